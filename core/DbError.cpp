@@ -1,0 +1,61 @@
+#include "DbError.h"
+
+DbFailure ClassifySqlState(const QString& s)
+{
+    if (s.isEmpty())
+        return DbFailure::None;
+    if (s == QLatin1String("23505"))
+        return DbFailure::DuplicateKey;
+    if (s == QLatin1String("23503"))
+        return DbFailure::StillReferenced;
+    if (s == QLatin1String("23502"))
+        return DbFailure::NotNull;
+    if (s.startsWith(QLatin1String("08")) || s == QLatin1String("57P01") || s == QLatin1String("57P02")
+        || s == QLatin1String("57P03"))
+        return DbFailure::ConnectionLost;
+    if (s.startsWith(QLatin1String("42")))
+        return DbFailure::Syntax;
+    // Our own functions raise with SQLSTATEs of class BR (business rule).
+    if (s.startsWith(QLatin1String("BR")))
+        return DbFailure::BusinessRule;
+    return DbFailure::Other;
+}
+
+DbFailure ClassifySqlError(const QSqlError& e)
+{
+    if (!e.isValid())
+        return DbFailure::None;
+    const DbFailure byState = ClassifySqlState(e.nativeErrorCode());
+    if (byState != DbFailure::None && byState != DbFailure::Other)
+        return byState;
+    if (e.type() == QSqlError::ConnectionError)
+        return DbFailure::ConnectionLost;
+    const QString text = e.databaseText() + e.driverText();
+    if (text.contains(QLatin1String("server closed the connection"))
+        || text.contains(QLatin1String("no connection to the server"))
+        || text.contains(QLatin1String("terminating connection")))
+        return DbFailure::ConnectionLost;
+    return byState == DbFailure::None ? DbFailure::Other : byState;
+}
+
+namespace {
+QString textOf(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+} // namespace
+
+DbError::DbError(const QString& message, const QString& sqlState, DbFailure kind)
+    : std::runtime_error(message.toStdString()), message_(message), sqlState_(sqlState), kind_(kind)
+{
+}
+
+DbError::DbError(const QSqlError& e)
+    : DbError(textOf(e), e.nativeErrorCode(), ClassifySqlError(e))
+{
+}

@@ -1,0 +1,35 @@
+#pragma once
+// One place that turns PostgreSQL SQLSTATEs and the codes our functions raise into
+// a kind of failure. Callers word the message their window's rules ask for.
+#include <QSqlError>
+#include <QString>
+#include <stdexcept>
+
+enum class DbFailure {
+    None,
+    DuplicateKey,      // 23505
+    StillReferenced,   // 23503
+    ConnectionLost,    // class 08, 57P01..57P03, or a connection error
+    NotNull,           // 23502
+    Syntax,            // class 42 (bad statement, missing table or column)
+    BusinessRule,      // raised by our functions with a code of their own
+    Other
+};
+
+DbFailure ClassifySqlState(const QString& sqlState);
+DbFailure ClassifySqlError(const QSqlError& error);
+
+// An error raised to the caller. what() is UTF-8 of message().
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& sqlState = {}, DbFailure kind = DbFailure::Other);
+    explicit DbError(const QSqlError& error);
+    const QString& message() const { return message_; }
+    const QString& sqlState() const { return sqlState_; }
+    DbFailure kind() const { return kind_; }
+
+private:
+    QString message_;
+    QString sqlState_;
+    DbFailure kind_;
+};

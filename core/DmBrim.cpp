@@ -1,0 +1,103 @@
+#include "DmBrim.h"
+
+#include "LocalServer.h"
+
+#include <QAtomicInt>
+#include <QSqlQuery>
+
+TDMFM* DMFM = nullptr;
+
+TDMFM::TDMFM()
+{
+    PADOConnetion1 = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("PADOConnetion1"));
+    PADOConnetion1.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!DMFM)
+        DMFM = this;
+}
+
+TDMFM::~TDMFM()
+{
+    if (DMFM == this)
+        DMFM = nullptr;
+    PADOConnetion1.close();
+    PADOConnetion1 = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("PADOConnetion1"));
+}
+
+bool ResolveEndpoint(const QString& server, ServerEndpoint* ep, QString* error)
+{
+    const QString s = server.trimmed();
+    *ep = ServerEndpoint{};
+    if (IsLocalServerName(s)) {
+        LocalServer& local = LocalServer::instance();
+        if (!local.ensureRunning(error))
+            return false;
+        ep->host = local.socketFolder();
+        ep->port = local.port();
+        ep->local = true;
+        return true;
+    }
+    if (s.startsWith(QLatin1Char('/'))) {
+        ep->host = s;
+        return true;
+    }
+    int sep = s.lastIndexOf(QLatin1Char(','));
+    if (sep < 0 && s.count(QLatin1Char(':')) == 1)
+        sep = s.indexOf(QLatin1Char(':'));
+    if (sep > 0) {
+        bool ok = false;
+        const int port = s.mid(sep + 1).trimmed().toInt(&ok);
+        if (!ok || port <= 0 || port > 65535) {
+            if (error)
+                *error = QStringLiteral("bad port in server name: ") + s;
+            return false;
+        }
+        ep->host = s.left(sep).trimmed();
+        ep->port = port;
+        return true;
+    }
+    ep->host = s;
+    return true;
+}
+
+void PrepareConnection(QSqlDatabase& db, const ServerEndpoint& ep, const QString& user, const QString& database,
+                       const QString& password, int connectTimeoutSeconds)
+{
+    db.setHostName(ep.host);
+    db.setPort(ep.port);
+    db.setUserName(user.isEmpty() && ep.local ? QStringLiteral("postgres") : user);
+    db.setPassword(password);
+    db.setDatabaseName(database.isEmpty() ? MaintenanceDBName() : database);
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=brimtek").arg(connectTimeoutSeconds));
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+}
+
+bool SetStatementTimeout(const QSqlDatabase& db, int seconds)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("set statement_timeout = %1").arg(qint64(seconds) * 1000));
+}
+
+namespace {
+QAtomicInt g_counter;
+}
+
+ScopedConnection::ScopedConnection(const QSqlDatabase& like, const QString& databaseName)
+    : name_(QStringLiteral("brimtek_tmp_%1").arg(g_counter.fetchAndAddRelaxed(1)))
+{
+    db_ = QSqlDatabase::cloneDatabase(like, name_);
+    db_.setDatabaseName(databaseName);
+    db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+}
+
+ScopedConnection::~ScopedConnection()
+{
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+bool ScopedConnection::open()
+{
+    return db_.open();
+}

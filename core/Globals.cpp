@@ -1,0 +1,59 @@
+#include "Globals.h"
+
+int GAccountNo = 0;
+QString GAccountName;
+QString GDBName;
+QString GSqlPath;
+int GStorageCountType = 0;
+int GGetBillType = 0;
+int GOrderNoLength = 0;
+bool GMinusStorage = false;
+bool GUnderCostSale = false;
+bool GPrintPreview = false;
+bool GUseOA = false;
+bool GDayAlarm = false;
+bool GBirthAlarm = false;
+int GAlarmBeforeDay = 0;
+int GSalePriceType = 0;
+int GBuyPriceType = 0;
+QString GOrgDptNo;
+bool GPosAccount = false;
+
+QString GOperatorNo;
+QString GOperatorCode;
+QString GOperatorName;
+QString GClientRightFilter;
+
+QString GIniFileName;
+QString GServerName;
+int GLanguageFlag = 0;
+bool GIsWindowsXP = false;
+QString GAppTitle = QStringLiteral("Brimtek");
+QString GHostedDBName;
+QString GImeName;
+
+QString GOpenBillNo;
+QString GDrillWhere;
+QString GDrillExplain;
+QString GPickedTypeNo;
+QString GPickedTypeName;
+bool GPickIncomeItems = false;
+
+QString GRegistryDBName = QStringLiteral("msdb");
+
+void ResetLoginState()
+{
+    GAccountNo = 0;
+    GAccountName.clear();
+    GDBName.clear();
+    GSqlPath.clear();
+    GStorageCountType = GGetBillType = GOrderNoLength = 0;
+    GMinusStorage = GUnderCostSale = GPrintPreview = GUseOA = GDayAlarm = GBirthAlarm = false;
+    GAlarmBeforeDay = GSalePriceType = GBuyPriceType = 0;
+    GOrgDptNo.clear();
+    GPosAccount = false;
+    GOperatorNo.clear();
+    GOperatorCode.clear();
+    GOperatorName.clear();
+    GClientRightFilter.clear();
+}

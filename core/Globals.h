@@ -1,0 +1,54 @@
+#pragma once
+// Process-wide login state, environment and hand-over values. Every window reads
+// these directly; they are written only on the main thread.
+#include <QString>
+
+// The account set in use (loaded from its AccountInfo row).
+extern int GAccountNo;
+extern QString GAccountName;
+extern QString GDBName;
+extern QString GSqlPath;
+extern int GStorageCountType;
+extern int GGetBillType;
+extern int GOrderNoLength;
+extern bool GMinusStorage;
+extern bool GUnderCostSale;
+extern bool GPrintPreview;
+extern bool GUseOA;
+extern bool GDayAlarm;
+extern bool GBirthAlarm;
+extern int GAlarmBeforeDay;
+extern int GSalePriceType;
+extern int GBuyPriceType;
+extern QString GOrgDptNo;
+extern bool GPosAccount;
+
+// The operator logged in.
+extern QString GOperatorNo;
+extern QString GOperatorCode;
+extern QString GOperatorName;
+extern QString GClientRightFilter;
+
+// Environment.
+extern QString GIniFileName;
+extern QString GServerName;
+extern int GLanguageFlag;
+extern bool GIsWindowsXP;
+extern QString GAppTitle;
+extern QString GHostedDBName;
+extern QString GImeName;
+
+// Hand-over values: set by one window right before it opens another, taken once.
+extern QString GOpenBillNo;
+extern QString GDrillWhere;
+extern QString GDrillExplain;
+extern QString GPickedTypeNo;
+extern QString GPickedTypeName;
+extern bool GPickIncomeItems;
+
+// Name of the registry database that holds AccountInfo. Tests point it at a
+// database of their own so that runs in parallel do not share one registry.
+extern QString GRegistryDBName;
+
+// Resets the login state to what it is before the first login.
+void ResetLoginState();

@@ -1,0 +1,6 @@
+#include "Language.h"
+
+QString TranslateText(const QString& text)
+{
+    return text;
+}

@@ -1,0 +1,475 @@
+#include "ServerOps.h"
+
+#include "DbError.h"
+#include "DmBrim.h"
+#include "Globals.h"
+#include "IniFile.h"
+#include "Language.h"
+#include "LocalServer.h"
+#include "MessageBox.h"
+#include "SqlUtil.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+
+namespace {
+
+bool isRegistryName(const QString& database)
+{
+    return database.compare(GRegistryDBName, Qt::CaseInsensitive) == 0
+           || database.compare(QLatin1String("msdb"), Qt::CaseInsensitive) == 0;
+}
+
+// Creates the registry database through the maintenance database when it is missing.
+bool ensureRegistryDatabase(const QSqlDatabase& like)
+{
+    ScopedConnection maint(like, MaintenanceDBName());
+    if (!maint.open())
+        return false;
+    try {
+        if (!DatabaseExists(maint.db(), GRegistryDBName))
+            CreateDatabase(maint.db(), GRegistryDBName);
+    } catch (const DbError& e) {
+        // Another program may have made it meanwhile.
+        if (e.sqlState() != QLatin1String("42P04"))
+            return false;
+    }
+    return true;
+}
+
+QProcessEnvironment toolEnvironment(const QSqlDatabase& conn)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), conn.hostName());
+    env.insert(QStringLiteral("PGPORT"), QString::number(conn.port() > 0 ? conn.port() : 5432));
+    env.insert(QStringLiteral("PGUSER"), conn.userName());
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QString::number(kConnectTimeout));
+    if (!conn.password().isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), conn.password());
+    else
+        env.remove(QStringLiteral("PGPASSWORD"));
+    env.remove(QStringLiteral("PGDATABASE"));
+    return env;
+}
+
+bool runTool(const QSqlDatabase& conn, const QString& tool, const QStringList& args, QString* output)
+{
+    QProcess p;
+    p.setProcessEnvironment(toolEnvironment(conn));
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(LocalServer::tool(tool), args);
+    if (!p.waitForStarted(30000)) {
+        if (output)
+            *output = p.errorString();
+        return false;
+    }
+    p.closeWriteChannel();
+    p.waitForFinished(-1);   // backup and restore have no time limit
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString failureText(const QString& action, const QString& reason)
+{
+    return TranslateText(action) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")
+           + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：") + reason;
+}
+
+} // namespace
+
+void ResolveServerAlias(const QString& server, QString&, QString&, QString& resolvedServer, QString&)
+{
+    GHostedDBName.clear();
+    resolvedServer = server;
+}
+
+bool ConnectDatabase(QSqlDatabase& conn, const QString& server, const QString& user, const QString& database,
+                     const QString& password)
+{
+    QString srv = server.trimmed().isEmpty() ? QStringLiteral(".") : server;
+    QString db = database, usr = user, pwd = password, resolved;
+    ResolveServerAlias(srv, db, usr, resolved, pwd);
+    if (isRegistryName(db))
+        db = GRegistryDBName;
+
+    ServerEndpoint ep;
+    if (!ResolveEndpoint(resolved, &ep))
+        return false;
+    if (conn.isOpen())
+        conn.close();
+    PrepareConnection(conn, ep, usr, db, pwd, kConnectTimeout);
+    if (isRegistryName(db) && !ensureRegistryDatabase(conn))
+        return false;
+    if (!conn.open())
+        return false;
+    SetStatementTimeout(conn, kCommandTimeout);
+    return true;
+}
+
+bool TestConnection(const QString& server, const QString& user, const QString& password, const QString& database)
+{
+    QString db = database, usr = user, pwd = password, resolved;
+    ResolveServerAlias(server, db, usr, resolved, pwd);
+    ServerEndpoint ep;
+    bool ok = false;
+    if (ResolveEndpoint(resolved, &ep)) {
+        const QString name = QStringLiteral("brimtek_test_connection");
+        {
+            QSqlDatabase t = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            PrepareConnection(t, ep, usr, db, pwd, kTestConnectTimeout);
+            ok = t.open();
+            t.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+    return ok;
+}
+
+bool UseDatabase(QSqlDatabase& conn, const QString& database)
+{
+    const QString previous = conn.databaseName();
+    conn.close();
+    conn.setDatabaseName(database);
+    if (conn.open()) {
+        SetStatementTimeout(conn, kCommandTimeout);
+        return true;
+    }
+    conn.setDatabaseName(previous);
+    if (conn.open())
+        SetStatementTimeout(conn, kCommandTimeout);
+    return false;
+}
+
+bool DatabaseExists(const QSqlDatabase& conn, const QString& database)
+{
+    return ScalarQuery(conn, QStringLiteral("select 1 from pg_database where datname = ?"), {database}).isValid();
+}
+
+void CreateDatabase(const QSqlDatabase& conn, const QString& database)
+{
+    ExecPlain(conn, QStringLiteral("create database ") + QuoteIdent(database)
+                        + QStringLiteral(" template template0 encoding 'UTF8'"));
+}
+
+bool DropDatabase(QSqlDatabase& conn, const QString& database)
+{
+    const QString quoted = QuoteIdent(database);
+    if (conn.databaseName() == database && !UseDatabase(conn, MaintenanceDBName()))
+        throw DbError(QStringLiteral("无法连接到服务器！"), QStringLiteral("08000"), DbFailure::ConnectionLost);
+    ExecPlain(conn, QStringLiteral("drop database ") + quoted);
+    return true;
+}
+
+bool BackupDatabase(const QSqlDatabase& conn, const QString& database, const QString& fileName)
+{
+    if (database.isEmpty() || fileName.isEmpty())
+        return false;
+    return runTool(conn, QStringLiteral("pg_dump"),
+                   {QStringLiteral("-Fc"), QStringLiteral("-f"), fileName, QStringLiteral("-d"), database}, nullptr);
+}
+
+bool RestoreDatabase(const QString& backupFile, const QString& database, const QString& /*dataFolder*/)
+{
+    QSqlDatabase& main = DMFM->PADOConnetion1;
+    const QString action = QStringLiteral("恢复数据");
+    try {
+        QuoteIdent(database);
+        if (!QFileInfo::exists(backupFile))
+            throw DbError(QStringLiteral("【") + backupFile + QStringLiteral("】") + TranslateText(QStringLiteral("不存在")));
+
+        ScopedConnection maint(main, MaintenanceDBName());
+        if (!maint.open())
+            throw DbError(maint.db().lastError());
+        const QString stamp = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_')
+                              + QString::number(QDateTime::currentMSecsSinceEpoch());
+        const QString incoming = QStringLiteral("brimtek_restore_") + stamp;
+        const QString outgoing = QStringLiteral("brimtek_replaced_") + stamp;
+
+        CreateDatabase(maint.db(), incoming);
+        QString output;
+        if (!runTool(main, QStringLiteral("pg_restore"),
+                     {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
+                      QStringLiteral("-d"), incoming, backupFile},
+                     &output)) {
+            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(incoming));
+            throw DbError(output.isEmpty() ? QStringLiteral("pg_restore") : output);
+        }
+
+        const bool wasOnTarget = main.isOpen() && main.databaseName() == database;
+        if (wasOnTarget)
+            UseDatabase(main, MaintenanceDBName());
+        const bool replacing = DatabaseExists(maint.db(), database);
+        try {
+            if (replacing)
+                ExecPlain(maint.db(), QStringLiteral("alter database ") + QuoteIdent(database)
+                                          + QStringLiteral(" rename to ") + QuoteIdent(outgoing));
+            try {
+                ExecPlain(maint.db(), QStringLiteral("alter database ") + QuoteIdent(incoming)
+                                          + QStringLiteral(" rename to ") + QuoteIdent(database));
+            } catch (const DbError&) {
+                if (replacing)
+                    QSqlQuery(maint.db()).exec(QStringLiteral("alter database ") + QuoteIdent(outgoing)
+                                               + QStringLiteral(" rename to ") + QuoteIdent(database));
+                throw;
+            }
+        } catch (const DbError&) {
+            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(incoming));
+            if (wasOnTarget)
+                UseDatabase(main, database);
+            throw;
+        }
+        if (replacing)
+            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(outgoing));
+        if (wasOnTarget)
+            UseDatabase(main, database);
+        return true;
+    } catch (const DbError& e) {
+        ShowErrorBox(failureText(action, e.message()));
+        return false;
+    }
+}
+
+bool AttachDatabase(const QString&, const QString&, const QString&)
+{
+    ShowErrorBox(failureText(QStringLiteral("附加数据库"),
+                             TranslateText(QStringLiteral("PostgreSQL服务器不能附加数据库文件，请使用备份文件创建帐套"))));
+    return false;
+}
+
+QStringList SplitSqlBatches(const QString& script)
+{
+    QStringList batches;
+    QString batch;
+    QStringList lines = script.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().toUpper() == QLatin1String("GO")) {
+            batches << batch;
+            batch.clear();
+        } else {
+            batch += line + QStringLiteral("\r\n");
+        }
+    }
+    if (!batch.isEmpty())
+        batches << batch;
+    return batches;
+}
+
+bool ExecuteSQLScript(const QSqlDatabase& conn, const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.exists()) {
+        ShowErrorBox(QStringLiteral("【%1】").arg(fileName) + TranslateText(QStringLiteral("不存在")) + QStringLiteral("!"));
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        ShowErrorBox(TranslateText(QStringLiteral("执行SQL脚本文件错误")) + QStringLiteral("！")
+                     + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：") + f.errorString());
+        return false;
+    }
+    const QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    try {
+        for (const QString& batch : SplitSqlBatches(text)) {
+            if (batch.trimmed().isEmpty())
+                continue;
+            ExecPlain(conn, batch);
+        }
+    } catch (const DbError& e) {
+        ShowErrorBox(TranslateText(QStringLiteral("执行SQL脚本文件错误")) + QStringLiteral("！")
+                     + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：") + e.message());
+        return false;
+    }
+    return true;
+}
+
+bool KillDatabaseSessions(const QSqlDatabase& conn, const QString& database)
+{
+    QSqlQuery q = ExecQuery(conn,
+        QStringLiteral("select pid from pg_stat_activity where datname = ? and pid <> pg_backend_pid() order by pid"),
+        {database});
+    QList<qint64> pids;
+    while (q.next())
+        pids << q.value(0).toLongLong();
+    if (pids.isEmpty())
+        return true;
+    if (AskQuestionBox(TranslateText(QStringLiteral("有其他用户正在使用该帐套，要还原数据库必须断开，连接确实要断开吗？")))
+        != mrYes)
+        return false;
+    for (qint64 pid : pids)
+        ExecQuery(conn, QStringLiteral("select pg_terminate_backend(?)"), {pid});
+    return true;
+}
+
+bool IsConnectionAlive(const QSqlDatabase& conn)
+{
+    if (!conn.isOpen())
+        return false;
+    QSqlQuery q(conn);
+    return q.exec(QStringLiteral("Select UserNo From JBUser Where 1<>1"));
+}
+
+QString GetSQLDataFolder()
+{
+    QString folder;
+    const QString server = GIniFileName.isEmpty() ? QString() : ReadIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("servername"));
+    if (IsLocalServerName(server))
+        folder = LocalServer::instance().clusterFolder();
+    else
+        folder = ReadIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("SQLDataRoot"));
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+bool DBObjectExists(const QSqlDatabase& conn, const QString& database, const QString& objectName)
+{
+    static const QString sql = QStringLiteral(
+        "select 1 from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+        "where n.nspname = current_schema() and lower(c.relname) = lower(?) "
+        "union all select 1 from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+        "where n.nspname = current_schema() and lower(p.proname) = lower(?) limit 1");
+    if (database.isEmpty() || database == conn.databaseName())
+        return ScalarQuery(conn, sql, {objectName, objectName}).isValid();
+    if (!DatabaseExists(conn, database))
+        return false;
+    ScopedConnection other(conn, database);
+    if (!other.open())
+        throw DbError(other.db().lastError());
+    return ScalarQuery(other.db(), sql, {objectName, objectName}).isValid();
+}
+
+bool TableExists(const QSqlDatabase& conn, const QString& table)
+{
+    return ScalarQuery(conn,
+        QStringLiteral("select 1 from information_schema.tables where table_schema = current_schema() "
+                       "and table_type = 'BASE TABLE' and lower(table_name) = lower(?)"),
+        {table}).isValid();
+}
+
+QString GetSchemaVersion(const QSqlDatabase& conn)
+{
+    const QVariant v = ScalarQuery(conn, QStringLiteral("Select Max(CurrVersion) As CurrVersion From XTUpgrade"));
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool ExecSQL(const QString& sql)
+{
+    ExecPlain(DMFM->PADOConnetion1, sql);
+    return true;
+}
+
+void DeleteRows(const QSqlDatabase& conn, const QString& table, const QString& condition)
+{
+    QString sql = QStringLiteral("delete from ") + QuotedTable(conn, table);
+    if (!condition.trimmed().isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    ExecPlain(conn, sql);
+}
+
+void CopyTableRows(const QSqlDatabase& source, const QSqlDatabase& target, const QString& sourceTable,
+                   const QString& condition, const QString& targetTable)
+{
+    if (!TableExists(target, targetTable))
+        return;
+    const QString targetName = CatalogTableName(target, targetTable);
+
+    // Columns the target fills itself (identity, generated, serial) are left to it.
+    struct Column { QString name; };
+    QList<Column> writable;
+    QSqlQuery cols = ExecQuery(target,
+        QStringLiteral("select column_name from information_schema.columns where table_schema = current_schema() "
+                       "and table_name = ? and is_identity = 'NO' and is_generated = 'NEVER' "
+                       "and coalesce(column_default, '') not like 'nextval(%' order by ordinal_position"),
+        {targetName});
+    while (cols.next())
+        writable << Column{cols.value(0).toString()};
+
+    const QString cond = condition.trimmed().isEmpty() ? QStringLiteral("1=1") : condition;
+    QSqlQuery src(source);
+    src.setForwardOnly(true);
+    if (!src.exec(QStringLiteral("select * from %1 Where %2").arg(QuotedTable(source, sourceTable), cond)))
+        throw DbError(src.lastError());
+
+    const QSqlRecord rec = src.record();
+    QList<int> fromIndex;
+    QStringList names, marks;
+    for (const Column& c : writable) {
+        for (int i = 0; i < rec.count(); ++i) {
+            if (rec.fieldName(i).compare(c.name, Qt::CaseInsensitive) == 0) {
+                fromIndex << i;
+                names << QuoteIdent(c.name);
+                marks << QStringLiteral("?");
+                break;
+            }
+        }
+    }
+    if (names.isEmpty())
+        return;
+    QSqlQuery ins(target);
+    if (!ins.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                         .arg(QuoteIdent(targetName), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+        throw DbError(ins.lastError());
+    while (src.next()) {
+        for (int k = 0; k < fromIndex.size(); ++k)
+            ins.bindValue(k, src.value(fromIndex[k]));
+        if (!ins.exec())
+            throw DbError(ins.lastError());
+    }
+}
+
+QStringList AccountDataClearedTables()
+{
+    return {QStringLiteral("JBUser"),         QStringLiteral("JBOrgan"),         QStringLiteral("JBAccountDetail"),
+            QStringLiteral("JBSTInOutType"),  QStringLiteral("JBExpenseType"),   QStringLiteral("JBClientLevel"),
+            QStringLiteral("KHBChanceLevel"), QStringLiteral("KHBClientKind"),   QStringLiteral("KHBCreditLevel"),
+            QStringLiteral("KHBIndustry"),    QStringLiteral("KHBInterviewType"), QStringLiteral("KHBSourece"),
+            QStringLiteral("KHBStatus"),      QStringLiteral("KHContactKind"),   QStringLiteral("KHContactMeans"),
+            QStringLiteral("XTUserLog")};
+}
+
+void CopyAccountData(const QSqlDatabase& oldConn, const QSqlDatabase& newConn)
+{
+    for (const QString& table : AccountDataClearedTables())
+        if (TableExists(newConn, table))
+            DeleteRows(newConn, table, {});
+
+    for (int level = -3; level <= 8; ++level) {
+        QSqlQuery q = ExecQuery(oldConn,
+            QStringLiteral("Select TableName From XTTables Where TLevel=? And coalesce(SysDefault,0)=0 order by TableName"),
+            {level});
+        while (q.next()) {
+            const QString table = q.value(0).toString().trimmed();
+            if (table.compare(QLatin1String("XTUpgrade"), Qt::CaseInsensitive) == 0)
+                continue;
+            CopyTableRows(oldConn, newConn, table, {}, table);
+        }
+    }
+    MergeReportTemplates(oldConn, newConn);
+}
+
+void MergeReportTemplates(const QSqlDatabase& oldConn, const QSqlDatabase& newConn)
+{
+    ExecPlain(newConn, QStringLiteral("update XTReport set ReportName = '#' || ReportName"));
+    CopyTableRows(oldConn, newConn, QStringLiteral("XTReport"), {}, QStringLiteral("XTReport"));
+    ExecPlain(newConn, QStringLiteral(
+        "delete from XTReport a where left(a.ReportName, 1) <> '#' and exists (select 1 from XTReport b "
+        "where b.ModuleNo = a.ModuleNo and b.ReportName = '#' || a.ReportName)"));
+    ExecPlain(newConn, QStringLiteral(
+        "update XTReport set ReportName = substr(ReportName, 2) where left(ReportName, 1) = '#'"));
+}

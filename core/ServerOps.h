@@ -1,0 +1,69 @@
+#pragma once
+// Routines that work on the database server as a whole: connecting, switching,
+// creating and dropping databases, backup and restore, SQL scripts, sessions, and
+// copying an account set's data into another database.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Connection time-outs of the main connection, in seconds.
+constexpr int kConnectTimeout = 50;
+constexpr int kCommandTimeout = 1800;
+constexpr int kTestConnectTimeout = 35;
+
+// Opens conn on the server ("" and "." are the local cluster). Connecting to the
+// registry database creates it first when the server has none. False on any error,
+// without a message: the caller words the failure.
+bool ConnectDatabase(QSqlDatabase& conn, const QString& server, const QString& user, const QString& database,
+                     const QString& password);
+bool TestConnection(const QString& server, const QString& user, const QString& password, const QString& database);
+// Hosted-server aliases are not offered: every name passes unchanged.
+void ResolveServerAlias(const QString& server, QString& database, QString& user, QString& resolvedServer,
+                        QString& password);
+
+// Reconnects conn to another database of the same server; false on any error
+// (conn is then back on its previous database).
+bool UseDatabase(QSqlDatabase& conn, const QString& database);
+// Creates an empty database; a server error is raised.
+void CreateDatabase(const QSqlDatabase& conn, const QString& database);
+// Drops a database; a server error is raised. When conn stands in it, conn moves
+// to the maintenance database first.
+bool DropDatabase(QSqlDatabase& conn, const QString& database);
+bool DatabaseExists(const QSqlDatabase& conn, const QString& database);
+
+// pg_dump -Fc of the database into file; false on any error, without a message.
+bool BackupDatabase(const QSqlDatabase& conn, const QString& database, const QString& fileName);
+// Restores a backup under the given name on the main connection's server. The
+// restore goes into a temporary database that replaces the existing one only when
+// it succeeded. False after an error box.
+bool RestoreDatabase(const QString& backupFile, const QString& database, const QString& dataFolder);
+// There are no detached database files on PostgreSQL: says so and gives false.
+bool AttachDatabase(const QString& dataFile, const QString& logFile, const QString& database);
+
+// Splits a script into batches at lines that read "GO" (trimmed, any case).
+QStringList SplitSqlBatches(const QString& script);
+bool ExecuteSQLScript(const QSqlDatabase& conn, const QString& fileName);
+
+// Ends the other sessions on a database after asking; true when none were there or
+// all were ended, false when the operator declined.
+bool KillDatabaseSessions(const QSqlDatabase& conn, const QString& database);
+bool IsConnectionAlive(const QSqlDatabase& conn);
+// Data folder of the server's databases, ending with a separator; empty when unknown.
+QString GetSQLDataFolder();
+// An object (table, view, function) of that name in the database (the connection's
+// own database when the name is empty); names match without regard to case.
+bool DBObjectExists(const QSqlDatabase& conn, const QString& database, const QString& objectName);
+bool TableExists(const QSqlDatabase& conn, const QString& table);
+QString GetSchemaVersion(const QSqlDatabase& conn);
+
+// These raise server errors (DbError) to the caller.
+bool ExecSQL(const QString& sql);
+void DeleteRows(const QSqlDatabase& conn, const QString& table, const QString& condition);
+void CopyTableRows(const QSqlDatabase& source, const QSqlDatabase& target, const QString& sourceTable,
+                   const QString& condition, const QString& targetTable);
+void CopyAccountData(const QSqlDatabase& oldConn, const QSqlDatabase& newConn);
+// Tables CopyAccountData empties in the new set before copying.
+QStringList AccountDataClearedTables();
+// The new set keeps its own print templates and gains the old set's templates
+// whose names it lacks.
+void MergeReportTemplates(const QSqlDatabase& oldConn, const QSqlDatabase& newConn);

@@ -1,0 +1,114 @@
+#include "SqlUtil.h"
+
+#include <QSqlDriver>
+
+QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError(q.lastError());
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DbError(q.lastError());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError());
+    return q;
+}
+
+void ExecPlain(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(q.lastError());
+}
+
+QVariant ScalarQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = ExecQuery(db, sql, values);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+QString QuoteIdent(const QString& name)
+{
+    if (name.isEmpty())
+        throw DbError(QStringLiteral("名称不能为空"), QStringLiteral("42602"), DbFailure::Syntax);
+    if (name.contains(QChar(0)) || name.toUtf8().size() > 63)
+        throw DbError(QStringLiteral("名称不合法") + QStringLiteral("：") + name, QStringLiteral("42602"),
+                      DbFailure::Syntax);
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString CatalogTableName(const QSqlDatabase& db, const QString& table)
+{
+    const QVariant v = ScalarQuery(db,
+        QStringLiteral("select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                       "where n.nspname = current_schema() and c.relkind in ('r','p','v','m','f') "
+                       "and lower(c.relname) = lower(?) order by (c.relname = ?) desc limit 1"),
+        {table, table});
+    return v.isValid() ? v.toString() : QString();
+}
+
+QString QuotedTable(const QSqlDatabase& db, const QString& table)
+{
+    const QString real = CatalogTableName(db, table);
+    if (real.isEmpty())
+        throw DbError(QStringLiteral("【") + table + QStringLiteral("】") + QStringLiteral("不存在"),
+                      QStringLiteral("42P01"), DbFailure::Syntax);
+    return QuoteIdent(real);
+}
+
+TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
+{
+    if (!db_.transaction())
+        throw DbError(db_.lastError());
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (!done_)
+        db_.rollback();
+}
+
+void TransactionGuard::commit()
+{
+    if (!db_.commit()) {
+        const QSqlError e = db_.lastError();
+        db_.rollback();
+        done_ = true;
+        throw DbError(e);
+    }
+    done_ = true;
+}
+
+Savepoint::Savepoint(QSqlDatabase db, const QString& name) : db_(std::move(db)), name_(name)
+{
+    ExecPlain(db_, QStringLiteral("savepoint ") + QuoteIdent(name_));
+}
+
+Savepoint::~Savepoint()
+{
+    if (!done_) {
+        QSqlQuery q(db_);
+        q.exec(QStringLiteral("rollback to savepoint ") + QuoteIdent(name_));
+    }
+}
+
+void Savepoint::release()
+{
+    ExecPlain(db_, QStringLiteral("release savepoint ") + QuoteIdent(name_));
+    done_ = true;
+}
+
+void Savepoint::rollback()
+{
+    ExecPlain(db_, QStringLiteral("rollback to savepoint ") + QuoteIdent(name_));
+    done_ = true;
+}

@@ -1,0 +1,41 @@
+#include "RecordingMessageBoxes.h"
+
+RecordingMessageBoxes::RecordingMessageBoxes() : previous_(CurrentMessageBoxPresenter())
+{
+    SetMessageBoxPresenter(this);
+}
+
+RecordingMessageBoxes::~RecordingMessageBoxes()
+{
+    SetMessageBoxPresenter(previous_ == this ? nullptr : previous_);
+}
+
+MessageBoxAnswer RecordingMessageBoxes::present(const MessageBoxRequest& request)
+{
+    asked << request;
+    if (!queued_.isEmpty())
+        return queued_.takeFirst();
+    return MessageBoxAnswer{defaultAnswer, false};
+}
+
+void RecordingMessageBoxes::answerNext(int result, bool rememberTicked)
+{
+    queued_ << MessageBoxAnswer{result, rememberTicked};
+}
+
+QStringList RecordingMessageBoxes::messages() const
+{
+    QStringList out;
+    for (const MessageBoxRequest& r : asked)
+        out << r.message;
+    return out;
+}
+
+QStringList RecordingMessageBoxes::messagesOfKind(int kind) const
+{
+    QStringList out;
+    for (const MessageBoxRequest& r : asked)
+        if (r.kind == kind)
+            out << r.message;
+    return out;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Answers message boxes in tests without a modal loop and records every box asked.
+#include "MessageBox.h"
+
+#include <QList>
+#include <QStringList>
+
+class RecordingMessageBoxes final : public MessageBoxPresenter {
+public:
+    RecordingMessageBoxes();   // becomes the presenter in use
+    ~RecordingMessageBoxes() override;   // puts the previous presenter back
+
+    MessageBoxAnswer present(const MessageBoxRequest& request) override;
+
+    // Queues the answer to the next box; without a queued answer a box gets defaultAnswer.
+    void answerNext(int result, bool rememberTicked = false);
+    int defaultAnswer = mrNo;
+
+    QList<MessageBoxRequest> asked;
+    QStringList messages() const;
+    QStringList messagesOfKind(int kind) const;
+    void clear() { asked.clear(); }
+
+private:
+    QList<MessageBoxAnswer> queued_;
+    MessageBoxPresenter* previous_;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Shared fixture: every test gets a fresh registry and a fresh account-set database
+// on the throw-away server that the test command started. The account-set template
+// is built from sql/ once per run and each test database is copied from it.
+#include "DmBrim.h"
+#include "RecordingMessageBoxes.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// Server of the test run ("/socket/folder" or "host:port") and its user, from the
+// environment the test command sets.
+QString ServerName();
+QString ServerUser();
+
+// Opens conn on a database of the test server.
+bool Connect(QSqlDatabase& conn, const QString& database);
+
+// The account-set scripts in the order they run.
+QStringList AccountScripts();
+QStringList DemoScripts();
+// Name of the template database built from the scripts; built on first use.
+QString AccountTemplate();
+QString DemoTemplate();
+
+// Databases made for one test and dropped when it ends.
+class ScratchDatabases {
+public:
+    ~ScratchDatabases();
+    QString create(const QString& templateName = {});   // empty template: an empty database
+    QString freshAccountSet() { return create(AccountTemplate()); }
+    QString freshDemoSet() { return create(DemoTemplate()); }
+    QString freshRegistry();    // a registry database holding AccountInfo
+    void forget(const QString& name);   // a test dropped it itself
+    QString uniqueName(const QString& prefix = QStringLiteral("t"));
+
+private:
+    QStringList names_;
+};
+
+// Fixture for tests on an account set: DMFM's connection stands in a fresh account
+// set, GRegistryDBName names a fresh registry, message boxes are recorded.
+class AccountSetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    ScratchDatabases scratch;
+    QString accountDb;
+    QString registryDb;
+};
+
+} // namespace testsupport
