@@ -103,6 +103,14 @@ TEST_F(ServerOps, ConnectToRegistryCreatesItOnAFreshServer)
     DropDatabase(conn, GRegistryDBName);
 }
 
+TEST_F(ServerOps, TestConnectionOpensAndClosesATemporaryConnection)
+{
+    EXPECT_TRUE(TestConnection(testsupport::ServerName(), testsupport::ServerUser(), {}, {}));
+    EXPECT_FALSE(TestConnection(tmp.path(), testsupport::ServerUser(), {}, {}));   // no server there
+    EXPECT_FALSE(TestConnection(testsupport::ServerName(), "nobody_here", {}, {}));
+    EXPECT_FALSE(QSqlDatabase::contains("brimtek_test_connection"));
+}
+
 TEST_F(ServerOps, UseDatabaseFailureStaysOnPreviousDatabase)
 {
     EXPECT_FALSE(UseDatabase(db(), "no_such_database_here"));
