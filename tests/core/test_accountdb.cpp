@@ -642,4 +642,30 @@ TEST_F(StockLocks, LockCreatesMissingStockRowsOnceAndLeavesQuantities)
               DbFailure::BusinessRule);
 }
 
+TEST_F(StockLocks, LockingInKeyOrderStillRefusesTheDocumentsOwnFirstBadLine)
+{
+    addGoodsAndStores(db());
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'S1', 5), ('G2', 'S1', 1), ('G3', 'S1', 0)");
+    // Document order G2, G3, G1: G2 and G3 both lack stock; G2 is refused first.
+    const QList<StockKey> lines = {{"G2", "S1"}, {"G3", "S1"}, {"G1", "S1"}};
+    const double quantities[] = {2, 1, 1};
+    QString refused;
+    {
+        TransactionGuard tx(db());
+        LockStockRows(db(), lines);
+        for (int i = 0; i < lines.size(); ++i) {
+            QSqlQuery q = ExecQuery(db(), "select ReturnMsg from P_InOutCurrStock(?, ?, ?, 1, 1)",
+                                    {lines[i].first, lines[i].second, quantities[i]});
+            ASSERT_TRUE(q.next());
+            if (q.value(0).toInt() == 1) {
+                refused = lines[i].first;
+                break;   // the caller raises; the guard rolls everything back
+            }
+        }
+    }
+    EXPECT_EQ(refused, "G2");
+    EXPECT_EQ(stockOf(db(), "G1", "S1"), 5.0);
+    EXPECT_EQ(stockOf(db(), "G2", "S1"), 1.0);
+}
+
 } // namespace
