@@ -635,7 +635,8 @@ void DataSet::open()
                 break;
             }
         }
-        fieldByLowerName_.insert(d.name.toLower(), int(fields_.size()));
+        if (!fieldByLowerName_.contains(d.name.toLower()))
+            fieldByLowerName_.insert(d.name.toLower(), int(fields_.size()));
         fields_.push_back(d);
     }
     const int n = int(fields_.size());
@@ -705,7 +706,8 @@ void DataSet::addField(const QString& name, FieldKind kind, int size, int scale)
     d.kind = kind;
     d.size = size;
     d.scale = kind == FieldKind::Decimal ? scale : -1;
-    fieldByLowerName_.insert(name.toLower(), int(fields_.size()));
+    if (!fieldByLowerName_.contains(name.toLower()))
+        fieldByLowerName_.insert(name.toLower(), int(fields_.size()));
     fields_.push_back(d);
 }
 

@@ -4,7 +4,8 @@
 // per-row change states that BatchWriter writes back in one transaction.
 //
 // Positions (recNo) count the rows the current filter shows, from 0. Field names are
-// matched without regard to case. Numeric columns hold Decimal values.
+// matched without regard to case; of two fields with the same name the first is
+// found by name. Numeric columns hold Decimal values.
 #include "Decimal.h"
 
 #include <QDateTime>
@@ -120,6 +121,8 @@ public:
     int fieldCount() const { return int(fields_.size()); }
     const FieldDef& fieldDef(int index) const { return fields_.at(index); }
     FieldDef& fieldDef(int index) { return fields_[index]; }
+    // Tells attached grids that display metadata of fields was changed.
+    void notifyFieldDefsChanged() { emit fieldDefsChanged(); }
     int fieldIndex(const QString& name) const;      // -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     QStringList fieldNames() const;
@@ -264,6 +267,7 @@ signals:
     void aboutToRemoveRow(int recNo);
     void rowRemoved(int recNo);
     void rowChanged(int recNo);
+    void fieldDefsChanged();            // captions, widths, formats ... were changed
 
 private:
     friend class DataSetField;
