@@ -419,6 +419,14 @@ TEST_F(DataSetOnServer, BatchWriteInsertsUpdatesAndDeletesByKey)
                                         "B2|1|G1|9|0"}));
     EXPECT_EQ(ds.pendingChangeCount(), 0);
     EXPECT_FALSE(ds.hasPendingChanges());
+    // Rows take back what the server gave them: defaults and computed columns.
+    ASSERT_TRUE(ds.locate("SerialNo", 5));
+    EXPECT_EQ(ds.fieldByName("Quantity").asDecimal(), Decimal());
+    EXPECT_FALSE(ds.fieldByName("Quantity").isNull());
+    EXPECT_EQ(ds.fieldByName("CheckFlag").asInteger(), 0);
+    ASSERT_TRUE(ds.locate("SerialNo", 2));
+    EXPECT_EQ(ds.fieldByName("Total").asString(), "14.247");
+    EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Unchanged);
 
     // A second write after the first writes nothing again; keys may change.
     ds.locate("SerialNo", 5);
