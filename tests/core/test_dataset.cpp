@@ -206,6 +206,34 @@ TEST(DataSet, InsertAppendDeleteAndNavigation)
     EXPECT_EQ(ds.pendingChangeCount(), 0);
 }
 
+TEST(DataSet, UntouchedNewRowIsDiscardedWhenLeft)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    // Defaults set while the row is made do not count as a change.
+    QObject::connect(&ds, &DataSet::newRecord, [&] { ds.setValue("Quantity", 1); });
+    ds.append();
+    EXPECT_FALSE(ds.isModified());
+    EXPECT_EQ(ds.fieldByName("Quantity").asDecimal(), D("1"));
+    ds.first();                                   // leaving it discards it
+    EXPECT_EQ(ds.recordCount(), 5);
+    ds.append();
+    ds.setValue("GoodsCode", "N");
+    EXPECT_TRUE(ds.isModified());
+    ds.first();                                   // a changed row is posted
+    EXPECT_EQ(ds.recordCount(), 6);
+    ds.append();
+    ds.post();                                    // an explicit post keeps even an untouched row
+    EXPECT_EQ(ds.recordCount(), 7);
+    EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Inserted);
+
+    // Edit on an empty data set starts a new row.
+    DataSet empty;
+    empty.cloneStructure(ds);
+    empty.edit();
+    EXPECT_EQ(empty.state(), DataSet::State::Insert);
+}
+
 TEST(DataSet, LocateAndBookmarks)
 {
     DataSet ds;
