@@ -223,6 +223,13 @@ DecimalDigits DecimalDigitsFromDouble(double value)
     return v;
 }
 
+DecimalDigits DecimalDigitsFromDecimal(const Decimal& value)
+{
+    DecimalDigits v;
+    ParseDecimalDigits(value.toString(), &v);
+    return v;
+}
+
 DecimalDigits RoundDecimalDigits(const DecimalDigits& value, int decimals)
 {
     DecimalDigits v = value;
@@ -300,6 +307,11 @@ void AmountInChinese(int mode, QString& text, const QString& decimalText)
     AmountInChinese(mode, text, v);
 }
 
+void AmountInChinese(int mode, QString& text, const Decimal& value)
+{
+    AmountInChinese(mode, text, DecimalDigitsFromDecimal(value));
+}
+
 void AmountInChinese(int mode, QString& text, double value)
 {
     AmountInChinese(mode, text, DecimalDigitsFromDouble(value));
@@ -313,6 +325,11 @@ void MoneyInChinese(QString& text, const DecimalDigits& amount)
 void MoneyInChinese(QString& text, const QString& decimalText)
 {
     AmountInChinese(acMoney, text, decimalText);
+}
+
+void MoneyInChinese(QString& text, const Decimal& amount)
+{
+    AmountInChinese(acMoney, text, amount);
 }
 
 void MoneyInChinese(QString& text, double amount)
@@ -352,6 +369,11 @@ void MoneyInEnglish(const QString& unitName, const QString& centName, QString& t
     if (!ParseDecimalDigits(decimalText, &v))
         return;
     MoneyInEnglish(unitName, centName, text, v);
+}
+
+void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const Decimal& amount)
+{
+    MoneyInEnglish(unitName, centName, text, DecimalDigitsFromDecimal(amount));
 }
 
 void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, double amount)

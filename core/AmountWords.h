@@ -5,6 +5,8 @@
 // The routines work on exact decimal text, so an amount never passes through
 // binary floating point on its way to words. A double is accepted only at the
 // edge (report functions), where it is first written with 15 significant digits.
+#include "Decimal.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -24,16 +26,19 @@ struct DecimalDigits {
 bool ParseDecimalDigits(const QString& text, DecimalDigits* out);
 // The value of a double written with 15 significant digits, without exponent.
 DecimalDigits DecimalDigitsFromDouble(double value);
+DecimalDigits DecimalDigitsFromDecimal(const Decimal& value);
 // Rounds half away from zero to the given number of decimals (trailing zeros
 // dropped again afterwards).
 DecimalDigits RoundDecimalDigits(const DecimalDigits& value, int decimals);
 
 // Chinese capital numerals. Other modes leave text as it was.
 void AmountInChinese(int mode, QString& text, const DecimalDigits& value);
+void AmountInChinese(int mode, QString& text, const Decimal& value);
 void AmountInChinese(int mode, QString& text, const QString& decimalText);
 void AmountInChinese(int mode, QString& text, double value);
 // Money in Chinese (mode acMoney); the function behind the report's "ChangeToCh".
 void MoneyInChinese(QString& text, const DecimalDigits& amount);
+void MoneyInChinese(QString& text, const Decimal& amount);
 void MoneyInChinese(QString& text, const QString& decimalText);
 void MoneyInChinese(QString& text, double amount);
 
@@ -46,5 +51,6 @@ void NumberInEnglish(QString& text, qint64 value);
 // An amount with its unit and cents, cents rounded first; the function behind the
 // report's "ChangeToEn".
 void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const DecimalDigits& amount);
+void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const Decimal& amount);
 void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const QString& decimalText);
 void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, double amount);

@@ -32,6 +32,16 @@ TEST_P(ChineseWords, FromExactDecimal)
     EXPECT_EQ(text, QString::fromUtf8(c.expected));
 }
 
+TEST_P(ChineseWords, FromDecimalGivesTheSame)
+{
+    const ChineseCase& c = GetParam();
+    const auto value = Decimal::parse(QString::fromUtf8(c.value));
+    ASSERT_TRUE(value.has_value());
+    QString text;
+    AmountInChinese(c.mode, text, *value);
+    EXPECT_EQ(text, QString::fromUtf8(c.expected));
+}
+
 TEST_P(ChineseWords, FromDoubleGivesTheSame)
 {
     const ChineseCase& c = GetParam();
@@ -108,6 +118,8 @@ TEST(ChineseWordsModes, MoneyInChineseIsTheMoneyMode)
     EXPECT_EQ(text, QStringLiteral("拾贰元零伍分"));
     MoneyInChinese(text, 0.1 + 0.2);   // 0.30000000000000004 in binary
     EXPECT_EQ(text, QStringLiteral("叁角"));
+    MoneyInChinese(text, Decimal::fromParts(-120050, 4));   // -12.0050
+    EXPECT_EQ(text, QStringLiteral("负拾贰元零壹分"));
 }
 
 TEST(ChineseWordsModes, TextThatIsNoNumberLeavesTheText)
@@ -196,6 +208,10 @@ TEST(EnglishWords, MoneyInEnglish)
         QString text;
         MoneyInEnglish(QStringLiteral("Dollars"), QStringLiteral("Cents"), text, QString::fromLatin1(c.value));
         EXPECT_EQ(text, QString::fromLatin1(c.expected)) << c.value;
+        QString fromDecimal;
+        MoneyInEnglish(QStringLiteral("Dollars"), QStringLiteral("Cents"), fromDecimal,
+                       Decimal::fromString(QString::fromLatin1(c.value)));
+        EXPECT_EQ(fromDecimal, QString::fromLatin1(c.expected)) << c.value << " as Decimal";
         QString fromDouble;
         MoneyInEnglish(QStringLiteral("Dollars"), QStringLiteral("Cents"), fromDouble,
                        QString::fromLatin1(c.value).toDouble());
