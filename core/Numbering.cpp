@@ -178,7 +178,10 @@ void NextSerialCode(const QSqlDatabase& db, const QString& table, const QString&
                      TranslateText(QStringLiteral("长度不能大于")) + QStringLiteral(" : 6"));
         return;
     }
-    const QString sql = QStringLiteral("select max(cast(%1 as bigint)) from %2")
+    // Keys that are no number (typed or imported by hand) can never clash with a
+    // drawn key, so they are left out instead of failing the cast.
+    const QString sql = QStringLiteral("select max(cast(cast(%1 as text) as bigint)) from %2 "
+                                       "where cast(%1 as text) ~ '^[0-9]{1,18}$'")
                             .arg(QuotedColumn(db, table, keyField), QuotedTable(db, table));
     const QVariant max = ScalarQuery(db, sql);
     const QString first = GOrgDptNo + QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1');

@@ -385,6 +385,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SerialCodes, ::testing::Values(
     SerialCodeCase{"EmptyTable", "1111", 6, {}, "1111000001", nullptr},
     SerialCodeCase{"CountsOn", "1111", 6, {"1111000007", "1111000041"}, "1111000042", nullptr},
     SerialCodeCase{"NumericNotTextMaximum", "1111", 6, {"1111000009", "1111000010"}, "1111000011", nullptr},
+    SerialCodeCase{"KeysThatAreNoNumberDoNotCount", "1111", 6, {"1111000041", "LayBy", "1111-00099", "99999999999999999999"}, "1111000042", nullptr},
     SerialCodeCase{"CategoryWidth", "1111", 4, {"11110003"}, "11110004", nullptr},
     SerialCodeCase{"OtherLengthStartsAgain", "1111", 6, {"11110003"}, "1111000001", nullptr},
     SerialCodeCase{"OtherOrganisationLength", "12345", 6, {"1111000041"}, "12345000001", nullptr},
