@@ -75,41 +75,37 @@ struct RunningCase {
     const char* nextExpected;
 };
 
-void PrintTo(const RunningCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class RunningSerial : public Numbering, public ::testing::WithParamInterface<RunningCase> {};
-
-TEST_P(RunningSerial, ProposesThenDrawsThenCountsOn)
-{
-    const RunningCase& c = GetParam();
-    GOrgDptNo = QString::fromLatin1(c.org);
-    GOrderNoLength = c.length;
-    setCounter(QStringLiteral("JHOrder"), QString::fromLatin1(c.prefix), c.orderNo);
-
-    // A proposal leaves the counter where it was.
-    EXPECT_EQ(draw(QStringLiteral("JHOrder"), 0), QString::fromLatin1(c.expected));
-    EXPECT_EQ(draw(QStringLiteral("JHOrder"), 0), QString::fromLatin1(c.expected));
-    const QVariant before = column(QStringLiteral("JHOrder"), QStringLiteral("OrderNo"));
-    EXPECT_EQ(before.isNull(), c.orderNo.isNull());
-    EXPECT_EQ(before.toLongLong(), c.orderNo.toLongLong());
-
-    EXPECT_EQ(draw(QStringLiteral("JHOrder"), 1), QString::fromLatin1(c.expected));
-    EXPECT_EQ(column(QStringLiteral("JHOrder"), QStringLiteral("OrderNo")).toLongLong(), c.counterAfter);
-    EXPECT_EQ(draw(QStringLiteral("JHOrder"), 1), QString::fromLatin1(c.nextExpected));
-    EXPECT_TRUE(boxes->asked.isEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, RunningSerial, ::testing::Values(
-    RunningCase{"Counting", "1111", "CG", 6, 41, "1111CG000042", 42, "1111CG000043"},
-    RunningCase{"NeverUsed", "1111", "CG", 6, QVariant(), "1111CG000001", 1, "1111CG000002"},
-    RunningCase{"Zero", "1111", "XS", 6, 0, "1111XS000001", 1, "1111XS000002"},
+const RunningCase kRunningCases[] = {
+    {"Counting", "1111", "CG", 6, 41, "1111CG000042", 42, "1111CG000043"},
+    {"NeverUsed", "1111", "CG", 6, QVariant(), "1111CG000001", 1, "1111CG000002"},
+    {"Zero", "1111", "XS", 6, 0, "1111XS000001", 1, "1111XS000002"},
     // Past the length the serial stays whole and stays unique.
-    RunningCase{"PastLength", "1111", "CG", 4, 9999, "1111CG10000", 10000, "1111CG10001"},
-    RunningCase{"LongSerial", "1200", "PD", 14, 7, "1200PD00000000000008", 8, "1200PD00000000000009"},
-    RunningCase{"NoPrefix", "1111", "", 3, 98, "1111099", 99, "1111100"}));
+    {"PastLength", "1111", "CG", 4, 9999, "1111CG10000", 10000, "1111CG10001"},
+    {"LongSerial", "1200", "PD", 14, 7, "1200PD00000000000008", 8, "1200PD00000000000009"},
+    {"NoPrefix", "1111", "", 3, 98, "1111099", 99, "1111100"}};
+
+TEST_F(Numbering, RunningSerialProposesThenDrawsThenCountsOn)
+{
+    for (const RunningCase& c : kRunningCases) {
+        SCOPED_TRACE(c.name);
+        boxes->clear();
+        GOrgDptNo = QString::fromLatin1(c.org);
+        GOrderNoLength = c.length;
+        setCounter(QStringLiteral("JHOrder"), QString::fromLatin1(c.prefix), c.orderNo);
+
+        // A proposal leaves the counter where it was.
+        EXPECT_EQ(draw(QStringLiteral("JHOrder"), 0), QString::fromLatin1(c.expected));
+        EXPECT_EQ(draw(QStringLiteral("JHOrder"), 0), QString::fromLatin1(c.expected));
+        const QVariant before = column(QStringLiteral("JHOrder"), QStringLiteral("OrderNo"));
+        EXPECT_EQ(before.isNull(), c.orderNo.isNull());
+        EXPECT_EQ(before.toLongLong(), c.orderNo.toLongLong());
+
+        EXPECT_EQ(draw(QStringLiteral("JHOrder"), 1), QString::fromLatin1(c.expected));
+        EXPECT_EQ(column(QStringLiteral("JHOrder"), QStringLiteral("OrderNo")).toLongLong(), c.counterAfter);
+        EXPECT_EQ(draw(QStringLiteral("JHOrder"), 1), QString::fromLatin1(c.nextExpected));
+        EXPECT_TRUE(boxes->asked.isEmpty());
+    }
+}
 
 struct DailyCase {
     const char* name;
@@ -120,52 +116,48 @@ struct DailyCase {
     qint64 lineAfter;
 };
 
-void PrintTo(const DailyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class DailySerial : public Numbering, public ::testing::WithParamInterface<DailyCase> {};
-
-TEST_P(DailySerial, DayAndSerial)
-{
-    const DailyCase& c = GetParam();
-    GGetBillType = kBillNoDaily;
-    setCounter(QStringLiteral("XSOrder"), QStringLiteral("XS"), 123, c.billLine, QString::fromLatin1(c.billDateSql));
-    const QDate today = serverDay();
-    const QDate day = today.addDays(c.expectedDayOffset);
-    const QString expected =
-        QStringLiteral("XS") + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + QString::fromLatin1(c.expectedSerial);
-
-    const QVariant lineBefore = column(QStringLiteral("XSOrder"), QStringLiteral("BillLine"));
-    EXPECT_EQ(draw(QStringLiteral("XSOrder"), 0), expected);
-    const QVariant lineAfterProposal = column(QStringLiteral("XSOrder"), QStringLiteral("BillLine"));
-    EXPECT_EQ(lineAfterProposal.isNull(), lineBefore.isNull());
-    EXPECT_EQ(lineAfterProposal.toLongLong(), lineBefore.toLongLong());
-
-    EXPECT_EQ(draw(QStringLiteral("XSOrder"), 1), expected);
-    EXPECT_EQ(column(QStringLiteral("XSOrder"), QStringLiteral("BillLine")).toLongLong(), c.lineAfter);
-    EXPECT_EQ(column(QStringLiteral("XSOrder"), QStringLiteral("BillDate")).toDateTime(), QDateTime(day, QTime(0, 0)));
-    // The running counter of the other mode is not touched.
-    EXPECT_EQ(column(QStringLiteral("XSOrder"), QStringLiteral("OrderNo")).toInt(), 123);
-
-    const QString next = QStringLiteral("XS") + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
-                         QString::number(c.lineAfter + 1).rightJustified(4, QLatin1Char('0'));
-    EXPECT_EQ(draw(QStringLiteral("XSOrder"), 1), next);
-    EXPECT_TRUE(boxes->asked.isEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DailySerial, ::testing::Values(
-    DailyCase{"NewDayRestarts", "cast(localtimestamp as date) - 1", 17, 0, "0001", 1},
-    DailyCase{"LongAgoRestarts", "cast(localtimestamp as date) - 400", 5000, 0, "0001", 1},
-    DailyCase{"SameDayCountsOn", "cast(localtimestamp as date)", 17, 0, "0018", 18},
-    DailyCase{"SameDayWithTimeCountsOn", "cast(localtimestamp as date) + time '17:45'", 3, 0, "0004", 4},
-    DailyCase{"LaterBillDateKeepsCounting", "cast(localtimestamp as date) + 1", 5, 1, "0006", 6},
-    DailyCase{"NeverUsed", "null", QVariant(), 0, "0001", 1},
-    DailyCase{"DateWithoutLine", "cast(localtimestamp as date)", QVariant(), 0, "0001", 1},
-    DailyCase{"LineWithoutDate", "null", 40, 0, "0001", 1},
+const DailyCase kDailyCases[] = {
+    {"NewDayRestarts", "cast(localtimestamp as date) - 1", 17, 0, "0001", 1},
+    {"LongAgoRestarts", "cast(localtimestamp as date) - 400", 5000, 0, "0001", 1},
+    {"SameDayCountsOn", "cast(localtimestamp as date)", 17, 0, "0018", 18},
+    {"SameDayWithTimeCountsOn", "cast(localtimestamp as date) + time '17:45'", 3, 0, "0004", 4},
+    {"LaterBillDateKeepsCounting", "cast(localtimestamp as date) + 1", 5, 1, "0006", 6},
+    {"NeverUsed", "null", QVariant(), 0, "0001", 1},
+    {"DateWithoutLine", "cast(localtimestamp as date)", QVariant(), 0, "0001", 1},
+    {"LineWithoutDate", "null", 40, 0, "0001", 1},
     // The 10,000th number of a day gets a fifth digit and stays unique.
-    DailyCase{"PastFourDigits", "cast(localtimestamp as date)", 9999, 0, "10000", 10000}));
+    {"PastFourDigits", "cast(localtimestamp as date)", 9999, 0, "10000", 10000}};
+
+TEST_F(Numbering, DailySerialDayAndSerial)
+{
+    for (const DailyCase& c : kDailyCases) {
+        SCOPED_TRACE(c.name);
+        boxes->clear();
+        GGetBillType = kBillNoDaily;
+        setCounter(QStringLiteral("XSOrder"), QStringLiteral("XS"), 123, c.billLine, QString::fromLatin1(c.billDateSql));
+        const QDate today = serverDay();
+        const QDate day = today.addDays(c.expectedDayOffset);
+        const QString expected =
+            QStringLiteral("XS") + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + QString::fromLatin1(c.expectedSerial);
+
+        const QVariant lineBefore = column(QStringLiteral("XSOrder"), QStringLiteral("BillLine"));
+        EXPECT_EQ(draw(QStringLiteral("XSOrder"), 0), expected);
+        const QVariant lineAfterProposal = column(QStringLiteral("XSOrder"), QStringLiteral("BillLine"));
+        EXPECT_EQ(lineAfterProposal.isNull(), lineBefore.isNull());
+        EXPECT_EQ(lineAfterProposal.toLongLong(), lineBefore.toLongLong());
+
+        EXPECT_EQ(draw(QStringLiteral("XSOrder"), 1), expected);
+        EXPECT_EQ(column(QStringLiteral("XSOrder"), QStringLiteral("BillLine")).toLongLong(), c.lineAfter);
+        EXPECT_EQ(column(QStringLiteral("XSOrder"), QStringLiteral("BillDate")).toDateTime(), QDateTime(day, QTime(0, 0)));
+        // The running counter of the other mode is not touched.
+        EXPECT_EQ(column(QStringLiteral("XSOrder"), QStringLiteral("OrderNo")).toInt(), 123);
+
+        const QString next = QStringLiteral("XS") + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
+                             QString::number(c.lineAfter + 1).rightJustified(4, QLatin1Char('0'));
+        EXPECT_EQ(draw(QStringLiteral("XSOrder"), 1), next);
+        EXPECT_TRUE(boxes->asked.isEmpty());
+    }
+}
 
 TEST_F(Numbering, ModesFollowTheAccountSet)
 {
@@ -353,45 +345,42 @@ struct SerialCodeCase {
     const char* box;   // the error box, or nullptr for none
 };
 
-void PrintTo(const SerialCodeCase& c, std::ostream* os)
+const SerialCodeCase kSerialCodeCases[] = {
+    {"EmptyTable", "1111", 6, {}, "1111000001", nullptr},
+    {"CountsOn", "1111", 6, {"1111000007", "1111000041"}, "1111000042", nullptr},
+    {"NumericNotTextMaximum", "1111", 6, {"1111000009", "1111000010"}, "1111000011", nullptr},
+    {"KeysThatAreNoNumberDoNotCount", "1111", 6, {"1111000041", "LayBy", "1111-00099", "99999999999999999999"}, "1111000042", nullptr},
+    {"CategoryWidth", "1111", 4, {"11110003"}, "11110004", nullptr},
+    {"OtherLengthStartsAgain", "1111", 6, {"11110003"}, "1111000001", nullptr},
+    {"OtherOrganisationLength", "12345", 6, {"1111000041"}, "12345000001", nullptr},
+    {"WidthUsedUp", "1111", 6, {"1111000001", "1111999999"}, "", "【表序号】已达到最大值 : 1111999999"},
+    {"CategoryWidthUsedUp", "1999", 4, {"19999999"}, "", "【表序号】已达到最大值 : 19999999"},
+    {"WidthSevenRefused", "1111", 7, {"1111000041"}, "", "【表序号】长度不能大于 : 6"}};
+
+TEST_F(Numbering, SerialCodesNextKey)
 {
-    *os << c.name;
-}
+    for (const SerialCodeCase& c : kSerialCodeCases) {
+        SCOPED_TRACE(c.name);
+        boxes->clear();
+        ExecPlain(db(), QStringLiteral("drop table if exists KeyProbe"));
+        GOrgDptNo = QString::fromLatin1(c.org);
+        ExecPlain(db(), QStringLiteral("create table KeyProbe (KeyNo varchar(20) primary key, Name varchar(20))"));
+        for (const char* k : c.keys)
+            ExecQuery(db(), QStringLiteral("insert into KeyProbe(KeyNo) values (?)"), {QString::fromLatin1(k)});
 
-class SerialCodes : public Numbering, public ::testing::WithParamInterface<SerialCodeCase> {};
-
-TEST_P(SerialCodes, NextKey)
-{
-    const SerialCodeCase& c = GetParam();
-    GOrgDptNo = QString::fromLatin1(c.org);
-    ExecPlain(db(), QStringLiteral("create table KeyProbe (KeyNo varchar(20) primary key, Name varchar(20))"));
-    for (const char* k : c.keys)
-        ExecQuery(db(), QStringLiteral("insert into KeyProbe(KeyNo) values (?)"), {QString::fromLatin1(k)});
-
-    QString code = QStringLiteral("not emptied");
-    // Names match the catalogue without regard to case.
-    NextSerialCode(QStringLiteral("KEYPROBE"), QStringLiteral("keyNO"), c.width, code);
-    EXPECT_EQ(code, QString::fromLatin1(c.expected));
-    if (c.box) {
-        ASSERT_EQ(boxes->asked.size(), 1);
-        EXPECT_EQ(boxes->asked.first().kind, mbkError);
-        EXPECT_EQ(boxes->asked.first().message, QString::fromUtf8(c.box));
-    } else {
-        EXPECT_TRUE(boxes->asked.isEmpty()) << boxes->messages().join(QLatin1Char('\n')).toStdString();
+        QString code = QStringLiteral("not emptied");
+        // Names match the catalogue without regard to case.
+        NextSerialCode(QStringLiteral("KEYPROBE"), QStringLiteral("keyNO"), c.width, code);
+        EXPECT_EQ(code, QString::fromLatin1(c.expected));
+        if (c.box) {
+            ASSERT_EQ(boxes->asked.size(), 1);
+            EXPECT_EQ(boxes->asked.first().kind, mbkError);
+            EXPECT_EQ(boxes->asked.first().message, QString::fromUtf8(c.box));
+        } else {
+            EXPECT_TRUE(boxes->asked.isEmpty()) << boxes->messages().join(QLatin1Char('\n')).toStdString();
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, SerialCodes, ::testing::Values(
-    SerialCodeCase{"EmptyTable", "1111", 6, {}, "1111000001", nullptr},
-    SerialCodeCase{"CountsOn", "1111", 6, {"1111000007", "1111000041"}, "1111000042", nullptr},
-    SerialCodeCase{"NumericNotTextMaximum", "1111", 6, {"1111000009", "1111000010"}, "1111000011", nullptr},
-    SerialCodeCase{"KeysThatAreNoNumberDoNotCount", "1111", 6, {"1111000041", "LayBy", "1111-00099", "99999999999999999999"}, "1111000042", nullptr},
-    SerialCodeCase{"CategoryWidth", "1111", 4, {"11110003"}, "11110004", nullptr},
-    SerialCodeCase{"OtherLengthStartsAgain", "1111", 6, {"11110003"}, "1111000001", nullptr},
-    SerialCodeCase{"OtherOrganisationLength", "12345", 6, {"1111000041"}, "12345000001", nullptr},
-    SerialCodeCase{"WidthUsedUp", "1111", 6, {"1111000001", "1111999999"}, "", "【表序号】已达到最大值 : 1111999999"},
-    SerialCodeCase{"CategoryWidthUsedUp", "1999", 4, {"19999999"}, "", "【表序号】已达到最大值 : 19999999"},
-    SerialCodeCase{"WidthSevenRefused", "1111", 7, {"1111000041"}, "", "【表序号】长度不能大于 : 6"}));
 
 TEST_F(Numbering, SerialCodeNamesAreCheckedAgainstTheCatalogue)
 {
@@ -413,24 +402,6 @@ struct NumericCodeCase {
     const char* expected;
 };
 
-void PrintTo(const NumericCodeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class NumericCodes : public Numbering, public ::testing::WithParamInterface<NumericCodeCase> {};
-
-TEST_P(NumericCodes, NextCode)
-{
-    const NumericCodeCase& c = GetParam();
-    ExecPlain(db(), QStringLiteral("create table CodeProbe (Id serial primary key, Code varchar(20))"));
-    for (const char* k : c.codes)
-        ExecQuery(db(), QStringLiteral("insert into CodeProbe(Code) values (?)"), {QString::fromLatin1(k)});
-    QString code = QStringLiteral("not emptied");
-    NextNumericCode(QStringLiteral("CodeProbe"), QStringLiteral("Code"), c.width, code);
-    EXPECT_EQ(code, QString::fromLatin1(c.expected));
-}
-
 std::vector<const char*> CodesOneTo17()
 {
     static std::vector<QByteArray> storage;
@@ -446,14 +417,33 @@ std::vector<const char*> CodesOneTo17()
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NumericCodes, ::testing::Values(
-    NumericCodeCase{"EmployeesOneTo17", 3, CodesOneTo17(), "018"},
-    NumericCodeCase{"EmptyGoods", 5, {}, "00001"},
-    NumericCodeCase{"OnlyOtherLengths", 4, {"12", "00001", "123"}, "0001"},
-    NumericCodeCase{"NotDigitsDoNotCount", 4, {"0007", "00A9", "-001", "9.99", " 999"}, "0008"},
-    NumericCodeCase{"NullCodes", 3, {"004"}, "005"},
-    // Past the width the code stays whole.
-    NumericCodeCase{"PastWidth", 3, {"998", "999"}, "1000"}));
+std::vector<NumericCodeCase> NumericCases()
+{
+    return {
+        {"EmployeesOneTo17", 3, CodesOneTo17(), "018"},
+        {"EmptyGoods", 5, {}, "00001"},
+        {"OnlyOtherLengths", 4, {"12", "00001", "123"}, "0001"},
+        {"NotDigitsDoNotCount", 4, {"0007", "00A9", "-001", "9.99", " 999"}, "0008"},
+        {"NullCodesDoNotCount", 3, {"004", nullptr, nullptr}, "005"},
+        // Past the width the code stays whole.
+        {"PastWidth", 3, {"998", "999"}, "1000"},
+    };
+}
+
+TEST_F(Numbering, NumericCodesNextCode)
+{
+    for (const NumericCodeCase& c : NumericCases()) {
+        SCOPED_TRACE(c.name);
+        ExecPlain(db(), QStringLiteral("drop table if exists CodeProbe"));
+        ExecPlain(db(), QStringLiteral("create table CodeProbe (Id serial primary key, Code varchar(20))"));
+        for (const char* k : c.codes)
+            ExecQuery(db(), QStringLiteral("insert into CodeProbe(Code) values (?)"),
+                      {k ? QVariant(QString::fromLatin1(k)) : QVariant(QMetaType::fromType<QString>())});
+        QString code = QStringLiteral("not emptied");
+        NextNumericCode(QStringLiteral("CodeProbe"), QStringLiteral("Code"), c.width, code);
+        EXPECT_EQ(code, QString::fromLatin1(c.expected));
+    }
+}
 
 TEST_F(Numbering, EnsureOrganCodeKeepsACodeInUse)
 {

@@ -72,64 +72,60 @@ struct PriceCase {
     const char* expected;
 };
 
-void PrintTo(const PriceCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class GoodsPrices : public PriceStock, public ::testing::WithParamInterface<PriceCase> {};
-
-TEST_P(GoodsPrices, ByKind)
-{
-    const PriceCase& c = GetParam();
-    EXPECT_EQ(GetGoodsPrice(QString::fromLatin1(c.partner), QString::fromLatin1(c.goods), c.kind), D(c.expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, GoodsPrices, ::testing::Values(
-    PriceCase{"CostPrice", gpCostPrice, "", "G1", "12.3456"},
-    PriceCase{"CostPriceIgnoresPartner", gpCostPrice, "S1", "G1", "12.3456"},
-    PriceCase{"NullCostPrice", gpCostPrice, "", "G2", "0"},
-    PriceCase{"CostOfUnknownGoods", gpCostPrice, "", "G9", "0"},
+const PriceCase kPriceCases[] = {
+    {"CostPrice", gpCostPrice, "", "G1", "12.3456"},
+    {"CostPriceIgnoresPartner", gpCostPrice, "S1", "G1", "12.3456"},
+    {"NullCostPrice", gpCostPrice, "", "G2", "0"},
+    {"CostOfUnknownGoods", gpCostPrice, "", "G9", "0"},
     // Latest goods received.
-    PriceCase{"LastBuyOfSupplier", gpLastBuyPrice, "S1", "G1", "11.25"},
-    PriceCase{"LastBuyOfOtherSupplier", gpLastBuyPrice, "S2", "G1", "9.5"},
-    PriceCase{"LastBuyOfAnySupplier", gpLastBuyPrice, "", "G1", "11.25"},
-    PriceCase{"LastBuyNeverReceived", gpLastBuyPrice, "", "G2", "0"},
-    PriceCase{"LastBuyUnknownSupplier", gpLastBuyPrice, "S9", "G1", "0"},
-    PriceCase{"LastBuyNullPriceCountsAsZero", gpLastBuyPrice, "S1", "G4", "0"},
-    PriceCase{"LastBuyDocumentWithoutDateNotLatest", gpLastBuyPrice, "S3", "G1", "0"},
+    {"LastBuyOfSupplier", gpLastBuyPrice, "S1", "G1", "11.25"},
+    {"LastBuyOfOtherSupplier", gpLastBuyPrice, "S2", "G1", "9.5"},
+    {"LastBuyOfAnySupplier", gpLastBuyPrice, "", "G1", "11.25"},
+    {"LastBuyNeverReceived", gpLastBuyPrice, "", "G2", "0"},
+    {"LastBuyUnknownSupplier", gpLastBuyPrice, "S9", "G1", "0"},
+    {"LastBuyNullPriceCountsAsZero", gpLastBuyPrice, "S1", "G4", "0"},
+    {"LastBuyDocumentWithoutDateNotLatest", gpLastBuyPrice, "S3", "G1", "0"},
     // Extremes skip 0 and null prices.
-    PriceCase{"MaxBuyAny", gpMaxBuyPrice, "", "G1", "99"},
-    PriceCase{"MaxBuyOfSupplier", gpMaxBuyPrice, "S1", "G1", "11.75"},
-    PriceCase{"MaxBuyOfOtherSupplier", gpMaxBuyPrice, "S2", "G1", "15"},
-    PriceCase{"MinBuyAny", gpMinBuyPrice, "", "G1", "0.01"},
-    PriceCase{"MinBuyOfSupplierSkipsZero", gpMinBuyPrice, "S1", "G1", "10"},
-    PriceCase{"MinBuyOfOtherSupplierSkipsNull", gpMinBuyPrice, "S2", "G1", "0.01"},
-    PriceCase{"MinBuyOnlyZeroAndNull", gpMinBuyPrice, "", "G4", "0"},
-    PriceCase{"MaxBuyOnlyZeroAndNull", gpMaxBuyPrice, "S1", "G4", "0"},
-    PriceCase{"MaxBuyNeverReceived", gpMaxBuyPrice, "", "G2", "0"},
+    {"MaxBuyAny", gpMaxBuyPrice, "", "G1", "99"},
+    {"MaxBuyOfSupplier", gpMaxBuyPrice, "S1", "G1", "11.75"},
+    {"MaxBuyOfOtherSupplier", gpMaxBuyPrice, "S2", "G1", "15"},
+    {"MinBuyAny", gpMinBuyPrice, "", "G1", "0.01"},
+    {"MinBuyOfSupplierSkipsZero", gpMinBuyPrice, "S1", "G1", "10"},
+    {"MinBuyOfOtherSupplierSkipsNull", gpMinBuyPrice, "S2", "G1", "0.01"},
+    {"MinBuyOnlyZeroAndNull", gpMinBuyPrice, "", "G4", "0"},
+    {"MaxBuyOnlyZeroAndNull", gpMaxBuyPrice, "S1", "G4", "0"},
+    {"MaxBuyNeverReceived", gpMaxBuyPrice, "", "G2", "0"},
     // Latest goods delivered and sales extremes.
-    PriceCase{"LastSaleOfCustomer", gpLastSalePrice, "C1", "G1", "30"},
-    PriceCase{"LastSaleOfOtherCustomer", gpLastSalePrice, "C2", "G1", "35"},
-    PriceCase{"LastSaleOfAnyCustomer", gpLastSalePrice, "", "G1", "35"},
-    PriceCase{"LastSaleNeverDelivered", gpLastSalePrice, "C1", "G2", "0"},
-    PriceCase{"MaxSaleAny", gpMaxSalePrice, "", "G1", "35"},
-    PriceCase{"MaxSaleOfCustomer", gpMaxSalePrice, "C1", "G1", "30"},
-    PriceCase{"MinSaleAny", gpMinSalePrice, "", "G1", "27"},
-    PriceCase{"MinSaleOfCustomerSkipsZero", gpMinSalePrice, "C2", "G1", "35"},
-    PriceCase{"MinSaleOnlyNull", gpMinSalePrice, "C1", "G4", "0"},
+    {"LastSaleOfCustomer", gpLastSalePrice, "C1", "G1", "30"},
+    {"LastSaleOfOtherCustomer", gpLastSalePrice, "C2", "G1", "35"},
+    {"LastSaleOfAnyCustomer", gpLastSalePrice, "", "G1", "35"},
+    {"LastSaleNeverDelivered", gpLastSalePrice, "C1", "G2", "0"},
+    {"MaxSaleAny", gpMaxSalePrice, "", "G1", "35"},
+    {"MaxSaleOfCustomer", gpMaxSalePrice, "C1", "G1", "30"},
+    {"MinSaleAny", gpMinSalePrice, "", "G1", "27"},
+    {"MinSaleOfCustomerSkipsZero", gpMinSalePrice, "C2", "G1", "35"},
+    {"MinSaleOnlyNull", gpMinSalePrice, "C1", "G4", "0"},
     // Limits.
-    PriceCase{"BuyLimit", gpBuyPriceLimit, "", "G1", "20"},
-    PriceCase{"BuyLimitNull", gpBuyPriceLimit, "", "G2", "0"},
-    PriceCase{"SaleLimit", gpSalePriceLimit, "", "G3", "5.5"},
-    PriceCase{"SaleLimitNull", gpSalePriceLimit, "", "G1", "0"},
-    PriceCase{"SaleLimitUnknownGoods", gpSalePriceLimit, "", "G9", "0"},
-    PriceCase{"KindZero", 0, "", "G1", "0"},
-    PriceCase{"KindTen", 10, "", "G1", "0"},
+    {"BuyLimit", gpBuyPriceLimit, "", "G1", "20"},
+    {"BuyLimitNull", gpBuyPriceLimit, "", "G2", "0"},
+    {"SaleLimit", gpSalePriceLimit, "", "G3", "5.5"},
+    {"SaleLimitNull", gpSalePriceLimit, "", "G1", "0"},
+    {"SaleLimitUnknownGoods", gpSalePriceLimit, "", "G9", "0"},
+    {"KindZero", 0, "", "G1", "0"},
+    {"KindTen", 10, "", "G1", "0"},
     // Values are bound, never pasted.
-    PriceCase{"QuotedPartner", gpMaxBuyPrice, "S1' or '1'='1", "G1", "0"},
-    PriceCase{"UnquotedPartner", gpMinBuyPrice, "0 or 1=1", "G1", "0"},
-    PriceCase{"QuotedGoods", gpCostPrice, "", "G1' or GoodsNo='G3", "0"}));
+    {"QuotedPartner", gpMaxBuyPrice, "S1' or '1'='1", "G1", "0"},
+    {"UnquotedPartner", gpMinBuyPrice, "0 or 1=1", "G1", "0"},
+    {"QuotedGoods", gpCostPrice, "", "G1' or GoodsNo='G3", "0"}};
+
+// One account set for the whole table: the cases only read.
+TEST_F(PriceStock, GoodsPricesByKind)
+{
+    for (const PriceCase& c : kPriceCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetGoodsPrice(QString::fromLatin1(c.partner), QString::fromLatin1(c.goods), c.kind), D(c.expected));
+    }
+}
 
 struct StockCase {
     const char* name;
