@@ -4,7 +4,8 @@
 // per-row change states that BatchWriter writes back in one transaction.
 //
 // Positions (recNo) count the rows the current filter shows, from 0. Field names are
-// matched without regard to case. Numeric columns hold Decimal values.
+// matched without regard to case; of two fields with the same name the first is
+// found by name. Numeric columns hold Decimal values.
 #include "Decimal.h"
 
 #include <QDateTime>
@@ -120,6 +121,8 @@ public:
     int fieldCount() const { return int(fields_.size()); }
     const FieldDef& fieldDef(int index) const { return fields_.at(index); }
     FieldDef& fieldDef(int index) { return fields_[index]; }
+    // Tells attached grids that display metadata of fields was changed.
+    void notifyFieldDefsChanged() { emit fieldDefsChanged(); }
     int fieldIndex(const QString& name) const;      // -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     QStringList fieldNames() const;
@@ -164,14 +167,18 @@ public:
 
     // ---- editing
     State state() const { return state_; }
-    void edit();
+    void edit();         // on an empty data set: append()
     void insert();       // new row before the current one
     void append();       // new row at the end
-    void post();
+    void post();         // posts even an untouched new row
     void cancel();
     void deleteRecord(); // deletes the current row (posts nothing else first)
-    // Posts a pending edit; used before moving or writing.
+    // Before moving or writing: posts a row that was changed, cancels one that was
+    // not (an untouched new row is discarded).
     void checkBrowseMode();
+    // A value of the row being edited or inserted was set (values set by handlers of
+    // newRecord do not count).
+    bool isModified() const { return modified_; }
 
     RowStatus rowStatus() const;
     // Rows inserted, modified or deleted since the last write.
@@ -244,6 +251,7 @@ signals:
     void stateChanged();
     void afterOpen();
     void afterClose();
+    void newRecord();                   // a new row is there: set its defaults here
     void afterInsert();                 // a new row was appended or inserted
     void beforePost();
     void afterPost();
@@ -259,6 +267,7 @@ signals:
     void aboutToRemoveRow(int recNo);
     void rowRemoved(int recNo);
     void rowChanged(int recNo);
+    void fieldDefsChanged();            // captions, widths, formats ... were changed
 
 private:
     friend class DataSetField;
@@ -294,6 +303,7 @@ private:
     State state_ = State::Inactive;
     QVector<QVariant> buffer_;    // edit buffer of the current row
     int insertedStorage_ = -1;    // the row being inserted (already in rows_)
+    bool modified_ = false;
     Bookmark lastId_ = 0;
 
     QString filterText_;

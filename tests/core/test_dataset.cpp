@@ -148,7 +148,8 @@ TEST(DataSet, EditPostAndCancel)
     ds.next();                                              // moving posts
     EXPECT_EQ(ds.state(), DataSet::State::Browse);
     ds.prior();
-    EXPECT_EQ(ds.fieldByName("Quantity").asString(), "4.00");
+    EXPECT_EQ(ds.fieldByName("Quantity").asString(), "4");
+    EXPECT_EQ(ds.value("Quantity").value<Decimal>().toString(), "4.00");   // kept at the column's scale
     EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Modified);
     EXPECT_EQ(Decimal::fromVariant(ds.oldValue(ds.fieldIndex("Quantity"))), D("2"));
 
@@ -384,6 +385,12 @@ TEST_F(DataSetOnServer, OpensWithBoundValuesTypesAndSizes)
     EXPECT_EQ(ds.fieldDef(ds.fieldIndex("GoodsCode")).caption, "商品编码");
     EXPECT_EQ(ds.fieldDef(ds.fieldIndex("GoodsCode")).width, 120);
     EXPECT_THROW(ds.open(db(), "select * from NoSuchTable"), DbError);
+
+    // Two columns of one name (a join): the first is found by name.
+    ds.open(db(), "select 1 as a, 2 as A, 3 as b");
+    EXPECT_EQ(ds.fieldCount(), 3);
+    EXPECT_EQ(ds.fieldByName("A").asInteger(), 1);
+    EXPECT_EQ(ds.field(1).asInteger(), 2);
 }
 
 TEST_F(DataSetOnServer, BatchWriteInsertsUpdatesAndDeletesByKey)
