@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "ModuleMeta.h"
 #include "SqlUtil.h"
 
 #include <QDate>
@@ -45,28 +46,6 @@ QDate AsDate(const QVariant& v)
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate();
     return v.toDateTime().date();
-}
-
-// The catalogue's spelling of a column of a table, quoted; raises when the table
-// has no such column.
-QString QuotedColumn(const QSqlDatabase& db, const QString& table, const QString& column)
-{
-    const QString realTable = CatalogTableName(db, table);
-    if (realTable.isEmpty())
-        throw DbError(QStringLiteral("【") + table + QStringLiteral("】") + QStringLiteral("不存在"),
-                      QStringLiteral("42P01"), DbFailure::Syntax);
-    const QVariant real = ScalarQuery(db,
-        QStringLiteral("select a.attname from pg_attribute a join pg_class c on c.oid = a.attrelid "
-                       "join pg_namespace n on n.oid = c.relnamespace "
-                       "where n.nspname = current_schema() and c.relname = ? and a.attnum > 0 "
-                       "and not a.attisdropped and lower(a.attname) = lower(?) "
-                       "order by (a.attname = ?) desc limit 1"),
-        {realTable, column, column});
-    if (!real.isValid())
-        throw DbError(QStringLiteral("【") + table + QStringLiteral(".") + column + QStringLiteral("】") +
-                          QStringLiteral("不存在"),
-                      QStringLiteral("42703"), DbFailure::Syntax);
-    return QuoteIdent(real.toString());
 }
 
 // A text of decimal digits plus one, of any length.

@@ -1,6 +1,8 @@
 #include "PriceStock.h"
 
+#include "DataSet.h"
 #include "DmBrim.h"
+#include "ModuleMeta.h"
 #include "SqlUtil.h"
 
 #include <QStringList>
@@ -121,4 +123,21 @@ bool GoodsFlagSet(const QString& goodsNo, int kind)
                                        .arg(QLatin1String(flags[kind - 1])),
                                    {goodsNo});
     return v.isValid() && !v.isNull() && v.toInt() == 1;
+}
+
+void MaskCostFields(DataSet& ds, const QString& field1, const QString& field2, const QString& field3)
+{
+    const QString format = HasModuleRight(QStringLiteral("CostPriceView")) ? QStringLiteral("0.###")
+                                                                           : QStringLiteral("******");
+    for (const QString& name : {field1, field2, field3}) {
+        if (name.isEmpty())
+            continue;
+        const int i = ds.fieldIndex(name);
+        if (i < 0)
+            continue;
+        FieldDef& def = ds.fieldDef(i);
+        if (def.kind == FieldKind::Decimal || def.kind == FieldKind::Integer || def.kind == FieldKind::Float)
+            def.displayFormat = format;
+    }
+    ds.notifyFieldDefsChanged();
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class DataSet;
+
 // Kinds of GetGoodsPrice. The partner is a supplier for the purchase kinds and a
 // customer for the sales kinds; an empty partner means any.
 enum GoodsPriceKind {
@@ -36,3 +38,9 @@ enum GoodsFlagKind { gfStop = 1, gfDiscount = 2, gfStore = 3, gfCombine = 4, gfN
 // True when the goods' flag of that kind is 1; false for a goods without a row
 // and for kinds outside 1 to 5.
 bool GoodsFlagSet(const QString& goodsNo, int kind);
+
+// Shows the named numeric fields (empty names skipped) as "0.###" to operators
+// with the right "CostPriceView" and as "******" to the others; the values stay
+// in the data set, so totals still add up. Fields the data set lacks or that hold
+// no number are left alone.
+void MaskCostFields(DataSet& ds, const QString& field1, const QString& field2 = {}, const QString& field3 = {});

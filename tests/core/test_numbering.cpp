@@ -2,6 +2,8 @@
 
 #include "DbError.h"
 #include "Globals.h"
+#include "InjectionStrings.h"
+#include "ModuleMeta.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 
@@ -53,7 +55,7 @@ protected:
 
     QDate serverDay()
     {
-        return ScalarQuery(db(), QStringLiteral("select cast(localtimestamp as date)")).toDate();
+        return GetServerTime().date();
     }
 
     QString draw(const QString& billName, int save)
@@ -189,14 +191,19 @@ TEST_F(Numbering, MissingCounterRowSaysSoAndGivesNoNumber)
 
 TEST_F(Numbering, BillNamesAreBoundNotPasted)
 {
-    setCounter(QStringLiteral("JHOrder"), QStringLiteral("CG"), 1);
-    for (const char* evil : {"JHOrder' or '1'='1", "x'; update JBBill set OrderNo = 999; --", "JHOrder\\"}) {
-        GGetBillType = kBillNoRunning;
-        EXPECT_EQ(draw(QString::fromLatin1(evil), 1), QString());
-        GGetBillType = kBillNoDaily;
-        EXPECT_EQ(draw(QString::fromLatin1(evil), 1), QString());
+    setCounter(QStringLiteral("JHOrder"), QStringLiteral("CG"), 1, 1, QStringLiteral("cast(localtimestamp as date)"));
+    for (const QString& bad : testsupport::InjectionStrings()) {
+        SCOPED_TRACE(bad.toStdString());
+        for (int mode : {kBillNoRunning, kBillNoDaily}) {
+            GGetBillType = mode;
+            boxes->clear();
+            EXPECT_EQ(draw(bad, 1), QString());
+            EXPECT_EQ(boxes->messages(), QStringList{kMissing});
+        }
     }
     EXPECT_EQ(column(QStringLiteral("JHOrder"), QStringLiteral("OrderNo")).toInt(), 1);
+    EXPECT_EQ(column(QStringLiteral("JHOrder"), QStringLiteral("BillLine")).toInt(), 1);
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from JBUser")).toInt(), 1);
 }
 
 TEST_F(Numbering, FailedSaveGivesItsNumberBack)
@@ -385,14 +392,20 @@ TEST_F(Numbering, SerialCodesNextKey)
 TEST_F(Numbering, SerialCodeNamesAreCheckedAgainstTheCatalogue)
 {
     ExecPlain(db(), QStringLiteral("create table KeyProbe (KeyNo varchar(20) primary key)"));
+    for (const QString& bad : testsupport::InjectionStrings()) {
+        SCOPED_TRACE(bad.toStdString());
+        QString code = QStringLiteral("x");
+        EXPECT_THROW(NextSerialCode(bad, QStringLiteral("KeyNo"), 6, code), DbError);
+        EXPECT_THROW(NextSerialCode(QStringLiteral("KeyProbe"), bad, 6, code), DbError);
+        EXPECT_THROW(NextNumericCode(bad, QStringLiteral("KeyNo"), 3, code), DbError);
+        EXPECT_THROW(NextNumericCode(QStringLiteral("KeyProbe"), bad, 3, code), DbError);
+        EXPECT_TRUE(code.isEmpty());
+    }
     QString code;
     EXPECT_THROW(NextSerialCode(QStringLiteral("KeyProbe; drop table KeyProbe"), QStringLiteral("KeyNo"), 6, code),
                  DbError);
-    EXPECT_THROW(NextSerialCode(QStringLiteral("KeyProbe"), QStringLiteral("KeyNo) from KeyProbe; --"), 6, code),
-                 DbError);
-    EXPECT_THROW(NextNumericCode(QStringLiteral("KeyProbe"), QStringLiteral("1=1 or KeyNo"), 3, code), DbError);
-    EXPECT_TRUE(code.isEmpty());
     EXPECT_TRUE(ScalarQuery(db(), QStringLiteral("select to_regclass('keyprobe') is not null")).toBool());
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from JBUser")).toInt(), 1);
 }
 
 struct NumericCodeCase {

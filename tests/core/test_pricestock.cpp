@@ -1,5 +1,10 @@
 #include "PriceStock.h"
 
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "Globals.h"
+#include "InjectionStrings.h"
+#include "ModuleMeta.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 
@@ -175,6 +180,94 @@ TEST_F(PriceStock, GoodsFlags)
     };
     for (const FlagCase& c : cases)
         EXPECT_EQ(GoodsFlagSet(QString::fromLatin1(c.goods), c.kind), c.expected) << c.goods << " kind " << c.kind;
+}
+
+TEST_F(PriceStock, HostileTextIsPlainData)
+{
+    for (const QString& bad : testsupport::InjectionStrings()) {
+        SCOPED_TRACE(bad.toStdString());
+        for (int kind = gpCostPrice; kind <= gpSalePriceLimit; ++kind) {
+            // A hostile partner is just a partner nobody has.
+            EXPECT_EQ(GetGoodsPrice(bad, QStringLiteral("G1"), kind),
+                      GetGoodsPrice(QStringLiteral("S9"), QStringLiteral("G1"), kind)) << kind;
+            EXPECT_EQ(GetGoodsPrice(QString(), bad, kind), Decimal()) << kind;
+        }
+        EXPECT_EQ(GetStockQuantity(bad, QString()), Decimal());
+        EXPECT_EQ(GetStockQuantity(QString(), bad), Decimal());
+        EXPECT_EQ(GetStockQuantity(bad, bad), Decimal());
+        EXPECT_FALSE(GoodsFlagSet(bad, gfStop));
+    }
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from JBUser")).toInt(), 1);
+    EXPECT_EQ(GetStockQuantity(QString(), QString()), D("12.2501"));
+}
+
+// Operators with and without the right to see cost prices.
+class CostMask : public PriceStock {
+protected:
+    void SetUp() override
+    {
+        PriceStock::SetUp();
+        if (HasFatalFailure())
+            return;
+        ExecPlain(db(), QStringLiteral(
+            "insert into JBUser (UserNo, UserCode, UserName, PassWord, SystemFlag) values "
+            "('T02', 'clerk', 'Clerk', '', 0), ('T03', 'boss', 'Boss', '', 1), ('T04', 'keeper', 'Keeper', '', 0)"));
+        ExecPlain(db(), QStringLiteral("insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain) values "
+                                       "(9301, 'CostPriceView', 'Cost', 0)"));
+        ExecPlain(db(), QStringLiteral("insert into XTSysRight (RightTypeNo, RightTypeName, AsRightName) values "
+                                       "(9401, 'View', 'Browse')"));
+        ExecPlain(db(), QStringLiteral("insert into XTOPRight (UserNo, RightTypeNo, ModuleId) values ('T04', 9401, 9301)"));
+        OpenDataSet(ds, QStringLiteral("select GoodsNo, GoodsName, CostPrice, MaxBPrice, MinSPrice from JBGoods "
+                                       "where GoodsNo in ('G1', 'G4') order by GoodsNo"));
+    }
+    void loginAs(const char* no, const char* code)
+    {
+        GOperatorNo = QString::fromLatin1(no);
+        GOperatorCode = QString::fromLatin1(code);
+    }
+    QString shown(int row, const char* field)
+    {
+        DataSetModel model(&ds);
+        return model.data(model.index(row, ds.fieldIndex(QString::fromLatin1(field)))).toString();
+    }
+    DataSet ds;
+};
+
+TEST_F(CostMask, WithoutTheRightCostsReadAsterisks)
+{
+    loginAs("T02", "clerk");
+    MaskCostFields(ds, QStringLiteral("costprice"), QString(), QStringLiteral("MaxBPrice"));
+    EXPECT_EQ(ds.fieldDef(ds.fieldIndex(QStringLiteral("CostPrice"))).displayFormat, QStringLiteral("******"));
+    EXPECT_EQ(ds.fieldDef(ds.fieldIndex(QStringLiteral("MaxBPrice"))).displayFormat, QStringLiteral("******"));
+    EXPECT_TRUE(ds.fieldDef(ds.fieldIndex(QStringLiteral("MinSPrice"))).displayFormat.isEmpty());
+    EXPECT_EQ(shown(0, "CostPrice"), QStringLiteral("******"));
+    EXPECT_EQ(shown(1, "MaxBPrice"), QString());   // a null shows nothing either way
+    // The values stay usable for totals.
+    DataSetModel model(&ds);
+    model.setSumFields({QStringLiteral("CostPrice")});
+    EXPECT_EQ(model.footerSum(QStringLiteral("CostPrice")), D("15.3456"));
+    ds.first();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("CostPrice")).asDecimal(), D("12.3456"));
+}
+
+TEST_F(CostMask, WithTheRightOrAsSystemUserCostsShow)
+{
+    for (auto [no, code] : {std::pair{"T04", "keeper"}, std::pair{"T03", "boss"}}) {
+        SCOPED_TRACE(code);
+        loginAs(no, code);
+        MaskCostFields(ds, QStringLiteral("CostPrice"), QStringLiteral("MaxBPrice"));
+        EXPECT_EQ(ds.fieldDef(ds.fieldIndex(QStringLiteral("CostPrice"))).displayFormat, QStringLiteral("0.###"));
+        EXPECT_EQ(shown(0, "CostPrice"), QStringLiteral("12.346"));
+        EXPECT_EQ(shown(0, "MaxBPrice"), QStringLiteral("20"));
+    }
+}
+
+TEST_F(CostMask, TextAndMissingFieldsAreLeftAlone)
+{
+    loginAs("T02", "clerk");
+    MaskCostFields(ds, QStringLiteral("GoodsName"), QStringLiteral("NoSuchField"), QString());
+    EXPECT_TRUE(ds.fieldDef(ds.fieldIndex(QStringLiteral("GoodsName"))).displayFormat.isEmpty());
+    EXPECT_EQ(shown(0, "GoodsName"), QStringLiteral("Goods 1"));
 }
 
 } // namespace
