@@ -73,6 +73,8 @@ public:
         out_.fontFamily = t.fontFamily;
         out_.title = in.title.isEmpty() ? t.name : in.title;
         now_ = in.now.isValid() ? in.now : QDateTime::currentDateTime();
+        // The variables every window sets exist in every report, empty until set.
+        for (const char* name : {"操作员", "打印员", "查询条件"}) vars_.insert(QString::fromUtf8(name), QVariant(QString()));
         for (const ReportVariable& v : t.variables) vars_.insert(v.name.toLower(), QVariant(v.value));
         for (const auto& [name, value] : in.variables) vars_.insert(name.toLower(), value);
         for (const auto& [name, src] : in.sources) sourceByName_.insert(name.toLower(), src);
