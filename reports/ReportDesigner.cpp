@@ -316,6 +316,14 @@ ReportDesignerWindow::ReportDesignerWindow(QWidget* parent) : QDialog(parent)
     resize(1180, 800);
 }
 
+ReportDesignerWindow::~ReportDesignerWindow()
+{
+    // The scene outlives the template (it is a child): its items must not call back while it clears.
+    disconnect(scene_, nullptr, this, nullptr);
+    delete scene_;
+    scene_ = nullptr;
+}
+
 void ReportDesignerWindow::buildToolBar(QToolBar* bar)
 {
     auto* bandMenu = new QMenu(this);

@@ -75,6 +75,7 @@ class ReportDesignerWindow : public QDialog {
     Q_OBJECT
 public:
     explicit ReportDesignerWindow(QWidget* parent = nullptr);
+    ~ReportDesignerWindow() override;
 
     // The template being designed and the caller's rows it is designed on.
     void setTemplate(const ReportTemplate& tmpl);
