@@ -1,5 +1,6 @@
 #include "GridExport.h"
 
+#include "DataSetModel.h"
 #include "DmBrim.h"
 #include "Language.h"
 #include "MessageBox.h"
@@ -39,6 +40,15 @@ bool EndsWithCi(const QString& s, const char* tail)
     return s.endsWith(QLatin1String(tail), Qt::CaseInsensitive);
 }
 
+// The typed value of a cell: a data set's model hands its stored value (exact
+// decimals, dates) under its raw role; other models give it as the edit role.
+QVariant CellValue(const QModelIndex& i)
+{
+    if (qobject_cast<const DataSetModel*>(i.model())) return i.data(DataSetModel::RawValueRole);
+    const QVariant v = i.data(Qt::EditRole);
+    return v.isValid() ? v : i.data(Qt::DisplayRole);
+}
+
 // Models that fetch in pages are fetched to their end before an export.
 void FetchAll(QAbstractItemModel* model)
 {
@@ -61,9 +71,7 @@ public:
     int rowCount() const override { return m_->rowCount(); }
     QVariant value(int row, int field) const override
     {
-        const QModelIndex i = m_->index(row, field);
-        const QVariant v = i.data(Qt::EditRole);
-        return v.isValid() ? v : i.data(Qt::DisplayRole);
+        return CellValue(m_->index(row, field));
     }
 
 private:
@@ -123,9 +131,7 @@ int GridRowSource::rowCount() const
 
 QVariant GridRowSource::value(int row, int field) const
 {
-    const QModelIndex i = grid_->model()->index(row, columns_.value(field, -1));
-    const QVariant v = i.data(Qt::EditRole);
-    return v.isValid() ? v : i.data(Qt::DisplayRole);
+    return CellValue(grid_->model()->index(row, columns_.value(field, -1)));
 }
 
 void ExportGridToFile(QTableView* grid, const QString& fileName, const QString& sheetName)

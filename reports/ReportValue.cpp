@@ -1,5 +1,7 @@
 #include "ReportValue.h"
 
+#include "Decimal.h"
+
 #include <stdexcept>
 
 namespace report {
@@ -163,6 +165,10 @@ long long Decimal::toLongLong() const
 Value Value::fromVariant(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return {};
+    if (v.metaType() == QMetaType::fromType<::Decimal>()) {   // the data sets' exact numerics
+        Decimal d;
+        return Decimal::parse(v.value<::Decimal>().toString(), d) ? number(d) : Value();
+    }
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:

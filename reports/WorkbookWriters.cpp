@@ -2,6 +2,8 @@
 
 #include "ReportValue.h"
 
+#include "Decimal.h"
+
 #include <QDate>
 #include <QFile>
 #include <QTextStream>
@@ -44,6 +46,12 @@ Cell CellOf(const QVariant& v)
 {
     Cell c;
     if (!v.isValid() || v.isNull()) return c;
+    if (v.metaType() == QMetaType::fromType<::Decimal>()) {
+        c.kind = Cell::Number;
+        c.number = v.value<::Decimal>().toString().toDouble();
+        c.text = v.value<::Decimal>().toString();
+        return c;
+    }
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float: case QMetaType::Long:
@@ -94,7 +102,7 @@ QString DisplayText(const QVariant& v)
 {
     const Cell c = CellOf(v);
     if (c.kind == Cell::Text || c.kind == Cell::Empty) return c.text;
-    if (c.kind == Cell::Number && v.typeId() == QMetaType::QString) return v.toString();
+    if (c.kind == Cell::Number && (v.typeId() == QMetaType::QString || !c.text.isEmpty())) return c.text.isEmpty() ? v.toString() : c.text;
     return DisplayText(c);
 }
 

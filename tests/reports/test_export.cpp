@@ -275,3 +275,67 @@ TEST_F(ReportMenu, ListsTheModuleTemplatesThenTheDesigner)
 }
 
 } // namespace
+
+// ---- data sets ------------------------------------------------------------------
+
+#include "DataSetModel.h"
+#include "DataSetSource.h"
+#include "ReportEngine.h"
+#include "TemplateFactory.h"
+
+namespace {
+
+void FillGoods(DataSet& ds)
+{
+    ds.addField(QStringLiteral("GoodsCode"), FieldKind::Text, 20);
+    ds.addField(QStringLiteral("Amount"), FieldKind::Decimal, 18, 4);
+    ds.addField(QStringLiteral("OrderDate"), FieldKind::Date);
+    ds.createDataSet();
+    for (int i = 1; i <= 3; ++i) {
+        ds.append();
+        ds.setValue(QStringLiteral("GoodsCode"), QStringLiteral("%1").arg(i * 100));
+        ds.setValue(QStringLiteral("Amount"), QVariant::fromValue(::Decimal::fromString(QStringLiteral("%1.1000").arg(i * 10))));
+        ds.setValue(QStringLiteral("OrderDate"), QDate(2026, 12, i));
+        ds.post();
+    }
+}
+
+TEST_F(ExportFiles, DataSetsExportWithTypedCells)
+{
+    DataSet ds;
+    FillGoods(ds);
+    ASSERT_TRUE(ExportDataSetToFile(&ds, path("ds.xlsx"), QStringLiteral("商品")));
+    const Sheet s = ReadXlsx(path("ds.xlsx"));
+    ASSERT_EQ(s.rows.size(), 4);
+    EXPECT_EQ(s.rows[0], (QVariantList{QStringLiteral("GoodsCode"), QStringLiteral("Amount"), QStringLiteral("OrderDate")}));
+    EXPECT_EQ(s.rows[3].value(0), QVariant(QStringLiteral("300")));
+    EXPECT_DOUBLE_EQ(s.rows[3].value(1).toDouble(), 30.1);
+    EXPECT_EQ(s.rows[3].value(2), QVariant(QDate(2026, 12, 3)));
+
+    // Through the grid model of the data set, titled as the grid shows it.
+    ds.fieldDef(1).caption = QStringLiteral("金额");
+    DataSetModel model(&ds);
+    QTableView grid;
+    grid.setModel(&model);
+    ExportGridToFile(&grid, path("grid.xlsx"), QStringLiteral("grid"));
+    const Sheet g = ReadXlsx(path("grid.xlsx"));
+    EXPECT_EQ(g.rows[0].value(1), QVariant(QStringLiteral("金额")));
+    EXPECT_DOUBLE_EQ(g.rows[1].value(1).toDouble(), 10.1);
+}
+
+TEST(DataSetReport, SumsExactDecimals)
+{
+    DataSet ds;
+    FillGoods(ds);
+    DataSetRowSource src(&ds);
+    ReportTemplate t = MakeListTemplate(QStringLiteral("T"), {QStringLiteral("GoodsCode"), QStringLiteral("Amount")}, {},
+                                        {QStringLiteral("Amount")});
+    t.bands.last().objects.append(MakeText(QRectF(0, 0, 20, 6), QStringLiteral("[SUM([Amount])]")));
+    ReportInputs in;
+    in.addSource(QStringLiteral("Main"), &src);
+    const PreparedReport r = PrepareReport(t, in);
+    EXPECT_TRUE(r.pageTexts(0).contains(QStringLiteral("60.3000")));
+    EXPECT_TRUE(r.pageTexts(0).contains(QStringLiteral("20.1000")));
+}
+
+} // namespace
