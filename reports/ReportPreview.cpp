@@ -67,7 +67,7 @@ int PreviewCanvas::pageAt(int y) const
 void PreviewCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    // Hair-thin frames stay crisp single lines on screen without antialiasing.
     p.setRenderHint(QPainter::TextAntialiasing);
     const QSize page = pageSize();
     const int x = std::max(kGap, (width() - page.width()) / 2);
@@ -133,7 +133,9 @@ ReportPreviewWindow::ReportPreviewWindow(PreparedReport report, QWidget* parent)
 
 int ReportPreviewWindow::currentPage() const
 {
-    return canvas_->pageAt(scroll_->verticalScrollBar()->value() + 1);
+    // The page in the middle of the view: at the end of the scroll range the last
+    // page cannot come up to the top.
+    return canvas_->pageAt(scroll_->verticalScrollBar()->value() + scroll_->viewport()->height() / 2);
 }
 
 void ReportPreviewWindow::showPage(int page)

@@ -1,4 +1,5 @@
 #include "ReportEngine.h"
+#include "ReportFunctions.h"
 #include "RowSource.h"
 #include "SqlUtil.h"
 #include "TemplateFactory.h"
@@ -41,16 +42,18 @@ int PdfPages(const QString& file)
 FunctionTable StandInFunctions(QStringList* seen = nullptr)
 {
     FunctionTable f;
-    f.add(QStringLiteral("ChangeToCh"), [seen](const FunctionCall& c) {
-        const QString amount = FormatFloat(QStringLiteral("0.00"), c.arg(0).toDecimal());
-        if (seen) *seen << QStringLiteral("CH:") + amount;
-        return Value::text(QStringLiteral("人民币") + amount + QStringLiteral("元整"));
-    });
-    f.add(QStringLiteral("changetoen"), [seen](const FunctionCall& c) {
-        const QString amount = FormatFloat(QStringLiteral("0.00"), c.arg(0).toDecimal());
-        if (seen) *seen << QStringLiteral("EN:%1|%2|%3").arg(amount, c.rawArg(1), c.rawArg(2));
-        return Value::text(QStringLiteral("%1 %2 AND NO %3 ONLY").arg(amount, c.rawArg(1), c.rawArg(2)));
-    });
+    AddMoneyWordFunctions(
+        f,
+        [seen](const QString& amount) {
+            const QString text = FormatFloat(QStringLiteral("0.00"), [&] { Decimal d; Decimal::parse(amount, d); return d; }());
+            if (seen) *seen << QStringLiteral("CH:") + text;
+            return QStringLiteral("人民币") + text + QStringLiteral("元整");
+        },
+        [seen](const QString& amount, const QString& unit, const QString& cent) {
+            const QString text = FormatFloat(QStringLiteral("0.00"), [&] { Decimal d; Decimal::parse(amount, d); return d; }());
+            if (seen) *seen << QStringLiteral("EN:%1|%2|%3").arg(text, unit, cent);
+            return QStringLiteral("%1 %2 AND NO %3 ONLY").arg(text, unit, cent);
+        });
     return f;
 }
 
@@ -220,6 +223,21 @@ TEST(DocumentRender, UnknownFieldNamesTheObject)
         EXPECT_TRUE(e.text.contains(QStringLiteral("NoSuchField")));
         EXPECT_TRUE(e.text.contains(QStringLiteral("报表标题")));
     }
+}
+
+TEST(DocumentRender, FunctionNamesIgnoreCaseAndQuotedNamesLoseTheirQuotes)
+{
+    MemoryRowSource rows({QStringLiteral("Amount")});
+    rows.appendRow({QStringLiteral("12.3400")});
+    ReportTemplate t;
+    ReportBand b{BandType::MasterData, 6};
+    b.objects << MakeText(QRectF(0, 0, 100, 6), QStringLiteral("[changetoch([Amount] * 2)]|[CHANGETOEN(Amount, 'US DOLLARS', \"CENTS\")]"));
+    t.bands << b;
+    ReportInputs in;
+    in.addSource(QStringLiteral("M"), &rows);
+    AddMoneyWordFunctions(in.functions, [](const QString& a) { return QStringLiteral("<") + a + QStringLiteral(">"); },
+                          [](const QString& a, const QString& u, const QString& c) { return a + QLatin1Char('/') + u + QLatin1Char('/') + c; });
+    EXPECT_EQ(PrepareReport(t, in).pageTexts(0), QStringList{QStringLiteral("<24.6800>|12.3400/US DOLLARS/CENTS")});
 }
 
 TEST(DocumentRender, SameInputSamePages)
