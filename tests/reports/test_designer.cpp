@@ -135,3 +135,81 @@ TEST_F(Designer, SaveHandsTheTemplateToTheManager)
 }
 
 } // namespace
+
+#include "ReportPreview.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+void SendMouse(QWidget* target, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+TEST_F(Designer, DraggingAnObjectMovesItByWholeGridSteps)
+{
+    w.resize(1200, 800);
+    w.show();
+    settle();
+    const int data = IndexOf(w.reportTemplate(), BandType::MasterData);
+    const QRectF before = w.reportTemplate().bands.at(data).objects.at(0).rect;
+    DesignObjectItem* item = nullptr;
+    for (QGraphicsItem* i : objectItems()) {
+        auto* o = static_cast<DesignObjectItem*>(i);
+        if (o->band() == data && o->object() == 0) item = o;
+    }
+    ASSERT_NE(item, nullptr);
+    QWidget* vp = w.view()->viewport();
+    const QPoint start = w.view()->mapFromScene(item->mapToScene(item->rect().center()));
+    const QPoint by = w.view()->mapFromScene(item->mapToScene(item->rect().center() + QPointF(10, 0))) - start;
+    SendMouse(vp, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseMove, start + by / 2, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseMove, start + by, Qt::LeftButton);
+    SendMouse(vp, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
+    settle();
+    const QRectF after = w.reportTemplate().bands.at(data).objects.at(0).rect;
+    EXPECT_NEAR(after.left() - before.left(), 10, 0.51);
+    EXPECT_EQ(std::fmod(after.left(), 0.5), 0);
+    EXPECT_EQ(after.top(), before.top());
+    EXPECT_EQ(w.undoStack()->count(), 1);
+}
+
+TEST(Preview, PagesZoomAndPdf)
+{
+    MemoryRowSource rows({QStringLiteral("N")});
+    for (int i = 0; i < 200; ++i) rows.appendRow({QStringLiteral("行%1").arg(i)});
+    ReportInputs in;
+    in.addSource(QStringLiteral("M"), &rows);
+    ReportPreviewWindow preview(PrepareReport(MakeListTemplate(QStringLiteral("清单"), {QStringLiteral("N")}), in));
+    preview.resize(900, 700);
+    preview.show();
+    QApplication::processEvents();
+    const int pages = preview.report().pageCount();
+    ASSERT_GT(pages, 3);
+    EXPECT_EQ(preview.currentPage(), 0);
+    preview.showPage(2);
+    EXPECT_EQ(preview.currentPage(), 2);
+    preview.showPage(pages + 5);
+    EXPECT_EQ(preview.currentPage(), pages - 1);
+    preview.setZoomPercent(200);
+    EXPECT_EQ(preview.currentPage(), pages - 1);   // zooming keeps the page in view
+    preview.showPage(1);
+    preview.setZoomPercent(50);
+    EXPECT_EQ(preview.currentPage(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("p.pdf"));
+    ASSERT_TRUE(preview.saveAsPdf(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished();
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
+}
+
+} // namespace
