@@ -83,6 +83,7 @@ public:
     PreparedReport run();
 
     bool lookup(const QString& name, Value& out) override;
+    bool rawField(const QString& name, QVariant& out, bool& isVariable);
     bool callFunction(const QString& upperName, const FunctionCall& call, Value& out) override;
 
 private:
@@ -96,8 +97,10 @@ private:
         std::vector<CompiledObject> objects;
     };
     struct FieldRef {
-        const RowSource* source = nullptr;
+        const RowSource* source = nullptr;   // a qualified name or a source of no band
         int field = -1;
+        int detailField = -1;
+        int masterField = -1;
         bool variable = false;
     };
 
@@ -176,7 +179,7 @@ Renderer::CompiledBand* Renderer::compiled(const ReportBand* band)
     return cb.get();
 }
 
-bool Renderer::lookup(const QString& name, Value& out)
+bool Renderer::rawField(const QString& name, QVariant& out, bool& isVariable)
 {
     auto it = refCache_.find(name);
     if (it == refCache_.end()) {
@@ -186,36 +189,56 @@ bool Renderer::lookup(const QString& name, Value& out)
         if (const int dot = name.indexOf(QLatin1Char('.')); dot > 0) {
             if (const RowSource* s = sourceByName_.value(lower.left(dot))) {
                 const int f = s->fieldIndex(name.mid(dot + 1));
-                if (f >= 0) ref = {s, f, false};
+                if (f >= 0) { ref.source = s; ref.field = f; }
             }
         }
         if (!ref.source) {
-            for (const RowSource* s : {detail_, master_}) {
-                if (!s) continue;
-                const int f = s->fieldIndex(name);
-                if (f >= 0) { ref = {s, f, false}; break; }
-            }
+            ref.detailField = detail_ ? detail_->fieldIndex(name) : -1;
+            ref.masterField = master_ ? master_->fieldIndex(name) : -1;
         }
-        if (!ref.source && vars_.contains(lower)) ref.variable = true;
-        if (!ref.source && !ref.variable) {
-            for (const auto& [n, s] : in_.sources) {
-                const int f = s->fieldIndex(name);
-                if (f >= 0) { ref = {s, f, false}; break; }
+        if (!ref.source && ref.detailField < 0 && ref.masterField < 0) {
+            if (vars_.contains(lower)) {
+                ref.variable = true;
+            } else {
+                for (const auto& [n, s] : in_.sources) {
+                    const int f = s->fieldIndex(name);
+                    if (f >= 0) { ref.source = s; ref.field = f; break; }
+                }
             }
         }
         it = refCache_.insert(name, ref);
     }
     const FieldRef& ref = it.value();
-    if (ref.source) {
-        int row = 0;
-        if (ref.source == detail_) row = curDetail_;
-        else if (ref.source == master_) row = curMaster_;
-        if (row < 0) row = 0;   // a header field printed before or after the rows
-        out = row < ref.source->rowCount() ? Value::fromVariant(ref.source->value(row, ref.field)) : Value();
+    isVariable = ref.variable;
+    if (ref.variable) {
+        out = vars_.value(name.toLower());
         return true;
     }
-    if (ref.variable) {
-        out = Value::fromVariant(vars_.value(name.toLower()));
+    const RowSource* src = ref.source;
+    int field = ref.field;
+    if (!src) {
+        // A name both sources carry is read from the detail row inside the lines and
+        // from the master row elsewhere.
+        const bool detailFirst = curDetail_ >= 0 || ref.masterField < 0;
+        if (detailFirst && ref.detailField >= 0) { src = detail_; field = ref.detailField; }
+        else if (ref.masterField >= 0) { src = master_; field = ref.masterField; }
+        else if (ref.detailField >= 0) { src = detail_; field = ref.detailField; }
+    }
+    if (!src) return false;
+    int row = 0;
+    if (src == detail_) row = curDetail_;
+    else if (src == master_) row = curMaster_;
+    if (row < 0) row = 0;   // a field printed before or after the rows
+    out = row < src->rowCount() ? src->value(row, field) : QVariant();
+    return true;
+}
+
+bool Renderer::lookup(const QString& name, Value& out)
+{
+    QVariant raw;
+    bool isVariable = false;
+    if (rawField(name, raw, isVariable)) {
+        out = Value::fromVariant(raw);
         return true;
     }
     const QString upper = name.toUpper();
@@ -319,14 +342,12 @@ double Renderer::measure(CompiledBand& cb, QList<PreparedItem>& items)
                 break;
             case ObjectKind::Picture: {
                 if (!o.field.isEmpty()) {
-                    Value v;
-                    const QString f = o.field;
-                    if (lookup(f, v)) {
-                        const QVariant raw = v.toVariant();
-                        int row = 0;
-                        Q_UNUSED(row);
+                    // The field holds the picture itself or the name of its file.
+                    QVariant raw;
+                    bool isVariable = false;
+                    if (rawField(o.field, raw, isVariable) && !raw.isNull()) {
                         QImage img;
-                        if (!img.loadFromData(raw.toByteArray())) img.load(v.toText());
+                        if (raw.typeId() != QMetaType::QByteArray || !img.loadFromData(raw.toByteArray())) img.load(raw.toString());
                         item.image = img;
                     }
                 } else {

@@ -1,10 +1,12 @@
 #include "ReportEngine.h"
+#include "Barcode.h"
 #include "ReportFunctions.h"
 #include "RowSource.h"
 #include "SqlUtil.h"
 #include "TemplateFactory.h"
 #include "TestServer.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -250,6 +252,137 @@ TEST(DocumentRender, SameInputSamePages)
     ASSERT_EQ(a.pageCount(), b.pageCount());
     for (int p = 0; p < a.pageCount(); ++p) EXPECT_EQ(a.pageTexts(p), b.pageTexts(p));
 }
+
+TEST(DocumentRender, DetailsFollowTheirMasterByLinkFields)
+{
+    MemoryRowSource masters({QStringLiteral("OrderNo")});
+    masters.appendRow({QStringLiteral("A")});
+    masters.appendRow({QStringLiteral("B")});
+    MemoryRowSource lines({QStringLiteral("OrderNo"), QStringLiteral("Goods"), QStringLiteral("Amount")});
+    lines.appendRow({QStringLiteral("B"), QStringLiteral("b1"), QStringLiteral("2.50")});
+    lines.appendRow({QStringLiteral("A"), QStringLiteral("a1"), QStringLiteral("1.25")});
+    lines.appendRow({QStringLiteral("B"), QStringLiteral("b2"), QStringLiteral("4.00")});
+    ReportTemplate t;
+    ReportBand m{BandType::MasterData, 6};
+    m.source = QStringLiteral("Head");
+    m.objects << MakeText(QRectF(0, 0, 50, 6), QStringLiteral("单[OrderNo]"));
+    ReportBand d{BandType::DetailData, 6};
+    d.source = QStringLiteral("Lines");
+    d.masterField = QStringLiteral("OrderNo");
+    d.detailField = QStringLiteral("orderno");
+    d.objects << MakeText(QRectF(0, 0, 50, 6), QStringLiteral("[Goods]"));
+    ReportBand f{BandType::MasterFooter, 6};
+    f.objects << MakeText(QRectF(0, 0, 50, 6), QStringLiteral("计[COUNT()]/[SUM([Amount])]"));
+    ReportBand s{BandType::Summary, 6};
+    s.objects << MakeText(QRectF(0, 0, 50, 6), QStringLiteral("总[SUM(Amount)] 最大[MAX(Amount)] 最小[MIN([Goods])] 平均[AVG(Amount)]"));
+    t.bands << m << d << f << s;
+    ReportInputs in;
+    in.addSource(QStringLiteral("Head"), &masters);
+    in.addSource(QStringLiteral("Lines"), &lines);
+    EXPECT_EQ(PrepareReport(t, in).pageTexts(0),
+              (QStringList{QStringLiteral("单A"), QStringLiteral("a1"), QStringLiteral("计1/1.25"), QStringLiteral("单B"), QStringLiteral("b1"),
+                           QStringLiteral("b2"), QStringLiteral("计2/6.50"), QStringLiteral("总7.75 最大4.00 最小a1 平均2.583333333333")}));
+}
+
+TEST(DocumentRender, PageFootersSumTheirOwnPage)
+{
+    MemoryRowSource rows({QStringLiteral("Amount")});
+    for (int i = 0; i < 100; ++i) rows.appendRow({1});
+    ReportTemplate t;
+    t.page.height = 100;   // 80 mm of room: some rows per page
+    ReportBand d{BandType::MasterData, 6};
+    d.objects << MakeText(QRectF(0, 0, 20, 6), QStringLiteral("[Amount]"));
+    ReportBand pf{BandType::PageFooter, 6};
+    pf.objects << MakeText(QRectF(0, 0, 50, 6), QStringLiteral("本页[SUM([Amount])]"));
+    t.bands << d << pf;
+    ReportInputs in;
+    in.addSource(QStringLiteral("M"), &rows);
+    const PreparedReport r = PrepareReport(t, in);
+    ASSERT_GT(r.pageCount(), 5);
+    int total = 0;
+    for (int p = 0; p < r.pageCount(); ++p) {
+        const QStringList texts = r.pageTexts(p);
+        const int onPage = int(texts.count(QStringLiteral("1")));
+        EXPECT_EQ(texts.last(), QStringLiteral("本页%1").arg(onPage)) << p;
+        total += onPage;
+    }
+    EXPECT_EQ(total, 100);
+}
+
+TEST(DocumentRender, GroupHeaderCanStartANewPage)
+{
+    MemoryRowSource rows({QStringLiteral("Kind"), QStringLiteral("N")});
+    for (const char* k : {"甲", "甲", "乙", "丙"}) rows.appendRow({QString::fromUtf8(k), 1});
+    ReportTemplate t;
+    ReportBand g{BandType::GroupHeader, 6};
+    g.expression = QStringLiteral("[Kind]");
+    g.startNewPage = true;
+    g.objects << MakeText(QRectF(0, 0, 20, 6), QStringLiteral("[Kind]"));
+    ReportBand d{BandType::MasterData, 6};
+    t.bands << g << d;
+    ReportInputs in;
+    in.addSource(QStringLiteral("M"), &rows);
+    const PreparedReport r = PrepareReport(t, in);
+    ASSERT_EQ(r.pageCount(), 3);
+    EXPECT_EQ(r.pageTexts(1), QStringList{QStringLiteral("乙")});
+}
+
+TEST(DocumentRender, PicturesFromFieldsAndFiles)
+{
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("logo.png"));
+    img.save(file);
+    MemoryRowSource rows({QStringLiteral("Photo"), QStringLiteral("Path")});
+    rows.appendRow({png, file});
+    ReportTemplate t;
+    ReportBand d{BandType::MasterData, 20};
+    ReportObject a;
+    a.kind = ObjectKind::Picture;
+    a.field = QStringLiteral("Photo");
+    a.rect = QRectF(0, 0, 20, 20);
+    ReportObject b = a;
+    b.field.clear();
+    b.text = QStringLiteral("[Path]");
+    d.objects << a << b;
+    t.bands << d;
+    ReportInputs in;
+    in.addSource(QStringLiteral("M"), &rows);
+    const PreparedReport r = PrepareReport(t, in);
+    ASSERT_EQ(r.pages.at(0).items.size(), 2);
+    EXPECT_EQ(r.pages.at(0).items.at(0).image.size(), QSize(20, 10));
+    EXPECT_EQ(r.pages.at(0).items.at(1).image.size(), QSize(20, 10));
+    EXPECT_TRUE(WriteReportPdf(r, dir.filePath(QStringLiteral("p.pdf"))));
+}
+
+struct BarcodeCase {
+    BarcodeType type;
+    const char* data;
+    bool ok;
+};
+
+class Barcodes : public ::testing::TestWithParam<BarcodeCase> {};
+
+TEST_P(Barcodes, EncodeOrRefuse)
+{
+    QString error;
+    EXPECT_EQ(CanEncodeBarcode(GetParam().type, QString::fromUtf8(GetParam().data), &error), GetParam().ok) << error.toStdString();
+    if (!GetParam().ok) EXPECT_FALSE(error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbologies, Barcodes, ::testing::Values(
+    BarcodeCase{BarcodeType::Code128, "CG20261213-0001", true},
+    BarcodeCase{BarcodeType::Ean13, "690123456789", true},
+    BarcodeCase{BarcodeType::Ean13, "6901234567892", true},
+    BarcodeCase{BarcodeType::Ean13, "6901234567890", false},   // wrong check digit
+    BarcodeCase{BarcodeType::Ean13, "69012ABC", false},
+    BarcodeCase{BarcodeType::QrCode, "采购订单 CG20261213-0001", true},
+    BarcodeCase{BarcodeType::Code128, "", false}));
 
 // ---- a query-style list of 1,000 rows -----------------------------------
 
