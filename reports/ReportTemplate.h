@@ -68,6 +68,8 @@ struct ReportObject {
 };
 
 struct ReportBand {
+    ReportBand() = default;
+    ReportBand(BandType t, double h) : type(t), height(h) {}
     BandType type = BandType::MasterData;
     double height = 8;
     QString source;          // data bands: name of the row source

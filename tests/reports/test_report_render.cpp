@@ -372,7 +372,9 @@ TEST_P(Barcodes, EncodeOrRefuse)
 {
     QString error;
     EXPECT_EQ(CanEncodeBarcode(GetParam().type, QString::fromUtf8(GetParam().data), &error), GetParam().ok) << error.toStdString();
-    if (!GetParam().ok) EXPECT_FALSE(error.isEmpty());
+    if (!GetParam().ok) {
+        EXPECT_FALSE(error.isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Symbologies, Barcodes, ::testing::Values(
