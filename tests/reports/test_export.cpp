@@ -205,6 +205,32 @@ TEST_F(ExportFiles, GridExportTitlesColumnsAsTheGridShows)
     EXPECT_EQ(s.rows[2].value(1).toString(), QStringLiteral("G2"));
 }
 
+TEST_F(ExportFiles, TheChosenTypeIsTheTypeWritten)
+{
+    QStandardItemModel model(1, 1);
+    model.setHorizontalHeaderLabels({QStringLiteral("商品")});
+    model.setData(model.index(0, 0), QStringLiteral("可乐"));
+    QTableView grid;
+    grid.setModel(&model);
+    const struct { int filter; const char* typed; const char* written; QByteArray head; } cases[] = {
+        {0, "a.html", "a.html.xlsx", QByteArray("PK")},
+        {1, "b.html", "b.html", QByteArray("<!DOCTYPE html>")},
+        {2, "c", "c.rtf", QByteArray("{\\rtf1")},
+    };
+    for (const auto& c : cases) {
+        SetExportFileDialog([&](const QString&, const QStringList& filters, QString& fileName, QString& filter) {
+            fileName = path(c.typed);
+            filter = filters.at(c.filter);
+            return true;
+        });
+        ExportGrid(&grid, QStringLiteral("商品"));
+        QFile f(path(c.written));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.written;
+        EXPECT_TRUE(f.readAll().startsWith(c.head)) << c.written;
+    }
+    SetExportFileDialog({});
+}
+
 TEST_F(ExportFiles, CancelledExportWritesNothing)
 {
     QStandardItemModel model(1, 1);
