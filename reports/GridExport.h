@@ -1,0 +1,59 @@
+#pragma once
+// Export of grids and data sets to files, and the print menu of a module's templates.
+#include "Workbook.h"
+
+#include <QString>
+#include <functional>
+
+class QAbstractItemModel;
+class QMenu;
+class QTableView;
+class QWidget;
+
+// The save dialog of exports, replaceable for tests: gets the proposed name and the
+// filters, returns false when cancelled, else the chosen name and filter.
+using ExportFileDialog = std::function<bool(const QString& proposed, const QStringList& filters, QString& fileName,
+                                            QString& chosenFilter)>;
+void SetExportFileDialog(ExportFileDialog dialog);   // empty: the program's own QFileDialog
+QStringList ExportFileFilters();                      // "Excel files (*.xlsx)", "HTML files (*.html *.htm)", "RTF files (*.rtf)"
+
+// Asks for the file of an export. The proposed name ends in ".xlsx" (".xls" gets an
+// "x", any other name gets ".xlsx"). The chosen name is made to end as the chosen
+// filter says, so that the type chosen is the type written. Empty when cancelled.
+void AskExportFileName(const QString& proposedName, QString& fileName);
+// The name as an export of the given filter writes it.
+QString ExportFileNameForFilter(const QString& fileName, const QString& filter);
+
+// Writes the grid's visible columns, titled as the grid titles them, and all its rows
+// in the form the file name's ending chooses; nothing for an empty name. Throws
+// report::ExportError.
+void ExportGridToFile(QTableView* grid, const QString& fileName, const QString& sheetName);
+// Asks for a file (the title with its first "/" made "-" is proposed) and writes the grid. Always false.
+bool ExportGrid(QTableView* grid, const QString& title);
+// A data set: every field a column titled by its field name. False when empty or cancelled.
+bool ExportDataSet(const report::RowSource& dataSet, const QString& title);
+bool ExportDataSet(const QAbstractItemModel* dataSet, const QString& title);
+bool ExportDataSetToFile(const report::RowSource& dataSet, const QString& fileName, const QString& title);
+bool ExportDataSetToFile(const QAbstractItemModel* dataSet, const QString& fileName, const QString& title);
+// The whole grid to a workbook; an empty grid shows "没有可导出的数据". False on any error.
+bool ExportGridToXls(QTableView* grid, const QString& fileName);
+
+// Fills menu with one item per template of the module ("Pm" + ReportNo, the
+// translated name), a separator and the designer item "Designer". Database errors
+// are raised (DbError).
+void LoadReportMenu(const QString& moduleNo, QMenu* menu);
+
+// The grid's visible columns in display order as a row source (the grid's model
+// fetched to its end first).
+class GridRowSource : public report::RowSource {
+public:
+    explicit GridRowSource(QTableView* grid);
+    QStringList fieldNames() const override { return titles_; }
+    int rowCount() const override;
+    QVariant value(int row, int field) const override;
+
+private:
+    QTableView* grid_;
+    QList<int> columns_;
+    QStringList titles_;
+};

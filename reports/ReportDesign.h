@@ -1,0 +1,69 @@
+#pragma once
+// The print-template manager of one module: new templates from a model, design,
+// rename, delete, export and import; default templates are protected. A modal
+// dialog that derives from QDialog until the program's dialog base exists.
+#include "ReportEngine.h"
+#include "ReportStore.h"
+#include "ReportTemplate.h"
+
+#include <QDialog>
+#include <QStandardItemModel>
+
+class QTableView;
+class QToolBar;
+
+namespace report {
+class ReportDesignerWindow;
+}
+
+class TfrmReportDesign : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmReportDesign(QWidget* parent = nullptr);
+    ~TfrmReportDesign() override;
+
+    QString strPrintModule;                 // the module whose templates are managed
+    report::ReportInputs frDBDataSet1;      // the calling window's rows
+    report::ReportTemplate frReport1;       // the template in hand
+    QString reportFileName;                 // the report's file name while designed
+
+    QToolBar* suitbHead;
+    QAction *suitbAdd, *suitbEdit, *suitbPrint, *suitbDeleteOrder, *suitbSave, *suitbQuery, *suitbQuit;
+    QTableView* dbgRpt;
+    QStandardItemModel* dtsRept;
+
+    void IniForm();
+    int currentReportNo() const;            // 0 without a current row
+    void setCurrentReportNo(int reportNo);
+
+public slots:
+    void suitbAddClick();
+    void suitbEditClick();
+    void suitbPrintClick();
+    void suitbDeleteOrderClick();
+    void suitbSaveClick();
+    void suitbQueryClick();
+    void bQuitExecute();
+    // The designer's save: the current row takes the design, the file name and the module.
+    void frDesigner1SaveReport(const QByteArray& xml, const QString& fileName);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+    // The dialogs the commands open; tests answer them without a modal loop.
+    virtual QString askNewTemplateName();                    // TfrmRepNameInPut
+    virtual QString askModelTemplate();                      // TfrmReptModel: a ReportNo or empty
+    virtual QString askNewName();                            // TfrmUpdateRptName
+    virtual QString askExportFile(const QString& proposed);  // SaveDialog1
+    virtual QString askImportFile();                         // OpenDialog1
+    virtual void runDesigner();                              // frDesigner1 on frReport1
+
+    report::ReportStore store() const;
+    std::optional<report::StoredReport> currentRow() const;
+    bool loadTemplate(const QByteArray& bytes);
+};
+
+// The root form's print-menu click: "Designer" opens the manager for the module on
+// the window's rows (then the caller rebuilds its menu); a template item ("Pm" +
+// ReportNo) is shown or printed with the window's variables.
+void RunPrintMenuItem(const QString& itemName, const QString& moduleNo, const report::ReportInputs& inputs, QWidget* parent);

@@ -1,0 +1,67 @@
+#include "ReportOutput.h"
+
+#include "DmBrim.h"
+#include "Globals.h"
+#include "ReportPreview.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace report {
+
+namespace {
+ReportOutputHooks& Hooks()
+{
+    static ReportOutputHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void SetReportOutputHooks(ReportOutputHooks hooks)
+{
+    Hooks() = std::move(hooks);
+}
+
+void SetStandardVariables(ReportInputs& inputs)
+{
+    inputs.setVariable(QStringLiteral("操作员"), GOperatorName);
+    inputs.setVariable(QStringLiteral("打印员"), GOperatorName);
+}
+
+void PrintOnDefaultPrinter(const PreparedReport& report)
+{
+    if (Hooks().print) { Hooks().print(report); return; }
+    if (QPrinterInfo::defaultPrinter().isNull()) throw ReportError(QStringLiteral("没有可用的打印机"));
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setCopyCount(1);
+    printer.setCollateCopies(true);
+    printer.setDocName(report.title);
+    if (!PrintPreparedReport(report, printer)) throw ReportError(QStringLiteral("没有可用的打印机"));
+}
+
+void ShowOrPrintReport(const ReportTemplate& tmpl, const ReportInputs& inputs, QWidget* parent)
+{
+    PreparedReport prepared = PrepareReport(tmpl, inputs);
+    if (!GPrintPreview) {
+        PrintOnDefaultPrinter(prepared);
+        return;
+    }
+    if (Hooks().preview) { Hooks().preview(prepared); return; }
+    ReportPreviewWindow preview(std::move(prepared), parent);
+    preview.exec();
+}
+
+void PrintStoredReport(const QString& menuItemName, const ReportInputs& inputs, QWidget* parent)
+{
+    const int reportNo = menuItemName.mid(2).toInt();
+    const std::optional<StoredReport> row = ReportStore(DMFM->PADOConnetion1).load(reportNo);
+    if (!row) throw ReportError(QStringLiteral("打印报表不存在: %1").arg(menuItemName.mid(2)));
+    ReportTemplate tmpl;
+    QString error;
+    if (!tmpl.fromXml(row->report, &error)) throw ReportError(error);
+    ReportInputs in = inputs;
+    in.title = row->reportName;
+    ShowOrPrintReport(tmpl, in, parent);
+}
+
+} // namespace report

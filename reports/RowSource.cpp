@@ -1,0 +1,118 @@
+#include "RowSource.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <numeric>
+
+namespace report {
+
+int RowSource::fieldIndex(const QString& name) const
+{
+    if (!indexed_) {
+        const QStringList names = fieldNames();
+        for (int i = names.size() - 1; i >= 0; --i)   // the first of equal names wins
+            index_.insert(names.at(i).toLower(), i);
+        indexed_ = true;
+    }
+    return index_.value(name.toLower(), -1);
+}
+
+QVariant RowSource::value(int row, const QString& field) const
+{
+    const int f = fieldIndex(field);
+    return f < 0 ? QVariant() : value(row, f);
+}
+
+QVariant MemoryRowSource::value(int row, int field) const
+{
+    if (row < 0 || row >= rows_.size()) return {};
+    const QVariantList& r = rows_.at(row);
+    return field >= 0 && field < r.size() ? r.at(field) : QVariant();
+}
+
+SqlQueryRowSource::SqlQueryRowSource(QSqlQuery& query)
+{
+    const QSqlRecord rec = query.record();
+    QStringList fields;
+    for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+    rows_.setFields(fields);
+    if (!query.isForwardOnly()) query.seek(QSql::BeforeFirstRow);
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(fields.size());
+        for (int i = 0; i < fields.size(); ++i) row << query.value(i);
+        rows_.appendRow(row);
+    }
+}
+
+ItemModelRowSource::ItemModelRowSource(const QAbstractItemModel* model, int headerRole, int valueRole)
+    : model_(model), headerRole_(headerRole), valueRole_(valueRole)
+{
+}
+
+QStringList ItemModelRowSource::fieldNames() const
+{
+    QStringList names;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        names << model_->headerData(c, Qt::Horizontal, headerRole_).toString();
+    return names;
+}
+
+int ItemModelRowSource::rowCount() const
+{
+    return model_->rowCount();
+}
+
+QVariant ItemModelRowSource::value(int row, int field) const
+{
+    return model_->index(row, field).data(valueRole_);
+}
+
+namespace {
+
+int CompareForSort(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    bool okA = false, okB = false;
+    const double da = a.toDouble(&okA), db = b.toDouble(&okB);
+    if (okA && okB && a.typeId() != QMetaType::QDate && a.typeId() != QMetaType::QDateTime)
+        return da < db ? -1 : da > db ? 1 : 0;
+    if (a.typeId() == QMetaType::QDate || a.typeId() == QMetaType::QDateTime) {
+        const QDateTime ta = a.toDateTime(), tb = b.toDateTime();
+        return ta < tb ? -1 : ta > tb ? 1 : 0;
+    }
+    return QString::localeAwareCompare(a.toString(), b.toString());
+}
+
+} // namespace
+
+QVector<int> SortedRowOrder(const RowSource& source, const QString& sortText)
+{
+    struct Key { int field; bool desc; };
+    QList<Key> keys;
+    for (const QString& part : sortText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        if (words.isEmpty()) continue;
+        const int f = source.fieldIndex(words.first());
+        if (f < 0) continue;
+        const bool desc = words.size() > 1 && words.at(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        keys.append({f, desc});
+    }
+    QVector<int> order(source.rowCount());
+    std::iota(order.begin(), order.end(), 0);
+    if (keys.isEmpty()) return order;
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        for (const Key& k : keys) {
+            const int c = CompareForSort(source.value(x, k.field), source.value(y, k.field));
+            if (c != 0) return k.desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    return order;
+}
+
+} // namespace report

@@ -1,0 +1,93 @@
+#pragma once
+// What the report engine and the exporters read: a table of rows with named fields.
+// Field names are matched without regard to case.
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class QAbstractItemModel;
+class QSqlQuery;
+
+namespace report {
+
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual QStringList fieldNames() const = 0;
+    virtual int rowCount() const = 0;
+    virtual QVariant value(int row, int field) const = 0;
+
+    // Index of a field, -1 when the source has none of that name.
+    int fieldIndex(const QString& name) const;
+    QVariant value(int row, const QString& field) const;
+
+private:
+    mutable QHash<QString, int> index_;
+    mutable bool indexed_ = false;
+};
+
+// Rows held in memory; also the copy of a forward-only query.
+class MemoryRowSource : public RowSource {
+public:
+    MemoryRowSource() = default;
+    explicit MemoryRowSource(QStringList fields) : fields_(std::move(fields)) {}
+    QStringList fieldNames() const override { return fields_; }
+    int rowCount() const override { return int(rows_.size()); }
+    QVariant value(int row, int field) const override;
+    void setFields(const QStringList& fields) { fields_ = fields; }
+    void appendRow(const QVariantList& row) { rows_.append(row); }
+    void reserve(int n) { rows_.reserve(n); }
+
+private:
+    QStringList fields_;
+    QVector<QVariantList> rows_;
+};
+
+// The result of an executed query. A query that can seek is read where it stands;
+// a forward-only one (the usual case on PostgreSQL) is copied once.
+class SqlQueryRowSource : public RowSource {
+public:
+    explicit SqlQueryRowSource(QSqlQuery& query);
+    QStringList fieldNames() const override { return rows_.fieldNames(); }
+    int rowCount() const override { return rows_.rowCount(); }
+    QVariant value(int row, int field) const override { return rows_.value(row, field); }
+
+private:
+    MemoryRowSource rows_;
+};
+
+// Any table model: a column is a field named by its horizontal header (the role
+// given, display role by default), a value is the cell's edit role.
+class ItemModelRowSource : public RowSource {
+public:
+    explicit ItemModelRowSource(const QAbstractItemModel* model, int headerRole = Qt::DisplayRole,
+                                int valueRole = Qt::EditRole);
+    QStringList fieldNames() const override;
+    int rowCount() const override;
+    QVariant value(int row, int field) const override;
+
+private:
+    const QAbstractItemModel* model_;
+    int headerRole_;
+    int valueRole_;
+};
+
+// Rows of another source in another order (a sorted view).
+class ReorderedRowSource : public RowSource {
+public:
+    ReorderedRowSource(const RowSource* base, QVector<int> order) : base_(base), order_(std::move(order)) {}
+    QStringList fieldNames() const override { return base_->fieldNames(); }
+    int rowCount() const override { return int(order_.size()); }
+    QVariant value(int row, int field) const override { return base_->value(order_.at(row), field); }
+
+private:
+    const RowSource* base_;
+    QVector<int> order_;
+};
+
+// Row order for a sort text such as "GoodsCode DESC, SerialNo" (ASC by default);
+// unknown fields are passed over. Numbers compare as numbers, texts as texts.
+QVector<int> SortedRowOrder(const RowSource& source, const QString& sortText);
+
+} // namespace report

@@ -1,0 +1,188 @@
+#include "TemplateDialogs.h"
+
+#include "DmBrim.h"
+#include "Language.h"
+#include "MessageBox.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+void FillTemplateList(QStandardItemModel* model, const QList<report::StoredReport>& rows)
+{
+    model->clear();
+    model->setHorizontalHeaderLabels({TranslateText(QStringLiteral("报表名称")), TranslateText(QStringLiteral("是否系统默认"))});
+    for (const report::StoredReport& r : rows) {
+        auto* name = new QStandardItem(r.reportName);
+        name->setData(r.reportNo, Qt::UserRole);
+        name->setData(r.isDefault, Qt::UserRole + 1);
+        name->setEditable(false);
+        auto* def = new QStandardItem(r.sysDefault);
+        def->setEditable(false);
+        model->appendRow({name, def});
+    }
+}
+
+namespace {
+
+QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+QTableView* TemplateGrid(QWidget* parent, QStandardItemModel* model)
+{
+    auto* grid = new QTableView(parent);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    return grid;
+}
+
+} // namespace
+
+TfrmRepNameInPut::TfrmRepNameInPut(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRepNameInPut"));
+    setWindowTitle(TranslateText(QStringLiteral("报表名称")));
+    suiEdtName = new QLineEdit(this);
+    suiEdtName->setObjectName(QStringLiteral("suiEdtName"));
+    suibtSave = new QPushButton(TranslateText(QStringLiteral("确  定")), this);
+    suibtSave->setObjectName(QStringLiteral("suibtSave"));
+    suibtSave->setDefault(true);
+    suibtCancel = new QPushButton(TranslateText(QStringLiteral("取  消")), this);
+    suibtCancel->setObjectName(QStringLiteral("suibtCancel"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(TranslateText(QStringLiteral("报表名称")), this));
+    row->addWidget(suiEdtName);
+    layout->addLayout(row);
+    layout->addLayout(ButtonRow(suibtSave, suibtCancel));
+    connect(suibtSave, &QPushButton::clicked, this, &TfrmRepNameInPut::suibtSaveClick);
+    connect(suibtCancel, &QPushButton::clicked, this, &TfrmRepNameInPut::suibtCancelClick);
+    resize(340, 110);
+}
+
+void TfrmRepNameInPut::suibtSaveClick()
+{
+    const QString name = suiEdtName->text().trimmed();
+    if (name.isEmpty()) {
+        ShowInfoBox(QStringLiteral("【") + TranslateText(QStringLiteral("名称")) + QStringLiteral("】") + TranslateText(QStringLiteral("不能为空")));
+        suiEdtName->setFocus();
+        return;
+    }
+    strReptName = name;
+    accept();
+}
+
+void TfrmRepNameInPut::suibtCancelClick()
+{
+    strReptName.clear();
+    reject();
+}
+
+TfrmReptModel::TfrmReptModel(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmReptModel"));
+    setWindowTitle(TranslateText(QStringLiteral("选择模板")));
+    dtsReptModel = new QStandardItemModel(this);
+    dtsReptModel->setObjectName(QStringLiteral("dtsReptModel"));
+    dbgReptModel = TemplateGrid(this, dtsReptModel);
+    dbgReptModel->setObjectName(QStringLiteral("dbgReptModel"));
+    suibtSave = new QPushButton(TranslateText(QStringLiteral("确  定")), this);
+    suibtSave->setObjectName(QStringLiteral("suibtSave"));
+    suibtCancel = new QPushButton(TranslateText(QStringLiteral("取  消")), this);
+    suibtCancel->setObjectName(QStringLiteral("suibtCancel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(dbgReptModel);
+    layout->addLayout(ButtonRow(suibtSave, suibtCancel));
+    connect(suibtSave, &QPushButton::clicked, this, &TfrmReptModel::suibtSaveClick);
+    connect(suibtCancel, &QPushButton::clicked, this, &TfrmReptModel::suibtCancelClick);
+    connect(dbgReptModel, &QTableView::doubleClicked, this, &TfrmReptModel::dbgReptModelDblClick);
+    resize(420, 320);
+}
+
+void TfrmReptModel::IniForm()
+{
+    FillTemplateList(dtsReptModel, report::ReportStore(DMFM->PADOConnetion1).list(strModuleModel));
+    if (dtsReptModel->rowCount() > 0) dbgReptModel->selectRow(0);
+}
+
+void TfrmReptModel::showEvent(QShowEvent* event)
+{
+    IniForm();
+    QDialog::showEvent(event);
+}
+
+void TfrmReptModel::suibtSaveClick()
+{
+    const QModelIndex current = dbgReptModel->currentIndex();
+    strReptNo = current.isValid() ? dtsReptModel->item(current.row(), 0)->data(Qt::UserRole).toString() : QString();
+    accept();
+}
+
+void TfrmReptModel::suibtCancelClick()
+{
+    strReptNo.clear();
+    reject();
+}
+
+void TfrmReptModel::dbgReptModelDblClick()
+{
+    suibtSaveClick();
+}
+
+TfrmUpdateRptName::TfrmUpdateRptName(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmUpdateRptName"));
+    suiEdit1 = new QLineEdit(this);
+    suiEdit1->setObjectName(QStringLiteral("suiEdit1"));
+    suiButton2 = new QPushButton(TranslateText(QStringLiteral("确 定")), this);
+    suiButton2->setObjectName(QStringLiteral("suiButton2"));
+    suiButton2->setDefault(true);
+    suiButton1 = new QPushButton(TranslateText(QStringLiteral("取 消")), this);
+    suiButton1->setObjectName(QStringLiteral("suiButton1"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(TranslateText(QStringLiteral("报表名称：")), this));
+    row->addWidget(suiEdit1);
+    layout->addLayout(row);
+    layout->addLayout(ButtonRow(suiButton2, suiButton1));
+    connect(suiButton2, &QPushButton::clicked, this, &TfrmUpdateRptName::suiButton2Click);
+    connect(suiButton1, &QPushButton::clicked, this, &TfrmUpdateRptName::suiButton1Click);
+    resize(340, 110);
+}
+
+void TfrmUpdateRptName::FormShow()
+{
+    strNewName.clear();
+}
+
+void TfrmUpdateRptName::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TfrmUpdateRptName::suiButton2Click()
+{
+    strNewName = suiEdit1->text();
+    accept();
+}
+
+void TfrmUpdateRptName::suiButton1Click()
+{
+    strNewName.clear();
+    reject();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The small dialogs of the template manager: the name of a new template, the choice
+// of a model template and a template's new name. They derive from QDialog until the
+// program's dialog base exists.
+#include "ReportStore.h"
+
+#include <QDialog>
+#include <QStandardItemModel>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// Name of a new template; the result is the trimmed name, empty when cancelled.
+class TfrmRepNameInPut : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmRepNameInPut(QWidget* parent = nullptr);
+    QString strReptName;
+    QLineEdit* suiEdtName;
+    QPushButton* suibtSave;
+    QPushButton* suibtCancel;
+
+public slots:
+    void suibtSaveClick();
+    void suibtCancelClick();
+};
+
+// The module's templates to start a new one from; the result is the chosen ReportNo,
+// empty when cancelled.
+class TfrmReptModel : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmReptModel(QWidget* parent = nullptr);
+    QString strModuleModel;
+    QString strReptNo;
+    QTableView* dbgReptModel;
+    QStandardItemModel* dtsReptModel;
+    QPushButton* suibtSave;
+    QPushButton* suibtCancel;
+
+    void IniForm();
+
+public slots:
+    void suibtSaveClick();
+    void suibtCancelClick();
+    void dbgReptModelDblClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// A template's new name, taken as typed; empty when cancelled.
+class TfrmUpdateRptName : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmUpdateRptName(QWidget* parent = nullptr);
+    QString strNewName;
+    QLineEdit* suiEdit1;
+    QPushButton* suiButton2;
+    QPushButton* suiButton1;
+
+    void FormShow();
+
+public slots:
+    void suiButton2Click();
+    void suiButton1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// Fills a model with the template list (ReportName, SysDefault) of a module; each
+// row keeps its ReportNo and default flag under Qt::UserRole and Qt::UserRole + 1.
+void FillTemplateList(QStandardItemModel* model, const QList<report::StoredReport>& rows);

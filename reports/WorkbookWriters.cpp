@@ -1,0 +1,277 @@
+#include "Workbook.h"
+
+#include "ReportValue.h"
+
+#include "Decimal.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTextStream>
+
+#include <xlsxwriter.h>
+
+namespace report {
+
+ExportTable ExportTable::allFields(const RowSource* rows)
+{
+    ExportTable t;
+    t.rows = rows;
+    const QStringList names = rows->fieldNames();
+    for (int i = 0; i < names.size(); ++i) {
+        t.columns << i;
+        t.titles << names.at(i);
+    }
+    return t;
+}
+
+ExportFormat ExportFormatForFileName(const QString& fileName)
+{
+    const QString tail = fileName.right(4).toLower();
+    if (tail == QLatin1String(".htm") || tail == QLatin1String("html")) return ExportFormat::Html;
+    if (tail == QLatin1String(".rtf")) return ExportFormat::Rtf;
+    return ExportFormat::Xlsx;
+}
+
+namespace {
+
+// A cell as the writers see it.
+struct Cell {
+    enum Kind { Empty, Number, Date, DateTime, Text } kind = Empty;
+    double number = 0;
+    QDateTime time;
+    QString text;
+};
+
+Cell CellOf(const QVariant& v)
+{
+    Cell c;
+    if (!v.isValid() || v.isNull()) return c;
+    if (v.metaType() == QMetaType::fromType<::Decimal>()) {
+        c.kind = Cell::Number;
+        c.number = v.value<::Decimal>().toString().toDouble();
+        c.text = v.value<::Decimal>().toString();
+        return c;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float: case QMetaType::Long:
+        c.kind = Cell::Number;
+        c.number = v.toDouble();
+        return c;
+    case QMetaType::QDate:
+        c.kind = Cell::Date;
+        c.time = QDateTime(v.toDate(), QTime(0, 0));
+        return c;
+    case QMetaType::QDateTime:
+        c.time = v.toDateTime();
+        c.kind = c.time.time() == QTime(0, 0) ? Cell::Date : Cell::DateTime;
+        return c;
+    case QMetaType::Bool:
+        c.kind = Cell::Number;
+        c.number = v.toBool() ? 1 : 0;
+        return c;
+    default: {
+        c.text = v.toString();
+        // The database's exact numerics arrive as texts with a decimal point ("12.5000");
+        // codes, even all-digit ones, carry none and stay texts.
+        Decimal d;
+        if (c.text.contains(QLatin1Char('.')) && Value::text(c.text).toNumber(d)) {
+            c.kind = Cell::Number;
+            c.number = d.toDouble();
+        } else {
+            c.kind = c.text.isEmpty() ? Cell::Empty : Cell::Text;
+        }
+        return c;
+    }
+    }
+}
+
+QString DisplayText(const Cell& c)
+{
+    switch (c.kind) {
+    case Cell::Empty: return {};
+    case Cell::Number: return QString::number(c.number, 'g', 15);
+    case Cell::Date: return c.time.date().toString(QStringLiteral("yyyy-MM-dd"));
+    case Cell::DateTime: return c.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case Cell::Text: return c.text;
+    }
+    return {};
+}
+
+QString DisplayText(const QVariant& v)
+{
+    const Cell c = CellOf(v);
+    if (c.kind == Cell::Text || c.kind == Cell::Empty) return c.text;
+    if (c.kind == Cell::Number && (v.typeId() == QMetaType::QString || !c.text.isEmpty())) return c.text.isEmpty() ? v.toString() : c.text;
+    return DisplayText(c);
+}
+
+QString SheetNameFor(const QString& name)
+{
+    QString s = name;
+    for (const QChar bad : {QLatin1Char('['), QLatin1Char(']'), QLatin1Char(':'), QLatin1Char('*'), QLatin1Char('?'),
+                            QLatin1Char('/'), QLatin1Char('\\')})
+        s.replace(bad, QLatin1Char('_'));
+    s = s.trimmed();
+    if (s.startsWith(QLatin1Char('\''))) s.remove(0, 1);
+    return s.left(31);
+}
+
+void CheckWritable(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly)) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+}
+
+QString HtmlEscape(const QString& s)
+{
+    return s.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
+QString RtfEscape(const QString& s)
+{
+    QString out;
+    for (const QChar c : s) {
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) { out += QLatin1Char('\\'); out += c; }
+        else if (c == QLatin1Char('\n')) out += QLatin1String("\\line ");
+        else if (u < 0x80) out += c;
+        else out += QStringLiteral("\\u%1?").arg(short(u));   // RTF wants signed 16-bit code units
+    }
+    return out;
+}
+
+} // namespace
+
+void WriteXlsx(const ExportTable& table, const QString& fileName, const QString& sheetName)
+{
+    CheckWritable(fileName);
+    const QByteArray path = QFile::encodeName(fileName);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;   // rows go straight to disk: exports of a million rows stay small
+    options.use_zip64 = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
+    if (!wb) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+    const QByteArray sheet = SheetNameFor(sheetName).toUtf8();
+    lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.isEmpty() ? nullptr : sheet.constData());
+    if (!ws) ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* dateFormat = workbook_add_format(wb);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    lxw_format* timeFormat = workbook_add_format(wb);
+    format_set_num_format(timeFormat, "yyyy-mm-dd hh:mm:ss");
+    lxw_format* titleFormat = workbook_add_format(wb);
+    format_set_bold(titleFormat);
+
+    for (int c = 0; c < table.titles.size(); ++c) {
+        worksheet_write_string(ws, 0, lxw_col_t(c), table.titles.at(c).toUtf8().constData(), titleFormat);
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::max(10.0, std::min(40.0, table.titles.at(c).size() * 2.2)), nullptr);
+    }
+    const int rows = table.rows ? table.rows->rowCount() : 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < table.columns.size(); ++c) {
+            const Cell cell = CellOf(table.rows->value(r, table.columns.at(c)));
+            const lxw_row_t row = lxw_row_t(r + 1);
+            const lxw_col_t col = lxw_col_t(c);
+            switch (cell.kind) {
+            case Cell::Empty: break;
+            case Cell::Number: worksheet_write_number(ws, row, col, cell.number, nullptr); break;
+            case Cell::Date:
+            case Cell::DateTime: {
+                lxw_datetime dt{cell.time.date().year(), cell.time.date().month(), cell.time.date().day(),
+                                cell.time.time().hour(), cell.time.time().minute(),
+                                cell.time.time().second() + cell.time.time().msec() / 1000.0};
+                worksheet_write_datetime(ws, row, col, &dt, cell.kind == Cell::Date ? dateFormat : timeFormat);
+                break;
+            }
+            case Cell::Text: worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(), nullptr); break;
+            }
+        }
+    }
+    const lxw_error rc = workbook_close(wb);
+    if (rc != LXW_NO_ERROR)
+        throw ExportError(QStringLiteral("无法写入文件: %1 (%2)").arg(fileName, QString::fromLatin1(lxw_strerror(rc))));
+}
+
+void WriteHtml(const ExportTable& table, const QString& fileName, const QString& title)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Utf8);
+    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << HtmlEscape(title) << "</title>\n"
+        << "<style>table{border-collapse:collapse}td,th{border:1px solid #888;padding:2px 6px}td.n{text-align:right}</style>"
+        << "</head><body>\n<table>\n<tr>";
+    for (const QString& t : table.titles) out << "<th>" << HtmlEscape(t) << "</th>";
+    out << "</tr>\n";
+    const int rows = table.rows ? table.rows->rowCount() : 0;
+    for (int r = 0; r < rows; ++r) {
+        out << "<tr>";
+        for (int c : table.columns) {
+            const QVariant v = table.rows->value(r, c);
+            const bool number = CellOf(v).kind == Cell::Number;
+            out << (number ? "<td class=\"n\">" : "<td>") << HtmlEscape(DisplayText(v)) << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n</body></html>\n";
+    out.flush();
+    if (f.error() != QFileDevice::NoError) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+}
+
+void WriteRtf(const ExportTable& table, const QString& fileName, const QString& title)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+    QTextStream out(&f);
+    out.setEncoding(QStringConverter::Latin1);   // everything beyond ASCII goes as \u escapes
+    out << "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset134 WenQuanYi Micro Hei;}}\n";
+    if (!title.isEmpty()) out << "{\\pard\\qc\\b\\fs28 " << RtfEscape(title) << "\\par}\n";
+    const int cols = int(table.columns.size());
+    const int width = 1800;   // twips per column
+    auto rowStart = [&]() {
+        out << "\\trowd\\trgaph60";
+        for (int c = 0; c < cols; ++c)
+            out << "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" << (c + 1) * width;
+        out << "\n";
+    };
+    rowStart();
+    for (const QString& t : table.titles) out << "\\pard\\intbl\\b " << RtfEscape(t) << "\\b0\\cell ";
+    out << "\\row\n";
+    const int rows = table.rows ? table.rows->rowCount() : 0;
+    for (int r = 0; r < rows; ++r) {
+        rowStart();
+        for (int c : table.columns) {
+            const QVariant v = table.rows->value(r, c);
+            out << (CellOf(v).kind == Cell::Number ? "\\pard\\intbl\\qr " : "\\pard\\intbl ") << RtfEscape(DisplayText(v)) << "\\cell ";
+        }
+        out << "\\row\n";
+    }
+    out << "\\pard\\par}\n";
+    out.flush();
+    if (f.error() != QFileDevice::NoError) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+}
+
+void WriteTable(const ExportTable& table, const QString& fileName, const QString& sheetName)
+{
+    switch (ExportFormatForFileName(fileName)) {
+    case ExportFormat::Html: WriteHtml(table, fileName, sheetName); break;
+    case ExportFormat::Rtf: WriteRtf(table, fileName, sheetName); break;
+    case ExportFormat::Xlsx: WriteXlsx(table, fileName, sheetName); break;
+    }
+}
+
+double ExcelSerial(const QDateTime& t)
+{
+    const QDate epoch(1899, 12, 30);
+    return double(epoch.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDateTime FromExcelSerial(double serial)
+{
+    const QDate epoch(1899, 12, 30);
+    const qint64 days = qint64(std::floor(serial));
+    const qint64 ms = qRound64((serial - double(days)) * 86400000.0);
+    return QDateTime(epoch.addDays(days), QTime(0, 0)).addMSecs(ms);
+}
+
+} // namespace report
