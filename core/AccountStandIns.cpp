@@ -1,6 +1,5 @@
 #include "AccountStandIns.h"
 
-#include "AccountRegistry.h"
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Language.h"
@@ -46,23 +45,6 @@ QString ClientRightFilter(const QString& operatorNo, const QString& operatorCode
     no.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QStringLiteral(" coalesce(OperatorRight,'%P") + no + QStringLiteral("P%') Like '%P") + no
            + QStringLiteral("P%'");
-}
-
-void EnsureOrganCode()
-{
-    if (!GOrgDptNo.isEmpty())
-        return;
-    QSqlDatabase& db = DMFM->PADOConnetion1;
-    const QString code = ScalarQuery(db, QStringLiteral("Select OrganCode From JBOrgan")).toString().trimmed();
-    if (!code.isEmpty()) {
-        GOrgDptNo = code;
-    } else {
-        GOrgDptNo = QStringLiteral("1111");
-        ExecQuery(db, QStringLiteral("Insert Into JBOrgan(OrganNO, OrganCode, OrganName) Values('001', ?, 'Tesvar')"),
-                  {GOrgDptNo});
-    }
-    RegistryLink reg;
-    ExecQuery(reg.db(), QStringLiteral("Update AccountInfo Set OrgDptNo = ? Where AccountNo = ?"), {GOrgDptNo, GAccountNo});
 }
 
 } // namespace standin

@@ -13,6 +13,5 @@ bool IsSystemUser(const QString& userCode);
 bool IsSystemUserName(const QString& userName);
 QString TranslateAdminText(const QString& text);
 QString ClientRightFilter(const QString& operatorNo, const QString& operatorCode);
-void EnsureOrganCode();
 
 } // namespace standin

@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "Numbering.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
 
@@ -24,6 +25,12 @@ namespace {
 const QString kPasswordMatches = QStringLiteral(
     "(case when coalesce(PassWord,'') = '' then ? = '' "
     "when PassWord like '$%' then PassWord = crypt(?, PassWord) else false end)");
+
+// An untyped password is an empty text, never NULL, for the comparison.
+QString notNull(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
 
 } // namespace
 
@@ -45,7 +52,7 @@ QList<OperatorEntry> ListOperators(bool systemOnly)
 bool CheckOPerator(const QString& nameIn, const QString& passwordIn, OperatorIdentity* who)
 {
     const QString name = nameIn.trimmed();
-    const QString password = passwordIn.trimmed();
+    const QString password = notNull(passwordIn.trimmed());
     QSqlDatabase& db = DMFM->PADOConnetion1;
     if (!ScalarQuery(db, QStringLiteral("Select 1 From JBUser Where coalesce(StopFlag,0) = 0 And UserName = ?"), {name})
              .isValid()) {
@@ -69,7 +76,7 @@ bool CheckOPerator(const QString& nameIn, const QString& passwordIn, OperatorIde
 bool CheckAdminOperator(const QString& nameIn, const QString& passwordIn)
 {
     const QString name = nameIn.trimmed();
-    const QString password = passwordIn.trimmed();
+    const QString password = notNull(passwordIn.trimmed());
     if (!standin::IsSystemUserName(name)) {
         ShowInfoBox(TranslateText(QStringLiteral("对不起，只有系统管理员有该权限！")));
         return false;
@@ -200,6 +207,6 @@ bool SelectAccountSet(int accountNo)
         connected = ConnectDatabase(main, s.server, s.user, dbName, s.password);
     if (!connected)
         return false;
-    standin::EnsureOrganCode();
+    EnsureOrganCode();
     return true;
 }
