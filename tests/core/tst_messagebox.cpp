@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -344,9 +345,18 @@ private slots:
                                           TranslateText(QString::fromUtf8(s.detail)), 0, s.remember});
                 d.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&d));
-                const QPixmap pm = d.grab();
-                QVERIFY(!pm.isNull());
+                const QPixmap body = d.grab();
+                QVERIFY(!body.isNull());
                 if (!dir.isEmpty()) {
+                    // No window manager draws a frame under Xvfb: paint the caption so the title shows.
+                    const int cap = TfrmMessageBoxDialog::kCaptionHeight;
+                    QPixmap pm(body.width(), body.height() + cap);
+                    pm.fill(QColor(0x3a, 0x5f, 0x9f));
+                    QPainter p(&pm);
+                    p.setPen(Qt::white);
+                    p.drawText(QRect(8, 0, pm.width() - 16, cap), Qt::AlignVCenter | Qt::AlignLeft, d.windowTitle());
+                    p.drawPixmap(0, cap, body);
+                    p.end();
                     QDir().mkpath(dir);
                     QVERIFY(pm.save(QDir(dir).filePath(QStringLiteral("messagebox-%1-%2.png")
                                                            .arg(QLatin1String(s.name), language ? "en" : "zh"))));
