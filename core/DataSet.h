@@ -217,6 +217,8 @@ public:
     // Field definitions only (opened empty).
     void cloneStructure(const DataSet& other);
 
+    struct FilterNode;   // parsed filter, internal
+
     // ---- for BatchWriter and models
     struct Row {
         QVector<QVariant> values;
@@ -260,7 +262,6 @@ signals:
 
 private:
     friend class DataSetField;
-    struct FilterNode;
 
     void setState(State s);
     void rebuildView(Bookmark keep);
