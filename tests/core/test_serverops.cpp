@@ -243,7 +243,7 @@ TEST_F(ServerOps, DeleteRowsTakesTheProgramsCondition)
 {
     ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('1', 'a'), ('2', 'b')");
     DeleteRows(db(), "jbuser", "UserNo = '1'");
-    EXPECT_EQ(count(db(), "select count(*) from JBUser"), 1);
+    EXPECT_EQ(count(db(), "select count(*) from JBUser where UserNo in ('1', '2')"), 1);
     DeleteRows(db(), "JBUser", {});
     EXPECT_EQ(count(db(), "select count(*) from JBUser"), 0);
     EXPECT_THROW(DeleteRows(db(), "JBUser; drop table XTReport", {}), DbError);
@@ -279,7 +279,8 @@ TEST_F(ServerOps, CopyAccountDataCopiesListedLevelsButNeverXTUpgrade)
     EXPECT_EQ(n("LvlOut"), 0);
     EXPECT_EQ(n("LvlSys"), 0);
     EXPECT_EQ(count(target.db(), "select count(*) from XTUpgrade where CurrVersion = '9.9.9'"), 0);
-    EXPECT_EQ(ScalarQuery(target.db(), "select string_agg(UserNo, ',') from JBUser").toString(), "005");
+    // The target's own operators give way to the old set's (its administrator included).
+    EXPECT_EQ(ScalarQuery(target.db(), "select string_agg(UserNo, ',' order by UserNo) from JBUser").toString(), "001,005");
     // Templates: the new set keeps its own, gains the ones it lacks.
     EXPECT_EQ(count(target.db(), "select count(*) from XTReport where ReportName = 'Same'"), 1);
     EXPECT_EQ(ScalarQuery(target.db(), "select convert_from(Report, 'UTF8') from XTReport where ReportName = 'Same'").toString(), "new");
