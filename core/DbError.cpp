@@ -1,5 +1,7 @@
 #include "DbError.h"
 
+#include "Language.h"
+
 DbFailure ClassifySqlState(const QString& s)
 {
     if (s.isEmpty())
@@ -58,4 +60,20 @@ DbError::DbError(const QString& message, const QString& sqlState, DbFailure kind
 DbError::DbError(const QSqlError& e)
     : DbError(textOf(e), e.nativeErrorCode(), ClassifySqlError(e))
 {
+}
+
+QString DuplicateBillNoText()
+{
+    return TranslateText(QStringLiteral("保存失败")) + TranslateText(QStringLiteral("！"))
+           + TranslateText(QStringLiteral("出错原因")) + TranslateText(QStringLiteral("：【"))
+           + TranslateText(QStringLiteral("单号")) + TranslateText(QStringLiteral("】"))
+           + TranslateText(QStringLiteral("已存在")) + TranslateText(QStringLiteral("."));
+}
+
+QString SaveFailureText(const DbError& error)
+{
+    if (error.kind() == DbFailure::DuplicateKey)
+        return DuplicateBillNoText();
+    return TranslateText(QStringLiteral("保存失败")) + QStringLiteral("！") + TranslateText(QStringLiteral("出错原因"))
+           + QStringLiteral("：") + error.message();
 }

@@ -19,6 +19,13 @@ enum class DbFailure {
 DbFailure ClassifySqlState(const QString& sqlState);
 DbFailure ClassifySqlError(const QSqlError& error);
 
+// Codes the account set's functions raise (SQLSTATE class BR, a BusinessRule).
+namespace BusinessCode {
+inline constexpr char NegativeStock[] = "BR001";   // a movement would leave the stock negative
+inline constexpr char NotFound[] = "BR002";        // the goods, order or order line named does not exist
+inline constexpr char BadArgument[] = "BR003";     // an argument outside its range
+} // namespace BusinessCode
+
 // An error raised to the caller. what() is UTF-8 of message().
 class DbError : public std::runtime_error {
 public:
@@ -33,3 +40,8 @@ private:
     QString sqlState_;
     DbFailure kind_;
 };
+
+// The texts of a failed document save. A duplicate key means the document number
+// is taken already; any other failure gives the server's reason.
+QString DuplicateBillNoText();
+QString SaveFailureText(const DbError& error);

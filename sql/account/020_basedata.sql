@@ -176,26 +176,22 @@ begin
     end if;
     if TG_TABLE_NAME = 'jbgoods' then
         if exists (select 1 from JBGoodsBarCode b
-                   where lower(b.BarCode) = lower(NEW.BarCode) and b.GoodsNo <> NEW.GoodsNo) then
+                   where lower(b.BarCode) = lower(NEW.BarCode)) then
             raise unique_violation using message = 'duplicate barcode ' || NEW.BarCode;
         end if;
     else
         if exists (select 1 from JBGoods g
-                   where lower(g.BarCode) = lower(NEW.BarCode) and g.GoodsNo <> NEW.GoodsNo) then
+                   where lower(g.BarCode) = lower(NEW.BarCode)) then
             raise unique_violation using message = 'duplicate barcode ' || NEW.BarCode;
         end if;
     end if;
     return NEW;
 end $$
 GO
-drop trigger if exists JBGoods_BarCode_Unique on JBGoods
-GO
-create trigger JBGoods_BarCode_Unique before insert or update of BarCode on JBGoods
+create or replace trigger JBGoods_BarCode_Unique before insert or update of BarCode on JBGoods
     for each row execute function JBGoods_CheckBarCode()
 GO
-drop trigger if exists JBGoodsBarCode_Unique on JBGoodsBarCode
-GO
-create trigger JBGoodsBarCode_Unique before insert or update on JBGoodsBarCode
+create or replace trigger JBGoodsBarCode_Unique before insert or update on JBGoodsBarCode
     for each row execute function JBGoods_CheckBarCode()
 GO
 create table if not exists JBGoodsCombine (

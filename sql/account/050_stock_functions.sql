@@ -52,7 +52,7 @@ begin
     select * into r from P_InOutCurrStock(GoodsNo, StoreNo, Quantity, NegInFlag, InOutFlag);
     if r.ReturnMsg = 1 then
         raise exception using errcode = 'BR001',
-            message = format('stock of goods %s in store %s would become negative', GoodsNo, StoreNo),
+            message = format('stock of goods %s in store %s would become negative: %s in stock', GoodsNo, StoreNo, r.ReturnQty),
             detail = r.ReturnQty::text, hint = GoodsNo;
     end if;
     return r.ReturnQty;
@@ -108,7 +108,7 @@ begin
     end if;
     perform 1 from JBGoods g where g.GoodsNo in (select unnest(Goods)) order by g.GoodsNo for update;
     insert into CKCurrStore (GoodsNo, StoreNo, Quantity)
-        select distinct t.g, t.s from unnest(Goods, Stores) as t(g, s)
+        select distinct t.g, t.s, 0 from unnest(Goods, Stores) as t(g, s)
          where t.g is not null and t.s is not null order by 1, 2
         on conflict do nothing;
     perform 1 from CKCurrStore c

@@ -1,0 +1,1565 @@
+#include "DataSet.h"
+
+#include "SqlUtil.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+QString NoFieldText(const QString& name)
+{
+    return QStringLiteral("找不到字段") + QStringLiteral("【") + name + QStringLiteral("】");
+}
+
+bool IsNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool IsNumber(const QVariant& v)
+{
+    if (IsDecimalVariant(v))
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsTemporal(const QVariant& v)
+{
+    const int t = v.metaType().id();
+    return t == QMetaType::QDate || t == QMetaType::QDateTime || t == QMetaType::QTime;
+}
+
+QDateTime ToDateTime(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.metaType().id() == QMetaType::QTime)
+        return QDateTime(QDate(2000, 1, 1), v.toTime());
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    const QString s = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+// Orders two values of a data set: null first, numbers as exact decimals, dates as
+// dates, everything else as text.
+int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive)
+{
+    const bool an = IsNull(a), bn = IsNull(b);
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (IsNumber(a) || IsNumber(b)) {
+        bool oka = true, okb = true;
+        const Decimal da = Decimal::fromVariant(a, &oka);
+        const Decimal db = Decimal::fromVariant(b, &okb);
+        if (oka && okb)
+            return da.compare(db);
+    }
+    if (IsTemporal(a) || IsTemporal(b)) {
+        const QDateTime x = ToDateTime(a), y = ToDateTime(b);
+        if (x.isValid() && y.isValid())
+            return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const int c = QString::compare(a.toString(), b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// SQL "like" with % and _ (and * and ? as the same), without regard to case.
+bool LikeMatch(const QString& text, const QString& pattern)
+{
+    QString rx;
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('*'))
+            rx += QLatin1String(".*");
+        else if (c == QLatin1Char('_') || c == QLatin1Char('?'))
+            rx += QLatin1Char('.');
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(text).hasMatch();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- filter
+struct DataSet::FilterNode {
+    enum Kind { And, Or, Not, Compare, IsNull, Const };
+    Kind kind = Const;
+    std::shared_ptr<FilterNode> left, right;
+    // Compare: each side a field (index >= 0) or a literal.
+    int lf = -1, rf = -1;
+    QVariant lv, rv;
+    QString op;
+    bool constant = true;
+    bool negate = false;   // IsNull: "is not null"
+
+    bool eval(const QVector<QVariant>& row) const
+    {
+        switch (kind) {
+        case And:
+            return left->eval(row) && right->eval(row);
+        case Or:
+            return left->eval(row) || right->eval(row);
+        case Not:
+            return !left->eval(row);
+        case IsNull: {
+            const bool n = ::IsNull(lf >= 0 ? row.at(lf) : lv);
+            return negate ? !n : n;
+        }
+        case Const:
+            return constant;
+        case Compare:
+            break;
+        }
+        const QVariant a = lf >= 0 ? row.at(lf) : lv;
+        const QVariant b = rf >= 0 ? row.at(rf) : rv;
+        if (op == QLatin1String("like"))
+            return !::IsNull(a) && !::IsNull(b) && LikeMatch(a.toString(), b.toString());
+        const bool an = ::IsNull(a), bn = ::IsNull(b);
+        if (an || bn) {
+            // "F=Null" tests for null, "F<>Null" for a value; ordering with null is false.
+            if (op == QLatin1String("="))
+                return an && bn;
+            if (op == QLatin1String("<>"))
+                return an != bn;
+            return false;
+        }
+        const int c = CompareValues(a, b, true);
+        if (op == QLatin1String("="))
+            return c == 0;
+        if (op == QLatin1String("<>"))
+            return c != 0;
+        if (op == QLatin1String("<"))
+            return c < 0;
+        if (op == QLatin1String(">"))
+            return c > 0;
+        if (op == QLatin1String("<="))
+            return c <= 0;
+        return c >= 0;
+    }
+};
+
+namespace {
+
+struct Token {
+    enum Type { End, Ident, Number, String, Op, LParen, RParen };
+    Type type = End;
+    QString text;
+};
+
+class FilterParser {
+public:
+    FilterParser(const QString& text, const std::function<int(const QString&)>& lookup)
+        : s_(text), lookup_(lookup)
+    {
+        advance();
+    }
+
+    std::shared_ptr<DataSet::FilterNode> parse()
+    {
+        auto n = parseOr();
+        if (tok_.type != Token::End)
+            fail();
+        return n;
+    }
+
+private:
+    using Node = DataSet::FilterNode;
+
+    [[noreturn]] void fail() const { throw DataSetError(QStringLiteral("过滤条件有误：") + s_); }
+
+    bool isKeyword(const char* kw) const
+    {
+        return tok_.type == Token::Ident && tok_.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+    }
+
+    void advance()
+    {
+        const int n = int(s_.size());
+        while (pos_ < n && s_[pos_].isSpace())
+            ++pos_;
+        tok_ = Token();
+        if (pos_ >= n)
+            return;
+        const QChar c = s_[pos_];
+        if (c == QLatin1Char('(')) {
+            tok_ = {Token::LParen, QStringLiteral("(")};
+            ++pos_;
+        } else if (c == QLatin1Char(')')) {
+            tok_ = {Token::RParen, QStringLiteral(")")};
+            ++pos_;
+        } else if (c == QLatin1Char('\'')) {
+            QString v;
+            ++pos_;
+            for (;;) {
+                if (pos_ >= n)
+                    fail();
+                if (s_[pos_] == QLatin1Char('\'')) {
+                    if (pos_ + 1 < n && s_[pos_ + 1] == QLatin1Char('\'')) {
+                        v += QLatin1Char('\'');
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    break;
+                }
+                v += s_[pos_++];
+            }
+            tok_ = {Token::String, v};
+        } else if (c == QLatin1Char('[')) {
+            const int end = int(s_.indexOf(QLatin1Char(']'), pos_));
+            if (end < 0)
+                fail();
+            tok_ = {Token::Ident, s_.mid(pos_ + 1, end - pos_ - 1)};
+            pos_ = end + 1;
+        } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && pos_ + 1 < n && (s_[pos_ + 1].isDigit() || s_[pos_ + 1] == QLatin1Char('.')))) {
+            int start = pos_++;
+            while (pos_ < n && (s_[pos_].isDigit() || s_[pos_] == QLatin1Char('.')))
+                ++pos_;
+            tok_ = {Token::Number, s_.mid(start, pos_ - start)};
+        } else if (c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('!')) {
+            QString op(c);
+            ++pos_;
+            if (pos_ < n && (s_[pos_] == QLatin1Char('=') || (c == QLatin1Char('<') && s_[pos_] == QLatin1Char('>')))) {
+                op += s_[pos_];
+                ++pos_;
+            }
+            if (op == QLatin1String("!"))
+                fail();
+            if (op == QLatin1String("!="))
+                op = QStringLiteral("<>");
+            tok_ = {Token::Op, op};
+        } else if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('@')) {
+            int start = pos_++;
+            while (pos_ < n && (s_[pos_].isLetterOrNumber() || s_[pos_] == QLatin1Char('_') || s_[pos_] == QLatin1Char('.')
+                                || s_[pos_] == QLatin1Char('#') || s_[pos_] == QLatin1Char('@')))
+                ++pos_;
+            tok_ = {Token::Ident, s_.mid(start, pos_ - start)};
+        } else {
+            fail();
+        }
+    }
+
+    std::shared_ptr<Node> parseOr()
+    {
+        auto l = parseAnd();
+        while (isKeyword("or")) {
+            advance();
+            auto n = std::make_shared<Node>();
+            n->kind = Node::Or;
+            n->left = l;
+            n->right = parseAnd();
+            l = n;
+        }
+        return l;
+    }
+
+    std::shared_ptr<Node> parseAnd()
+    {
+        auto l = parseUnary();
+        while (isKeyword("and")) {
+            advance();
+            auto n = std::make_shared<Node>();
+            n->kind = Node::And;
+            n->left = l;
+            n->right = parseUnary();
+            l = n;
+        }
+        return l;
+    }
+
+    std::shared_ptr<Node> parseUnary()
+    {
+        if (isKeyword("not")) {
+            advance();
+            auto n = std::make_shared<Node>();
+            n->kind = Node::Not;
+            n->left = parseUnary();
+            return n;
+        }
+        if (tok_.type == Token::LParen) {
+            advance();
+            auto n = parseOr();
+            if (tok_.type != Token::RParen)
+                fail();
+            advance();
+            return n;
+        }
+        return parseComparison();
+    }
+
+    // One side of a comparison: a field index, or a literal in v.
+    int parseOperand(QVariant& v)
+    {
+        const Token t = tok_;
+        switch (t.type) {
+        case Token::Number: {
+            bool ok = false;
+            const Decimal d = Decimal::fromString(t.text, &ok);
+            if (!ok)
+                fail();
+            v = d.toVariant();
+            advance();
+            return -1;
+        }
+        case Token::String:
+            v = t.text;
+            advance();
+            return -1;
+        case Token::Ident: {
+            if (t.text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) {
+                v = QVariant();
+                advance();
+                return -1;
+            }
+            if (t.text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                || t.text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+                v = Decimal(t.text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? 1 : 0).toVariant();
+                advance();
+                return -1;
+            }
+            const int f = lookup_(t.text);
+            if (f < 0)
+                throw DataSetError(NoFieldText(t.text));
+            advance();
+            return f;
+        }
+        default:
+            fail();
+        }
+    }
+
+    std::shared_ptr<Node> parseComparison()
+    {
+        auto n = std::make_shared<Node>();
+        n->lf = parseOperand(n->lv);
+        if (isKeyword("is")) {
+            advance();
+            n->kind = Node::IsNull;
+            if (isKeyword("not")) {
+                n->negate = true;
+                advance();
+            }
+            if (!isKeyword("null"))
+                fail();
+            advance();
+            return n;
+        }
+        if (isKeyword("like")) {
+            n->op = QStringLiteral("like");
+        } else if (tok_.type == Token::Op) {
+            n->op = tok_.text;
+        } else {
+            fail();
+        }
+        advance();
+        n->kind = Node::Compare;
+        n->rf = parseOperand(n->rv);
+        return n;
+    }
+
+    QString s_;
+    int pos_ = 0;
+    Token tok_;
+    std::function<int(const QString&)> lookup_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- field handle
+const FieldDef& DataSetField::def() const { return ds_->fieldDef(index_); }
+QVariant DataSetField::value() const { return ds_->value(index_); }
+void DataSetField::setValue(const QVariant& v) const { ds_->setValue(index_, v); }
+bool DataSetField::isNull() const { return IsNull(value()); }
+void DataSetField::clear() const { ds_->setValue(index_, QVariant()); }
+
+QString DataSetField::asString() const
+{
+    const QVariant v = value();
+    if (IsNull(v))
+        return {};
+    if (IsDecimalVariant(v))
+        return v.value<Decimal>().toString();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v.toString();
+}
+
+int DataSetField::asInteger() const { return int(asLongLong()); }
+
+qlonglong DataSetField::asLongLong() const
+{
+    const QVariant v = value();
+    if (IsNull(v))
+        return 0;
+    if (IsDecimalVariant(v))
+        return v.value<Decimal>().round(0).toLongLong();
+    bool ok = false;
+    const qlonglong i = v.toLongLong(&ok);
+    if (ok)
+        return i;
+    return Decimal::fromVariant(v).round(0).toLongLong();
+}
+
+Decimal DataSetField::asDecimal() const { return Decimal::fromVariant(value()); }
+double DataSetField::asFloat() const { return asDecimal().toDouble(); }
+
+bool DataSetField::asBoolean() const
+{
+    const QVariant v = value();
+    if (IsNull(v))
+        return false;
+    if (IsNumber(v))
+        return !Decimal::fromVariant(v).isZero();
+    const QString s = v.toString().trimmed().toLower();
+    return s == QLatin1String("true") || s == QLatin1String("1");
+}
+
+QDateTime DataSetField::asDateTime() const
+{
+    const QVariant v = value();
+    return IsNull(v) ? QDateTime() : ToDateTime(v);
+}
+
+QDate DataSetField::asDate() const { return asDateTime().date(); }
+
+// ---------------------------------------------------------------- helpers
+
+FieldKind FieldKindOf(int oid, QMetaType fallback)
+{
+    switch (oid) {
+    case 1700:                       // numeric
+    case 790:                        // money
+        return FieldKind::Decimal;
+    case 20: case 21: case 23: case 26:
+        return FieldKind::Integer;
+    case 700: case 701:
+        return FieldKind::Float;
+    case 16:
+        return FieldKind::Boolean;
+    case 1082:
+        return FieldKind::Date;
+    case 1114: case 1184:
+        return FieldKind::DateTime;
+    case 1083: case 1266:
+        return FieldKind::Time;
+    case 17:
+        return FieldKind::Bytes;
+    default:
+        break;
+    }
+    switch (fallback.id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort:
+        return FieldKind::Integer;
+    case QMetaType::Double: case QMetaType::Float:
+        return FieldKind::Float;
+    case QMetaType::Bool:
+        return FieldKind::Boolean;
+    case QMetaType::QDate:
+        return FieldKind::Date;
+    case QMetaType::QDateTime:
+        return FieldKind::DateTime;
+    case QMetaType::QTime:
+        return FieldKind::Time;
+    case QMetaType::QByteArray:
+        return FieldKind::Bytes;
+    default:
+        return fallback == QMetaType::fromType<Decimal>() ? FieldKind::Decimal : FieldKind::Text;
+    }
+}
+
+QVariant SqlValue(const QVariant& v)
+{
+    if (IsDecimalVariant(v))
+        return v.value<Decimal>().toString();
+    return v;
+}
+
+// ---------------------------------------------------------------- data set
+
+DataSet::DataSet(QObject* parent) : QObject(parent) {}
+DataSet::~DataSet() = default;
+
+void DataSet::setCommandText(const QString& sql, const QVariantList& values)
+{
+    sql_ = sql;
+    sqlValues_ = values;
+}
+
+QVariant DataSet::coerce(int f, const QVariant& v) const
+{
+    const FieldDef& d = fields_.at(f);
+    if (IsNull(v))
+        return {};
+    const auto bad = [&] {
+        return DataSetError(QStringLiteral("'") + v.toString() + QStringLiteral("'")
+                            + QStringLiteral("不是有效的数值"));
+    };
+    switch (d.kind) {
+    case FieldKind::Text:
+        if (IsDecimalVariant(v))
+            return v.value<Decimal>().toNormalizedString();
+        return v.toString();
+    case FieldKind::Integer: {
+        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return {};
+        bool ok = false;
+        const Decimal x = Decimal::fromVariant(v, &ok);
+        if (!ok)
+            throw bad();
+        return QVariant(x.round(0).toLongLong());
+    }
+    case FieldKind::Decimal: {
+        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return {};
+        bool ok = false;
+        Decimal x = Decimal::fromVariant(v, &ok);
+        if (!ok)
+            throw bad();
+        if (d.scale >= 0)
+            x = x.round(d.scale).rescaled(d.scale);
+        return x.toVariant();
+    }
+    case FieldKind::Float: {
+        if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return {};
+        if (IsDecimalVariant(v))
+            return v.value<Decimal>().toDouble();
+        bool ok = false;
+        const double x = v.toDouble(&ok);
+        if (!ok)
+            throw bad();
+        return x;
+    }
+    case FieldKind::Boolean: {
+        if (v.metaType().id() == QMetaType::Bool)
+            return v;
+        if (IsNumber(v))
+            return !Decimal::fromVariant(v).isZero();
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("true") || s == QLatin1String("1");
+    }
+    case FieldKind::Date: {
+        const QDateTime dt = ToDateTime(v);
+        return dt.isValid() ? QVariant(dt.date()) : QVariant();
+    }
+    case FieldKind::DateTime: {
+        const QDateTime dt = ToDateTime(v);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case FieldKind::Time:
+        if (v.metaType().id() == QMetaType::QTime)
+            return v;
+        return ToDateTime(v).time();
+    case FieldKind::Bytes:
+        return v.toByteArray();
+    }
+    return v;
+}
+
+void DataSet::open(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    db_ = db;
+    setCommandText(sql, values);
+    open();
+}
+
+void DataSet::open()
+{
+    if (isActive())
+        close();
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (sqlValues_.isEmpty()) {
+        if (!q.exec(sql_))
+            throw DbError(q.lastError());
+    } else {
+        if (!q.prepare(sql_))
+            throw DbError(q.lastError());
+        for (const QVariant& v : sqlValues_)
+            q.addBindValue(SqlValue(v));
+        if (!q.exec())
+            throw DbError(q.lastError());
+    }
+    const QSqlRecord rec = q.record();
+    QVector<FieldDef> old = fields_;
+    fields_.clear();
+    fieldByLowerName_.clear();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        FieldDef d;
+        d.name = f.name();
+        d.kind = FieldKindOf(f.typeID(), f.metaType());
+        d.size = std::max(0, int(f.length()));
+        d.scale = d.kind == FieldKind::Decimal && f.length() > 0 ? int(f.precision()) : -1;
+        d.required = f.requiredStatus() == QSqlField::Required;
+        for (const FieldDef& o : old) {
+            if (o.name.compare(d.name, Qt::CaseInsensitive) == 0) {
+                d.caption = o.caption;
+                d.width = o.width;
+                d.visible = o.visible;
+                d.displayFormat = o.displayFormat;
+                d.readOnly = o.readOnly;
+                break;
+            }
+        }
+        fieldByLowerName_.insert(d.name.toLower(), int(fields_.size()));
+        fields_.push_back(d);
+    }
+    const int n = int(fields_.size());
+    beginReset();
+    rows_.clear();
+    deleted_.clear();
+    while (q.next()) {
+        Row r;
+        r.values.resize(n);
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            if (IsNull(v))
+                continue;
+            if (fields_[i].kind == FieldKind::Decimal)
+                r.values[i] = Decimal::fromVariant(v).toVariant();
+            else if (fields_[i].kind == FieldKind::Integer)
+                r.values[i] = v.toLongLong();
+            else
+                r.values[i] = v;
+        }
+        r.original = r.values;
+        r.id = newId();
+        rows_.push_back(std::move(r));
+    }
+    state_ = State::Browse;
+    insertedStorage_ = -1;
+    rebuildView(0);
+    cur_ = view_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.isEmpty();
+    endReset();
+    emit stateChanged();
+    emit afterOpen();
+    emit afterScroll();
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    beginReset();
+    rows_.clear();
+    deleted_.clear();
+    view_.clear();
+    buffer_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    insertedStorage_ = -1;
+    state_ = State::Inactive;
+    endReset();
+    emit stateChanged();
+    emit afterClose();
+}
+
+void DataSet::reopen()
+{
+    close();
+    open();
+}
+
+void DataSet::addField(const QString& name, FieldKind kind, int size, int scale)
+{
+    if (isActive())
+        throw DataSetError(QStringLiteral("数据集已经打开"));
+    FieldDef d;
+    d.name = name;
+    d.kind = kind;
+    d.size = size;
+    d.scale = kind == FieldKind::Decimal ? scale : -1;
+    fieldByLowerName_.insert(name.toLower(), int(fields_.size()));
+    fields_.push_back(d);
+}
+
+void DataSet::createDataSet()
+{
+    beginReset();
+    rows_.clear();
+    deleted_.clear();
+    view_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    state_ = State::Browse;
+    endReset();
+    emit stateChanged();
+    emit afterOpen();
+}
+
+int DataSet::fieldIndex(const QString& name) const
+{
+    return fieldByLowerName_.value(name.trimmed().toLower(), -1);
+}
+
+int DataSet::requireField(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DataSetError(NoFieldText(name));
+    return i;
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList l;
+    for (const FieldDef& d : fields_)
+        l << d.name;
+    return l;
+}
+
+DataSetField DataSet::fieldByName(const QString& name)
+{
+    return DataSetField(this, requireField(name));
+}
+
+void DataSet::requireActive() const
+{
+    if (!isActive())
+        throw DataSetError(QStringLiteral("数据集没有打开"));
+}
+
+void DataSet::requireRow() const
+{
+    requireActive();
+    if (cur_ < 0 || cur_ >= view_.size())
+        throw DataSetError(QStringLiteral("数据集为空"));
+}
+
+const QVector<QVariant>& DataSet::currentValuesConst() const
+{
+    if (state_ == State::Edit || state_ == State::Insert)
+        return buffer_;
+    return rows_.at(view_.at(cur_)).values;
+}
+
+QVariant DataSet::value(int field) const
+{
+    if (!isActive() || cur_ < 0 || cur_ >= view_.size() || field < 0 || field >= fields_.size())
+        return {};
+    return currentValuesConst().at(field);
+}
+
+QVariant DataSet::oldValue(int field) const
+{
+    if (!isActive() || cur_ < 0 || cur_ >= view_.size() || field < 0 || field >= fields_.size())
+        return {};
+    return rows_.at(view_.at(cur_)).original.value(field);
+}
+
+QVariant DataSet::valueAt(int recNo, int field) const
+{
+    if (recNo < 0 || recNo >= view_.size() || field < 0 || field >= fields_.size())
+        return {};
+    if (recNo == cur_ && (state_ == State::Edit || state_ == State::Insert))
+        return buffer_.at(field);
+    return rows_.at(view_.at(recNo)).values.at(field);
+}
+
+void DataSet::setValue(int field, const QVariant& v)
+{
+    requireActive();
+    if (state_ != State::Edit && state_ != State::Insert)
+        throw DataSetError(QStringLiteral("数据集不在编辑状态"));
+    if (field < 0 || field >= fields_.size())
+        throw DataSetError(NoFieldText(QString::number(field)));
+    const QVariant c = coerce(field, v);
+    buffer_[field] = c;
+    if (notifying())
+        emit rowChanged(cur_);
+    if (fieldHold_ == 0)
+        emit fieldChanged(field);
+}
+
+// ---- navigation
+
+void DataSet::moveTo(int recNo)
+{
+    checkBrowseMode();
+    if (view_.isEmpty()) {
+        cur_ = -1;
+        bof_ = eof_ = true;
+        emit afterScroll();
+        return;
+    }
+    const int old = cur_;
+    cur_ = std::clamp(recNo, 0, int(view_.size()) - 1);
+    if (old != cur_)
+        emit afterScroll();
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    requireActive();
+    moveTo(recNo);
+    bof_ = eof_ = view_.isEmpty();
+}
+
+void DataSet::first()
+{
+    requireActive();
+    moveTo(0);
+    bof_ = true;
+    eof_ = view_.isEmpty();
+}
+
+void DataSet::last()
+{
+    requireActive();
+    moveTo(int(view_.size()) - 1);
+    eof_ = true;
+    bof_ = view_.isEmpty();
+}
+
+void DataSet::next()
+{
+    requireActive();
+    checkBrowseMode();
+    if (cur_ + 1 >= view_.size()) {
+        eof_ = true;
+        return;
+    }
+    moveTo(cur_ + 1);
+    bof_ = eof_ = false;
+}
+
+void DataSet::prior()
+{
+    requireActive();
+    checkBrowseMode();
+    if (cur_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    moveTo(cur_ - 1);
+    bof_ = eof_ = false;
+}
+
+void DataSet::moveBy(int distance)
+{
+    requireActive();
+    checkBrowseMode();
+    if (view_.isEmpty())
+        return;
+    const int target = cur_ + distance;
+    moveTo(target);
+    bof_ = target < 0;
+    eof_ = target >= view_.size();
+}
+
+bool DataSet::locate(const QString& fields, const QVariantList& values, LocateOptions options)
+{
+    requireActive();
+    checkBrowseMode();
+    QVector<int> idx;
+    for (const QString& f : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        idx << requireField(f);
+    if (idx.isEmpty() || idx.size() != values.size())
+        return false;
+    const bool ci = options.testFlag(CaseInsensitive);
+    const bool partial = options.testFlag(PartialKey);
+    for (int r = 0; r < view_.size(); ++r) {
+        const QVector<QVariant>& row = rows_.at(view_.at(r)).values;
+        bool match = true;
+        for (int k = 0; k < idx.size() && match; ++k) {
+            const QVariant& a = row.at(idx[k]);
+            const QVariant& b = values.at(k);
+            if (IsNull(a) || IsNull(b)) {
+                match = IsNull(a) && IsNull(b);
+            } else if (partial && !IsNumber(a) && !IsTemporal(a)) {
+                match = a.toString().startsWith(b.toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            } else {
+                match = CompareValues(a, b, ci) == 0;
+            }
+        }
+        if (match) {
+            moveTo(r);
+            bof_ = eof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+Bookmark DataSet::bookmark() const
+{
+    if (!isActive() || cur_ < 0 || cur_ >= view_.size())
+        return 0;
+    return rows_.at(view_.at(cur_)).id;
+}
+
+bool DataSet::bookmarkValid(Bookmark b) const
+{
+    if (b == 0)
+        return false;
+    for (int s : view_)
+        if (rows_.at(s).id == b)
+            return true;
+    return false;
+}
+
+bool DataSet::gotoBookmark(Bookmark b)
+{
+    requireActive();
+    checkBrowseMode();
+    for (int r = 0; r < view_.size(); ++r) {
+        if (rows_.at(view_.at(r)).id == b) {
+            moveTo(r);
+            bof_ = eof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- states
+
+void DataSet::setState(State s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    emit stateChanged();
+}
+
+void DataSet::edit()
+{
+    requireRow();
+    if (state_ == State::Edit || state_ == State::Insert)
+        return;
+    buffer_ = rows_.at(view_.at(cur_)).values;
+    setState(State::Edit);
+}
+
+void DataSet::insert()
+{
+    requireActive();
+    checkBrowseMode();
+    const int viewPos = cur_ < 0 ? 0 : cur_;
+    const int storage = view_.isEmpty() ? int(rows_.size()) : view_.at(viewPos);
+    Row r;
+    r.values.resize(fields_.size());
+    r.original = r.values;
+    r.status = RowStatus::Inserted;
+    r.id = newId();
+    if (notifying())
+        emit aboutToInsertRow(viewPos);
+    rows_.insert(storage, r);
+    for (int& s : view_)
+        if (s >= storage)
+            ++s;
+    view_.insert(viewPos, storage);
+    insertedStorage_ = storage;
+    buffer_ = r.values;
+    cur_ = viewPos;
+    bof_ = eof_ = false;
+    state_ = State::Insert;
+    if (notifying())
+        emit rowInserted(viewPos);
+    emit stateChanged();
+    emit afterInsert();
+    emit afterScroll();
+}
+
+void DataSet::append()
+{
+    requireActive();
+    checkBrowseMode();
+    const int viewPos = int(view_.size());
+    const int storage = int(rows_.size());
+    Row r;
+    r.values.resize(fields_.size());
+    r.original = r.values;
+    r.status = RowStatus::Inserted;
+    r.id = newId();
+    if (notifying())
+        emit aboutToInsertRow(viewPos);
+    rows_.push_back(r);
+    view_.push_back(storage);
+    insertedStorage_ = storage;
+    buffer_ = r.values;
+    cur_ = viewPos;
+    bof_ = eof_ = false;
+    state_ = State::Insert;
+    if (notifying())
+        emit rowInserted(viewPos);
+    emit stateChanged();
+    emit afterInsert();
+    emit afterScroll();
+}
+
+void DataSet::post()
+{
+    requireActive();
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;
+    emit beforePost();
+    if (state_ != State::Edit && state_ != State::Insert)
+        return;   // a handler cancelled
+    Row& r = rows_[view_.at(cur_)];
+    r.values = buffer_;
+    if (state_ == State::Edit && r.status != RowStatus::Inserted)
+        r.status = r.values == r.original ? RowStatus::Unchanged : RowStatus::Modified;
+    const Bookmark id = r.id;
+    insertedStorage_ = -1;
+    buffer_.clear();
+    state_ = State::Browse;
+    if (filtered_ || filterFn_ || !sortKeys_.isEmpty()) {
+        // The row may leave the filter or move in the sort order.
+        beginReset();
+        rebuildView(id);
+        endReset();
+    } else if (notifying()) {
+        emit rowChanged(cur_);
+    }
+    emit stateChanged();
+    emit afterPost();
+}
+
+void DataSet::cancel()
+{
+    if (state_ == State::Edit) {
+        buffer_.clear();
+        state_ = State::Browse;
+        if (notifying())
+            emit rowChanged(cur_);
+        emit stateChanged();
+        return;
+    }
+    if (state_ != State::Insert)
+        return;
+    const int viewPos = cur_;
+    const int storage = insertedStorage_;
+    if (notifying())
+        emit aboutToRemoveRow(viewPos);
+    rows_.removeAt(storage);
+    view_.removeAt(viewPos);
+    for (int& s : view_)
+        if (s > storage)
+            --s;
+    insertedStorage_ = -1;
+    buffer_.clear();
+    state_ = State::Browse;
+    cur_ = view_.isEmpty() ? -1 : std::min(viewPos, int(view_.size()) - 1);
+    bof_ = eof_ = view_.isEmpty();
+    if (notifying())
+        emit rowRemoved(viewPos);
+    emit stateChanged();
+    emit afterScroll();
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (state_ == State::Edit || state_ == State::Insert)
+        post();
+}
+
+void DataSet::deleteRecord()
+{
+    requireRow();
+    if (state_ == State::Insert) {
+        cancel();
+        emit afterDelete();
+        return;
+    }
+    if (state_ == State::Edit) {
+        buffer_.clear();
+        state_ = State::Browse;
+        emit stateChanged();
+    }
+    const int viewPos = cur_;
+    const int storage = view_.at(viewPos);
+    if (notifying())
+        emit aboutToRemoveRow(viewPos);
+    Row r = rows_.at(storage);
+    if (r.status != RowStatus::Inserted)
+        deleted_.push_back(r);
+    rows_.removeAt(storage);
+    view_.removeAt(viewPos);
+    for (int& s : view_)
+        if (s > storage)
+            --s;
+    cur_ = view_.isEmpty() ? -1 : std::min(viewPos, int(view_.size()) - 1);
+    bof_ = eof_ = view_.isEmpty();
+    if (notifying())
+        emit rowRemoved(viewPos);
+    emit afterDelete();
+    emit afterScroll();
+}
+
+DataSet::RowStatus DataSet::rowStatus() const
+{
+    if (!isActive() || cur_ < 0 || cur_ >= view_.size())
+        return RowStatus::Unchanged;
+    return rows_.at(view_.at(cur_)).status;
+}
+
+bool DataSet::hasPendingChanges() const
+{
+    return pendingChangeCount() > 0 || state_ == State::Edit || state_ == State::Insert;
+}
+
+int DataSet::pendingChangeCount() const
+{
+    int n = int(deleted_.size());
+    for (const Row& r : rows_)
+        if (r.status != RowStatus::Unchanged)
+            ++n;
+    return n;
+}
+
+void DataSet::cancelUpdates()
+{
+    requireActive();
+    if (state_ == State::Edit || state_ == State::Insert)
+        cancel();
+    beginReset();
+    const Bookmark keep = bookmark();
+    QVector<Row> kept;
+    for (Row& r : rows_) {
+        if (r.status == RowStatus::Inserted)
+            continue;
+        if (r.status == RowStatus::Modified) {
+            r.values = r.original;
+            r.status = RowStatus::Unchanged;
+        }
+        kept.push_back(r);
+    }
+    for (Row& r : deleted_) {
+        r.values = r.original;
+        r.status = RowStatus::Unchanged;
+        kept.push_back(r);
+    }
+    deleted_.clear();
+    // Ids follow reading order, so sorting by id restores it.
+    std::sort(kept.begin(), kept.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+    rows_ = kept;
+    rebuildView(keep);
+    endReset();
+    emit afterScroll();
+}
+
+void DataSet::markWritten(const QVector<Bookmark>& written, const QVector<Bookmark>& deletedWritten)
+{
+    QSet<Bookmark> w(written.begin(), written.end());
+    for (Row& r : rows_) {
+        if (w.contains(r.id)) {
+            r.original = r.values;
+            r.status = RowStatus::Unchanged;
+        }
+    }
+    QSet<Bookmark> d(deletedWritten.begin(), deletedWritten.end());
+    deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(), [&](const Row& r) { return d.contains(r.id); }),
+                   deleted_.end());
+}
+
+// ---- filter and view
+
+void DataSet::setFilter(const QString& filter)
+{
+    std::shared_ptr<FilterNode> tree;
+    if (!filter.trimmed().isEmpty()) {
+        FilterParser p(filter, [this](const QString& n) { return fieldIndex(n); });
+        tree = p.parse();
+    }
+    filterText_ = filter;
+    filterTree_ = tree;
+    if (filtered_ && isActive()) {
+        checkBrowseMode();
+        beginReset();
+        rebuildView(bookmark());
+        endReset();
+        emit afterScroll();
+    }
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (filtered_ == on)
+        return;
+    filtered_ = on;
+    if (isActive()) {
+        checkBrowseMode();
+        beginReset();
+        rebuildView(bookmark());
+        endReset();
+        emit afterScroll();
+    }
+}
+
+void DataSet::setFilterFunction(std::function<bool(const DataSet&, int)> f)
+{
+    filterFn_ = std::move(f);
+    if (isActive()) {
+        checkBrowseMode();
+        beginReset();
+        rebuildView(bookmark());
+        endReset();
+        emit afterScroll();
+    }
+}
+
+void DataSet::setSort(const QString& sort)
+{
+    QVector<QPair<int, bool>> keys;
+    for (const QString& part : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QStringList w = part.simplified().split(QLatin1Char(' '));
+        bool desc = false;
+        if (w.size() > 1) {
+            desc = w.last().compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+            w.removeLast();
+        }
+        keys.push_back({requireField(w.join(QLatin1Char(' '))), desc});
+    }
+    sortText_ = sort;
+    sortKeys_ = keys;
+    if (isActive()) {
+        checkBrowseMode();
+        beginReset();
+        rebuildView(bookmark());
+        endReset();
+    }
+}
+
+bool DataSet::rowPasses(int storage) const
+{
+    if (storage == insertedStorage_)
+        return true;
+    const QVector<QVariant>& values = rows_.at(storage).values;
+    if (filtered_ && filterTree_ && !filterTree_->eval(values))
+        return false;
+    if (filterFn_ && !filterFn_(*this, storage))
+        return false;
+    return true;
+}
+
+void DataSet::rebuildView(Bookmark keep)
+{
+    const int oldCur = cur_;
+    view_.clear();
+    view_.reserve(rows_.size());
+    for (int s = 0; s < rows_.size(); ++s)
+        if (rowPasses(s))
+            view_.push_back(s);
+    if (!sortKeys_.isEmpty()) {
+        std::stable_sort(view_.begin(), view_.end(), [this](int a, int b) {
+            for (const auto& k : sortKeys_) {
+                const int c = CompareValues(rows_.at(a).values.at(k.first), rows_.at(b).values.at(k.first), true);
+                if (c != 0)
+                    return k.second ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    cur_ = -1;
+    if (keep != 0) {
+        for (int r = 0; r < view_.size(); ++r)
+            if (rows_.at(view_.at(r)).id == keep) {
+                cur_ = r;
+                break;
+            }
+    }
+    if (cur_ < 0 && !view_.isEmpty())
+        cur_ = std::clamp(oldCur, 0, int(view_.size()) - 1);
+    bof_ = eof_ = view_.isEmpty();
+}
+
+// ---- controls
+
+void DataSet::beginReset()
+{
+    if (notifying())
+        emit aboutToReset();
+}
+
+void DataSet::endReset()
+{
+    if (notifying())
+        emit reset();
+}
+
+void DataSet::disableControls()
+{
+    if (controlsOff_++ == 0)
+        emit aboutToReset();
+}
+
+void DataSet::enableControls()
+{
+    if (controlsOff_ == 0)
+        return;
+    if (--controlsOff_ == 0)
+        emit reset();
+}
+
+// ---- copies
+
+void DataSet::cloneStructure(const DataSet& other)
+{
+    if (isActive())
+        close();
+    fields_ = other.fields_;
+    fieldByLowerName_ = other.fieldByLowerName_;
+    db_ = other.db_;
+    updateTable_ = other.updateTable_;
+    keyFields_ = other.keyFields_;
+    filterText_.clear();
+    filterTree_.reset();
+    filtered_ = false;
+    filterFn_ = nullptr;
+    sortKeys_.clear();
+    sortText_.clear();
+    createDataSet();
+}
+
+void DataSet::cloneFrom(const DataSet& other, bool asInserted)
+{
+    cloneStructure(other);
+    beginReset();
+    for (int s = 0; s < other.rows_.size(); ++s) {
+        Row r = other.rows_.at(s);
+        if (s == other.insertedStorage_)
+            continue;   // a row still being inserted is not there yet
+        r.id = newId();
+        if (asInserted) {
+            r.status = RowStatus::Inserted;
+            r.original = QVector<QVariant>(r.values.size());
+        }
+        rows_.push_back(r);
+    }
+    if (!asInserted) {
+        for (Row r : other.deleted_) {
+            r.id = newId();
+            deleted_.push_back(r);
+        }
+    }
+    rebuildView(0);
+    cur_ = view_.isEmpty() ? -1 : 0;
+    endReset();
+    emit afterScroll();
+}
+
+// ---------------------------------------------------------------- batch writer
+
+namespace {
+
+struct TableColumn {
+    QString name;
+    bool generated = false;       // computed or identity "always": never written
+    bool identityByDefault = false;
+};
+
+QHash<QString, TableColumn> TableColumns(const QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery q = ExecQuery(db,
+        QStringLiteral("select a.attname, a.attgenerated <> '' or a.attidentity = 'a', a.attidentity = 'd' "
+                       "from pg_attribute a join pg_class c on c.oid = a.attrelid "
+                       "join pg_namespace n on n.oid = c.relnamespace "
+                       "where n.nspname = current_schema() and c.relname = ? and a.attnum > 0 and not a.attisdropped "
+                       "order by a.attnum"),
+        {table});
+    QHash<QString, TableColumn> cols;
+    while (q.next())
+        cols.insert(q.value(0).toString().toLower(), {q.value(0).toString(), q.value(1).toBool(), q.value(2).toBool()});
+    return cols;
+}
+
+QStringList PrimaryKey(const QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery q = ExecQuery(db,
+        QStringLiteral("select a.attname from pg_index i join pg_class c on c.oid = i.indrelid "
+                       "join pg_namespace n on n.oid = c.relnamespace "
+                       "join lateral unnest(i.indkey) with ordinality k(attnum, ord) on true "
+                       "join pg_attribute a on a.attrelid = c.oid and a.attnum = k.attnum "
+                       "where i.indisprimary and n.nspname = current_schema() and c.relname = ? order by k.ord"),
+        {table});
+    QStringList keys;
+    while (q.next())
+        keys << q.value(0).toString();
+    return keys;
+}
+
+void ExpectOneRow(const QSqlQuery& q)
+{
+    if (q.numRowsAffected() != 1)
+        throw DbError(QStringLiteral("记录已被其他用户修改或删除"), QString(), DbFailure::Other);
+}
+
+} // namespace
+
+BatchWriter::BatchWriter(QSqlDatabase db) : db_(std::move(db)) {}
+
+void BatchWriter::add(DataSet& ds, const QString& table, const QStringList& keyFields)
+{
+    Target t;
+    t.ds = &ds;
+    t.table = table.isEmpty() ? ds.updateTable() : table;
+    t.keys = keyFields.isEmpty() ? ds.keyFields() : keyFields;
+    targets_.push_back(t);
+}
+
+void BatchWriter::writePending()
+{
+    for (Target& t : targets_) {
+        t.written.clear();
+        t.deletedWritten.clear();
+    }
+    for (Target& t : targets_)
+        writeOne(t);
+    pendingDone_ = true;
+}
+
+void BatchWriter::markWritten()
+{
+    if (!pendingDone_)
+        return;
+    for (Target& t : targets_)
+        t.ds->markWritten(t.written, t.deletedWritten);
+    pendingDone_ = false;
+}
+
+void BatchWriter::write(QSqlDatabase db, DataSet& ds, const QString& table, const QStringList& keyFields)
+{
+    BatchWriter w(db);
+    w.add(ds, table, keyFields);
+    TransactionGuard tx(db);
+    w.writePending();
+    tx.commit();
+    w.markWritten();
+}
+
+void BatchWriter::writeOne(Target& t)
+{
+    DataSet& ds = *t.ds;
+    ds.checkBrowseMode();
+    if (t.table.isEmpty())
+        throw DataSetError(QStringLiteral("没有指定要保存的数据表"));
+    const QString real = CatalogTableName(db_, t.table);
+    const QString quoted = QuotedTable(db_, t.table);
+    const QHash<QString, TableColumn> cols = TableColumns(db_, real);
+
+    // Fields written: those the table has and may take.
+    QVector<int> fieldIdx;
+    QStringList colNames;
+    for (int f = 0; f < ds.fieldCount(); ++f) {
+        const auto it = cols.constFind(ds.fieldDef(f).name.toLower());
+        if (it == cols.constEnd() || it->generated)
+            continue;
+        fieldIdx << f;
+        colNames << QuoteIdent(it->name);
+    }
+    QStringList keys = t.keys.isEmpty() ? PrimaryKey(db_, real) : t.keys;
+    QVector<int> keyIdx;
+    QStringList keyCols;
+    for (const QString& k : keys) {
+        keyIdx << ds.requireField(k);
+        const auto it = cols.constFind(k.toLower());
+        keyCols << QuoteIdent(it == cols.constEnd() ? k : it->name);
+    }
+    const auto whereKey = [&](const QVector<QVariant>& original, QVariantList& values) {
+        QStringList parts;
+        for (int i = 0; i < keyIdx.size(); ++i) {
+            const QVariant& v = original.at(keyIdx[i]);
+            if (!v.isValid() || v.isNull()) {
+                parts << keyCols[i] + QStringLiteral(" is null");
+            } else {
+                parts << keyCols[i] + QStringLiteral(" = ?");
+                values << SqlValue(v);
+            }
+        }
+        return parts.join(QStringLiteral(" and "));
+    };
+    bool needKey = !ds.deletedRows().isEmpty();
+    for (int s = 0; s < ds.allRowCount() && !needKey; ++s)
+        needKey = ds.rowAt(s).status == DataSet::RowStatus::Modified;
+    if (needKey && keyIdx.isEmpty())
+        throw DataSetError(QStringLiteral("数据表") + QStringLiteral("【") + t.table + QStringLiteral("】")
+                           + QStringLiteral("没有主键"));
+
+    for (const DataSet::Row& r : ds.deletedRows()) {
+        QVariantList values;
+        const QString where = whereKey(r.original, values);
+        ExpectOneRow(ExecQuery(db_, QStringLiteral("delete from ") + quoted + QStringLiteral(" where ") + where, values));
+        t.deletedWritten << r.id;
+    }
+    for (int s = 0; s < ds.allRowCount(); ++s) {
+        const DataSet::Row& r = ds.rowAt(s);
+        if (r.status != DataSet::RowStatus::Modified)
+            continue;
+        QStringList sets;
+        QVariantList values;
+        for (int i = 0; i < fieldIdx.size(); ++i) {
+            const int f = fieldIdx[i];
+            if (r.values.at(f) == r.original.at(f) && r.values.at(f).isNull() == r.original.at(f).isNull())
+                continue;
+            sets << colNames[i] + QStringLiteral(" = ?");
+            values << SqlValue(r.values.at(f));
+        }
+        if (!sets.isEmpty()) {
+            const QString where = whereKey(r.original, values);
+            ExpectOneRow(ExecQuery(db_, QStringLiteral("update ") + quoted + QStringLiteral(" set ")
+                                            + sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + where,
+                                   values));
+        }
+        t.written << r.id;
+    }
+    for (int s = 0; s < ds.allRowCount(); ++s) {
+        const DataSet::Row& r = ds.rowAt(s);
+        if (r.status != DataSet::RowStatus::Inserted)
+            continue;
+        // Null fields are left out so that the table's defaults apply.
+        QStringList names, marks;
+        QVariantList values;
+        for (int i = 0; i < fieldIdx.size(); ++i) {
+            const QVariant& v = r.values.at(fieldIdx[i]);
+            if (!v.isValid() || v.isNull())
+                continue;
+            names << colNames[i];
+            marks << QStringLiteral("?");
+            values << SqlValue(v);
+        }
+        if (names.isEmpty())
+            ExecQuery(db_, QStringLiteral("insert into ") + quoted + QStringLiteral(" default values"));
+        else
+            ExecQuery(db_, QStringLiteral("insert into ") + quoted + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+                               + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                      values);
+        t.written << r.id;
+    }
+}

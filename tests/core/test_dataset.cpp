@@ -1,0 +1,532 @@
+#include "DataSet.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+Decimal D(const char* s)
+{
+    return Decimal::fromString(QString::fromLatin1(s));
+}
+
+// Lines of a document as a data set built in code.
+struct Line {
+    int serial;
+    QVariant code;   // null or text
+    const char* qty;
+};
+
+void MakeLines(DataSet& ds, const QVector<Line>& lines)
+{
+    ds.addField("SerialNo", FieldKind::Integer);
+    ds.addField("GoodsCode", FieldKind::Text, 20);
+    ds.addField("Quantity", FieldKind::Decimal, 18, 2);
+    ds.addField("BillDate", FieldKind::Date);
+    ds.createDataSet();
+    for (const Line& l : lines) {
+        ds.append();
+        ds.setValue("serialno", l.serial);
+        ds.setValue("GOODSCODE", l.code);
+        ds.setValue("Quantity", QString::fromLatin1(l.qty));
+        ds.setValue("BillDate", QDate(2026, 12, l.serial));
+        ds.post();
+    }
+    // As if the rows had been read from a table.
+    QVector<Bookmark> all;
+    for (int i = 0; i < ds.allRowCount(); ++i)
+        all << ds.rowAt(i).id;
+    ds.markWritten(all, {});
+    ds.first();
+}
+
+QVector<int> Serials(DataSet& ds)
+{
+    QVector<int> out;
+    const Bookmark b = ds.bookmark();
+    for (ds.first(); !ds.eof(); ds.next())
+        out << ds.fieldByName("SerialNo").asInteger();
+    ds.gotoBookmark(b);
+    return out;
+}
+
+const QVector<Line> kLines = {
+    {1, QString("A01"), "1.50"}, {2, QVariant(), "2"}, {3, QString(""), "0"},
+    {4, QString("b02"), "10.25"}, {5, QString("A03"), "-3"},
+};
+
+// ---------------------------------------------------------------- filters
+
+struct FilterCase {
+    const char* filter;
+    QVector<int> shown;
+};
+
+class DataSetFilter : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(DataSetFilter, ShowsMatchingRows)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    ds.setFilter(QString::fromUtf8(GetParam().filter));
+    ds.setFiltered(true);
+    EXPECT_EQ(Serials(ds), GetParam().shown) << GetParam().filter;
+    EXPECT_EQ(ds.recordCount(), GetParam().shown.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DataSetFilter, ::testing::Values(
+    FilterCase{"GoodsCode=Null or GoodsCode=''", {2, 3}},
+    FilterCase{"GoodsCode<>Null", {1, 3, 4, 5}},
+    FilterCase{"GoodsCode<>Null And GoodsCode<>''", {1, 4, 5}},
+    FilterCase{"SerialNo=4", {4}},
+    FilterCase{"serialno >= 2 and SERIALNO < 4", {2, 3}},
+    FilterCase{"Quantity>1.5", {2, 4}},
+    FilterCase{"Quantity<0 or (SerialNo=1 and Quantity=1.5)", {1, 5}},
+    FilterCase{"not (Quantity <> 0)", {3}},
+    FilterCase{"GoodsCode='a01'", {1}},                 // text ignores case
+    FilterCase{"GoodsCode like 'a%'", {1, 5}},
+    FilterCase{"GoodsCode like '*0?'", {1, 4, 5}},
+    FilterCase{"GoodsCode is null", {2}},
+    FilterCase{"GoodsCode is not null and GoodsCode != 'B02'", {1, 3, 5}},
+    FilterCase{"BillDate > '2026-12-03'", {4, 5}},
+    FilterCase{" 1=1 ", {1, 2, 3, 4, 5}},
+    FilterCase{"", {1, 2, 3, 4, 5}},
+    FilterCase{"[GoodsCode]='A03'", {5}}));
+
+TEST(DataSet, FilterTextThatCannotBeReadIsRefused)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    for (const char* bad : {"GoodsCode=", "NoSuchField=1", "GoodsCode='x", "(SerialNo=1", "SerialNo 1", "a=1;drop"}) {
+        EXPECT_THROW(ds.setFilter(QString::fromLatin1(bad)), DataSetError) << bad;
+    }
+    // A refused filter leaves the previous one in force.
+    ds.setFilter("SerialNo=2");
+    ds.setFiltered(true);
+    EXPECT_THROW(ds.setFilter("SerialNo=="), DataSetError);
+    EXPECT_EQ(ds.recordCount(), 1);
+}
+
+TEST(DataSet, PostedRowLeavesFilterAndOffRestoresAll)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    ds.setFilter("GoodsCode<>Null");
+    ds.setFiltered(true);
+    ASSERT_TRUE(ds.locate("SerialNo", 4));
+    ds.edit();
+    ds.setValue("GoodsCode", QVariant());
+    EXPECT_EQ(ds.recordCount(), 4);          // still shown while editing
+    ds.post();
+    EXPECT_EQ(Serials(ds), (QVector<int>{1, 3, 5}));
+    ds.setFiltered(false);
+    EXPECT_EQ(Serials(ds), (QVector<int>{1, 2, 3, 4, 5}));
+}
+
+// ---------------------------------------------------------------- states
+
+TEST(DataSet, EditPostAndCancel)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    EXPECT_EQ(ds.state(), DataSet::State::Browse);
+    EXPECT_THROW(ds.setValue("Quantity", 1), DataSetError);   // browsing
+
+    ds.setRecNo(1);
+    ds.edit();
+    EXPECT_EQ(ds.state(), DataSet::State::Edit);
+    ds.setValue("Quantity", "7.456");
+    EXPECT_EQ(ds.fieldByName("Quantity").asDecimal(), D("7.46"));   // rounded to the column's scale
+    ds.cancel();
+    EXPECT_EQ(ds.fieldByName("Quantity").asDecimal(), D("2"));
+    EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Unchanged);
+
+    ds.edit();
+    ds.fieldByName("Quantity") = D("4").toVariant();
+    ds.next();                                              // moving posts
+    EXPECT_EQ(ds.state(), DataSet::State::Browse);
+    ds.prior();
+    EXPECT_EQ(ds.fieldByName("Quantity").asString(), "4.00");
+    EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Modified);
+    EXPECT_EQ(Decimal::fromVariant(ds.oldValue(ds.fieldIndex("Quantity"))), D("2"));
+
+    // Editing back to the read values makes the row unchanged again.
+    ds.edit();
+    ds.setValue("Quantity", 2);
+    ds.post();
+    EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Unchanged);
+    EXPECT_THROW(ds.setValue("Quantity", "abc"), DataSetError);
+}
+
+TEST(DataSet, InsertAppendDeleteAndNavigation)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    ds.setRecNo(2);
+    ds.insert();
+    EXPECT_EQ(ds.state(), DataSet::State::Insert);
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.recordCount(), 6);
+    ds.setValue("SerialNo", 9);
+    ds.post();
+    EXPECT_EQ(Serials(ds), (QVector<int>{1, 2, 9, 3, 4, 5}));
+
+    ds.append();
+    ds.cancel();                                   // a cancelled append leaves nothing
+    EXPECT_EQ(ds.recordCount(), 6);
+
+    ds.setRecNo(0);
+    ds.deleteRecord();
+    EXPECT_EQ(ds.recNo(), 0);
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 2);
+    ds.last();
+    EXPECT_TRUE(ds.eof());
+    ds.deleteRecord();
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 4);
+    EXPECT_EQ(Serials(ds), (QVector<int>{2, 9, 3, 4}));
+
+    // next at the end sets eof without moving; prior at the start sets bof.
+    ds.last();
+    ds.next();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 4);
+    ds.first();
+    EXPECT_TRUE(ds.bof());
+    ds.prior();
+    EXPECT_TRUE(ds.bof());
+    EXPECT_EQ(ds.recNo(), 0);
+
+    // Pending: 9 inserted, 1 and 5 deleted.
+    EXPECT_EQ(ds.pendingChangeCount(), 3);
+    ds.cancelUpdates();
+    EXPECT_EQ(Serials(ds), (QVector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ds.pendingChangeCount(), 0);
+}
+
+TEST(DataSet, LocateAndBookmarks)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    EXPECT_TRUE(ds.locate("GoodsCode", QString("B02"), DataSet::CaseInsensitive));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 4);
+    EXPECT_FALSE(ds.locate("GoodsCode", QString("B02")));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 4);   // a miss does not move
+    EXPECT_TRUE(ds.locate("GoodsCode", QString("A"), DataSet::PartialKey));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 1);
+    EXPECT_TRUE(ds.locate("GoodsCode;Quantity", {QString("A03"), D("-3.00").toVariant()}));
+    EXPECT_EQ(ds.recNo(), 4);
+    EXPECT_TRUE(ds.locate("GoodsCode", QVariant()));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 2);
+    EXPECT_TRUE(ds.locate("Quantity", 10.25));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 4);
+
+    const Bookmark b = ds.bookmark();
+    ds.first();
+    EXPECT_TRUE(ds.gotoBookmark(b));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 4);
+    // A bookmark survives filtering and deleting other rows, not its own row.
+    ds.setFilter("SerialNo>=3");
+    ds.setFiltered(true);
+    EXPECT_TRUE(ds.gotoBookmark(b));
+    EXPECT_EQ(ds.recNo(), 1);
+    ds.deleteRecord();
+    EXPECT_FALSE(ds.bookmarkValid(b));
+    EXPECT_FALSE(ds.gotoBookmark(b));
+}
+
+TEST(DataSet, FieldSignalsHeldAndReleased)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    QSignalSpy changes(&ds, &DataSet::fieldChanged);
+    ds.edit();
+    ds.setValue("Quantity", 3);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.takeFirst().at(0).toInt(), ds.fieldIndex("Quantity"));
+    {
+        FieldSignalHold hold(ds);
+        FieldSignalHold nested(ds);
+        ds.setValue("Quantity", 4);
+        ds.setValue("GoodsCode", "X");
+    }
+    EXPECT_EQ(changes.count(), 0);            // dropped, not queued
+    ds.setValue("GoodsCode", "Y");
+    EXPECT_EQ(changes.count(), 1);
+    ds.post();
+    EXPECT_EQ(ds.fieldByName("Quantity").asDecimal(), D("4"));
+}
+
+TEST(DataSet, CloneCopiesStructureRowsAndStates)
+{
+    DataSet src;
+    MakeLines(src, kLines);
+    src.fieldDef(src.fieldIndex("Quantity")).caption = "数量";
+    src.setRecNo(0);
+    src.deleteRecord();
+
+    DataSet copy;
+    copy.cloneFrom(src);
+    EXPECT_EQ(copy.fieldNames(), src.fieldNames());
+    EXPECT_EQ(copy.fieldDef(copy.fieldIndex("quantity")).caption, "数量");
+    EXPECT_EQ(copy.fieldDef(copy.fieldIndex("GoodsCode")).size, 20);
+    EXPECT_EQ(Serials(copy), (QVector<int>{2, 3, 4, 5}));
+    EXPECT_FALSE(copy.filtered());
+    EXPECT_EQ(copy.deletedRows().size(), 1);
+    EXPECT_EQ(copy.rowStatus(), DataSet::RowStatus::Unchanged);
+    EXPECT_EQ(copy.pendingChangeCount(), src.pendingChangeCount());
+
+    // Changing the copy leaves the source alone.
+    copy.edit();
+    copy.setValue("GoodsCode", "ZZ");
+    copy.post();
+    EXPECT_TRUE(src.fieldByName("GoodsCode").isNull());
+
+    DataSet fresh;
+    fresh.cloneFrom(src, true);
+    EXPECT_TRUE(fresh.deletedRows().isEmpty());
+    EXPECT_EQ(fresh.pendingChangeCount(), 4);
+    EXPECT_EQ(fresh.rowStatus(), DataSet::RowStatus::Inserted);
+
+    DataSet shape;
+    shape.cloneStructure(src);
+    EXPECT_TRUE(shape.isActive());
+    EXPECT_EQ(shape.recordCount(), 0);
+    EXPECT_EQ(shape.fieldCount(), 4);
+}
+
+TEST(DataSet, SortOrdersShownRows)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    ds.setSort("Quantity DESC");
+    EXPECT_EQ(Serials(ds), (QVector<int>{4, 2, 1, 3, 5}));
+    ds.setSort("GoodsCode");
+    EXPECT_EQ(Serials(ds), (QVector<int>{2, 3, 1, 5, 4}));   // null first, text ignores case
+    ds.setSort({});
+    EXPECT_EQ(Serials(ds), (QVector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(DataSet, DisabledControlsBracketChangesInOneReset)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    QSignalSpy about(&ds, &DataSet::aboutToReset), done(&ds, &DataSet::reset), rows(&ds, &DataSet::rowRemoved);
+    {
+        ControlsDisabled off(ds);
+        ds.first();
+        while (!ds.isEmpty())
+            ds.deleteRecord();
+    }
+    EXPECT_EQ(about.count(), 1);
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_EQ(rows.count(), 0);
+}
+
+// ---------------------------------------------------------------- on the server
+
+class DataSetOnServer : public testsupport::AccountSetTest {
+protected:
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        ExecPlain(db(), "create table TDsLine (BillNo varchar(20) not null, SerialNo int not null, "
+                        "GoodsCode varchar(30), Quantity numeric(18,4) default 0, Memo text, "
+                        "Stamp timestamp, CheckFlag smallint default 0, "
+                        "Total numeric(18,4) generated always as (Quantity * 2) stored, "
+                        "primary key (BillNo, SerialNo))");
+        ExecQuery(db(), "insert into TDsLine (BillNo, SerialNo, GoodsCode, Quantity) values "
+                        "('B1', 1, 'G1', 1.5), ('B1', 2, 'G2', 2.25), ('B1', 3, 'G3', 3), ('B2', 1, 'G1', 9)");
+    }
+
+    QStringList tableRows()
+    {
+        QStringList out;
+        QSqlQuery q = ExecQuery(db(), "select BillNo, SerialNo, coalesce(GoodsCode,'-'), Quantity, CheckFlag "
+                                      "from TDsLine order by 1, 2");
+        while (q.next())
+            out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                               Decimal::fromVariant(q.value(3)).toNormalizedString(), q.value(4).toString()}
+                       .join(QLatin1Char('|'));
+        return out;
+    }
+
+    void openLines(DataSet& ds, const QString& bill = "B1")
+    {
+        ds.open(db(), "select * from TDsLine where BillNo = ? order by SerialNo", {bill});
+        ds.setUpdateTable("TDsLine");
+    }
+};
+
+TEST_F(DataSetOnServer, OpensWithBoundValuesTypesAndSizes)
+{
+    DataSet ds;
+    openLines(ds, "B1'; drop table TDsLine; --");
+    EXPECT_EQ(ds.recordCount(), 0);
+    openLines(ds);
+    EXPECT_EQ(ds.recordCount(), 3);
+    // PostgreSQL hands back lower-case names; access ignores case.
+    EXPECT_EQ(ds.fieldByName("GOODSCODE").asString(), "G1");
+    const FieldDef& qty = ds.fieldDef(ds.fieldIndex("Quantity"));
+    EXPECT_EQ(qty.kind, FieldKind::Decimal);
+    EXPECT_EQ(qty.scale, 4);
+    EXPECT_EQ(ds.fieldDef(ds.fieldIndex("GoodsCode")).size, 30);
+    EXPECT_EQ(ds.fieldDef(ds.fieldIndex("SerialNo")).kind, FieldKind::Integer);
+    EXPECT_EQ(ds.fieldDef(ds.fieldIndex("Stamp")).kind, FieldKind::DateTime);
+    EXPECT_TRUE(IsDecimalVariant(ds.value("Quantity")));
+    EXPECT_EQ(ds.fieldByName("Quantity").asDecimal(), D("1.5"));
+
+    // Display metadata set by name survives a reopen.
+    ds.fieldDef(ds.fieldIndex("goodscode")).caption = "商品编码";
+    ds.fieldDef(ds.fieldIndex("goodscode")).width = 120;
+    ds.reopen();
+    EXPECT_EQ(ds.fieldDef(ds.fieldIndex("GoodsCode")).caption, "商品编码");
+    EXPECT_EQ(ds.fieldDef(ds.fieldIndex("GoodsCode")).width, 120);
+    EXPECT_THROW(ds.open(db(), "select * from NoSuchTable"), DbError);
+}
+
+TEST_F(DataSetOnServer, BatchWriteInsertsUpdatesAndDeletesByKey)
+{
+    DataSet ds;
+    openLines(ds);
+    ds.locate("SerialNo", 2);
+    ds.edit();
+    ds.setValue("Quantity", "7.12345");      // rounds to the column's scale
+    ds.setValue("GoodsCode", "it's");        // a quote travels as a value
+    ds.post();
+    ds.locate("SerialNo", 3);
+    ds.deleteRecord();
+    ds.append();
+    ds.setValue("BillNo", "B1");
+    ds.setValue("SerialNo", 4);
+    ds.setValue("Quantity", D("0.5").toVariant());
+    ds.setValue("Total", 99);                // computed column: never written
+    ds.post();
+    ds.append();                             // still being inserted: posted by the writer
+    ds.setValue("BillNo", "B1");
+    ds.setValue("SerialNo", 5);
+
+    BatchWriter::write(db(), ds);
+    EXPECT_EQ(tableRows(), (QStringList{"B1|1|G1|1.5|0", "B1|2|it's|7.1235|0", "B1|4|-|0.5|0", "B1|5|-|0|0",
+                                        "B2|1|G1|9|0"}));
+    EXPECT_EQ(ds.pendingChangeCount(), 0);
+    EXPECT_FALSE(ds.hasPendingChanges());
+
+    // A second write after the first writes nothing again; keys may change.
+    ds.locate("SerialNo", 5);
+    ds.edit();
+    ds.setValue("SerialNo", 6);
+    ds.post();
+    BatchWriter::write(db(), ds);
+    EXPECT_EQ(tableRows().at(3), "B1|6|-|0|0");
+}
+
+TEST_F(DataSetOnServer, FailedBatchChangesNothing)
+{
+    DataSet ds;
+    openLines(ds);
+    const QStringList before = tableRows();
+    ds.locate("SerialNo", 1);
+    ds.edit();
+    ds.setValue("Quantity", 100);
+    ds.post();
+    ds.locate("SerialNo", 3);
+    ds.deleteRecord();
+    ds.append();
+    ds.setValue("BillNo", "B1");
+    ds.setValue("SerialNo", 2);              // duplicate key: the insert fails last
+    ds.post();
+
+    try {
+        BatchWriter::write(db(), ds);
+        FAIL() << "the duplicate key was written";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbFailure::DuplicateKey);
+    }
+    EXPECT_EQ(tableRows(), before);
+    EXPECT_EQ(ds.pendingChangeCount(), 3);
+    ds.locate("SerialNo", 1);
+    EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Modified);
+    EXPECT_EQ(ds.deletedRows().size(), 1);
+    EXPECT_EQ(ScalarQuery(db(), "select 1").toInt(), 1);   // the connection is usable again
+
+    // Fixing the row lets the same changes through.
+    ds.last();
+    ds.edit();
+    ds.setValue("SerialNo", 7);
+    ds.post();
+    BatchWriter::write(db(), ds);
+    EXPECT_EQ(tableRows(), (QStringList{"B1|1|G1|100|0", "B1|2|G2|2.25|0", "B1|7|-|0|0", "B2|1|G1|9|0"}));
+}
+
+TEST_F(DataSetOnServer, RowChangedByAnotherSessionStopsTheBatch)
+{
+    DataSet ds;
+    openLines(ds);
+    ds.locate("SerialNo", 2);
+    ds.deleteRecord();
+    ds.locate("SerialNo", 1);
+    ds.edit();
+    ds.setValue("Memo", "x");
+    ds.post();
+    ExecPlain(db(), "delete from TDsLine where BillNo = 'B1' and SerialNo = 1");
+    EXPECT_THROW(BatchWriter::write(db(), ds), DbError);
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from TDsLine where BillNo='B1' and SerialNo=2").toInt(), 1);
+    EXPECT_EQ(ds.pendingChangeCount(), 2);
+}
+
+TEST_F(DataSetOnServer, WriterInCallersTransactionMarksOnlyAfterCommit)
+{
+    DataSet head, lines;
+    head.open(db(), "select * from TDsLine where BillNo = 'B2'");
+    head.setUpdateTable("TDsLine");
+    openLines(lines);
+    head.edit();
+    head.setValue("CheckFlag", 1);
+    head.post();
+    lines.first();
+    lines.deleteRecord();
+
+    BatchWriter w(db());
+    w.add(head);
+    w.add(lines, "tdsline", {"billno", "serialno"});
+    {
+        TransactionGuard tx(db());
+        w.writePending();
+        EXPECT_EQ(head.pendingChangeCount(), 1);   // not yet committed
+        // guard rolls back
+    }
+    EXPECT_EQ(ScalarQuery(db(), "select CheckFlag from TDsLine where BillNo='B2'").toInt(), 0);
+    EXPECT_EQ(lines.pendingChangeCount(), 1);
+    {
+        TransactionGuard tx(db());
+        w.writePending();
+        tx.commit();
+    }
+    w.markWritten();
+    EXPECT_EQ(head.pendingChangeCount(), 0);
+    EXPECT_EQ(lines.pendingChangeCount(), 0);
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from TDsLine").toInt(), 3);
+}
+
+TEST_F(DataSetOnServer, TableWithoutKeyRefusesUpdates)
+{
+    ExecPlain(db(), "create table TDsNoKey (a int, b text)");
+    ExecPlain(db(), "insert into TDsNoKey values (1, 'x')");
+    DataSet ds;
+    ds.open(db(), "select * from TDsNoKey");
+    ds.edit();
+    ds.setValue("b", "y");
+    ds.post();
+    EXPECT_THROW(BatchWriter::write(db(), ds, "TDsNoKey"), DataSetError);
+    EXPECT_THROW(BatchWriter::write(db(), ds, "no_such_table\"x"), DbError);
+    ds.cancelUpdates();
+    ds.append();
+    ds.setValue("a", 2);
+    ds.post();
+    BatchWriter::write(db(), ds, "TDsNoKey");   // inserts need no key
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from TDsNoKey").toInt(), 2);
+}
+
+} // namespace
