@@ -31,11 +31,6 @@ bool IsSystemUserName(const QString& userName)
         .isValid();
 }
 
-QString TranslateAdminText(const QString& text)
-{
-    return text == QStringLiteral("系统管理员") ? TranslateText(text) : text;
-}
-
 QString ClientRightFilter(const QString& operatorNo, const QString& operatorCode)
 {
     if (IsSystemUser(operatorCode))

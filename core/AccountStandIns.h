@@ -1,6 +1,6 @@
 #pragma once
 // Minimal local versions of routines whose shared versions come from other parts of
-// the program (operation log, system-user tests, the administrator's shown name, the
+// the program (operation log, system-user tests, the
 // customer-visibility filter, the organisation code). Kept in their own namespace so
 // that the shared versions replace them without a clash.
 #include <QSqlDatabase>
@@ -11,7 +11,6 @@ namespace standin {
 void WriteUserLog(const QString& operatorNo, const QString& content);
 bool IsSystemUser(const QString& userCode);
 bool IsSystemUserName(const QString& userName);
-QString TranslateAdminText(const QString& text);
 QString ClientRightFilter(const QString& operatorNo, const QString& operatorCode);
 
 } // namespace standin

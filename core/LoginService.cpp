@@ -44,7 +44,7 @@ QList<OperatorEntry> ListOperators(bool systemOnly)
     QList<OperatorEntry> out;
     while (q.next()) {
         const QString name = q.value(0).toString();
-        out.append({standin::TranslateAdminText(name), name});
+        out.append({TranslateAdminText(name), name});
     }
     return out;
 }
@@ -101,7 +101,7 @@ void ApplyOperatorLogin(const OperatorIdentity& who)
     GOperatorCode = who.userCode;
     GOperatorName = who.userName;
     if (GOperatorNo == QLatin1String("001"))
-        GOperatorName = standin::TranslateAdminText(QStringLiteral("系统管理员"));
+        GOperatorName = TranslateAdminText(QStringLiteral("系统管理员"));
     GClientRightFilter = standin::ClientRightFilter(GOperatorNo, GOperatorCode);
     if (!GOrgDptNo.isEmpty())
         standin::WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("登陆系统")));
