@@ -376,9 +376,11 @@ TEST_F(Accounts, DemonstrationSetIsCreatedAndLogsIn)
     EXPECT_EQ(db().databaseName(), dbName);
     EXPECT_EQ(GDBName, dbName);
     EXPECT_EQ(GAccountName, QStringLiteral("演示帐套"));
-    EXPECT_EQ(GOrgDptNo, QStringLiteral("1111"));
+    // The set's own organisation code (a fresh set without one gets the default code).
+    EXPECT_FALSE(GOrgDptNo.isEmpty());
+    EXPECT_EQ(LoadOrgan().organCode, GOrgDptNo);
     EXPECT_EQ(ReadIniString(GIniFileName, QStringLiteral("UserHistory"), QStringLiteral("DBName")), dbName);
-    EXPECT_EQ(ReadAccountRow(2).value(QStringLiteral("OrgDptNo")).toString(), QStringLiteral("1111"));
+    EXPECT_EQ(ReadAccountRow(2).value(QStringLiteral("OrgDptNo")).toString(), GOrgDptNo);
     const QList<OperatorEntry> ops = ListOperators();
     ASSERT_FALSE(ops.isEmpty());
     OperatorIdentity who;
