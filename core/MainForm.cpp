@@ -59,6 +59,11 @@ void TfrmMain::showEvent(QShowEvent* e)
     static bool first = true;
     if (first) {
         first = false;
+        try {
+            EnsureLayByGoods();
+        } catch (const DbError& err) {
+            ShowErrorBox(err.message());
+        }
         IniForm();
         messagePollOn = GUseOA;
     }

@@ -8,6 +8,7 @@
 #include "Language.h"
 #include "LoginService.h"
 #include "MessageBox.h"
+#include "Numbering.h"
 #include "ServerOps.h"
 #include "ShowMessage.h"
 #include "Splash.h"
@@ -139,4 +140,21 @@ bool IniMain(QWidget* owner, const StartUpHooks& hooks)
     }
     // Schema upgrades at login come later; every account set counts as current.
     return true;
+}
+
+void EnsureLayByGoods()
+{
+    QSqlDatabase& db = DMFM->PADOConnetion1;
+    if (ScalarQuery(db, QStringLiteral("Select 1 From JBGoods Where GoodsName = 'LayBy'")).isValid())
+        return;
+    QString goodsNo;
+    NextSerialCode(db, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"), 6, goodsNo);
+    if (goodsNo.isEmpty())
+        return;   // NextSerialCode has said why
+    const QVariant downLogNo = ScalarQuery(db, QStringLiteral("Select coalesce(Max(DownLogNo), 0) + 1 From JBGoods"));
+    ExecQuery(db,
+              QStringLiteral("Insert Into JBGoods(GoodsNo,GoodsCode,GoodsName,BarCode,SalesType,StopFlag,DiscountFlag,"
+                             "CombineFlag,StoreFlag,NewFlag,DownLogNo) "
+                             "values(?,'LayBy001','LayBy','LayBy001',0,0,0,0,1,0,?)"),
+              {goodsNo, downLogNo});
 }

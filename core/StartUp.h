@@ -25,3 +25,7 @@ void CreateDemoAccount(QWidget* owner = nullptr);
 
 // Address offered when no server answers at start.
 QString ServerDownloadUrl();
+
+// Every account set holds the goods row "LayBy" (code and bar code "LayBy001");
+// added when the main window first shows and the set has none.
+void EnsureLayByGoods();

@@ -180,6 +180,22 @@ TEST_F(Accounts, MissingRegistryTableIsMadeFromTheScript)
     EXPECT_TRUE(DBObjectExists(reg.db(), {}, QStringLiteral("accountinfo")));
 }
 
+TEST_F(Accounts, LayByGoodsIsAddedOnceAndAnExistingOneIsKept)
+{
+    GOrgDptNo = QStringLiteral("1111");
+    auto count = [&](const QString& where) {
+        return ScalarQuery(db(), QStringLiteral("select count(*) from JBGoods where ") + where).toInt();
+    };
+    EnsureLayByGoods();
+    EnsureLayByGoods();
+    EXPECT_EQ(count(QStringLiteral("GoodsName = 'LayBy'")), 1);
+    EXPECT_EQ(count(QStringLiteral("GoodsCode = 'LayBy001' and BarCode = 'LayBy001' and StoreFlag = 1 and "
+                                   "coalesce(StopFlag,0) = 0 and GoodsNo = '1111000001'")), 1);
+    ExecPlain(db(), QStringLiteral("update JBGoods set GoodsCode = 'X9' where GoodsName = 'LayBy'"));
+    EnsureLayByGoods();
+    EXPECT_EQ(count(QStringLiteral("GoodsName = 'LayBy'")), 1);
+}
+
 // ---- operator login ----------------------------------------------------------
 
 struct LoginCase {
