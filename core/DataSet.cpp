@@ -407,7 +407,7 @@ QString DataSetField::asString() const
     if (IsNull(v))
         return {};
     if (IsDecimalVariant(v))
-        return v.value<Decimal>().toString();
+        return v.value<Decimal>().toNormalizedString();
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (v.metaType().id() == QMetaType::Bool)
@@ -801,6 +801,7 @@ void DataSet::setValue(int field, const QVariant& v)
         throw DataSetError(NoFieldText(QString::number(field)));
     const QVariant c = coerce(field, v);
     buffer_[field] = c;
+    modified_ = true;
     if (notifying())
         emit rowChanged(cur_);
     if (fieldHold_ == 0)
@@ -960,10 +961,16 @@ void DataSet::setState(State s)
 
 void DataSet::edit()
 {
-    requireRow();
+    requireActive();
     if (state_ == State::Edit || state_ == State::Insert)
         return;
+    if (view_.isEmpty()) {
+        append();
+        return;
+    }
+    requireRow();
     buffer_ = rows_.at(view_.at(cur_)).values;
+    modified_ = false;
     setState(State::Edit);
 }
 
@@ -993,6 +1000,8 @@ void DataSet::insert()
     if (notifying())
         emit rowInserted(viewPos);
     emit stateChanged();
+    emit newRecord();
+    modified_ = false;
     emit afterInsert();
     emit afterScroll();
 }
@@ -1020,6 +1029,8 @@ void DataSet::append()
     if (notifying())
         emit rowInserted(viewPos);
     emit stateChanged();
+    emit newRecord();
+    modified_ = false;
     emit afterInsert();
     emit afterScroll();
 }
@@ -1039,6 +1050,7 @@ void DataSet::post()
     const Bookmark id = r.id;
     insertedStorage_ = -1;
     buffer_.clear();
+    modified_ = false;
     state_ = State::Browse;
     if (filtered_ || filterFn_ || !sortKeys_.isEmpty()) {
         // The row may leave the filter or move in the sort order.
@@ -1086,8 +1098,12 @@ void DataSet::cancel()
 
 void DataSet::checkBrowseMode()
 {
-    if (state_ == State::Edit || state_ == State::Insert)
-        post();
+    if (state_ == State::Edit || state_ == State::Insert) {
+        if (modified_)
+            post();
+        else
+            cancel();
+    }
 }
 
 void DataSet::deleteRecord()

@@ -164,14 +164,18 @@ public:
 
     // ---- editing
     State state() const { return state_; }
-    void edit();
+    void edit();         // on an empty data set: append()
     void insert();       // new row before the current one
     void append();       // new row at the end
-    void post();
+    void post();         // posts even an untouched new row
     void cancel();
     void deleteRecord(); // deletes the current row (posts nothing else first)
-    // Posts a pending edit; used before moving or writing.
+    // Before moving or writing: posts a row that was changed, cancels one that was
+    // not (an untouched new row is discarded).
     void checkBrowseMode();
+    // A value of the row being edited or inserted was set (values set by handlers of
+    // newRecord do not count).
+    bool isModified() const { return modified_; }
 
     RowStatus rowStatus() const;
     // Rows inserted, modified or deleted since the last write.
@@ -244,6 +248,7 @@ signals:
     void stateChanged();
     void afterOpen();
     void afterClose();
+    void newRecord();                   // a new row is there: set its defaults here
     void afterInsert();                 // a new row was appended or inserted
     void beforePost();
     void afterPost();
@@ -294,6 +299,7 @@ private:
     State state_ = State::Inactive;
     QVector<QVariant> buffer_;    // edit buffer of the current row
     int insertedStorage_ = -1;    // the row being inserted (already in rows_)
+    bool modified_ = false;
     Bookmark lastId_ = 0;
 
     QString filterText_;

@@ -1,27 +1,32 @@
--- Every document header with its type name, for the count of unaudited documents.
--- Later scripts re-create it when they add document tables.
+-- Every document header with its type name (the names the document overview
+-- filters on), for the count of unaudited documents. Scripts that add document
+-- tables re-create it with their own branch added.
 create or replace view V_JXCAllOrder as
     select '进货订单'::varchar(20) as OrderType, OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from JHOrder
     union all
-    select case when coalesce(InOutTypeNo, 1) = 1 then '进货单' else '进货退货单' end, OrderNo, OrderDate, CheckFlag,
-           RedFlag, Amount, Operator from CKJHCheck
-    union all
-    select '进货退货单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from JHReOrder
-    union all
-    select '付款单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from JHPay
-    union all
-    select '费用单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from JHExpense
+    select '进货退回单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from JHReOrder
     union all
     select '销售订单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from XSOrder
     union all
-    select case when coalesce(InOutTypeNo, 1) = 1 then '销售单' else '销售退货单' end, OrderNo, OrderDate, CheckFlag,
-           RedFlag, Amount, Operator from CKXSCheck
+    select '销售退回单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from XSReOrder
     union all
-    select '销售退货单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from XSReOrder
+    select case when coalesce(InOutTypeNo, 1) = 1 then '采购收货入库单' else '采购退货出库单' end, OrderNo, OrderDate,
+           CheckFlag, RedFlag, Amount, Operator from CKJHCheck
     union all
-    select '收款单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from XSReceive
+    select case when coalesce(InOutTypeNo, 1) = 1 then '销售发货出库单' else '销售退货入库单' end, OrderNo, OrderDate,
+           CheckFlag, RedFlag, Amount, Operator from CKXSCheck
     union all
-    select '费用单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from XSExpense
+    select '采购费用单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from JHExpense
+    union all
+    select '采购付款单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from JHPay
+    union all
+    select '销售费用单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from XSExpense
+    union all
+    select '销售收款单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from XSReceive
+    union all
+    select '期初库存商品录入单', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from CKInitStore
+    union all
+    select '生产单', OrderNo, OrderDate, CheckFlag, 0::smallint, CKAmount, Operator from SCManuOrder
 GO
 -- One row per kind of data that already carries keys made from the organisation
 -- code; empty while the account set holds only its seed rows (and the LayBy goods

@@ -11,6 +11,15 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
+
+// Readable QString values in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace {
 
@@ -484,7 +493,57 @@ TEST_F(DesktopFigures, UnauditedDocumentsCountByTypeLargestFirst)
     QStringList rows;
     while (q.next())
         rows << q.value(0).toString() + '=' + q.value(1).toString();
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("进货退货单=3"), QStringLiteral("进货订单=2"), QStringLiteral("进货单=1")}));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("进货订单=2"), QStringLiteral("采购退货出库单=2"), QStringLiteral("进货退回单=1"),
+                             QStringLiteral("采购收货入库单=1")}));
+}
+
+// ---- module SQL ------------------------------------------------------------------------
+
+class ModuleSql : public AccountSetTest {};
+
+// Every template runs with a bare condition, holds exactly one %s, and its column
+// rows name columns of its result with one key column.
+TEST_F(ModuleSql, EveryTemplateRunsAndItsColumnsExist)
+{
+    QSqlQuery rows = ExecQuery(db(), "select DataNo, DataSql from XTSqlData order by DataNo");
+    int templates = 0;
+    while (rows.next()) {
+        ++templates;
+        const QString no = rows.value(0).toString();
+        const QString sql = rows.value(1).toString();
+        EXPECT_EQ(sql.count(QStringLiteral("%s")), 1) << qPrintable(no);
+        QSqlQuery q = ExecQuery(db(), QString(sql).replace(QStringLiteral("%s"), QStringLiteral("1=1")));
+        QStringList columns;
+        for (int i = 0; i < q.record().count(); ++i)
+            columns << q.record().fieldName(i).toLower();
+        QSqlQuery f = ExecQuery(db(), "select SqFieldName, KeyFlag from XTSqlField where DataNo = ? order by SerialNo", {no});
+        int keys = 0;
+        while (f.next()) {
+            EXPECT_TRUE(columns.contains(f.value(0).toString().toLower())) << qPrintable(no + ": " + f.value(0).toString());
+            keys += f.value(1).toInt();
+        }
+        EXPECT_EQ(keys, 1) << qPrintable(no);
+    }
+    EXPECT_GE(templates, 4);
+}
+
+TEST_F(ModuleSql, StockAlarmsListShortAndOverstockedGoodsPerStore)
+{
+    addGoodsAndStores(db());
+    ExecPlain(db(), "update JBGoods set MinStorage = 10, MaxStorage = 50 where GoodsNo in ('G1', 'G2')");
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values "
+                    "('G1', 'S1', 3), ('G1', 'S2', 12), ('G2', 'S1', 58), ('G3', 'S1', 0)");
+    auto rowsOf = [&](const char* key, const char* amount) {
+        const QString sql = ScalarQuery(db(), "select DataSql from XTSqlData where DataNo = ?", {QString::fromLatin1(key)}).toString();
+        QSqlQuery q = ExecQuery(db(), QString(sql).replace(QStringLiteral("%s"), QStringLiteral(" 1=1  And  1=1 ")) + " order by GoodsCode, StoreName");
+        QStringList out;
+        while (q.next())
+            out << q.value("goodscode").toString() + '/' + q.value("storename").toString() + '/' +
+                       QString::number(q.value(amount).toDouble());
+        return out;
+    };
+    EXPECT_EQ(rowsOf("SQLQryCKGoodsLack", "lackquantity"), QStringList{"C1/one/7"});
+    EXPECT_EQ(rowsOf("SQLQryCKGoodsAlarm", "overquantity"), QStringList{"C2/one/8"});
 }
 
 // ---- failures ----------------------------------------------------------------------
@@ -581,6 +640,32 @@ TEST_F(StockLocks, LockCreatesMissingStockRowsOnceAndLeavesQuantities)
     EXPECT_EQ(LockStockRows(db(), {}), 0);
     EXPECT_EQ(failureOf(db(), "select P_LockStockRows(array['G1']::varchar[], array[]::varchar[])").kind(),
               DbFailure::BusinessRule);
+}
+
+TEST_F(StockLocks, LockingInKeyOrderStillRefusesTheDocumentsOwnFirstBadLine)
+{
+    addGoodsAndStores(db());
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'S1', 5), ('G2', 'S1', 1), ('G3', 'S1', 0)");
+    // Document order G2, G3, G1: G2 and G3 both lack stock; G2 is refused first.
+    const QList<StockKey> lines = {{"G2", "S1"}, {"G3", "S1"}, {"G1", "S1"}};
+    const double quantities[] = {2, 1, 1};
+    QString refused;
+    {
+        TransactionGuard tx(db());
+        LockStockRows(db(), lines);
+        for (int i = 0; i < lines.size(); ++i) {
+            QSqlQuery q = ExecQuery(db(), "select ReturnMsg from P_InOutCurrStock(?, ?, ?, 1, 1)",
+                                    {lines[i].first, lines[i].second, quantities[i]});
+            ASSERT_TRUE(q.next());
+            if (q.value(0).toInt() == 1) {
+                refused = lines[i].first;
+                break;   // the caller raises; the guard rolls everything back
+            }
+        }
+    }
+    EXPECT_EQ(refused, "G2");
+    EXPECT_EQ(stockOf(db(), "G1", "S1"), 5.0);
+    EXPECT_EQ(stockOf(db(), "G2", "S1"), 1.0);
 }
 
 } // namespace

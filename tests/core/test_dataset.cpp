@@ -148,7 +148,8 @@ TEST(DataSet, EditPostAndCancel)
     ds.next();                                              // moving posts
     EXPECT_EQ(ds.state(), DataSet::State::Browse);
     ds.prior();
-    EXPECT_EQ(ds.fieldByName("Quantity").asString(), "4.00");
+    EXPECT_EQ(ds.fieldByName("Quantity").asString(), "4");
+    EXPECT_EQ(ds.value("Quantity").value<Decimal>().toString(), "4.00");   // kept at the column's scale
     EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Modified);
     EXPECT_EQ(Decimal::fromVariant(ds.oldValue(ds.fieldIndex("Quantity"))), D("2"));
 

@@ -226,4 +226,44 @@ TEST_F(StockConcurrency, OppositeLineOrdersDoNotDeadlock)
     }
 }
 
+// Four sessions receive the same goods at different prices, each one-line receipt
+// posted as a document posts it (cost, then stock) in a transaction of its own,
+// without the lock helper: the cost function's own lock on the goods must do. The
+// moving average of receipts alone does not depend on their order, so whatever
+// the interleaving the cost must end at total value / total quantity: a cost
+// computed from a stale stock figure would miss it.
+TEST_F(StockConcurrency, ConcurrentReceiptsKeepTheWeightedAverage)
+{
+    ExecPlain(db(), "update JBGoods set CostPrice = 0 where GoodsNo = 'G01'");
+    constexpr int sessions = 4;
+    constexpr int receipts = 25;
+    Failures failures;
+    std::latch start(sessions);
+    std::vector<std::thread> threads;
+    for (int s = 0; s < sessions; ++s) {
+        threads.emplace_back([&, s] {
+            ThreadConnection c(accountDb);
+            start.arrive_and_wait();
+            const int price = 10 * (s + 1);
+            for (int i = 0; i < receipts && c.ok(); ++i) {
+                try {
+                    TransactionGuard tx(c.db());
+                    ExecQuery(c.db(), "select P_UpdateCostPrice('G01', 2, ?, 0)", {price});
+                    ExecQuery(c.db(), "select * from P_InOutCurrStock('G01', ?, 2, 1, 0)",
+                              {s % 2 ? QStringLiteral("S1") : QStringLiteral("S2")});
+                    tx.commit();
+                } catch (const DbError& e) {
+                    failures.add(e);
+                }
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_TRUE(failures.texts.empty()) << failures.texts.front();
+    EXPECT_DOUBLE_EQ(stock("G01", "S1") + stock("G01", "S2"), 2.0 * sessions * receipts);
+    // (10 + 20 + 30 + 40) / 4, up to the rounding of each step to six places.
+    EXPECT_NEAR(ScalarQuery(db(), "select CostPrice from JBGoods where GoodsNo = 'G01'").toDouble(), 25.0, 0.001);
+}
+
 } // namespace

@@ -1,0 +1,404 @@
+#include "ModuleMeta.h"
+
+#include "DmBrim.h"
+#include "Globals.h"
+#include "Language.h"
+#include "MessageBox.h"
+#include "SqlUtil.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QWidget>
+
+namespace {
+
+QSqlDatabase& MainDb()
+{
+    return DMFM->PADOConnetion1;
+}
+
+struct ColumnInfo {
+    QString name;
+    bool text = false;
+    bool generated = false;
+};
+
+// Columns of a table in the table's order; the table must exist.
+QVector<ColumnInfo> CatalogColumns(const QSqlDatabase& db, const QString& table)
+{
+    const QString real = CatalogTableName(db, table);
+    if (real.isEmpty())
+        throw DbError(QStringLiteral("【") + table + QStringLiteral("】") + QStringLiteral("不存在"),
+                      QStringLiteral("42P01"), DbFailure::Syntax);
+    QSqlQuery q = ExecQuery(db,
+        QStringLiteral("select a.attname, t.typcategory = 'S', a.attgenerated <> '' or a.attidentity = 'a' "
+                       "from pg_attribute a join pg_class c on c.oid = a.attrelid "
+                       "join pg_namespace n on n.oid = c.relnamespace join pg_type t on t.oid = a.atttypid "
+                       "where n.nspname = current_schema() and c.relname = ? and a.attnum > 0 and not a.attisdropped "
+                       "order by a.attnum"),
+        {real});
+    QVector<ColumnInfo> cols;
+    while (q.next())
+        cols.push_back({q.value(0).toString(), q.value(1).toBool(), q.value(2).toBool()});
+    return cols;
+}
+
+ColumnInfo RequireColumn(const QSqlDatabase& db, const QString& table, const QString& column)
+{
+    for (const ColumnInfo& c : CatalogColumns(db, table))
+        if (c.name.compare(column.trimmed(), Qt::CaseInsensitive) == 0)
+            return c;
+    throw DbError(QStringLiteral("【") + column + QStringLiteral("】") + QStringLiteral("不存在"),
+                  QStringLiteral("42703"), DbFailure::Syntax);
+}
+
+// "col = ?" for other types, "lower(col) = lower(?)" for text columns.
+QString MatchCondition(const ColumnInfo& c)
+{
+    return c.text ? QStringLiteral("lower(") + QuoteIdent(c.name) + QStringLiteral(") = lower(?)")
+                  : QuoteIdent(c.name) + QStringLiteral(" = ?");
+}
+
+bool HasRow(const QString& sql, const QVariantList& values)
+{
+    return ExecQuery(MainDb(), sql, values).next();
+}
+
+} // namespace
+
+QString ValueText(const QVariant& v, int oid)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (IsDecimalVariant(v))
+        return v.value<Decimal>().toNormalizedString();
+    if (oid == 1700) {
+        bool ok = false;
+        const Decimal d = Decimal::fromString(v.toString(), &ok);
+        return ok ? d.toNormalizedString() : v.toString();
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+QString QuotedColumn(const QSqlDatabase& db, const QString& table, const QString& column)
+{
+    return QuoteIdent(RequireColumn(db, table, column).name);
+}
+
+// ---------------------------------------------------------------- module metadata
+
+bool GetModuleSQL(const QString& dataNo, QString& sql)
+{
+    try {
+        QSqlQuery q = ExecQuery(MainDb(), QStringLiteral("select DataSql from XTSqlData where lower(DataNo) = lower(?)"),
+                                {dataNo});
+        if (!q.next()) {
+            ShowInfoBox(TranslateText(QStringLiteral("该模块没有SQL语句")) + QStringLiteral("！"));
+            return false;
+        }
+        sql = q.value(0).toString();
+        return true;
+    } catch (const DbError&) {
+        ShowInfoBox(TranslateText(QStringLiteral("SQL语句存在语法错误")) + QStringLiteral("！"));
+        return false;
+    }
+}
+
+bool OpenModuleFields(const QString& dataNo, DataSet& ds)
+{
+    try {
+        ds.close();
+        ds.open(MainDb(), QStringLiteral("select * from XTSqlField where lower(DataNo) = lower(?) order by SerialNo"),
+                {dataNo});
+        ds.setUpdateTable(QStringLiteral("XTSqlField"));
+        ds.setKeyFields({QStringLiteral("FieldID")});
+    } catch (const DbError&) {
+        ShowErrorBox(TranslateText(QStringLiteral("SQL语句存在语法错误")));
+        return false;
+    }
+    if (ds.isEmpty()) {
+        ShowInfoBox(TranslateText(QStringLiteral("该模块没有SQL语句")) + QStringLiteral("！"));
+        return false;
+    }
+    return true;
+}
+
+bool GetModuleKeyField(const QString& dataNo, QString& keyField)
+{
+    keyField.clear();
+    DataSet fields;
+    OpenModuleFields(dataNo, fields);
+    if (fields.isActive()) {
+        for (fields.first(); !fields.eof(); fields.next()) {
+            if (fields.fieldByName(QStringLiteral("KeyFlag")).asInteger() == 1) {
+                keyField = fields.fieldByName(QStringLiteral("SqFieldName")).asString();
+                return true;
+            }
+        }
+    } else {
+        return false;
+    }
+    ShowInfoBox(QStringLiteral("该模块的SQL语句没有设置主键!"));
+    return false;
+}
+
+void GetModuleName(const QString& moduleNo, QString& name)
+{
+    name.clear();
+    QSqlQuery q = ExecQuery(MainDb(),
+        QStringLiteral("select ModuleName from XTModule where coalesce(IsMain, 0) = 1 and lower(ModuleNo) = lower(?)"),
+        {moduleNo});
+    if (q.next())
+        name = q.value(0).toString();
+}
+
+// ---------------------------------------------------------------- row by row
+
+void BuildInsertSQL(const QString& table, const DataSet& ds, QString& sql)
+{
+    const QString quoted = QuotedTable(MainDb(), table);
+    QStringList names, values;
+    for (const ColumnInfo& c : CatalogColumns(MainDb(), table)) {
+        if (c.generated || !ds.hasField(c.name))
+            continue;
+        names << QuoteIdent(c.name);
+        values << QLatin1Char(':') + c.name;
+    }
+    if (names.isEmpty()) {
+        sql.clear();
+        return;
+    }
+    sql = QStringLiteral("insert into %1(%2) values(%3)").arg(quoted, names.join(QLatin1Char(',')),
+                                                            values.join(QLatin1Char(',')));
+}
+
+namespace {
+
+// Replaces ":name" parameters by '?' (outside quotes, not "::" casts) and lists the names.
+QString PositionalParameters(const QString& sql, QStringList& names)
+{
+    QString out;
+    const int n = int(sql.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = int(sql.indexOf(c, i + 1));
+            const int stop = end < 0 ? n - 1 : end;
+            out += sql.mid(i, stop - i + 1);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char(':')) {
+            if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+                out += QLatin1String("::");
+                ++i;
+                continue;
+            }
+            int j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            if (j > i + 1 && !sql[i + 1].isDigit()) {
+                names << sql.mid(i + 1, j - i - 1);
+                out += QLatin1Char('?');
+                i = j - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+void ExecForEachRecord(const QString& sql, DataSet& ds)
+{
+    QStringList names;
+    const QString text = PositionalParameters(sql, names);
+    QVector<int> fields;
+    for (const QString& name : names)
+        fields << ds.requireField(name);
+    QSqlQuery q(MainDb());
+    if (!q.prepare(text))
+        throw DbError(q.lastError());
+    if (ds.isEmpty())
+        return;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        for (int i = 0; i < fields.size(); ++i)
+            q.bindValue(i, SqlValue(ds.value(fields[i])));
+        if (!q.exec())
+            throw DbError(q.lastError());
+    }
+}
+
+// ---------------------------------------------------------------- rights
+
+bool IsSystemUser(const QString& userCode)
+{
+    return HasRow(QStringLiteral("select 1 from JBUser where lower(UserCode) = lower(?) and SystemFlag = 1"), {userCode});
+}
+
+bool IsSystemUserName(const QString& userName)
+{
+    return HasRow(QStringLiteral("select 1 from JBUser where lower(UserName) = lower(?) and SystemFlag = 1"), {userName});
+}
+
+bool HasRight(const QString& userNo, const QString& moduleNo, const QString& rightName)
+{
+    if (IsSystemUser(GOperatorCode))
+        return true;
+    return HasRow(QStringLiteral("select 1 from XTOPRight a "
+                                 "left join XTModule b on a.ModuleId = b.ModuleId "
+                                 "left join XTSysRight c on a.RightTypeNo = c.RightTypeNo "
+                                 "where a.UserNo = ? and lower(b.ModuleNo) = lower(?) and c.AsRightName = ?"),
+                  {userNo, moduleNo, rightName});
+}
+
+bool HasModuleRight(const QString& moduleNo)
+{
+    if (IsSystemUser(GOperatorCode))
+        return true;
+    return HasRow(QStringLiteral("select 1 from XTOPRight a "
+                                 "left join XTModule b on a.ModuleId = b.ModuleId "
+                                 "left join XTSysRight c on a.RightTypeNo = c.RightTypeNo "
+                                 "where a.UserNo = ? and lower(b.ModuleNo) = lower(?)"),
+                  {GOperatorNo, moduleNo});
+}
+
+bool CheckUserPassword(const QString& userCode, const QString& password)
+{
+    return HasRow(QStringLiteral("select 1 from JBUser where lower(UserCode) = lower(?) "
+                                 "and PassWord = crypt(?, PassWord)"),
+                  {userCode, password});
+}
+
+// ---------------------------------------------------------------- lookups
+
+bool RecordExists(const QString& table, const QString& field, const QVariant& value)
+{
+    const QString t = QuotedTable(MainDb(), table);
+    const ColumnInfo c = RequireColumn(MainDb(), table, field);
+    return HasRow(QStringLiteral("select 1 from ") + t + QStringLiteral(" where ") + MatchCondition(c)
+                      + QStringLiteral(" limit 1"),
+                  {SqlValue(value)});
+}
+
+void LookupFieldValue(const QString& table, const QString& keyField, const QString& resultField,
+                      const QVariant& keyValue, QString& value)
+{
+    const QString t = QuotedTable(MainDb(), table);
+    const ColumnInfo k = RequireColumn(MainDb(), table, keyField);
+    const QString r = QuotedColumn(MainDb(), table, resultField);
+    QueryFirstValue(QStringLiteral("select ") + r + QStringLiteral(" from ") + t + QStringLiteral(" where ")
+                        + MatchCondition(k),
+                    value, {SqlValue(keyValue)});
+}
+
+void QueryFirstValue(const QString& sql, QString& value, const QVariantList& values)
+{
+    value.clear();
+    QVariantList bound;
+    for (const QVariant& v : values)
+        bound << SqlValue(v);
+    QSqlQuery q = ExecQuery(MainDb(), sql, bound);
+    if (q.next())
+        value = ValueText(q.value(0), q.record().field(0).typeID());
+}
+
+bool ColumnExists(const QString& table, const QString& column)
+{
+    if (CatalogTableName(MainDb(), table).isEmpty())
+        return false;
+    for (const ColumnInfo& c : CatalogColumns(MainDb(), table))
+        if (c.name.compare(column.trimmed(), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int MaxFieldValue(const QString& table, const QString& field)
+{
+    const QString t = QuotedTable(MainDb(), table);
+    const QString c = QuotedColumn(MainDb(), table, field);
+    const QVariant v = ScalarQuery(MainDb(), QStringLiteral("select max(") + c + QStringLiteral(") from ") + t);
+    if (!v.isValid() || v.isNull())
+        return 0;
+    return int(Decimal::fromVariant(v).toLongLong());
+}
+
+void GetPrimaryKeyColumns(const QString& table, QString& columns)
+{
+    columns.clear();
+    const QString real = CatalogTableName(MainDb(), table);
+    if (real.isEmpty())
+        return;
+    QSqlQuery q = ExecQuery(MainDb(),
+        QStringLiteral("select a.attname from pg_index i join pg_class c on c.oid = i.indrelid "
+                       "join pg_namespace n on n.oid = c.relnamespace "
+                       "join lateral unnest(i.indkey) with ordinality k(attnum, ord) on true "
+                       "join pg_attribute a on a.attrelid = c.oid and a.attnum = k.attnum "
+                       "where i.indisprimary and n.nspname = current_schema() and c.relname = ? order by k.ord"),
+        {real});
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    columns = names.join(QLatin1Char(','));
+}
+
+void TableNameFromSQL(const QString& sql, QString& table)
+{
+    table.clear();
+    const QString s = sql.toLower();
+    const int at = int(s.indexOf(QLatin1String("from")));
+    if (at < 0)
+        return;
+    QString rest = s.mid(at + 4);
+    int start = 0;
+    while (start < rest.size() && rest[start].isSpace())
+        ++start;
+    int end = start;
+    while (end < rest.size() && !rest[end].isSpace())
+        ++end;
+    table = rest.mid(start, end - start).trimmed();
+}
+
+void OpenDataSet(DataSet& ds, const QString& sql, const QVariantList& values)
+{
+    ds.close();
+    ds.open(MainDb(), sql, values);
+}
+
+void ReopenDataSet(DataSet& ds)
+{
+    ds.close();
+    ds.open();
+}
+
+QDateTime GetServerTime()
+{
+    return ScalarQuery(MainDb(), QStringLiteral("select localtimestamp")).toDateTime();
+}
+
+bool IsFormOpen(const QString& formName)
+{
+    if (formName.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget* w : widgets) {
+        if (w->objectName() != formName)
+            continue;
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()) || qobject_cast<QMdiSubWindow*>(w))
+            return true;
+    }
+    return false;
+}
