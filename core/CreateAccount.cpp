@@ -1,7 +1,9 @@
 #include "CreateAccount.h"
 
 #include "AccountRegistry.h"
-#include "AccountStandIns.h"
+#include "ModuleMeta.h"
+#include "SharedRoutines.h"
+#include "UserLog.h"
 #include "DbError.h"
 #include "Globals.h"
 #include "IniFile.h"
@@ -38,9 +40,8 @@ QString T(const char* text)
 
 } // namespace
 
-TfrmProgressForm::TfrmProgressForm(QWidget* parent) : QDialog(parent)
+TfrmProgressForm::TfrmProgressForm(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmProgressForm"), parent)
 {
-    setObjectName(QStringLiteral("frmProgressForm"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     auto* v = new QVBoxLayout(this);
     ProgressBar1 = new QProgressBar(this);
@@ -72,18 +73,17 @@ void TfrmProgressForm::showEvent(QShowEvent* e)
     Timer1->start();
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
-    QDialog::showEvent(e);
+    TfrmRootDialog::showEvent(e);
 }
 
 void TfrmProgressForm::closeEvent(QCloseEvent* e)
 {
     Timer1->stop();
-    QDialog::closeEvent(e);
+    TfrmRootDialog::closeEvent(e);
 }
 
-TfrmCreateAccount::TfrmCreateAccount(QWidget* parent) : QDialog(parent)
+TfrmCreateAccount::TfrmCreateAccount(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmCreateAccount"), parent)
 {
-    setObjectName(QStringLiteral("frmCreateAccount"));
     setWindowTitle(T("帐套选项"));
     auto* v = new QVBoxLayout(this);
     pages = new QStackedWidget(this);
@@ -228,7 +228,7 @@ bool TfrmCreateAccount::permitted()
         return true;
     bool system = false;
     try {
-        system = standin::IsSystemUser(GOperatorCode);
+        system = IsSystemUser(GOperatorCode);
     } catch (const DbError&) {
     }
     if (!system)

@@ -1,6 +1,6 @@
 #pragma once
 // Creation of an account set from a template backup, and the options of an account set.
-#include <QDialog>
+#include "RootDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +13,7 @@ class QStackedWidget;
 class QTimer;
 
 // A borderless progress bar that creeps forward on its own and jumps by the steps it is sent.
-class TfrmProgressForm : public QDialog {
+class TfrmProgressForm : public TfrmRootDialog {
     Q_OBJECT
 public:
     explicit TfrmProgressForm(QWidget* parent = nullptr);
@@ -29,7 +29,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 };
 
-class TfrmCreateAccount : public QDialog {
+class TfrmCreateAccount : public TfrmRootDialog {
     Q_OBJECT
 public:
     explicit TfrmCreateAccount(QWidget* parent = nullptr);

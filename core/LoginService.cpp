@@ -1,7 +1,9 @@
 #include "LoginService.h"
 
 #include "AccountRegistry.h"
-#include "AccountStandIns.h"
+#include "ModuleMeta.h"
+#include "SharedRoutines.h"
+#include "UserLog.h"
 #include "IniFile.h"
 #include "StartUp.h"
 #include "DbError.h"
@@ -77,7 +79,7 @@ bool CheckAdminOperator(const QString& nameIn, const QString& passwordIn)
 {
     const QString name = nameIn.trimmed();
     const QString password = notNull(passwordIn.trimmed());
-    if (!standin::IsSystemUserName(name)) {
+    if (!IsSystemUserName(name)) {
         ShowInfoBox(TranslateText(QStringLiteral("对不起，只有系统管理员有该权限！")));
         return false;
     }
@@ -102,20 +104,16 @@ void ApplyOperatorLogin(const OperatorIdentity& who)
     GOperatorName = who.userName;
     if (GOperatorNo == QLatin1String("001"))
         GOperatorName = TranslateAdminText(QStringLiteral("系统管理员"));
-    GClientRightFilter = standin::ClientRightFilter(GOperatorNo, GOperatorCode);
+    GClientRightFilter = ClientRightFilter(GOperatorNo, GOperatorCode, 0);
     if (!GOrgDptNo.isEmpty())
-        standin::WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("登陆系统")));
+        WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("登陆系统")));
 }
 
 bool AskExitSystem()
 {
     if (AskQuestionBox(TranslateText(QStringLiteral("你真的要退出系统吗？"))) == mrNo)
         return false;
-    try {
-        standin::WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("退出系统")));
-    } catch (const DbError&) {
-        // The program ends all the same; a lost log line must not keep it open.
-    }
+    WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("退出系统")));   // a failure says so itself
     return true;
 }
 

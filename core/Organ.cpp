@@ -133,9 +133,8 @@ void SaveOrgan(const OrganData& d)
 
 std::function<void()> TfrmOrgan::toggleDesignMenu;
 
-TfrmOrgan::TfrmOrgan(QWidget* parent) : QDialog(parent)
+TfrmOrgan::TfrmOrgan(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmOrgan"), parent)
 {
-    setObjectName(QStringLiteral("frmOrgan"));
     setWindowTitle(T("本单位信息"));
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -221,5 +220,5 @@ void TfrmOrgan::keyPressEvent(QKeyEvent* e)
             toggleDesignMenu();
         return;
     }
-    QDialog::keyPressEvent(e);
+    TfrmRootDialog::keyPressEvent(e);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The firm that keeps the account set (JBOrgan) and its organisation code, which is
 // kept equal in JBOrgan, the registry row and the login state.
-#include <QDialog>
+#include "RootDialog.h"
 #include <QString>
 
 struct OrganData {
@@ -23,7 +23,7 @@ void SaveOrgDptNo(const QString& code);
 class QLineEdit;
 class QPlainTextEdit;
 
-class TfrmOrgan : public QDialog {
+class TfrmOrgan : public TfrmRootDialog {
     Q_OBJECT
 public:
     explicit TfrmOrgan(QWidget* parent = nullptr);

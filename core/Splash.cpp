@@ -39,9 +39,8 @@ QPixmap WelcomePicture(const QSize& size)
     return pix;
 }
 
-TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent)
+TfrmSplash::TfrmSplash(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmSplash"), parent)
 {
-    setObjectName(QStringLiteral("frmSplash"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -105,9 +104,8 @@ bool CloseModuleWindowsForRestart()
     return true;
 }
 
-TfrmSwitchLanguage::TfrmSwitchLanguage(QWidget* parent) : QDialog(parent)
+TfrmSwitchLanguage::TfrmSwitchLanguage(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmSwitchLanguage"), parent)
 {
-    setObjectName(QStringLiteral("frmSwitchLanguage"));
     setWindowTitle(TranslateText(QStringLiteral("切换语言")));
     auto* lay = new QVBoxLayout(this);
     auto* box = new QGroupBox(this);

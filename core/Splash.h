@@ -1,13 +1,15 @@
 #pragma once
 // The splash window of start-up and the language switch.
-#include <QDialog>
+#include "RootDialog.h"
+
+#include <functional>
 
 class QLabel;
 class QProgressBar;
 class QRadioButton;
 class QTimer;
 
-class TfrmSplash : public QDialog {
+class TfrmSplash : public TfrmRootDialog {
     Q_OBJECT
 public:
     explicit TfrmSplash(QWidget* parent = nullptr);
@@ -25,7 +27,7 @@ private:
 // The welcome picture of the splash, drawn rather than shipped.
 QPixmap WelcomePicture(const QSize& size);
 
-class TfrmSwitchLanguage : public QDialog {
+class TfrmSwitchLanguage : public TfrmRootDialog {
     Q_OBJECT
 public:
     explicit TfrmSwitchLanguage(QWidget* parent = nullptr);

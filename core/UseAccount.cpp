@@ -1,6 +1,8 @@
 #include "UseAccount.h"
 
-#include "AccountStandIns.h"
+#include "ModuleMeta.h"
+#include "SharedRoutines.h"
+#include "UserLog.h"
 #include "CreateAccount.h"
 #include "DbError.h"
 #include "DmBrim.h"
@@ -55,9 +57,8 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
 
 } // namespace
 
-TfrmUseAccount::TfrmUseAccount(QWidget* parent) : QDialog(parent)
+TfrmUseAccount::TfrmUseAccount(QWidget* parent) : TfrmRootSui(QStringLiteral("frmUseAccount"), parent)
 {
-    setObjectName(QStringLiteral("frmUseAccount"));
     setWindowTitle(T("系统配置"));
     auto* lay = new QVBoxLayout(this);
     pages = new QStackedWidget(this);
@@ -425,12 +426,11 @@ void TfrmUseAccount::keyPressEvent(QKeyEvent* e)
         suibtNext->click();
         return;
     }
-    QDialog::keyPressEvent(e);
+    TfrmRootSui::keyPressEvent(e);
 }
 
-TfrmOpertorLogin::TfrmOpertorLogin(QWidget* parent) : QDialog(parent)
+TfrmOpertorLogin::TfrmOpertorLogin(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmOpertorLogin"), parent)
 {
-    setObjectName(QStringLiteral("frmOpertorLogin"));
     setWindowTitle(T("登陆"));
     auto* v = new QVBoxLayout(this);
     auto* form = new QFormLayout;

@@ -3,7 +3,8 @@
 // login that confirms the deletion of an account set.
 #include "AccountRegistry.h"
 
-#include <QDialog>
+#include "RootDialog.h"
+#include "RootSui.h"
 
 class QComboBox;
 class QLabel;
@@ -15,7 +16,7 @@ class QStandardItemModel;
 class QTableView;
 class QWidget;
 
-class TfrmUseAccount : public QDialog {
+class TfrmUseAccount : public TfrmRootSui {
     Q_OBJECT
 public:
     explicit TfrmUseAccount(QWidget* parent = nullptr);
@@ -23,7 +24,7 @@ public:
     // 0 server, 1 account set, 2 login; runs IniForm for the page.
     void setPage(int page);
     int page() const;
-    void IniForm();
+    void IniForm() override;
 
     bool Loginflag = false;
     bool SelectAccountFlag = false;
@@ -87,7 +88,7 @@ private:
     QList<AccountRow> rows_;
 };
 
-class TfrmOpertorLogin : public QDialog {
+class TfrmOpertorLogin : public TfrmRootDialog {
     Q_OBJECT
 public:
     explicit TfrmOpertorLogin(QWidget* parent = nullptr);
