@@ -8,11 +8,15 @@
 #include "ServerOps.h"
 #include "SqlUtil.h"
 #include "StartUp.h"
+#include "InjectionStrings.h"
 #include "TestServer.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 using testsupport::AccountSetTest;
@@ -268,6 +272,21 @@ TEST_F(Login, LoginFillsTheStateAndLogsOnlyWithAnOrganisationCode)
     EXPECT_EQ(logLines(QStringLiteral("登陆系统")), 1);
 }
 
+TEST_F(Login, HostileInputIsPlainDataEverywhere)
+{
+    const int users = ScalarQuery(db(), QStringLiteral("select count(*) from JBUser")).toInt();
+    for (const QString& text : testsupport::InjectionStrings()) {
+        boxes->clear();
+        EXPECT_FALSE(CheckOPerator(text, text, nullptr)) << s(text);
+        EXPECT_FALSE(CheckOPerator(QStringLiteral("clerk"), text, nullptr)) << s(text);
+        EXPECT_FALSE(CheckAdminOperator(QStringLiteral("系统管理员"), text)) << s(text);
+        EXPECT_FALSE(CheckAdminOperator(text, text)) << s(text);
+        EXPECT_TRUE(CheckAccount(QStringLiteral("New ") + text, QStringLiteral("n") + text)) << s(text);
+    }
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from JBUser")).toInt(), users);
+    EXPECT_EQ(registryCount(), 0);
+}
+
 TEST_F(Login, AdministratorCheckRefusesOthers)
 {
     EXPECT_FALSE(CheckAdminOperator(QStringLiteral("clerk"), QStringLiteral("pw1")));
@@ -318,6 +337,41 @@ TEST_F(Accounts, KilledConnectionReconnectsOnceIntoTheAccountSet)
     EXPECT_EQ(db().databaseName(), accountDb);
     EXPECT_NE(ScalarQuery(db(), QStringLiteral("select pg_backend_pid()")).toLongLong(), pid);
     EXPECT_TRUE(db().connectOptions().contains(QStringLiteral("connect_timeout=15")));
+}
+
+TEST_F(Accounts, ConnectionKilledUnderARunningStatementReconnectsOnce)
+{
+    const qint64 pid = ScalarQuery(db(), QStringLiteral("select pg_backend_pid()")).toLongLong();
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+        // A connection of the killer's own thread, as another workstation's would be.
+        const QString name = QStringLiteral("killer");
+        {
+            QSqlDatabase k = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            if (testsupport::Connect(k, MaintenanceDBName())) {
+                for (int i = 0; i < 200 && !killed; ++i) {
+                    QSqlQuery q(k);
+                    q.prepare(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                             "where pid = ? and state = 'active' and query like '%pg_sleep%'"));
+                    q.addBindValue(pid);
+                    if (q.exec() && q.next())
+                        killed = true;
+                    else
+                        QThread::msleep(25);
+                }
+                k.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    EXPECT_THROW(ExecPlain(db(), QStringLiteral("select pg_sleep(20)")), DbError);
+    killer.join();
+    ASSERT_TRUE(killed);
+    int ended = 0;
+    EXPECT_EQ(ApplicationEvents1Exception(db(), [&] { ++ended; }), ConnectionRecovery::Reconnected);
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(ScalarQuery(db(), QStringLiteral("select 1")).isValid());
+    EXPECT_EQ(ApplicationEvents1Exception(db(), [&] { ++ended; }), ConnectionRecovery::Alive);
 }
 
 TEST_F(Accounts, StoppedServerEndsTheProgramWithItsMessage)
