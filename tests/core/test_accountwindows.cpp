@@ -123,6 +123,39 @@ TEST_F(Windows, ChoosingASetOpensTheLoginPageAndTheLoginClosesTheDialog)
     EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from XTUserLog where ActionContent = '登陆系统'")).toInt(), 1);
 }
 
+TEST_F(Windows, ASetWhoseDatabaseIsGoneStaysOnTheAccountPageSilently)
+{
+    TfrmUseAccount dlg;
+    dlg.setPage(kAccountPage);
+    dlg.dbgAccount->setCurrentIndex(dlg.dtsAccount->index(1, 1));
+    ASSERT_EQ(dlg.currentDBName(), QStringLiteral("beta_gone"));
+    dlg.suibtNextClick();
+    EXPECT_FALSE(dlg.SelectAccountFlag);
+    EXPECT_EQ(dlg.page(), kAccountPage);
+    EXPECT_TRUE(boxes->asked.isEmpty()) << s(boxes->messages().join('\n'));
+    EXPECT_EQ(GDBName, QStringLiteral("beta_gone"));   // the login state already names it
+    dlg.dbgAccount->setCurrentIndex(dlg.dtsAccount->index(0, 1));
+    dlg.suibtNextClick();
+    EXPECT_TRUE(dlg.SelectAccountFlag);
+    EXPECT_EQ(db().databaseName(), accountDb);
+}
+
+TEST_F(Windows, HideKeysNeedAllThreeModifiers)
+{
+    TfrmUseAccount dlg;
+    dlg.setPage(kAccountPage);
+    dlg.dbgAccount->setCurrentIndex(dlg.dtsAccount->index(1, 1));
+    QTest::keyClick(&dlg, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(boxes->asked.isEmpty());
+    boxes->answerNext(mrYes);
+    QTest::keyClick(&dlg, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral("〖Beta〗：您真的要设置它为隐藏状态吗？")});
+    EXPECT_EQ(dlg.dtsAccount->rowCount(), 1);
+    boxes->answerNext(mrYes);
+    QTest::keyClick(&dlg, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dlg.dtsAccount->rowCount(), 2);
+}
+
 TEST_F(Windows, LanguageChoiceOnTheLoginPageIsStored)
 {
     TfrmUseAccount dlg;
