@@ -46,6 +46,9 @@ void TfrmMain::IniForm()
         TranslateText(QStringLiteral("帐套名")) + QStringLiteral(" : ") + GAccountName,
         TranslateText(QStringLiteral("当前用户")) + QStringLiteral(" : ") + GOperatorName,
         TranslateText(QStringLiteral("版本")) + QStringLiteral(" : ") + GAppTitle + QStringLiteral(" V") + version};
+    // Tabbed module windows unless the settings say otherwise ("True" exactly, or nothing).
+    const QString tabbed = ReadIniString(GIniFileName, QStringLiteral("MainForm"), QStringLiteral("MainShowFlag"));
+    mdiArea->setViewMode(tabbed.isEmpty() || tabbed == QLatin1String("True") ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
     const int widths[] = {180, 320, 240, 160};
     for (int i = 0; i < panels.size(); ++i) {
         auto* l = new QLabel(panels[i], statusBar());

@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "Numbering.h"
 #include "ServerOps.h"
+#include "SharedRoutines.h"
 #include "ShowMessage.h"
 #include "Splash.h"
 #include "SqlUtil.h"
@@ -108,7 +109,7 @@ bool IniMain(QWidget* owner, const StartUpHooks& hooks)
         GIniFileName = DefaultIniFileName();
     const ServerSettings s = ReadServerSettings();
     GLanguageFlag = ReadLanguageFlag(GIniFileName);
-    GIsWindowsXP = false;
+    GIsWindowsXP = GetWindowsName() == QLatin1String("Windows Xp");
     GServerName = s.server;
 
     std::unique_ptr<TfrmSplash> splash;
