@@ -139,9 +139,10 @@ int ReadLanguageFlag(const QString& iniFileName)
 }
 
 namespace {
-// Printable ASCII is rotated within itself by a position-dependent step; any other
-// character passes unchanged, so the length is kept and the mapping is reversible.
-constexpr int kFirst = 32, kSpan = 95;
+// Visible ASCII is rotated within itself by a position-dependent step; any other
+// character (the blank included) passes unchanged, so the length is kept, the mapping
+// is reversible and no blank appears at an end, where the settings file would trim it.
+constexpr int kFirst = 33, kSpan = 94;
 int stepAt(int i) { return (7 * i + 13) % kSpan; }
 } // namespace
 

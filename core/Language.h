@@ -1,6 +1,64 @@
 #pragma once
+// Run-time translation of the program's Chinese texts. Every caption, message and
+// seeded name is written in Chinese; with GLanguageFlag 1 it is looked up in the
+// fixed table of Chinese/English pairs compiled into the program.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// Translates a Chinese text of the program into the operator's language.
-// With GLanguageFlag 0 every text passes unchanged.
+struct TranslationPair {
+    QString chinese;
+    QString english;
+};
+
+// The table in its fixed order (first match wins).
+const QList<TranslationPair>& TranslationTable();
+
+// Translates a text into the operator's language (GLanguageFlag).
 QString TranslateText(const QString& text);
+// Translates a text into the given language: 0 Chinese (unchanged), 1 English.
+// Texts without a whole entry are cut into head, "|" parts and an ASCII tail.
+QString TranslateTo(const QString& text, int language);
+// The first pair whose Chinese text equals the text, in the given language;
+// empty when there is none (an empty English text counts as none).
+QString LookupTranslation(const QString& text, int language);
+
+// The trimmed text holds only ASCII digits (true for an empty text).
+bool IsAllDigits(const QString& text);
+// The text holds only ASCII letters (true for an empty text).
+bool IsAllLetters(const QString& text);
+bool IsDigitsOrLetters(const QString& text);
+
+// Appends the parts between occurrences of separator (and the part after the
+// last one) to list; returns the list's count.
+int SplitText(const QString& text, QChar separator, QStringList& list);
+
+// The translation of "系统管理员", any other text unchanged.
+QString TranslateAdminText(const QString& text);
+// The translation of an expense kind ("收入类", "支出类", "对方垫付", "我方垫付",
+// "自营费用"), any other text unchanged.
+QString TranslateExpenseKindText(const QString& text);
+
+// Length of a text in bytes of the Chinese ANSI code page (GBK): what a field's
+// declared size counts.
+int AnsiByteLength(const QString& text);
+
+// ---- seeded names standing in data sets
+class DataSet;
+
+// Translates one field of the data set's current row in place (a browsing row is put
+// into edit state, a read-only field made writable). A translation longer than the
+// field's declared size (in GBK bytes) leaves it unchanged and shows an error box.
+void TranslateFieldValue(DataSet& ds, int field);
+void TranslateFieldValue(DataSet& ds, const QString& fieldName);
+// Translates the named fields (comma-separated) in every row; with a values list
+// (comma-separated) only the values found in it, compared without regard to case.
+void TranslateListedValues(DataSet& ds, const QString& fieldNames, const QString& values = {});
+void TranslateFieldValues(DataSet& ds, const QString& fieldNames);
+void TranslateAccountNames(DataSet& ds, const QString& fieldNames);
+void TranslateSubjectNames(DataSet& ds, const QString& fieldNames);
+void TranslateExpenseKinds(DataSet& ds, const QString& fieldNames);
+void TranslateAdminName(DataSet& ds, const QString& fieldNames);
+// Translates the named fields in the rows that filter (joined to the data set's own
+// filter) selects; no size test.
+void TranslateFilteredValues(DataSet& ds, const QString& fieldNames, const QString& filter);

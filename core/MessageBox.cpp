@@ -2,69 +2,16 @@
 
 #include "Language.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
+#include "MessageBoxDialog.h"
 
 namespace {
-
-// Stands in until the program's own dialog is built: a plain QMessageBox with the
-// same buttons, count-down and remember box.
-class PlainDialogPresenter final : public MessageBoxPresenter {
-public:
-    MessageBoxAnswer present(const MessageBoxRequest& r) override
-    {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(r.title);
-        box.setText(r.message);
-        if (!r.detail.isEmpty())
-            box.setDetailedText(r.detail);
-        static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Question,
-                                                  QMessageBox::Warning, QMessageBox::Critical};
-        box.setIcon(r.kind >= 0 && r.kind <= 3 ? icons[r.kind] : QMessageBox::NoIcon);
-        QPushButton* yes = nullptr;
-        QPushButton* ok = nullptr;
-        if (r.kind == mbkQuestion) {
-            yes = box.addButton(TranslateText(QStringLiteral("是")), QMessageBox::YesRole);
-            box.setEscapeButton(box.addButton(TranslateText(QStringLiteral("否")), QMessageBox::NoRole));
-        } else {
-            ok = box.addButton(TranslateText(QStringLiteral("确定")), QMessageBox::AcceptRole);
-        }
-        QCheckBox* remember = nullptr;
-        if (r.offerRemember) {
-            remember = new QCheckBox(TranslateText(QStringLiteral("记住本次选择")), &box);
-            box.setCheckBox(remember);
-        }
-        QTimer timer;
-        int left = r.seconds;
-        if (left > 0 && ok) {
-            const QString caption = ok->text();
-            QObject::connect(&timer, &QTimer::timeout, &box, [&] {
-                --left;
-                ok->setText(caption + QStringLiteral(" (") + QString::number(left) + QStringLiteral("s)"));
-                if (left <= 0) {
-                    timer.stop();
-                    ok->click();
-                }
-            });
-            timer.start(1000);
-        }
-        box.exec();
-        MessageBoxAnswer a;
-        a.result = (yes && box.clickedButton() == yes) ? mrYes : mrNo;
-        a.rememberTicked = remember && remember->isChecked();
-        return a;
-    }
-};
 
 MessageBoxPresenter* g_presenter = nullptr;
 
 MessageBoxPresenter& presenter()
 {
-    static PlainDialogPresenter plain;
-    return g_presenter ? *g_presenter : plain;
+    static DialogMessageBoxPresenter dialog;
+    return g_presenter ? *g_presenter : dialog;
 }
 
 } // namespace

@@ -71,15 +71,17 @@ TEST_F(SettingsFile, LanguageFlagThatIsNoIntegerCountsAsChinese)
     }
 }
 
-TEST(PasswordScramble, KeepsLengthAndUnscramblesExactly)
+TEST_F(SettingsFile, ScrambledPasswordKeepsLengthAndReadsBackFromTheFile)
 {
-    const QStringList cases{"", "a", "sa", "P@ss: w0rd!~", "密码abc", QString(200, QLatin1Char('z'))};
+    const QStringList cases{"", "a", "sa", "old", "P@ss: w0rd!~", "密码abc", QString(200, QLatin1Char('z'))};
     for (const QString& plain : cases) {
         const QString stored = ScramblePassword(plain);
         EXPECT_EQ(stored.size(), plain.size());
         EXPECT_EQ(UnscramblePassword(stored), plain);
         if (plain.size() > 2)
             EXPECT_NE(stored, plain);
+        WriteIniString(ini(), "SysSet", "admpsw", stored);
+        EXPECT_EQ(UnscramblePassword(ReadIniString(ini(), "SysSet", "admpsw")), plain) << qPrintable(plain);
     }
 }
 

@@ -1,0 +1,959 @@
+#include "Grid/BrimGrid.h"
+
+#include "Decimal.h"
+#include "Language.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QTimer>
+
+namespace {
+
+bool isNumberVariant(const QVariant& v)
+{
+    if (IsDecimalVariant(v))
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDateVariant(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+}
+
+QString fieldNameOf(const QAbstractItemModel* m, int column)
+{
+    for (int role : {int(Qt::UserRole), int(Qt::EditRole), int(Qt::DisplayRole)}) {
+        const QVariant v = m->headerData(column, Qt::Horizontal, role);
+        if (v.isValid() && !v.toString().isEmpty())
+            return v.toString();
+    }
+    return {};
+}
+
+} // namespace
+
+QPair<QString, QString> SplitBandedTitle(const QString& caption)
+{
+    const int bar = caption.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return {QString(), caption};
+    return {caption.left(bar), caption.mid(bar + 1)};
+}
+
+QString TitleWidthPart(const QString& caption)
+{
+    const int bar = caption.indexOf(QLatin1Char('|'));
+    return bar < 0 ? caption : caption.mid(bar + 1);
+}
+
+// ---------------------------------------------------------------- footer widget
+
+class TBrimGridFooter : public QWidget {
+public:
+    explicit TBrimGridFooter(TBrimGrid* grid) : QWidget(grid), grid_(grid) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (grid_->footerPending_)
+            grid_->recomputeFooter();
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+        const QHeaderView* h = grid_->horizontalHeader();
+        const int viewportX = grid_->viewport()->geometry().x() - x();
+        int frozenRight = viewportX;
+        QList<int> frozenCols;
+        if (grid_->frozenView_ && grid_->frozenView_->isVisible()) {
+            for (int c = 0; c < h->count(); ++c)
+                if (!grid_->frozenView_->isColumnHidden(c))
+                    frozenCols << c;
+            frozenRight = viewportX + grid_->frozenView_->horizontalHeader()->length();
+        }
+        QFont bold = font();
+        bold.setBold(true);
+        p.setFont(bold);
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c) || c >= grid_->footerTexts_.size())
+                continue;
+            const bool frozen = frozenCols.contains(c);
+            int left = frozen ? viewportX + grid_->frozenView_->columnViewportPosition(c)
+                              : viewportX + h->sectionViewportPosition(c);
+            const QRect cell(left, 0, h->sectionSize(c), height());
+            p.save();
+            if (!frozen)
+                p.setClipRect(QRect(frozenRight, 0, width() - frozenRight, height()));
+            else
+                p.setClipRect(QRect(viewportX, 0, frozenRight - viewportX, height()));
+            p.setPen(palette().mid().color());
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            p.setPen(palette().text().color());
+            const QString text = grid_->footerTexts_.at(c);
+            if (!text.isEmpty()) {
+                const TBrimGridColumn* def = grid_->columnForModelColumn(c);
+                Qt::Alignment a = def && def->footer == TBrimGridColumn::TextFooter ? Qt::AlignLeft : Qt::AlignRight;
+                p.drawText(cell.adjusted(3, 0, -3, 0), int(a | Qt::AlignVCenter), text);
+            }
+            p.restore();
+        }
+    }
+
+private:
+    TBrimGrid* grid_;
+};
+
+// ---------------------------------------------------------------- proxy
+
+TBrimGridProxy::TBrimGridProxy(TBrimGrid* grid) : QSortFilterProxyModel(grid), grid_(grid)
+{
+    setSortRole(Qt::EditRole);
+    setDynamicSortFilter(false);
+}
+
+QVariant TBrimGridProxy::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole) {
+        const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+        if (!v.isValid())
+            return QSortFilterProxyModel::data(index, role);
+        return grid_->displayText(index.column(), v);
+    }
+    if (role == Qt::TextAlignmentRole) {
+        const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
+        if (def && def->alignment)
+            return QVariant::fromValue(int(def->alignment | Qt::AlignVCenter));
+        const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+        if ((def && def->editor == TBrimGridColumn::NumberEditor) || isNumberVariant(v))
+            return QVariant::fromValue(int(Qt::AlignRight | Qt::AlignVCenter));
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+bool TBrimGridProxy::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!(flags(index) & Qt::ItemIsEditable))
+        return false;
+    return QSortFilterProxyModel::setData(index, value, role);
+}
+
+QVariant TBrimGridProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return section + 1;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(int(Qt::AlignCenter));
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        if (const TBrimGridColumn* def = grid_->columnForModelColumn(section))
+            return def->title;
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(int(Qt::AlignCenter));
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TBrimGridProxy::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
+    if (!index.isValid())
+        return f;
+    const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
+    if (grid_->readOnly_ || (def && def->readOnly) || (!def && !grid_->columns_.isEmpty()))
+        f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+void TBrimGridProxy::setRowFilter(std::function<bool(const QAbstractItemModel*, int)> accept)
+{
+    accept_ = std::move(accept);
+    invalidateFilter();
+}
+
+bool TBrimGridProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QVariant a = sourceModel()->data(left, Qt::EditRole);
+    const QVariant b = sourceModel()->data(right, Qt::EditRole);
+    if (a.isNull() != b.isNull())
+        return a.isNull();       // empty cells first, as the database sorts nulls low
+    const TBrimGridColumn* def = grid_->columnForModelColumn(left.column());
+    const bool numeric = (def && def->editor == TBrimGridColumn::NumberEditor) || isNumberVariant(a) || isNumberVariant(b);
+    if (numeric) {
+        bool okA = false, okB = false;
+        const Decimal da = Decimal::fromVariant(a, &okA);
+        const Decimal db = Decimal::fromVariant(b, &okB);
+        if (okA && okB)
+            return da < db;
+    }
+    if (isDateVariant(a) && isDateVariant(b))
+        return a.toDateTime() < b.toDateTime();
+    return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+}
+
+bool TBrimGridProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (accept_ && !accept_(sourceModel(), sourceRow))
+        return false;
+    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+}
+
+// ---------------------------------------------------------------- header
+
+TBrimHeader::TBrimHeader(TBrimGrid* grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(grid)
+{
+    setSectionsClickable(true);
+    setSectionsMovable(true);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignCenter);
+}
+
+bool TBrimHeader::hasBands() const
+{
+    for (const TBrimGridColumn& c : grid_->columns_)
+        if (c.visible && c.title.contains(QLatin1Char('|')))
+            return true;
+    return false;
+}
+
+QSize TBrimHeader::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    const int line = fontMetrics().height() + 8;
+    s.setHeight(hasBands() ? 2 * line : line);
+    return s;
+}
+
+void TBrimHeader::paintCell(QPainter* painter, const QRect& rect, const QString& text, int logicalIndex,
+                            bool sortable) const
+{
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = rect;
+    opt.section = logicalIndex;
+    opt.text = text;
+    opt.textAlignment = Qt::AlignCenter;
+    opt.position = QStyleOptionHeader::Middle;
+    if (sortable && isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                       : QStyleOptionHeader::SortUp;
+    QFont f = painter->font();
+    f.setBold(true);
+    painter->setFont(f);
+    style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+}
+
+void TBrimHeader::paintSection(QPainter* painter, const QRect& rect, int section) const
+{
+    if (!rect.isValid())
+        return;
+    const QString caption = model() ? model()->headerData(section, Qt::Horizontal).toString() : QString();
+    if (!hasBands()) {
+        paintCell(painter, rect, caption, section, true);
+        return;
+    }
+    const auto [band, title] = SplitBandedTitle(caption);
+    if (band.isEmpty()) {
+        paintCell(painter, rect, title, section, true);
+        return;
+    }
+    const int half = rect.height() / 2;
+    // The band spans the neighbours (in display order) that carry the same band.
+    const int vis = visualIndex(section);
+    auto bandOf = [this](int visual) -> QString {
+        const int li = logicalIndex(visual);
+        if (li < 0 || isSectionHidden(li))
+            return QString();
+        return SplitBandedTitle(model()->headerData(li, Qt::Horizontal).toString()).first;
+    };
+    int first = vis, last = vis;
+    for (int v = vis - 1; v >= 0; --v) {
+        if (isSectionHidden(logicalIndex(v)))
+            continue;
+        if (bandOf(v) != band)
+            break;
+        first = v;
+    }
+    for (int v = vis + 1; v < count(); ++v) {
+        if (isSectionHidden(logicalIndex(v)))
+            continue;
+        if (bandOf(v) != band)
+            break;
+        last = v;
+    }
+    const int left = sectionViewportPosition(logicalIndex(first));
+    const int right = sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
+    const QRect bandRect(left, rect.top(), right - left, half);
+    painter->save();
+    paintCell(painter, bandRect, band, -1, false);
+    painter->restore();
+    paintCell(painter, QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), title,
+              section, true);
+}
+
+// ---------------------------------------------------------------- delegate
+
+TBrimGridDelegate::TBrimGridDelegate(TBrimGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+namespace {
+TBrimGridColumn::EditorKind editorKindFor(const TBrimGridColumn* def, const QVariant& value)
+{
+    if (def && def->editor != TBrimGridColumn::AutoEditor)
+        return def->editor;
+    if (def && !def->pickList.isEmpty())
+        return TBrimGridColumn::ComboEditor;
+    if (isDateVariant(value))
+        return TBrimGridColumn::DateEditor;
+    if (isNumberVariant(value))
+        return TBrimGridColumn::NumberEditor;
+    return TBrimGridColumn::TextEditor;
+}
+} // namespace
+
+QWidget* TBrimGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const
+{
+    const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
+    const QVariant value = index.data(Qt::EditRole);
+    switch (editorKindFor(def, value)) {
+    case TBrimGridColumn::NumberEditor: {
+        auto* e = new QLineEdit(parent);
+        const QString frac = def && def->decimals >= 0 ? QStringLiteral("{0,%1}").arg(def->decimals) : QStringLiteral("*");
+        e->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("^-?\\d*(\\.\\d%1)?$").arg(frac)), e));
+        e->setAlignment(Qt::AlignRight);
+        e->setObjectName(QStringLiteral("numberEditor"));
+        return e;
+    }
+    case TBrimGridColumn::DateEditor: {
+        auto* e = new QDateEdit(parent);
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        e->setCalendarPopup(true);
+        e->setObjectName(QStringLiteral("dateEditor"));
+        return e;
+    }
+    case TBrimGridColumn::ComboEditor: {
+        auto* e = new QComboBox(parent);
+        if (def)
+            for (const QString& item : def->pickList)
+                e->addItem(TranslateText(item));
+        e->setObjectName(QStringLiteral("comboEditor"));
+        return e;
+    }
+    default:
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+}
+
+void TBrimGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
+    if (editor->objectName() == QLatin1String("numberEditor")) {
+        auto* e = static_cast<QLineEdit*>(editor);
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(value, &ok);
+        e->setText(ok ? d.toNormalizedString() : QString());
+    } else if (editor->objectName() == QLatin1String("dateEditor")) {
+        auto* e = static_cast<QDateEdit*>(editor);
+        const QDate d = value.toDate();
+        e->setDate(d.isValid() ? d : QDate::currentDate());
+    } else if (editor->objectName() == QLatin1String("comboEditor")) {
+        auto* e = static_cast<QComboBox*>(editor);
+        const QStringList& keys = def && !def->keyList.isEmpty() ? def->keyList : (def ? def->pickList : QStringList());
+        e->setCurrentIndex(int(keys.indexOf(value.toString())));
+    } else {
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+}
+
+void TBrimGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const QVariant old = index.data(Qt::EditRole);
+    const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
+    if (editor->objectName() == QLatin1String("numberEditor")) {
+        const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
+        if (text.isEmpty() || text == QLatin1String("-")) {
+            model->setData(index, QVariant(), Qt::EditRole);
+            return;
+        }
+        const Decimal d = Decimal::fromString(text);
+        if (old.typeId() == QMetaType::Int || old.typeId() == QMetaType::LongLong)
+            model->setData(index, QVariant::fromValue(d.toLongLong()), Qt::EditRole);
+        else if (old.typeId() == QMetaType::QString)
+            model->setData(index, d.toString(), Qt::EditRole);
+        else
+            model->setData(index, d.toVariant(), Qt::EditRole);
+    } else if (editor->objectName() == QLatin1String("dateEditor")) {
+        const QDate d = static_cast<QDateEdit*>(editor)->date();
+        if (old.typeId() == QMetaType::QDateTime)
+            model->setData(index, QDateTime(d, old.toDateTime().time()), Qt::EditRole);
+        else
+            model->setData(index, d, Qt::EditRole);
+    } else if (editor->objectName() == QLatin1String("comboEditor")) {
+        const int i = static_cast<QComboBox*>(editor)->currentIndex();
+        const QStringList& keys = def && !def->keyList.isEmpty() ? def->keyList : (def ? def->pickList : QStringList());
+        if (i >= 0 && i < keys.size())
+            model->setData(index, keys.at(i), Qt::EditRole);
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+}
+
+// ---------------------------------------------------------------- grid
+
+TBrimGrid::TBrimGrid(QWidget* parent) : QTableView(parent)
+{
+    proxy_ = new TBrimGridProxy(this);
+    setHorizontalHeader(new TBrimHeader(this, this));
+    QTableView::setModel(proxy_);
+    setItemDelegate(new TBrimGridDelegate(this));
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSortingEnabled(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(indicatorTitle()) + 12);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
+
+    footer_ = new TBrimGridFooter(this);
+    footer_->hide();
+
+    // The top-left corner reads "序号", the title of the row-number column.
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        corner->installEventFilter(this);
+        corner->setObjectName(QStringLiteral("indicatorTitle"));
+    }
+
+    auto changed = [this] { scheduleFooter(); };
+    connect(proxy_, &QAbstractItemModel::dataChanged, this, changed);
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(proxy_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        // Keep the operator's column order and widths across a reopen, as the grid's
+        // column list itself changes when a column is dragged.
+        if (columns_.isEmpty())
+            return;
+        const QList<int> order = columnsInDisplayOrder();
+        QList<TBrimGridColumn> sorted;
+        for (int i : order) {
+            TBrimGridColumn c = columns_.at(i);
+            c.width = currentWidth(i);
+            sorted << c;
+        }
+        columns_ = sorted;
+    });
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this] {
+        atBeginning_ = true;
+        bindColumns();
+    });
+    connect(proxy_, &QAbstractItemModel::columnsInserted, this, [this] { bindColumns(); });
+    connect(proxy_, &QAbstractItemModel::columnsRemoved, this, [this] { bindColumns(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (frozenView_)
+            frozenView_->setColumnWidth(section, size);
+        layoutOverlays();
+        footer_->update();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { applyFrozen(); footer_->update(); });
+}
+
+TBrimGrid::~TBrimGrid()
+{
+    // The proxy calls back into the grid: it goes before the grid's members do.
+    delete frozenView_;
+    frozenView_ = nullptr;
+    proxy_->disconnect(this);
+    QTableView::setModel(nullptr);
+    delete proxy_;
+    proxy_ = nullptr;
+}
+
+void TBrimGrid::setSourceModel(QAbstractItemModel* model)
+{
+    source_ = model;
+    proxy_->setSourceModel(model);
+    atBeginning_ = true;
+    bindColumns();
+}
+
+QAbstractItemModel* TBrimGrid::sourceModel() const { return source_; }
+
+void TBrimGrid::setColumns(const QList<TBrimGridColumn>& columns)
+{
+    columns_ = columns;
+    bindColumns();
+}
+
+void TBrimGrid::addColumn(const TBrimGridColumn& column)
+{
+    columns_ << column;
+    bindColumns();
+}
+
+int TBrimGrid::columnIndexOf(const QString& fieldName) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_.at(i).fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const TBrimGridColumn* TBrimGrid::columnForModelColumn(int modelColumn) const
+{
+    if (modelColumn < 0 || modelColumn >= defOfModelColumn_.size())
+        return nullptr;
+    const int d = defOfModelColumn_.at(modelColumn);
+    return d < 0 ? nullptr : &columns_.at(d);
+}
+
+int TBrimGrid::modelColumnOf(int definition) const
+{
+    return definition >= 0 && definition < bound_.size() ? bound_.at(definition) : -1;
+}
+
+QList<int> TBrimGrid::columnsInDisplayOrder() const
+{
+    QList<QPair<int, int>> byVisual;
+    QList<int> unbound;
+    for (int i = 0; i < columns_.size(); ++i) {
+        const int mc = modelColumnOf(i);
+        if (mc < 0)
+            unbound << i;
+        else
+            byVisual << qMakePair(horizontalHeader()->visualIndex(mc), i);
+    }
+    std::stable_sort(byVisual.begin(), byVisual.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<int> out;
+    for (const auto& p : byVisual)
+        out << p.second;
+    return out + unbound;
+}
+
+int TBrimGrid::currentWidth(int definition) const
+{
+    const int mc = modelColumnOf(definition);
+    if (mc < 0 || horizontalHeader()->isSectionHidden(mc))
+        return columns_.at(definition).width;
+    return columnWidth(mc);
+}
+
+void TBrimGrid::refreshTitles()
+{
+    if (proxy_->sourceModel() && proxy_->columnCount() > 0)
+        emit proxy_->headerDataChanged(Qt::Horizontal, 0, proxy_->columnCount() - 1);
+    horizontalHeader()->updateGeometry();
+    updateGeometries();
+    viewport()->update();
+}
+
+void TBrimGrid::bindColumns()
+{
+    if (binding_)
+        return;
+    binding_ = true;
+    QHeaderView* h = horizontalHeader();
+    const int n = source_ ? source_->columnCount() : 0;
+    bound_ = QList<int>(columns_.size(), -1);
+    defOfModelColumn_ = QList<int>(n, -1);
+    QStringList names;
+    for (int c = 0; c < n; ++c)
+        names << fieldNameOf(source_, c);
+    for (int i = 0; i < columns_.size(); ++i) {
+        for (int c = 0; c < n; ++c) {
+            if (defOfModelColumn_.at(c) < 0 && names.at(c).compare(columns_.at(i).fieldName, Qt::CaseInsensitive) == 0) {
+                bound_[i] = c;
+                defOfModelColumn_[c] = i;
+                break;
+            }
+        }
+    }
+    if (n > 0 && h->count() == n) {
+        if (columns_.isEmpty()) {
+            for (int c = 0; c < n; ++c)
+                h->setSectionHidden(c, false);
+        } else {
+            int target = 0;
+            for (int i = 0; i < columns_.size(); ++i) {
+                const int mc = bound_.at(i);
+                if (mc < 0)
+                    continue;
+                const int from = h->visualIndex(mc);
+                if (from != target)
+                    h->moveSection(from, target);
+                ++target;
+                h->resizeSection(mc, qMax(columns_.at(i).width, 1));
+                h->setSectionHidden(mc, !columns_.at(i).visible);
+            }
+            for (int c = 0; c < n; ++c)
+                if (defOfModelColumn_.at(c) < 0)
+                    h->setSectionHidden(c, true);
+        }
+    }
+    footerTexts_ = QStringList();
+    binding_ = false;
+    applyFrozen();
+    scheduleFooter();
+    refreshTitles();
+}
+
+void TBrimGrid::setFrozenColumns(int count)
+{
+    frozen_ = qMax(0, count);
+    applyFrozen();
+}
+
+void TBrimGrid::applyFrozen()
+{
+    if (binding_)
+        return;
+    if (frozen_ <= 0 || !source_) {
+        if (frozenView_)
+            frozenView_->hide();
+        return;
+    }
+    if (!frozenView_) {
+        frozenView_ = new QTableView(this);
+        frozenView_->setObjectName(QStringLiteral("frozenView"));
+        frozenView_->setHorizontalHeader(new TBrimHeader(this, frozenView_));
+        frozenView_->horizontalHeader()->setSectionsMovable(false);
+        frozenView_->setModel(proxy_);
+        frozenView_->setSelectionModel(selectionModel());
+        frozenView_->setItemDelegate(itemDelegate());
+        frozenView_->verticalHeader()->hide();
+        frozenView_->setFocusPolicy(Qt::NoFocus);
+        frozenView_->setFrameShape(QFrame::NoFrame);
+        frozenView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozenView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozenView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        frozenView_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        frozenView_->setEditTriggers(editTriggers());
+        frozenView_->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
+        connect(frozenView_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+            horizontalHeader()->setSortIndicatorShown(true);
+            const Qt::SortOrder order = horizontalHeader()->sortIndicatorSection() == section &&
+                                                horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
+                                            ? Qt::DescendingOrder
+                                            : Qt::AscendingOrder;
+            sortByColumn(section, order);
+        });
+        connect(frozenView_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozenView_->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        viewport()->stackUnder(frozenView_);
+    }
+    // The first `frozen_` shown columns in display order stay at the left.
+    QHeaderView* h = horizontalHeader();
+    QHeaderView* fh = frozenView_->horizontalHeader();
+    QList<int> keep;
+    for (int v = 0; v < h->count() && keep.size() < frozen_; ++v) {
+        const int li = h->logicalIndex(v);
+        if (!h->isSectionHidden(li))
+            keep << li;
+    }
+    for (int c = 0; c < fh->count(); ++c)
+        frozenView_->setColumnHidden(c, !keep.contains(c));
+    for (int i = 0; i < keep.size(); ++i) {
+        const int from = fh->visualIndex(keep.at(i));
+        const int to = fh->visualIndex(keep.at(0)) + i;
+        if (i > 0 && from != to)
+            fh->moveSection(from, to);
+        frozenView_->setColumnWidth(keep.at(i), h->sectionSize(keep.at(i)));
+    }
+    frozenView_->setVisible(!keep.isEmpty());
+    layoutOverlays();
+}
+
+int TBrimGrid::footerHeight() const
+{
+    return footerVisible_ ? fontMetrics().height() + 8 : 0;
+}
+
+void TBrimGrid::updateGeometries()
+{
+    if (inGeometry_)
+        return;
+    inGeometry_ = true;
+    QTableView::updateGeometries();
+    const int fh = footerHeight();
+    if (fh > 0) {
+        const QMargins m = viewportMargins();
+        setViewportMargins(m.left(), m.top(), m.right(), fh);
+        // The base sized the scroll range for a viewport without the footer.
+        const int range = verticalHeader()->length() - viewport()->height();
+        verticalScrollBar()->setRange(0, qMax(0, range));
+        verticalScrollBar()->setPageStep(viewport()->height());
+    }
+    inGeometry_ = false;
+    layoutOverlays();
+}
+
+void TBrimGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    layoutOverlays();
+}
+
+void TBrimGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0 && footer_)
+        footer_->update();
+}
+
+void TBrimGrid::layoutOverlays()
+{
+    if (!footer_)
+        return;
+    const QRect vp = viewport()->geometry();
+    if (footerVisible_) {
+        footer_->setGeometry(frameWidth(), vp.bottom() + 1, width() - 2 * frameWidth(), footerHeight());
+        footer_->show();
+        footer_->raise();
+    } else {
+        footer_->hide();
+    }
+    if (frozenView_ && frozenView_->isVisible()) {
+        int w = 0;
+        for (int c = 0; c < frozenView_->horizontalHeader()->count(); ++c)
+            if (!frozenView_->isColumnHidden(c))
+                w += frozenView_->columnWidth(c);
+        const int headerH = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+        frozenView_->horizontalHeader()->setFixedHeight(qMax(headerH, 1));
+        frozenView_->horizontalHeader()->setVisible(!horizontalHeader()->isHidden());
+        frozenView_->setGeometry(vp.left(), vp.top() - headerH, w, vp.height() + headerH);
+        frozenView_->verticalScrollBar()->setRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
+        frozenView_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    }
+}
+
+void TBrimGrid::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+    if (frozenView_)
+        frozenView_->setEditTriggers(editTriggers());
+}
+
+void TBrimGrid::setIndicatorVisible(bool visible)
+{
+    verticalHeader()->setVisible(visible);
+}
+
+QString TBrimGrid::indicatorTitle() const { return TranslateText(QStringLiteral("序号")); }
+
+void TBrimGrid::setFooterVisible(bool visible)
+{
+    footerVisible_ = visible;
+    scheduleFooter();
+    updateGeometries();
+}
+
+void TBrimGrid::scheduleFooter()
+{
+    footerPending_ = true;
+    if (footerVisible_ && footer_)
+        footer_->update();
+    emit footerChanged();
+}
+
+Decimal TBrimGrid::columnSum(const QString& fieldName) const
+{
+    Decimal sum;
+    const int d = columnIndexOf(fieldName);
+    int mc = d >= 0 ? modelColumnOf(d) : -1;
+    if (mc < 0 && source_) {
+        for (int c = 0; c < source_->columnCount(); ++c)
+            if (fieldNameOf(source_, c).compare(fieldName, Qt::CaseInsensitive) == 0)
+                mc = c;
+    }
+    if (mc < 0)
+        return sum;
+    for (int r = 0; r < proxy_->rowCount(); ++r) {
+        bool ok = false;
+        const Decimal v = Decimal::fromVariant(proxy_->index(r, mc).data(Qt::EditRole), &ok);
+        if (ok)
+            sum += v;
+    }
+    return sum;
+}
+
+int TBrimGrid::shownRowCount() const { return proxy_->rowCount(); }
+
+void TBrimGrid::recomputeFooter()
+{
+    footerPending_ = false;
+    const int n = source_ ? source_->columnCount() : 0;
+    footerTexts_ = QStringList();
+    for (int c = 0; c < n; ++c)
+        footerTexts_ << QString();
+    for (int i = 0; i < columns_.size(); ++i) {
+        const int mc = modelColumnOf(i);
+        const TBrimGridColumn& def = columns_.at(i);
+        if (mc < 0 || def.footer == TBrimGridColumn::NoFooter)
+            continue;
+        QString text;
+        const int rows = proxy_->rowCount();
+        switch (def.footer) {
+        case TBrimGridColumn::TextFooter:
+            text = def.footerText;
+            break;
+        case TBrimGridColumn::CountFooter:
+            text = def.footerText + QString::number(rows);
+            break;
+        case TBrimGridColumn::SumFooter:
+        case TBrimGridColumn::AvgFooter: {
+            Decimal sum = columnSum(def.fieldName);
+            if (def.footer == TBrimGridColumn::AvgFooter)
+                sum = rows > 0 ? sum.divide(Decimal(rows), def.decimals >= 0 ? def.decimals : 4) : Decimal();
+            text = def.footerText + (def.decimals >= 0 ? sum.toString(def.decimals) : sum.toNormalizedString());
+            break;
+        }
+        default:
+            break;
+        }
+        footerTexts_[mc] = text;
+    }
+}
+
+QString TBrimGrid::footerValue(const QString& fieldName) const
+{
+    if (footerPending_)
+        const_cast<TBrimGrid*>(this)->recomputeFooter();
+    const int d = columnIndexOf(fieldName);
+    const int mc = d >= 0 ? modelColumnOf(d) : -1;
+    return mc >= 0 && mc < footerTexts_.size() ? footerTexts_.at(mc) : QString();
+}
+
+QString TBrimGrid::displayText(int modelColumn, const QVariant& value) const
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    const TBrimGridColumn* def = columnForModelColumn(modelColumn);
+    if (def && !def->pickList.isEmpty()) {
+        const QStringList& keys = def->keyList.isEmpty() ? def->pickList : def->keyList;
+        const int i = int(keys.indexOf(value.toString()));
+        if (i >= 0 && i < def->pickList.size())
+            return TranslateText(def->pickList.at(i));
+        return value.toString();
+    }
+    if (def && def->decimals >= 0 && (def->editor == TBrimGridColumn::NumberEditor || isNumberVariant(value))) {
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(value, &ok);
+        if (ok)
+            return d.toString(def->decimals);
+    }
+    if (IsDecimalVariant(value))
+        return value.value<Decimal>().toString();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = value.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return value.toString();
+}
+
+TBrimGridExport TBrimGrid::exportData() const
+{
+    TBrimGridExport out;
+    QList<int> cols;
+    if (columns_.isEmpty()) {
+        for (int v = 0; v < horizontalHeader()->count(); ++v) {
+            const int li = horizontalHeader()->logicalIndex(v);
+            if (!isColumnHidden(li))
+                cols << li;
+        }
+    } else {
+        for (int d : columnsInDisplayOrder()) {
+            const int mc = modelColumnOf(d);
+            if (mc >= 0 && !isColumnHidden(mc))
+                cols << mc;
+        }
+    }
+    for (int c : cols) {
+        out.fieldNames << (source_ ? fieldNameOf(source_, c) : QString());
+        out.titles << proxy_->headerData(c, Qt::Horizontal).toString();
+    }
+    for (int r = 0; r < proxy_->rowCount(); ++r) {
+        QStringList row;
+        for (int c : cols)
+            row << proxy_->index(r, c).data(Qt::DisplayRole).toString();
+        out.rows << row;
+    }
+    if (footerVisible_) {
+        if (footerPending_)
+            const_cast<TBrimGrid*>(this)->recomputeFooter();
+        for (int c : cols)
+            out.footer << (c < footerTexts_.size() ? footerTexts_.at(c) : QString());
+    }
+    return out;
+}
+
+void TBrimGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Up && event->modifiers() == Qt::NoModifier) {
+        if (!currentIndex().isValid() || currentIndex().row() <= 0) {
+            atBeginning_ = true;
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TBrimGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (previous.isValid() && current.row() != previous.row())
+        atBeginning_ = false;
+}
+
+bool TBrimGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("indicatorTitle")) {
+        auto* corner = static_cast<QWidget*>(watched);
+        QPainter p(corner);
+        QStyleOptionHeader opt;
+        opt.initFrom(corner);
+        opt.rect = corner->rect();
+        opt.text = indicatorTitle();
+        opt.textAlignment = Qt::AlignCenter;
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        QFont f = p.font();
+        f.setBold(true);
+        p.setFont(f);
+        corner->style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}

@@ -1,0 +1,215 @@
+#pragma once
+// The grid every list, document and query window shows: a QTableView over any item
+// model (the data-set model plugs in) with column definitions by field name, a footer
+// of sums, frozen columns, sorting by a click on a title, banded titles from "a|b"
+// captions, the "序号" row-number column and editors by column kind.
+#include <QHeaderView>
+#include <QList>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+
+class Decimal;
+
+struct TBrimGridColumn {
+    enum EditorKind { AutoEditor, TextEditor, NumberEditor, DateEditor, ComboEditor };
+    enum FooterKind { NoFooter, SumFooter, CountFooter, AvgFooter, TextFooter };
+
+    QString fieldName;
+    QString title;            // "band|title" puts the column under a band title
+    int width = 90;
+    bool readOnly = false;
+    bool visible = true;
+    int tag = 0;              // SerialNo of the column definition row it was built from
+    EditorKind editor = AutoEditor;
+    int decimals = -1;        // digits shown for numbers; -1 shows the value as stored
+    QStringList pickList;     // items shown by a combo column
+    QStringList keyList;      // values stored for the items (empty: the items themselves)
+    FooterKind footer = NoFooter;
+    QString footerText;       // text of a TextFooter, or a prefix of a computed one
+    Qt::Alignment alignment = {};
+};
+
+// Band and title of a caption: "a|b" gives ("a", "b"), "b" gives ("", "b").
+QPair<QString, QString> SplitBandedTitle(const QString& caption);
+// The part of a caption a column must be wide enough for: after the first "|".
+QString TitleWidthPart(const QString& caption);
+
+class TBrimGrid;
+
+// Sorting, read-only cells, shown values and the row numbers of the grid; one column
+// per column of the source model, so the model's own signals pass through unchanged.
+class TBrimGridProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit TBrimGridProxy(TBrimGrid* grid);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Rows the grid leaves out (on top of any filter of the source model itself).
+    void setRowFilter(std::function<bool(const QAbstractItemModel*, int sourceRow)> accept);
+    void refilter() { invalidateFilter(); }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    TBrimGrid* grid_;
+    std::function<bool(const QAbstractItemModel*, int)> accept_;
+};
+
+// Header that draws band titles over the columns that share them.
+class TBrimHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    TBrimHeader(TBrimGrid* grid, QWidget* parent);
+    QSize sizeHint() const override;
+    bool hasBands() const;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    void paintCell(QPainter* painter, const QRect& rect, const QString& text, int logicalIndex, bool sortable) const;
+    TBrimGrid* grid_;
+};
+
+// Number, date and combo editors by column kind.
+class TBrimGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TBrimGridDelegate(TBrimGrid* grid);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    TBrimGrid* grid_;
+};
+
+class TBrimGridFooter;
+
+// What an exporter writes: the shown columns in display order, every row, the footer.
+struct TBrimGridExport {
+    QStringList fieldNames;
+    QStringList titles;
+    QList<QStringList> rows;
+    QStringList footer;
+};
+
+class TBrimGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TBrimGrid(QWidget* parent = nullptr);
+    ~TBrimGrid() override;
+
+    // The model the grid shows (not owned). The grid itself sits on its proxy.
+    void setSourceModel(QAbstractItemModel* model);
+    QAbstractItemModel* sourceModel() const;
+    TBrimGridProxy* proxy() const { return proxy_; }
+
+    // Column definitions, bound to the source model's columns by field name. Without
+    // definitions the grid shows the model's own columns as they come.
+    void setColumns(const QList<TBrimGridColumn>& columns);
+    void clearColumns() { setColumns({}); }
+    void addColumn(const TBrimGridColumn& column);
+    const QList<TBrimGridColumn>& columns() const { return columns_; }
+    int columnCountDefined() const { return int(columns_.size()); }
+    TBrimGridColumn& column(int i) { return columns_[i]; }
+    // Index of the definition for a field (case-insensitive), -1 when none.
+    int columnIndexOf(const QString& fieldName) const;
+    // Definition bound to a model column, nullptr when the column has none.
+    const TBrimGridColumn* columnForModelColumn(int modelColumn) const;
+    // Model column a definition is bound to, -1 when the model has no such field.
+    int modelColumnOf(int definition) const;
+    // Definitions in the order the operator sees them now (columns moved by dragging
+    // included); definitions whose field the model lacks come last in their own order.
+    QList<int> columnsInDisplayOrder() const;
+    // Current width of a definition's column (its stored width while unbound).
+    int currentWidth(int definition) const;
+    // Titles changed after binding (translation) reach the header with this.
+    void refreshTitles();
+
+    // Columns kept in place at the left while the rest scroll.
+    void setFrozenColumns(int count);
+    int frozenColumns() const { return frozen_; }
+    QTableView* frozenView() const { return frozenView_; }
+
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return readOnly_; }
+
+    // The "序号" column: row numbers with the title in the top-left corner.
+    void setIndicatorVisible(bool visible);
+    QString indicatorTitle() const;
+
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const { return footerVisible_; }
+    // The footer text of a column, as shown.
+    QString footerValue(const QString& fieldName) const;
+    // Exact sum of a column over the rows the grid shows.
+    Decimal columnSum(const QString& fieldName) const;
+    // Rows shown (after filters).
+    int shownRowCount() const;
+
+    // Begin-of-data flag of the grid's current row: set after the model is (re)opened
+    // and after Up on the first row, cleared by any move. The keyboard rules of the
+    // windows read it to let Up leave the grid only from there.
+    bool atBeginning() const { return atBeginning_; }
+    void markAtBeginning() { atBeginning_ = true; }
+
+    // Export hook: the exporter reads the grid through this.
+    TBrimGridExport exportData() const;
+    // Asks whoever exports (the window, the export routines) to export this grid.
+    void requestExport() { emit exportRequested(); }
+
+    // Value shown in a cell of the source model's column for a value (combo items,
+    // decimals) — also what the footer and the exporter use.
+    QString displayText(int modelColumn, const QVariant& value) const;
+
+signals:
+    void exportRequested();
+    void footerChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void bindColumns();
+    void applyFrozen();
+    void layoutOverlays();
+    void scheduleFooter();
+    void recomputeFooter();
+    int footerHeight() const;
+
+    friend class TBrimGridFooter;
+    friend class TBrimGridProxy;
+    friend class TBrimHeader;
+
+    TBrimGridProxy* proxy_ = nullptr;
+    QPointer<QAbstractItemModel> source_;
+    QList<TBrimGridColumn> columns_;
+    QList<int> bound_;              // definition -> model column, -1 unbound
+    QList<int> defOfModelColumn_;   // model column -> definition, -1 none
+    TBrimGridFooter* footer_ = nullptr;
+    QTableView* frozenView_ = nullptr;
+    QStringList footerTexts_;       // per model column
+    int frozen_ = 0;
+    bool readOnly_ = false;
+    bool footerVisible_ = false;
+    bool atBeginning_ = true;
+    bool inGeometry_ = false;
+    bool footerPending_ = false;
+    bool binding_ = false;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// Operator login, the exit question and the recovery of a lost connection. No widgets.
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+struct OperatorEntry {
+    QString shown;   // the administrator's name translated
+    QString key;     // UserName as stored
+};
+// Operators of the account set on the main connection, in table order; only system
+// users when systemOnly.
+QList<OperatorEntry> ListOperators(bool systemOnly = false);
+
+struct OperatorIdentity {
+    QString userNo;
+    QString userCode;
+    QString userName;
+};
+
+// The login check of the account dialog: name and password are trimmed; a missing
+// or stopped operator and a wrong password each give their error box.
+bool CheckOPerator(const QString& name, const QString& password, OperatorIdentity* who);
+// The administrator check that confirms the deletion of an account set.
+bool CheckAdminOperator(const QString& name, const QString& password);
+// Fills the operator part of the login state and writes "登陆系统" to the log.
+void ApplyOperatorLogin(const OperatorIdentity& who);
+
+// Asks "你真的要退出系统吗？"; Yes writes "退出系统" to the log and gives true.
+bool AskExitSystem();
+
+// What the application-wide handler did about an exception that reached the loop.
+enum class ConnectionRecovery { Alive, Reconnected, Failed };
+// Probes the connection; when it is gone, reconnects once (15 s connection time-out)
+// and returns to the account set's database. On failure shows
+// "无法连接到服务器！系统将退出。" and calls terminate (default: leave the event loop).
+ConnectionRecovery ApplicationEvents1Exception(QSqlDatabase& conn, const std::function<void()>& terminate = {});
+// Connection time-out of the reconnect, in seconds.
+constexpr int kReconnectTimeout = 15;
+
+// Server page "下一步": tests the server, stores the settings (the password goes to
+// libpq's password file, never into ConfigServer.ini), connects the main connection to
+// the registry and makes the default account set. Shows the failure boxes.
+bool ConnectServer(const QString& server, const QString& user, const QString& password);
+// Server page "测试连接": the two boxes of the test.
+bool TestServerConnection(const QString& server, const QString& user, const QString& password);
+// Account page "下一步": remembers the choice, loads the registry row into the login
+// state and moves the main connection into the account set; then makes sure the set
+// has an organisation code. False without a message when the database cannot be opened.
+bool SelectAccountSet(int accountNo);
+// Server, user and password as the settings file gives them (an older file's
+// scrambled admpsw still reads; without it libpq's password file answers).
+struct ServerSettings {
+    QString server;
+    QString user;
+    QString password;
+};
+ServerSettings ReadServerSettings();

@@ -1,0 +1,632 @@
+#include "Root.h"
+
+#include "DataSet.h"
+#include "DbError.h"
+#include "DmBrim.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "Grid/GridLayout.h"
+#include "Language.h"
+#include "MessageBox.h"
+#include "ModuleMeta.h"
+#include "SharedRoutines.h"
+#include "SqlUtil.h"
+#include "UserLog.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolBox>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace {
+
+QString refusalText() { return TranslateText(QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系")); }
+
+bool isMemo(const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); }
+bool isTree(const QWidget* w) { return qobject_cast<const QTreeView*>(w); }
+bool isGrid(const QWidget* w) { return qobject_cast<const QTableView*>(w); }
+bool isListBox(const QWidget* w) { return qobject_cast<const QListView*>(w); }
+// Combo boxes that keep key items behind their shown items take Up and Down themselves.
+bool isKeyCombo(const QWidget* w)
+{
+    return qobject_cast<const QComboBox*>(w) && w->property("keyItems").isValid();
+}
+
+} // namespace
+
+TRootHooks& RootHooks()
+{
+    static TRootHooks hooks;
+    return hooks;
+}
+
+// ---------------------------------------------------------------- actions
+
+TBrimAction::TBrimAction(const QString& name, const QString& caption, TfrmRoot* owner)
+    : QAction(caption, owner), owner_(owner)
+{
+    setObjectName(name);
+    connect(this, &QAction::triggered, this, &TBrimAction::fire);
+}
+
+void TBrimAction::fire()
+{
+    if (rightsBearing && Tag == 0) {
+        ShowInfoBox(refusalText());
+        return;
+    }
+    emit execute();
+}
+
+bool TBrimAction::run()
+{
+    if (rightsBearing && Tag == 0) {
+        ShowInfoBox(refusalText());
+        return false;
+    }
+    if (!isEnabled())
+        return false;
+    emit execute();
+    return true;
+}
+
+// ---------------------------------------------------------------- creation
+
+TfrmRoot::TfrmRoot(const QString& name, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(name);
+    strModuleNo = name;
+    strMDataSQL = strModuleNo;
+    setWindowIcon(QApplication::windowIcon());
+
+    bAdd = makeAction(QStringLiteral("bAdd"), QStringLiteral("bAdd"), true);
+    bEdit = makeAction(QStringLiteral("bEdit"), QStringLiteral("bEdit"), true);
+    bDeleteLine = makeAction(QStringLiteral("bDeleteLine"), QStringLiteral("bDeleteLine"), false);
+    bDeleteOrder = makeAction(QStringLiteral("bDeleteOrder"), QStringLiteral("bDeleteOrder"), true);
+    bSave = makeAction(QStringLiteral("bSave"), QStringLiteral("bSave"), false);
+    bCancel = makeAction(QStringLiteral("bCancel"), QStringLiteral("bCancel"), false);
+    bPrint = makeAction(QStringLiteral("bPrint"), QStringLiteral("bPrint"), true);
+    bExport = makeAction(QStringLiteral("bExport"), QStringLiteral("bExport"), false);
+    bExcel = makeAction(QStringLiteral("bExcel"), QStringLiteral("bExcel"), true);
+    bRed = makeAction(QStringLiteral("bRed"), QStringLiteral("bRed"), true);
+    bCheck = makeAction(QStringLiteral("bCheck"), QStringLiteral("bCheck"), true);
+    bQuit = makeAction(QStringLiteral("bQuit"), QStringLiteral("bQuit"), false);
+    bQuery = makeAction(QStringLiteral("bQuery"), QStringLiteral("bQuery"), false);
+    bCopy = makeAction(QStringLiteral("bCopy"), QStringLiteral("bCopy"), false);
+    bOtherA = makeAction(QStringLiteral("bOtherA"), QStringLiteral("bOtherA"), false);
+    bOtherB = makeAction(QStringLiteral("bOtherB"), QStringLiteral("bOtherB"), false);
+    bOtherC = makeAction(QStringLiteral("bOtherC"), QStringLiteral("bOtherC"), false);
+    bOtherD = makeAction(QStringLiteral("bOtherD"), QStringLiteral("bOtherD"), false);
+    bFirOrder = makeAction(QStringLiteral("bFirOrder"), QStringLiteral("第一单"), false);
+    bLastOrder = makeAction(QStringLiteral("bLastOrder"), QStringLiteral("最后单"), false);
+    bPreOrder = makeAction(QStringLiteral("bPreOrder"), QStringLiteral("上一单"), false);
+    bNextOrder = makeAction(QStringLiteral("bNextOrder"), QStringLiteral("下一单"), false);
+    bUnCheck = makeAction(QStringLiteral("bUnCheck"), QStringLiteral("反审核"), true);
+
+    suiDetailMenu = new QMenu(this);
+    suiDetailMenu->setObjectName(QStringLiteral("suiDetailMenu"));
+    suiPrintMenu = new QMenu(this);
+    suiPrintMenu->setObjectName(QStringLiteral("suiPrintMenu"));
+    connect(suiPrintMenu, &QMenu::triggered, this, [this](QAction* item) { PrintMenuClick(item); });
+
+    // Key preview: the keyboard rules see every key before the focused control.
+    qApp->installEventFilter(this);
+}
+
+TfrmRoot::~TfrmRoot()
+{
+    qApp->removeEventFilter(this);
+}
+
+TBrimAction* TfrmRoot::makeAction(const QString& name, const QString& caption, bool rightsBearing)
+{
+    auto* a = new TBrimAction(name, caption, this);
+    a->rightsBearing = rightsBearing;
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    brimAction << a;
+    return a;
+}
+
+TBrimAction* TfrmRoot::actionByName(const QString& name) const
+{
+    for (TBrimAction* a : brimAction)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- show, close, activate
+
+void TfrmRoot::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    closedOnce_ = false;
+    FormShow();
+}
+
+void TfrmRoot::FormShow()
+{
+    showTrace_.clear();
+    trace(QStringLiteral("ApplyImeName"));
+    ApplyImeName(GImeName);
+    trace(QStringLiteral("LoadModuleRights"));
+    try {
+        LoadModuleRights();
+    } catch (const DbError& e) {
+        // The actions stay disabled; the window says why.
+        ShowErrorBox(e.message());
+    }
+    if (OpNoViewRight)
+        trace(QStringLiteral("Close"));   // the close request is already posted
+    trace(QStringLiteral("IniForm"));
+    IniForm();
+    if (!IsStartupModule(strModuleNo)) {
+        QString name;
+        try {
+            GetModuleName(strModuleNo, name);
+        } catch (const DbError&) {
+            name.clear();
+        }
+        if (name.isEmpty())
+            name = windowTitle();
+        strModuleCName = TranslateText(name);
+        trace(QStringLiteral("WriteUserLog"));
+        WriteUserLog(GOperatorNo, EnterLogLine(strModuleCName));
+    }
+    trace(QStringLiteral("TranslateComponent"));
+    TranslateComponent();
+}
+
+void TfrmRoot::closeEvent(QCloseEvent* event)
+{
+    if (!closedOnce_) {
+        closedOnce_ = true;
+        FormClose();
+    }
+    QDialog::closeEvent(event);
+}
+
+void TfrmRoot::done(int r)
+{
+    if (!closedOnce_ && isVisible()) {
+        closedOnce_ = true;
+        FormClose();
+    }
+    QDialog::done(r);
+}
+
+void TfrmRoot::FormClose()
+{
+    if (IsStartupModule(strModuleNo) || OpNoViewRight)
+        return;
+    if (strModuleCName.isEmpty())
+        strModuleCName = windowTitle();
+    WriteUserLog(GOperatorNo, ExitLogLine(strModuleCName));
+}
+
+void TfrmRoot::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmRoot::FormActivate()
+{
+    update();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmMain"))
+            w->setWindowTitle(TranslateText(GAppTitle));
+}
+
+void TfrmRoot::WriteUserLog(const QString& operatorNo, const QString& text) { ::WriteUserLog(operatorNo, text); }
+
+// ---------------------------------------------------------------- rights
+
+void TfrmRoot::LoadModuleRights()
+{
+    OpNoViewRight = false;
+    if (IsStartupModule(strModuleNo) || strModuleNo == QLatin1String("frmOpertorLogin") || GOperatorName.isEmpty())
+        return;
+    const QStringList& names = RightsBearingActions();
+    for (const QString& n : names) {
+        TBrimAction* a = actionByName(n);
+        a->setEnabled(false);
+        a->Tag = 0;
+    }
+    const ModuleRights r = ReadModuleRights(strModuleNo);
+    if (r.noViewRight) {
+        OpNoViewRight = true;
+        ShowInfoBox(refusalText());
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    for (const QString& n : names) {
+        if (!r.held.contains(n))
+            continue;
+        TBrimAction* a = actionByName(n);
+        a->setEnabled(true);
+        a->Tag = 1;
+    }
+}
+
+void TfrmRoot::IniForm() {}
+
+// ---------------------------------------------------------------- keys
+
+TfrmRoot* TfrmRoot::owningRoot(QObject* o) const
+{
+    QWidget* w = qobject_cast<QWidget*>(o);
+    while (w) {
+        if (auto* r = qobject_cast<TfrmRoot*>(w))
+            return r;
+        if (w->isWindow())
+            return nullptr;
+        w = w->parentWidget();
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The control a key belongs to: the editor inside a grid cell belongs to the grid, the
+// line edit inside a combo or spin box to that box.
+QWidget* controlOf(QWidget* w, const QWidget* window)
+{
+    QWidget* control = w;
+    for (QWidget* p = w; p && p != window && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+            control = p;
+    }
+    // The frozen part of a grid belongs to the grid.
+    if (control && control->objectName() == QLatin1String("frozenView") && control->parentWidget())
+        control = control->parentWidget();
+    return control;
+}
+
+} // namespace
+
+bool TfrmRoot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && owningRoot(w) == this) {
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused || owningRoot(focused) != this)
+                focused = w;
+            if (focused == w)
+                return FormKeyDown(controlOf(w, this), static_cast<QKeyEvent*>(event));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmRoot::keyPressEvent(QKeyEvent* event)
+{
+    // Keys the controls leave alone end here: no default button, no reject.
+    QWidget::keyPressEvent(event);
+}
+
+bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
+{
+    bool consumed = false;
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!(isGrid(control) || isTree(control) || isMemo(control))) {
+            focusNeighbour(control, true);
+            consumed = true;
+        }
+    } else if (key == Qt::Key_Escape) {
+        close();
+        consumed = true;
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        const bool up = key == Qt::Key_Up;
+        bool move = true;
+        if (isMemo(control) || isTree(control) || isKeyCombo(control)) {
+            move = false;
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            if ((mods & Qt::AltModifier) || (combo->view() && combo->view()->isVisible()))
+                move = false;
+        } else if (isGrid(control)) {
+            auto* view = static_cast<QTableView*>(control);
+            if (view->model()) {
+                if (!up) {
+                    move = false;
+                } else if (auto* grid = qobject_cast<TBrimGrid*>(control)) {
+                    move = grid->atBeginning();
+                } else {
+                    move = false;
+                }
+            }
+        } else if (isListBox(control)) {
+            auto* list = static_cast<QListView*>(control);
+            const int row = list->currentIndex().row();
+            const int count = list->model() ? list->model()->rowCount(list->rootIndex()) : 0;
+            move = up ? row <= 0 : (count > 0 && row == count - 1);
+        }
+        if (move) {
+            focusNeighbour(control, !up);
+            consumed = true;
+        }
+    }
+    // Developer keys: the module SQL editor and the upgrade-package maker, for system
+    // users only.
+    if (mods == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) &&
+        (key == Qt::Key_A || key == Qt::Key_Z)) {
+        const auto& hook = key == Qt::Key_A ? RootHooks().openSqlEditor : RootHooks().openUpgradeMaker;
+        bool system = false;
+        try {
+            system = IsSystemUser(GOperatorCode);
+        } catch (const DbError&) {
+            system = false;
+        }
+        if (system && hook)
+            hook(this);
+    }
+    return consumed;
+}
+
+void TfrmRoot::focusNeighbour(QWidget* from, bool forward)
+{
+    QWidget* w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return;
+        if (w != this && !isAncestorOf(w))
+            continue;
+        QWidget* target = controlOf(w, this);
+        if (target == from || target == this || from->isAncestorOf(target))
+            continue;
+        if (!(target->focusPolicy() & Qt::TabFocus) || !target->isEnabled() || !target->isVisibleTo(this))
+            continue;
+        target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- grids
+
+void TfrmRoot::initDbGrid(TBrimGrid* grid, const QString& dataNo)
+{
+    const QList<SqlFieldRow> rows = ReadModuleFieldRows(dataNo);
+    if (rows.isEmpty())
+        return;     // the grid keeps its designed columns
+    grid->setColumns(GridColumnsFromFieldRows(rows));
+}
+
+void TfrmRoot::SaveGridColumns(TBrimGrid* grid, const QString& dataNo)
+{
+    if (!IsSystemUser(GOperatorCode)) {
+        ShowInfoBox(TranslateText(QStringLiteral("对不起，只有系统管理员有该权限！")));
+        return;
+    }
+    SaveGridLayout(DMFM->PADOConnetion1, dataNo, *grid);
+}
+
+// ---------------------------------------------------------------- printing
+
+void TfrmRoot::LoadPrintMenu()
+{
+    if (RootHooks().loadReportMenu) {
+        RootHooks().loadReportMenu(strModuleNo, suiPrintMenu);
+        return;
+    }
+    suiPrintMenu->clear();
+    QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
+                            QStringLiteral("select ReportNo, ReportName from XTReport where ModuleNo=? order by ReportNo"),
+                            {strModuleNo});
+    while (q.next()) {
+        QAction* item = suiPrintMenu->addAction(TranslateText(q.value(1).toString()));
+        item->setObjectName(QStringLiteral("Pm") + q.value(0).toString());
+    }
+    suiPrintMenu->addSeparator();
+    QAction* designer = suiPrintMenu->addAction(TranslateText(QStringLiteral("报表设计器")));
+    designer->setObjectName(QStringLiteral("Designer"));
+}
+
+void TfrmRoot::SetReportVariables(QVariantHash& variables)
+{
+    variables.insert(QStringLiteral("操作员"), QStringLiteral("'%1'").arg(GOperatorName));
+}
+
+bool TfrmRoot::CanPrint() { return false; }
+
+void TfrmRoot::PrintMenuClick(QAction* item)
+{
+    if (!item)
+        return;
+    if (bPrint->Tag == 0) {
+        ShowInfoBox(refusalText());
+        return;
+    }
+    if (!CanPrint())
+        return;
+    if (item->objectName() == QLatin1String("Designer")) {
+        if (RootHooks().openReportDesigner) {
+            RootHooks().openReportDesigner(this);
+            LoadPrintMenu();    // new and renamed templates show at once
+        }
+        return;
+    }
+    if (RootHooks().printReport)
+        RootHooks().printReport(this, item->objectName().mid(2));
+}
+
+bool TfrmRoot::ShowFilterDialog(QString& condition, QString& explanation)
+{
+    if (!RootHooks().showFilterDialog)
+        return false;
+    return RootHooks().showFilterDialog(this, condition, explanation);
+}
+
+// ---------------------------------------------------------------- translation
+
+void TfrmRoot::TranslateDBGridEh(TBrimGrid* grid)
+{
+    if (GLanguageFlag == 0)
+        return;
+    for (int i = 0; i < grid->columnCountDefined(); ++i) {
+        TBrimGridColumn& c = grid->column(i);
+        c.title = TranslateText(c.title);
+        c.width = qMax(c.width, CaptionPixelWidth(TitleWidthPart(c.title)));
+    }
+    grid->setColumns(grid->columns());
+}
+
+void TfrmRoot::TranslateComboBox(QComboBox* combo)
+{
+    if (GLanguageFlag == 0)
+        return;
+    const int index = combo->currentIndex();
+    for (int i = 0; i < combo->count(); ++i)
+        combo->setItemText(i, TranslateText(combo->itemText(i)));
+    combo->setCurrentIndex(index);
+}
+
+void TfrmRoot::TranslateComboBoxEh(QComboBox* combo)
+{
+    const QStringList keys = combo->property("keyItems").toStringList();
+    const int index = combo->currentIndex();
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (const QString& k : keys)
+        combo->addItem(TranslateText(k), k);
+    combo->setCurrentIndex(index < combo->count() ? index : -1);
+}
+
+void TfrmRoot::TranslateComponent()
+{
+    const QList<QWidget*> widgets = findChildren<QWidget*>();
+    // Combo boxes with key items show the translations of their keys in either language.
+    for (QWidget* w : widgets)
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && isKeyCombo(combo))
+            TranslateComboBoxEh(combo);
+    if (GLanguageFlag == 0)
+        return;
+    setWindowTitle(TranslateText(windowTitle()));
+    for (QWidget* w : widgets) {
+        if (qobject_cast<QAbstractItemView*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->setText(TranslateText(b->text()));
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (!l->text().isEmpty())
+                l->setText(TranslateText(l->text()));
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            g->setTitle(TranslateText(g->title()));
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                t->setTabText(i, TranslateText(t->tabText(i)));
+        } else if (auto* tb = qobject_cast<QToolBox*>(w)) {
+            for (int i = 0; i < tb->count(); ++i) {
+                tb->setItemText(i, TranslateText(tb->itemText(i)));
+                tb->setItemToolTip(i, TranslateText(tb->itemToolTip(i)));
+            }
+        } else if (auto* grid = qobject_cast<TBrimGrid*>(w)) {
+            TranslateDBGridEh(grid);
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+            if (tree->topLevelItemCount() > 0)
+                tree->topLevelItem(0)->setText(0, TranslateText(tree->topLevelItem(0)->text(0)));
+        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setText(TranslateText(list->item(i)->text()));
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (!isKeyCombo(combo))
+                TranslateComboBox(combo);
+        } else if (auto* menu = qobject_cast<QMenu*>(w)) {
+            menu->setTitle(TranslateText(menu->title()));
+        }
+    }
+    for (QAction* a : findChildren<QAction*>())
+        if (!a->isSeparator())
+            a->setText(TranslateText(a->text()));
+}
+
+// ---------------------------------------------------------------- inputs
+
+void TfrmRoot::ClearInputControls()
+{
+    for (QWidget* w : findChildren<QWidget*>()) {
+        QWidget* parent = w->parentWidget();
+        if (qobject_cast<QAbstractItemView*>(parent) || qobject_cast<QAbstractSpinBox*>(parent) ||
+            qobject_cast<QComboBox*>(parent) || (parent && qobject_cast<QAbstractItemView*>(parent->parentWidget())))
+            continue;   // parts of a composite control
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->clear();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->clear();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            m->clear();
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            t->clear();
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+            s->clear();
+        else if (auto* l = qobject_cast<QListWidget*>(w))
+            l->clear();
+        else if (auto* v = qobject_cast<QListView*>(w); v && v->selectionModel())
+            v->selectionModel()->clearSelection();
+    }
+}
+
+void TfrmRoot::ApplyImeName(const QString& imeName)
+{
+    // Input methods are chosen per session on this platform; the name is kept on every
+    // input control for the controls that pick their own.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractItemView*>(w))
+            w->setProperty("imeName", imeName);
+    }
+}
+
+// ---------------------------------------------------------------- reports
+
+void TfrmRoot::CalcClientEndAmount(DataSet& ds)
+{
+    if (!ds.isActive() || ds.isEmpty())
+        return;
+    ControlsDisabled off(ds);
+    ds.first();
+    const QString opening = TranslateText(QStringLiteral("期初应收"));
+    Decimal running;
+    QString previous = ds.value(QStringLiteral("ClientNo")).toString();
+    while (!ds.eof()) {
+        const QString client = ds.value(QStringLiteral("ClientNo")).toString();
+        auto amount = [&ds](const char* f) { return Decimal::fromVariant(ds.value(QString::fromLatin1(f))); };
+        if (client != previous) {
+            running = amount("EndAmount");
+        } else if (ds.value(QStringLiteral("Type")).toString() == opening) {
+            running = amount("EndAmount");
+        } else {
+            running = running + amount("HKAmount") + amount("FYAmount") -
+                      (amount("SKAmount") + amount("YSAmount") + amount("AdjustAmount"));
+            running = running.round(4);
+            ds.edit();
+            ds.setValue(QStringLiteral("EndAmount"), running.toVariant());
+            ds.post();
+        }
+        previous = client;
+        ds.next();
+    }
+    ds.first();
+}

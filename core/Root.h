@@ -1,0 +1,174 @@
+#pragma once
+// TfrmRoot: the form every window of the program derives from. It gives a window its
+// module identity, the operator's rights on the standard actions, the operation log
+// on entering and leaving, the translation of every caption, the keyboard rules, grid
+// columns from the module's column rows, the print menu of the module's templates and
+// the query-condition dialog.
+#include <QAction>
+#include <QDialog>
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <QVariantHash>
+#include <functional>
+
+class DataSet;
+class TBrimGrid;
+class TfrmRoot;
+class QComboBox;
+
+// An action of a window. Handlers connect to execute(), which runs only while the
+// operator holds the action's right: a rights-bearing action without its right says
+// so and does nothing, however it was reached (button, menu, key or code).
+class TBrimAction : public QAction {
+    Q_OBJECT
+public:
+    TBrimAction(const QString& name, const QString& caption, TfrmRoot* owner);
+
+    int Tag = 1;                  // 1 while the operator holds the right, 0 otherwise
+    bool rightsBearing = false;
+
+    // Runs the action as a click would (the right is checked first). Returns whether
+    // the handlers ran.
+    bool run();
+
+signals:
+    void execute();
+
+private:
+    void fire();
+    TfrmRoot* owner_;
+};
+
+// Hooks filled by the subsystems that own the windows and engines the root form opens;
+// while a hook is empty its command does nothing.
+struct TRootHooks {
+    // Ctrl+Alt+Shift+A: the module SQL editor; Ctrl+Alt+Shift+Z: the upgrade-package
+    // maker. Each creates its dialog owned by the window, shows it modally and frees it.
+    std::function<void(TfrmRoot*)> openSqlEditor;
+    std::function<void(TfrmRoot*)> openUpgradeMaker;
+    // The template designer for the window's module, and printing one template.
+    std::function<void(TfrmRoot*)> openReportDesigner;
+    std::function<void(TfrmRoot*, const QString& reportNo)> printReport;
+    // The condition dialog (condition and explanation in, both out; false on cancel).
+    std::function<bool(TfrmRoot*, QString& condition, QString& explanation)> showFilterDialog;
+    // Items of the print menu: one per template of the module ("Pm" + ReportNo), a
+    // separator and "Designer". Empty: the root form reads XTReport itself.
+    std::function<void(const QString& moduleNo, QMenu* menu)> loadReportMenu;
+};
+TRootHooks& RootHooks();
+
+class TfrmRoot : public QDialog {
+    Q_OBJECT
+public:
+    // name: the window's component name, which is its module number.
+    explicit TfrmRoot(const QString& name, QWidget* parent = nullptr);
+    ~TfrmRoot() override;
+
+    QString ModuleNo() const { return strModuleNo; }
+    QString ModuleCName() const { return strModuleCName; }
+    QString MDataSQL() const { return strMDataSQL; }
+    QString DDataSQL() const { return strDDataSQL; }
+    QString MTableName() const { return strMTableName; }
+    QString DTableName() const { return strDTableName; }
+    bool opNoViewRight() const { return OpNoViewRight; }
+
+    // The action list and its actions (components of every window).
+    QList<TBrimAction*> brimAction;
+    TBrimAction* bAdd;
+    TBrimAction* bEdit;
+    TBrimAction* bDeleteLine;
+    TBrimAction* bDeleteOrder;
+    TBrimAction* bSave;
+    TBrimAction* bCancel;
+    TBrimAction* bPrint;
+    TBrimAction* bExport;
+    TBrimAction* bExcel;
+    TBrimAction* bRed;
+    TBrimAction* bCheck;
+    TBrimAction* bQuit;
+    TBrimAction* bQuery;
+    TBrimAction* bCopy;
+    TBrimAction* bOtherA;
+    TBrimAction* bOtherB;
+    TBrimAction* bOtherC;
+    TBrimAction* bOtherD;
+    TBrimAction* bFirOrder;
+    TBrimAction* bLastOrder;
+    TBrimAction* bPreOrder;
+    TBrimAction* bNextOrder;
+    TBrimAction* bUnCheck;
+    TBrimAction* actionByName(const QString& name) const;
+
+    QMenu* suiDetailMenu;     // pop-up menu of grids
+    QMenu* suiPrintMenu;      // pop-up menu of report templates
+    DataSet* frDBDataSet1 = nullptr;   // rows a template prints; descendants point it at their data set
+    DataSet* dtsQuery = nullptr;       // rows of the query-condition dialog
+
+    // ---- virtual operations, in slot order
+    virtual void initDbGrid(TBrimGrid* grid, const QString& dataNo);
+    virtual void LoadPrintMenu();
+    virtual void SetReportVariables(QVariantHash& variables);
+    virtual bool CanPrint();
+    virtual void PrintMenuClick(QAction* item);
+    virtual void LoadModuleRights();
+    virtual void IniForm();
+
+    // ---- operations for descendants and other windows
+    void WriteUserLog(const QString& operatorNo, const QString& text);
+    bool ShowFilterDialog(QString& condition, QString& explanation);
+    // "保存列界面": writes the grid's column order and widths back (system users only).
+    void SaveGridColumns(TBrimGrid* grid, const QString& dataNo);
+    void ClearInputControls();
+    void ApplyImeName(const QString& imeName);
+    void TranslateComponent();
+    static void TranslateDBGridEh(TBrimGrid* grid);
+    static void TranslateComboBox(QComboBox* combo);
+    // A combo box whose stored values are its key items (property "keyItems"): the
+    // shown items are the translations of the key items, in either language.
+    static void TranslateComboBoxEh(QComboBox* combo);
+    // Running customer balance of a report data set sorted by ClientNo.
+    static void CalcClientEndAmount(DataSet& ds);
+
+    // What the show sequence did, step by step (kept for the window's own checks).
+    const QStringList& showTrace() const { return showTrace_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int r) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // The show sequence of the window (rights, set-up, log line, translation).
+    void FormShow();
+    // The close handler: the exit log line.
+    virtual void FormClose();
+    void FormActivate();
+    // Key rules; returns true when the key was consumed.
+    bool FormKeyDown(QWidget* focused, QKeyEvent* event);
+
+    void trace(const QString& step) { showTrace_ << step; }
+
+    QString strModuleNo;
+    QString strModuleCName;
+    QString strMDataSQL;
+    QString strDDataSQL;
+    QString strMTableName;
+    QString strDTableName;
+    bool OpNoViewRight = false;
+
+private:
+    TBrimAction* makeAction(const QString& name, const QString& caption, bool rightsBearing);
+    void focusNeighbour(QWidget* from, bool forward);
+    TfrmRoot* owningRoot(QObject* o) const;
+
+    QStringList showTrace_;
+    bool closing_ = false;
+    bool closedOnce_ = false;
+};
+
+// Process-wide date and time formats the windows show and parse.
+constexpr const char* kDateFormat = "yyyy-MM-dd";
+constexpr const char* kTimeFormat = "hh:mm:ss";

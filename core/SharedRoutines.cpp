@@ -1,0 +1,72 @@
+#include "SharedRoutines.h"
+
+#include "DmBrim.h"
+#include "Globals.h"
+#include "ModuleMeta.h"
+#include "SqlUtil.h"
+
+#include <QDate>
+#include <QSysInfo>
+
+int CaptionPixelWidth(const QString& text) { return int(text.size()) * 6; }
+
+namespace {
+bool readsAsInteger(const QString& text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok && v >= -99999998;
+}
+} // namespace
+
+bool IsNumberText(const QString& text)
+{
+    const int dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return readsAsInteger(text);
+    return readsAsInteger(text.left(dot).trimmed()) && readsAsInteger(text.mid(dot + 1).trimmed());
+}
+
+bool IsDateText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.count(QLatin1Char('-')) != 2)
+        return false;
+    return QDate::fromString(t, QStringLiteral("yyyy-M-d")).isValid();
+}
+
+QString GetWindowsName() { return QSysInfo::prettyProductName(); }
+
+QString ClientRightFilter(const QString& operatorNo, const QString& operatorCode, int quoted)
+{
+    if (IsSystemUser(operatorCode))
+        return QStringLiteral(" 1=1 ");
+    // Marks are matched with strpos, so "%" or "_" in an operator number are plain
+    // characters; a customer whose mark list is null or empty is visible to all.
+    QString no = operatorNo;
+    no.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QString mark = QStringLiteral("'P") + no + QStringLiteral("P'");
+    QString empty = QStringLiteral("''");
+    if (quoted == 1) {
+        mark.replace(QLatin1Char('\''), QStringLiteral("''"));
+        empty = QStringLiteral("''''");
+    }
+    return QStringLiteral(" (coalesce(OperatorRight,%1)=%1 or strpos(OperatorRight,%2)>0) ").arg(empty, mark);
+}
+
+void SetClientOperatorRight(const QString& clientNo, const QString& operatorNo, int mode)
+{
+    if (mode == 1) {
+        const QString mark = QStringLiteral("P") + GOperatorNo + QStringLiteral("P");
+        ExecQuery(DMFM->PADOConnetion1,
+                  QStringLiteral("update JBClient set OperatorRight=replace(OperatorRight,?,'') "
+                                 "where ClientNo=? and strpos(coalesce(OperatorRight,''),?)>0"),
+                  {mark, clientNo, mark});
+    } else {
+        const QString mark = QStringLiteral("P") + operatorNo + QStringLiteral("P");
+        ExecQuery(DMFM->PADOConnetion1,
+                  QStringLiteral("update JBClient set OperatorRight=coalesce(OperatorRight,'')||? "
+                                 "where ClientNo=? and strpos(coalesce(OperatorRight,''),?)=0"),
+                  {mark, clientNo, mark});
+    }
+}

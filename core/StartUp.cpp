@@ -1,0 +1,161 @@
+#include "StartUp.h"
+
+#include "AccountRegistry.h"
+#include "DbError.h"
+#include "DmBrim.h"
+#include "Globals.h"
+#include "IniFile.h"
+#include "Language.h"
+#include "LoginService.h"
+#include "MessageBox.h"
+#include "Numbering.h"
+#include "ServerOps.h"
+#include "SharedRoutines.h"
+#include "ShowMessage.h"
+#include "Splash.h"
+#include "SqlUtil.h"
+#include "UseAccount.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+#include <memory>
+
+namespace {
+
+bool haveScreen()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+bool runAccountDialog(QWidget* owner, int page)
+{
+    TfrmUseAccount dlg(owner);
+    dlg.setPage(page);
+    dlg.exec();
+    return dlg.Loginflag;
+}
+
+} // namespace
+
+QString ServerDownloadUrl()
+{
+    return QStringLiteral("https://www.postgresql.org/download/");
+}
+
+void CreateDemoAccount(QWidget* owner)
+{
+    QSqlDatabase& main = DMFM->PADOConnetion1;
+    EnsureAccountRegistry();
+    try {
+        RegistryLink reg;
+        if (ScalarQuery(reg.db(), QStringLiteral("Select AccountNo From AccountInfo Where VersionFlag = ?"),
+                        {kAccountVersionFlag}).isValid())
+            return;
+        const QString dbName = DefaultAccountDBName();
+        const QString accountName = DefaultAccountName();
+        if (ScalarQuery(reg.db(), QStringLiteral("Select AccountNo From AccountInfo Where DBName = ?"), {dbName}).isValid())
+            return;
+        if (ScalarQuery(reg.db(), QStringLiteral("Select AccountNo From AccountInfo Where AccountName = ?"), {accountName})
+                .isValid())
+            return;
+        // A database of that name without a registry row is somebody's data: left alone.
+        if (DatabaseExists(main, dbName))
+            return;
+    } catch (const DbError&) {
+        return;   // no registry: the account page shows an empty list
+    }
+    const QString backup = AccountTemplateFile(false);
+    if (!QFileInfo::exists(backup))
+        return;
+    const QString dataFolder = GetSQLDataFolder();
+
+    std::unique_ptr<TfrmShowMessage> msg;
+    if (haveScreen()) {
+        msg = std::make_unique<TfrmShowMessage>(owner);
+        msg->lblMsg->setText(TranslateText(QStringLiteral("创建默认帐套")) + QStringLiteral("......")
+                             + TranslateText(QStringLiteral("请稍候")) + QStringLiteral("......"));
+        msg->start();
+        msg->show();
+        msg->repaint();
+    }
+    try {
+        if (!RestoreDatabase(backup, DefaultAccountDBName(), dataFolder))
+            return;
+        try {
+            RegistryLink reg;
+            TransactionGuard tx(reg.db());
+            if (!UpdateAccountInp(DefaultAccountName(), DefaultAccountDBName(), dataFolder))
+                throw DbError(QStringLiteral("AccountInfo"));
+            tx.commit();
+        } catch (...) {
+            // Never a database without its row: the new one goes again.
+            ScopedConnection maint(main, MaintenanceDBName());
+            if (maint.open())
+                ExecPlain(maint.db(), QStringLiteral("drop database if exists ") + QuoteIdent(DefaultAccountDBName()));
+            throw;
+        }
+    } catch (const DbError& e) {
+        ShowErrorBox(TranslateText(QStringLiteral("创建默认帐套")) + QStringLiteral(" ") + TranslateText(QStringLiteral("失败"))
+                     + QStringLiteral("! ") + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：") + e.message());
+    }
+}
+
+bool IniMain(QWidget* owner, const StartUpHooks& hooks)
+{
+    if (GIniFileName.isEmpty())
+        GIniFileName = DefaultIniFileName();
+    const ServerSettings s = ReadServerSettings();
+    GLanguageFlag = ReadLanguageFlag(GIniFileName);
+    GIsWindowsXP = GetWindowsName() == QLatin1String("Windows Xp");
+    GServerName = s.server;
+
+    std::unique_ptr<TfrmSplash> splash;
+    if (haveScreen()) {
+        splash = std::make_unique<TfrmSplash>(owner);
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents();
+    }
+    auto dialog = [&](int page) {
+        return hooks.accountDialog ? hooks.accountDialog(page) : runAccountDialog(owner, page);
+    };
+
+    if (ConnectDatabase(DMFM->PADOConnetion1, s.server, s.user, GRegistryDBName, s.password)) {
+        if (hooks.splashPauseMs > 0)
+            QThread::msleep(hooks.splashPauseMs);
+        splash.reset();
+        CreateDemoAccount(owner);
+        if (!dialog(kAccountPage))
+            return false;
+    } else {
+        if (AskQuestionBox(TranslateText(QStringLiteral(
+                "请确认您是否已经安装SQL SERVER 2000数据库服务器，如果您没有安装SQL SERVER 2000数据库服务器，请下载本公司提供的SQL Server 2000桌面数据库，下载并安装完后请重启计算机再次登陆本系统。")))
+            == mrYes)
+            QDesktopServices::openUrl(QUrl(ServerDownloadUrl()));
+        splash.reset();
+        if (!dialog(kServerPage))
+            return false;
+    }
+    // Schema upgrades at login come later; every account set counts as current.
+    return true;
+}
+
+void EnsureLayByGoods()
+{
+    QSqlDatabase& db = DMFM->PADOConnetion1;
+    if (ScalarQuery(db, QStringLiteral("Select 1 From JBGoods Where GoodsName = 'LayBy'")).isValid())
+        return;
+    QString goodsNo;
+    NextSerialCode(db, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"), 6, goodsNo);
+    if (goodsNo.isEmpty())
+        return;   // NextSerialCode has said why
+    const QVariant downLogNo = ScalarQuery(db, QStringLiteral("Select coalesce(Max(DownLogNo), 0) + 1 From JBGoods"));
+    ExecQuery(db,
+              QStringLiteral("Insert Into JBGoods(GoodsNo,GoodsCode,GoodsName,BarCode,SalesType,StopFlag,DiscountFlag,"
+                             "CombineFlag,StoreFlag,NewFlag,DownLogNo) "
+                             "values(?,'LayBy001','LayBy','LayBy001',0,0,0,0,1,0,?)"),
+              {goodsNo, downLogNo});
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The road from the program's start to an operator logged into an account set.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Pages of the account dialog.
+enum AccountDialogPage { kServerPage = 0, kAccountPage = 1, kLoginPage = 2 };
+
+struct StartUpHooks {
+    // Shows the account dialog on a page and gives its Loginflag. Empty: TfrmUseAccount.
+    std::function<bool(int page)> accountDialog;
+    // Pause after the server answered, while the splash stands.
+    int splashPauseMs = 2000;
+};
+
+// Reads the settings, shows the splash, connects to the registry, makes the default
+// account set and runs the account dialog. False: the program ends without its main window.
+bool IniMain(QWidget* owner, const StartUpHooks& hooks = {});
+
+// Makes sure the registry and one account set exist: the default set "Vosk3" is
+// restored from Data/Kavro.dat when the registry holds no account set of this program.
+void CreateDemoAccount(QWidget* owner = nullptr);
+
+// Address offered when no server answers at start.
+QString ServerDownloadUrl();
+
+// Every account set holds the goods row "LayBy" (code and bar code "LayBy001");
+// added when the main window first shows and the set has none.
+void EnsureLayByGoods();

@@ -1,0 +1,41 @@
+#pragma once
+// The operation log (XTUserLog) and the operator's rights on a module's standard
+// actions (XTOPRight), read on every show of a window: nothing is cached.
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Name of this computer for the log; "127.0.0.1" when it cannot be read, the
+// translation of "未知计算机" when it is empty.
+QString GetLocalComputerName();
+
+// Writes one log row (server time, this computer). A failure shows
+// "日志写入错误，连接服务器失败或日志已满" and is otherwise ignored: the work that was
+// being logged goes on. Returns whether the row was written.
+bool WriteUserLog(const QString& operatorNo, const QString& text);
+
+// Windows of the start-up that neither log nor are subject to rights.
+const QStringList& StartupModules();
+bool IsStartupModule(const QString& moduleNo);
+
+// The eight actions that carry rights, and the right name (XTSysRight.AsRightName)
+// that switches each on ("bDelete" switches bDeleteOrder).
+const QStringList& RightsBearingActions();
+QString RightNameOfAction(const QString& actionName);
+
+// Outcome of reading an operator's rights on a module.
+struct ModuleRights {
+    bool applies = true;        // false: start-up window or nobody logged in; the actions keep their design state
+    bool noViewRight = false;   // the operator may not open the module
+    QString moduleName;         // XTModule.ModuleName of the IsMain row, untranslated
+    QSet<QString> held;         // names of the rights-bearing actions the operator holds
+};
+
+// Rights of the logged-in operator (GOperatorNo / GOperatorCode) on a module. A system
+// user, and any module without an IsMain row in XTModule, holds all eight actions.
+// Database errors are raised (DbError).
+ModuleRights ReadModuleRights(const QString& moduleNo);
+
+// Texts of the log lines of windows: the translation of "进入" / "退出" + " [" + name + "]".
+QString EnterLogLine(const QString& moduleName);
+QString ExitLogLine(const QString& moduleName);

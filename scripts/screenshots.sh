@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Pictures of the message dialog, every kind in Chinese and English, under Xvfb,
+# into docs/screens/. Needs a build (scripts/build.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BRIMTEK_SCREENSHOT_DIR="$PWD/docs/screens" QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/tst_messagebox screenshots

@@ -1,0 +1,394 @@
+// The start-up windows driven offscreen, with the message boxes answered.
+#include "AccountRegistry.h"
+#include "CreateAccount.h"
+#include "Globals.h"
+#include "IniFile.h"
+#include "Language.h"
+#include "MessageBox.h"
+#include "Organ.h"
+#include "ServerOps.h"
+#include "ShowMessage.h"
+#include "Splash.h"
+#include "SqlUtil.h"
+#include "StartUp.h"
+#include "TestServer.h"
+#include "UseAccount.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testsupport::AccountSetTest;
+
+namespace {
+
+std::string s(const QString& text)
+{
+    return text.toStdString();
+}
+
+class Windows : public AccountSetTest {
+protected:
+    QTemporaryDir tmp;
+    QStringList madeDatabases;
+
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        GIniFileName = tmp.filePath(QStringLiteral("ConfigServer.ini"));
+        WriteIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("servername"), testsupport::ServerName());
+        WriteIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("adm"), testsupport::ServerUser());
+        addRow(1, QStringLiteral("Alpha"), accountDb);
+        addRow(2, QStringLiteral("Beta"), QStringLiteral("beta_gone"));
+    }
+    void TearDown() override
+    {
+        if (!db().isOpen())
+            testsupport::Connect(db(), accountDb);
+        {
+            ScopedConnection maint(db(), MaintenanceDBName());
+            if (maint.open())
+                for (const QString& name : madeDatabases)
+                    if (DatabaseExists(maint.db(), name))
+                        QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(name)
+                                                   + QStringLiteral(" with (force)"));
+        }
+        GIniFileName.clear();
+        GLanguageFlag = 0;
+        AccountSetTest::TearDown();
+    }
+    void addRow(int no, const QString& name, const QString& dbName)
+    {
+        RegistryLink reg;
+        ExecQuery(reg.db(), QStringLiteral("insert into AccountInfo(AccountNo, AccountName, DBName) values (?,?,?)"),
+                  {no, name, dbName});
+    }
+    int rowCount()
+    {
+        RegistryLink reg;
+        return ScalarQuery(reg.db(), QStringLiteral("select count(*) from AccountInfo")).toInt();
+    }
+};
+
+TEST_F(Windows, AccountPageListsTheSetsAndStandsOnTheLastChoice)
+{
+    WriteIniString(GIniFileName, QStringLiteral("UserHistory"), QStringLiteral("DBName"), QStringLiteral("beta_gone"));
+    TfrmUseAccount dlg;
+    dlg.setPage(kAccountPage);
+    EXPECT_EQ(dlg.dtsAccount->rowCount(), 2);
+    EXPECT_EQ(dlg.currentAccountNo(), 2);
+    EXPECT_TRUE(dlg.dbgAccount->isColumnHidden(3));
+
+    WriteIniString(GIniFileName, QStringLiteral("UserHistory"), QStringLiteral("DBName"), QStringLiteral("hidden_or_gone"));
+    dlg.setPage(kAccountPage);
+    EXPECT_EQ(dlg.currentAccountNo(), 1);
+}
+
+TEST_F(Windows, ChoosingASetOpensTheLoginPageAndTheLoginClosesTheDialog)
+{
+    TfrmUseAccount dlg;
+    dlg.setPage(kAccountPage);
+    dlg.suibtNextClick();
+    ASSERT_TRUE(dlg.SelectAccountFlag);
+    EXPECT_EQ(dlg.page(), kLoginPage);
+    EXPECT_EQ(db().databaseName(), accountDb);
+    ASSERT_GT(dlg.suicmbName->count(), 0);
+    EXPECT_EQ(dlg.suicmbName->currentData().toString(), QStringLiteral("系统管理员"));
+
+    dlg.suidbPassWord->setText(QStringLiteral("wrong"));
+    dlg.suibtLoginClick();
+    EXPECT_FALSE(dlg.Loginflag);
+    EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("您输入的密码不正确")});
+
+    dlg.suidbPassWord->setText(QString());
+    dlg.suibtLoginClick();
+    EXPECT_TRUE(dlg.Loginflag);
+    EXPECT_EQ(dlg.strUseNo, QStringLiteral("001"));
+    EXPECT_EQ(GOperatorNo, QStringLiteral("001"));
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from XTUserLog where ActionContent = '登陆系统'")).toInt(), 1);
+}
+
+TEST_F(Windows, ASetWhoseDatabaseIsGoneStaysOnTheAccountPageSilently)
+{
+    TfrmUseAccount dlg;
+    dlg.setPage(kAccountPage);
+    dlg.dbgAccount->setCurrentIndex(dlg.dtsAccount->index(1, 1));
+    ASSERT_EQ(dlg.currentDBName(), QStringLiteral("beta_gone"));
+    dlg.suibtNextClick();
+    EXPECT_FALSE(dlg.SelectAccountFlag);
+    EXPECT_EQ(dlg.page(), kAccountPage);
+    EXPECT_TRUE(boxes->asked.isEmpty()) << s(boxes->messages().join('\n'));
+    EXPECT_EQ(GDBName, QStringLiteral("beta_gone"));   // the login state already names it
+    dlg.dbgAccount->setCurrentIndex(dlg.dtsAccount->index(0, 1));
+    dlg.suibtNextClick();
+    EXPECT_TRUE(dlg.SelectAccountFlag);
+    EXPECT_EQ(db().databaseName(), accountDb);
+}
+
+TEST_F(Windows, HideKeysNeedAllThreeModifiers)
+{
+    TfrmUseAccount dlg;
+    dlg.setPage(kAccountPage);
+    dlg.dbgAccount->setCurrentIndex(dlg.dtsAccount->index(1, 1));
+    QTest::keyClick(&dlg, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(boxes->asked.isEmpty());
+    boxes->answerNext(mrYes);
+    QTest::keyClick(&dlg, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral("〖Beta〗：您真的要设置它为隐藏状态吗？")});
+    EXPECT_EQ(dlg.dtsAccount->rowCount(), 1);
+    boxes->answerNext(mrYes);
+    QTest::keyClick(&dlg, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dlg.dtsAccount->rowCount(), 2);
+}
+
+TEST_F(Windows, LanguageChoiceOnTheLoginPageIsStored)
+{
+    TfrmUseAccount dlg;
+    dlg.setPage(kLoginPage);
+    dlg.rbEnglish->click();
+    EXPECT_EQ(GLanguageFlag, 1);
+    EXPECT_EQ(ReadLanguageFlag(GIniFileName), 1);
+}
+
+TEST_F(Windows, DeletionNeedsTheAdministratorAndThenRemovesTheSet)
+{
+    const QString dbName = scratch.uniqueName(QStringLiteral("wdel"));
+    madeDatabases << dbName;
+    ASSERT_TRUE(CreateAccountSet(QStringLiteral("Gamma"), dbName, false));
+    TfrmUseAccount dlg;
+    dlg.setPage(kAccountPage);
+    dlg.dbgAccount->setCurrentIndex(dlg.dtsAccount->index(2, 1));
+    ASSERT_EQ(dlg.currentDBName(), dbName);
+    int asked = 0;
+    bool confirm = false;
+    dlg.confirmByAdministrator = [&](QWidget*) {
+        ++asked;
+        return confirm;
+    };
+
+    boxes->answerNext(mrNo);
+    dlg.suibtDeleteAccountClick();
+    EXPECT_EQ(asked, 0);
+
+    boxes->answerNext(mrYes);
+    dlg.suibtDeleteAccountClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(rowCount(), 3);
+
+    confirm = true;
+    boxes->answerNext(mrYes);
+    dlg.suibtDeleteAccountClick();
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_FALSE(DatabaseExists(db(), dbName));
+    EXPECT_EQ(dlg.dtsAccount->rowCount(), 2);
+}
+
+TEST_F(Windows, AdministratorLoginOffersOnlySystemUsers)
+{
+    ExecPlain(db(), QStringLiteral("insert into JBUser(UserNo, UserCode, UserName, PassWord, SystemFlag, StopFlag) "
+                                   "values ('101','101','clerk',crypt('pw1',gen_salt('bf')),0,0)"));
+    TfrmOpertorLogin dlg;
+    ASSERT_EQ(dlg.suicmbName->count(), 1);
+    dlg.suicmbPassword->setText(QStringLiteral("x"));
+    dlg.suibtLoginClick();
+    EXPECT_FALSE(dlg.Loginflag);
+    dlg.suicmbPassword->setText(QString());
+    dlg.suibtLoginClick();
+    EXPECT_TRUE(dlg.Loginflag);
+}
+
+TEST_F(Windows, CreationRefusesAndFocusesTheFaultyEdit)
+{
+    TfrmCreateAccount dlg;
+    dlg.setPage(0);
+    dlg.show();
+    dlg.suiedtAccountName->setText(QStringLiteral("Alpha"));
+    dlg.suiedtDBName->setText(QStringLiteral("newone"));
+    dlg.suibtNextClick();
+    EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral("【帐套名】已存在")});
+    EXPECT_EQ(dlg.focusWidget(), dlg.suiedtAccountName);
+    boxes->clear();
+    dlg.suiedtAccountName->setText(QStringLiteral("New"));
+    dlg.suiedtDBName->setText(QStringLiteral("9lives"));
+    dlg.suibtNextClick();
+    EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral("【数据库名】不能以数字开头")});
+    EXPECT_EQ(dlg.focusWidget(), dlg.suiedtDBName);
+    EXPECT_TRUE(dlg.AccountName.isEmpty());
+}
+
+TEST_F(Windows, CreationFromTheDemonstrationTemplateThenOptions)
+{
+    const QString dbName = scratch.uniqueName(QStringLiteral("wdemo"));
+    madeDatabases << dbName;
+    TfrmCreateAccount dlg;
+    dlg.setPage(0);
+    dlg.suiedtAccountName->setText(QStringLiteral(" 演示 "));
+    dlg.suiedtDBName->setText(dbName);
+    dlg.suichkDemo->setChecked(true);
+    boxes->answerNext(mrYes);
+    dlg.suibtNextClick();
+    ASSERT_EQ(dlg.DBName, dbName) << s(boxes->messages().join('\n'));
+    EXPECT_EQ(dlg.AccountName, QStringLiteral("演示"));
+    EXPECT_EQ(boxes->messages().last(), QStringLiteral("创建帐套成功！\n\r是否设置该帐套参数选项目？"));
+    EXPECT_EQ(dlg.pages->currentIndex(), 1);
+    EXPECT_FALSE(dlg.lblOrderNoLength->isVisibleTo(&dlg));
+    dlg.suicmbGetBillType->setCurrentIndex(1);
+    EXPECT_TRUE(dlg.lblOrderNoLength->isVisibleTo(&dlg));
+    dlg.suicmbStoreType->setCurrentIndex(3);
+    dlg.suibtOkClick();
+    const QSqlRecord row = ReadAccountRowByDB(dbName);
+    EXPECT_EQ(row.value(QStringLiteral("StorageCountType")).toInt(), 3);
+    EXPECT_EQ(row.value(QStringLiteral("GetBillType")).toInt(), 1);
+    EXPECT_EQ(GDBName, dbName);   // the options are copied into the login state
+    EXPECT_EQ(GStorageCountType, 3);
+}
+
+TEST_F(Windows, OrganDialogSavesAndLocksAUsedCode)
+{
+    GAccountNo = 1;
+    {
+        TfrmOrgan dlg;
+        EXPECT_FALSE(dlg.suidbOrganCode->isReadOnly());
+        dlg.suidbOrganName->setText(QStringLiteral("本公司"));
+        dlg.suidbOrganCode->setText(QStringLiteral("0999"));
+        dlg.suibtOkClick();
+        EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral("【机构标志】不能以0开头！")});
+        QTest::keyClicks(dlg.suidbOrganCode, QStringLiteral("x"));
+        EXPECT_EQ(dlg.suidbOrganCode->text(), QStringLiteral("0999"));   // letters are dropped
+        dlg.suidbOrganCode->setText(QStringLiteral("1888"));
+        dlg.suibtOkClick();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(GOrgDptNo, QStringLiteral("1888"));
+    }
+    ExecPlain(db(), QStringLiteral("insert into JBClientType(TypeNo, TypeCode, TypeName) values ('18880001', '001', 'x')"));
+    TfrmOrgan dlg;
+    EXPECT_EQ(dlg.suidbOrganCode->text(), QStringLiteral("1888"));
+    EXPECT_TRUE(dlg.suidbOrganCode->isReadOnly());
+    EXPECT_FALSE(dlg.suidbOrganName->isReadOnly());
+    int toggled = 0;
+    TfrmOrgan::toggleDesignMenu = [&] { ++toggled; };
+    QTest::keyClick(&dlg, Qt::Key_F2);
+    EXPECT_EQ(toggled, 1);
+    TfrmOrgan::toggleDesignMenu = nullptr;
+}
+
+// A module window that refuses to close, as one with unsaved changes does when its
+// operator answers No.
+class StubbornWindow : public QWidget {
+public:
+    bool refuse = true;
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (refuse)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+TEST_F(Windows, LanguageSwitchStoresAndRestartsOnlyWhenWindowsLetGo)
+{
+    int restarts = 0;
+    const auto previous = TfrmSwitchLanguage::restartProgram;
+    TfrmSwitchLanguage::restartProgram = [&] { ++restarts; };
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    auto* child = new StubbornWindow;
+    area->addSubWindow(child)->setAttribute(Qt::WA_DeleteOnClose);
+    main.show();
+    child->show();
+
+    TfrmSwitchLanguage dlg;
+    dlg.rbEnglish->setChecked(true);
+    boxes->answerNext(mrYes);
+    dlg.suibtSaveClick();
+    EXPECT_EQ(ReadLanguageFlag(GIniFileName), 1);
+    EXPECT_EQ(GLanguageFlag, 0);   // the run keeps its language
+    EXPECT_EQ(boxes->messages(),
+              QStringList{QStringLiteral("切换语言成功。重新启动系统后才生效。\r\n是否需要立即重新启动系统？")});
+    EXPECT_EQ(restarts, 0);
+
+    boxes->answerNext(mrNo);
+    dlg.suibtSaveClick();
+    EXPECT_EQ(restarts, 0);
+
+    child->refuse = false;
+    boxes->answerNext(mrYes);
+    dlg.suibtSaveClick();
+    EXPECT_EQ(restarts, 1);
+    TfrmSwitchLanguage::restartProgram = previous;
+}
+
+TEST_F(Windows, SplashAndMessageWindowTexts)
+{
+    TfrmSplash splash;
+    EXPECT_EQ(splash.lblMsg->text(), QStringLiteral("连接服务器. 请稍候..................."));
+    EXPECT_FALSE(splash.lblTime->isVisibleTo(&splash));
+    TfrmShowMessage msg;
+    msg.start();
+    EXPECT_EQ(msg.Animate1->maximum(), 0);
+}
+
+// Screenshots for the documentation: run with BRIMTEK_SCREENS_DIR set.
+TEST_F(Windows, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("BRIMTEK_SCREENS_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "BRIMTEK_SCREENS_DIR not set";
+    QDir().mkpath(dir);
+    GAccountNo = 1;
+    auto shot = [&](QWidget& w, const QString& name) {
+        w.show();
+        QTest::qWait(50);
+        w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        w.hide();
+    };
+    for (int lang : {0, 1}) {
+        GLanguageFlag = lang;
+        const QString suffix = lang ? QStringLiteral("_en") : QStringLiteral("_zh");
+        {
+            TfrmSplash w;
+            shot(w, QStringLiteral("splash") + suffix);
+        }
+        {
+            TfrmUseAccount w;
+            w.setPage(kServerPage);
+            shot(w, QStringLiteral("account_server") + suffix);
+            w.setPage(kAccountPage);
+            shot(w, QStringLiteral("account_list") + suffix);
+            w.setPage(kAccountPage);
+            w.suibtNextClick();
+            shot(w, QStringLiteral("account_login") + suffix);
+        }
+        {
+            TfrmOrgan w;
+            shot(w, QStringLiteral("organ") + suffix);
+        }
+        {
+            TfrmCreateAccount w;
+            w.setPage(0);
+            shot(w, QStringLiteral("create_account") + suffix);
+            w.setPage(1);
+            shot(w, QStringLiteral("account_options") + suffix);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The grid on screen: the footer sits under the rows, the frozen columns stay at the
+// left while the rest scroll, a banded title doubles the header. With
+// BRIMTEK_SCREENSHOT_DIR set the grid is saved as grid_kit.png there.
+#include "Grid/BrimGrid.h"
+
+#include <QDir>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QtTest>
+
+class TestGridView : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void footerUnderTheRows();
+    void frozenColumnsStayWhileOthersScroll();
+    void lastRowReachableAboveTheFooter();
+    void screenshot();
+
+private:
+    QStandardItemModel* model_ = nullptr;
+    TBrimGrid* grid_ = nullptr;
+};
+
+void TestGridView::init()
+{
+    model_ = new QStandardItemModel(0, 8, this);
+    const QStringList fields{"GoodsCode", "GoodsName", "Unit", "InQty", "InAmount", "OutQty", "OutAmount", "Remark"};
+    for (int c = 0; c < fields.size(); ++c)
+        model_->setHeaderData(c, Qt::Horizontal, fields.at(c), Qt::UserRole);
+    const QStringList names{"不锈钢螺丝", "六角螺母", "平垫片", "弹簧垫圈", "膨胀螺栓", "自攻螺钉", "铆钉", "轴承"};
+    for (int r = 0; r < 40; ++r) {
+        QList<QStandardItem*> row;
+        row << new QStandardItem(QStringLiteral("%1").arg(10001 + r)) << new QStandardItem(names.at(r % names.size()))
+            << new QStandardItem(r % 3 == 0 ? "2" : "1") << new QStandardItem(QString::number(10 + r))
+            << new QStandardItem(QStringLiteral("%1.%2").arg(100 + 7 * r).arg(r % 10 * 5, 2, 10, QChar('0')))
+            << new QStandardItem(QString::number(r % 7)) << new QStandardItem(QStringLiteral("%1.25").arg(3 * r))
+            << new QStandardItem(r % 4 ? QString() : QStringLiteral("盘点调整"));
+        model_->appendRow(row);
+    }
+    auto col = [](const char* f, const char* title, int width) {
+        TBrimGridColumn c;
+        c.fieldName = QString::fromLatin1(f);
+        c.title = QString::fromUtf8(title);
+        c.width = width;
+        return c;
+    };
+    QList<TBrimGridColumn> cols{col("GoodsCode", "商品编号", 80), col("GoodsName", "商品名称", 110),
+                                col("Unit", "单位", 50), col("InQty", "入库|数量", 70),
+                                col("InAmount", "入库|金额", 90), col("OutQty", "出库|数量", 70),
+                                col("OutAmount", "出库|金额", 90), col("Remark", "备注", 160)};
+    cols[0].footer = TBrimGridColumn::TextFooter;
+    cols[0].footerText = QStringLiteral("合计");
+    cols[1].footer = TBrimGridColumn::CountFooter;
+    cols[2].pickList = {"个", "箱"};
+    cols[2].keyList = {"1", "2"};
+    for (int i : {3, 4, 5, 6}) {
+        cols[i].footer = TBrimGridColumn::SumFooter;
+        cols[i].editor = TBrimGridColumn::NumberEditor;
+    }
+    cols[4].decimals = 2;
+    cols[6].decimals = 2;
+    grid_ = new TBrimGrid;
+    grid_->setColumns(cols);
+    grid_->setSourceModel(model_);
+    grid_->setFooterVisible(true);
+    grid_->setFrozenColumns(2);
+    grid_->resize(560, 320);
+    grid_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid_));
+}
+
+void TestGridView::cleanup()
+{
+    delete grid_;
+    grid_ = nullptr;
+}
+
+void TestGridView::footerUnderTheRows()
+{
+    auto* footer = grid_->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    Q_UNUSED(footer);
+    const QRect vp = grid_->viewport()->geometry();
+    QVERIFY(vp.bottom() < grid_->height() - grid_->fontMetrics().height());
+    QCOMPARE(grid_->footerValue("InQty"), QStringLiteral("1180"));
+    QCOMPARE(grid_->footerValue("GoodsName"), QStringLiteral("40"));
+    QCOMPARE(grid_->footerValue("GoodsCode"), QStringLiteral("合计"));
+    QVERIFY(grid_->horizontalHeader()->height() >= 2 * grid_->fontMetrics().height());
+}
+
+void TestGridView::frozenColumnsStayWhileOthersScroll()
+{
+    QTableView* frozen = grid_->frozenView();
+    QVERIFY(frozen && frozen->isVisible());
+    QCOMPARE(frozen->width(), 80 + 110);
+    const int before = grid_->columnViewportPosition(5);
+    grid_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->maximum());
+    QVERIFY(grid_->columnViewportPosition(5) < before);
+    QCOMPARE(frozen->columnViewportPosition(0), 0);
+    QCOMPARE(frozen->x(), grid_->viewport()->x());
+}
+
+void TestGridView::lastRowReachableAboveTheFooter()
+{
+    grid_->verticalScrollBar()->setValue(grid_->verticalScrollBar()->maximum());
+    const int last = grid_->rowViewportPosition(39) + grid_->rowHeight(39);
+    QVERIFY2(last <= grid_->viewport()->height(), qPrintable(QStringLiteral("%1 > %2").arg(last).arg(grid_->viewport()->height())));
+}
+
+void TestGridView::screenshot()
+{
+    const QString dir = qEnvironmentVariable("BRIMTEK_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("BRIMTEK_SCREENSHOT_DIR not set");
+    QDir().mkpath(dir);
+    grid_->setCurrentIndex(grid_->proxy()->index(2, 3));
+    grid_->horizontalScrollBar()->setValue(60);
+    QTest::qWait(50);
+    QVERIFY(grid_->grab().save(dir + QStringLiteral("/grid_kit.png")));
+}
+
+QTEST_MAIN(TestGridView)
+#include "tst_gridkit_view.moc"
