@@ -156,8 +156,11 @@ TBrimAction* TfrmRoot::actionByName(const QString& name) const
 void TfrmRoot::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
+    // Once per opening: the MDI area hides and shows its children again when it
+    // switches to tabs, which is no new opening of the window.
+    if (event->spontaneous() || open_)
         return;
+    open_ = true;
     closedOnce_ = false;
     FormShow();
 }
@@ -201,6 +204,7 @@ void TfrmRoot::closeEvent(QCloseEvent* event)
         closedOnce_ = true;
         FormClose();
     }
+    open_ = false;
     QDialog::closeEvent(event);
 }
 
@@ -210,6 +214,7 @@ void TfrmRoot::done(int r)
         closedOnce_ = true;
         FormClose();
     }
+    open_ = false;
     QDialog::done(r);
 }
 

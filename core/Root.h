@@ -167,6 +167,7 @@ private:
     QStringList showTrace_;
     bool closing_ = false;
     bool closedOnce_ = false;
+    bool open_ = false;
 };
 
 // Process-wide date and time formats the windows show and parse.
