@@ -428,6 +428,18 @@ void TfrmRoot::SaveGridColumns(TBrimGrid* grid, const QString& dataNo)
     SaveGridLayout(DMFM->PADOConnetion1, dataNo, *grid);
 }
 
+void TfrmRoot::OpenModuleFieldsSnapshot(const QString& dataNo, DataSet& ds)
+{
+    try {
+        ds.open(DMFM->PADOConnetion1, QStringLiteral("select * from XTSqlField where DataNo=? order by SerialNo"),
+                {dataNo});
+        if (ds.isEmpty())
+            ShowInfoBox(TranslateText(QStringLiteral("该模块没有SQL语句")) + QStringLiteral("！"));
+    } catch (const DbError&) {
+        ShowInfoBox(TranslateText(QStringLiteral("存取数据库错误")) + QStringLiteral("！"));
+    }
+}
+
 // ---------------------------------------------------------------- printing
 
 void TfrmRoot::LoadPrintMenu()

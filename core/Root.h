@@ -119,6 +119,8 @@ public:
     bool ShowFilterDialog(QString& condition, QString& explanation);
     // "保存列界面": writes the grid's column order and widths back (system users only).
     void SaveGridColumns(TBrimGrid* grid, const QString& dataNo);
+    // The stored column rows of a data number, as they are before a layout is written.
+    void OpenModuleFieldsSnapshot(const QString& dataNo, DataSet& ds);
     void ClearInputControls();
     void ApplyImeName(const QString& imeName);
     void TranslateComponent();

@@ -1,5 +1,6 @@
 // The grid kit over a plain item model: footer sums, filters, sorting, read-only
 // cells, banded titles, frozen columns, column order and the export hook.
+#include "DataSetModel.h"
 #include "Decimal.h"
 #include "Grid/BrimGrid.h"
 #include "Grid/GridLayout.h"
@@ -133,15 +134,21 @@ TEST_F(GridFixture, SumsAreExactOverManyRows)
     EXPECT_EQ(grid.footerValue("Amount"), "10.00");
 }
 
-TEST_F(GridFixture, NumbersSortByValueAndNamesAsText)
+TEST_F(GridFixture, TitleClicksSortNumbersByValue)
 {
-    grid.sortByColumn(1, Qt::AscendingOrder);
-    QStringList order;
-    for (int r = 0; r < grid.proxy()->rowCount(); ++r)
-        order << grid.proxy()->index(r, 1).data().toString();
-    EXPECT_EQ(order, (QStringList{"2.5", "9", "10"}));
-    grid.sortByColumn(1, Qt::DescendingOrder);
-    EXPECT_EQ(grid.proxy()->index(0, 1).data().toString(), "10");
+    auto column = [this](int c) {
+        QStringList out;
+        for (int r = 0; r < grid.proxy()->rowCount(); ++r)
+            out << grid.proxy()->index(r, c).data().toString();
+        return out;
+    };
+    EXPECT_EQ(column(1), (QStringList{"10", "2.5", "9"}));   // the model's order until a click
+    grid.sortByTitle(1);
+    EXPECT_EQ(column(1), (QStringList{"2.5", "9", "10"}));
+    grid.sortByTitle(1);
+    EXPECT_EQ(column(1), (QStringList{"10", "9", "2.5"}));
+    grid.sortByTitle(0);
+    EXPECT_EQ(grid.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 TEST_F(GridFixture, ShownValuesFollowTheColumn)
@@ -247,3 +254,44 @@ TEST(GridColumnsFromRows, WidthsTitlesAndFlags)
 }
 
 } // namespace
+
+// The grid over the data-set model: the data set's own filter and edits reach the
+// footer, and numbers sort by value although the model shows them as text.
+TEST(GridOverDataSet, FooterFollowsTheDataSet)
+{
+    DataSet ds;
+    ds.addField("GoodsName", FieldKind::Text, 50);
+    ds.addField("Amount", FieldKind::Decimal, 18, 2);
+    ds.createDataSet();
+    const QList<QPair<const char*, const char*>> rows{{"a", "10.10"}, {"b", "9.05"}, {"c", "100.00"}};
+    for (const auto& [name, amount] : rows) {
+        ds.append();
+        ds.setValue("GoodsName", QString::fromUtf8(name));
+        ds.setValue("Amount", Decimal::fromString(amount).toVariant());
+        ds.post();
+    }
+    DataSetModel model(&ds);
+    TBrimGrid grid;
+    TBrimGridColumn name;
+    name.fieldName = "GoodsName";
+    name.title = "商品名称";
+    TBrimGridColumn amount;
+    amount.fieldName = "Amount";
+    amount.title = "金额";
+    amount.footer = TBrimGridColumn::SumFooter;
+    amount.decimals = 2;
+    grid.setColumns({name, amount});
+    grid.setSourceModel(&model);
+    QAbstractItemModelTester tester(grid.proxy(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(grid.footerValue("Amount"), "119.15");
+    ds.setFilter("GoodsName<>'b'");
+    ds.setFiltered(true);
+    EXPECT_EQ(grid.footerValue("Amount"), "110.10");
+    ASSERT_TRUE(grid.proxy()->setData(grid.proxy()->index(0, 1), "0.9"));
+    EXPECT_EQ(grid.footerValue("Amount"), "100.90");
+    ds.setFiltered(false);
+    EXPECT_EQ(grid.footerValue("Amount"), "109.95");
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(grid.proxy()->index(0, 0).data().toString(), "c");
+    EXPECT_EQ(grid.proxy()->index(2, 0).data().toString(), "a");
+}
