@@ -14,6 +14,9 @@
 #include "UserLog.h"
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QFile>
 #include <QSet>
 #include <QStandardItemModel>
@@ -485,6 +488,52 @@ TEST_F(RootServices, SnapshotOfColumnRowsSaysWhenThereAreNone)
     DataSet none;
     w.OpenModuleFieldsSnapshot("SQLNone", none);
     EXPECT_EQ(boxes->messages(), QStringList{"该模块没有SQL语句！"});
+}
+
+} // namespace
+
+namespace {
+
+QByteArray jpegOf(QColor colour)
+{
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(colour);
+    return PictureToJpeg(img);
+}
+
+TEST_F(GoodsPictureCache, LoadGoodsPictureShowsTheFetchedFile)
+{
+    picture("000001", jpegOf(Qt::red), 1);
+    QLabel image;
+    image.setPixmap(QPixmap::fromImage(QImage(2, 2, QImage::Format_RGB32)));
+    EXPECT_TRUE(LoadGoodsPicture(&image, "000001"));
+    EXPECT_EQ(image.pixmap().size(), QSize(8, 6));
+    EXPECT_FALSE(LoadGoodsPicture(&image, "000002"));
+    EXPECT_TRUE(image.pixmap().isNull());      // cleared first
+}
+
+TEST(PictureField, ImageOrNullAndTheRowInEditState)
+{
+    DataSet ds;
+    ds.addField("GoodsNo", FieldKind::Text, 20);
+    ds.addField("Picture", FieldKind::Bytes);
+    ds.createDataSet();
+    ds.append();
+    ds.setValue("GoodsNo", "000001");
+    ds.post();
+    QLabel image;
+    image.setPixmap(QPixmap::fromImage(QImage::fromData(jpegOf(Qt::blue))));
+    SavePictureToField(&image, ds, "Picture");
+    EXPECT_EQ(ds.state(), DataSet::State::Edit);
+    const QByteArray bytes = ds.value("Picture").toByteArray();
+    ASSERT_GT(bytes.size(), 2);
+    EXPECT_EQ(quint8(bytes.at(0)), 0xFF);     // a JPEG stream
+    EXPECT_EQ(quint8(bytes.at(1)), 0xD8);
+    ds.post();
+    image.clear();
+    SavePictureToField(&image, ds, "Picture");
+    EXPECT_EQ(ds.state(), DataSet::State::Edit);
+    EXPECT_TRUE(ds.value("Picture").isNull());
 }
 
 } // namespace
