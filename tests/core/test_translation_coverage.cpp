@@ -162,6 +162,22 @@ QList<std::pair<QString, qsizetype>> uiStrings(const QString& s)
     return out;
 }
 
+// The Chinese texts of a literal that have no pair. A literal without a pair of its
+// own that holds quotes is SQL text (a module statement, a seed row): its quoted
+// texts and the Chinese words outside them count then, not the statement.
+QStringList unpaired(const QString& text)
+{
+    if (!hasChinese(text) || !LookupTranslation(text, 1).isEmpty())
+        return {};
+    if (!text.contains(u'\''))
+        return {text};
+    QStringList out;
+    for (const auto& [inner, pos] : sqlTexts(text))
+        if (inner != text)
+            out += unpaired(inner);
+    return out;
+}
+
 QList<Found> untranslated()
 {
     const QDir root(QStringLiteral(BRIMTEK_SOURCE_DIR));
@@ -189,8 +205,8 @@ QList<Found> untranslated()
             for (const auto& [text, pos] : texts) {
                 if (!hasChinese(text) || optedOut(src, pos))
                     continue;
-                if (LookupTranslation(text, 1).isEmpty())
-                    missing << Found{text, root.relativeFilePath(path) + u':' + QString::number(lineAt(src, pos))};
+                for (const QString& m : unpaired(text))
+                    missing << Found{m, root.relativeFilePath(path) + u':' + QString::number(lineAt(src, pos))};
             }
         }
     }
@@ -210,6 +226,14 @@ TEST(TranslationCoverage, ScannerFindsLiteralsAndSkipsComments)
     for (const auto& [t, pos] : sqlTexts(QStringLiteral("-- 注释 'x'\nselect a as 条码, '现金''s' /* '块' */ from t")))
         got << t;
     EXPECT_EQ(got, QStringList({"条码", "现金's"}));
+
+    // SQL inside a literal: its own quoted texts need pairs, the statement does not.
+    EXPECT_EQ(unpaired(QStringLiteral("Select Case When f = 1 Then '编号' Else '没有词条甲' End As 没有词条乙 From t")),
+              QStringList({"没有词条甲", "没有词条乙"}));
+    EXPECT_EQ(unpaired(QStringLiteral("Select * From JBAccountObj Where ParentNo In( Select TypeNo From JBAccountObj "
+                                      "Where TypeName='货币资金')")),
+              QStringList());
+    EXPECT_EQ(unpaired(QStringLiteral("没有词条丙")), QStringList({"没有词条丙"}));
 }
 
 TEST(TranslationCoverage, EveryChineseTextOfTheProgramHasAPair)
