@@ -635,7 +635,8 @@ void DataSet::open()
                 break;
             }
         }
-        fieldByLowerName_.insert(d.name.toLower(), int(fields_.size()));
+        if (!fieldByLowerName_.contains(d.name.toLower()))
+            fieldByLowerName_.insert(d.name.toLower(), int(fields_.size()));
         fields_.push_back(d);
     }
     const int n = int(fields_.size());
@@ -705,7 +706,8 @@ void DataSet::addField(const QString& name, FieldKind kind, int size, int scale)
     d.kind = kind;
     d.size = size;
     d.scale = kind == FieldKind::Decimal ? scale : -1;
-    fieldByLowerName_.insert(name.toLower(), int(fields_.size()));
+    if (!fieldByLowerName_.contains(name.toLower()))
+        fieldByLowerName_.insert(name.toLower(), int(fields_.size()));
     fields_.push_back(d);
 }
 
@@ -1191,11 +1193,24 @@ void DataSet::cancelUpdates()
     emit afterScroll();
 }
 
-void DataSet::markWritten(const QVector<Bookmark>& written, const QVector<Bookmark>& deletedWritten)
+void DataSet::markWritten(const QVector<Bookmark>& written, const QVector<Bookmark>& deletedWritten,
+                          const RowValues& serverValues)
 {
     QSet<Bookmark> w(written.begin(), written.end());
-    for (Row& r : rows_) {
+    for (int s = 0; s < rows_.size(); ++s) {
+        Row& r = rows_[s];
         if (w.contains(r.id)) {
+            const auto it = serverValues.constFind(r.id);
+            if (it != serverValues.constEnd()) {
+                for (const auto& fv : it.value())
+                    if (fv.first >= 0 && fv.first < r.values.size())
+                        r.values[fv.first] = coerce(fv.first, fv.second);
+                if (notifying()) {
+                    const int shown = int(view_.indexOf(s));
+                    if (shown >= 0)
+                        emit rowChanged(shown);
+                }
+            }
             r.original = r.values;
             r.status = RowStatus::Unchanged;
         }
@@ -1455,6 +1470,7 @@ void BatchWriter::writePending()
     for (Target& t : targets_) {
         t.written.clear();
         t.deletedWritten.clear();
+        t.serverValues.clear();
     }
     for (Target& t : targets_)
         writeOne(t);
@@ -1466,7 +1482,7 @@ void BatchWriter::markWritten()
     if (!pendingDone_)
         return;
     for (Target& t : targets_)
-        t.ds->markWritten(t.written, t.deletedWritten);
+        t.ds->markWritten(t.written, t.deletedWritten, t.serverValues);
     pendingDone_ = false;
 }
 
@@ -1490,16 +1506,35 @@ void BatchWriter::writeOne(Target& t)
     const QString quoted = QuotedTable(db_, t.table);
     const QHash<QString, TableColumn> cols = TableColumns(db_, real);
 
-    // Fields written: those the table has and may take.
-    QVector<int> fieldIdx;
-    QStringList colNames;
+    // Fields written: those the table has and may take. Fields read back: every
+    // field the table has.
+    QVector<int> fieldIdx, backIdx;
+    QStringList colNames, backNames;
     for (int f = 0; f < ds.fieldCount(); ++f) {
         const auto it = cols.constFind(ds.fieldDef(f).name.toLower());
-        if (it == cols.constEnd() || it->generated)
+        if (it == cols.constEnd() || ds.fieldIndex(ds.fieldDef(f).name) != f)
+            continue;
+        backIdx << f;
+        backNames << QuoteIdent(it->name);
+        if (it->generated)
             continue;
         fieldIdx << f;
         colNames << QuoteIdent(it->name);
     }
+    const QString returning = backNames.isEmpty() ? QString()
+                                                  : QStringLiteral(" returning ") + backNames.join(QStringLiteral(", "));
+    const auto keepReturned = [&](QSqlQuery& q, Bookmark id) {
+        if (returning.isEmpty() || !q.next())
+            return;
+        QVector<QPair<int, QVariant>> values;
+        for (int i = 0; i < backIdx.size(); ++i) {
+            QVariant v = q.value(i);
+            if (ds.fieldDef(backIdx[i]).kind == FieldKind::Decimal && v.isValid() && !v.isNull())
+                v = Decimal::fromVariant(v).toVariant();
+            values.push_back({backIdx[i], v});
+        }
+        t.serverValues.insert(id, values);
+    };
     QStringList keys = t.keys.isEmpty() ? PrimaryKey(db_, real) : t.keys;
     QVector<int> keyIdx;
     QStringList keyCols;
@@ -1549,9 +1584,12 @@ void BatchWriter::writeOne(Target& t)
         }
         if (!sets.isEmpty()) {
             const QString where = whereKey(r.original, values);
-            ExpectOneRow(ExecQuery(db_, QStringLiteral("update ") + quoted + QStringLiteral(" set ")
-                                            + sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + where,
-                                   values));
+            QSqlQuery q = ExecQuery(db_, QStringLiteral("update ") + quoted + QStringLiteral(" set ")
+                                             + sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + where
+                                             + returning,
+                                    values);
+            ExpectOneRow(q);
+            keepReturned(q, r.id);
         }
         t.written << r.id;
     }
@@ -1570,12 +1608,13 @@ void BatchWriter::writeOne(Target& t)
             marks << QStringLiteral("?");
             values << SqlValue(v);
         }
-        if (names.isEmpty())
-            ExecQuery(db_, QStringLiteral("insert into ") + quoted + QStringLiteral(" default values"));
-        else
-            ExecQuery(db_, QStringLiteral("insert into ") + quoted + QStringLiteral(" (") + names.join(QStringLiteral(", "))
-                               + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                      values);
+        QSqlQuery q = names.isEmpty()
+            ? ExecQuery(db_, QStringLiteral("insert into ") + quoted + QStringLiteral(" default values") + returning)
+            : ExecQuery(db_, QStringLiteral("insert into ") + quoted + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+                                 + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")")
+                                 + returning,
+                        values);
+        keepReturned(q, r.id);
         t.written << r.id;
     }
 }

@@ -4,7 +4,8 @@
 // per-row change states that BatchWriter writes back in one transaction.
 //
 // Positions (recNo) count the rows the current filter shows, from 0. Field names are
-// matched without regard to case. Numeric columns hold Decimal values.
+// matched without regard to case; of two fields with the same name the first is
+// found by name. Numeric columns hold Decimal values.
 #include "Decimal.h"
 
 #include <QDateTime>
@@ -120,6 +121,8 @@ public:
     int fieldCount() const { return int(fields_.size()); }
     const FieldDef& fieldDef(int index) const { return fields_.at(index); }
     FieldDef& fieldDef(int index) { return fields_[index]; }
+    // Tells attached grids that display metadata of fields was changed.
+    void notifyFieldDefsChanged() { emit fieldDefsChanged(); }
     int fieldIndex(const QString& name) const;      // -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     QStringList fieldNames() const;
@@ -234,9 +237,13 @@ public:
     const Row& rowAt(int storageIndex) const { return rows_.at(storageIndex); }
     const QVector<Row>& deletedRows() const { return deleted_; }
     int storageIndex(int recNo) const { return view_.value(recNo, -1); }
-    // After a successful commit: the given rows become unchanged with their current
-    // values as original, and deleted rows among them are forgotten.
-    void markWritten(const QVector<Bookmark>& written, const QVector<Bookmark>& deletedWritten);
+    // Values the server gave a written row (identity keys, defaults, computed columns).
+    using RowValues = QHash<Bookmark, QVector<QPair<int, QVariant>>>;
+    // After a successful commit: the given rows take the values the server gave them
+    // and become unchanged with their values as original; deleted rows among them
+    // are forgotten.
+    void markWritten(const QVector<Bookmark>& written, const QVector<Bookmark>& deletedWritten,
+                     const RowValues& serverValues = {});
 
     // Converts a value to the field's type (text to Decimal for numeric fields ...).
     QVariant coerce(int field, const QVariant& v) const;
@@ -264,6 +271,7 @@ signals:
     void aboutToRemoveRow(int recNo);
     void rowRemoved(int recNo);
     void rowChanged(int recNo);
+    void fieldDefsChanged();            // captions, widths, formats ... were changed
 
 private:
     friend class DataSetField;
@@ -341,7 +349,8 @@ private:
 };
 
 // Writes every pending change of data sets (inserts, updates by key, deletes by key)
-// to their tables with bound values. write() runs in a transaction of its own;
+// to their tables with bound values. Inserted and updated rows take back what the
+// server gave them (identity keys, defaults of fields left null, computed columns). write() runs in a transaction of its own;
 // writePending() runs in the caller's transaction and markWritten() must follow the
 // caller's commit. Rows are marked written only after the commit: when anything
 // fails, nothing is marked and the transaction rolls back.
@@ -363,6 +372,7 @@ private:
         QStringList keys;
         QVector<Bookmark> written;
         QVector<Bookmark> deletedWritten;
+        DataSet::RowValues serverValues;
     };
     void writeOne(Target& t);
     QSqlDatabase db_;

@@ -70,6 +70,11 @@ void DataSetModel::setDataSet(DataSet* ds)
                 emit dataChanged(index(r, 0), index(r, columnCount() - 1));
             invalidateSums();
         });
+        conns_ << connect(ds_, &DataSet::fieldDefsChanged, this, [this] {
+            if (columnCount() > 0)
+                emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+            invalidateSums();
+        });
         conns_ << connect(ds_, &QObject::destroyed, this, [this] {
             beginResetModel();
             ds_ = nullptr;
@@ -216,7 +221,12 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         const bool editingThisRow = (ds_->state() == DataSet::State::Edit || ds_->state() == DataSet::State::Insert)
             && ds_->recNo() == index.row();
         if (!editingThisRow) {
-            ds_->setRecNo(index.row());
+            // Leaving a new row may discard it and shift the rows below: find the
+            // target again by its bookmark.
+            const Bookmark target = ds_->rowAt(ds_->storageIndex(index.row())).id;
+            ds_->checkBrowseMode();
+            if (!ds_->gotoBookmark(target))
+                return false;
             ds_->edit();
         }
         ds_->setValue(index.column(), value);

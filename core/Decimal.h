@@ -21,6 +21,9 @@ public:
     Decimal(unsigned v) : mant_(v) {}                  // NOLINT
     Decimal(unsigned long v) : mant_(v) {}             // NOLINT
     Decimal(unsigned long long v) : mant_(v) {}        // NOLINT
+    // No silent way from binary floating point: use fromDouble.
+    Decimal(double) = delete;
+    Decimal(float) = delete;
     // Mantissa and scale: fromParts(12345, 2) is 123.45.
     static Decimal fromParts(Int mantissa, int scale);
 

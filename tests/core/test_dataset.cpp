@@ -206,6 +206,34 @@ TEST(DataSet, InsertAppendDeleteAndNavigation)
     EXPECT_EQ(ds.pendingChangeCount(), 0);
 }
 
+TEST(DataSet, UntouchedNewRowIsDiscardedWhenLeft)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    // Defaults set while the row is made do not count as a change.
+    QObject::connect(&ds, &DataSet::newRecord, [&] { ds.setValue("Quantity", 1); });
+    ds.append();
+    EXPECT_FALSE(ds.isModified());
+    EXPECT_EQ(ds.fieldByName("Quantity").asDecimal(), D("1"));
+    ds.first();                                   // leaving it discards it
+    EXPECT_EQ(ds.recordCount(), 5);
+    ds.append();
+    ds.setValue("GoodsCode", "N");
+    EXPECT_TRUE(ds.isModified());
+    ds.first();                                   // a changed row is posted
+    EXPECT_EQ(ds.recordCount(), 6);
+    ds.append();
+    ds.post();                                    // an explicit post keeps even an untouched row
+    EXPECT_EQ(ds.recordCount(), 7);
+    EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Inserted);
+
+    // Edit on an empty data set starts a new row.
+    DataSet empty;
+    empty.cloneStructure(ds);
+    empty.edit();
+    EXPECT_EQ(empty.state(), DataSet::State::Insert);
+}
+
 TEST(DataSet, LocateAndBookmarks)
 {
     DataSet ds;
@@ -385,6 +413,12 @@ TEST_F(DataSetOnServer, OpensWithBoundValuesTypesAndSizes)
     EXPECT_EQ(ds.fieldDef(ds.fieldIndex("GoodsCode")).caption, "商品编码");
     EXPECT_EQ(ds.fieldDef(ds.fieldIndex("GoodsCode")).width, 120);
     EXPECT_THROW(ds.open(db(), "select * from NoSuchTable"), DbError);
+
+    // Two columns of one name (a join): the first is found by name.
+    ds.open(db(), "select 1 as a, 2 as A, 3 as b");
+    EXPECT_EQ(ds.fieldCount(), 3);
+    EXPECT_EQ(ds.fieldByName("A").asInteger(), 1);
+    EXPECT_EQ(ds.field(1).asInteger(), 2);
 }
 
 TEST_F(DataSetOnServer, BatchWriteInsertsUpdatesAndDeletesByKey)
@@ -413,6 +447,14 @@ TEST_F(DataSetOnServer, BatchWriteInsertsUpdatesAndDeletesByKey)
                                         "B2|1|G1|9|0"}));
     EXPECT_EQ(ds.pendingChangeCount(), 0);
     EXPECT_FALSE(ds.hasPendingChanges());
+    // Rows take back what the server gave them: defaults and computed columns.
+    ASSERT_TRUE(ds.locate("SerialNo", 5));
+    EXPECT_EQ(ds.fieldByName("Quantity").asDecimal(), Decimal());
+    EXPECT_FALSE(ds.fieldByName("Quantity").isNull());
+    EXPECT_EQ(ds.fieldByName("CheckFlag").asInteger(), 0);
+    ASSERT_TRUE(ds.locate("SerialNo", 2));
+    EXPECT_EQ(ds.fieldByName("Total").asString(), "14.247");
+    EXPECT_EQ(ds.rowStatus(), DataSet::RowStatus::Unchanged);
 
     // A second write after the first writes nothing again; keys may change.
     ds.locate("SerialNo", 5);

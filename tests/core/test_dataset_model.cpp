@@ -109,13 +109,31 @@ TEST(DataSetModel, FooterSumsFollowEditsInsertsDeletesAndFilters)
     EXPECT_EQ(model.data(model.index(0, amt)).toString(), "******");
 }
 
+TEST(DataSetModel, EditingAnotherRowDiscardsAnUntouchedNewRow)
+{
+    DataSet ds;
+    MakeLines(ds);
+    DataSetModel model(&ds);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ds.first();
+    ds.insert();                          // untouched new row above "A"
+    EXPECT_EQ(model.rowCount(), 4);
+    ASSERT_TRUE(model.setData(model.index(2, 0), "BB"));   // the row of "B"
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "BB");
+    EXPECT_EQ(ds.state(), DataSet::State::Browse);
+}
+
 TEST(DataSetModel, ResetsAroundDisabledControlsAndSorts)
 {
     DataSet ds;
     MakeLines(ds);
     DataSetModel model(&ds);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
     ds.fieldDef(0).caption = "商品编码";
+    ds.notifyFieldDefsChanged();
+    EXPECT_EQ(headers.count(), 1);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "商品编码");
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Quantity");
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);

@@ -88,6 +88,10 @@ TEST(Decimal, ArithmeticIsExact)
     EXPECT_EQ(D("123.45").divide(D("0.01"), 0).toString(), "12345");
     EXPECT_EQ((D("1") / D("4")).toString(), "0.25");
     EXPECT_THROW(D("1").divide(Decimal(), 2), std::domain_error);
+    EXPECT_EQ(D("123456.789").divide(D("1000"), 2).toString(), "123.46");   // fewer digits than the dividend
+    EXPECT_EQ(D("-123456.785").divide(D("1000"), 5).toString(), "-123.45679");
+    EXPECT_EQ(D("1").divide(D("0.000001"), 0).toString(), "1000000");
+    EXPECT_EQ(Decimal::fromParts(15, 19).toString(), "0.000000000000000002");
     // Products beyond the scale limit are rounded, not overflowed.
     EXPECT_EQ((D("0.000000001") * D("0.0000000015")).toString(), "0.000000000000000002");
     // Large amounts keep every digit.
@@ -104,6 +108,10 @@ TEST(Decimal, ComparesAcrossScales)
     EXPECT_EQ(D("100.000").normalized().toString(), "100");
     EXPECT_EQ(D("1.5").toString(3), "1.500");
     EXPECT_EQ(D("-7.9").toLongLong(), -7);
+    // Scales so far apart that one side cannot be brought to the other's scale.
+    EXPECT_GT(D("1000000000000000000000"), D("0.000000000000000001"));
+    EXPECT_LT(D("-1000000000000000000000"), D("-0.000000000000000001"));
+    EXPECT_EQ(Decimal::fromDouble(2.675, 2).toString(), "2.68");   // from the shortest text, not the binary value
 }
 
 TEST(Decimal, VariantRoundTrip)

@@ -71,6 +71,21 @@ TEST_F(ModuleRoutines, OpenModuleFieldsAndKeyField)
     BatchWriter::write(db(), fields);
     EXPECT_EQ(ScalarQuery(db(), "select ClientWidth from XTSqlField where DataNo='SQLTestOrder' and SerialNo=1").toInt(),
               150);
+    // A new column row gets its identity key back, so it can be changed again.
+    fields.append();
+    fields.setValue("DataNo", "SQLTestOrder");
+    fields.setValue("SerialNo", 3);
+    fields.setValue("SqFieldName", "UserCode");
+    fields.post();
+    BatchWriter::write(db(), fields);
+    EXPECT_FALSE(fields.fieldByName("FieldID").isNull());
+    EXPECT_EQ(fields.fieldByName("VisibleFlag").asInteger(), 1);   // the table's default
+    fields.edit();
+    fields.setValue("FieldWidth", 60);
+    fields.post();
+    BatchWriter::write(db(), fields);
+    EXPECT_EQ(ScalarQuery(db(), "select FieldWidth from XTSqlField where SqFieldName='UserCode'").toInt(), 60);
+    ExecPlain(db(), "delete from XTSqlField where SqFieldName='UserCode'");
 
     EXPECT_FALSE(OpenModuleFields("SQLNoColumns", fields));
     EXPECT_EQ(boxes->messagesOfKind(mbkInfo), QStringList{kNoSql});
