@@ -1,0 +1,58 @@
+#include "AccountTemplates.h"
+
+#include "DbError.h"
+#include "DmBrim.h"
+#include "MessageBox.h"
+#include "ServerOps.h"
+#include "SqlUtil.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+QStringList SqlScriptsIn(const QString& folder)
+{
+    QDir dir(folder);
+    QStringList out;
+    for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        out << dir.filePath(f);
+    return out;
+}
+
+bool WriteAccountTemplate(const QSqlDatabase& maintenance, const QStringList& scripts, const QString& fileName)
+{
+    const QString name = QStringLiteral("brimtek_template_%1_%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QDateTime::currentMSecsSinceEpoch());
+    try {
+        CreateDatabase(maintenance, name);
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+        return false;
+    }
+    bool ok = true;
+    {
+        ScopedConnection c(maintenance, name);
+        if (!c.open()) {
+            ShowErrorBox(c.db().lastError().text());
+            ok = false;
+        }
+        for (const QString& s : scripts) {
+            if (!ok)
+                break;
+            ok = ExecuteSQLScript(c.db(), s);
+        }
+        c.db().close();
+    }
+    if (ok) {
+        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        QFile::remove(fileName);
+        ok = BackupDatabase(maintenance, name, fileName);
+    }
+    QSqlQuery(maintenance).exec(QStringLiteral("drop database if exists ") + QuoteIdent(name) + QStringLiteral(" with (force)"));
+    return ok;
+}

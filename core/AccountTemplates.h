@@ -1,0 +1,16 @@
+#pragma once
+// The account-set templates the program ships: pg_dump files of databases built
+// from the scripts under sql/ (Data/Kavro.dat an empty set, Data/yszt.dat the
+// demonstration set). Account creation restores one of them.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The *.sql files of a folder, in name order (the order they run in).
+QStringList SqlScriptsIn(const QString& folder);
+
+// Builds a scratch database on the server of `maintenance` from the scripts, dumps
+// it into fileName and drops it again. A failing script or dump is reported
+// through the message boxes and gives false; the scratch database is dropped
+// either way.
+bool WriteAccountTemplate(const QSqlDatabase& maintenance, const QStringList& scripts, const QString& fileName);
