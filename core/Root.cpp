@@ -373,6 +373,19 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
             consumed = true;
         }
     }
+    // The key of a rights-bearing action the operator lacks: a disabled action would
+    // swallow it silently, so the window says why nothing happens.
+    if (!consumed && key != Qt::Key_unknown) {
+        const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key)));
+        for (TBrimAction* a : brimAction) {
+            if (a->rightsBearing && a->Tag == 0 && !a->isEnabled() && !a->shortcut().isEmpty() &&
+                a->shortcut().matches(pressed) == QKeySequence::ExactMatch) {
+                ShowInfoBox(refusalText());
+                consumed = true;
+                break;
+            }
+        }
+    }
     // Developer keys: the module SQL editor and the upgrade-package maker, for system
     // users only.
     if (mods == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) &&

@@ -305,9 +305,12 @@ void TestRoot::refusedActionsSaySoHoweverReached()
     w.bSave->setShortcut(QKeySequence(Qt::Key_F3));
     showActive(&w);
     QCOMPARE(w.bAdd->Tag, 0);
+    w.eFirst->setFocus();
+    QTest::keyClick(w.eFirst, Qt::Key_F2);          // the key of the disabled action says why
+    QCOMPARE(boxes->messages(), QStringList{kRefusal});
+    boxes->clear();
     // A window that switches its actions by its own state enables bAdd again.
     w.bAdd->setEnabled(true);
-    w.eFirst->setFocus();
     QTest::keyClick(w.eFirst, Qt::Key_F2);          // by key
     w.bAdd->trigger();                              // by button or menu
     QVERIFY(!w.bAdd->run());                        // by code
