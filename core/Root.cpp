@@ -1,6 +1,7 @@
 #include "Root.h"
 
 #include "DataSet.h"
+#include "DataSetModel.h"
 #include "DbError.h"
 #include "DmBrim.h"
 #include "Globals.h"
@@ -521,6 +522,17 @@ void TfrmRoot::TranslateDBGridEh(TBrimGrid* grid)
         c.width = qMax(c.width, CaptionPixelWidth(TitleWidthPart(c.title)));
     }
     grid->setColumns(grid->columns());
+    // The rights editor shows seeded module and right names in its rows.
+    if (objectName() != QLatin1String("frmUserRightEdit"))
+        return;
+    auto* model = qobject_cast<DataSetModel*>(grid->sourceModel());
+    DataSet* ds = model ? model->dataSet() : nullptr;
+    if (!ds || !ds->isActive())
+        return;
+    if (ds->hasField(QStringLiteral("ModuleName")))
+        TranslateFieldValues(*ds, QStringLiteral("ModuleName"));
+    else if (ds->hasField(QStringLiteral("RightTypeName")))
+        TranslateFieldValues(*ds, QStringLiteral("RightTypeName"));
 }
 
 void TfrmRoot::TranslateComboBox(QComboBox* combo)

@@ -124,7 +124,7 @@ public:
     void ClearInputControls();
     void ApplyImeName(const QString& imeName);
     void TranslateComponent();
-    static void TranslateDBGridEh(TBrimGrid* grid);
+    void TranslateDBGridEh(TBrimGrid* grid);
     static void TranslateComboBox(QComboBox* combo);
     // A combo box whose stored values are its key items (property "keyItems"): the
     // shown items are the translations of the key items, in either language.

@@ -1,6 +1,8 @@
 // The root form and its bases on a fresh account set: the show and close sequences,
 // rights by case, a failing log, rights checked when an action runs, the keyboard
 // rules with simulated keys, the developer keys, grid columns and the print menu.
+#include "DataSet.h"
+#include "DataSetModel.h"
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
@@ -147,6 +149,7 @@ private slots:
     void gridColumnsFromRowsOrDesign();
     void columnLayoutOnlyForSystemUsers();
     void printMenuListsTemplatesAndDesigner();
+    void rightsEditorTranslatesItsNames();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -595,6 +598,35 @@ void TestRoot::printMenuListsTemplatesAndDesigner()
     QVariantHash vars;
     w.SetReportVariables(vars);
     QCOMPARE(vars.value(QStringLiteral("操作员")).toString(), QStringLiteral("'操作员001'"));
+}
+
+void TestRoot::rightsEditorTranslatesItsNames()
+{
+    GLanguageFlag = 1;
+    for (const QString& name : {QStringLiteral("frmUserRightEdit"), QStringLiteral("frmOtherList")}) {
+        DataSet ds;
+        ds.addField(QStringLiteral("RightTypeName"), FieldKind::Text, 50);
+        ds.createDataSet();
+        for (const char* n : {"新增", "现金", "审核状态"}) {
+            ds.append();
+            ds.setValue(QStringLiteral("RightTypeName"), QString::fromUtf8(n));
+            ds.post();
+        }
+        ds.setRecNo(1);
+        DataSetModel model(&ds);
+        TfrmRoot w(name);
+        auto* grid = new TBrimGrid(&w);
+        grid->setSourceModel(&model);
+        w.TranslateComponent();
+        QStringList names;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            names << ds.valueAt(r, 0).toString();
+        if (name == QLatin1String("frmUserRightEdit"))
+            QCOMPARE(names, (QStringList{"Add", "Cash", "Audit State"}));
+        else
+            QCOMPARE(names, (QStringList{"新增", "现金", "审核状态"}));
+        QCOMPARE(ds.recNo(), 1);
+    }
 }
 
 QTEST_MAIN(TestRoot)
