@@ -6,6 +6,10 @@
 #include "Grid/GridLayout.h"
 
 #include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QValidator>
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
 
@@ -295,3 +299,55 @@ TEST(GridOverDataSet, FooterFollowsTheDataSet)
     EXPECT_EQ(grid.proxy()->index(0, 0).data().toString(), "c");
     EXPECT_EQ(grid.proxy()->index(2, 0).data().toString(), "a");
 }
+
+namespace {
+
+// Editors by column kind: numbers keep their exact text, dates their day, combo
+// columns store the key of the chosen item.
+TEST_F(GridFixture, EditorsByColumnKind)
+{
+    model->setItem(0, 3, new QStandardItem("1"));
+    auto* delegate = grid.itemDelegate();
+    QStyleOptionViewItem option;
+    QWidget host;
+
+    const QModelIndex qty = grid.proxy()->index(0, 1);
+    std::unique_ptr<QWidget> numberEditor(delegate->createEditor(&host, option, qty));
+    auto* edit = qobject_cast<QLineEdit*>(numberEditor.get());
+    ASSERT_NE(edit, nullptr);
+    delegate->setEditorData(edit, qty);
+    EXPECT_EQ(edit->text(), "10");
+    int pos = 0;
+    QString bad = "1.2x";
+    EXPECT_EQ(edit->validator()->validate(bad, pos), QValidator::Invalid);
+    edit->setText("0.333333333333333333");
+    delegate->setModelData(edit, grid.proxy(), qty);
+    EXPECT_EQ(model->item(0, 1)->text(), "0.333333333333333333");   // no rounding through double
+
+    const QModelIndex unit = grid.proxy()->index(0, 3);
+    std::unique_ptr<QWidget> comboEditor(delegate->createEditor(&host, option, unit));
+    auto* combo = qobject_cast<QComboBox*>(comboEditor.get());
+    ASSERT_NE(combo, nullptr);
+    delegate->setEditorData(combo, unit);
+    EXPECT_EQ(combo->currentText(), "个");
+    combo->setCurrentIndex(1);
+    delegate->setModelData(combo, grid.proxy(), unit);
+    EXPECT_EQ(model->item(0, 3)->text(), "2");
+    EXPECT_EQ(unit.data().toString(), "箱");
+
+    model->setItem(1, 0, new QStandardItem);
+    model->item(1, 0)->setData(QDate(2026, 12, 13), Qt::EditRole);
+    grid.column(0).editor = TBrimGridColumn::DateEditor;
+    const QModelIndex day = grid.proxy()->index(1, 0);
+    EXPECT_EQ(day.data().toString(), "2026-12-13");
+    std::unique_ptr<QWidget> dateEditor(delegate->createEditor(&host, option, day));
+    auto* date = qobject_cast<QDateEdit*>(dateEditor.get());
+    ASSERT_NE(date, nullptr);
+    delegate->setEditorData(date, day);
+    EXPECT_EQ(date->date(), QDate(2026, 12, 13));
+    date->setDate(QDate(2027, 1, 2));
+    delegate->setModelData(date, grid.proxy(), day);
+    EXPECT_EQ(model->item(1, 0)->data(Qt::EditRole).toDate(), QDate(2027, 1, 2));
+}
+
+} // namespace
