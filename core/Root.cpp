@@ -354,7 +354,8 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
                 move = false;
         } else if (isGrid(control)) {
             auto* view = static_cast<QTableView*>(control);
-            if (view->model()) {
+            auto* brimGrid = qobject_cast<TBrimGrid*>(control);
+            if (brimGrid ? brimGrid->sourceModel() != nullptr : view->model() != nullptr) {
                 if (!up) {
                     move = false;
                 } else if (auto* grid = qobject_cast<TBrimGrid*>(control)) {

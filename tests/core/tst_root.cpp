@@ -403,6 +403,11 @@ void TestRoot::gridUpLeavesOnlyFromTheBeginning()
     w.grid->setCurrentIndex(w.grid->proxy()->index(2, 0));
     QTest::keyClick(w.grid, Qt::Key_Down);
     QCOMPARE(controlName(QApplication::focusWidget()), QStringLiteral("grid"));
+    // A grid without data moves on like any other control.
+    w.grid->setSourceModel(nullptr);
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_Down);
+    QCOMPARE(controlName(QApplication::focusWidget()), QStringLiteral("list"));
     // A list box lets Down leave only from its last item.
     w.list->setFocus();
     w.list->setCurrentRow(2);
