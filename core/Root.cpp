@@ -1,6 +1,7 @@
 #include "Root.h"
 
 #include "DataSet.h"
+#include "DataSetModel.h"
 #include "DbError.h"
 #include "DmBrim.h"
 #include "Globals.h"
@@ -156,8 +157,11 @@ TBrimAction* TfrmRoot::actionByName(const QString& name) const
 void TfrmRoot::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
+    // Once per opening: the MDI area hides and shows its children again when it
+    // switches to tabs, which is no new opening of the window.
+    if (event->spontaneous() || open_)
         return;
+    open_ = true;
     closedOnce_ = false;
     FormShow();
 }
@@ -201,6 +205,7 @@ void TfrmRoot::closeEvent(QCloseEvent* event)
         closedOnce_ = true;
         FormClose();
     }
+    open_ = false;
     QDialog::closeEvent(event);
 }
 
@@ -210,6 +215,7 @@ void TfrmRoot::done(int r)
         closedOnce_ = true;
         FormClose();
     }
+    open_ = false;
     QDialog::done(r);
 }
 
@@ -348,7 +354,8 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
                 move = false;
         } else if (isGrid(control)) {
             auto* view = static_cast<QTableView*>(control);
-            if (view->model()) {
+            auto* brimGrid = qobject_cast<TBrimGrid*>(control);
+            if (brimGrid ? brimGrid->sourceModel() != nullptr : view->model() != nullptr) {
                 if (!up) {
                     move = false;
                 } else if (auto* grid = qobject_cast<TBrimGrid*>(control)) {
@@ -366,6 +373,19 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
         if (move) {
             focusNeighbour(control, !up);
             consumed = true;
+        }
+    }
+    // The key of a rights-bearing action the operator lacks: a disabled action would
+    // swallow it silently, so the window says why nothing happens.
+    if (!consumed && key != Qt::Key_unknown) {
+        const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key)));
+        for (TBrimAction* a : brimAction) {
+            if (a->rightsBearing && a->Tag == 0 && !a->isEnabled() && !a->shortcut().isEmpty() &&
+                a->shortcut().matches(pressed) == QKeySequence::ExactMatch) {
+                ShowInfoBox(refusalText());
+                consumed = true;
+                break;
+            }
         }
     }
     // Developer keys: the module SQL editor and the upgrade-package maker, for system
@@ -421,6 +441,18 @@ void TfrmRoot::SaveGridColumns(TBrimGrid* grid, const QString& dataNo)
         return;
     }
     SaveGridLayout(DMFM->PADOConnetion1, dataNo, *grid);
+}
+
+void TfrmRoot::OpenModuleFieldsSnapshot(const QString& dataNo, DataSet& ds)
+{
+    try {
+        ds.open(DMFM->PADOConnetion1, QStringLiteral("select * from XTSqlField where DataNo=? order by SerialNo"),
+                {dataNo});
+        if (ds.isEmpty())
+            ShowInfoBox(TranslateText(QStringLiteral("该模块没有SQL语句")) + QStringLiteral("！"));
+    } catch (const DbError&) {
+        ShowInfoBox(TranslateText(QStringLiteral("存取数据库错误")) + QStringLiteral("！"));
+    }
 }
 
 // ---------------------------------------------------------------- printing
@@ -491,6 +523,17 @@ void TfrmRoot::TranslateDBGridEh(TBrimGrid* grid)
         c.width = qMax(c.width, CaptionPixelWidth(TitleWidthPart(c.title)));
     }
     grid->setColumns(grid->columns());
+    // The rights editor shows seeded module and right names in its rows.
+    if (objectName() != QLatin1String("frmUserRightEdit"))
+        return;
+    auto* model = qobject_cast<DataSetModel*>(grid->sourceModel());
+    DataSet* ds = model ? model->dataSet() : nullptr;
+    if (!ds || !ds->isActive())
+        return;
+    if (ds->hasField(QStringLiteral("ModuleName")))
+        TranslateFieldValues(*ds, QStringLiteral("ModuleName"));
+    else if (ds->hasField(QStringLiteral("RightTypeName")))
+        TranslateFieldValues(*ds, QStringLiteral("RightTypeName"));
 }
 
 void TfrmRoot::TranslateComboBox(QComboBox* combo)

@@ -119,10 +119,12 @@ public:
     bool ShowFilterDialog(QString& condition, QString& explanation);
     // "保存列界面": writes the grid's column order and widths back (system users only).
     void SaveGridColumns(TBrimGrid* grid, const QString& dataNo);
+    // The stored column rows of a data number, as they are before a layout is written.
+    void OpenModuleFieldsSnapshot(const QString& dataNo, DataSet& ds);
     void ClearInputControls();
     void ApplyImeName(const QString& imeName);
     void TranslateComponent();
-    static void TranslateDBGridEh(TBrimGrid* grid);
+    void TranslateDBGridEh(TBrimGrid* grid);
     static void TranslateComboBox(QComboBox* combo);
     // A combo box whose stored values are its key items (property "keyItems"): the
     // shown items are the translations of the key items, in either language.
@@ -167,6 +169,7 @@ private:
     QStringList showTrace_;
     bool closing_ = false;
     bool closedOnce_ = false;
+    bool open_ = false;
 };
 
 // Process-wide date and time formats the windows show and parse.

@@ -1,5 +1,6 @@
 #include "Grid/BrimGrid.h"
 
+#include "DataSetModel.h"
 #include "Decimal.h"
 #include "Language.h"
 
@@ -34,6 +35,14 @@ bool isNumberVariant(const QVariant& v)
 bool isDateVariant(const QVariant& v)
 {
     return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+}
+
+// The value as stored: the data-set model hands Decimal and dates out beside its
+// display texts; other models give their edit value.
+QVariant rawValue(const QModelIndex& index)
+{
+    const QVariant raw = index.data(DataSetModel::RawValueRole);
+    return raw.isValid() ? raw : index.data(Qt::EditRole);
 }
 
 QString fieldNameOf(const QAbstractItemModel* m, int column)
@@ -132,7 +141,7 @@ QVariant TBrimGridProxy::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole) {
-        const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+        const QVariant v = rawValue(index);
         if (!v.isValid())
             return QSortFilterProxyModel::data(index, role);
         return grid_->displayText(index.column(), v);
@@ -141,7 +150,7 @@ QVariant TBrimGridProxy::data(const QModelIndex& index, int role) const
         const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
         if (def && def->alignment)
             return QVariant::fromValue(int(def->alignment | Qt::AlignVCenter));
-        const QVariant v = QSortFilterProxyModel::data(index, Qt::EditRole);
+        const QVariant v = rawValue(index);
         if ((def && def->editor == TBrimGridColumn::NumberEditor) || isNumberVariant(v))
             return QVariant::fromValue(int(Qt::AlignRight | Qt::AlignVCenter));
     }
@@ -192,8 +201,8 @@ void TBrimGridProxy::setRowFilter(std::function<bool(const QAbstractItemModel*, 
 
 bool TBrimGridProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const QVariant a = sourceModel()->data(left, Qt::EditRole);
-    const QVariant b = sourceModel()->data(right, Qt::EditRole);
+    const QVariant a = rawValue(left);
+    const QVariant b = rawValue(right);
     if (a.isNull() != b.isNull())
         return a.isNull();       // empty cells first, as the database sorts nulls low
     const TBrimGridColumn* def = grid_->columnForModelColumn(left.column());
@@ -333,7 +342,7 @@ QWidget* TBrimGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
                                          const QModelIndex& index) const
 {
     const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
-    const QVariant value = index.data(Qt::EditRole);
+    const QVariant value = rawValue(index);
     switch (editorKindFor(def, value)) {
     case TBrimGridColumn::NumberEditor: {
         auto* e = new QLineEdit(parent);
@@ -430,12 +439,11 @@ TBrimGrid::TBrimGrid(QWidget* parent) : QTableView(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setSortingEnabled(true);
+    // Rows keep the model's order until a title is clicked.
     horizontalHeader()->setSortIndicatorShown(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(indicatorTitle()) + 12);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { sortByTitle(section); });
 
     footer_ = new TBrimGridFooter(this);
     footer_->hide();
@@ -489,6 +497,20 @@ TBrimGrid::~TBrimGrid()
     QTableView::setModel(nullptr);
     delete proxy_;
     proxy_ = nullptr;
+}
+
+void TBrimGrid::sortByTitle(int modelColumn)
+{
+    QHeaderView* h = horizontalHeader();
+    const bool again = h->isSortIndicatorShown() && h->sortIndicatorSection() == modelColumn;
+    const Qt::SortOrder order =
+        again && h->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    h->setSortIndicatorShown(true);
+    sortByColumn(modelColumn, order);
+    if (frozenView_) {
+        frozenView_->horizontalHeader()->setSortIndicatorShown(true);
+        frozenView_->horizontalHeader()->setSortIndicator(modelColumn, order);
+    }
 }
 
 void TBrimGrid::setSourceModel(QAbstractItemModel* model)
@@ -652,14 +674,8 @@ void TBrimGrid::applyFrozen()
         frozenView_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
         frozenView_->setEditTriggers(editTriggers());
         frozenView_->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
-        connect(frozenView_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-            horizontalHeader()->setSortIndicatorShown(true);
-            const Qt::SortOrder order = horizontalHeader()->sortIndicatorSection() == section &&
-                                                horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
-                                            ? Qt::DescendingOrder
-                                            : Qt::AscendingOrder;
-            sortByColumn(section, order);
-        });
+        connect(frozenView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int section) { sortByTitle(section); });
         connect(frozenView_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozenView_->verticalScrollBar(),
@@ -797,7 +813,7 @@ Decimal TBrimGrid::columnSum(const QString& fieldName) const
         return sum;
     for (int r = 0; r < proxy_->rowCount(); ++r) {
         bool ok = false;
-        const Decimal v = Decimal::fromVariant(proxy_->index(r, mc).data(Qt::EditRole), &ok);
+        const Decimal v = Decimal::fromVariant(rawValue(proxy_->index(r, mc)), &ok);
         if (ok)
             sum += v;
     }

@@ -142,6 +142,9 @@ public:
     int frozenColumns() const { return frozen_; }
     QTableView* frozenView() const { return frozenView_; }
 
+    // A click on a title: ascending, a second click on the same title descending.
+    void sortByTitle(int modelColumn);
+
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return readOnly_; }
 

@@ -1,10 +1,15 @@
 // The grid kit over a plain item model: footer sums, filters, sorting, read-only
 // cells, banded titles, frozen columns, column order and the export hook.
+#include "DataSetModel.h"
 #include "Decimal.h"
 #include "Grid/BrimGrid.h"
 #include "Grid/GridLayout.h"
 
 #include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QValidator>
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
 
@@ -133,15 +138,21 @@ TEST_F(GridFixture, SumsAreExactOverManyRows)
     EXPECT_EQ(grid.footerValue("Amount"), "10.00");
 }
 
-TEST_F(GridFixture, NumbersSortByValueAndNamesAsText)
+TEST_F(GridFixture, TitleClicksSortNumbersByValue)
 {
-    grid.sortByColumn(1, Qt::AscendingOrder);
-    QStringList order;
-    for (int r = 0; r < grid.proxy()->rowCount(); ++r)
-        order << grid.proxy()->index(r, 1).data().toString();
-    EXPECT_EQ(order, (QStringList{"2.5", "9", "10"}));
-    grid.sortByColumn(1, Qt::DescendingOrder);
-    EXPECT_EQ(grid.proxy()->index(0, 1).data().toString(), "10");
+    auto column = [this](int c) {
+        QStringList out;
+        for (int r = 0; r < grid.proxy()->rowCount(); ++r)
+            out << grid.proxy()->index(r, c).data().toString();
+        return out;
+    };
+    EXPECT_EQ(column(1), (QStringList{"10", "2.5", "9"}));   // the model's order until a click
+    grid.sortByTitle(1);
+    EXPECT_EQ(column(1), (QStringList{"2.5", "9", "10"}));
+    grid.sortByTitle(1);
+    EXPECT_EQ(column(1), (QStringList{"10", "9", "2.5"}));
+    grid.sortByTitle(0);
+    EXPECT_EQ(grid.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 TEST_F(GridFixture, ShownValuesFollowTheColumn)
@@ -244,6 +255,99 @@ TEST(GridColumnsFromRows, WidthsTitlesAndFlags)
         EXPECT_TRUE(col.readOnly);
         EXPECT_FALSE(col.visible);
     }
+}
+
+} // namespace
+
+// The grid over the data-set model: the data set's own filter and edits reach the
+// footer, and numbers sort by value although the model shows them as text.
+TEST(GridOverDataSet, FooterFollowsTheDataSet)
+{
+    DataSet ds;
+    ds.addField("GoodsName", FieldKind::Text, 50);
+    ds.addField("Amount", FieldKind::Decimal, 18, 2);
+    ds.createDataSet();
+    const QList<QPair<const char*, const char*>> rows{{"a", "10.10"}, {"b", "9.05"}, {"c", "100.00"}};
+    for (const auto& [name, amount] : rows) {
+        ds.append();
+        ds.setValue("GoodsName", QString::fromUtf8(name));
+        ds.setValue("Amount", Decimal::fromString(amount).toVariant());
+        ds.post();
+    }
+    DataSetModel model(&ds);
+    TBrimGrid grid;
+    TBrimGridColumn name;
+    name.fieldName = "GoodsName";
+    name.title = "商品名称";
+    TBrimGridColumn amount;
+    amount.fieldName = "Amount";
+    amount.title = "金额";
+    amount.footer = TBrimGridColumn::SumFooter;
+    amount.decimals = 2;
+    grid.setColumns({name, amount});
+    grid.setSourceModel(&model);
+    QAbstractItemModelTester tester(grid.proxy(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(grid.footerValue("Amount"), "119.15");
+    ds.setFilter("GoodsName<>'b'");
+    ds.setFiltered(true);
+    EXPECT_EQ(grid.footerValue("Amount"), "110.10");
+    ASSERT_TRUE(grid.proxy()->setData(grid.proxy()->index(0, 1), "0.9"));
+    EXPECT_EQ(grid.footerValue("Amount"), "100.90");
+    ds.setFiltered(false);
+    EXPECT_EQ(grid.footerValue("Amount"), "109.95");
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(grid.proxy()->index(0, 0).data().toString(), "c");
+    EXPECT_EQ(grid.proxy()->index(2, 0).data().toString(), "a");
+}
+
+namespace {
+
+// Editors by column kind: numbers keep their exact text, dates their day, combo
+// columns store the key of the chosen item.
+TEST_F(GridFixture, EditorsByColumnKind)
+{
+    model->setItem(0, 3, new QStandardItem("1"));
+    auto* delegate = grid.itemDelegate();
+    QStyleOptionViewItem option;
+    QWidget host;
+
+    const QModelIndex qty = grid.proxy()->index(0, 1);
+    std::unique_ptr<QWidget> numberEditor(delegate->createEditor(&host, option, qty));
+    auto* edit = qobject_cast<QLineEdit*>(numberEditor.get());
+    ASSERT_NE(edit, nullptr);
+    delegate->setEditorData(edit, qty);
+    EXPECT_EQ(edit->text(), "10");
+    int pos = 0;
+    QString bad = "1.2x";
+    EXPECT_EQ(edit->validator()->validate(bad, pos), QValidator::Invalid);
+    edit->setText("0.333333333333333333");
+    delegate->setModelData(edit, grid.proxy(), qty);
+    EXPECT_EQ(model->item(0, 1)->text(), "0.333333333333333333");   // no rounding through double
+
+    const QModelIndex unit = grid.proxy()->index(0, 3);
+    std::unique_ptr<QWidget> comboEditor(delegate->createEditor(&host, option, unit));
+    auto* combo = qobject_cast<QComboBox*>(comboEditor.get());
+    ASSERT_NE(combo, nullptr);
+    delegate->setEditorData(combo, unit);
+    EXPECT_EQ(combo->currentText(), "个");
+    combo->setCurrentIndex(1);
+    delegate->setModelData(combo, grid.proxy(), unit);
+    EXPECT_EQ(model->item(0, 3)->text(), "2");
+    EXPECT_EQ(unit.data().toString(), "箱");
+
+    model->setItem(1, 0, new QStandardItem);
+    model->item(1, 0)->setData(QDate(2026, 12, 13), Qt::EditRole);
+    grid.column(0).editor = TBrimGridColumn::DateEditor;
+    const QModelIndex day = grid.proxy()->index(1, 0);
+    EXPECT_EQ(day.data().toString(), "2026-12-13");
+    std::unique_ptr<QWidget> dateEditor(delegate->createEditor(&host, option, day));
+    auto* date = qobject_cast<QDateEdit*>(dateEditor.get());
+    ASSERT_NE(date, nullptr);
+    delegate->setEditorData(date, day);
+    EXPECT_EQ(date->date(), QDate(2026, 12, 13));
+    date->setDate(QDate(2027, 1, 2));
+    delegate->setModelData(date, grid.proxy(), day);
+    EXPECT_EQ(model->item(1, 0)->data(Qt::EditRole).toDate(), QDate(2027, 1, 2));
 }
 
 } // namespace

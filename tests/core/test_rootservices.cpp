@@ -1,6 +1,7 @@
 // Operation log, module rights, customer visibility, the small text checks, the
 // goods-picture cache and the column layout written back, on a fresh account set.
 #include "DataSet.h"
+#include "Root.h"
 #include "Globals.h"
 #include "GoodsPictures.h"
 #include "Grid/BrimGrid.h"
@@ -13,6 +14,9 @@
 #include "UserLog.h"
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QFile>
 #include <QSet>
 #include <QStandardItemModel>
@@ -428,6 +432,108 @@ TEST_F(ColumnLayout, NoRowsToSaveSaysSo)
 {
     EXPECT_FALSE(SaveGridLayout(db(), "SQLNoSuchKey", grid));
     EXPECT_EQ(boxes->messages(), QStringList{"该模块没有SQL语句！"});
+}
+
+} // namespace
+
+namespace {
+
+TEST(CustomerBalance, RunningBalancePerCustomer)
+{
+    DataSet ds;
+    for (const char* f : {"ClientNo", "Type"})
+        ds.addField(f, FieldKind::Text, 50);
+    for (const char* f : {"EndAmount", "HKAmount", "FYAmount", "SKAmount", "YSAmount", "AdjustAmount"})
+        ds.addField(f, FieldKind::Decimal, 18, 4);
+    ds.createDataSet();
+    struct Row {
+        const char* client;
+        const char* type;
+        const char* end, *hk, *fy, *sk, *ys, *adj;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"C1", "销售", "999", "100", "5", "20", "0", "0", "85.0000"},          // first row: from 0
+        {"C1", "期初应收", "50", "0", "0", "0", "0", "0", "50"},              // an opening row restarts
+        {"C1", "收款", "0", "0", "0", "30", "1.5", "0.25", "18.2500"},
+        {"C2", "收款", "7", "0", "0", "100", "0", "0", "7"},                  // a new customer keeps its own
+        {"C2", "销售", "0", "10.1234", "0", "0", "0", "0", "17.1234"},
+    };
+    for (const Row& r : rows) {
+        ds.append();
+        ds.setValue("ClientNo", QString::fromUtf8(r.client));
+        ds.setValue("Type", QString::fromUtf8(r.type));
+        const char* values[] = {r.end, r.hk, r.fy, r.sk, r.ys, r.adj};
+        const char* fields[] = {"EndAmount", "HKAmount", "FYAmount", "SKAmount", "YSAmount", "AdjustAmount"};
+        for (int i = 0; i < 6; ++i)
+            ds.setValue(fields[i], Decimal::fromString(values[i]).toVariant());
+        ds.post();
+    }
+    TfrmRoot::CalcClientEndAmount(ds);
+    EXPECT_EQ(ds.recNo(), 0);
+    int i = 0;
+    for (ds.first(); !ds.eof(); ds.next(), ++i)
+        EXPECT_EQ(ds.fieldByName("EndAmount").asDecimal(), Decimal::fromString(rows[i].expected)) << i;
+}
+
+TEST_F(RootServices, SnapshotOfColumnRowsSaysWhenThereAreNone)
+{
+    ExecPlain(db(), "insert into XTSqlField (DataNo, SerialNo, SqFieldName) values ('SQLSnap', 2, 'B'), ('SQLSnap', 1, 'A')");
+    TfrmRoot w("frmSnapshotProbe");
+    DataSet ds;
+    w.OpenModuleFieldsSnapshot("SQLSnap", ds);
+    ASSERT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.fieldByName("SqFieldName").asString(), "A");
+    EXPECT_TRUE(boxes->asked.isEmpty());
+    DataSet none;
+    w.OpenModuleFieldsSnapshot("SQLNone", none);
+    EXPECT_EQ(boxes->messages(), QStringList{"该模块没有SQL语句！"});
+}
+
+} // namespace
+
+namespace {
+
+QByteArray jpegOf(QColor colour)
+{
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(colour);
+    return PictureToJpeg(img);
+}
+
+TEST_F(GoodsPictureCache, LoadGoodsPictureShowsTheFetchedFile)
+{
+    picture("000001", jpegOf(Qt::red), 1);
+    QLabel image;
+    image.setPixmap(QPixmap::fromImage(QImage(2, 2, QImage::Format_RGB32)));
+    EXPECT_TRUE(LoadGoodsPicture(&image, "000001"));
+    EXPECT_EQ(image.pixmap().size(), QSize(8, 6));
+    EXPECT_FALSE(LoadGoodsPicture(&image, "000002"));
+    EXPECT_TRUE(image.pixmap().isNull());      // cleared first
+}
+
+TEST(PictureField, ImageOrNullAndTheRowInEditState)
+{
+    DataSet ds;
+    ds.addField("GoodsNo", FieldKind::Text, 20);
+    ds.addField("Picture", FieldKind::Bytes);
+    ds.createDataSet();
+    ds.append();
+    ds.setValue("GoodsNo", "000001");
+    ds.post();
+    QLabel image;
+    image.setPixmap(QPixmap::fromImage(QImage::fromData(jpegOf(Qt::blue))));
+    SavePictureToField(&image, ds, "Picture");
+    EXPECT_EQ(ds.state(), DataSet::State::Edit);
+    const QByteArray bytes = ds.value("Picture").toByteArray();
+    ASSERT_GT(bytes.size(), 2);
+    EXPECT_EQ(quint8(bytes.at(0)), 0xFF);     // a JPEG stream
+    EXPECT_EQ(quint8(bytes.at(1)), 0xD8);
+    ds.post();
+    image.clear();
+    SavePictureToField(&image, ds, "Picture");
+    EXPECT_EQ(ds.state(), DataSet::State::Edit);
+    EXPECT_TRUE(ds.value("Picture").isNull());
 }
 
 } // namespace

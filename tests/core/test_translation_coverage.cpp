@@ -95,7 +95,6 @@ QList<std::pair<QString, qsizetype>> cppLiterals(const QString& s)
 // comments skipped.
 QList<std::pair<QString, qsizetype>> sqlTexts(const QString& s)
 {
-    // (recursive for module SQL kept inside literals)
     QList<std::pair<QString, qsizetype>> out;
     const qsizetype n = s.size();
     QString word;
@@ -133,15 +132,7 @@ QList<std::pair<QString, qsizetype>> sqlTexts(const QString& s)
                 }
                 text += s[i];
             }
-            // Module SQL stored as a literal holds literals and aliases of its own:
-            // those are the texts that show.
-            static const QRegularExpression sqlWords(QStringLiteral("\\b(select|from|case|when)\\b"),
-                                                     QRegularExpression::CaseInsensitiveOption);
-            if (c == u'\'' && text.contains(u'\'') && text.contains(sqlWords))
-                for (const auto& inner : sqlTexts(text))
-                    out.append({inner.first, start});
-            else
-                out.append({text, start});
+            out.append({text, start});
         } else if (c.unicode() > 0x7f) {
             if (word.isEmpty())
                 wordStart = i;
@@ -168,6 +159,22 @@ QList<std::pair<QString, qsizetype>> uiStrings(const QString& s)
             .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         out.append({t, m.capturedStart(1)});
     }
+    return out;
+}
+
+// The Chinese texts of a literal that have no pair. A literal without a pair of its
+// own that holds quotes is SQL text (a module statement, a seed row): its quoted
+// texts and the Chinese words outside them count then, not the statement.
+QStringList unpaired(const QString& text)
+{
+    if (!hasChinese(text) || !LookupTranslation(text, 1).isEmpty())
+        return {};
+    if (!text.contains(u'\''))
+        return {text};
+    QStringList out;
+    for (const auto& [inner, pos] : sqlTexts(text))
+        if (inner != text)
+            out += unpaired(inner);
     return out;
 }
 
@@ -198,8 +205,8 @@ QList<Found> untranslated()
             for (const auto& [text, pos] : texts) {
                 if (!hasChinese(text) || optedOut(src, pos))
                     continue;
-                if (LookupTranslation(text, 1).isEmpty())
-                    missing << Found{text, root.relativeFilePath(path) + u':' + QString::number(lineAt(src, pos))};
+                for (const QString& m : unpaired(text))
+                    missing << Found{m, root.relativeFilePath(path) + u':' + QString::number(lineAt(src, pos))};
             }
         }
     }
@@ -220,10 +227,13 @@ TEST(TranslationCoverage, ScannerFindsLiteralsAndSkipsComments)
         got << t;
     EXPECT_EQ(got, QStringList({"条码", "现金's"}));
 
-    got.clear();
-    for (const auto& [t, pos] : sqlTexts(QStringLiteral("insert into x values ('select case when f = 1 then ''已执行'' end as 状态 from t')")))
-        got << t;
-    EXPECT_EQ(got, QStringList({"已执行", "状态"}));
+    // SQL inside a literal: its own quoted texts need pairs, the statement does not.
+    EXPECT_EQ(unpaired(QStringLiteral("Select Case When f = 1 Then '编号' Else '没有词条甲' End As 没有词条乙 From t")),
+              QStringList({"没有词条甲", "没有词条乙"}));
+    EXPECT_EQ(unpaired(QStringLiteral("Select * From JBAccountObj Where ParentNo In( Select TypeNo From JBAccountObj "
+                                      "Where TypeName='货币资金')")),
+              QStringList());
+    EXPECT_EQ(unpaired(QStringLiteral("没有词条丙")), QStringList({"没有词条丙"}));
 }
 
 TEST(TranslationCoverage, EveryChineseTextOfTheProgramHasAPair)

@@ -114,6 +114,7 @@ void TestGridView::screenshot()
     if (dir.isEmpty())
         QSKIP("BRIMTEK_SCREENSHOT_DIR not set");
     QDir().mkpath(dir);
+    grid_->sortByTitle(4);
     grid_->setCurrentIndex(grid_->proxy()->index(2, 3));
     grid_->horizontalScrollBar()->setValue(60);
     QTest::qWait(50);
