@@ -243,13 +243,13 @@ bool Renderer::lookup(const QString& name, Value& out)
     }
     const QString upper = name.toUpper();
     if (upper == QLatin1String("PAGE#") || upper == QLatin1String("PAGE")) {
-        out = Value::number(Decimal::fromInt(out_.pages.size()));
+        out = Value::number(Decimal(out_.pages.size()));
         return true;
     }
     if (upper == QLatin1String("TOTALPAGES")) { out = Value::text(kTotalPagesMark); return true; }
     if (upper == QLatin1String("DATE")) { out = Value::date(now_.date()); return true; }
     if (upper == QLatin1String("TIME")) { out = Value::text(now_.time().toString(QStringLiteral("HH:mm:ss"))); return true; }
-    if (upper == QLatin1String("LINE#")) { out = Value::number(Decimal::fromInt(lineNo_)); return true; }
+    if (upper == QLatin1String("LINE#")) { out = Value::number(Decimal(lineNo_)); return true; }
     if (upper == QLatin1String("REPORTTITLE")) { out = Value::text(out_.title); return true; }
     return false;
 }
@@ -309,8 +309,8 @@ Value Renderer::aggregate(const QString& fn, const FunctionCall& call)
     curMaster_ = saveMaster;
     curDetail_ = saveDetail;
     if (fn == QLatin1String("SUM")) return Value::number(sum);
-    if (fn == QLatin1String("COUNT")) return Value::number(Decimal::fromInt(count));
-    if (fn == QLatin1String("AVG")) return count ? Value::number(sum / Decimal::fromInt(count)) : Value();
+    if (fn == QLatin1String("COUNT")) return Value::number(Decimal(count));
+    if (fn == QLatin1String("AVG")) return count ? Value::number(Quotient(sum, Decimal(count))) : Value();
     return best;
 }
 

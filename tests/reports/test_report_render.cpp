@@ -47,12 +47,12 @@ FunctionTable StandInFunctions(QStringList* seen = nullptr)
     AddMoneyWordFunctions(
         f,
         [seen](const QString& amount) {
-            const QString text = FormatFloat(QStringLiteral("0.00"), [&] { Decimal d; Decimal::parse(amount, d); return d; }());
+            const QString text = FormatFloat(QStringLiteral("0.00"), Decimal::fromString(amount));
             if (seen) *seen << QStringLiteral("CH:") + text;
             return QStringLiteral("人民币") + text + QStringLiteral("元整");
         },
         [seen](const QString& amount, const QString& unit, const QString& cent) {
-            const QString text = FormatFloat(QStringLiteral("0.00"), [&] { Decimal d; Decimal::parse(amount, d); return d; }());
+            const QString text = FormatFloat(QStringLiteral("0.00"), Decimal::fromString(amount));
             if (seen) *seen << QStringLiteral("EN:%1|%2|%3").arg(text, unit, cent);
             return QStringLiteral("%1 %2 AND NO %3 ONLY").arg(text, unit, cent);
         });
