@@ -286,16 +286,10 @@ Value Renderer::aggregate(const QString& fn, const FunctionCall& call)
             if (v.isNull()) continue;
             ++count;
             if (fn == QLatin1String("SUM") || fn == QLatin1String("AVG")) {
-                Decimal d;
-                if (!v.toNumber(d)) throw ReportError(QStringLiteral("不是数值: %1").arg(v.toText()));
-                sum = sum + d;
+                sum += NumberOf(v);
             } else if (fn == QLatin1String("MIN") || fn == QLatin1String("MAX")) {
                 if (best.isNull()) { best = v; continue; }
-                Decimal a, b;
-                int c;
-                if (v.toNumber(a) && best.toNumber(b)) c = a.compare(b);
-                else if (v.isDateLike()) c = v.toDateTime() < best.toDateTime() ? -1 : v.toDateTime() > best.toDateTime() ? 1 : 0;
-                else c = QString::compare(v.toText(), best.toText());
+                const int c = CompareValues(v, best);
                 if ((fn == QLatin1String("MIN") && c < 0) || (fn == QLatin1String("MAX") && c > 0)) best = v;
             }
         }

@@ -252,25 +252,6 @@ private:
     Token tok_;
 };
 
-int CompareValues(const Value& a, const Value& b)
-{
-    Decimal da, db;
-    if (a.toNumber(da) && b.toNumber(db)) return da.compare(db);
-    if (a.isDateLike() || b.isDateLike()) {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-    return QString::compare(a.toText(), b.toText());
-}
-
-Decimal NumberOf(const Value& v)
-{
-    if (v.isNull()) return Decimal();
-    Decimal d;
-    if (!v.toNumber(d)) throw ReportError(QStringLiteral("不是数值: %1").arg(v.toText()));
-    return d;
-}
-
 Value CallBuiltin(const ExprNode* node, ExprContext& ctx, bool& handled)
 {
     handled = true;
@@ -313,6 +294,25 @@ Value CallBuiltin(const ExprNode* node, ExprContext& ctx, bool& handled)
 }
 
 } // namespace
+
+int CompareValues(const Value& a, const Value& b)
+{
+    Decimal da, db;
+    if (a.toNumber(da) && b.toNumber(db)) return da.compare(db);
+    if (a.isDateLike() || b.isDateLike()) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return QString::compare(a.toText(), b.toText());
+}
+
+Decimal NumberOf(const Value& v)
+{
+    if (v.isNull()) return Decimal();
+    Decimal d;
+    if (!v.toNumber(d)) throw ReportError(QStringLiteral("不是数值: %1").arg(v.toText()));
+    return d;
+}
 
 int FunctionCall::argCount() const { return int(node_->args.size()); }
 Value FunctionCall::arg(int i) const { return i < argCount() ? Evaluate(node_->args.at(i).get(), ctx_) : Value(); }

@@ -11,10 +11,7 @@ const QString kChangeToEn = QStringLiteral("ChangeToEn");
 QString AmountText(const FunctionCall& call)
 {
     if (call.argCount() < 1) throw ReportError(QStringLiteral("函数的参数不够"));
-    const Value v = call.arg(0);
-    Decimal d;
-    if (!v.isNull() && !v.toNumber(d)) throw ReportError(QStringLiteral("不是数值: %1").arg(v.toText()));
-    return d.toString();
+    return NumberOf(call.arg(0)).toString();
 }
 } // namespace
 
