@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -41,14 +40,8 @@ TfrmReportDesign::TfrmReportDesign(QWidget* parent) : QDialog(parent)
 
     dtsRept = new QStandardItemModel(this);
     dtsRept->setObjectName(QStringLiteral("dtsRept"));
-    dbgRpt = new QTableView(this);
+    dbgRpt = TemplateGrid(this, dtsRept);
     dbgRpt->setObjectName(QStringLiteral("dbgRpt"));
-    dbgRpt->setModel(dtsRept);
-    dbgRpt->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgRpt->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgRpt->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgRpt->horizontalHeader()->setStretchLastSection(true);
-    dbgRpt->verticalHeader()->setDefaultSectionSize(22);
     layout->addWidget(dbgRpt);
     resize(520, 380);
 }

@@ -3,6 +3,7 @@
 #include "Barcode.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "ReportFunctions.h"
 #include "ReportPreview.h"
 
 #include <QCheckBox>
@@ -887,6 +888,7 @@ void ReportDesignerWindow::applyProperties()
 PreparedReport ReportDesignerWindow::prepare() const
 {
     ReportInputs in = inputs_;
+    AddStandardReportFunctions(in.functions);
     if (in.title.isEmpty()) in.title = fileName_;
     return PrepareReport(tmpl_, in);
 }

@@ -243,13 +243,13 @@ bool Renderer::lookup(const QString& name, Value& out)
     }
     const QString upper = name.toUpper();
     if (upper == QLatin1String("PAGE#") || upper == QLatin1String("PAGE")) {
-        out = Value::number(Decimal::fromInt(out_.pages.size()));
+        out = Value::number(Decimal(out_.pages.size()));
         return true;
     }
     if (upper == QLatin1String("TOTALPAGES")) { out = Value::text(kTotalPagesMark); return true; }
     if (upper == QLatin1String("DATE")) { out = Value::date(now_.date()); return true; }
     if (upper == QLatin1String("TIME")) { out = Value::text(now_.time().toString(QStringLiteral("HH:mm:ss"))); return true; }
-    if (upper == QLatin1String("LINE#")) { out = Value::number(Decimal::fromInt(lineNo_)); return true; }
+    if (upper == QLatin1String("LINE#")) { out = Value::number(Decimal(lineNo_)); return true; }
     if (upper == QLatin1String("REPORTTITLE")) { out = Value::text(out_.title); return true; }
     return false;
 }
@@ -286,16 +286,10 @@ Value Renderer::aggregate(const QString& fn, const FunctionCall& call)
             if (v.isNull()) continue;
             ++count;
             if (fn == QLatin1String("SUM") || fn == QLatin1String("AVG")) {
-                Decimal d;
-                if (!v.toNumber(d)) throw ReportError(QStringLiteral("不是数值: %1").arg(v.toText()));
-                sum = sum + d;
+                sum += NumberOf(v);
             } else if (fn == QLatin1String("MIN") || fn == QLatin1String("MAX")) {
                 if (best.isNull()) { best = v; continue; }
-                Decimal a, b;
-                int c;
-                if (v.toNumber(a) && best.toNumber(b)) c = a.compare(b);
-                else if (v.isDateLike()) c = v.toDateTime() < best.toDateTime() ? -1 : v.toDateTime() > best.toDateTime() ? 1 : 0;
-                else c = QString::compare(v.toText(), best.toText());
+                const int c = CompareValues(v, best);
                 if ((fn == QLatin1String("MIN") && c < 0) || (fn == QLatin1String("MAX") && c > 0)) best = v;
             }
         }
@@ -309,8 +303,8 @@ Value Renderer::aggregate(const QString& fn, const FunctionCall& call)
     curMaster_ = saveMaster;
     curDetail_ = saveDetail;
     if (fn == QLatin1String("SUM")) return Value::number(sum);
-    if (fn == QLatin1String("COUNT")) return Value::number(Decimal::fromInt(count));
-    if (fn == QLatin1String("AVG")) return count ? Value::number(sum / Decimal::fromInt(count)) : Value();
+    if (fn == QLatin1String("COUNT")) return Value::number(Decimal(count));
+    if (fn == QLatin1String("AVG")) return count ? Value::number(Quotient(sum, Decimal(count))) : Value();
     return best;
 }
 

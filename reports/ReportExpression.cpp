@@ -189,10 +189,10 @@ private:
         auto n = std::make_shared<ExprNode>();
         switch (tok_.kind) {
         case Token::Number: {
-            Decimal d;
-            if (!Decimal::parse(tok_.text, d)) fail(QStringLiteral("数字格式不对"));
+            const std::optional<Decimal> d = ParsePlainNumber(tok_.text);
+            if (!d) fail(QStringLiteral("数字格式不对"));
             n->kind = ExprNode::Literal;
-            n->literal = Value::number(d);
+            n->literal = Value::number(*d);
             next();
             return n;
         }
@@ -252,25 +252,6 @@ private:
     Token tok_;
 };
 
-int CompareValues(const Value& a, const Value& b)
-{
-    Decimal da, db;
-    if (a.toNumber(da) && b.toNumber(db)) return da.compare(db);
-    if (a.isDateLike() || b.isDateLike()) {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-    return QString::compare(a.toText(), b.toText());
-}
-
-Decimal NumberOf(const Value& v)
-{
-    if (v.isNull()) return Decimal();
-    Decimal d;
-    if (!v.toNumber(d)) throw ReportError(QStringLiteral("不是数值: %1").arg(v.toText()));
-    return d;
-}
-
 Value CallBuiltin(const ExprNode* node, ExprContext& ctx, bool& handled)
 {
     handled = true;
@@ -296,7 +277,7 @@ Value CallBuiltin(const ExprNode* node, ExprContext& ctx, bool& handled)
     if (f == QLatin1String("UPPERCASE") || f == QLatin1String("UPPER")) { need(1); return Value::text(call.arg(0).toText().toUpper()); }
     if (f == QLatin1String("LOWERCASE") || f == QLatin1String("LOWER")) { need(1); return Value::text(call.arg(0).toText().toLower()); }
     if (f == QLatin1String("TRIM")) { need(1); return Value::text(call.arg(0).toText().trimmed()); }
-    if (f == QLatin1String("LENGTH") || f == QLatin1String("LEN")) { need(1); return Value::number(Decimal::fromInt(call.arg(0).toText().size())); }
+    if (f == QLatin1String("LENGTH") || f == QLatin1String("LEN")) { need(1); return Value::number(Decimal(call.arg(0).toText().size())); }
     if (f == QLatin1String("COPY")) {
         need(3);
         return Value::text(call.arg(0).toText().mid(int(NumberOf(call.arg(1)).toLongLong()) - 1, int(NumberOf(call.arg(2)).toLongLong())));
@@ -305,13 +286,33 @@ Value CallBuiltin(const ExprNode* node, ExprContext& ctx, bool& handled)
     if (f == QLatin1String("ROUND")) {
         need(1);
         const int places = call.argCount() > 1 ? int(NumberOf(call.arg(1)).toLongLong()) : 0;
-        return Value::number(NumberOf(call.arg(0)).rounded(places));
+        // SQL Server's ROUND: the result keeps at least the asked places ("2.50").
+        return Value::number(NumberOf(call.arg(0)).round(places).rescaled(places));
     }
     handled = false;
     return {};
 }
 
 } // namespace
+
+int CompareValues(const Value& a, const Value& b)
+{
+    Decimal da, db;
+    if (a.toNumber(da) && b.toNumber(db)) return da.compare(db);
+    if (a.isDateLike() || b.isDateLike()) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return QString::compare(a.toText(), b.toText());
+}
+
+Decimal NumberOf(const Value& v)
+{
+    if (v.isNull()) return Decimal();
+    Decimal d;
+    if (!v.toNumber(d)) throw ReportError(QStringLiteral("不是数值: %1").arg(v.toText()));
+    return d;
+}
 
 int FunctionCall::argCount() const { return int(node_->args.size()); }
 Value FunctionCall::arg(int i) const { return i < argCount() ? Evaluate(node_->args.at(i).get(), ctx_) : Value(); }
@@ -376,7 +377,7 @@ Value Evaluate(const ExprNode* node, ExprContext& ctx)
         if (op == QLatin1String("/")) {
             const Decimal d = NumberOf(b);
             if (d.isZero()) throw ReportError(QStringLiteral("除数为零"));
-            return Value::number(NumberOf(a) / d);
+            return Value::number(Quotient(NumberOf(a), d));
         }
         const int c = CompareValues(a, b);
         if (op == QLatin1String("=")) return Value::boolean(c == 0);

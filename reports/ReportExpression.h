@@ -50,6 +50,13 @@ public:
     virtual bool callFunction(const QString& upperName, const FunctionCall& call, Value& out) = 0;
 };
 
+// A value as a number: 0 for null; ReportError ("不是数值") for anything else that is
+// not numeric.
+Decimal NumberOf(const Value& v);
+// Orders two values: as numbers when both are numeric, as times when either is a
+// date, otherwise as texts.
+int CompareValues(const Value& a, const Value& b);
+
 // Parses one expression (the text between brackets); throws ReportError.
 ExprPtr ParseExpression(const QString& text);
 Value Evaluate(const ExprNode* node, ExprContext& ctx);

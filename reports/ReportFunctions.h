@@ -16,4 +16,9 @@ using EnglishMoneyWords = std::function<QString(const QString& amount, const QSt
 // second and third as written (quotes around them dropped).
 void AddMoneyWordFunctions(FunctionTable& functions, ChineseMoneyWords chinese, EnglishMoneyWords english);
 
+// The functions every printed report has: ChangeToCh and ChangeToEn over
+// MoneyInChinese and MoneyInEnglish. Functions the table already holds under
+// these names (a window's own, a test's stand-ins) are kept.
+void AddStandardReportFunctions(FunctionTable& functions);
+
 } // namespace report

@@ -2,6 +2,7 @@
 
 #include "DmBrim.h"
 #include "Globals.h"
+#include "ReportFunctions.h"
 #include "ReportPreview.h"
 
 #include <QPrinter>
@@ -41,7 +42,9 @@ void PrintOnDefaultPrinter(const PreparedReport& report)
 
 void ShowOrPrintReport(const ReportTemplate& tmpl, const ReportInputs& inputs, QWidget* parent)
 {
-    PreparedReport prepared = PrepareReport(tmpl, inputs);
+    ReportInputs in = inputs;
+    AddStandardReportFunctions(in.functions);
+    PreparedReport prepared = PrepareReport(tmpl, in);
     if (!GPrintPreview) {
         PrintOnDefaultPrinter(prepared);
         return;

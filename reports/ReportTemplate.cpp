@@ -36,14 +36,38 @@ const BandTypeInfo kBandTypes[] = {
     {BandType::PageFooter, "PageFooter", "页脚"},
 };
 
-const std::pair<ObjectKind, const char*> kObjectKinds[] = {
+template <typename E>
+struct NamedValue {
+    E type;
+    const char* name;
+};
+
+const NamedValue<ObjectKind> kObjectKinds[] = {
     {ObjectKind::Text, "Text"}, {ObjectKind::Line, "Line"}, {ObjectKind::Rect, "Rect"},
     {ObjectKind::Picture, "Picture"}, {ObjectKind::Barcode, "Barcode"},
 };
 
-const std::pair<BarcodeType, const char*> kBarcodeTypes[] = {
+const NamedValue<BarcodeType> kBarcodeTypes[] = {
     {BarcodeType::Code128, "Code128"}, {BarcodeType::Ean13, "EAN13"}, {BarcodeType::QrCode, "QR"},
 };
+
+// The file name of a value in one of the tables above; empty when it has none.
+template <typename Table, typename E>
+QString NameIn(const Table& table, E value)
+{
+    for (const auto& i : table)
+        if (i.type == value) return QString::fromLatin1(i.name);
+    return {};
+}
+
+// The value a file name stands for, whatever its case.
+template <typename Table, typename E>
+bool ValueIn(const Table& table, const QString& name, E& value)
+{
+    for (const auto& i : table)
+        if (name.compare(QLatin1String(i.name), Qt::CaseInsensitive) == 0) { value = i.type; return true; }
+    return false;
+}
 
 QString AlignName(Qt::Alignment a)
 {
@@ -100,16 +124,12 @@ double Real(const QXmlStreamAttributes& a, const char* name, double def = 0)
 
 QString BandTypeName(BandType type)
 {
-    for (const auto& i : kBandTypes)
-        if (i.type == type) return QString::fromLatin1(i.name);
-    return {};
+    return NameIn(kBandTypes, type);
 }
 
 bool BandTypeFromName(const QString& name, BandType& type)
 {
-    for (const auto& i : kBandTypes)
-        if (name.compare(QLatin1String(i.name), Qt::CaseInsensitive) == 0) { type = i.type; return true; }
-    return false;
+    return ValueIn(kBandTypes, name, type);
 }
 
 QString BandTypeCaption(BandType type)
@@ -128,30 +148,22 @@ QList<BandType> AllBandTypes()
 
 QString ObjectKindName(ObjectKind kind)
 {
-    for (const auto& [k, n] : kObjectKinds)
-        if (k == kind) return QString::fromLatin1(n);
-    return {};
+    return NameIn(kObjectKinds, kind);
 }
 
 bool ObjectKindFromName(const QString& name, ObjectKind& kind)
 {
-    for (const auto& [k, n] : kObjectKinds)
-        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) { kind = k; return true; }
-    return false;
+    return ValueIn(kObjectKinds, name, kind);
 }
 
 QString BarcodeTypeName(BarcodeType type)
 {
-    for (const auto& [k, n] : kBarcodeTypes)
-        if (k == type) return QString::fromLatin1(n);
-    return {};
+    return NameIn(kBarcodeTypes, type);
 }
 
 bool BarcodeTypeFromName(const QString& name, BarcodeType& type)
 {
-    for (const auto& [k, n] : kBarcodeTypes)
-        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) { type = k; return true; }
-    return false;
+    return ValueIn(kBarcodeTypes, name, type);
 }
 
 QList<PaperSize> KnownPapers()

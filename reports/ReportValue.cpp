@@ -1,180 +1,27 @@
 #include "ReportValue.h"
 
-#include "Decimal.h"
-
-#include <stdexcept>
-
 namespace report {
 
-namespace {
-constexpr int kMaxScale = 12;
-
-__int128 Pow10(int n)
+Decimal Quotient(const Decimal& a, const Decimal& b)
 {
-    __int128 p = 1;
-    while (n-- > 0) p *= 10;
-    return p;
+    return a.divide(b, kQuotientScale).normalized();
 }
 
-QString Int128ToString(__int128 v)
+std::optional<Decimal> ParsePlainNumber(const QString& text)
 {
-    if (v == 0) return QStringLiteral("0");
-    const bool neg = v < 0;
-    QString s;
-    while (v != 0) {
-        int digit = int(v % 10);
-        if (digit < 0) digit = -digit;
-        s.prepend(QChar(u'0' + digit));
-        v /= 10;
-    }
-    if (neg) s.prepend(QLatin1Char('-'));
-    return s;
-}
-} // namespace
-
-Decimal Decimal::fromDouble(double v)
-{
-    Decimal d;
-    parse(QString::number(v, 'f', 10), d);
-    d.normalize();
-    // Trailing zeros of the conversion say nothing about the value.
-    while (d.scale_ > 0 && d.m_ % 10 == 0) { d.m_ /= 10; --d.scale_; }
-    return d;
-}
-
-bool Decimal::parse(const QString& text, Decimal& out)
-{
-    const QString s = text.trimmed();
-    if (s.isEmpty()) return false;
-    int i = 0;
-    bool neg = false;
-    if (s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+')) { neg = s[0] == QLatin1Char('-'); ++i; }
-    __int128 m = 0;
-    int scale = 0, digits = 0;
-    bool point = false;
-    for (; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('.') && !point) { point = true; continue; }
-        if (!c.isDigit() || c.unicode() > '9') return false;
-        if (digits > 36) return false;
-        m = m * 10 + (c.unicode() - '0');
-        ++digits;
-        if (point) ++scale;
-    }
-    if (digits == 0) return false;
-    out.m_ = neg ? -m : m;
-    out.scale_ = scale;
-    out.normalize();
-    return true;
-}
-
-void Decimal::align(Decimal& a, Decimal& b)
-{
-    if (a.scale_ < b.scale_) { a.m_ *= Pow10(b.scale_ - a.scale_); a.scale_ = b.scale_; }
-    else if (b.scale_ < a.scale_) { b.m_ *= Pow10(a.scale_ - b.scale_); b.scale_ = a.scale_; }
-}
-
-void Decimal::normalize()
-{
-    if (scale_ > kMaxScale) *this = rounded(kMaxScale);
-}
-
-Decimal Decimal::operator+(const Decimal& o) const
-{
-    Decimal a = *this, b = o;
-    align(a, b);
-    a.m_ += b.m_;
-    return a;
-}
-
-Decimal Decimal::operator-(const Decimal& o) const
-{
-    return *this + (-o);
-}
-
-Decimal Decimal::operator*(const Decimal& o) const
-{
-    Decimal d;
-    d.m_ = m_ * o.m_;
-    d.scale_ = scale_ + o.scale_;
-    d.normalize();
-    return d;
-}
-
-Decimal Decimal::operator/(const Decimal& o) const
-{
-    if (o.m_ == 0) throw std::runtime_error("division by zero");
-    // (m1/10^s1) / (m2/10^s2) = m1*10^(s2+12) / m2 / 10^(s1+12), rounded half away from zero.
-    __int128 num = m_ * Pow10(o.scale_ + kMaxScale + 1);
-    __int128 q = num / o.m_;
-    q = q >= 0 ? (q + 5) / 10 : (q - 5) / 10;
-    Decimal d;
-    d.m_ = q;
-    d.scale_ = scale_ + kMaxScale;
-    d.normalize();
-    while (d.scale_ > 0 && d.m_ % 10 == 0) { d.m_ /= 10; --d.scale_; }
-    return d;
-}
-
-int Decimal::compare(const Decimal& o) const
-{
-    Decimal a = *this, b = o;
-    align(a, b);
-    return a.m_ < b.m_ ? -1 : a.m_ > b.m_ ? 1 : 0;
-}
-
-Decimal Decimal::rounded(int places) const
-{
-    if (places >= scale_) {
-        Decimal d = *this;
-        d.m_ *= Pow10(places - scale_);
-        d.scale_ = places;
-        return d;
-    }
-    const __int128 p = Pow10(scale_ - places);
-    __int128 q = m_ / p;
-    const __int128 r = m_ % p;
-    if (r * 2 >= p) ++q;
-    else if (r * 2 <= -p) --q;
-    Decimal d;
-    d.m_ = q;
-    d.scale_ = places;
-    return d;
-}
-
-QString Decimal::toString() const
-{
-    QString digits = Int128ToString(m_ < 0 ? -m_ : m_);
-    if (scale_ > 0) {
-        while (digits.size() <= scale_) digits.prepend(QLatin1Char('0'));
-        digits.insert(digits.size() - scale_, QLatin1Char('.'));
-    }
-    return m_ < 0 ? QLatin1Char('-') + digits : digits;
-}
-
-double Decimal::toDouble() const
-{
-    return toString().toDouble();
-}
-
-long long Decimal::toLongLong() const
-{
-    return static_cast<long long>(m_ / Pow10(scale_));
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return std::nullopt;
+    return Decimal::parse(text);
 }
 
 Value Value::fromVariant(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return {};
-    if (v.metaType() == QMetaType::fromType<::Decimal>()) {   // the data sets' exact numerics
-        Decimal d;
-        return Decimal::parse(v.value<::Decimal>().toString(), d) ? number(d) : Value();
-    }
+    if (IsDecimalVariant(v)) return number(v.value<Decimal>());   // the data sets' exact numerics
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:
-        return number(Decimal::fromInt(v.toLongLong()));
     case QMetaType::Double: case QMetaType::Float:
-        return number(Decimal::fromDouble(v.toDouble()));
+        return number(Decimal::fromVariant(v));
     case QMetaType::Bool:
         return boolean(v.toBool());
     case QMetaType::QDate:
@@ -198,13 +45,15 @@ bool Value::toNumber(Decimal& out) const
 {
     switch (type_) {
     case Number: out = num_; return true;
-    case Bool: out = Decimal::fromInt(bool_ ? 1 : 0); return true;
+    case Bool: out = Decimal(bool_ ? 1 : 0); return true;
     case Text: {
         const QString t = text_.trimmed();
         const int firstDigit = t.startsWith(QLatin1Char('-')) ? 1 : 0;
         if (t.size() > firstDigit + 1 && t[firstDigit] == QLatin1Char('0') && t[firstDigit + 1] != QLatin1Char('.'))
             return false;
-        return Decimal::parse(t, out);
+        const std::optional<Decimal> d = ParsePlainNumber(t);
+        if (d) out = *d;
+        return d.has_value();
     }
     default: return false;
     }
@@ -303,21 +152,21 @@ QString FormatFloatSection(const QString& format, const Decimal& value, bool wit
     const int minInt = int(intPart.count(QLatin1Char('0')));
     const bool thousands = intPart.contains(QLatin1Char(','));
 
-    const Decimal r = value.rounded(maxFrac);
+    const Decimal r = value.round(maxFrac);
     QString s = r.toString();
     const bool neg = s.startsWith(QLatin1Char('-'));
     if (neg) s.remove(0, 1);
     QString ip = s, fp;
     if (const int p = s.indexOf(QLatin1Char('.')); p >= 0) { ip = s.left(p); fp = s.mid(p + 1); }
     while (fp.size() > minFrac && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
+    while (fp.size() < minFrac) fp += QLatin1Char('0');
     if (ip == QLatin1String("0") && minInt == 0) ip.clear();
     while (ip.size() < minInt) ip.prepend(QLatin1Char('0'));
     if (thousands) ip = GroupThousands(ip);
     QString out = ip;
     if (!fp.isEmpty()) out += QLatin1Char('.') + fp;
     if (out.isEmpty()) out = QStringLiteral("0");
-    const bool allZero = !r.compare(Decimal()) ;
-    return prefix + (withSign && neg && !allZero ? QStringLiteral("-") : QString()) + out + suffix;
+    return prefix + (withSign && neg && !r.isZero() ? QStringLiteral("-") : QString()) + out + suffix;
 }
 
 } // namespace

@@ -1,41 +1,23 @@
 #pragma once
-// Values of report expressions. Amounts stay exact: numbers are decimals with a
-// 128-bit mantissa, so sums of stored amounts never pass through double.
+// Values of report expressions. Amounts stay exact: numbers are the program's
+// Decimal, so sums of stored amounts never pass through double.
+#include "Decimal.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace report {
 
-class Decimal {
-public:
-    Decimal() = default;
-    static Decimal fromInt(long long v) { Decimal d; d.m_ = v; return d; }
-    static Decimal fromDouble(double v);
-    // "-1234.5600", "1e3" is refused; false when text is not a plain decimal.
-    static bool parse(const QString& text, Decimal& out);
-
-    Decimal operator+(const Decimal& o) const;
-    Decimal operator-(const Decimal& o) const;
-    Decimal operator*(const Decimal& o) const;
-    Decimal operator/(const Decimal& o) const;   // to 12 places; throws on division by zero
-    Decimal operator-() const { Decimal d = *this; d.m_ = -d.m_; return d; }
-    int compare(const Decimal& o) const;
-    bool isZero() const { return m_ == 0; }
-    bool isNegative() const { return m_ < 0; }
-
-    Decimal rounded(int places) const;   // half away from zero
-    int scale() const { return scale_; }
-    QString toString() const;            // at its own scale: "12.50"
-    double toDouble() const;
-    long long toLongLong() const;        // truncated
-
-private:
-    static void align(Decimal& a, Decimal& b);
-    void normalize();                    // drops scale beyond 12 places
-    __int128 m_ = 0;
-    int scale_ = 0;
-};
+// Quotients of report arithmetic (the "/" operator, AVG) are rounded to this many
+// places, trailing zeros dropped: enough for any printed amount, short enough to print.
+constexpr int kQuotientScale = 12;
+// a / b to kQuotientScale places; throws std::domain_error when b is zero.
+Decimal Quotient(const Decimal& a, const Decimal& b);
+// A number as written in a report or read from a text field: "-1234.5600", ".5".
+// Exponents ("1e3") are refused, so a code such as "12E4" stays a text.
+std::optional<Decimal> ParsePlainNumber(const QString& text);
 
 class Value {
 public:

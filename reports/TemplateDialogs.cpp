@@ -38,6 +38,28 @@ QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel)
     return row;
 }
 
+QPushButton* DialogButton(const char* text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(TranslateText(QString::fromUtf8(text)), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// The name dialogs: a labelled line edit above the buttons.
+void LayOutNameDialog(QDialog* dialog, const char* label, QLineEdit* edit, QPushButton* ok, QPushButton* cancel)
+{
+    ok->setDefault(true);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(TranslateText(QString::fromUtf8(label)), dialog));
+    row->addWidget(edit);
+    layout->addLayout(row);
+    layout->addLayout(ButtonRow(ok, cancel));
+    dialog->resize(340, 110);
+}
+
+} // namespace
+
 QTableView* TemplateGrid(QWidget* parent, QStandardItemModel* model)
 {
     auto* grid = new QTableView(parent);
@@ -50,28 +72,17 @@ QTableView* TemplateGrid(QWidget* parent, QStandardItemModel* model)
     return grid;
 }
 
-} // namespace
-
 TfrmRepNameInPut::TfrmRepNameInPut(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRepNameInPut"));
     setWindowTitle(TranslateText(QStringLiteral("报表名称")));
     suiEdtName = new QLineEdit(this);
     suiEdtName->setObjectName(QStringLiteral("suiEdtName"));
-    suibtSave = new QPushButton(TranslateText(QStringLiteral("确  定")), this);
-    suibtSave->setObjectName(QStringLiteral("suibtSave"));
-    suibtSave->setDefault(true);
-    suibtCancel = new QPushButton(TranslateText(QStringLiteral("取  消")), this);
-    suibtCancel->setObjectName(QStringLiteral("suibtCancel"));
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(TranslateText(QStringLiteral("报表名称")), this));
-    row->addWidget(suiEdtName);
-    layout->addLayout(row);
-    layout->addLayout(ButtonRow(suibtSave, suibtCancel));
+    suibtSave = DialogButton("确  定", "suibtSave", this);
+    suibtCancel = DialogButton("取  消", "suibtCancel", this);
+    LayOutNameDialog(this, "报表名称", suiEdtName, suibtSave, suibtCancel);
     connect(suibtSave, &QPushButton::clicked, this, &TfrmRepNameInPut::suibtSaveClick);
     connect(suibtCancel, &QPushButton::clicked, this, &TfrmRepNameInPut::suibtCancelClick);
-    resize(340, 110);
 }
 
 void TfrmRepNameInPut::suibtSaveClick()
@@ -100,10 +111,8 @@ TfrmReptModel::TfrmReptModel(QWidget* parent) : QDialog(parent)
     dtsReptModel->setObjectName(QStringLiteral("dtsReptModel"));
     dbgReptModel = TemplateGrid(this, dtsReptModel);
     dbgReptModel->setObjectName(QStringLiteral("dbgReptModel"));
-    suibtSave = new QPushButton(TranslateText(QStringLiteral("确  定")), this);
-    suibtSave->setObjectName(QStringLiteral("suibtSave"));
-    suibtCancel = new QPushButton(TranslateText(QStringLiteral("取  消")), this);
-    suibtCancel->setObjectName(QStringLiteral("suibtCancel"));
+    suibtSave = DialogButton("确  定", "suibtSave", this);
+    suibtCancel = DialogButton("取  消", "suibtCancel", this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dbgReptModel);
     layout->addLayout(ButtonRow(suibtSave, suibtCancel));
@@ -148,20 +157,11 @@ TfrmUpdateRptName::TfrmUpdateRptName(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmUpdateRptName"));
     suiEdit1 = new QLineEdit(this);
     suiEdit1->setObjectName(QStringLiteral("suiEdit1"));
-    suiButton2 = new QPushButton(TranslateText(QStringLiteral("确 定")), this);
-    suiButton2->setObjectName(QStringLiteral("suiButton2"));
-    suiButton2->setDefault(true);
-    suiButton1 = new QPushButton(TranslateText(QStringLiteral("取 消")), this);
-    suiButton1->setObjectName(QStringLiteral("suiButton1"));
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(TranslateText(QStringLiteral("报表名称：")), this));
-    row->addWidget(suiEdit1);
-    layout->addLayout(row);
-    layout->addLayout(ButtonRow(suiButton2, suiButton1));
+    suiButton2 = DialogButton("确 定", "suiButton2", this);
+    suiButton1 = DialogButton("取 消", "suiButton1", this);
+    LayOutNameDialog(this, "报表名称：", suiEdit1, suiButton2, suiButton1);
     connect(suiButton2, &QPushButton::clicked, this, &TfrmUpdateRptName::suiButton2Click);
     connect(suiButton1, &QPushButton::clicked, this, &TfrmUpdateRptName::suiButton1Click);
-    resize(340, 110);
 }
 
 void TfrmUpdateRptName::FormShow()

@@ -74,3 +74,5 @@ protected:
 // Fills a model with the template list (ReportName, SysDefault) of a module; each
 // row keeps its ReportNo and default flag under Qt::UserRole and Qt::UserRole + 1.
 void FillTemplateList(QStandardItemModel* model, const QList<report::StoredReport>& rows);
+// A read-only grid over such a list that selects whole rows, one at a time.
+QTableView* TemplateGrid(QWidget* parent, QStandardItemModel* model);

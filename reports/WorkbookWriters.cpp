@@ -46,10 +46,11 @@ Cell CellOf(const QVariant& v)
 {
     Cell c;
     if (!v.isValid() || v.isNull()) return c;
-    if (v.metaType() == QMetaType::fromType<::Decimal>()) {
+    if (IsDecimalVariant(v)) {
+        const Decimal d = v.value<Decimal>();
         c.kind = Cell::Number;
-        c.number = v.value<::Decimal>().toString().toDouble();
-        c.text = v.value<::Decimal>().toString();
+        c.number = d.toDouble();
+        c.text = d.toString();
         return c;
     }
     switch (v.typeId()) {

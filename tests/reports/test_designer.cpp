@@ -122,6 +122,15 @@ TEST_F(Designer, FieldListInsertsFieldsAndPreviewUsesTheRows)
     EXPECT_EQ(r.title, QStringLiteral("商品"));
 }
 
+TEST_F(Designer, PreviewWritesAmountsInWords)
+{
+    w.editBand(IndexOf(w.reportTemplate(), BandType::Summary), [](ReportBand& b) {
+        b.objects << MakeText(QRectF(0, 0, 120, 6), QStringLiteral("[ChangeToCh(12.5)]|[ChangeToEn(12.5, Dollars, Cents)]"));
+    });
+    const QStringList texts = w.prepare().pageTexts(0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("拾贰元伍角|Twelve Dollars and Fifty Cents"))) << texts.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(Designer, SaveHandsTheTemplateToTheManager)
 {
     QSignalSpy spy(&w, &ReportDesignerWindow::saveReport);

@@ -17,6 +17,8 @@ public:
         {QStringLiteral("qty"), 3},
         {QStringLiteral("price"), 2.5},
         {QStringLiteral("code"), QStringLiteral("0012")},
+        {QStringLiteral("lot"), QStringLiteral("12E4")},
+        {QStringLiteral("exact"), QVariant::fromValue(Decimal::fromParts(-123456789, 4))},
         {QStringLiteral("goods name"), QStringLiteral("可乐")},
         {QStringLiteral("操作员"), QStringLiteral("张三")},
         {QStringLiteral("orderdate"), QDateTime(QDate(2026, 12, 13), QTime(8, 5, 9))},
@@ -32,7 +34,7 @@ public:
     bool callFunction(const QString& upper, const FunctionCall& call, Value& out) override
     {
         if (upper != QLatin1String("TWICE")) return false;
-        out = Value::number(call.arg(0).toDecimal() * Decimal::fromInt(2));
+        out = Value::number(call.arg(0).toDecimal() * Decimal(2));
         return true;
     }
 };
@@ -74,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Expressions, TextTemplates, ::testing::Values(
     TextCase{"[Twice([Amount])]", "", "2469.0000"},
     TextCase{"[twice(1.25)]", "0.000", "2.500"},
     TextCase{"[1/3]", "0.0000", "0.3333"},
+    TextCase{"[10/3]", "", "3.333333333333"},                // quotients to twelve places
+    TextCase{"[-2/3]", "", "-0.666666666667"},
+    TextCase{"[1/8]", "", "0.125"},
+    TextCase{"[Round(2.5, 2)]", "", "2.50"},                  // ROUND keeps the places asked for
+    TextCase{"[Round(-2.5)]", "", "-3"},
+    TextCase{"[Round(1250, -2)]", "", "1300"},
+    TextCase{"[Round(Exact, 2)]", "", "-12345.68"},
+    TextCase{"[Exact]", "#,##0.00", "-12,345.68"},           // a Decimal field stays exact
+    TextCase{"[Lot + 1]", "", "12E41"},                       // an exponent does not make a number
     TextCase{"[Copy('ABCDEF', 2, 3)]", "", "BCD"},
     TextCase{"a [unclosed", "", "a [unclosed"},
     TextCase{"[Empty]", "#,##0.00", ""}));
@@ -112,9 +123,9 @@ class FloatFormats : public ::testing::TestWithParam<FloatCase> {};
 
 TEST_P(FloatFormats, Format)
 {
-    Decimal d;
-    ASSERT_TRUE(Decimal::parse(QString::fromLatin1(GetParam().value), d));
-    EXPECT_EQ(FormatFloat(QString::fromUtf8(GetParam().format), d), QString::fromUtf8(GetParam().expected));
+    const std::optional<Decimal> d = Decimal::parse(QString::fromLatin1(GetParam().value));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(FormatFloat(QString::fromUtf8(GetParam().format), *d), QString::fromUtf8(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Delphi, FloatFormats, ::testing::Values(
@@ -125,13 +136,14 @@ INSTANTIATE_TEST_SUITE_P(Delphi, FloatFormats, ::testing::Values(
     FloatCase{"#.##", "0.5", ".5"},
     FloatCase{"0.##", "10", "10"},
     FloatCase{"￥#,##0.00元", "1000", "￥1,000.00元"},
-    FloatCase{"000", "7", "007"}));
+    FloatCase{"000", "7", "007"},
+    FloatCase{"0.0000", "1.5", "1.5000"},                    // fewer places than asked are padded
+    FloatCase{"#,##0.00;(#,##0.00);零", "0", "零"}));
 
 TEST(DecimalSums, StayExact)
 {
     Decimal sum;
-    Decimal tenth;
-    ASSERT_TRUE(Decimal::parse(QStringLiteral("0.1"), tenth));
+    const Decimal tenth = Decimal::fromParts(1, 1);
     for (int i = 0; i < 1000; ++i) sum = sum + tenth;
     EXPECT_EQ(FormatFloat(QStringLiteral("0.00000000"), sum), QStringLiteral("100.00000000"));
     EXPECT_EQ(Decimal::fromDouble(0.1).toString(), QStringLiteral("0.1"));

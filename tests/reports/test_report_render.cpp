@@ -47,12 +47,12 @@ FunctionTable StandInFunctions(QStringList* seen = nullptr)
     AddMoneyWordFunctions(
         f,
         [seen](const QString& amount) {
-            const QString text = FormatFloat(QStringLiteral("0.00"), [&] { Decimal d; Decimal::parse(amount, d); return d; }());
+            const QString text = FormatFloat(QStringLiteral("0.00"), Decimal::fromString(amount));
             if (seen) *seen << QStringLiteral("CH:") + text;
             return QStringLiteral("人民币") + text + QStringLiteral("元整");
         },
         [seen](const QString& amount, const QString& unit, const QString& cent) {
-            const QString text = FormatFloat(QStringLiteral("0.00"), [&] { Decimal d; Decimal::parse(amount, d); return d; }());
+            const QString text = FormatFloat(QStringLiteral("0.00"), Decimal::fromString(amount));
             if (seen) *seen << QStringLiteral("EN:%1|%2|%3").arg(text, unit, cent);
             return QStringLiteral("%1 %2 AND NO %3 ONLY").arg(text, unit, cent);
         });
@@ -308,6 +308,50 @@ TEST(DocumentRender, PageFootersSumTheirOwnPage)
     }
     EXPECT_EQ(total, 100);
 }
+
+struct SummaryCase {
+    const char* text;
+    const char* expected;   // empty: the report is refused, the message naming `mention`
+    const char* mention;
+};
+
+class SummaryOverRows : public ::testing::TestWithParam<SummaryCase> {};
+
+// Aggregates order and add values as expressions do: dates as dates, codes with
+// leading zeros as texts, exact decimals exactly.
+TEST_P(SummaryOverRows, Render)
+{
+    MemoryRowSource rows({QStringLiteral("Day"), QStringLiteral("Code"), QStringLiteral("Amount")});
+    rows.appendRow({QDate(2026, 12, 1), QStringLiteral("0012"), QStringLiteral("0.1000")});
+    rows.appendRow({QDate(2026, 11, 30), QStringLiteral("0003"), QVariant::fromValue(Decimal::fromParts(2, 1))});
+    rows.appendRow({QDate(2026, 12, 13), QStringLiteral("0100"), 1});
+    ReportTemplate t;
+    ReportBand d{BandType::MasterData, 6};
+    ReportBand s{BandType::Summary, 6};
+    s.objects << MakeText(QRectF(0, 0, 100, 6), QString::fromUtf8(GetParam().text));
+    t.bands << d << s;
+    ReportInputs in;
+    in.addSource(QStringLiteral("M"), &rows);
+    in.functions = StandInFunctions();
+    if (*GetParam().expected) {
+        EXPECT_EQ(PrepareReport(t, in).pageTexts(0), QStringList{QString::fromUtf8(GetParam().expected)});
+        return;
+    }
+    try {
+        PrepareReport(t, in);
+        FAIL() << GetParam().text;
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text.contains(QString::fromUtf8(GetParam().mention))) << e.text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aggregates, SummaryOverRows, ::testing::Values(
+    SummaryCase{"[MAX(Day)]|[MIN(Day)]", "2026-12-13|2026-11-30", ""},
+    SummaryCase{"[MAX(Code)]|[MIN(Code)]", "0100|0003", ""},
+    SummaryCase{"[SUM(Amount)]|[MAX(Amount)]|[AVG(Amount)]", "1.3000|1|0.433333333333", ""},
+    SummaryCase{"[ChangeToCh(SUM(Amount))]", "人民币1.30元整", ""},
+    SummaryCase{"[SUM(Code)]", "", "不是数值: 0012"},
+    SummaryCase{"[ChangeToCh(Code)]", "", "不是数值"}));
 
 TEST(DocumentRender, GroupHeaderCanStartANewPage)
 {

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -285,6 +286,37 @@ TEST_F(TemplateManager, PrintMenuItemPreviewsOrPrintsAtOnce)
     SetReportOutputHooks({});
     GPrintPreview = false;
     EXPECT_THROW(RunPrintMenuItem(QStringLiteral("Pm999999"), module, in, nullptr), ReportError);
+}
+
+TEST_F(TemplateManager, PrintMenuItemWritesAmountsInWords)
+{
+    // A stored template that calls the words functions; the caller hands in none.
+    ReportTemplate t;
+    ReportBand title{BandType::ReportTitle, 20};
+    title.objects << MakeText(QRectF(0, 0, 180, 8), QStringLiteral("大写：[ChangeToCh(1234.5)]"))
+                  << MakeText(QRectF(0, 10, 180, 8), QStringLiteral("SAY: [ChangeToEn(1234.5, 'DOLLARS', 'CENTS')]"));
+    t.bands << title;
+    const int no = ReportStore(db()).insert(QStringLiteral("金额大写"), module, t.toXml());
+
+    std::optional<PreparedReport> shown;
+    SetReportOutputHooks({[&](const PreparedReport& r) { shown = r; }, {}});
+    GPrintPreview = true;
+    RunPrintMenuItem(QStringLiteral("Pm%1").arg(no), module, ReportInputs(), nullptr);
+    SetReportOutputHooks({});
+    GPrintPreview = false;
+    ASSERT_TRUE(shown);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
+    QString error;
+    ASSERT_TRUE(WriteReportPdf(*shown, pdf, &error)) << error.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("大写：壹仟贰佰叁拾肆元伍角"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("SAY: One Thousand and Two Hundred and Thirty Four DOLLARS and Fifty CENTS")))
+        << text.toStdString();
 }
 
 } // namespace
