@@ -2,6 +2,7 @@
 
 #include "SqlUtil.h"
 
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -455,6 +456,20 @@ QDate DataSetField::asDate() const { return asDateTime().date(); }
 
 // ---------------------------------------------------------------- helpers
 
+// PostgreSQL folds unquoted names to lower case; titles and exports show a field as
+// the statement spells it ("GoodsNo", not "goodsno"), so that an export can be read
+// back by the same statement's names.
+QString SpellingInStatement(const QString& sql, const QString& name)
+{
+    if (name.isEmpty() || name != name.toLower())
+        return name;
+    const QRegularExpression word(QStringLiteral("(?<![\\w$])") + QRegularExpression::escape(name)
+                                      + QStringLiteral("(?![\\w$])"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = word.match(sql);
+    return m.hasMatch() ? m.captured(0) : name;
+}
+
 FieldKind FieldKindOf(int oid, QMetaType fallback)
 {
     switch (oid) {
@@ -620,7 +635,7 @@ void DataSet::open()
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         FieldDef d;
-        d.name = f.name();
+        d.name = SpellingInStatement(sql_, f.name());
         d.kind = FieldKindOf(f.typeID(), f.metaType());
         d.size = std::max(0, int(f.length()));
         d.scale = d.kind == FieldKind::Decimal && f.length() > 0 ? int(f.precision()) : -1;

@@ -573,3 +573,15 @@ TEST_F(DataSetOnServer, TableWithoutKeyRefusesUpdates)
 }
 
 } // namespace
+
+// Field names read as the statement spells them, whatever case the server folds to.
+TEST_F(DataSetOnServer, FieldNamesKeepTheStatementsSpelling)
+{
+    DataSet ds;
+    ds.open(db(), QStringLiteral("select UserNo, username as OperatorName, 1 as \"MixedQuoted\", systemflag from JBUser"));
+    QStringList names;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        names << ds.fieldDef(i).name;
+    EXPECT_EQ(names, QStringList({"UserNo", "OperatorName", "MixedQuoted", "systemflag"}));
+    EXPECT_TRUE(ds.locate(QStringLiteral("userno"), QStringLiteral("001")));
+}
