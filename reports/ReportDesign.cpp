@@ -16,16 +16,16 @@
 
 using namespace report;
 
-TfrmReportDesign::TfrmReportDesign(QWidget* parent) : QDialog(parent)
+TfrmReportDesign::TfrmReportDesign(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmReportDesign"), parent)
 {
-    setObjectName(QStringLiteral("frmReportDesign"));
-    setWindowTitle(TranslateText(QStringLiteral("报表设计")));
+    // Design captions: the root form translates them when the window shows.
+    setWindowTitle(QStringLiteral("报表设计"));
     auto* layout = new QVBoxLayout(this);
     suitbHead = new QToolBar(this);
     suitbHead->setObjectName(QStringLiteral("suitbHead"));
     suitbHead->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto add = [this](const char* name, const char* caption, void (TfrmReportDesign::*slot)()) {
-        QAction* a = suitbHead->addAction(TranslateText(QString::fromUtf8(caption)), this, slot);
+        QAction* a = suitbHead->addAction(QString::fromUtf8(caption), this, slot);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
@@ -35,7 +35,10 @@ TfrmReportDesign::TfrmReportDesign(QWidget* parent) : QDialog(parent)
     suitbDeleteOrder = add("suitbDeleteOrder", "删 除", &TfrmReportDesign::suitbDeleteOrderClick);
     suitbSave = add("suitbSave", "导 出", &TfrmReportDesign::suitbSaveClick);
     suitbQuery = add("suitbQuery", "导 入", &TfrmReportDesign::suitbQueryClick);
-    suitbQuit = add("suitbQuit", "退 出", &TfrmReportDesign::bQuitExecute);
+    // The quit button runs the window's quit action, as every window's does.
+    suitbQuit = suitbHead->addAction(QStringLiteral("退 出"), bQuit, &QAction::trigger);
+    suitbQuit->setObjectName(QStringLiteral("suitbQuit"));
+    connect(bQuit, &TBrimAction::execute, this, &TfrmReportDesign::bQuitExecute);
     layout->addWidget(suitbHead);
 
     dtsRept = new QStandardItemModel(this);
@@ -55,17 +58,12 @@ ReportStore TfrmReportDesign::store() const
 
 void TfrmReportDesign::IniForm()
 {
+    TfrmRootDialog::IniForm();
     const int keep = currentReportNo();
     FillTemplateList(dtsRept, store().list(strPrintModule));
     dbgRpt->setColumnWidth(0, 260);
     if (keep) setCurrentReportNo(keep);
     if (!dbgRpt->currentIndex().isValid() && dtsRept->rowCount() > 0) dbgRpt->selectRow(0);
-}
-
-void TfrmReportDesign::showEvent(QShowEvent* event)
-{
-    IniForm();
-    QDialog::showEvent(event);
 }
 
 int TfrmReportDesign::currentReportNo() const
@@ -256,7 +254,8 @@ void TfrmReportDesign::bQuitExecute()
     close();
 }
 
-void RunPrintMenuItem(const QString& itemName, const QString& moduleNo, const ReportInputs& inputs, QWidget* parent)
+void RunPrintMenuItem(const QString& itemName, const QString& moduleNo, const ReportInputs& inputs, QWidget* parent,
+                      const report::PrintPreparation& prepare)
 {
     if (itemName == QLatin1String("Designer")) {
         TfrmReportDesign manager(parent);
@@ -265,5 +264,5 @@ void RunPrintMenuItem(const QString& itemName, const QString& moduleNo, const Re
         manager.exec();
         return;
     }
-    PrintStoredReport(itemName, inputs, parent);
+    PrintStoredReport(itemName, inputs, parent, prepare);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The print-template manager of one module: new templates from a model, design,
 // rename, delete, export and import; default templates are protected. A modal
-// dialog that derives from QDialog until the program's dialog base exists.
+// dialog on the program's dialog base (module number "frmReportDesign").
 #include "ReportEngine.h"
+#include "ReportOutput.h"
 #include "ReportStore.h"
 #include "ReportTemplate.h"
+#include "RootDialog.h"
 
-#include <QDialog>
 #include <QStandardItemModel>
 
 class QTableView;
@@ -16,7 +17,7 @@ namespace report {
 class ReportDesignerWindow;
 }
 
-class TfrmReportDesign : public QDialog {
+class TfrmReportDesign : public TfrmRootDialog {
     Q_OBJECT
 public:
     explicit TfrmReportDesign(QWidget* parent = nullptr);
@@ -32,7 +33,8 @@ public:
     QTableView* dbgRpt;
     QStandardItemModel* dtsRept;
 
-    void IniForm();
+    // Lists the module's templates; runs on every opening and after each command.
+    void IniForm() override;
     int currentReportNo() const;            // 0 without a current row
     void setCurrentReportNo(int reportNo);
 
@@ -48,8 +50,6 @@ public slots:
     void frDesigner1SaveReport(const QByteArray& xml, const QString& fileName);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
     // The dialogs the commands open; tests answer them without a modal loop.
     virtual QString askNewTemplateName();                    // TfrmRepNameInPut
     virtual QString askModelTemplate();                      // TfrmReptModel: a ReportNo or empty
@@ -66,4 +66,5 @@ protected:
 // The root form's print-menu click: "Designer" opens the manager for the module on
 // the window's rows (then the caller rebuilds its menu); a template item ("Pm" +
 // ReportNo) is shown or printed with the window's variables.
-void RunPrintMenuItem(const QString& itemName, const QString& moduleNo, const report::ReportInputs& inputs, QWidget* parent);
+void RunPrintMenuItem(const QString& itemName, const QString& moduleNo, const report::ReportInputs& inputs, QWidget* parent,
+                      const report::PrintPreparation& prepare = {});

@@ -54,7 +54,7 @@ void ShowOrPrintReport(const ReportTemplate& tmpl, const ReportInputs& inputs, Q
     preview.exec();
 }
 
-void PrintStoredReport(const QString& menuItemName, const ReportInputs& inputs, QWidget* parent)
+void PrintStoredReport(const QString& menuItemName, const ReportInputs& inputs, QWidget* parent, const PrintPreparation& prepare)
 {
     const int reportNo = menuItemName.mid(2).toInt();
     const std::optional<StoredReport> row = ReportStore(DMFM->PADOConnetion1).load(reportNo);
@@ -64,6 +64,7 @@ void PrintStoredReport(const QString& menuItemName, const ReportInputs& inputs, 
     if (!tmpl.fromXml(row->report, &error)) throw ReportError(error);
     ReportInputs in = inputs;
     in.title = row->reportName;
+    if (prepare) prepare(tmpl, in);
     ShowOrPrintReport(tmpl, in, parent);
 }
 

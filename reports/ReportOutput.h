@@ -25,9 +25,14 @@ void SetReportOutputHooks(ReportOutputHooks hooks);
 // printer. Throws ReportError for faults of the template or when no printer exists.
 void ShowOrPrintReport(const ReportTemplate& tmpl, const ReportInputs& inputs, QWidget* parent = nullptr);
 
+// Called with a stored template and the inputs just before the report is prepared:
+// the caller adds what depends on the template (the window's report variables).
+using PrintPreparation = std::function<void(const ReportTemplate&, ReportInputs&)>;
+
 // The print menu's template item ("Pm" + ReportNo): loads that row of XTReport,
 // titles the report with its name and shows or prints it.
-void PrintStoredReport(const QString& menuItemName, const ReportInputs& inputs, QWidget* parent = nullptr);
+void PrintStoredReport(const QString& menuItemName, const ReportInputs& inputs, QWidget* parent = nullptr,
+                       const PrintPreparation& prepare = {});
 
 // Prints on the default printer: all pages, one copy, collated.
 void PrintOnDefaultPrinter(const PreparedReport& report);

@@ -40,7 +40,8 @@ QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel)
 
 QPushButton* DialogButton(const char* text, const char* name, QWidget* parent)
 {
-    auto* b = new QPushButton(TranslateText(QString::fromUtf8(text)), parent);
+    // Design captions: the root form translates them when the window shows.
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
@@ -51,7 +52,7 @@ void LayOutNameDialog(QDialog* dialog, const char* label, QLineEdit* edit, QPush
     ok->setDefault(true);
     auto* layout = new QVBoxLayout(dialog);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(TranslateText(QString::fromUtf8(label)), dialog));
+    row->addWidget(new QLabel(QString::fromUtf8(label), dialog));
     row->addWidget(edit);
     layout->addLayout(row);
     layout->addLayout(ButtonRow(ok, cancel));
@@ -72,10 +73,9 @@ QTableView* TemplateGrid(QWidget* parent, QStandardItemModel* model)
     return grid;
 }
 
-TfrmRepNameInPut::TfrmRepNameInPut(QWidget* parent) : QDialog(parent)
+TfrmRepNameInPut::TfrmRepNameInPut(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmRepNameInPut"), parent)
 {
-    setObjectName(QStringLiteral("frmRepNameInPut"));
-    setWindowTitle(TranslateText(QStringLiteral("报表名称")));
+    setWindowTitle(QStringLiteral("报表名称"));
     suiEdtName = new QLineEdit(this);
     suiEdtName->setObjectName(QStringLiteral("suiEdtName"));
     suibtSave = DialogButton("确  定", "suibtSave", this);
@@ -103,10 +103,9 @@ void TfrmRepNameInPut::suibtCancelClick()
     reject();
 }
 
-TfrmReptModel::TfrmReptModel(QWidget* parent) : QDialog(parent)
+TfrmReptModel::TfrmReptModel(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmReptModel"), parent)
 {
-    setObjectName(QStringLiteral("frmReptModel"));
-    setWindowTitle(TranslateText(QStringLiteral("选择模板")));
+    setWindowTitle(QStringLiteral("选择模板"));
     dtsReptModel = new QStandardItemModel(this);
     dtsReptModel->setObjectName(QStringLiteral("dtsReptModel"));
     dbgReptModel = TemplateGrid(this, dtsReptModel);
@@ -124,14 +123,9 @@ TfrmReptModel::TfrmReptModel(QWidget* parent) : QDialog(parent)
 
 void TfrmReptModel::IniForm()
 {
+    TfrmRootDialog::IniForm();
     FillTemplateList(dtsReptModel, report::ReportStore(DMFM->PADOConnetion1).list(strModuleModel));
     if (dtsReptModel->rowCount() > 0) dbgReptModel->selectRow(0);
-}
-
-void TfrmReptModel::showEvent(QShowEvent* event)
-{
-    IniForm();
-    QDialog::showEvent(event);
 }
 
 void TfrmReptModel::suibtSaveClick()
@@ -152,9 +146,9 @@ void TfrmReptModel::dbgReptModelDblClick()
     suibtSaveClick();
 }
 
-TfrmUpdateRptName::TfrmUpdateRptName(QWidget* parent) : QDialog(parent)
+TfrmUpdateRptName::TfrmUpdateRptName(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmUpdateRptName"), parent)
 {
-    setObjectName(QStringLiteral("frmUpdateRptName"));
+    setWindowTitle(QString());   // a dialog without a caption
     suiEdit1 = new QLineEdit(this);
     suiEdit1->setObjectName(QStringLiteral("suiEdit1"));
     suiButton2 = DialogButton("确 定", "suiButton2", this);
@@ -169,10 +163,10 @@ void TfrmUpdateRptName::FormShow()
     strNewName.clear();
 }
 
-void TfrmUpdateRptName::showEvent(QShowEvent* event)
+void TfrmUpdateRptName::IniForm()
 {
+    TfrmRootDialog::IniForm();
     FormShow();
-    QDialog::showEvent(event);
 }
 
 void TfrmUpdateRptName::suiButton2Click()

@@ -1,10 +1,11 @@
 #pragma once
 // The small dialogs of the template manager: the name of a new template, the choice
-// of a model template and a template's new name. They derive from QDialog until the
-// program's dialog base exists.
+// of a model template and a template's new name. Modal dialogs on the program's
+// dialog base, so that they log, translate and follow the keyboard rules as every
+// window does; each one's module number is its form name.
 #include "ReportStore.h"
+#include "RootDialog.h"
 
-#include <QDialog>
 #include <QStandardItemModel>
 
 class QLabel;
@@ -13,7 +14,7 @@ class QPushButton;
 class QTableView;
 
 // Name of a new template; the result is the trimmed name, empty when cancelled.
-class TfrmRepNameInPut : public QDialog {
+class TfrmRepNameInPut : public TfrmRootDialog {
     Q_OBJECT
 public:
     explicit TfrmRepNameInPut(QWidget* parent = nullptr);
@@ -29,7 +30,7 @@ public slots:
 
 // The module's templates to start a new one from; the result is the chosen ReportNo,
 // empty when cancelled.
-class TfrmReptModel : public QDialog {
+class TfrmReptModel : public TfrmRootDialog {
     Q_OBJECT
 public:
     explicit TfrmReptModel(QWidget* parent = nullptr);
@@ -40,19 +41,17 @@ public:
     QPushButton* suibtSave;
     QPushButton* suibtCancel;
 
-    void IniForm();
+    // Lists the module's templates; runs on every opening.
+    void IniForm() override;
 
 public slots:
     void suibtSaveClick();
     void suibtCancelClick();
     void dbgReptModelDblClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 // A template's new name, taken as typed; empty when cancelled.
-class TfrmUpdateRptName : public QDialog {
+class TfrmUpdateRptName : public TfrmRootDialog {
     Q_OBJECT
 public:
     explicit TfrmUpdateRptName(QWidget* parent = nullptr);
@@ -61,14 +60,13 @@ public:
     QPushButton* suiButton2;
     QPushButton* suiButton1;
 
+    // Empties the result; runs on every opening, after the window's own set-up.
     void FormShow();
+    void IniForm() override;
 
 public slots:
     void suiButton2Click();
     void suiButton1Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 // Fills a model with the template list (ReportName, SysDefault) of a module; each

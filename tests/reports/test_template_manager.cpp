@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -259,6 +260,69 @@ TEST_F(TemplateManager, NameDialogsFollowTheirRules)
     EXPECT_EQ(model.strReptNo, QString::number(ownNo));
     model.suibtCancelClick();
     EXPECT_TRUE(model.strReptNo.isEmpty());
+}
+
+// The four windows open on the program's dialog base: set-up and rights on showing,
+// the entry and exit lines in the operation log, Esc closes with an empty result.
+TEST_F(TemplateManager, WindowsOpenAndCloseAsEveryWindow)
+{
+    GOperatorNo = QStringLiteral("001");
+    GOperatorName = QStringLiteral("张三");
+    TfrmRepNameInPut name;
+    TfrmReptModel model;
+    model.strModuleModel = module;
+    TfrmUpdateRptName rename;
+    rename.strNewName = QStringLiteral("stale");
+    const std::vector<std::pair<TfrmRoot*, const char*>> windows = {
+        {&manager, "frmReportDesign"}, {&name, "frmRepNameInPut"}, {&model, "frmReptModel"}, {&rename, "frmUpdateRptName"}};
+    for (const auto& [w, moduleNo] : windows) {
+        EXPECT_EQ(w->ModuleNo(), QString::fromLatin1(moduleNo));
+        EXPECT_TRUE(w->isModal()) << moduleNo;
+        w->show();
+        EXPECT_TRUE(w->showTrace().contains(QStringLiteral("IniForm"))) << moduleNo;
+        EXPECT_TRUE(w->showTrace().contains(QStringLiteral("WriteUserLog"))) << moduleNo;
+        if (w == &model) EXPECT_EQ(model.dtsReptModel->rowCount(), 2);   // listed on showing
+        if (w == &rename) EXPECT_TRUE(rename.strNewName.isEmpty());      // emptied on showing
+        if (w == &name) {
+            name.suiEdtName->setText(QStringLiteral("不要"));
+            QTest::keyClick(name.suiEdtName, Qt::Key_Escape);
+            EXPECT_FALSE(name.isVisible());
+            EXPECT_TRUE(name.strReptName.isEmpty());
+        } else {
+            w->close();
+        }
+    }
+    QStringList log;
+    QSqlQuery q = ExecQuery(db(), QStringLiteral("select ActionContent from XTUserLog order by LogNo"));
+    while (q.next()) log << q.value(0).toString();
+    EXPECT_EQ(log, (QStringList{"进入 [报表设计]", "退出 [报表设计]", "进入 [报表名称]", "退出 [报表名称]", "进入 [选择模板]",
+                                "退出 [选择模板]", "进入 []", "退出 []"}));
+}
+
+TEST_F(TemplateManager, ManagerIsTranslatedWhenItShows)
+{
+    GLanguageFlag = 1;
+    manager.show();
+    EXPECT_EQ(manager.windowTitle(), QStringLiteral("Report Design"));
+    EXPECT_EQ(manager.suitbAdd->text(), QStringLiteral("Add"));
+    EXPECT_EQ(manager.suitbQuit->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(manager.dtsRept->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Report name"));
+    manager.close();
+    GLanguageFlag = 0;
+}
+
+TEST_F(TemplateManager, NoViewRightKeepsTheManagerShut)
+{
+    ExecQuery(db(), QStringLiteral("insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('101', 'u101', '李四', 0)"));
+    ExecQuery(db(), QStringLiteral("insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain) values (9301, 'frmReportDesign', '报表设计', 1)"));
+    GOperatorNo = QStringLiteral("101");
+    GOperatorCode = QStringLiteral("u101");
+    GOperatorName = QStringLiteral("李四");
+    manager.show();
+    EXPECT_TRUE(manager.opNoViewRight());
+    EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系")});
+    QCoreApplication::processEvents();   // the posted close
+    EXPECT_FALSE(manager.isVisible());
 }
 
 TEST_F(TemplateManager, PrintMenuItemPreviewsOrPrintsAtOnce)

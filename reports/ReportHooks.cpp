@@ -1,0 +1,126 @@
+#include "ReportHooks.h"
+
+#include "DataSet.h"
+#include "Globals.h"
+#include "GridExport.h"
+#include "MessageBox.h"
+#include "ReportDesign.h"
+#include "ReportOutput.h"
+#include "Root.h"
+
+#include <optional>
+
+namespace report {
+
+WindowReportSources::WindowReportSources(const TfrmRoot* window)
+{
+    auto add = [this](const QString& name, const DataSet* ds) {
+        sources_.push_back(std::make_unique<DataSetRowSource>(ds));
+        inputs.addSource(name, sources_.back().get());
+    };
+    if (window->frDBDataSet1)
+        add(QStringLiteral("frDBDataSet1"), window->frDBDataSet1);
+    for (const DataSet* ds : window->findChildren<DataSet*>()) {
+        if (!ds->objectName().isEmpty() && ds->isActive())
+            add(ds->objectName(), ds);
+    }
+}
+
+QVariantHash WindowReportVariables(TfrmRoot* window, const ReportTemplate* tmpl)
+{
+    QVariantHash vars;
+    if (tmpl) {
+        for (const ReportVariable& v : tmpl->variables)
+            vars.insert(v.name, v.value);
+    }
+    vars.insert(QStringLiteral("操作员"), GOperatorName);
+    vars.insert(QStringLiteral("打印员"), GOperatorName);
+    window->SetReportVariables(vars);
+    return vars;
+}
+
+QVariant ReportVariableValue(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')))
+        return text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return text;
+}
+
+} // namespace report
+
+using namespace report;
+
+namespace {
+
+void ApplyVariables(const QVariantHash& vars, ReportInputs& inputs)
+{
+    for (auto it = vars.constBegin(); it != vars.constEnd(); ++it)
+        inputs.setVariable(it.key(), ReportVariableValue(it.value()));
+}
+
+// Puts a data set back in the order it had before a template sorted it for printing,
+// also when printing failed.
+class SortRestorer {
+public:
+    explicit SortRestorer(DataSet& ds) : ds_(ds), sort_(ds.sort()) {}
+    ~SortRestorer()
+    {
+        try {
+            ds_.setSort(sort_);
+        } catch (const DataSetError&) {
+            // The fields of the old order are gone only if the window reopened the data set.
+        }
+    }
+    SortRestorer(const SortRestorer&) = delete;
+    SortRestorer& operator=(const SortRestorer&) = delete;
+
+private:
+    DataSet& ds_;
+    QString sort_;
+};
+
+void PrintWithWindow(TfrmRoot* window, const QString& reportNo)
+{
+    WindowReportSources sources(window);
+    std::optional<SortRestorer> restore;
+    const auto prepare = [&](const ReportTemplate& tmpl, ReportInputs& inputs) {
+        const QVariantHash vars = WindowReportVariables(window, &tmpl);
+        ApplyVariables(vars, inputs);
+        // A template that names an order for its rows ("StortStr", a sort text such as
+        // "GoodsCode DESC") prints the window's rows in that order.
+        const QString order = ReportVariableValue(vars.value(QStringLiteral("StortStr"))).toString().trimmed();
+        DataSet* rows = window->frDBDataSet1;
+        if (!order.isEmpty() && rows && rows->isActive()) {
+            restore.emplace(*rows);
+            rows->setSort(order);
+        }
+    };
+    try {
+        RunPrintMenuItem(QStringLiteral("Pm") + reportNo, window->ModuleNo(), sources.inputs, window, prepare);
+    } catch (const ReportError& e) {
+        // A template the engine cannot read, a field it does not know, no printer.
+        ShowErrorBox(e.text);
+    } catch (const DataSetError& e) {
+        ShowErrorBox(e.text());   // an order on a field the rows do not have
+    }
+}
+
+void OpenDesignerWithWindow(TfrmRoot* window)
+{
+    WindowReportSources sources(window);
+    ApplyVariables(WindowReportVariables(window, nullptr), sources.inputs);
+    RunPrintMenuItem(QStringLiteral("Designer"), window->ModuleNo(), sources.inputs, window);
+}
+
+} // namespace
+
+void InstallReportHooks()
+{
+    TRootHooks& hooks = RootHooks();
+    hooks.loadReportMenu = &LoadReportMenu;
+    hooks.printReport = &PrintWithWindow;
+    hooks.openReportDesigner = &OpenDesignerWithWindow;
+}
