@@ -1,6 +1,7 @@
 #include "DmBrim.h"
 #include "Globals.h"
 #include "MainForm.h"
+#include "SelectStore.h"
 
 int main(int argc, char* argv[])
 {
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("brimtek"));
     QApplication::setOrganizationName(QStringLiteral("brimtek"));
 
+    InstallBaseDataWindows();
     TfrmMain window;
     TDMFM dm;
     if (!window.IniMain())

@@ -67,7 +67,7 @@ TfrmSelect* makeDialog(const PickKind& k)
     // No dialog of its own yet: a plain picker on the table.
     auto* dlg = new TfrmSelect(QStringLiteral("frmSelect") + k.kind);
     const QSqlDatabase db = DMFM->PADOConnetion1;
-    dlg->strSelectSQL = QStringLiteral("select * from %1 %2 Where %s").arg(QuotedTable(db, k.table), k.alias);
+    dlg->strPlainTemplate = QStringLiteral("select * from %1 %2 Where %s").arg(QuotedTable(db, k.table), k.alias);
     dlg->strTableKey = k.keyField;
     dlg->strCodeFieldName = k.codeField;
     dlg->strNameFieldName = k.nameField;

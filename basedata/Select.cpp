@@ -94,15 +94,15 @@ void TfrmSelect::LoadModuleRights()
 void TfrmSelect::IniForm()
 {
     TfrmRootDialog::IniForm();
-    if (!strMDataSQL.isEmpty()) {
+    if (!strPlainTemplate.isEmpty()) {
+        baseTemplate_ = strPlainTemplate;
+    } else {
         QString sql;
         if (!GetModuleSQL(strMDataSQL, sql) || sql.isEmpty())
             return;
         baseTemplate_ = sql;
         if (strTableKey.isEmpty())
             GetModuleKeyField(strMDataSQL, strTableKey);
-    } else if (baseTemplate_.isEmpty()) {
-        baseTemplate_ = strSelectSQL;
     }
     if (strWhereSelect.trimmed().isEmpty())
         strWhereSelect = QStringLiteral(" 1=1");

@@ -21,7 +21,8 @@ class TfrmSelect : public TfrmRootDialog {
 public:
     explicit TfrmSelect(const QString& name, QWidget* parent = nullptr);
 
-    QString strSelectSQL;     // module SQL (or set directly when there is no module SQL)
+    QString strSelectSQL;     // the module SQL completed with the condition
+    QString strPlainTemplate; // a template of its own instead of module SQL (one "%s")
     QString strTableKey;
     QString strCodeFieldName;
     QString strNameFieldName;

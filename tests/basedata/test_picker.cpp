@@ -143,4 +143,29 @@ TEST_F(Picker, AddAndChangeNeedTheListRightsAndRefuseSystemRows)
     EXPECT_EQ(modalShown, 0);
 }
 
+TEST_F(Picker, SalesmenOnlyAndAPlainPickerWhereNoDialogIsRegistered)
+{
+    ExecPlain(db(), "insert into JBEmployee (EmployeeNo, EmployeeCode, EmployeeName, CountermanFlag, StopFlag) values "
+                    "('E1', 'E01', 'Ann', 1, 0), ('E2', 'E02', 'Bob', 0, 0), ('E3', 'E03', 'Cy', 1, 1)");
+    DataSet ds;
+    EXPECT_FALSE(FindOrPickSalesman("EmployeeCode", "e02", "", ds) && modalShown == 0);
+    QStringList offered;
+    onNextDialog([&](QDialog* d) {
+        auto* s = qobject_cast<TfrmSelect*>(d);
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->dtsSelect->isActive()) << boxes->messages().join("|").toStdString();
+        for (int r = 0; r < s->rowCount(); ++r) {
+            s->setCurrentRow(r);
+            offered << s->currentText("EmployeeNo");
+        }
+        s->setCurrentRow(0);
+        s->suibtSelect->click();
+    });
+    EXPECT_TRUE(FindOrPickSalesman("EmployeeCode", "E0", "", ds));
+    EXPECT_EQ(offered, QStringList{"E1"});
+    EXPECT_EQ(ds.value("EmployeeName").toString(), "Ann");
+    EXPECT_TRUE(FindOrPickEmployee("EmployeeCode", "E02", "", ds));
+    EXPECT_EQ(ds.value("EmployeeName").toString(), "Bob");
+}
+
 } // namespace
