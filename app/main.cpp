@@ -2,6 +2,7 @@
 #include "Globals.h"
 #include "MainForm.h"
 #include "ReportHooks.h"
+#include "SelectStore.h"
 
 int main(int argc, char* argv[])
 {
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("brimtek"));
 
     InstallReportHooks();
+    InstallBaseDataWindows();
     TfrmMain window;
     TDMFM dm;
     if (!window.IniMain())

@@ -4,6 +4,7 @@
 #include "DataSetModel.h"
 #include "DbError.h"
 #include "DmBrim.h"
+#include "FilterCondition.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "Grid/GridLayout.h"
@@ -52,7 +53,12 @@ bool isKeyCombo(const QWidget* w)
 
 TRootHooks& RootHooks()
 {
-    static TRootHooks hooks;
+    // The condition dialog is the core's own; the other hooks belong to later subsystems.
+    static TRootHooks hooks = [] {
+        TRootHooks h;
+        h.showFilterDialog = &FilterDialogHook;
+        return h;
+    }();
     return hooks;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// Resolving a typed code (or name) to a base-data row: an exact match on the column
+// (without regard to case) is taken at once, otherwise the row's pick dialog opens on
+// the rows whose code or name contains the text. The caller's data set ends up holding
+// the chosen row (open and empty when nothing was chosen). The typed text is always a
+// bound value; the column must be one of the table's own.
+#include <QString>
+#include <functional>
+
+class DataSet;
+class TfrmSelect;
+
+bool FindOrPickEmployee(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickSalesman(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickUser(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickSupplier(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickClient(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickExpense(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickAccount(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickStore(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickGoods(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickCard(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickShop(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+bool FindOrPickCashier(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+
+// Opens the department tree as a picker; the data set then holds the chosen
+// department, or is left as it was when none was chosen.
+void PickDepartment(DataSet& ds);
+
+// The pick dialog of a routine ("Store", "Goods", "Employee" ...). A routine whose
+// dialog is not registered opens a plain TfrmSelect on its table.
+using SelectDialogFactory = std::function<TfrmSelect*()>;
+void RegisterSelectDialog(const QString& kind, SelectDialogFactory factory);
+// The category tree pickers by table ("JBGoodsType" ...), for the condition dialog.
+class TfrmTypeBase;
+using TypeTreeFactory = std::function<TfrmTypeBase*(QWidget* owner)>;
+void RegisterTypeTree(const QString& table, TypeTreeFactory factory);
+TfrmTypeBase* CreateTypeTree(const QString& table, QWidget* owner);
+
+// Binds the pickers of the condition dialog's value button (TypeValue 10 to 26).
+void InstallFilterValuePickers();

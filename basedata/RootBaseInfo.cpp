@@ -1,0 +1,355 @@
+#include "RootBaseInfo.h"
+
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "DbError.h"
+#include "DmBrim.h"
+#include "FilterCondition.h"
+#include "Globals.h"
+#include "GridExport.h"
+#include "Grid/BrimGrid.h"
+#include "Language.h"
+#include "MessageBox.h"
+#include "ModuleMeta.h"
+#include "PagedQueryModel.h"
+#include "RootSet.h"
+#include "SqlUtil.h"
+#include "UserLog.h"
+
+#include <QAbstractProxyModel>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TfrmRootBaseInfo::TfrmRootBaseInfo(const QString& name, QWidget* parent) : TfrmRootMDI(name, parent)
+{
+    dtsBaseData = new DataSet(this);
+    frDBDataSet1 = dtsBaseData;
+    suitbHead = new QToolBar(this);
+    suitbHead->setObjectName(QStringLiteral("suitbHead"));
+    bAdd->setText(QStringLiteral("新  增 "));
+    bAdd->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    bEdit->setText(QStringLiteral("修  改"));
+    bEdit->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    bDeleteOrder->setText(QStringLiteral("删  除"));
+    bDeleteOrder->setShortcut(QKeySequence(Qt::Key_Delete));
+    bExcel->setText(QStringLiteral("导出"));
+    bQuery->setText(QStringLiteral("查  询"));
+    bQuery->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    bPrint->setText(QStringLiteral("打 印"));
+    bQuit->setText(QStringLiteral("退  出"));
+    for (QAction* a : {static_cast<QAction*>(bAdd), static_cast<QAction*>(bEdit), static_cast<QAction*>(bDeleteOrder),
+                       static_cast<QAction*>(bExcel), static_cast<QAction*>(bQuery)})
+        suitbHead->addAction(a);
+    bPrint->setMenu(suiPrintMenu);
+    suitbHead->addAction(bPrint);
+    if (auto* b = qobject_cast<QToolButton*>(suitbHead->widgetForAction(bPrint)))
+        b->setPopupMode(QToolButton::InstantPopup);
+    suitbHead->addAction(bQuit);
+
+    dbgBaseInfo = new TBrimGrid(this);
+    dbgBaseInfo->setObjectName(QStringLiteral("dbgBaseInfo"));
+    dbgBaseInfo->setReadOnly(true);
+    dbgBaseInfo->setIndicatorVisible(true);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(suitbHead);
+    v->addWidget(dbgBaseInfo, 1);
+
+    connect(bAdd, &TBrimAction::execute, this, &TfrmRootBaseInfo::bAddExecute);
+    connect(bEdit, &TBrimAction::execute, this, &TfrmRootBaseInfo::bEditExecute);
+    connect(bDeleteOrder, &TBrimAction::execute, this, &TfrmRootBaseInfo::bDeleteOrderExecute);
+    connect(bQuery, &TBrimAction::execute, this, &TfrmRootBaseInfo::bQueryExecute);
+    connect(bExcel, &TBrimAction::execute, this, &TfrmRootBaseInfo::bExcelExecute);
+    connect(bQuit, &TBrimAction::execute, this, &TfrmRootBaseInfo::bQuitExecute);
+    connect(dbgBaseInfo, &QAbstractItemView::doubleClicked, this, &TfrmRootBaseInfo::bViewExecute);
+    auto* saveColumns = suiDetailMenu->addAction(QStringLiteral("保存列界面"));
+    connect(saveColumns, &QAction::triggered, this, [this] { SaveGridColumns(dbgBaseInfo, strMDataSQL); });
+}
+
+void TfrmRootBaseInfo::SetupTypeTree(const QString& rootCaption)
+{
+    if (suiTreeType)
+        return;
+    suiTreeType = new QTreeWidget(this);
+    suiTreeType->setObjectName(QStringLiteral("suiTreeType"));
+    suiTreeType->setHeaderHidden(true);
+    auto* root = new QTreeWidgetItem(suiTreeType, QStringList{rootCaption});
+    Q_UNUSED(root);
+    auto* split = new QSplitter(this);
+    layout()->removeWidget(dbgBaseInfo);
+    split->addWidget(suiTreeType);
+    split->addWidget(dbgBaseInfo);
+    static_cast<QVBoxLayout*>(layout())->addWidget(split, 1);
+    connect(suiTreeType, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { typeTreeClick(item); });
+}
+
+void TfrmRootBaseInfo::IniForm()
+{
+    TfrmRootMDI::IniForm();
+    if (!GetModuleSQL(strMDataSQL, strBSQL) || strBSQL.isEmpty())
+        return;
+    QString key;
+    if (!GetModuleKeyField(strMDataSQL, key) || key.isEmpty())
+        return;
+    strBTableKey = key;
+    if (strModuleNo == QLatin1String("frmClientManage") && !GClientRightFilter.trimmed().isEmpty())
+        strWhere = JoinConditions(strWhere, GClientRightFilter);
+    if (!OpenList(strWhere))
+        return;
+    if (suiTreeType && suiTreeType->topLevelItemCount() == 1 && suiTreeType->topLevelItem(0)->childCount() == 0
+        && typeTable.isSet()) {
+        try {
+            LoadTypeTree(suiTreeType, suiTreeType->topLevelItem(0), QStringLiteral("0"), typeTable);
+        } catch (const DbError& e) {
+            ShowErrorBox(e.message());
+        }
+    }
+    initDbGrid(dbgBaseInfo, strMDataSQL);
+    LoadPrintMenu();
+}
+
+bool TfrmRootBaseInfo::OpenList(const QString& condition, const QVariantList& values)
+{
+    QString sql = FillCondition(strBSQL, condition);
+    try {
+        if (blnPaged) {
+            // Pages are read by position: the rows need a fixed order.
+            sql += QStringLiteral(" Order By ") + QuoteIdent(strBTableKey.toLower());
+            if (!pagedBaseData) {
+                pagedBaseData = new PagedQueryModel(this);
+                dbgBaseInfo->setSourceModel(pagedBaseData);
+            }
+            pagedBaseData->setQuery(DMFM->PADOConnetion1, sql, values);
+        } else {
+            dtsBaseData->close();
+            dtsBaseData->open(DMFM->PADOConnetion1, sql, values);
+            if (!model_) {
+                model_ = new DataSetModel(dtsBaseData, this);
+                model_->setReadOnly(true);
+                dbgBaseInfo->setSourceModel(model_);
+            }
+        }
+    } catch (const DbError& e) {
+        ShowErrorBox(TranslateText(QStringLiteral("打开数据")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")
+                     + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：") + e.message());
+        return false;
+    }
+    condition_ = condition;
+    values_ = values;
+    if (rowCount() > 0)
+        setCurrentRow(0);
+    return true;
+}
+
+void TfrmRootBaseInfo::RefreshList()
+{
+    if (strBSQL.isEmpty())
+        return;
+    OpenList(condition_, values_);
+}
+
+void TfrmRootBaseInfo::initDbGrid(TBrimGrid* grid, const QString& dataNo)
+{
+    grid->setFrozenColumns(0);
+    TfrmRootMDI::initDbGrid(grid, dataNo);
+    grid->setFrozenColumns(2);
+}
+
+bool TfrmRootBaseInfo::event(QEvent* e)
+{
+    if (e->type() == RefreshListEventType()) {
+        RefreshList();
+        return true;
+    }
+    return TfrmRootMDI::event(e);
+}
+
+int TfrmRootBaseInfo::rowCount() const
+{
+    if (blnPaged)
+        return pagedBaseData ? pagedBaseData->rowCount() : 0;
+    return dtsBaseData->isActive() ? dtsBaseData->recordCount() : 0;
+}
+
+int TfrmRootBaseInfo::currentRow() const
+{
+    QModelIndex i = dbgBaseInfo->currentIndex();
+    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(dbgBaseInfo->model()))
+        i = proxy->mapToSource(i);
+    return i.isValid() ? i.row() : (rowCount() > 0 ? 0 : -1);
+}
+
+void TfrmRootBaseInfo::setCurrentRow(int row)
+{
+    QAbstractItemModel* source = blnPaged ? static_cast<QAbstractItemModel*>(pagedBaseData)
+                                          : static_cast<QAbstractItemModel*>(model_);
+    if (!source || row < 0)
+        return;
+    QModelIndex i = source->index(row, 0);
+    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(dbgBaseInfo->model()))
+        i = proxy->mapFromSource(i);
+    dbgBaseInfo->setCurrentIndex(i);
+    if (!blnPaged)
+        dtsBaseData->setRecNo(row);
+}
+
+QVariant TfrmRootBaseInfo::currentValue(const QString& field) const
+{
+    const int row = currentRow();
+    if (row < 0)
+        return {};
+    if (blnPaged)
+        return pagedBaseData->value(row, field);
+    const int f = dtsBaseData->fieldIndex(field);
+    return f < 0 ? QVariant() : dtsBaseData->valueAt(row, f);
+}
+
+bool TfrmRootBaseInfo::hasListField(const QString& field) const
+{
+    if (blnPaged)
+        return pagedBaseData && pagedBaseData->fieldIndex(field) >= 0;
+    return dtsBaseData->hasField(field);
+}
+
+void TfrmRootBaseInfo::showEditor(int editFlag)
+{
+    frmSRootSet->strTableName = strMTableName;
+    frmSRootSet->strTableKey = strBTableKey;
+    frmSRootSet->strBaseSQL = FillCondition(strBSQL, editFlag == 1 ? QStringLiteral("1=2") : QStringLiteral("1=1"));
+    frmSRootSet->baseValues.clear();
+    frmSRootSet->strKeyValue = editFlag == 1 ? QString() : currentValue(strBTableKey).toString();
+    frmSRootSet->strTypeNOValue = editFlag == 1 ? strBTypeNoValue : QString();
+    frmSRootSet->strTypeNameValue = editFlag == 1 ? strBTypeNameValue : QString();
+    frmSRootSet->intEdit = editFlag;
+    const QVariant key = currentValue(strBTableKey);
+    ShowModal(frmSRootSet);
+    // Back to the row the operator was on, when it is still there.
+    if (editFlag != 1 && key.isValid())
+        for (int r = 0; r < rowCount(); ++r) {
+            const QVariant k = blnPaged ? pagedBaseData->value(r, strBTableKey)
+                                        : dtsBaseData->valueAt(r, dtsBaseData->fieldIndex(strBTableKey));
+            if (k == key) {
+                setCurrentRow(r);
+                break;
+            }
+        }
+}
+
+void TfrmRootBaseInfo::bAddExecute()
+{
+    if (GOrgDptNo.isEmpty()) {
+        ShowInfoBox(TranslateText(QStringLiteral("请在本单位信息中设置机构标志")));
+        return;
+    }
+    if (!frmSRootSet)
+        return;
+    showEditor(1);
+}
+
+void TfrmRootBaseInfo::bEditExecute()
+{
+    if (!frmSRootSet || currentValue(strBTableKey).isNull())
+        return;
+    showEditor(2);
+}
+
+void TfrmRootBaseInfo::bViewExecute()
+{
+    if (!frmSRootSet || rowCount() == 0)
+        return;
+    showEditor(3);
+}
+
+void TfrmRootBaseInfo::bDeleteOrderExecute()
+{
+    const QVariant key = currentValue(strBTableKey);
+    if (rowCount() == 0 || key.isNull())
+        return;
+    if ((hasListField(QStringLiteral("SysFlag")) && currentValue(QStringLiteral("SysFlag")).toInt() == 1)
+        || (!hasListField(QStringLiteral("SysFlag")) && hasListField(QStringLiteral("SystemFlag"))
+            && currentValue(QStringLiteral("SystemFlag")).toInt() == 1)) {
+        ShowErrorBox(TranslateText(QStringLiteral("系统默认，不能删除")));
+        return;
+    }
+    if (AskQuestionBox(QStringLiteral("【") + TranslateText(QStringLiteral("确实要删除该资料吗？")) + QStringLiteral("】"))
+        != mrYes)
+        return;
+    ::WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("删除")) + QLatin1Char(' ') + strModuleCName + key.toString());
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    try {
+        ExecQuery(db, QStringLiteral("delete from %1 where %2=?")
+                          .arg(QuotedTable(db, strMTableName), QuotedColumn(db, strMTableName, strBTableKey)),
+                  {key});
+    } catch (const DbError&) {
+        ShowInfoBox(TranslateText(QStringLiteral("该记录可能已经发生业务关系！不能删除")));
+        return;
+    }
+    const int row = currentRow();
+    RefreshList();
+    // The deleted row is gone: the list goes to its last row.
+    Q_UNUSED(row);
+    if (rowCount() > 0)
+        setCurrentRow(rowCount() - 1);
+}
+
+void TfrmRootBaseInfo::bQueryExecute()
+{
+    QString condition, explanation;
+    if (!ShowFilterDialog(condition, explanation) || condition.trimmed().isEmpty())
+        return;
+    QString where = JoinConditions(strWhere, condition);
+    if (strModuleNo == QLatin1String("frmClientInfo") && !GClientRightFilter.trimmed().isEmpty())
+        where = JoinConditions(where, GClientRightFilter);
+    OpenList(where, LastFilterValues(this));
+}
+
+void TfrmRootBaseInfo::bExcelExecute()
+{
+    ExportGrid(dbgBaseInfo, windowTitle());
+}
+
+void TfrmRootBaseInfo::bQuitExecute()
+{
+    close();
+}
+
+bool TfrmRootBaseInfo::CanPrint()
+{
+    if (rowCount() == 0) {
+        ShowInfoBox(TranslateText(QStringLiteral("没有可打印的数据")) + QStringLiteral("！"));
+        return false;
+    }
+    if (blnPaged) {
+        // A template prints every row: they are read in full only now.
+        try {
+            dtsBaseData->close();
+            dtsBaseData->open(DMFM->PADOConnetion1, FillCondition(strBSQL, condition_), values_);
+        } catch (const DbError& e) {
+            ShowErrorBox(e.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmRootBaseInfo::typeTreeClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    QVariantList values;
+    QString condition;
+    if (!HasNodeData(item)) {
+        strBTypeNoValue.clear();
+        strBTypeNameValue.clear();
+        condition = strWhere;
+    } else {
+        const TNodeData d = NodeData(item);
+        strBTypeNoValue = d.SonID;
+        strBTypeNameValue = d.Soncaption;
+        condition = JoinConditions(strWhere, AutoCodeCondition(d.AutoValue, values));
+    }
+    OpenList(condition, values);
+}

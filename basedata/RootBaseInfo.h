@@ -1,0 +1,81 @@
+#pragma once
+// TfrmRootBaseInfo: the list window of one base-data table, optionally beside a
+// category tree. Rows come from the module SQL; adding and changing go through the
+// record editor the descendant creates; lists that grow large read page by page.
+#include "BaseData.h"
+#include "RootMDI.h"
+
+#include <QPointer>
+
+class DataSet;
+class DataSetModel;
+class PagedQueryModel;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TBrimGrid;
+class TfrmRootSet;
+
+class TfrmRootBaseInfo : public TfrmRootMDI {
+    Q_OBJECT
+public:
+    explicit TfrmRootBaseInfo(const QString& name, QWidget* parent = nullptr);
+
+    QString strWhere = QStringLiteral("1=1");   // base condition (code, never typed text)
+    QString strBTableKey;
+    QString strBSQL;
+    TTypeTable typeTable;                       // the category tree, when there is one
+    QString strBTypeNoValue;
+    QString strBTypeNameValue;
+    TfrmRootSet* frmSRootSet = nullptr;         // the record editor, owned by the list
+    // Large lists (goods, customers) read their rows a page at a time.
+    bool blnPaged = false;
+
+    QToolBar* suitbHead;
+    TBrimGrid* dbgBaseInfo;
+    DataSet* dtsBaseData;
+    PagedQueryModel* pagedBaseData = nullptr;
+    QTreeWidget* suiTreeType = nullptr;         // made by SetupTypeTree
+
+    // The module SQL the list opens (a descendant's choice, changeable before the show).
+    void setMDataSQL(const QString& dataNo) { strMDataSQL = dataNo; }
+
+    void IniForm() override;
+    void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
+    bool CanPrint() override;
+
+    // The rows shown and the current one (whichever model holds them).
+    int rowCount() const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    QVariant currentValue(const QString& field) const;
+    bool hasListField(const QString& field) const;
+    // The condition now in the placeholder, with its values.
+    QString currentCondition() const { return condition_; }
+
+    // Reopens on a condition of the placeholder (values bound).
+    bool OpenList(const QString& condition, const QVariantList& values = {});
+    void RefreshList();
+
+    // The tree panel beside the grid, filled from the category table.
+    void SetupTypeTree(const QString& rootCaption);
+
+public slots:
+    void bAddExecute();
+    void bEditExecute();
+    void bViewExecute();   // double click in the grid
+    void bDeleteOrderExecute();
+    void bQueryExecute();
+    void bExcelExecute();
+    void bQuitExecute();
+    void typeTreeClick(QTreeWidgetItem* item);
+
+protected:
+    bool event(QEvent* e) override;
+    void showEditor(int editFlag);
+
+private:
+    QString condition_;
+    QVariantList values_;
+    DataSetModel* model_ = nullptr;
+};

@@ -1,0 +1,272 @@
+#include "RootSet.h"
+
+#include "BaseData.h"
+#include "DataSetRoutines.h"
+#include "DmBrim.h"
+#include "Globals.h"
+#include "Language.h"
+#include "MessageBox.h"
+#include "ModuleMeta.h"
+#include "Numbering.h"
+#include "SqlUtil.h"
+#include "UserLog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+TfrmRootSet::TfrmRootSet(const QString& name, QWidget* owner) : TfrmRootDialog(name, owner)
+{
+    dtsBaseInfo = new DataSet(this);
+    dts = new DataSet(this);
+    pnlBody = new QWidget(this);
+    pnlBody->setObjectName(QStringLiteral("pnlBody"));
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto* bl = new QHBoxLayout(bottom);
+    suichkContinue = new QCheckBox(QStringLiteral("保留当前数据继续录入"), bottom);
+    suichkContinue->setObjectName(QStringLiteral("suichkContinue"));
+    suibtSave = new QPushButton(QStringLiteral("保存[F5]"), bottom);
+    suibtSave->setObjectName(QStringLiteral("suibtSave"));
+    suibtSave->setAutoDefault(false);
+    suibtCancel = new QPushButton(QStringLiteral("取消[Esc]"), bottom);
+    suibtCancel->setObjectName(QStringLiteral("suibtCancel"));
+    suibtCancel->setAutoDefault(false);
+    bl->addWidget(suichkContinue);
+    bl->addStretch();
+    bl->addWidget(suibtSave);
+    bl->addWidget(suibtCancel);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(pnlBody, 1);
+    v->addWidget(bottom);
+    connect(suibtSave, &QPushButton::clicked, this, &TfrmRootSet::suibtSaveClick);
+    connect(suibtCancel, &QPushButton::clicked, this, &TfrmRootSet::suibtCancelClick);
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, [this] {
+        if (suibtSave->isEnabled())
+            suibtSave->click();
+    });
+}
+
+void TfrmRootSet::IniForm()
+{
+    TfrmRootDialog::IniForm();
+    QString sql = strBaseSQL;
+    QVariantList values = baseValues;
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    if (intEdit == 2 || intEdit == 3) {
+        sql += QStringLiteral(" And %1=?").arg(QuotedColumn(db, strTableName, strTableKey));
+        values << strKeyValue;
+    } else {
+        sql += QStringLiteral(" and 1=2");
+    }
+    dtsBaseInfo->close();
+    try {
+        dtsBaseInfo->open(db, sql, values);
+    } catch (const DbError& e) {
+        ShowErrorBox(TranslateText(QStringLiteral("打开数据")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")
+                     + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：") + e.message());
+    }
+    dtsBaseInfo->setUpdateTable(strTableName);
+    dtsBaseInfo->setKeyFields({strTableKey});
+    suibtSave->setEnabled(intEdit != 3);
+    SetEditControlsEnabled();
+    loadControls();
+}
+
+void TfrmRootSet::SetEditControlsEnabled()
+{
+    for (QWidget* w : pnlBody->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w))
+            w->setEnabled(intEdit != 3);
+    }
+}
+
+void TfrmRootSet::bindField(QLineEdit* edit, const QString& field)
+{
+    bindings_.append({edit, field});
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& text) {
+        if (loading_)
+            return;
+        ensureEditing();
+        dtsBaseInfo->setValue(field, text.isEmpty() ? QVariant() : QVariant(text));
+        Q_UNUSED(edit);
+    });
+}
+
+void TfrmRootSet::bindField(QCheckBox* box, const QString& field)
+{
+    bindings_.append({box, field});
+    connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+        if (loading_)
+            return;
+        ensureEditing();
+        dtsBaseInfo->setValue(field, on ? 1 : 0);
+    });
+}
+
+QWidget* TfrmRootSet::controlOf(const QString& field) const
+{
+    for (const Binding& b : bindings_)
+        if (b.field.compare(field, Qt::CaseInsensitive) == 0)
+            return b.control;
+    return nullptr;
+}
+
+void TfrmRootSet::ensureEditing()
+{
+    // The data source's automatic edit: the first change starts the row.
+    if (dtsBaseInfo->state() == DataSet::State::Edit || dtsBaseInfo->state() == DataSet::State::Insert)
+        return;
+    if (dtsBaseInfo->isEmpty())
+        dtsBaseInfo->append();
+    else
+        dtsBaseInfo->edit();
+}
+
+void TfrmRootSet::loadControls()
+{
+    loading_ = true;
+    const bool any = dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty();
+    for (const Binding& b : bindings_) {
+        if (!b.control || !dtsBaseInfo->hasField(b.field))
+            continue;
+        const QVariant v = any ? dtsBaseInfo->value(b.field) : QVariant();
+        if (auto* e = qobject_cast<QLineEdit*>(b.control.data()))
+            e->setText(v.toString());
+        else if (auto* c = qobject_cast<QCheckBox*>(b.control.data()))
+            c->setChecked(v.toInt() == 1);
+    }
+    loading_ = false;
+}
+
+void TfrmRootSet::SaveData()
+{
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    if (dtsBaseInfo->hasField(QStringLiteral("DownLogNo"))) {
+        ensureEditing();
+        dtsBaseInfo->setValue(QStringLiteral("DownLogNo"), MaxFieldValue(strTableName, QStringLiteral("DownLogNo")) + 1);
+    }
+    if (intEdit == 1) {
+        ensureEditing();
+        QString key;
+        NextSerialCode(strTableName, strTableKey, 6, key);
+        dtsBaseInfo->setValue(strTableKey, key);
+    }
+    if (dtsBaseInfo->state() == DataSet::State::Edit || dtsBaseInfo->state() == DataSet::State::Insert
+        || dtsBaseInfo->hasPendingChanges()) {
+        dtsBaseInfo->checkBrowseMode();
+        BatchWriter::write(db, *dtsBaseInfo);
+        SendRefreshList(parentWidget());
+    }
+    ::WriteUserLog(GOperatorNo, TranslateText(intEdit == 1 ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕"))
+                                    + QLatin1Char(' ') + strModuleCName);
+}
+
+void TfrmRootSet::AddData()
+{
+    if (GOrgDptNo.isEmpty()) {
+        ShowInfoBox(TranslateText(QStringLiteral("请在本单位信息中设置机构标志")));
+        return;
+    }
+    strKeyValue.clear();
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    dts->close();
+    dts->open(db, QStringLiteral("select * from %1 where 1=2").arg(QuotedTable(db, strTableName)));
+    dts->append();
+    QVariantHash copy;
+    if (dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty())
+        for (const QString& f : dtsBaseInfo->fieldNames())
+            if (dts->hasField(f))
+                dts->setValue(f, dtsBaseInfo->value(f));
+    dts->post();
+    if (!dtsBaseInfo->isActive())
+        dtsBaseInfo->open();
+    if (dtsBaseInfo->state() != DataSet::State::Insert) {
+        dtsBaseInfo->append();
+        intEdit = 1;
+    }
+    for (const QString& f : dts->fieldNames())
+        if (dtsBaseInfo->hasField(f) && f.compare(strTableKey, Qt::CaseInsensitive) != 0)
+            dtsBaseInfo->setValue(f, dts->value(f));
+    loadControls();
+}
+
+bool TfrmRootSet::CheckInput()
+{
+    auto empty = [this](const QString& field) {
+        return !dtsBaseInfo->isActive() || dtsBaseInfo->isEmpty() || !dtsBaseInfo->hasField(field)
+               || dtsBaseInfo->value(field).toString().trimmed().isEmpty();
+    };
+    if (!strCodeField.isEmpty() && empty(strCodeField)) {
+        QString code;
+        NextNumericCode(strTableName, strCodeField, 3, code);
+        if (!code.isEmpty()) {
+            ensureEditing();
+            dtsBaseInfo->setValue(strCodeField, code);
+            loadControls();
+        }
+    }
+    for (const auto& [field, caption] : {std::pair{strCodeField, strCodeCaption}, std::pair{strNameField, strNameCaption}}) {
+        if (!field.isEmpty() && empty(field)) {
+            ShowInfoBox(QStringLiteral("【") + TranslateText(caption) + QStringLiteral("】")
+                        + TranslateText(QStringLiteral("不能为空")));
+            if (QWidget* w = controlOf(field))
+                w->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TfrmRootSet::SaveAndClose()
+{
+    if (intEdit == 3 || !CheckInput())
+        return false;
+    try {
+        SaveData();
+    } catch (const std::exception&) {
+        ShowErrorBox(TranslateText(QStringLiteral("保存失败，已存在相同编号")));
+        if (QWidget* w = controlOf(strCodeField))
+            w->setFocus();
+        if (dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty() && dtsBaseInfo->state() == DataSet::State::Browse)
+            dtsBaseInfo->edit();
+        return false;
+    }
+    loadControls();
+    ShowInfoBoxTimed(TranslateText(QStringLiteral("保存成功")));
+    if (suichkContinue->isChecked()) {
+        AddData();
+        if (QWidget* w = controlOf(strCodeField))
+            w->setFocus();
+    } else {
+        TfrmRootDialog::done(QDialog::Accepted);
+    }
+    return true;
+}
+
+void TfrmRootSet::suibtSaveClick()
+{
+    SaveAndClose();
+}
+
+void TfrmRootSet::suibtCancelClick()
+{
+    reject();
+}
+
+void TfrmRootSet::done(int r)
+{
+    if ((intEdit == 1 || intEdit == 2) && dtsBaseInfo->isActive()
+        && (dtsBaseInfo->state() == DataSet::State::Edit || dtsBaseInfo->state() == DataSet::State::Insert)
+        && (!dtsBaseInfo->isEmpty() || dtsBaseInfo->state() == DataSet::State::Insert)) {
+        if (AskQuestionBox(TranslateText(QStringLiteral("数据没有保存，确实要退出吗？"))) != mrYes)
+            return;
+        dtsBaseInfo->cancel();
+        dtsBaseInfo->cancelUpdates();
+    }
+    TfrmRootDialog::done(r);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// TfrmRootSet: the modal editor of one base-data row (add, change, view). Its owner
+// (a list or a pick dialog) creates it once and sets its fields before every show;
+// after a save it sends WM_REFRESH_LIST to the owner.
+#include "DataSet.h"
+#include "RootDialog.h"
+
+#include <QList>
+#include <QPointer>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class TfrmRootSet : public TfrmRootDialog {
+    Q_OBJECT
+public:
+    TfrmRootSet(const QString& name, QWidget* owner);
+
+    // Set by the owner before every show.
+    QString strTableName;
+    QString strTableKey;
+    QString strBaseSQL;        // module SQL with "1=1" (change, view) or "1=2" (add)
+    QVariantList baseValues;   // values of '?' placeholders in strBaseSQL
+    QString strKeyValue;
+    int intEdit = 1;           // 1 add, 2 change, 3 view
+    QString strTypeNOValue;
+    QString strTypeNameValue;
+
+    DataSet* dtsBaseInfo;
+    DataSet* dts;              // scratch row of AddData
+    QWidget* pnlBody;
+    QPushButton* suibtSave;
+    QPushButton* suibtCancel;
+    QCheckBox* suichkContinue;
+
+    void IniForm() override;
+    // Stamps, keys, saves, refreshes the owner, writes the log line. Throws on failure.
+    virtual void SaveData();
+    // Starts a new row holding the values of the current one.
+    void AddData();
+    void SetEditControlsEnabled();
+
+    // A control shows and edits a column of the row.
+    void bindField(QLineEdit* edit, const QString& field);
+    void bindField(QCheckBox* box, const QString& field);
+    QWidget* controlOf(const QString& field) const;
+
+    // The save command: input checks, SaveData, the short "saved" hint, then keep
+    // going on a copy or close; a failure is shown and the row stays editable.
+    bool SaveAndClose();
+
+public slots:
+    void suibtSaveClick();
+    void suibtCancelClick();
+
+protected:
+    // The descendant's input checks; the code column is filled first when empty.
+    virtual bool CheckInput();
+    // Column of the code and name (checked for "不能为空"); empty: no check.
+    QString strCodeField;
+    QString strNameField;
+    QString strCodeCaption;
+    QString strNameCaption;
+
+    void done(int r) override;
+    void loadControls();
+
+private:
+    void ensureEditing();
+    struct Binding {
+        QPointer<QWidget> control;
+        QString field;
+    };
+    QList<Binding> bindings_;
+    bool loading_ = false;
+};

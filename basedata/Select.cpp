@@ -1,0 +1,310 @@
+#include "Select.h"
+
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "DbError.h"
+#include "DmBrim.h"
+#include "FilterCondition.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "Language.h"
+#include "MessageBox.h"
+#include "ModuleMeta.h"
+#include "RootSet.h"
+
+#include <QAbstractProxyModel>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TfrmSelect::TfrmSelect(const QString& name, QWidget* parent) : TfrmRootDialog(name, parent)
+{
+    dtsSelect = new DataSet(this);
+    suiTreeSelect = new QTreeWidget(this);
+    suiTreeSelect->setObjectName(QStringLiteral("suiTreeSelect"));
+    suiTreeSelect->setHeaderHidden(true);
+    suiTreeSelect->hide();
+    dbgSelect = new TBrimGrid(this);
+    dbgSelect->setObjectName(QStringLiteral("dbgSelect"));
+    dbgSelect->setReadOnly(true);
+    dbgSelect->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgSelect->setIndicatorVisible(true);
+    model_ = new DataSetModel(dtsSelect, this);
+    model_->setReadOnly(true);
+    dbgSelect->setSourceModel(model_);
+
+    suiCodeWhere = new QLineEdit(this);
+    suiCodeWhere->setObjectName(QStringLiteral("suiCodeWhere"));
+    suicmbSelectType = new QComboBox(this);
+    suicmbSelectType->setObjectName(QStringLiteral("suicmbSelectType"));
+    suicmbSelectType->addItems({QStringLiteral("按编号查询"), QStringLiteral("按名称查询")});
+    suicmbSelectType->setProperty("keyItems", QStringList{QStringLiteral("按编号查询"), QStringLiteral("按名称查询")});
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    siobtQuery = button("siobtQuery", QStringLiteral("查询"));
+    suibtSelect = button("suibtSelect", QStringLiteral("选择"));
+    suibtEdit = button("suibtEdit", QStringLiteral("修 改"));
+    suibtAdd = button("suibtAdd", QStringLiteral("新 增"));
+    suibtQuit = button("suibtQuit", QStringLiteral("退出"));
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("关键字"), this));
+    search->addWidget(suiCodeWhere);
+    search->addWidget(suicmbSelectType);
+    search->addWidget(siobtQuery);
+    auto* split = new QSplitter(this);
+    split->addWidget(suiTreeSelect);
+    split->addWidget(dbgSelect);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {suibtSelect, suibtEdit, suibtAdd, suibtQuit})
+        buttons->addWidget(b);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(search);
+    v->addWidget(split, 1);
+    v->addLayout(buttons);
+
+    connect(suibtSelect, &QPushButton::clicked, this, &TfrmSelect::suibtSelectClick);
+    connect(dbgSelect, &QAbstractItemView::doubleClicked, this, &TfrmSelect::suibtSelectClick);
+    connect(siobtQuery, &QPushButton::clicked, this, &TfrmSelect::siobtQueryClick);
+    connect(suiCodeWhere, &QLineEdit::returnPressed, this, &TfrmSelect::siobtQueryClick);
+    connect(suiTreeSelect, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { suiTreeSelectClick(i); });
+    connect(suibtAdd, &QPushButton::clicked, this, &TfrmSelect::bAddExecute);
+    connect(suibtEdit, &QPushButton::clicked, this, &TfrmSelect::bEditExecute);
+    connect(suibtQuit, &QPushButton::clicked, this, &TfrmSelect::suibtQuitClick);
+    dbgSelect->installEventFilter(this);
+}
+
+void TfrmSelect::LoadModuleRights()
+{
+    // The picker is open to every operator; add and change ask the list's rights.
+    OpNoViewRight = false;
+}
+
+void TfrmSelect::IniForm()
+{
+    TfrmRootDialog::IniForm();
+    if (!strPlainTemplate.isEmpty()) {
+        baseTemplate_ = strPlainTemplate;
+    } else {
+        QString sql;
+        if (!GetModuleSQL(strMDataSQL, sql) || sql.isEmpty())
+            return;
+        baseTemplate_ = sql;
+        if (strTableKey.isEmpty())
+            GetModuleKeyField(strMDataSQL, strTableKey);
+    }
+    if (strWhereSelect.trimmed().isEmpty())
+        strWhereSelect = QStringLiteral(" 1=1");
+    strSelectSQL = FillCondition(baseTemplate_, strWhereSelect);
+
+    if (typeTable.isSet() && suiTreeSelect->topLevelItemCount() == 0) {
+        suiTreeSelect->show();
+        auto* root = new QTreeWidgetItem(suiTreeSelect, QStringList{windowTitle()});
+        try {
+            if (treeByAutoCode)
+                LoadTypeTreeByAutoCode(suiTreeSelect, root, typeTable);
+            else
+                LoadTypeTree(suiTreeSelect, root, QStringLiteral("0"), typeTable);
+        } catch (const DbError& e) {
+            ShowErrorBox(e.message());
+        }
+    }
+
+    // The typed text narrows the rows on opening; both given: code or name contains it.
+    QString addition;
+    QVariantList values;
+    const QString C = strCodeFieldValue, N = strNameFieldValue;
+    auto contains = [](const QString& column) { return QStringLiteral("CAST(%1 AS text) ILIKE ?").arg(column); };
+    if (!C.isEmpty() && !N.isEmpty()) {
+        addition = QStringLiteral(" and (") + contains(strCodeFieldName) + QStringLiteral(" Or ") + contains(strNameFieldName)
+                   + QLatin1Char(')');
+        values << QStringLiteral("%") + LikeLiteral(C) + QLatin1Char('%') << QStringLiteral("%") + LikeLiteral(N) + QLatin1Char('%');
+        suiCodeWhere->setText(C);
+        suicmbSelectType->setCurrentIndex(0);
+    } else if (!C.isEmpty()) {
+        addition = QStringLiteral(" and (") + contains(strCodeFieldName) + QLatin1Char(')');
+        values << QStringLiteral("%") + LikeLiteral(C) + QLatin1Char('%');
+        suiCodeWhere->setText(C);
+        suicmbSelectType->setCurrentIndex(0);
+    } else if (!N.isEmpty()) {
+        addition = QStringLiteral(" and (") + contains(strNameFieldName) + QLatin1Char(')');
+        values << QStringLiteral("%") + LikeLiteral(N) + QLatin1Char('%');
+        suiCodeWhere->setText(N);
+        suicmbSelectType->setCurrentIndex(1);
+    } else {
+        suiCodeWhere->clear();
+        suicmbSelectType->setCurrentIndex(0);
+    }
+    if (!openRows(addition, values))
+        return;
+    initDbGrid(dbgSelect, strMDataSQL);
+    blnSelect = false;
+    dbgSelect->setFocus();
+}
+
+bool TfrmSelect::openRows(const QString& addition, const QVariantList& values)
+{
+    try {
+        dtsSelect->close();
+        dtsSelect->open(DMFM->PADOConnetion1, strSelectSQL + addition, values);
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+        return false;
+    }
+    addition_ = addition;
+    values_ = values;
+    if (rowCount() > 0)
+        setCurrentRow(0);
+    return true;
+}
+
+int TfrmSelect::rowCount() const
+{
+    return dtsSelect->isActive() ? dtsSelect->recordCount() : 0;
+}
+
+int TfrmSelect::currentRow() const
+{
+    QModelIndex i = dbgSelect->currentIndex();
+    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(dbgSelect->model()))
+        i = proxy->mapToSource(i);
+    return i.isValid() ? i.row() : (rowCount() > 0 ? 0 : -1);
+}
+
+void TfrmSelect::setCurrentRow(int row)
+{
+    QModelIndex i = model_->index(row, 0);
+    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(dbgSelect->model()))
+        i = proxy->mapFromSource(i);
+    dbgSelect->setCurrentIndex(i);
+    dtsSelect->setRecNo(row);
+}
+
+QString TfrmSelect::currentText(const QString& field) const
+{
+    const int row = currentRow();
+    const int f = dtsSelect->fieldIndex(field);
+    return row < 0 || f < 0 ? QString() : dtsSelect->valueAt(row, f).toString();
+}
+
+void TfrmSelect::suibtSelectClick()
+{
+    if (rowCount() == 0)
+        return;
+    returnKeyValue = currentText(strTableKey);
+    returnCodeValue = currentText(strCodeFieldName);
+    returnNameValue = currentText(strNameFieldName);
+    blnSelect = true;
+    accept();
+}
+
+void TfrmSelect::siobtQueryClick()
+{
+    const QString t = suiCodeWhere->text().trimmed();
+    const QString column = suicmbSelectType->currentIndex() == 1 ? strNameFieldName : strCodeFieldName;
+    openRows(QStringLiteral(" and (CAST(%1 AS text) ILIKE ?)").arg(column),
+             {QStringLiteral("%") + LikeLiteral(t) + QLatin1Char('%')});
+}
+
+void TfrmSelect::suiTreeSelectClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    QVariantList values;
+    const QString condition = HasNodeData(item) ? AutoCodeCondition(NodeData(item).AutoValue, values) : QStringLiteral("1=1");
+    openRows(QStringLiteral(" And ") + condition, values);
+}
+
+void TfrmSelect::bAddExecute()
+{
+    if (!HasRight(GOperatorNo, strRightModuleNo, QStringLiteral("bAdd"))) {
+        ShowInfoBox(TranslateText(QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系")));
+        return;
+    }
+    if (GOrgDptNo.isEmpty()) {
+        ShowInfoBox(TranslateText(QStringLiteral("请在本单位信息中设置机构标志")));
+        return;
+    }
+    if (!frmSRootSet)
+        return;
+    QString table;
+    TableNameFromSQL(strSelectSQL, table);
+    frmSRootSet->strTableName = table;
+    frmSRootSet->strTableKey = strTableKey;
+    frmSRootSet->strKeyValue.clear();
+    frmSRootSet->strBaseSQL = FillCondition(baseTemplate_, QStringLiteral("1=2"));
+    frmSRootSet->baseValues.clear();
+    frmSRootSet->strTypeNOValue.clear();
+    frmSRootSet->strTypeNameValue.clear();
+    frmSRootSet->intEdit = 1;
+    ShowModal(frmSRootSet);
+    openRows(addition_, values_);
+}
+
+void TfrmSelect::bEditExecute()
+{
+    if (!HasRight(GOperatorNo, strRightModuleNo, QStringLiteral("bEdit"))) {
+        ShowInfoBox(TranslateText(QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系")));
+        return;
+    }
+    if (!frmSRootSet || rowCount() == 0 || currentText(strTableKey).isEmpty())
+        return;
+    if (dtsSelect->hasField(QStringLiteral("SysFlag")) && currentText(QStringLiteral("SysFlag")).toInt() == 1) {
+        ShowErrorBox(TranslateText(QStringLiteral("系统默认，不能修改")));
+        return;
+    }
+    const QString key = currentText(strTableKey);
+    QString table;
+    TableNameFromSQL(strSelectSQL, table);
+    frmSRootSet->strTableName = table;
+    frmSRootSet->strTableKey = strTableKey;
+    frmSRootSet->strBaseSQL = FillCondition(baseTemplate_, QStringLiteral("1=1"));
+    frmSRootSet->baseValues.clear();
+    frmSRootSet->strKeyValue = key;
+    frmSRootSet->intEdit = 2;
+    ShowModal(frmSRootSet);
+    openRows(addition_, values_);
+    const int f = dtsSelect->fieldIndex(strTableKey);
+    for (int r = 0; r < rowCount(); ++r)
+        if (dtsSelect->valueAt(r, f).toString() == key) {
+            setCurrentRow(r);
+            break;
+        }
+}
+
+void TfrmSelect::suibtQuitClick()
+{
+    reject();
+}
+
+bool TfrmSelect::event(QEvent* e)
+{
+    // The editor's refresh: the picker reopens its rows after the editor anyway.
+    if (e->type() == RefreshListEventType())
+        return true;
+    return TfrmRootDialog::event(e);
+}
+
+bool TfrmSelect::eventFilter(QObject* watched, QEvent* e)
+{
+    // Enter in the grid picks the row.
+    if (watched == dbgSelect && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            suibtSelectClick();
+            return true;
+        }
+    }
+    return TfrmRootDialog::eventFilter(watched, e);
+}

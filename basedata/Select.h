@@ -1,0 +1,78 @@
+#pragma once
+// TfrmSelect: the modal dialog in which the operator picks one base-data row. The
+// caller sets the typed code or name and a restricting condition, shows it and reads
+// the choice; rows can be added or changed through the list's record editor when the
+// operator holds the list module's rights.
+#include "BaseData.h"
+#include "RootDialog.h"
+
+class DataSet;
+class DataSetModel;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TBrimGrid;
+class TfrmRootSet;
+
+class TfrmSelect : public TfrmRootDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSelect(const QString& name, QWidget* parent = nullptr);
+
+    QString strSelectSQL;     // the module SQL completed with the condition
+    QString strPlainTemplate; // a template of its own instead of module SQL (one "%s")
+    QString strTableKey;
+    QString strCodeFieldName;
+    QString strNameFieldName;
+    QString strCodeFieldValue;
+    QString strNameFieldValue;
+    QString strWhereSelect;   // condition of the placeholder (code, never typed text)
+    bool blnSelect = false;
+    QString returnKeyValue;
+    QString returnCodeValue;
+    QString returnNameValue;
+    TTypeTable typeTable;
+    bool treeByAutoCode = false;
+    QString strRightModuleNo;
+    TfrmRootSet* frmSRootSet = nullptr;
+
+    QTreeWidget* suiTreeSelect;
+    TBrimGrid* dbgSelect;
+    DataSet* dtsSelect;
+    QLineEdit* suiCodeWhere;
+    QComboBox* suicmbSelectType;
+    QPushButton* siobtQuery;
+    QPushButton* suibtSelect;
+    QPushButton* suibtEdit;
+    QPushButton* suibtAdd;
+    QPushButton* suibtQuit;
+
+    void IniForm() override;
+    void LoadModuleRights() override;
+
+    int rowCount() const;
+    int currentRow() const;
+    void setCurrentRow(int row);
+    QString currentText(const QString& field) const;
+
+public slots:
+    void suibtSelectClick();
+    void siobtQueryClick();
+    void suiTreeSelectClick(QTreeWidgetItem* item);
+    void bAddExecute();
+    void bEditExecute();
+    void suibtQuitClick();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool openRows(const QString& addition, const QVariantList& values);
+    QString baseTemplate_;    // the module SQL before the placeholder was filled
+    QString addition_;
+    QVariantList values_;
+    DataSetModel* model_;
+};

@@ -1,0 +1,360 @@
+// The list window and the record editor, through the brands list.
+#include "BaseDataTest.h"
+#include "BrandInfo.h"
+#include "DataSet.h"
+#include "FilterConditionDialog.h"
+#include "GridExport.h"
+#include "Grid/BrimGrid.h"
+#include "PagedQueryModel.h"
+#include "Root.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrandList : public testsupport::BaseDataTest {
+protected:
+    void SetUp() override
+    {
+        BaseDataTest::SetUp();
+        ExecPlain(db(), "insert into JBBrand (BrandNo, BrandCode, BrandName, ProduceArea, DownLogNo) values "
+                        "('B1', 'A01', 'Alpha', 'North', 7), ('B2', 'A02', 'Beta', 'South', 3)");
+    }
+
+    std::unique_ptr<TfrmBrandInfo> openList()
+    {
+        auto w = std::make_unique<TfrmBrandInfo>();
+        w->show();
+        return w;
+    }
+
+    static QStringList column(TfrmBrandInfo& w, const QString& field)
+    {
+        QStringList out;
+        for (int r = 0; r < w.rowCount(); ++r) {
+            w.setCurrentRow(r);
+            out << w.currentValue(field).toString();
+        }
+        return out;
+    }
+
+    static int rowOf(TfrmBrandInfo& w, const QString& key)
+    {
+        for (int r = 0; r < w.rowCount(); ++r) {
+            w.setCurrentRow(r);
+            if (w.currentValue("BrandNo").toString() == key)
+                return r;
+        }
+        return -1;
+    }
+
+    static TfrmBrandSet* editor(QDialog* d) { return qobject_cast<TfrmBrandSet*>(d); }
+};
+
+TEST_F(BrandList, OpensOnTheModuleSqlWithItsColumns)
+{
+    auto w = openList();
+    EXPECT_EQ(w->rowCount(), 2);
+    EXPECT_EQ(w->strBTableKey, "BrandNo");
+    EXPECT_EQ(column(*w, "BrandName"), (QStringList{"Alpha", "Beta"}));
+    EXPECT_FALSE(w->dbgBaseInfo->columns().isEmpty());
+}
+
+TEST_F(BrandList, AddSavesANewKeyAndTheListRefreshesBeforeTheEditorCloses)
+{
+    auto w = openList();
+    int rowsSeenBySave = -1;
+    onNextDialog([&](QDialog* d) {
+        TfrmBrandSet* e = editor(d);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->intEdit, 1);
+        QTest::keyClicks(e->edtBrandCode, "A03");
+        QTest::keyClicks(e->edtBrandName, "Gamma");
+        e->suibtSave->click();
+        rowsSeenBySave = w->rowCount();
+    });
+    w->bAdd->run();
+    EXPECT_EQ(rowsSeenBySave, 3);   // WM_REFRESH_LIST reached the list during the save
+    EXPECT_TRUE(boxes->messages().contains("保存成功"));
+    EXPECT_EQ(ScalarQuery(db(), "select BrandNo from JBBrand where BrandCode='A03'").toString(), "1111000001");
+    EXPECT_EQ(ScalarQuery(db(), "select DownLogNo from JBBrand where BrandCode='A03'").toInt(), 8);
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from XTUserLog where ActionContent like '%新增完毕%'").toInt(), 1);
+}
+
+TEST_F(BrandList, EmptyCodeTakesTheNextNumberAndEmptyNameIsRefused)
+{
+    auto w = openList();
+    onNextDialog([&](QDialog* d) {
+        TfrmBrandSet* e = editor(d);
+        QTest::keyClicks(e->edtProduceArea, "East");
+        e->suibtSave->click();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(boxes->messages().last(), "【品牌名称】不能为空");
+        EXPECT_FALSE(e->edtBrandCode->text().isEmpty());   // filled with the next free code
+        QTest::keyClicks(e->edtBrandName, "Delta");
+        e->suibtSave->click();
+        EXPECT_FALSE(e->isVisible());
+    });
+    w->bAdd->run();
+    EXPECT_EQ(w->rowCount(), 3);
+}
+
+TEST_F(BrandList, DuplicateCodeFailsAndKeepsTheRowEditable)
+{
+    auto w = openList();
+    onNextDialog([&](QDialog* d) {
+        TfrmBrandSet* e = editor(d);
+        QTest::keyClicks(e->edtBrandCode, "a01");   // codes are unique without regard to case
+        QTest::keyClicks(e->edtBrandName, "Copy");
+        e->suibtSave->click();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"保存失败，已存在相同编号"});
+        boxes->answerNext(mrYes);
+        e->reject();
+    });
+    w->bAdd->run();
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBBrand").toInt(), 2);
+    EXPECT_EQ(w->rowCount(), 2);
+}
+
+TEST_F(BrandList, EditChangesTheRowAndStaysOnIt)
+{
+    auto w = openList();
+    w->setCurrentRow(rowOf(*w, "B2"));
+    onNextDialog([&](QDialog* d) {
+        TfrmBrandSet* e = editor(d);
+        EXPECT_EQ(e->intEdit, 2);
+        EXPECT_EQ(e->edtBrandName->text(), "Beta");
+        e->edtBrandName->clear();
+        QTest::keyClicks(e->edtBrandName, "Beta 2");
+        e->suibtSave->click();
+    });
+    w->bEdit->run();
+    EXPECT_EQ(w->currentValue("BrandNo").toString(), "B2");
+    EXPECT_EQ(w->currentValue("BrandName").toString(), "Beta 2");
+    EXPECT_EQ(ScalarQuery(db(), "select DownLogNo from JBBrand where BrandNo='B2'").toInt(), 8);
+}
+
+TEST_F(BrandList, ViewIsReadOnlyAndClosesWithoutAQuestion)
+{
+    auto w = openList();
+    onNextDialog([&](QDialog* d) {
+        TfrmBrandSet* e = editor(d);
+        EXPECT_EQ(e->intEdit, 3);
+        EXPECT_FALSE(e->suibtSave->isEnabled());
+        EXPECT_FALSE(e->edtBrandName->isEnabled());
+        EXPECT_FALSE(e->chkStopFlag->isEnabled());
+        QTest::keyClick(e, Qt::Key_F5);
+        e->reject();
+        EXPECT_FALSE(e->isVisible());
+    });
+    w->bViewExecute();
+    EXPECT_EQ(modalShown, 1);
+    EXPECT_TRUE(boxes->asked.isEmpty());
+}
+
+TEST_F(BrandList, LeavingUnsavedChangesAsksFirst)
+{
+    auto w = openList();
+    onNextDialog([&](QDialog* d) {
+        TfrmBrandSet* e = editor(d);
+        QTest::keyClicks(e->edtBrandName, "x");
+        boxes->answerNext(mrNo);
+        e->reject();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(boxes->messages().last(), "数据没有保存，确实要退出吗？");
+        boxes->answerNext(mrYes);
+        e->reject();
+        EXPECT_FALSE(e->isVisible());
+    });
+    w->bEdit->run();
+    EXPECT_EQ(ScalarQuery(db(), "select BrandName from JBBrand where BrandNo='B1'").toString(), "Alpha");
+}
+
+TEST_F(BrandList, KeepAndContinueStartsACopyOfTheSavedRow)
+{
+    auto w = openList();
+    onNextDialog([&](QDialog* d) {
+        TfrmBrandSet* e = editor(d);
+        e->suichkContinue->setChecked(true);
+        QTest::keyClicks(e->edtBrandCode, "C1");
+        QTest::keyClicks(e->edtBrandName, "Copy me");
+        QTest::keyClicks(e->edtProduceArea, "West");
+        e->suibtSave->click();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(w->rowCount(), 3);
+        EXPECT_EQ(e->intEdit, 1);
+        EXPECT_EQ(e->edtProduceArea->text(), "West");
+        e->edtBrandCode->clear();
+        QTest::keyClicks(e->edtBrandCode, "C2");
+        e->suichkContinue->setChecked(false);
+        e->suibtSave->click();
+        EXPECT_FALSE(e->isVisible());
+    });
+    w->bAdd->run();
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBBrand where ProduceArea='West'").toInt(), 2);
+    EXPECT_EQ(w->rowCount(), 4);
+}
+
+TEST_F(BrandList, AddWithoutOrganisationCodeIsRefused)
+{
+    GOrgDptNo.clear();
+    auto w = openList();
+    w->bAdd->run();
+    EXPECT_EQ(modalShown, 0);
+    EXPECT_EQ(boxes->messages(), QStringList{"请在本单位信息中设置机构标志"});
+}
+
+TEST_F(BrandList, DeleteAsksRemovesAndGoesToTheLastRow)
+{
+    ExecPlain(db(), "insert into JBBrand (BrandNo, BrandCode, BrandName) values ('B3', 'A03', 'Gamma')");
+    auto w = openList();
+    w->setCurrentRow(rowOf(*w, "B1"));
+    boxes->answerNext(mrNo);
+    w->bDeleteOrder->run();
+    EXPECT_EQ(w->rowCount(), 3);
+    boxes->answerNext(mrYes);
+    w->bDeleteOrder->run();
+    EXPECT_EQ(boxes->messages().last(), "【确实要删除该资料吗？】");
+    EXPECT_EQ(column(*w, "BrandNo"), (QStringList{"B2", "B3"}));
+    w->setCurrentRow(rowOf(*w, "B3"));
+    boxes->answerNext(mrYes);
+    w->bDeleteOrder->run();
+    EXPECT_EQ(w->rowCount(), 1);
+    EXPECT_EQ(w->currentValue("BrandNo").toString(), "B2");
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from XTUserLog where ActionContent like '删除 %B1'").toInt(), 1);
+}
+
+TEST_F(BrandList, DeleteInAnEmptyListDoesNothing)
+{
+    ExecPlain(db(), "delete from JBBrand");
+    auto w = openList();
+    w->bDeleteOrder->run();
+    EXPECT_TRUE(boxes->asked.isEmpty());
+}
+
+TEST_F(BrandList, SystemRowsAndRowsInUseAreNotDeleted)
+{
+    ExecPlain(db(), "insert into XTSqlData (DataNo, Name, DataType, DataSql) values ('SQLBrandSys', 'b', '基本资料', "
+                    "'Select BrandNo, BrandCode, BrandName, case when BrandNo=''B1'' then 1 else 0 end as SysFlag "
+                    "From JBBrand Where %s')");
+    ExecPlain(db(), "insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, KeyFlag) values "
+                    "('SQLBrandSys', 1, 'BrandNo', 'no', 80, 1)");
+    ExecPlain(db(), "create table BrandUse (BrandNo varchar(20) references JBBrand (BrandNo))");
+    ExecPlain(db(), "insert into BrandUse values ('B2')");
+    TfrmBrandInfo w;
+    w.setMDataSQL("SQLBrandSys");
+    w.show();
+    w.setCurrentRow(rowOf(w, "B1"));
+    w.bDeleteOrder->run();
+    EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"系统默认，不能删除"});
+    w.setCurrentRow(rowOf(w, "B2"));
+    boxes->answerNext(mrYes);
+    w.bDeleteOrder->run();
+    EXPECT_EQ(boxes->messages().last(), "该记录可能已经发生业务关系！不能删除");
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBBrand").toInt(), 2);
+}
+
+TEST_F(BrandList, QueryNarrowsInsideTheBaseConditionAndARefreshKeepsIt)
+{
+    auto w = openList();
+    w->strWhere = "BrandNo<>'B2'";
+    w->RefreshList();
+    int step = 0;
+    FilterDialogRunner() = [&](TfrmFilterCondition* d) {
+        d->show();
+        d->cmbFieldName->setCurrentIndex(d->cmbFieldName->findData("BrandName"));
+        d->cmbFieldNameClick();
+        EXPECT_EQ(d->cmbOperator->currentData().toString(), "包含");
+        d->edtValue->setText("a");
+        d->suitbAddClick();
+        d->cmbFieldName->setCurrentIndex(d->cmbFieldName->findData("BrandCode"));
+        d->cmbFieldNameClick();
+        d->cmbOperator->setCurrentIndex(d->cmbOperator->findData("等于"));
+        d->suiComboBoxAndOr->setCurrentIndex(1);   // or
+        d->edtValue->setText(step == 0 ? "A02" : "' or 1=1 --");
+        d->suitbAddClick();
+        d->suitbSaveClick();
+        return d->result();
+    };
+    w->bQuery->run();
+    // "Alpha" or code A02, but B2 stays outside the base condition.
+    EXPECT_EQ(column(*w, "BrandNo"), QStringList{"B1"});
+    EXPECT_EQ(w->strWhere, "BrandNo<>'B2'");
+    ExecPlain(db(), "update JBBrand set BrandName='Zeta' where BrandNo='B1'");
+    ExecPlain(db(), "insert into JBBrand (BrandNo, BrandCode, BrandName) values ('B3', 'Z', 'Zoo')");
+    SendRefreshList(w.get());
+    EXPECT_EQ(column(*w, "BrandNo"), QStringList{"B1"});   // the condition stays
+    // A hostile value finds nothing more and changes nothing.
+    step = 1;
+    w->dtsQuery->cancelUpdates();
+    w->bQuery->run();
+    EXPECT_EQ(column(*w, "BrandNo"), QStringList{"B1"});
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBBrand").toInt(), 3);
+    FilterDialogRunner() = [](TfrmFilterCondition* d) { return d->exec(); };
+}
+
+TEST_F(BrandList, PrintNeedsRowsAndHandsThemToTheTemplate)
+{
+    auto w = openList();
+    QString printed;
+    int rowsPrinted = -1;
+    RootHooks().printReport = [&](TfrmRoot* win, const QString& no) {
+        printed = no;
+        rowsPrinted = win->frDBDataSet1->recordCount();
+    };
+    QAction item("Pm42");
+    item.setObjectName("Pm42");
+    w->PrintMenuClick(&item);
+    EXPECT_EQ(printed, "42");
+    EXPECT_EQ(rowsPrinted, 2);
+    ExecPlain(db(), "delete from JBBrand");
+    w->RefreshList();
+    printed.clear();
+    w->PrintMenuClick(&item);
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(boxes->messages().last(), "没有可打印的数据！");
+    RootHooks().printReport = nullptr;
+}
+
+TEST_F(BrandList, ExportWritesTheGridToTheChosenFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("brands.xlsx");
+    SetExportFileDialog([&](const QString&, const QStringList& filters, QString& name, QString& filter) {
+        name = file;
+        filter = filters.first();
+        return true;
+    });
+    auto w = openList();
+    w->bExcel->run();
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+    SetExportFileDialog({});
+}
+
+TEST_F(BrandList, AHundredThousandRowsOpenOnThePagedModel)
+{
+    ExecPlain(db(), "insert into JBBrand (BrandNo, BrandCode, BrandName) "
+                    "select 'P' || lpad(i::text, 6, '0'), 'P' || i, 'Brand ' || i from generate_series(1, 100000) i");
+    TfrmBrandInfo w;
+    w.blnPaged = true;
+    w.show();
+    ASSERT_NE(w.pagedBaseData, nullptr);
+    EXPECT_LT(w.rowCount(), 100002);          // only the first pages are read
+    EXPECT_EQ(w.pagedBaseData->totalRowCount(), 100002);
+    EXPECT_LE(w.pagedBaseData->cachedPageCount(), 4);
+    w.setCurrentRow(0);
+    EXPECT_EQ(w.currentValue("BrandNo").toString(), "B1");
+    boxes->answerNext(mrYes);
+    w.bDeleteOrder->run();
+    EXPECT_EQ(w.pagedBaseData->totalRowCount(), 100001);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The category tree and its edit dialog, through the goods categories.
+#include "BaseDataTest.h"
+#include "DataSet.h"
+#include "FindOrPick.h"
+#include "GridExport.h"
+#include "SelectStore.h"
+#include "TypeWindows.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CategoryTree : public testsupport::BaseDataTest {
+protected:
+    // Adds a category under the selected node through the edit dialog.
+    void addCategory(TfrmGoodsType& t, const QString& code, const QString& name)
+    {
+        onNextDialog([=](QDialog* d) {
+            auto* e = qobject_cast<TfrmTypeEdit*>(d);
+            ASSERT_NE(e, nullptr);
+            e->suidbCode->setText(code);
+            e->suidnName->setText(name);
+            e->suibtSave->click();
+        });
+        t.bAdd->run();
+    }
+    static QTreeWidgetItem* find(TfrmGoodsType& t, const QString& text)
+    {
+        const auto items = t.suitreeBase->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+};
+
+TEST_F(CategoryTree, AddGivesKeysAndPathsLevelByLevel)
+{
+    TfrmGoodsType t;
+    t.show();
+    t.suitreeBase->setCurrentItem(t.rootNode());
+    addCategory(t, "", "Food");
+    EXPECT_EQ(ScalarQuery(db(), "select GoodsTypeCode || '|' || GoodsTypeNo || '|' || AutoCode || '|' || ParentNo "
+                                "from JBGoodsType where GoodsTypeName='Food'").toString(),
+              "001|11110001|11110001|0");
+    QTreeWidgetItem* food = find(t, "Food");
+    ASSERT_NE(food, nullptr);
+    EXPECT_EQ(NodeData(food).SonID, "11110001");
+    t.suitreeBase->setCurrentItem(food);
+    addCategory(t, "F1", "Fruit");
+    EXPECT_EQ(ScalarQuery(db(), "select AutoCode from JBGoodsType where GoodsTypeCode='F1'").toString(), "1111000111110002");
+    EXPECT_EQ(NodeData(find(t, "Fruit")).AutoValue, "1111000111110002");
+    EXPECT_EQ(find(t, "Fruit")->parent(), food);
+
+    // A tree read afresh shows the same shape.
+    TfrmGoodsType again;
+    ASSERT_NE(find(again, "Fruit"), nullptr);
+    EXPECT_EQ(find(again, "Fruit")->parent()->text(0), "Food");
+}
+
+TEST_F(CategoryTree, EditDialogRefusalsKeepItOpen)
+{
+    ExecPlain(db(), "insert into JBGoodsType values ('11110001', 'X1', 'Old', 0, '11110001', 0)");
+    TfrmGoodsType t;
+    t.suitreeBase->setCurrentItem(t.rootNode());
+    onNextDialog([&](QDialog* d) {
+        auto* e = qobject_cast<TfrmTypeEdit*>(d);
+        e->suidbCode->setText("x1");
+        e->suidnName->setText("Dup");
+        e->suibtSave->click();
+        EXPECT_EQ(boxes->messages().last(), "【x1】已存在。");
+        EXPECT_TRUE(e->isVisible());
+        e->suidbCode->setText("Y");
+        e->suidnName->clear();
+        e->suibtSave->click();
+        EXPECT_EQ(boxes->messages().last(), "【类别名称】不能为空");
+        e->suibtQuit->click();
+    });
+    t.bAdd->run();
+    EXPECT_EQ(t.rootNode()->childCount(), 1);
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBGoodsType").toInt(), 1);
+}
+
+TEST_F(CategoryTree, RenameChangesRowAndNode)
+{
+    ExecPlain(db(), "insert into JBGoodsType values ('11110001', 'X1', 'Old', 0, '11110001', 0)");
+    TfrmGoodsType t;
+    t.suitreeBase->setCurrentItem(find(t, "Old"));
+    onNextDialog([&](QDialog* d) {
+        auto* e = qobject_cast<TfrmTypeEdit*>(d);
+        EXPECT_EQ(e->suidbCode->text(), "X1");
+        e->suidnName->setText("  New  ");
+        e->suibtSave->click();
+    });
+    t.bEdit->run();
+    EXPECT_NE(find(t, "New"), nullptr);
+    EXPECT_EQ(ScalarQuery(db(), "select GoodsTypeName from JBGoodsType").toString(), "New");
+}
+
+TEST_F(CategoryTree, DeleteRefusesParentsAndRowsInUse)
+{
+    ExecPlain(db(), "insert into JBGoodsType values ('11110001', 'A', 'Top', 0, '11110001', 0), "
+                    "('11110002', 'B', 'Child', 11110001, '1111000111110002', 0), "
+                    "('11110003', 'C', 'Used', 0, '11110003', 0)");
+    ExecPlain(db(), "create table TypeUse (TypeNo varchar(20) references JBGoodsType (GoodsTypeNo))");
+    ExecPlain(db(), "insert into TypeUse values ('11110003')");
+    TfrmGoodsType t;
+    t.suitreeBase->setCurrentItem(find(t, "Top"));
+    t.bDeleteOrder->run();
+    EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"该节点包含下级子结点，不能删除！"});
+    t.suitreeBase->setCurrentItem(find(t, "Used"));
+    boxes->answerNext(mrYes);
+    t.bDeleteOrder->run();
+    EXPECT_EQ(boxes->messagesOfKind(mbkError).last(), "该记录可能已经发生业务关系！不能删除");
+    EXPECT_NE(find(t, "Used"), nullptr);
+    t.suitreeBase->setCurrentItem(find(t, "Child"));
+    boxes->answerNext(mrNo);
+    t.bDeleteOrder->run();
+    EXPECT_NE(find(t, "Child"), nullptr);
+    boxes->answerNext(mrYes);
+    t.bDeleteOrder->run();
+    EXPECT_EQ(find(t, "Child"), nullptr);
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBGoodsType").toInt(), 2);
+}
+
+TEST_F(CategoryTree, ExportWritesEveryCategory)
+{
+    ExecPlain(db(), "insert into JBGoodsType values ('11110001', 'A', 'Top', 0, '11110001', 0)");
+    QTemporaryDir dir;
+    const QString file = dir.filePath("types.xlsx");
+    SetExportFileDialog([&](const QString&, const QStringList& filters, QString& name, QString& filter) {
+        name = file;
+        filter = filters.first();
+        return true;
+    });
+    TfrmGoodsType t;
+    t.bExport->run();
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    SetExportFileDialog({});
+}
+
+TEST_F(CategoryTree, PickerReturnsTheCategoryButNotTheRootOrFromTheMainWindow)
+{
+    ExecPlain(db(), "insert into JBGoodsType values ('11110001', 'A', ' Top ', 0, '11110001', 0)");
+    GPickedTypeNo = "stale";
+    TfrmGoodsType t;
+    EXPECT_TRUE(GPickedTypeNo.isEmpty());
+    t.suitreeBase->setCurrentItem(t.rootNode());
+    t.ReturnSelectedType();
+    EXPECT_TRUE(t.strReturnTypeNo.isEmpty());
+    t.suitreeBase->setCurrentItem(t.rootNode()->child(0));
+    t.ReturnSelectedType();
+    EXPECT_EQ(t.strReturnTypeNo, "11110001");
+    EXPECT_EQ(t.strReturnAutoCode, "11110001");
+    EXPECT_EQ(t.strReturnTypeName, "Top");
+    EXPECT_EQ(GPickedTypeNo, "11110001");
+    EXPECT_EQ(GPickedTypeName, "Top");
+
+    QWidget mainWindow;
+    mainWindow.setObjectName("frmMain");
+    auto* managed = new TfrmGoodsType(&mainWindow);
+    managed->suitreeBase->setCurrentItem(managed->rootNode()->child(0));
+    managed->ReturnSelectedType();
+    EXPECT_TRUE(managed->strReturnTypeNo.isEmpty());
+}
+
+TEST_F(CategoryTree, PickDepartmentFillsTheDataSetOnlyOnAChoice)
+{
+    InstallBaseDataWindows();
+    ExecPlain(db(), "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName, ParentNo, AutoCode) values "
+                    "('11110001', 'D1', 'Sales', 0, '11110001')");
+    DataSet ds;
+    onNextDialog([](QDialog* d) { d->reject(); });
+    PickDepartment(ds);
+    EXPECT_FALSE(ds.isActive());
+    onNextDialog([](QDialog* d) {
+        auto* t = qobject_cast<TfrmTypeBase*>(d);
+        t->suitreeBase->setCurrentItem(t->rootNode()->child(0));
+        t->ReturnSelectedType();
+    });
+    PickDepartment(ds);
+    ASSERT_TRUE(ds.isActive());
+    EXPECT_EQ(ds.value("DepartmentName").toString(), "Sales");
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// The condition dialog behind TfrmRoot::ShowFilterDialog.
+#include "BaseDataTest.h"
+#include "DataSet.h"
+#include "FilterCondition.h"
+#include "FilterConditionDialog.h"
+#include "Root.h"
+#include "SelectStore.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ConditionDialog : public testsupport::BaseDataTest {
+protected:
+    void SetUp() override
+    {
+        BaseDataTest::SetUp();
+        InstallBaseDataWindows();
+        ExecPlain(db(), "insert into XTFCondition (ModuleNo, FieldsName, CFieldName, DataType, TypeValue, DemandFlag, SerialNo) "
+                        "values ('frmProbe', 'StoreName', '仓库名称', 1, 1, 0, 1), "
+                        "('frmProbe', 'Qty', '数量', 2, 1, 0, 2), "
+                        "('frmProbe', 'BillDate', '日期', 3, 2, 0, 3), "
+                        "('frmProbe', 'a.StoreNo', '仓库', 5, 13, 0, 4), "
+                        "('frmProbe', 'BillType', '单据类型', 5, 33, 0, 5), "
+                        "('frmOther', 'Secret', '秘密', 1, 1, 0, 1)");
+        ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 'ST01', 'Main')");
+    }
+    void TearDown() override
+    {
+        FilterDialogRunner() = [](TfrmFilterCondition* d) { return d->exec(); };
+        BaseDataTest::TearDown();
+    }
+    static void choose(TfrmFilterCondition* d, const QString& field)
+    {
+        d->cmbFieldName->setCurrentIndex(d->cmbFieldName->findData(field));
+        d->cmbFieldNameClick();
+    }
+};
+
+TEST_F(ConditionDialog, FieldsOfferTheirComparisonsAndValueControls)
+{
+    TfrmRoot w("frmProbe");
+    FilterDialogRunner() = [&](TfrmFilterCondition* d) {
+        EXPECT_EQ(d->cmbFieldName->count(), 5);   // the module's own fields only
+        choose(d, "StoreName");
+        EXPECT_EQ(d->cmbOperator->count(), 6);
+        EXPECT_EQ(d->cmbOperator->currentData().toString(), "包含");
+        EXPECT_FALSE(d->edtValue->isHidden());
+        EXPECT_FALSE(d->edtValue->isReadOnly());
+        EXPECT_TRUE(d->btSelectType->isHidden());
+        choose(d, "BillDate");
+        EXPECT_FALSE(d->pnlValue->isHidden());
+        EXPECT_EQ(d->dteStart->date(), QDate::currentDate().addDays(-15));
+        EXPECT_EQ(d->dteEnd->date(), QDate::currentDate());
+        choose(d, "a.StoreNo");
+        EXPECT_TRUE(d->edtValue->isReadOnly());
+        EXPECT_FALSE(d->btSelectType->isHidden());
+        choose(d, "BillType");
+        EXPECT_FALSE(d->cmbValue->isHidden());
+        EXPECT_EQ(d->cmbValue->count(), 16);
+        d->suitbCancelClick();
+        return 0;
+    };
+    QString c = "x", e;
+    EXPECT_TRUE(w.ShowFilterDialog(c, e));
+    EXPECT_TRUE(c.isEmpty());
+}
+
+TEST_F(ConditionDialog, AddRefusesIncompleteRows)
+{
+    TfrmRoot w("frmProbe");
+    FilterDialogRunner() = [&](TfrmFilterCondition* d) {
+        d->suitbAddClick();
+        EXPECT_EQ(boxes->messages().last(), "请选择【条件项目】！");
+        choose(d, "StoreName");
+        d->suitbAddClick();
+        EXPECT_EQ(boxes->messages().last(), "请输入【条件值】！");
+        choose(d, "Qty");
+        d->edtValue->setText("12a");
+        d->suitbAddClick();
+        EXPECT_EQ(boxes->messages().last(), "您输入的不是数字！");
+        d->edtValue->setText("12.5");
+        d->suitbAddClick();
+        EXPECT_EQ(d->dtsQuery->recordCount(), 1);
+        d->suitbCancelClick();
+        return 0;
+    };
+    QString c, e;
+    w.ShowFilterDialog(c, e);
+    EXPECT_TRUE(c.isEmpty());
+    // Cancelled rows are still there on the next opening.
+    FilterDialogRunner() = [&](TfrmFilterCondition* d) {
+        EXPECT_EQ(d->dtsQuery->recordCount(), 1);
+        d->suibtClearClick();
+        EXPECT_EQ(d->dtsQuery->recordCount(), 0);
+        d->suitbSaveClick();
+        return 1;
+    };
+    w.ShowFilterDialog(c, e);
+    EXPECT_TRUE(c.isEmpty());
+}
+
+TEST_F(ConditionDialog, RequiredFieldsBlockTheAcceptance)
+{
+    ExecPlain(db(), "update XTFCondition set DemandFlag=1 where FieldsName='BillDate'");
+    TfrmRoot w("frmProbe");
+    FilterDialogRunner() = [&](TfrmFilterCondition* d) {
+        d->suitbSaveClick();
+        EXPECT_FALSE(d->IsOK());
+        EXPECT_EQ(boxes->messages().last(), "查询条件 [BillDate] 为必须添加的条件！\r请将它添加到查询条件中。");
+        choose(d, "BillDate");
+        d->dteStart->setDate(QDate(2026, 12, 1));
+        d->dteEnd->setDate(QDate(2026, 12, 3));
+        d->suitbAddClick();
+        d->suitbSaveClick();
+        EXPECT_TRUE(d->IsOK());
+        return 1;
+    };
+    QString c, e;
+    EXPECT_TRUE(w.ShowFilterDialog(c, e));
+    EXPECT_EQ(c, "((BillDate>=? and BillDate<?))");
+    EXPECT_EQ(LastFilterValues(&w), (QVariantList{QDate(2026, 12, 1), QDate(2026, 12, 4)}));
+    EXPECT_EQ(e, "【时间段：2026-12-01 - 2026-12-03】 ");
+}
+
+TEST_F(ConditionDialog, ThePickerBehindTheValueButtonGivesTheKey)
+{
+    TfrmRoot w("frmProbe");
+    onNextDialog([](QDialog* d) {
+        auto* s = qobject_cast<TfrmSelect*>(d);
+        ASSERT_NE(s, nullptr);
+        s->suibtSelect->click();
+    });
+    FilterDialogRunner() = [&](TfrmFilterCondition* d) {
+        choose(d, "a.StoreNo");
+        d->btSelectType->click();
+        EXPECT_EQ(d->edtValue->text(), "Main");
+        EXPECT_EQ(d->strRealValue, "S1");
+        d->suitbAddClick();
+        d->suitbSaveClick();
+        return 1;
+    };
+    QString c, e;
+    EXPECT_TRUE(w.ShowFilterDialog(c, e));
+    EXPECT_EQ(LastFilterValues(&w), QVariantList{"S1"});
+    EXPECT_EQ(e, "【仓库：Main】 ");
+}
+
+} // namespace
