@@ -6,15 +6,35 @@
 #include "IniFile.h"
 #include "Language.h"
 #include "LoginService.h"
+#include "Main/MainCommands.h"
+#include "Main/OARec.h"
 #include "MessageBox.h"
+#include "ModuleMeta.h"
+#include "RootMDI.h"
 #include "ServerOps.h"
 #include "Splash.h"
+#include "SqlUtil.h"
 #include "StartUp.h"
+#include "UseAccount.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -23,9 +43,304 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(GAppTitle);
     QApplication::setApplicationDisplayName(GAppTitle);
     mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("suiMDIForm1"));
     mdiArea->setBackground(QBrush(WelcomePicture(QSize(1024, 700))));
+    mdiArea->setTabPosition(QTabWidget::South);
+    mdiArea->setTabsClosable(true);
+    mdiArea->setTabsMovable(true);
     setCentralWidget(mdiArea);
+    SetMainMdiArea(mdiArea);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        updateWindowActions();
+        updateCaption();
+    });
     resize(1024, 700);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+
+    const int widths[] = {180, 320, 240, 160};
+    for (int i = 0; i < 4; ++i) {
+        statusPanels[i] = new QLabel(statusBar());
+        statusPanels[i]->setObjectName(QStringLiteral("suiStatusPanel%1").arg(i));
+        statusPanels[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(statusPanels[i]);
+    }
+
+    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    startProgram = [](const QString& program) { return QProcess::startDetached(program, {}); };
+    buildMenus();
+}
+
+TfrmMain::~TfrmMain()
+{
+    // The area's children close after the members here are gone: no more updates.
+    disconnect(mdiArea, nullptr, this, nullptr);
+    mdiArea->removeEventFilter(this);
+    for (QTabBar* bar : mdiArea->findChildren<QTabBar*>())
+        bar->removeEventFilter(this);
+    if (MainMdiArea() == mdiArea)
+        SetMainMdiArea(nullptr);
+}
+
+void TfrmMain::buildMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("suiMainMenu1"));
+    for (const MainCommand& c : MainCommandTable()) {
+        const QString name = QString::fromUtf8(c.name);
+        const QString parent = QString::fromUtf8(c.parent);
+        QAction* item = nullptr;
+        if (c.kind == CommandKind::Menu) {
+            QMenu* m = parent.isEmpty() ? menuBar()->addMenu(QString()) : menus_.value(parent)->addMenu(QString());
+            m->setObjectName(name);
+            menus_.insert(name, m);
+            item = m->menuAction();
+        } else {
+            item = menus_.value(parent)->addAction(QString());
+            connect(item, &QAction::triggered, this, [this, name] { runCommand(name); });
+        }
+        item->setObjectName(name);
+        item->setText(QString::fromUtf8(c.caption));
+        item->setProperty("chineseCaption", QString::fromUtf8(c.caption));
+        item->setVisible(c.visible);
+        actions_.insert(name, item);
+    }
+    actions_.value(QStringLiteral("NHelpDocunment"))->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(menus_.value(QStringLiteral("NWindow")), &QMenu::aboutToShow, this, &TfrmMain::updateWindowActions);
+
+    // "拆分窗体" beside the menu while the module windows show as tabs.
+    btnSplit = new QToolButton(menuBar());
+    btnSplit->setObjectName(QStringLiteral("btnSplit"));
+    btnSplit->setText(QStringLiteral("拆分窗体"));
+    btnSplit->setAutoRaise(true);
+    connect(btnSplit, &QToolButton::clicked, this, [this] { setTabbedDisplay(false); });
+    menuBar()->setCornerWidget(btnSplit, Qt::TopRightCorner);
+    refreshCommandStates();
+    updateWindowActions();
+}
+
+QAction* TfrmMain::commandAction(const QString& name) const { return actions_.value(name); }
+QMenu* TfrmMain::commandMenu(const QString& name) const { return menus_.value(name); }
+
+void TfrmMain::refreshCommandStates()
+{
+    for (const MainCommand& c : MainCommandTable()) {
+        if (c.kind == CommandKind::Menu || c.kind == CommandKind::Action)
+            continue;
+        const MainCommand* own = *c.sameAs ? FindMainCommand(QString::fromUtf8(c.sameAs)) : &c;
+        actions_.value(QString::fromUtf8(c.name))->setEnabled(bool(WindowFactoryFor(QString::fromUtf8(own->target))));
+    }
+}
+
+void TfrmMain::showNormalAndRaise(QWidget* w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        // As tabs the area keeps its windows filling it.
+        if (mdiArea->viewMode() == QMdiArea::TabbedView)
+            sub->showMaximized();
+        else if (sub->isMinimized() || sub->isMaximized())
+            sub->showNormal();
+        sub->show();
+        w->show();
+        mdiArea->setActiveSubWindow(sub);
+        return;
+    }
+    if (w->isMinimized() || w->isMaximized())
+        w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+QWidget* TfrmMain::placeNewWindow(QWidget* w)
+{
+    if (auto* mdi = qobject_cast<TfrmRootMDI*>(w)) {
+        mdi->showAsChild();
+    } else if (!w->isWindow()) {
+        QMdiSubWindow* sub = mdiArea->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (mdiArea->viewMode() == QMdiArea::TabbedView)
+            sub->showMaximized();
+        else
+            sub->showNormal();
+        w->show();
+    } else {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->showNormal();
+    }
+    return w;
+}
+
+void TfrmMain::openModuleWindow(const QString& cls, int page, QWidget*& shown)
+{
+    const QString module = ModuleNameOfClass(cls);
+    QPointer<QWidget> w = moduleWindows_.value(cls);
+    if (!IsFormOpen(module)) {
+        w = WindowFactoryFor(cls)(this, page);
+        moduleWindows_.insert(cls, w);
+        placeNewWindow(w);
+    } else if (!w || w->objectName() != module) {
+        // Opened elsewhere (a tile): find that one window.
+        for (QWidget* c : QApplication::allWidgets())
+            if (c->objectName() == module && (c->isWindow() || qobject_cast<QMdiSubWindow*>(c->parentWidget()))) {
+                w = c;
+                break;
+            }
+        moduleWindows_.insert(cls, w);
+    }
+    if (w) {
+        showNormalAndRaise(w);
+        shown = w;
+    }
+}
+
+QWidget* TfrmMain::runCommand(const QString& name)
+{
+    const MainCommand* c = FindMainCommand(name);
+    if (!c || c->kind == CommandKind::Menu)
+        return nullptr;
+    if (*c->sameAs)
+        return runCommand(QString::fromUtf8(c->sameAs));
+    // A hidden command is disabled by its menu as well: ask the registry instead.
+    const QString cls = QString::fromUtf8(c->target);
+    if (c->kind != CommandKind::Action && !WindowFactoryFor(cls))
+        return nullptr;
+    QWidget* shown = nullptr;
+    switch (c->kind) {
+    case CommandKind::Module:
+        if (name == QLatin1String("N51")) {
+            openModuleWindow(cls, c->page, shown);
+            frmMainDock = shown;
+        } else {
+            openModuleWindow(cls, c->page, shown);
+        }
+        break;
+    case CommandKind::Dialog:
+    case CommandKind::AppDialog: {
+        QPointer<QWidget> w = WindowFactoryFor(cls)(c->kind == CommandKind::AppDialog ? nullptr : this, c->page);
+        if (auto* d = qobject_cast<QDialog*>(w.data()))
+            d->exec();
+        delete w.data();
+        break;
+    }
+    case CommandKind::NewWindow:
+        shown = placeNewWindow(WindowFactoryFor(cls)(this, c->page));
+        break;
+    case CommandKind::Action: {
+        if (name == QLatin1String("NXTChangeUeser")) {
+            NXTChangeUeserClick();
+        } else if (name == QLatin1String("NXTChangeAccount")) {
+            NXTChangeAccountClick();
+        } else if (name == QLatin1String("N45")) {
+            close();
+        } else if (name == QLatin1String("N52")) {
+            setTabbedDisplay(true);
+        } else if (name == QLatin1String("NHelpDocunment")) {
+            const QString file = helpFile(GLanguageFlag);
+            if (!QFileInfo::exists(file) || !openUrl(QUrl::fromLocalFile(file)))
+                ShowInfoBox(TranslateText(QStringLiteral("无法打开帮助说明：")) + file);
+        } else if (name == QLatin1String("QQ1")) {
+            openUrl(QUrl(supportChatUrl()));
+        } else if (name == QLatin1String("N55")) {
+            const QString calc = findCalculator();
+            if (calc.isEmpty() || !startProgram(calc))
+                ShowInfoBox(TranslateText(QStringLiteral("本机没有安装计算器程序。")));
+        } else if (name == QLatin1String("WindowClose1")) {
+            if (QMdiSubWindow* sub = mdiArea->activeSubWindow())
+                sub->close();
+        } else if (name == QLatin1String("WindowCascade1")) {
+            mdiArea->cascadeSubWindows();
+        } else if (name == QLatin1String("WindowTileHorizontal1")) {
+            // Windows one below the other, each the full width.
+            const auto subs = mdiArea->subWindowList();
+            const int h = subs.isEmpty() ? 0 : mdiArea->viewport()->height() / int(subs.size());
+            for (int i = 0; i < subs.size(); ++i) {
+                subs[i]->showNormal();
+                subs[i]->setGeometry(0, i * h, mdiArea->viewport()->width(), h);
+            }
+        } else if (name == QLatin1String("WindowTileVertical1")) {
+            const auto subs = mdiArea->subWindowList();
+            const int wd = subs.isEmpty() ? 0 : mdiArea->viewport()->width() / int(subs.size());
+            for (int i = 0; i < subs.size(); ++i) {
+                subs[i]->showNormal();
+                subs[i]->setGeometry(i * wd, 0, wd, mdiArea->viewport()->height());
+            }
+        } else if (name == QLatin1String("WindowMinimizeAll1")) {
+            for (QMdiSubWindow* sub : mdiArea->subWindowList())
+                sub->showMinimized();
+        } else if (name == QLatin1String("WindowArrange1")) {
+            mdiArea->tileSubWindows();
+        }
+        break;
+    }
+    case CommandKind::Menu:
+        break;
+    }
+    if (name == QLatin1String("N62") && shown)
+        shown->showNormal();
+    updateWindowActions();
+    return shown;
+}
+
+void TfrmMain::updateWindowActions()
+{
+    const bool any = !mdiArea->subWindowList().isEmpty();
+    for (const char* n : {"WindowClose1", "WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1", "WindowMinimizeAll1", "WindowArrange1"})
+        if (QAction* a = actions_.value(QLatin1String(n)))
+            a->setEnabled(n == std::string_view("WindowClose1") ? mdiArea->activeSubWindow() != nullptr || any : any);
+}
+
+void TfrmMain::updateCaption()
+{
+    QMdiSubWindow* sub = mdiArea->activeSubWindow();
+    if (mdiArea->viewMode() == QMdiArea::TabbedView && sub && sub->widget())
+        setWindowTitle(GAppTitle + QStringLiteral(" - ") + sub->widget()->windowTitle());
+    else
+        setWindowTitle(GAppTitle);
+}
+
+void TfrmMain::setTabbedDisplay(bool on)
+{
+    mdiArea->setViewMode(on ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+    btnSplit->setVisible(on);
+    if (on) {
+        for (QTabBar* bar : mdiArea->findChildren<QTabBar*>()) {
+            bar->installEventFilter(this);
+            bar->setExpanding(false);
+        }
+        // The start page and the desktop are not kept among the tabs.
+        for (const char* n : {"frmGuidForm", "frmMainDock"})
+            if (IsFormOpen(QLatin1String(n)))
+                for (QWidget* w : QApplication::allWidgets())
+                    if (w->objectName() == QLatin1String(n)) {
+                        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                            sub->close();
+                        else
+                            w->close();
+                        break;
+                    }
+    }
+    updateCaption();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // A middle click closes the tab under the mouse.
+    auto* bar = qobject_cast<QTabBar*>(watched);
+    if (bar && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const int i = bar->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            const auto subs = mdiArea->subWindowList();
+            if (i >= 0 && i < subs.size())
+                subs[i]->close();
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool TfrmMain::IniMain()
@@ -35,42 +350,151 @@ bool TfrmMain::IniMain()
 
 void TfrmMain::IniForm()
 {
+    if (QMenu* m = menus_.value(QStringLiteral("NFZOA")))
+        m->menuAction()->setVisible(GUseOA);
+    for (const char* n : {"NQT", "NReportQT"})
+        if (QMenu* m = menus_.value(QLatin1String(n)))
+            m->menuAction()->setVisible(GPosAccount);
+
     GServerName = ReadIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("servername"));
     QString version;
     try {
         version = GetSchemaVersion(DMFM->PADOConnetion1);
     } catch (const DbError&) {
     }
-    const QStringList panels{
-        TranslateText(QStringLiteral("服务器名")) + QStringLiteral(" : ") + GServerName,
-        TranslateText(QStringLiteral("帐套名")) + QStringLiteral(" : ") + GAccountName,
-        TranslateText(QStringLiteral("当前用户")) + QStringLiteral(" : ") + GOperatorName,
-        TranslateText(QStringLiteral("版本")) + QStringLiteral(" : ") + GAppTitle + QStringLiteral(" V") + version};
+    statusPanels[0]->setText(TranslateText(QStringLiteral("服务器名")) + QStringLiteral(" : ") + GServerName);
+    statusPanels[1]->setText(TranslateText(QStringLiteral("帐套名")) + QStringLiteral(" : ") + GAccountName);
+    statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral(" : ") + GOperatorName);
+    statusPanels[3]->setText(TranslateText(QStringLiteral("版本")) + QStringLiteral(" : ") + GAppTitle + QStringLiteral(" V") + version);
+
     // Tabbed module windows unless the settings say otherwise ("True" exactly, or nothing).
     const QString tabbed = ReadIniString(GIniFileName, QStringLiteral("MainForm"), QStringLiteral("MainShowFlag"));
-    mdiArea->setViewMode(tabbed.isEmpty() || tabbed == QLatin1String("True") ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
-    const int widths[] = {180, 320, 240, 160};
-    for (int i = 0; i < panels.size(); ++i) {
-        auto* l = new QLabel(panels[i], statusBar());
-        l->setMinimumWidth(widths[i]);
-        statusBar()->addWidget(l);
+    setTabbedDisplay(tabbed.isEmpty() || tabbed == QLatin1String("True"));
+
+    // Captions in the operator's language.
+    for (QAction* a : std::as_const(actions_))
+        a->setText(TranslateText(a->property("chineseCaption").toString()));
+    btnSplit->setText(TranslateText(QStringLiteral("拆分窗体")));
+}
+
+void TfrmMain::FormShow()
+{
+    try {
+        EnsureLayByGoods();
+    } catch (const DbError& err) {
+        ShowErrorBox(err.message());
     }
+    IniForm();
+    // The start page and the desktop, when their windows exist in this build.
+    if (WindowFactoryFor(QStringLiteral("TfrmGuidForm")))
+        frmGuidForm = placeNewWindow(WindowFactoryFor(QStringLiteral("TfrmGuidForm"))(this, -1));
+    if (WindowFactoryFor(QStringLiteral("TfrmMainDock")))
+        frmMainDock = placeNewWindow(WindowFactoryFor(QStringLiteral("TfrmMainDock"))(this, -1));
+    if (GUseOA)
+        Timer1->start();
 }
 
 void TfrmMain::showEvent(QShowEvent* e)
 {
-    static bool first = true;
-    if (first) {
-        first = false;
-        try {
-            EnsureLayByGoods();
-        } catch (const DbError& err) {
-            ShowErrorBox(err.message());
-        }
-        IniForm();
-        messagePollOn = GUseOA;
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
     }
     QMainWindow::showEvent(e);
+}
+
+void TfrmMain::NXTChangeUeserClick()
+{
+    bool login = false, select = false;
+    if (useAccountDialog) {
+        useAccountDialog(kLoginPage, login, select);
+    } else {
+        TfrmUseAccount dlg(this);
+        dlg.setPage(kLoginPage);
+        dlg.lblLanguage->setEnabled(false);
+        dlg.rbChinese->setEnabled(false);
+        dlg.rbEnglish->setEnabled(false);
+        dlg.exec();
+        login = dlg.Loginflag;
+    }
+    if (login)
+        statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral("：") + GOperatorName);
+}
+
+void TfrmMain::NXTChangeAccountClick()
+{
+    // Module windows belong to the account set in use: they close first (each asks
+    // about unsaved changes) so that nothing is saved into the next one.
+    if (!CloseModuleWindowsForRestart())
+        return;
+    for (const auto& w : std::as_const(moduleWindows_))
+        if (w && w->isWindow() && w != this)
+            w->close();
+    bool login = false, select = false;
+    if (useAccountDialog) {
+        useAccountDialog(kAccountPage, login, select);
+    } else {
+        TfrmUseAccount dlg(this);
+        dlg.setPage(kAccountPage);
+        dlg.lblLanguage->setEnabled(false);
+        dlg.rbChinese->setEnabled(false);
+        dlg.rbEnglish->setEnabled(false);
+        dlg.exec();
+        select = dlg.SelectAccountFlag;
+    }
+    if (select) {
+        statusPanels[0]->setText(TranslateText(QStringLiteral("服务器名")) + QStringLiteral("：") + GServerName);
+        statusPanels[1]->setText(TranslateText(QStringLiteral("帐套名")) + QStringLiteral("：") + GAccountName);
+        statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral("：") + GOperatorName);
+    }
+}
+
+void TfrmMain::Timer1Timer()
+{
+    try {
+        QSqlDatabase& db = DMFM->PADOConnetion1;
+        // An operator number of digits only matches receivers with the same numeric
+        // value ("001" and "1"), as the number is compared as a number.
+        const bool numeric = IsAllDigits(GOperatorNo) && !GOperatorNo.trimmed().isEmpty();
+        const QString where = numeric
+            ? QStringLiteral("a.ReceiveOperaterID ~ '^\\s*[0-9]+\\s*$' and trim(a.ReceiveOperaterID)::numeric = ?::numeric")
+            : QStringLiteral("a.ReceiveOperaterID = ?");
+        QSqlQuery q = ExecQuery(db,
+                                QStringLiteral("select a.OAID, a.SendTime, a.SendSubject, a.SendMsg, b.UserName as SenDName "
+                                               "from FZOAInfo a left join JBUser b on a.SendOperaterID = b.UserNo "
+                                               "where coalesce(a.Flag, 0) = 0 and ") + where + QStringLiteral(" order by a.OAID"),
+                                {GOperatorNo.trimmed()});
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            auto* w = new TfrmOARec(this);
+            w->SendOperator->setText(r.value(QStringLiteral("SenDName")).toString());
+            w->lblSendTime->setText(r.value(QStringLiteral("SendTime")).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            w->ReceiveMsg->setPlainText(r.value(QStringLiteral("SendMsg")).toString());
+            w->lblSubject->setText(r.value(QStringLiteral("SendSubject")).toString());
+            w->showSliding();
+            ExecQuery(db, QStringLiteral("update FZOAInfo set Flag = 1, ReceiveTime = ? where OAID = ?"),
+                      {QDateTime::currentDateTime(), r.value(QStringLiteral("OAID"))});
+        }
+    } catch (...) {
+        Timer1->stop();   // for the rest of the run, silently
+    }
+}
+
+QString TfrmMain::helpFile(int languageFlag)
+{
+    return AppDir() + (languageFlag != 0 ? QStringLiteral("/help/manual_en.html") : QStringLiteral("/help/manual_zh.html"));
+}
+
+QString TfrmMain::supportChatUrl() { return QStringLiteral("https://www.brimtek.com/support/chat"); }
+
+QString TfrmMain::findCalculator()
+{
+    for (const char* p : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QLatin1String(p));
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e)
@@ -82,7 +506,7 @@ void TfrmMain::closeEvent(QCloseEvent* e)
         return;
     }
     if (!AskExitSystem()) {
-        messagePollOn = false;
+        Timer1->stop();
         e->ignore();
         return;
     }

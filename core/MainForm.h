@@ -1,25 +1,83 @@
 #pragma once
-// The main window as far as start-up and shut-down need it, and the application
-// object whose one exception hook restores a lost connection.
+// The main window: the MDI frame with the main menu (every module is opened from it),
+// the window menu and tabbed display of module windows, the switches of operator and
+// account set, help, the internal-message poll and the status bar; and the
+// application object whose one exception hook restores a lost connection.
 #include <QApplication>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
 
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolButton;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
     // False: the program ends without showing the main window.
     bool IniMain();
-    void IniForm();   // status bar
+    // Menu options of the account set, status bar, tabbed display.
+    void IniForm();
 
     QMdiArea* mdiArea = nullptr;
-    bool messagePollOn = false;   // the internal-message poll; No to the exit question stops it
+    QTimer* Timer1 = nullptr;               // the internal-message poll
+    QLabel* statusPanels[4] = {};           // server, account set, operator, version
+    QToolButton* btnSplit = nullptr;        // "拆分窗体" while module windows show as tabs
+    QPointer<QWidget> frmGuidForm;          // start page kept from the first show
+    QPointer<QWidget> frmMainDock;          // simple desktop
+
+    // The menu item (or submenu's item) of a command by its component name.
+    QAction* commandAction(const QString& name) const;
+    QMenu* commandMenu(const QString& name) const;
+    // Runs a command as its menu item does. Returns the window it showed, if any.
+    QWidget* runCommand(const QString& name);
+    // Enables each command whose window exists in the registry (after registrations).
+    void refreshCommandStates();
+
+    void NXTChangeUeserClick();
+    void NXTChangeAccountClick();
+    void setTabbedDisplay(bool on);
+    void Timer1Timer();
+
+    // Replaceable for tests. The account dialog on a page: gives Loginflag and
+    // SelectAccountFlag. Empty: TfrmUseAccount with its language choice disabled.
+    std::function<void(int page, bool& loginFlag, bool& selectAccountFlag)> useAccountDialog;
+    // Opens a document or link in the desktop's program for it.
+    std::function<bool(const QUrl&)> openUrl;
+    // Starts a program; false when it could not be started.
+    std::function<bool(const QString& program)> startProgram;
+
+    static QString helpFile(int languageFlag);
+    static QString supportChatUrl();
+    // The desktop's calculator program, empty when none is installed.
+    static QString findCalculator();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void openModuleWindow(const QString& cls, int page, QWidget*& shown);
+    void showNormalAndRaise(QWidget* w);
+    QWidget* placeNewWindow(QWidget* w);
+    void updateWindowActions();
+    void updateCaption();
+    void FormShow();
+
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, QPointer<QWidget>> moduleWindows_;   // the one window of each class
+    bool shownOnce_ = false;
 };
 
 // QApplication whose notify() passes exceptions that reach the event loop to the

@@ -1,0 +1,702 @@
+// The main window on a fresh account set: the command tree and its registry, the
+// one-window rule and the commands that open a new window each time, menu options of
+// the account set, the window menu and tabs, the switches of operator and account set,
+// help and calculator, and the internal-message poll.
+#include "DmBrim.h"
+#include "Globals.h"
+#include "IniFile.h"
+#include "Main/MainCommands.h"
+#include "Main/OARec.h"
+#include "MainForm.h"
+#include "RecordingMessageBoxes.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// A module window as its subsystem would make it: named after its class, shown in
+// the main window's area; it can refuse to close like a window with unsaved changes.
+class FakeModule : public QWidget {
+public:
+    FakeModule(const QString& name, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(name);
+        setWindowTitle(name);
+        resize(300, 200);
+    }
+    bool refuseClose = false;
+    QStringList* journal = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (journal)
+            *journal << QStringLiteral("close ") + objectName();
+        if (refuseClose)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+void registerFake(const QString& cls)
+{
+    RegisterWindowFactory(cls, [cls](QWidget* owner, int) -> QWidget* { return new FakeModule(ModuleNameOfClass(cls), owner); });
+}
+
+int countNamed(const QString& name)
+{
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == name)
+            ++n;
+    return n;
+}
+
+QList<TfrmOARec*> receiveWindows()
+{
+    QList<TfrmOARec*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<TfrmOARec*>(w); r && !r->isHidden())
+            out << r;
+    return out;
+}
+
+const QStringList kFakes = {QStringLiteral("TfrmSupplierInfo"), QStringLiteral("TfrmEmployeeInfo"), QStringLiteral("TfrmJHExpense"),
+                            QStringLiteral("TfrmQryXSReceiveTotal"), QStringLiteral("TfrmRePayTypeInfo"),
+                            QStringLiteral("TfrmUserInfo"), QStringLiteral("TfrmGuidForm"), QStringLiteral("TfrmClientInfo")};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void commandCaptions_data();
+    void commandCaptions();
+    void everyCommandSitsInItsMenuWithItsCaption();
+    void enabledCommandsHaveAFactory();
+    void unbuiltCommandsAreShownDisabled();
+    void moduleCommandShowsTheSameWindow();
+    void commandsSharingAWindow_data();
+    void commandsSharingAWindow();
+    void newWindowEachTime_data();
+    void newWindowEachTime();
+    void menuOptionsFollowTheAccountSet_data();
+    void menuOptionsFollowTheAccountSet();
+    void statusPanelsWhenShown();
+    void switchOperatorUpdatesThePanel_data();
+    void switchOperatorUpdatesThePanel();
+    void switchAccountClosesModuleWindowsFirst();
+    void switchAccountStopsWhenAWindowRefuses();
+    void tabbedDisplay();
+    void windowActionsNeedAModuleWindow();
+    void helpOpensTheManualOfTheLanguage_data();
+    void helpOpensTheManualOfTheLanguage();
+    void calculatorMissingSaysSo();
+    void pollStartsOnlyWithOA_data();
+    void pollStartsOnlyWithOA();
+    void pollOpensOneWindowPerUnreadRow();
+    void pollStopsAfterAFailure();
+    void screenshots();
+
+private:
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+};
+
+void TestMainWindow::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
+    ExecQuery(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('001','001','张三',1), ('002','002','李四',0) on conflict do nothing");
+    GOperatorNo = QStringLiteral("001");
+    GOperatorName = QStringLiteral("张三");
+    GAccountName = QStringLiteral("测试帐套");
+    GLanguageFlag = 0;
+    GUseOA = false;
+    GPosAccount = false;
+}
+
+void TestMainWindow::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TfrmOARec*>(w))
+            delete w;
+    for (const QString& c : kFakes)
+        UnregisterWindowFactory(c);
+    db().close();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+void TestMainWindow::commandCaptions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("menu");
+    const char* rows[][3] = {
+        {"NJB", "资料管理(&A)", ""},
+        {"NJBCompany", "本单位信息", "NJB"},
+        {"NJBClientLevel", "客户级别", "N27"},
+        {"NJBEmployee", "员工资料", "N25"},
+        {"NJBPayType", "结算账户", "N28"},
+        {"NJBExpense", "费用/收入项目资料", "N49"},
+        {"NJBImport", "基本资料导入", "NJB"},
+        {"NQT", "前台管理(&B)", ""},
+        {"NQTCashierLog", "收银员交接班日志", "NQT"},
+        {"NJH", "采购管理(&C)", ""},
+        {"N94", "采购退回单明细表", "NJHReport"},
+        {"NXS", "销售管理(&D)", ""},
+        {"N113", "销售收款单明细表", "NXSReport"},
+        {"NCK", "仓库管理(&E)", ""},
+        {"NCKCheck", "盘点单（方法一）", "N72"},
+        {"NCKInputCheck", "盘点数录入单（方法二）", "N72"},
+        {"N21", "退料单明细表", "NCKTakeMaterial"},
+        {"N139", "盘点单明细表", "NCKReport"},
+        {"NSC", "生产管理(&F)", ""},
+        {"MRP2", "MRP运算", "MRP1"},
+        {"j1", "加工单汇总表", "NSCReport"},
+        {"N3", "加工单明细表", "NSCReport"},
+        {"NKH", "客户关系管理(&G)", ""},
+        {"N308", "客户跟进明细分析", "NKHReport"},
+        {"NCW", "财务管理(&H)", ""},
+        {"NCWXSPay", "销售收款单", "NCW"},
+        {"N158", "销售收款单明细表", "NCWReport"},
+        {"NReport", "报表统计(&I)", ""},
+        {"N181", "商品类别采购汇总表 ", "NReportJH"},
+        {"N252", "客户催款统计表", "NReportCW"},
+        {"Layby1", "Layby单汇总表", "NReportQT"},
+        {"frmQryQTDay1", "前台商品类别销售汇总表", "NReportQT"},
+        {"NOrderAllMsg", "单据信息汇总表", "NReport"},
+        {"NMobile", "移动互联网办公", ""},
+        {"N48", "手机端销售汇总表", "N38"},
+        {"NFZ", "辅助工具(&J)", ""},
+        {"OA3", "OA信息查询", "NFZOA"},
+        {"N55", "计算器", "NFZ"},
+        {"NXT", "系统管理(&K)", ""},
+        {"NXTChangeUeser", "切换操作员", "NXT"},
+        {"NXTChangeAccount", "切换帐套", "NXT"},
+        {"NXTAccountOptions", "帐套选项", "NXT"},
+        {"N298", "制作升级程序", "NDesign"},
+        {"N45", "退出系统", "NXT"},
+        {"NWindow", "窗口(&L)", ""},
+        {"WindowClose1", "关闭窗口(&l)", "NWindow"},
+        {"WindowArrange1", "重新排列(&N)", "NWindow"},
+        {"N62", "导航窗体", "NWindow"},
+        {"N52", "组合窗体", "NWindow"},
+        {"NHelp", "帮助(&M)", ""},
+        {"NHelpDocunment", "帮助说明", "NHelp"},
+        {"QQ1", "在线客服(QQ)", "NHelp"},
+        {"NHelpAbount", "关于", "NHelp"},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r[0]) << QString::fromUtf8(r[0]) << QString::fromUtf8(r[1]) << QString::fromUtf8(r[2]);
+}
+
+void TestMainWindow::commandCaptions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, menu);
+    TfrmMain w;
+    QAction* a = w.commandAction(name);
+    QVERIFY2(a, qPrintable(name));
+    QCOMPARE(a->objectName(), name);
+    QCOMPARE(a->text(), caption);
+    if (menu.isEmpty()) {
+        QVERIFY(w.menuBar()->actions().contains(a));
+    } else {
+        QVERIFY(w.commandMenu(menu));
+        QVERIFY(w.commandMenu(menu)->actions().contains(a));
+    }
+}
+
+void TestMainWindow::everyCommandSitsInItsMenuWithItsCaption()
+{
+    TfrmMain w;
+    QStringList tops;
+    int commands = 0;
+    for (const MainCommand& c : MainCommandTable()) {
+        const QString name = QString::fromUtf8(c.name);
+        QAction* a = w.commandAction(name);
+        QVERIFY2(a, qPrintable(name));
+        QCOMPARE(a->text(), QString::fromUtf8(c.caption));
+        QCOMPARE(a->isVisible(), c.visible);
+        if (!*c.parent)
+            tops << name;
+        if (c.kind != CommandKind::Menu) {
+            ++commands;
+            const QString target = QString::fromUtf8(c.target);
+            QVERIFY2(target.isEmpty() || target.startsWith(QLatin1String("Tfrm")), qPrintable(name));
+        }
+    }
+    // Names are unique: the tiles find their command by it.
+    QCOMPARE(w.findChildren<QAction*>(QStringLiteral("NJBSupplier")).size(), 1);
+    QCOMPARE(tops, (QStringList{"NJB", "NQT", "NJH", "NXS", "NCK", "NSC", "NKH", "NCW", "NReport", "NMobile", "NFZ", "NXT", "NWindow", "NHelp"}));
+    QCOMPARE(commands, 245);
+    // Menu order inside a branch.
+    QStringList order;
+    for (QAction* a : w.commandMenu(QStringLiteral("NHelp"))->actions())
+        order << a->objectName();
+    QCOMPARE(order, (QStringList{"NHelpDocunment", "QQ1", "NHelpAbount"}));
+}
+
+void TestMainWindow::enabledCommandsHaveAFactory()
+{
+    registerFake(QStringLiteral("TfrmSupplierInfo"));
+    TfrmMain w;
+    int enabled = 0;
+    for (const MainCommand& c : MainCommandTable()) {
+        if (c.kind == CommandKind::Menu || c.kind == CommandKind::Action)
+            continue;
+        QAction* a = w.commandAction(QString::fromUtf8(c.name));
+        if (!a->isEnabled())
+            continue;
+        ++enabled;
+        const MainCommand* own = *c.sameAs ? FindMainCommand(QString::fromUtf8(c.sameAs)) : &c;
+        QVERIFY2(own, c.name);
+        QVERIFY2(WindowFactoryFor(QString::fromUtf8(own->target)), c.name);
+    }
+    QVERIFY(enabled >= 3);
+    const QStringList built = BuiltWindowClasses();
+    for (const char* cls : {"TfrmOrgan", "TfrmCreateAccount", "TfrmSwitchLanguage", "TfrmSupplierInfo"})
+        QVERIFY2(built.contains(QLatin1String(cls)), cls);
+    QVERIFY(MissingWindowClasses().contains(QStringLiteral("TfrmGoodsInfo")));
+    QVERIFY(!MissingWindowClasses().contains(QStringLiteral("TfrmSupplierInfo")));
+}
+
+void TestMainWindow::unbuiltCommandsAreShownDisabled()
+{
+    TfrmMain w;
+    for (const char* n : {"NJBGoods", "N90", "NXTUser", "NHelpAbount"}) {
+        QAction* a = w.commandAction(QLatin1String(n));
+        QVERIFY2(a->isVisible() && !a->isEnabled(), n);
+        QVERIFY(!w.runCommand(QLatin1String(n)));
+    }
+    QVERIFY(w.mdiArea->subWindowList().isEmpty());
+    for (const char* n : {"NXTAccountOptions", "NSwitchLanguage", "NXTChangeUeser", "N55", "NHelpDocunment"})
+        QVERIFY2(w.commandAction(QLatin1String(n))->isEnabled(), n);
+}
+
+void TestMainWindow::moduleCommandShowsTheSameWindow()
+{
+    registerFake(QStringLiteral("TfrmSupplierInfo"));
+    TfrmMain w;
+    w.show();
+    w.setTabbedDisplay(false);
+    QWidget* first = w.runCommand(QStringLiteral("NJBSupplier"));
+    QVERIFY(first);
+    QCOMPARE(first->objectName(), QStringLiteral("frmSupplierInfo"));
+    QCOMPARE(w.mdiArea->subWindowList().size(), 1);
+    auto* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    QVERIFY(sub);
+    sub->showMinimized();
+    QVERIFY(sub->isMinimized());
+    QCOMPARE(w.runCommand(QStringLiteral("NJBSupplier")), first);
+    QVERIFY(!sub->isMinimized() && !sub->isMaximized());
+    QCOMPARE(w.mdiArea->subWindowList().size(), 1);
+    QCOMPARE(countNamed(QStringLiteral("frmSupplierInfo")), 1);
+    // Closed, the next click makes a new one.
+    QPointer<QMdiSubWindow> gone = sub;
+    sub->close();
+    QTRY_VERIFY(!gone);
+    QWidget* again = w.runCommand(QStringLiteral("NJBSupplier"));
+    QVERIFY(again);
+    QCOMPARE(w.mdiArea->subWindowList().size(), 1);
+}
+
+void TestMainWindow::commandsSharingAWindow_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("cls");
+    QTest::newRow("employee") << "NJBEmployee" << "NQTEmployee" << "TfrmEmployeeInfo";
+    QTest::newRow("purchase expense") << "NCWJHExpense" << "NJHExpense" << "TfrmJHExpense";
+    QTest::newRow("receipts report") << "N157" << "N112" << "TfrmQryXSReceiveTotal";
+}
+
+void TestMainWindow::commandsSharingAWindow()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, cls);
+    registerFake(cls);
+    TfrmMain w;
+    w.show();
+    QWidget* a = w.runCommand(first);
+    QVERIFY(a);
+    QCOMPARE(w.runCommand(second), a);
+    QCOMPARE(w.mdiArea->subWindowList().size(), 1);
+}
+
+void TestMainWindow::newWindowEachTime_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("cls");
+    QTest::newRow("结算账户") << "NJBPayType" << "TfrmRePayTypeInfo";
+    QTest::newRow("操作员及权限") << "NXTUser" << "TfrmUserInfo";
+    QTest::newRow("导航窗体") << "N62" << "TfrmGuidForm";
+}
+
+void TestMainWindow::newWindowEachTime()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, cls);
+    registerFake(cls);
+    TfrmMain w;
+    QVERIFY(w.commandAction(command)->isEnabled());
+    QWidget* a = w.runCommand(command);
+    QWidget* b = w.runCommand(command);
+    QVERIFY(a && b && a != b);
+    QCOMPARE(countNamed(ModuleNameOfClass(cls)), 2);
+}
+
+void TestMainWindow::menuOptionsFollowTheAccountSet_data()
+{
+    QTest::addColumn<bool>("useOA");
+    QTest::addColumn<bool>("pos");
+    QTest::newRow("neither") << false << false;
+    QTest::newRow("OA") << true << false;
+    QTest::newRow("counter") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestMainWindow::menuOptionsFollowTheAccountSet()
+{
+    QFETCH(bool, useOA);
+    QFETCH(bool, pos);
+    GUseOA = useOA;
+    GPosAccount = pos;
+    TfrmMain w;
+    w.IniForm();
+    QCOMPARE(w.commandMenu(QStringLiteral("NFZOA"))->menuAction()->isVisible(), useOA);
+    QCOMPARE(w.commandMenu(QStringLiteral("NQT"))->menuAction()->isVisible(), pos);
+    QCOMPARE(w.commandMenu(QStringLiteral("NReportQT"))->menuAction()->isVisible(), pos);
+    // The commands keep their own flags (tiles follow them).
+    QVERIFY(w.commandAction(QStringLiteral("NQTShop"))->isVisible());
+    QVERIFY(w.commandAction(QStringLiteral("OA3"))->isVisible());
+    QVERIFY(w.commandAction(QStringLiteral("N33"))->isVisible());
+    // Branches the options do not touch.
+    QVERIFY(!w.commandMenu(QStringLiteral("NDesign"))->menuAction()->isVisible());
+    QVERIFY(!w.commandMenu(QStringLiteral("NSC"))->menuAction()->isVisible());
+    QVERIFY(w.commandMenu(QStringLiteral("NFZ"))->menuAction()->isVisible());
+}
+
+void TestMainWindow::statusPanelsWhenShown()
+{
+    TfrmMain w;
+    w.show();
+    QCOMPARE(w.statusPanels[1]->text(), QStringLiteral("帐套名 : 测试帐套"));
+    QCOMPARE(w.statusPanels[2]->text(), QStringLiteral("当前用户 : 张三"));
+    QVERIFY(w.statusPanels[0]->text().startsWith(QStringLiteral("服务器名 : ")));
+    QVERIFY(w.statusPanels[3]->text().startsWith(QStringLiteral("版本 : ")));
+    QCOMPARE(ScalarQuery(db(), "select count(*) from JBGoods where GoodsName = 'LayBy'").toInt(), 1);
+}
+
+void TestMainWindow::switchOperatorUpdatesThePanel_data()
+{
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("logged in") << true << QStringLiteral("当前用户：李四");
+    QTest::newRow("cancelled") << false << QStringLiteral("当前用户 : 张三");
+}
+
+void TestMainWindow::switchOperatorUpdatesThePanel()
+{
+    QFETCH(bool, login);
+    QFETCH(QString, panel);
+    registerFake(QStringLiteral("TfrmSupplierInfo"));
+    TfrmMain w;
+    w.show();
+    QWidget* open = w.runCommand(QStringLiteral("NJBSupplier"));
+    int pageAsked = -1;
+    w.useAccountDialog = [&](int page, bool& loginFlag, bool&) {
+        pageAsked = page;
+        if (login) {
+            GOperatorNo = QStringLiteral("002");
+            GOperatorName = QStringLiteral("李四");
+        }
+        loginFlag = login;
+    };
+    w.runCommand(QStringLiteral("NXTChangeUeser"));
+    QCOMPARE(pageAsked, 2);
+    QCOMPARE(w.statusPanels[2]->text(), panel);
+    QCOMPARE(w.statusPanels[1]->text(), QStringLiteral("帐套名 : 测试帐套"));
+    // Module windows stay open.
+    QCOMPARE(w.mdiArea->subWindowList().size(), 1);
+    QCOMPARE(w.runCommand(QStringLiteral("NJBSupplier")), open);
+}
+
+void TestMainWindow::switchAccountClosesModuleWindowsFirst()
+{
+    registerFake(QStringLiteral("TfrmSupplierInfo"));
+    registerFake(QStringLiteral("TfrmClientInfo"));
+    TfrmMain w;
+    w.show();
+    QStringList journal;
+    for (const char* n : {"NJBSupplier", "NJBClient"})
+        static_cast<FakeModule*>(w.runCommand(QLatin1String(n)))->journal = &journal;
+    w.useAccountDialog = [&](int page, bool&, bool& select) {
+        journal << QStringLiteral("dialog %1").arg(page);
+        GServerName = QStringLiteral("srv2");
+        GAccountName = QStringLiteral("第二帐套");
+        GOperatorName = QStringLiteral("李四");
+        select = true;
+    };
+    w.runCommand(QStringLiteral("NXTChangeAccount"));
+    QCOMPARE(journal.size(), 3);
+    QCOMPARE(journal.last(), QStringLiteral("dialog 1"));
+    QVERIFY(w.mdiArea->subWindowList().isEmpty());
+    QCOMPARE(w.statusPanels[0]->text(), QStringLiteral("服务器名：srv2"));
+    QCOMPARE(w.statusPanels[1]->text(), QStringLiteral("帐套名：第二帐套"));
+    QCOMPARE(w.statusPanels[2]->text(), QStringLiteral("当前用户：李四"));
+}
+
+void TestMainWindow::switchAccountStopsWhenAWindowRefuses()
+{
+    registerFake(QStringLiteral("TfrmSupplierInfo"));
+    TfrmMain w;
+    w.show();
+    auto* m = static_cast<FakeModule*>(w.runCommand(QStringLiteral("NJBSupplier")));
+    m->refuseClose = true;
+    bool asked = false;
+    w.useAccountDialog = [&](int, bool&, bool&) { asked = true; };
+    w.runCommand(QStringLiteral("NXTChangeAccount"));
+    QVERIFY(!asked);
+    QCOMPARE(w.mdiArea->subWindowList().size(), 1);
+    m->refuseClose = false;
+}
+
+void TestMainWindow::tabbedDisplay()
+{
+    registerFake(QStringLiteral("TfrmSupplierInfo"));
+    registerFake(QStringLiteral("TfrmClientInfo"));
+    TfrmMain w;
+    w.show();
+    w.runCommand(QStringLiteral("N52"));
+    QCOMPARE(w.mdiArea->viewMode(), QMdiArea::TabbedView);
+    QCOMPARE(w.mdiArea->tabPosition(), QTabWidget::South);
+    QVERIFY(w.mdiArea->tabsClosable());
+    QVERIFY(w.btnSplit->isVisible());
+    w.runCommand(QStringLiteral("NJBSupplier"));
+    w.runCommand(QStringLiteral("NJBClient"));
+    QCOMPARE(w.mdiArea->subWindowList().size(), 2);
+    QTabBar* bar = w.mdiArea->findChild<QTabBar*>();
+    QVERIFY(bar);
+    QCOMPARE(bar->count(), 2);
+    QTest::mouseClick(bar, Qt::MiddleButton, {}, bar->tabRect(0).center());
+    QTRY_COMPARE(w.mdiArea->subWindowList().size(), 1);
+    QCOMPARE(w.mdiArea->subWindowList().first()->widget()->objectName(), QStringLiteral("frmClientInfo"));
+    w.btnSplit->click();
+    QCOMPARE(w.mdiArea->viewMode(), QMdiArea::SubWindowView);
+    QVERIFY(!w.btnSplit->isVisible());
+}
+
+void TestMainWindow::windowActionsNeedAModuleWindow()
+{
+    registerFake(QStringLiteral("TfrmSupplierInfo"));
+    registerFake(QStringLiteral("TfrmClientInfo"));
+    TfrmMain w;
+    w.show();
+    w.setTabbedDisplay(false);
+    const QStringList acts{"WindowClose1", "WindowCascade1", "WindowTileHorizontal1", "WindowTileVertical1", "WindowMinimizeAll1", "WindowArrange1"};
+    for (const QString& a : acts)
+        QVERIFY2(!w.commandAction(a)->isEnabled(), qPrintable(a));
+    w.runCommand(QStringLiteral("NJBSupplier"));
+    w.runCommand(QStringLiteral("NJBClient"));
+    for (const QString& a : acts)
+        QVERIFY2(w.commandAction(a)->isEnabled(), qPrintable(a));
+    w.runCommand(QStringLiteral("WindowMinimizeAll1"));
+    for (QMdiSubWindow* s : w.mdiArea->subWindowList())
+        QVERIFY(s->isMinimized());
+    w.runCommand(QStringLiteral("WindowTileVertical1"));
+    const auto subs = w.mdiArea->subWindowList();
+    QVERIFY(!subs[0]->isMinimized());
+    QVERIFY(subs[0]->geometry().right() < subs[1]->geometry().left());
+    w.mdiArea->setActiveSubWindow(subs[0]);
+    w.runCommand(QStringLiteral("WindowClose1"));
+    QTRY_COMPARE(w.mdiArea->subWindowList().size(), 1);
+}
+
+void TestMainWindow::helpOpensTheManualOfTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Chinese") << 0 << "manual_zh.html";
+    QTest::newRow("English") << 1 << "manual_en.html";
+}
+
+void TestMainWindow::helpOpensTheManualOfTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, file);
+    TfrmMain w;
+    QList<QUrl> opened;
+    w.openUrl = [&](const QUrl& u) {
+        opened << u;
+        return true;
+    };
+    GLanguageFlag = language;
+    w.commandAction(QStringLiteral("NHelpDocunment"))->trigger();
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened[0].isLocalFile());
+    QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), file);
+    QVERIFY2(QFileInfo::exists(opened[0].toLocalFile()), qPrintable(opened[0].toLocalFile()));
+    QVERIFY(boxes->asked.isEmpty());
+    QCOMPARE(w.commandAction(QStringLiteral("NHelpDocunment"))->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+void TestMainWindow::calculatorMissingSaysSo()
+{
+    TfrmMain w;
+    QStringList started;
+    w.startProgram = [&](const QString& p) {
+        started << p;
+        return true;
+    };
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
+    w.runCommand(QStringLiteral("N55"));
+    qputenv("PATH", path);
+    QVERIFY(started.isEmpty());
+    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("本机没有安装计算器程序。")});
+    // With a calculator on the path it is started.
+    QFile fake(empty.path() + QStringLiteral("/gnome-calculator"));
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\n");
+    fake.close();
+    fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", empty.path().toLocal8Bit());
+    w.runCommand(QStringLiteral("N55"));
+    qputenv("PATH", path);
+    QCOMPARE(started.size(), 1);
+    QVERIFY(started[0].endsWith(QLatin1String("gnome-calculator")));
+}
+
+void TestMainWindow::pollStartsOnlyWithOA_data()
+{
+    QTest::addColumn<bool>("useOA");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void TestMainWindow::pollStartsOnlyWithOA()
+{
+    QFETCH(bool, useOA);
+    GUseOA = useOA;
+    TfrmMain w;
+    QVERIFY(!w.Timer1->isActive());
+    QCOMPARE(w.Timer1->interval(), 1000);
+    w.show();
+    QCOMPARE(w.Timer1->isActive(), useOA);
+    // No to the exit question stops it for the rest of the run.
+    boxes->answerNext(mrNo);
+    w.runCommand(QStringLiteral("N45"));
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.Timer1->isActive());
+}
+
+void TestMainWindow::pollOpensOneWindowPerUnreadRow()
+{
+    ExecQuery(db(),
+              "insert into FZOAInfo (SendOperaterID, ReceiveOperaterID, SendTime, SendSubject, SendMsg, Flag) values "
+              "('002','001','2026-03-04 05:06:07','进货','明天到货',0),"
+              "('002','001','2026-03-05 08:00:00','付款','已付款',null),"
+              "('002','001','2026-03-01 08:00:00','旧','已读',1),"
+              "('001','002','2026-03-01 08:00:00','别人','不是给我的',0),"
+              "('002','1','2026-03-06 09:00:00','编号','同一个号',0)");
+    TfrmMain w;
+    w.Timer1Timer();
+    const auto wins = receiveWindows();
+    QCOMPARE(wins.size(), 3);
+    QStringList subjects;
+    for (TfrmOARec* r : wins) {
+        subjects << r->lblSubject->text();
+        QCOMPARE(r->SendOperator->text(), QStringLiteral("李四"));
+        QVERIFY(r->windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+    subjects.sort();
+    QCOMPARE(subjects, (QStringList{"付款", "编号", "进货"}));
+    for (TfrmOARec* r : wins)
+        if (r->lblSubject->text() == QStringLiteral("进货")) {
+            QCOMPARE(r->lblSendTime->text(), QStringLiteral("2026-03-04 05:06:07"));
+            QCOMPARE(r->ReceiveMsg->toPlainText(), QStringLiteral("明天到货"));
+        }
+    QCOMPARE(ScalarQuery(db(), "select count(*) from FZOAInfo where Flag = 1 and ReceiveTime is not null and SendSubject in ('进货','付款','编号')").toInt(), 3);
+    QCOMPARE(ScalarQuery(db(), "select coalesce(Flag,0) from FZOAInfo where SendSubject = '别人'").toInt(), 0);
+    // Marked read: the next tick opens nothing more.
+    w.Timer1Timer();
+    QCOMPARE(receiveWindows().size(), 3);
+}
+
+void TestMainWindow::pollStopsAfterAFailure()
+{
+    GUseOA = true;
+    TfrmMain w;
+    w.show();
+    QVERIFY(w.Timer1->isActive());
+    ExecPlain(db(), "drop table FZOAInfo");
+    w.Timer1Timer();
+    QVERIFY(!w.Timer1->isActive());
+    QVERIFY(boxes->asked.isEmpty());
+    QVERIFY(receiveWindows().isEmpty());
+}
+
+// Pictures of the main window for the notes: run with BRIMTEK_SCREENS set to a folder.
+void TestMainWindow::screenshots()
+{
+    const QString dir = qEnvironmentVariable("BRIMTEK_SCREENS");
+    if (dir.isEmpty())
+        QSKIP("BRIMTEK_SCREENS not set");
+    registerFake(QStringLiteral("TfrmSupplierInfo"));
+    registerFake(QStringLiteral("TfrmClientInfo"));
+    GUseOA = true;
+    GPosAccount = true;
+    GAppTitle = QStringLiteral("Brimtek");
+    for (int lang : {0, 1}) {
+        GLanguageFlag = lang;
+        TfrmMain w;
+        w.resize(1100, 680);
+        w.show();
+        w.Timer1->stop();
+        w.runCommand(QStringLiteral("NJBSupplier"));
+        w.runCommand(QStringLiteral("NJBClient"));
+        QMenu* m = w.commandMenu(QStringLiteral("NXT"));
+        w.menuBar()->setActiveAction(m->menuAction());
+        QTest::qWait(300);
+        QPixmap shot = w.grab();
+        // The open menu is a window of its own: paint it where it stands.
+        if (m->isVisible()) {
+            QPainter p(&shot);
+            p.drawPixmap(w.mapFromGlobal(m->pos()), m->grab());
+        }
+        QVERIFY(shot.save(dir + (lang ? QStringLiteral("/mainwindow_en.png") : QStringLiteral("/mainwindow_zh.png"))));
+        m->close();
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
