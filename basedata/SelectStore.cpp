@@ -1,6 +1,8 @@
 #include "SelectStore.h"
 
+#include "BrandInfo.h"
 #include "FindOrPick.h"
+#include "Main/MainCommands.h"
 #include "TypeWindows.h"
 
 TfrmSelectStore::TfrmSelectStore(QWidget* parent) : TfrmSelect(QStringLiteral("frmSelectStore"), parent)
@@ -19,4 +21,8 @@ void InstallBaseDataWindows()
     RegisterTypeTree(QStringLiteral("JBGoodsType"), [](QWidget* owner) { return new TfrmGoodsType(owner); });
     RegisterTypeTree(QStringLiteral("JBDepartMent"), [](QWidget* owner) { return new TfrmDepartMent(owner); });
     InstallFilterValuePickers();
+    // The main menu's commands of the windows built so far.
+    RegisterWindowFactory(QStringLiteral("TfrmBrandInfo"), [](QWidget* owner, int) { return new TfrmBrandInfo(owner); });
+    RegisterWindowFactory(QStringLiteral("TfrmGoodsType"), [](QWidget* owner, int) { return new TfrmGoodsType(owner); });
+    RegisterWindowFactory(QStringLiteral("TfrmDepartMent"), [](QWidget* owner, int) { return new TfrmDepartMent(owner); });
 }

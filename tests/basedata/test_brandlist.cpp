@@ -1,6 +1,9 @@
 // The list window and the record editor, through the brands list.
 #include "BaseDataTest.h"
 #include "BrandInfo.h"
+#include "MainForm.h"
+#include "Main/MainCommands.h"
+#include "SelectStore.h"
 #include "DataSet.h"
 #include "FilterConditionDialog.h"
 #include "GridExport.h"
@@ -355,6 +358,24 @@ TEST_F(BrandList, AHundredThousandRowsOpenOnThePagedModel)
     boxes->answerNext(mrYes);
     w.bDeleteOrder->run();
     EXPECT_EQ(w.pagedBaseData->totalRowCount(), 100001);
+}
+
+} // namespace
+
+namespace {
+
+// The main menu's command opens the list once; a second click shows the same window.
+TEST_F(BrandList, MainMenuCommandOpensTheList)
+{
+    InstallBaseDataWindows();
+    TfrmMain main;
+    main.show();
+    QWidget* list = main.runCommand(QStringLiteral("N30"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->objectName(), QStringLiteral("frmBrandInfo"));
+    EXPECT_EQ(main.runCommand(QStringLiteral("N30")), list);
+    EXPECT_TRUE(main.commandAction(QStringLiteral("NJBGoodsType"))->isEnabled());
+    EXPECT_FALSE(MissingWindowClasses().contains(QStringLiteral("TfrmBrandInfo")));
 }
 
 } // namespace
