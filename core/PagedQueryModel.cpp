@@ -34,6 +34,12 @@ void PagedQueryModel::finishReset()
 
 PagedQueryModel::~PagedQueryModel()
 {
+    closeConnection();
+}
+
+// Ends the snapshot and removes the model's own connection, if it has one.
+void PagedQueryModel::closeConnection()
+{
     if (connName_.isEmpty())
         return;
     {
@@ -45,21 +51,12 @@ PagedQueryModel::~PagedQueryModel()
         }
     }
     QSqlDatabase::removeDatabase(connName_);
+    connName_.clear();
 }
 
 void PagedQueryModel::openConnection(const QSqlDatabase& like)
 {
-    if (!connName_.isEmpty()) {
-        {
-            QSqlDatabase old = QSqlDatabase::database(connName_, false);
-            if (old.isOpen()) {
-                if (inSnapshot_)
-                    old.rollback();
-                old.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(connName_);
-    }
+    closeConnection();
     inSnapshot_ = false;
     connName_ = NextConnectionName();
     QSqlDatabase db = QSqlDatabase::cloneDatabase(like, connName_);

@@ -60,6 +60,7 @@ public:
 private:
     using Page = QVector<QVector<QVariant>>;
     void openConnection(const QSqlDatabase& like);
+    void closeConnection();
     void beginSnapshot();
     void endSnapshot();
     QString pagedSql() const;
