@@ -11,11 +11,11 @@ QUOTED = re.compile(r'"([^"\n]*)"')
 
 
 def main():
-    src = Path(sys.argv[1])  # folder of overview.md, piece-01.md, piece-02.md
+    src = Path(sys.argv[1])  # folder of the design documents (*.md, read in name order)
     out = Path(sys.argv[2] if len(sys.argv) > 2 else 'core/translations/source_texts.txt')
     seen, texts = set(), []
-    for name in ('overview.md', 'piece-01.md', 'piece-02.md'):
-        for line in (src / name).read_text(encoding='utf-8').splitlines():
+    for doc in sorted(src.glob('*.md')):
+        for line in doc.read_text(encoding='utf-8').splitlines():
             for m in QUOTED.finditer(line):
                 t = m.group(1)
                 if CHINESE.search(t) and t not in seen:
