@@ -153,14 +153,7 @@ private slots:
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
-    void login(const QString& no, const QString& code, bool system)
-    {
-        ExecQuery(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values (?,?,?,?) on conflict do nothing",
-                  {no, code, QStringLiteral("操作员") + no, system ? 1 : 0});
-        GOperatorNo = no;
-        GOperatorCode = code;
-        GOperatorName = QStringLiteral("操作员") + no;
-    }
+    void login(const QString& no, const QString& code, bool system) { testsupport::LogInOperator(db(), no, code, system); }
     QStringList logLines()
     {
         QStringList out;

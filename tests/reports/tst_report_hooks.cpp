@@ -109,14 +109,7 @@ private slots:
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
-    void login(const QString& no, const QString& code, bool system)
-    {
-        ExecQuery(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values (?,?,?,?) on conflict do nothing",
-                  {no, code, QStringLiteral("操作员") + no, system ? 1 : 0});
-        GOperatorNo = no;
-        GOperatorCode = code;
-        GOperatorName = QStringLiteral("操作员") + no;
-    }
+    void login(const QString& no, const QString& code, bool system) { testsupport::LogInOperator(db(), no, code, system); }
     int addTemplate(const QString& name, const QString& module, const ReportTemplate& t)
     {
         return ReportStore(db()).insert(name, module, t.toXml());

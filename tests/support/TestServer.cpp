@@ -131,6 +131,15 @@ QString DemoTemplate()
     return name;
 }
 
+void LogInOperator(const QSqlDatabase& db, const QString& no, const QString& code, bool systemUser)
+{
+    ExecQuery(db, "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values (?,?,?,?) on conflict do nothing",
+              {no, code, QStringLiteral("操作员") + no, systemUser ? 1 : 0});
+    GOperatorNo = no;
+    GOperatorCode = code;
+    GOperatorName = QStringLiteral("操作员") + no;
+}
+
 QString ScratchDatabases::uniqueName(const QString& prefix)
 {
     return QStringLiteral("%1_%2_%3")

@@ -28,6 +28,9 @@ QStringList DemoScripts();
 QString AccountTemplate();
 QString DemoTemplate();
 
+// Makes the operator exist in JBUser (named "操作员" + number) and logs it in.
+void LogInOperator(const QSqlDatabase& db, const QString& no, const QString& code, bool systemUser);
+
 // Databases made for one test and dropped when it ends.
 class ScratchDatabases {
 public:
