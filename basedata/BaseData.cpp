@@ -25,6 +25,39 @@ void SendRefreshList(QObject* receiver)
     QCoreApplication::sendEvent(receiver, &e);
 }
 
+QEvent::Type GoodsPickedEventType()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType(QEvent::User + 1112));
+    return type;
+}
+
+void SendGoodsPicked(QObject* receiver, qint32 goodsKey, int lParam)
+{
+    if (!receiver)
+        return;
+    TGoodsPickedEvent e(goodsKey, lParam);
+    QCoreApplication::sendEvent(receiver, &e);
+}
+
+namespace {
+QHash<QString, EditorFactory>& editorFactories()
+{
+    static QHash<QString, EditorFactory> factories;
+    return factories;
+}
+} // namespace
+
+void RegisterEditor(const QString& className, EditorFactory factory)
+{
+    editorFactories().insert(className.toLower(), std::move(factory));
+}
+
+TfrmRootSet* CreateEditor(const QString& className, QWidget* owner)
+{
+    const auto it = editorFactories().constFind(className.toLower());
+    return it == editorFactories().constEnd() ? nullptr : (*it)(owner);
+}
+
 bool HasNodeData(const QTreeWidgetItem* item)
 {
     return item && item->data(0, Qt::UserRole).canConvert<TNodeData>() && item->data(0, Qt::UserRole).isValid();

@@ -20,6 +20,29 @@ QEvent::Type RefreshListEventType();
 // Sends it synchronously; a receiver that does not handle it ignores it.
 void SendRefreshList(QObject* receiver);
 
+// The goods picker's message to its owner (the class library's first user message
+// plus 1112), carried as a Qt event: wParam is the picked goods' key as a number,
+// lParam 1 while more goods follow and 2 for the last one.
+constexpr int WM_GOODS_PICKED = 2136;
+QEvent::Type GoodsPickedEventType();
+class TGoodsPickedEvent : public QEvent {
+public:
+    TGoodsPickedEvent(qint32 w, int l) : QEvent(GoodsPickedEventType()), wParam(w), lParam(l) {}
+    qint32 wParam;
+    int lParam;
+};
+// Sends it synchronously: the receiver has handled one goods before the next is sent.
+void SendGoodsPicked(QObject* receiver, qint32 goodsKey, int lParam);
+
+// Record editors by class name, so that a window can own another subsystem's
+// editor without depending on its header.
+class QWidget;
+class TfrmRootSet;
+using EditorFactory = std::function<TfrmRootSet*(QWidget* owner)>;
+void RegisterEditor(const QString& className, EditorFactory factory);
+// Null when no editor of that name is registered.
+TfrmRootSet* CreateEditor(const QString& className, QWidget* owner);
+
 // Data of a category-tree node. Keys stay text so that leading zeros of an
 // organisation code survive.
 struct TNodeData {

@@ -12,6 +12,9 @@
 #include "UserLog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QPlainTextEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,7 +83,8 @@ void TfrmRootSet::IniForm()
 void TfrmRootSet::SetEditControlsEnabled()
 {
     for (QWidget* w : pnlBody->findChildren<QWidget*>()) {
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w))
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w)
+            || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w))
             w->setEnabled(intEdit != 3);
     }
 }
@@ -106,6 +110,80 @@ void TfrmRootSet::bindField(QCheckBox* box, const QString& field)
         ensureEditing();
         dtsBaseInfo->setValue(field, on ? 1 : 0);
     });
+}
+
+void TfrmRootSet::bindField(QComboBox* combo, const QString& field)
+{
+    bindings_.append({combo, field});
+    connect(combo, &QComboBox::activated, this, [this, combo, field](int index) {
+        if (loading_)
+            return;
+        ensureEditing();
+        const QVariant v = index < 0 ? QVariant() : combo->itemData(index);
+        dtsBaseInfo->setValue(field, v.isValid() && !v.toString().isEmpty() ? v : QVariant());
+    });
+}
+
+namespace {
+const QDate kNullDate(1900, 1, 1);
+}
+
+void SetupNullableDateEdit(QDateTimeEdit* edit)
+{
+    edit->setMinimumDate(kNullDate);
+    edit->setSpecialValueText(QStringLiteral(" "));
+    edit->setCalendarPopup(true);
+}
+
+void TfrmRootSet::bindField(QDateTimeEdit* edit, const QString& field)
+{
+    SetupNullableDateEdit(edit);
+    bindings_.append({edit, field});
+    connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this, edit, field](const QDateTime& when) {
+        if (loading_)
+            return;
+        ensureEditing();
+        if (when.date() <= kNullDate)
+            dtsBaseInfo->setValue(field, QVariant());
+        else if (edit->displayedSections() & QDateTimeEdit::TimeSections_Mask)
+            dtsBaseInfo->setValue(field, when);
+        else
+            dtsBaseInfo->setValue(field, when.date());
+    });
+}
+
+void TfrmRootSet::bindField(QPlainTextEdit* edit, const QString& field)
+{
+    bindings_.append({edit, field});
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] {
+        if (loading_)
+            return;
+        ensureEditing();
+        const QString text = edit->toPlainText();
+        dtsBaseInfo->setValue(field, text.isEmpty() ? QVariant() : QVariant(text));
+    });
+}
+
+void FillComboFromDataSet(QComboBox* combo, const DataSet& ds, const QString& keyField, const QString& displayField,
+                          bool blankFirst)
+{
+    combo->clear();
+    if (blankFirst)
+        combo->addItem(QString());
+    if (!ds.isActive())
+        return;
+    const int fk = ds.fieldIndex(keyField), fd = ds.fieldIndex(displayField);
+    for (int i = 0; i < ds.recordCount(); ++i)
+        combo->addItem(ds.valueAt(i, fd).toString(), ds.valueAt(i, fk));
+}
+
+void FillComboWithTexts(QComboBox* combo, const QStringList& texts, bool blankFirst)
+{
+    combo->clear();
+    if (blankFirst)
+        combo->addItem(QString());
+    for (const QString& t : texts)
+        combo->addItem(TranslateText(t), t);
 }
 
 QWidget* TfrmRootSet::controlOf(const QString& field) const
@@ -139,6 +217,27 @@ void TfrmRootSet::loadControls()
             e->setText(v.toString());
         else if (auto* c = qobject_cast<QCheckBox*>(b.control.data()))
             c->setChecked(v.toInt() == 1);
+        else if (auto* cb = qobject_cast<QComboBox*>(b.control.data())) {
+            int at = -1;
+            if (!v.isNull())
+                for (int i = 0; i < cb->count() && at < 0; ++i)
+                    if (cb->itemData(i).isValid()
+                        && cb->itemData(i).toString().trimmed().compare(v.toString().trimmed(), Qt::CaseInsensitive) == 0)
+                        at = i;
+            if (at < 0 && v.isNull())
+                for (int i = 0; i < cb->count() && at < 0; ++i)
+                    if (!cb->itemData(i).isValid())
+                        at = i;
+            cb->setCurrentIndex(at);
+        } else if (auto* d = qobject_cast<QDateTimeEdit*>(b.control.data())) {
+            if (v.isNull())
+                d->setDateTime(d->minimumDateTime());
+            else if (v.typeId() == QMetaType::QDate)
+                d->setDate(v.toDate());
+            else
+                d->setDateTime(v.toDateTime());
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(b.control.data()))
+            p->setPlainText(v.toString());
     }
     loading_ = false;
 }
@@ -201,9 +300,9 @@ bool TfrmRootSet::CheckInput()
         return !dtsBaseInfo->isActive() || dtsBaseInfo->isEmpty() || !dtsBaseInfo->hasField(field)
                || dtsBaseInfo->value(field).toString().trimmed().isEmpty();
     };
-    if (!strCodeField.isEmpty() && empty(strCodeField)) {
+    if (!strCodeField.isEmpty() && intCodeWidth > 0 && empty(strCodeField)) {
         QString code;
-        NextNumericCode(strTableName, strCodeField, 3, code);
+        NextNumericCode(strTableName, strCodeField, intCodeWidth, code);
         if (!code.isEmpty()) {
             ensureEditing();
             dtsBaseInfo->setValue(strCodeField, code);

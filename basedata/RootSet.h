@@ -9,7 +9,10 @@
 #include <QPointer>
 
 class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 class TfrmRootSet : public TfrmRootDialog {
@@ -44,6 +47,12 @@ public:
     // A control shows and edits a column of the row.
     void bindField(QLineEdit* edit, const QString& field);
     void bindField(QCheckBox* box, const QString& field);
+    // A list stores the current item's data (see FillComboFromDataSet, FillComboWithTexts);
+    // an empty list entry (no data) stores null.
+    void bindField(QComboBox* combo, const QString& field);
+    // A date (or date and time) edit; its minimum date stands for null and shows blank.
+    void bindField(QDateTimeEdit* edit, const QString& field);
+    void bindField(QPlainTextEdit* edit, const QString& field);
     QWidget* controlOf(const QString& field) const;
 
     // The save command: input checks, SaveData, the short "saved" hint, then keep
@@ -62,12 +71,14 @@ protected:
     QString strNameField;
     QString strCodeCaption;
     QString strNameCaption;
+    int intCodeWidth = 3;      // width of the numeric code proposed for an empty code; 0: none
 
     void done(int r) override;
     void loadControls();
+    // Puts the row into edit state (a new row when the set is empty).
+    void ensureEditing();
 
 private:
-    void ensureEditing();
     struct Binding {
         QPointer<QWidget> control;
         QString field;
@@ -75,3 +86,13 @@ private:
     QList<Binding> bindings_;
     bool loading_ = false;
 };
+
+// List helpers for bound lists: items show a text and carry the stored value.
+class DataSet;
+// One item per row: shows displayField, stores keyField. A leading blank item when asked.
+void FillComboFromDataSet(QComboBox* combo, const DataSet& ds, const QString& keyField, const QString& displayField,
+                          bool blankFirst = false);
+// Items that store the text itself and show its translation ("男", "女" ...).
+void FillComboWithTexts(QComboBox* combo, const QStringList& texts, bool blankFirst = false);
+// A date edit that can show and hold "no date": its minimum stands for null.
+void SetupNullableDateEdit(QDateTimeEdit* edit);

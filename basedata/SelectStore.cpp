@@ -1,5 +1,6 @@
 #include "SelectStore.h"
 
+#include "BaseDataInstall.h"
 #include "BrandInfo.h"
 #include "FindOrPick.h"
 #include "Main/MainCommands.h"
@@ -25,4 +26,10 @@ void InstallBaseDataWindows()
     RegisterWindowFactory(QStringLiteral("TfrmBrandInfo"), [](QWidget* owner, int) { return new TfrmBrandInfo(owner); });
     RegisterWindowFactory(QStringLiteral("TfrmGoodsType"), [](QWidget* owner, int) { return new TfrmGoodsType(owner); });
     RegisterWindowFactory(QStringLiteral("TfrmDepartMent"), [](QWidget* owner, int) { return new TfrmDepartMent(owner); });
+    InstallGoodsCardWindows();
+    InstallGoodsListWindows();
+    InstallPartnerWindows();
+    InstallStaffWindows();
+    InstallFinanceWindows();
+    InstallCounterWindows();
 }

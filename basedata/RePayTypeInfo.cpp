@@ -1,0 +1,5 @@
+#include "BaseDataInstall.h"
+
+void InstallFinanceWindows()
+{
+}
