@@ -232,10 +232,10 @@ TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmGo
         auto* bl = new QVBoxLayout(grpBarCode);
         grdBarCode = makeGrid(grpBarCode, "grdBarCode", dtsBarCode);
         grdBarCode->setReadOnly(true);
-        TBrimGridColumn unit = gridColumn("UnitType", QStringLiteral("条码类型"), 80);
+        TBrimGridColumn unit = gridColumn("UnitType", QStringLiteral("条码类型"), 66);
         unit.pickList = kUnitTypes;
         unit.keyList = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-        grdBarCode->setColumns({gridColumn("BarCode", QStringLiteral("条码"), 120), unit});
+        grdBarCode->setColumns({gridColumn("BarCode", QStringLiteral("条码"), 110), unit});
         sptADD = new QPushButton(QStringLiteral("新增[F7]"), grpBarCode);
         sptADD->setObjectName(QStringLiteral("sptADD"));
         sptADD->setAutoDefault(false);
@@ -247,6 +247,7 @@ TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmGo
         bb->addWidget(spdDelete);
         bl->addWidget(grdBarCode, 1);
         bl->addLayout(bb);
+        grpBarCode->setMinimumWidth(250);
         g->addWidget(grpBarCode, 0, 4, 9, 1);
         g->setColumnStretch(1, 3);
         g->setColumnStretch(3, 3);
@@ -459,7 +460,7 @@ TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmGo
         if (!strTypeNOValue.isEmpty() && dtsBaseInfo->hasField(QStringLiteral("GoodsTypeNo")))
             dtsBaseInfo->setValue(QStringLiteral("GoodsTypeNo"), strTypeNOValue);
     });
-    resize(800, 560);
+    resize(840, 560);
 }
 
 // ---- set-up

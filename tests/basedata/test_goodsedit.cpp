@@ -597,9 +597,11 @@ TEST_F(GoodsCard, Screenshots)
                     "values ('11110001', '01', '茶叶冲饮', 0, '11110001')");
     ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, GoodsTypeNo, BrandNo, Model, Weight, "
                     "ProduceArea, ProduceName, BaseUnit, SmallUnit, SmallUnitQty, BigUnit, BigUnitQty, BRefPrice, SRefPrice, "
-                    "MemberPrice, CostPrice, NewFlag, Memo) values "
+                    "MemberPrice, CostPrice, NewFlag, Memo, MaxStorage, MinStorage, SUBRefPrice, SUSRefPrice, SUMemberPrice, "
+                    "BUBRefPrice, BUSRefPrice, BMemberPrice) values "
                     "('1111000010', '00010', '精品绿茶礼盒', '6920261213015', '11110001', '1111000001', '250g×2罐', '0.6kg', "
-                    "'浙江杭州', '西湖茶业有限公司', '盒', '罐', 2, '箱', 12, 68, 98, 92, 66.5, 1, '春季新茶，礼盒装')");
+                    "'浙江杭州', '西湖茶业有限公司', '盒', '罐', 2, '箱', 12, 68, 98, 92, 66.5, 1, '春季新茶，礼盒装', 200, 20, "
+                    "34, 49, 46, 816, 1176, 1104)");
     ExecPlain(db(), "insert into JBGoodsBarCode (GoodsNo, BarCode, UnitType) values "
                     "('1111000010', '6920261213992', 2), ('1111000010', '6920261213985', 1)");
     QImage picture(360, 300, QImage::Format_RGB32);
@@ -623,6 +625,7 @@ TEST_F(GoodsCard, Screenshots)
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "JPG", 90);
     ExecQuery(db(), "insert into JBGoodsPicture (GoodsNo, Picture, DownLogNo) values ('1111000010', ?, 1)", {bytes});
+    DownloadPictures("JBGoodsPicture", false);
     open(2, "1111000010");
     QTest::qWait(100);
     card->grab().save(dir + "/goods-card.png");
