@@ -4,3 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BRIMTEK_SCREENSHOT_DIR="$PWD/docs/screens" QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/tst_messagebox screenshots
+# The customer editor needs an account set: a throw-away server for that run.
+source scripts/throwaway-server.sh
+BRIMTEK_SCREENSHOT_DIR="$PWD/docs/screens" QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/test_partners \
+  --gtest_filter='Partners.Screenshot'

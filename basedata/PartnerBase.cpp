@@ -1,0 +1,388 @@
+#include "PartnerBase.h"
+
+#include "DataSet.h"
+#include "DmBrim.h"
+#include "FilterCondition.h"
+#include "FindOrPick.h"
+#include "Globals.h"
+#include "Language.h"
+#include "Main/MainCommands.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "ModuleMeta.h"
+#include "Numbering.h"
+#include "SqlUtil.h"
+#include "TypeBase.h"
+#include "UserLog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+// ---------------------------------------------------------------- editor
+
+TfrmPartnerEdit::TfrmPartnerEdit(const QString& name, QWidget* owner) : TfrmRootSet(name, owner)
+{
+    intCodeWidth = 4;
+    grid = new QGridLayout(pnlBody);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    for (int c = 1; c < 6; c += 2)
+        grid->setColumnStretch(c, 1);
+    // The save keeps going on a copy without category and salesman.
+    disconnect(suibtSave, &QPushButton::clicked, this, &TfrmRootSet::suibtSaveClick);
+    connect(suibtSave, &QPushButton::clicked, this, &TfrmPartnerEdit::saveClick);
+    // A new row takes the category selected in the owner's tree.
+    connect(dtsBaseInfo, &DataSet::newRecord, this, [this] {
+        if (strTypeNOValue.isEmpty() || strTypeKeyField.isEmpty())
+            return;
+        dtsBaseInfo->setValue(strTypeKeyField, strTypeNOValue);
+        if (dtsBaseInfo->hasField(strTypeNameField))
+            dtsBaseInfo->setValue(strTypeNameField, strTypeNameValue);
+    });
+}
+
+void TfrmPartnerEdit::place(int row, int pair, const QString& caption, QWidget* control, int pairs)
+{
+    auto* label = new QLabel(caption, pnlBody);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(control);
+    grid->addWidget(label, row, pair * 2);
+    grid->addWidget(control, row, pair * 2 + 1, 1, pairs * 2 - 1);
+}
+
+QLineEdit* TfrmPartnerEdit::addEdit(int row, int pair, const char* name, const QString& caption, const QString& field,
+                                    int pairs)
+{
+    auto* e = new QLineEdit(pnlBody);
+    e->setObjectName(QLatin1String(name));
+    place(row, pair, caption, e, pairs);
+    bindField(e, field);
+    return e;
+}
+
+QLineEdit* TfrmPartnerEdit::addAmount(int row, int pair, const char* name, const QString& caption, const QString& field)
+{
+    QLineEdit* e = addEdit(row, pair, name, caption, field);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*")), e));
+    // The plain text binding would refuse "-" or "." while they are being typed: an
+    // amount is taken once it reads as a number, and an empty edit is null.
+    disconnect(e, &QLineEdit::textEdited, this, nullptr);
+    connect(e, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+        const QString t = text.trimmed();
+        const std::optional<Decimal> d = t.isEmpty() ? std::optional<Decimal>() : Decimal::parse(t);
+        if (!t.isEmpty() && !d)
+            return;
+        ensureEditing();
+        dtsBaseInfo->setValue(field, d ? d->toVariant() : QVariant());
+        if (field.compare(balance.openingField, Qt::CaseInsensitive) == 0)
+            showBalancePreview();
+    });
+    return e;
+}
+
+QLineEdit* TfrmPartnerEdit::addShown(int row, int pair, const char* name, const QString& caption, const QString& field)
+{
+    QLineEdit* e = addEdit(row, pair, name, caption, field);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QLineEdit* TfrmPartnerEdit::addPicked(int row, int pair, const char* name, const QString& caption, const QString& field,
+                                      QPushButton*& button, const char* buttonName)
+{
+    auto* box = new QWidget(pnlBody);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    auto* e = new QLineEdit(box);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(true);
+    button = new QPushButton(QStringLiteral("......."), box);
+    button->setObjectName(QLatin1String(buttonName));
+    button->setAutoDefault(false);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
+    h->addWidget(e, 1);
+    h->addWidget(button);
+    place(row, pair, caption, box);
+    bindField(e, field);
+    return e;
+}
+
+void TfrmPartnerEdit::buildCommonLists(int row, int pair)
+{
+    cmbPriceLevel = new QComboBox(pnlBody);
+    cmbPriceLevel->setObjectName(QStringLiteral("cmbPriceLevel"));
+    place(row, pair, QStringLiteral("价格级别"), cmbPriceLevel);
+    cmbAccounType = new QComboBox(pnlBody);
+    cmbAccounType->setObjectName(QStringLiteral("cmbAccounType"));
+    place(row, pair + 1, QStringLiteral("结算方式"), cmbAccounType);
+}
+
+void TfrmPartnerEdit::IniForm()
+{
+    TfrmRootSet::IniForm();
+    openLookups();
+    // The two lists stand for numbers: their positions are the stored values.
+    FillComboWithTexts(cmbPriceLevel, priceLevelTexts, true);
+    FillComboWithTexts(cmbAccounType, {QStringLiteral("收货"), QStringLiteral("月结")});
+    const bool any = dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty();
+    const auto index = [&](const char* field, QComboBox* combo) {
+        const int v = any && dtsBaseInfo->hasField(QLatin1String(field)) ? dtsBaseInfo->value(QLatin1String(field)).toInt() : 0;
+        combo->setCurrentIndex(v >= 0 && v < combo->count() ? v : 0);
+    };
+    index("PriceLevel", cmbPriceLevel);
+    index("AccounType", cmbAccounType);
+    loadControls();
+    if (intEdit == 1)
+        edtType->setText(strTypeNameValue);
+    fltOldFirstAmount = any ? Decimal::fromVariant(dtsBaseInfo->value(balance.openingField)) : Decimal(0);
+    fltOldBalance = any ? Decimal::fromVariant(dtsBaseInfo->value(balance.balanceField)) : Decimal(0);
+    btType->setEnabled(intEdit != 3);
+    btEmployee->setEnabled(intEdit != 3);
+    edtCode->setFocus();
+}
+
+void TfrmPartnerEdit::showBalancePreview()
+{
+    if (!edtBalance)
+        return;
+    const Decimal opened = intEdit == 1 ? Decimal(0) : fltOldFirstAmount;
+    const Decimal base = intEdit == 1 ? Decimal(0) : fltOldBalance;
+    const Decimal now = Decimal::fromVariant(dtsBaseInfo->value(balance.openingField));
+    edtBalance->setText((base + now - opened).toNormalizedString());
+}
+
+bool TfrmPartnerEdit::fieldEmpty(const QString& field) const
+{
+    return !dtsBaseInfo->isActive() || dtsBaseInfo->isEmpty() || !dtsBaseInfo->hasField(field)
+           || dtsBaseInfo->value(field).toString().trimmed().isEmpty();
+}
+
+bool TfrmPartnerEdit::CheckInput()
+{
+    if (intCodeWidth > 0 && fieldEmpty(strCodeField)) {
+        QString code;
+        NextNumericCode(strTableName, strCodeField, intCodeWidth, code);
+        if (!code.isEmpty()) {
+            ensureEditing();
+            dtsBaseInfo->setValue(strCodeField, code);
+            edtCode->setText(code);
+        }
+    }
+    // Name before code.
+    for (const auto& [field, caption] : {std::pair{strNameField, strNameCaption}, std::pair{strCodeField, strCodeCaption}}) {
+        if (fieldEmpty(field)) {
+            ShowInfoBox(QStringLiteral("【") + TranslateText(caption) + QStringLiteral("】")
+                        + TranslateText(QStringLiteral("不能为空")));
+            if (QWidget* w = controlOf(field))
+                w->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmPartnerEdit::SaveData()
+{
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    const bool isNew = intEdit == 1;
+    ensureEditing();
+    TransactionGuard tx(db);
+    if (fieldEmpty(strTypeKeyField))
+        dtsBaseInfo->setValue(strTypeKeyField, QVariant());
+    if (dtsBaseInfo->value(QStringLiteral("StopFlag")).isNull())
+        dtsBaseInfo->setValue(QStringLiteral("StopFlag"), 0);
+    dtsBaseInfo->setValue(QStringLiteral("PriceLevel"), qMax(cmbPriceLevel->currentIndex(), 0));
+    dtsBaseInfo->setValue(QStringLiteral("AccounType"), qMax(cmbAccounType->currentIndex(), 0));
+    prepareRow(isNew);
+    if (dtsBaseInfo->hasField(QStringLiteral("DownLogNo")))
+        dtsBaseInfo->setValue(QStringLiteral("DownLogNo"), MaxFieldValue(strTableName, QStringLiteral("DownLogNo")) + 1);
+    if (isNew) {
+        QString key;
+        NextSerialCode(strTableName, strTableKey, 6, key);
+        dtsBaseInfo->setValue(strTableKey, key);
+    }
+    PartnerRowSave save(db, *dtsBaseInfo, balance);
+    save.write(fltOldFirstAmount);
+    afterRowWritten(save.key(), isNew);
+    tx.commit();
+    save.markWritten();
+    // The row as stored now is the one a further save relates to.
+    fltOldFirstAmount = save.opening();
+    fltOldBalance = save.balance();
+    SendRefreshList(parentWidget());
+    ::WriteUserLog(GOperatorNo, TranslateText(isNew ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕"))
+                                    + QLatin1Char(' ') + strModuleCName);
+}
+
+void TfrmPartnerEdit::saveClick()
+{
+    const bool keepGoing = suichkContinue->isChecked();
+    if (!SaveAndClose() || !keepGoing || !isVisible() || dtsBaseInfo->state() != DataSet::State::Insert)
+        return;
+    // The copy starts without category and salesman.
+    for (const QString& f : {strTypeKeyField, strTypeNameField, QStringLiteral("EmployeeNo"), QStringLiteral("EmployeeName")})
+        if (dtsBaseInfo->hasField(f))
+            dtsBaseInfo->setValue(f, QVariant());
+    edtType->clear();
+    edtEmployee->clear();
+    edtCode->setFocus();
+}
+
+void TfrmPartnerEdit::btTypeClick()
+{
+    if (intEdit == 3 || !typeTree)
+        return;
+    std::unique_ptr<TfrmTypeBase> tree(typeTree(this));
+    ShowModal(tree.get());
+    if (tree->strReturnTypeNo.isEmpty())
+        return;
+    ensureEditing();
+    dtsBaseInfo->setValue(strTypeKeyField, tree->strReturnTypeNo);
+    if (dtsBaseInfo->hasField(strTypeNameField))
+        dtsBaseInfo->setValue(strTypeNameField, tree->strReturnTypeName);
+    edtType->setText(tree->strReturnTypeName);
+}
+
+void TfrmPartnerEdit::btEmployeeClick()
+{
+    if (intEdit == 3)
+        return;
+    // The employee picker opens on the salesmen.
+    DataSet ds;
+    if (!FindOrPickEmployee(QStringLiteral("EmployeeName"), QString(), QStringLiteral("CountermanFlag=1"), ds) || ds.isEmpty())
+        return;
+    ensureEditing();
+    dtsBaseInfo->setValue(QStringLiteral("EmployeeNo"), ds.value(QStringLiteral("EmployeeNo")));
+    const QString name = ds.value(QStringLiteral("EmployeeName")).toString();
+    if (dtsBaseInfo->hasField(QStringLiteral("EmployeeName")))
+        dtsBaseInfo->setValue(QStringLiteral("EmployeeName"), name);
+    edtEmployee->setText(name);
+}
+
+// ---------------------------------------------------------------- list
+
+namespace {
+
+TfrmMain* mainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<TfrmMain*>(w))
+            return m;
+    return nullptr;
+}
+
+} // namespace
+
+TfrmPartnerInfo::TfrmPartnerInfo(const QString& name, QWidget* parent) : TfrmRootBaseInfo(name, parent)
+{
+    btBB = new QAction(QStringLiteral("快速查询"), this);
+    btBB->setObjectName(QStringLiteral("btBB"));
+    suipopReport = new QMenu(this);
+    suipopReport->setObjectName(QStringLiteral("suipopReport"));
+    bbtAA = new QAction(QStringLiteral("报表"), this);
+    bbtAA->setObjectName(QStringLiteral("bbtAA"));
+    bbtAA->setMenu(suipopReport);
+    bbtAA->setVisible(false);
+    suitbHead->insertAction(bExcel, btBB);
+    suitbHead->insertAction(bExcel, bbtAA);
+    if (auto* b = qobject_cast<QToolButton*>(suitbHead->widgetForAction(bbtAA)))
+        b->setPopupMode(QToolButton::InstantPopup);
+    connect(btBB, &QAction::triggered, this, &TfrmPartnerInfo::btBBClick);
+    // A report whose window is not built yet is offered disabled, as in the main menu.
+    connect(suipopReport, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : suipopReport->actions())
+            a->setEnabled(bool(WindowFactoryFor(a->data().toString())));
+    });
+
+    pnlQuik = new QWidget(this);
+    pnlQuik->setObjectName(QStringLiteral("pnlQuik"));
+    auto* h = new QHBoxLayout(pnlQuik);
+    h->setContentsMargins(4, 2, 4, 2);
+    lblQuikCode = new QLabel(pnlQuik);
+    edtQuikCode = new QLineEdit(pnlQuik);
+    edtQuikCode->setObjectName(QStringLiteral("edtQuikCode"));
+    lblQuikName = new QLabel(pnlQuik);
+    edtQuikName = new QLineEdit(pnlQuik);
+    edtQuikName->setObjectName(QStringLiteral("edtQuikName"));
+    SpeedButton1 = new QPushButton(QStringLiteral("查询"), pnlQuik);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAutoDefault(false);
+    h->addWidget(lblQuikCode);
+    h->addWidget(edtQuikCode);
+    h->addWidget(lblQuikName);
+    h->addWidget(edtQuikName);
+    h->addWidget(SpeedButton1);
+    h->addStretch();
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, pnlQuik);
+    pnlQuik->hide();
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmPartnerInfo::SpeedButton1Click);
+}
+
+void TfrmPartnerInfo::setQuickCaptions(const QString& code, const QString& name)
+{
+    lblQuikCode->setText(code);
+    lblQuikName->setText(name);
+}
+
+void TfrmPartnerInfo::btBBClick()
+{
+    pnlQuik->setVisible(!pnlQuik->isVisible());
+    if (pnlQuik->isVisible())
+        edtQuikCode->setFocus();
+}
+
+void TfrmPartnerInfo::SpeedButton1Click()
+{
+    if (strBSQL.isEmpty())
+        return;
+    // Typed text is bound and taken literally inside the pattern.
+    QString condition = QStringLiteral(" 1=1 ");
+    QVariantList values;
+    const auto add = [&](const QString& field, const QString& text) {
+        if (text.isEmpty())
+            return;
+        condition += QStringLiteral(" And CAST(%1 AS text) ILIKE ? ").arg(field);
+        values << QStringLiteral("%") + LikeLiteral(text) + QStringLiteral("%");
+    };
+    add(strQuikCodeField, edtQuikCode->text().trimmed());
+    add(strQuikNameField, edtQuikName->text().trimmed());
+    if (OpenList(condition, values) && rowCount() > 0)
+        setCurrentRow(0);
+}
+
+void TfrmPartnerInfo::AddReportMenuItem(const QString& caption)
+{
+    for (const MainCommand& c : MainCommandTable()) {
+        if (c.kind == CommandKind::Menu || QString::fromUtf8(c.caption) != caption)
+            continue;
+        const QString name = QString::fromUtf8(c.name);
+        const MainCommand* own = *c.sameAs ? FindMainCommand(QString::fromUtf8(c.sameAs)) : &c;
+        QAction* a = suipopReport->addAction(caption);
+        a->setObjectName(name);
+        a->setData(QString::fromUtf8(own ? own->target : c.target));
+        connect(a, &QAction::triggered, this, [name] {
+            if (TfrmMain* m = mainWindow())
+                m->runCommand(name);
+        });
+        bbtAA->setVisible(true);
+        return;
+    }
+}
