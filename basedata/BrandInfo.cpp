@@ -1,17 +1,20 @@
 #include "BrandInfo.h"
 
+#include "DataSet.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
 
-TfrmBrandSet::TfrmBrandSet(QWidget* owner) : TfrmRootSet(QStringLiteral("frmBrandSet"), owner)
+TfrmBrandEdit::TfrmBrandEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmBrandEdit"), owner)
 {
-    setWindowTitle(QStringLiteral("品牌资料"));
-    strModuleCName = QStringLiteral("品牌资料");
+    setWindowTitle(QStringLiteral("品牌资料编辑"));
+    strModuleCName = QStringLiteral("品牌资料编辑");
     strCodeField = QStringLiteral("BrandCode");
-    strCodeCaption = QStringLiteral("品牌编码");
+    strCodeCaption = QStringLiteral("品牌编号");
     strNameField = QStringLiteral("BrandName");
     strNameCaption = QStringLiteral("品牌名称");
+    intCodeWidth = 0;   // brand codes are always typed
     auto* form = new QFormLayout(pnlBody);
     auto edit = [&](const char* name, const QString& caption, const QString& field) {
         auto* e = new QLineEdit(pnlBody);
@@ -20,16 +23,32 @@ TfrmBrandSet::TfrmBrandSet(QWidget* owner) : TfrmRootSet(QStringLiteral("frmBran
         bindField(e, field);
         return e;
     };
-    edtBrandCode = edit("edtBrandCode", QStringLiteral("品牌编码"), QStringLiteral("BrandCode"));
+    edtBrandCode = edit("edtBrandCode", QStringLiteral("品牌编号"), QStringLiteral("BrandCode"));
     edtBrandName = edit("edtBrandName", QStringLiteral("品牌名称"), QStringLiteral("BrandName"));
-    edtProduceArea = edit("edtProduceArea", QStringLiteral("产地"), QStringLiteral("ProduceArea"));
-    edtProducerName = edit("edtProducerName", QStringLiteral("生产商"), QStringLiteral("ProducerName"));
-    edtTelephone = edit("edtTelephone", QStringLiteral("电话"), QStringLiteral("Telephone"));
-    edtMemo = edit("edtMemo", QStringLiteral("备注"), QStringLiteral("Memo"));
+    edtProduceArea = edit("edtProduceArea", QStringLiteral("产    地"), QStringLiteral("ProduceArea"));
+    edtProducerName = edit("edtProducerName", QStringLiteral("厂    家"), QStringLiteral("ProducerName"));
+    edtLegName = edit("edtLegName", QStringLiteral("法    人"), QStringLiteral("LegName"));
+    edtTelephone = edit("edtTelephone", QStringLiteral("电    话"), QStringLiteral("Telephone"));
+    edtFax = edit("edtFax", QStringLiteral("传    真"), QStringLiteral("Fax"));
+    edtEmail = edit("edtEmail", QStringLiteral("E-mail"), QStringLiteral("Email"));
+    edtUrl = edit("edtUrl", QStringLiteral("网    址"), QStringLiteral("Url"));
+    edtMemo = edit("edtMemo", QStringLiteral("备    注"), QStringLiteral("Memo"));
     chkStopFlag = new QCheckBox(QStringLiteral("停用"), pnlBody);
     chkStopFlag->setObjectName(QStringLiteral("chkStopFlag"));
     form->addRow(QString(), chkStopFlag);
     bindField(chkStopFlag, QStringLiteral("StopFlag"));
+}
+
+bool TfrmBrandEdit::CheckInput()
+{
+    if (!TfrmRootSet::CheckInput())
+        return false;
+    // Lookups compare StopFlag with 0: a stored null would hide nothing but read oddly.
+    if (dtsBaseInfo->value(QStringLiteral("StopFlag")).isNull()) {
+        ensureEditing();
+        dtsBaseInfo->setValue(QStringLiteral("StopFlag"), 0);
+    }
+    return true;
 }
 
 TfrmBrandInfo::TfrmBrandInfo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral("frmBrandInfo"), parent)
@@ -39,5 +58,5 @@ TfrmBrandInfo::TfrmBrandInfo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral(
     strMTableName = QStringLiteral("JBBrand");
     strBTableKey = QStringLiteral("BrandNo");
     strWhere = QStringLiteral("1=1");
-    frmSRootSet = new TfrmBrandSet(this);
+    frmSRootSet = new TfrmBrandEdit(this);
 }

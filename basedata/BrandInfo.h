@@ -1,22 +1,30 @@
 #pragma once
-// Brands: the list window and its record editor.
+// Brands: the list window and its record editor. Stopped brands stay in the list but
+// are not offered on the goods card.
 #include "RootBaseInfo.h"
 #include "RootSet.h"
 
 class QLineEdit;
 class QCheckBox;
 
-class TfrmBrandSet : public TfrmRootSet {
+class TfrmBrandEdit : public TfrmRootSet {
     Q_OBJECT
 public:
-    explicit TfrmBrandSet(QWidget* owner);
+    explicit TfrmBrandEdit(QWidget* owner);
     QLineEdit* edtBrandCode;
     QLineEdit* edtBrandName;
     QLineEdit* edtProduceArea;
     QLineEdit* edtProducerName;
+    QLineEdit* edtLegName;
     QLineEdit* edtTelephone;
+    QLineEdit* edtFax;
+    QLineEdit* edtEmail;
+    QLineEdit* edtUrl;
     QLineEdit* edtMemo;
     QCheckBox* chkStopFlag;
+
+protected:
+    bool CheckInput() override;
 };
 
 class TfrmBrandInfo : public TfrmRootBaseInfo {

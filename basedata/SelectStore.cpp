@@ -1,9 +1,9 @@
 #include "SelectStore.h"
 
 #include "BaseDataInstall.h"
-#include "BrandInfo.h"
 #include "FindOrPick.h"
 #include "Main/MainCommands.h"
+#include "StoreInfo.h"
 #include "TypeWindows.h"
 
 TfrmSelectStore::TfrmSelectStore(QWidget* parent) : TfrmSelect(QStringLiteral("frmSelectStore"), parent)
@@ -14,16 +14,15 @@ TfrmSelectStore::TfrmSelectStore(QWidget* parent) : TfrmSelect(QStringLiteral("f
     strTableKey = QStringLiteral("StoreNo");
     strCodeFieldName = QStringLiteral("StoreCode");
     strNameFieldName = QStringLiteral("StoreName");
+    frmSRootSet = new TfrmStoreEdit(this);
 }
 
 void InstallBaseDataWindows()
 {
-    RegisterSelectDialog(QStringLiteral("Store"), [] { return new TfrmSelectStore; });
     RegisterTypeTree(QStringLiteral("JBGoodsType"), [](QWidget* owner) { return new TfrmGoodsType(owner); });
     RegisterTypeTree(QStringLiteral("JBDepartMent"), [](QWidget* owner) { return new TfrmDepartMent(owner); });
     InstallFilterValuePickers();
     // The main menu's commands of the windows built so far.
-    RegisterWindowFactory(QStringLiteral("TfrmBrandInfo"), [](QWidget* owner, int) { return new TfrmBrandInfo(owner); });
     RegisterWindowFactory(QStringLiteral("TfrmGoodsType"), [](QWidget* owner, int) { return new TfrmGoodsType(owner); });
     RegisterWindowFactory(QStringLiteral("TfrmDepartMent"), [](QWidget* owner, int) { return new TfrmDepartMent(owner); });
     InstallGoodsCardWindows();

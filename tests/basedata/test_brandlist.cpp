@@ -58,7 +58,7 @@ protected:
         return -1;
     }
 
-    static TfrmBrandSet* editor(QDialog* d) { return qobject_cast<TfrmBrandSet*>(d); }
+    static TfrmBrandEdit* editor(QDialog* d) { return qobject_cast<TfrmBrandEdit*>(d); }
 };
 
 TEST_F(BrandList, OpensOnTheModuleSqlWithItsColumns)
@@ -75,7 +75,7 @@ TEST_F(BrandList, AddSavesANewKeyAndTheListRefreshesBeforeTheEditorCloses)
     auto w = openList();
     int rowsSeenBySave = -1;
     onNextDialog([&](QDialog* d) {
-        TfrmBrandSet* e = editor(d);
+        TfrmBrandEdit* e = editor(d);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->intEdit, 1);
         QTest::keyClicks(e->edtBrandCode, "A03");
@@ -91,29 +91,37 @@ TEST_F(BrandList, AddSavesANewKeyAndTheListRefreshesBeforeTheEditorCloses)
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from XTUserLog where ActionContent like '%新增完毕%'").toInt(), 1);
 }
 
-TEST_F(BrandList, EmptyCodeTakesTheNextNumberAndEmptyNameIsRefused)
+TEST_F(BrandList, CodeThenNameAreRequiredAndNoCodeIsProposed)
 {
     auto w = openList();
     onNextDialog([&](QDialog* d) {
-        TfrmBrandSet* e = editor(d);
+        TfrmBrandEdit* e = editor(d);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->windowTitle(), "品牌资料编辑");
         QTest::keyClicks(e->edtProduceArea, "East");
         e->suibtSave->click();
         EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(boxes->messages().last(), "【品牌编号】不能为空");
+        EXPECT_TRUE(e->edtBrandCode->text().isEmpty());   // brand codes are typed, never proposed
+        EXPECT_EQ(e->focusWidget(), e->edtBrandCode);   // the focus goes to the empty field
+        QTest::keyClicks(e->edtBrandCode, "A09");
+        e->suibtSave->click();
         EXPECT_EQ(boxes->messages().last(), "【品牌名称】不能为空");
-        EXPECT_FALSE(e->edtBrandCode->text().isEmpty());   // filled with the next free code
         QTest::keyClicks(e->edtBrandName, "Delta");
         e->suibtSave->click();
         EXPECT_FALSE(e->isVisible());
     });
     w->bAdd->run();
     EXPECT_EQ(w->rowCount(), 3);
+    EXPECT_EQ(ScalarQuery(db(), "select StopFlag from JBBrand where BrandCode='A09'").toInt(), 0);
+    EXPECT_FALSE(ScalarQuery(db(), "select StopFlag from JBBrand where BrandCode='A09'").isNull());
 }
 
 TEST_F(BrandList, DuplicateCodeFailsAndKeepsTheRowEditable)
 {
     auto w = openList();
     onNextDialog([&](QDialog* d) {
-        TfrmBrandSet* e = editor(d);
+        TfrmBrandEdit* e = editor(d);
         QTest::keyClicks(e->edtBrandCode, "a01");   // codes are unique without regard to case
         QTest::keyClicks(e->edtBrandName, "Copy");
         e->suibtSave->click();
@@ -132,7 +140,7 @@ TEST_F(BrandList, EditChangesTheRowAndStaysOnIt)
     auto w = openList();
     w->setCurrentRow(rowOf(*w, "B2"));
     onNextDialog([&](QDialog* d) {
-        TfrmBrandSet* e = editor(d);
+        TfrmBrandEdit* e = editor(d);
         EXPECT_EQ(e->intEdit, 2);
         EXPECT_EQ(e->edtBrandName->text(), "Beta");
         e->edtBrandName->clear();
@@ -149,7 +157,7 @@ TEST_F(BrandList, ViewIsReadOnlyAndClosesWithoutAQuestion)
 {
     auto w = openList();
     onNextDialog([&](QDialog* d) {
-        TfrmBrandSet* e = editor(d);
+        TfrmBrandEdit* e = editor(d);
         EXPECT_EQ(e->intEdit, 3);
         EXPECT_FALSE(e->suibtSave->isEnabled());
         EXPECT_FALSE(e->edtBrandName->isEnabled());
@@ -167,7 +175,7 @@ TEST_F(BrandList, LeavingUnsavedChangesAsksFirst)
 {
     auto w = openList();
     onNextDialog([&](QDialog* d) {
-        TfrmBrandSet* e = editor(d);
+        TfrmBrandEdit* e = editor(d);
         QTest::keyClicks(e->edtBrandName, "x");
         boxes->answerNext(mrNo);
         e->reject();
@@ -185,7 +193,7 @@ TEST_F(BrandList, KeepAndContinueStartsACopyOfTheSavedRow)
 {
     auto w = openList();
     onNextDialog([&](QDialog* d) {
-        TfrmBrandSet* e = editor(d);
+        TfrmBrandEdit* e = editor(d);
         e->suichkContinue->setChecked(true);
         QTest::keyClicks(e->edtBrandCode, "C1");
         QTest::keyClicks(e->edtBrandName, "Copy me");
