@@ -9,6 +9,7 @@
 #include "GoodsPictures.h"
 #include "Grid/BrimGrid.h"
 #include "IniFile.h"
+#include "InjectionStrings.h"
 #include "ModuleMeta.h"
 
 #include <QApplication>
@@ -129,10 +130,18 @@ protected:
     {
         edit->setFocus();
         edit->selectAll();
+        bool keyable = true;
+        for (QChar ch : text)
+            keyable = keyable && ch.unicode() >= 0x20 && ch.unicode() < 0x7f && ch != u'$';
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
-        else
+        else if (keyable)
             QTest::keyClicks(edit, text);
+        else {
+            // Characters the test keyboard cannot type arrive as an edit of the whole text.
+            edit->setText(text);
+            emit edit->textEdited(text);
+        }
     }
 
     QVariant stored(const QString& sql, const QVariantList& values = {}) { return ScalarQuery(db(), sql, values); }
@@ -633,6 +642,37 @@ TEST_F(GoodsCard, Screenshots)
     QTest::qWait(50);
     card->grab().save(dir + "/goods-card-other.png");
     card->reject();
+}
+
+TEST_F(GoodsCard, HostileTextIsOnlyEverData)
+{
+    seedGoods();
+    QTemporaryDir dir;
+    const QString catalogue = dir.filePath("sysgoods.db");
+    writeCatalogue(catalogue, {{"6901234567892", "Green tea", "250g", "tin", "Hangzhou"}});
+    QStringList asked;
+    GoodsPickerForCard() = [&](QWidget*, const QString& code, const QString&, const QString&) {
+        asked << code;
+        return nullptr;
+    };
+    int n = 0;
+    for (const QString& text : testsupport::InjectionStrings()) {
+        CatalogueGoods g;
+        EXPECT_FALSE(LookupGoodsCatalogue(catalogue, text, g)) << text.toStdString();
+        open(1);
+        EXPECT_FALSE(card->IsBarcodeUsed(text)) << text.toStdString();
+        card->suidbCombine->click();
+        card->AddComponentByText(text);   // found nowhere: the picker is asked
+        type(card->suidbGoodsCode, QStringLiteral("I-%1").arg(++n));
+        type(card->suidbGoodsName, text);
+        type(card->suidbBarCode, text);
+        card->suibtSave->click();
+        EXPECT_EQ(stored("select GoodsName from JBGoods where GoodsCode=?", {QStringLiteral("I-%1").arg(n)}).toString(), text);
+        EXPECT_EQ(stored("select BarCode from JBGoods where GoodsCode=?", {QStringLiteral("I-%1").arg(n)}).toString(), text);
+    }
+    EXPECT_EQ(asked, testsupport::InjectionStrings());
+    EXPECT_EQ(count("select count(*) from JBGoods"), 4 + n);
+    EXPECT_TRUE(RecordExists("XTSqlData", "DataNo", "SQLGoods"));
 }
 
 // ---- barcode dialog
