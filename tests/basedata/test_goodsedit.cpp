@@ -8,7 +8,9 @@
 #include "GoodsEdit.h"
 #include "GoodsPictures.h"
 #include "Grid/BrimGrid.h"
+#include "TypeBase.h"
 #include "IniFile.h"
+#include "InjectionStrings.h"
 #include "ModuleMeta.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -129,10 +132,18 @@ protected:
     {
         edit->setFocus();
         edit->selectAll();
+        bool keyable = true;
+        for (QChar ch : text)
+            keyable = keyable && ch.unicode() >= 0x20 && ch.unicode() < 0x7f && ch != u'$';
         if (text.isEmpty())
             QTest::keyClick(edit, Qt::Key_Delete);
-        else
+        else if (keyable)
             QTest::keyClicks(edit, text);
+        else {
+            // Characters the test keyboard cannot type arrive as an edit of the whole text.
+            edit->setText(text);
+            emit edit->textEdited(text);
+        }
     }
 
     QVariant stored(const QString& sql, const QVariantList& values = {}) { return ScalarQuery(db(), sql, values); }
@@ -633,6 +644,90 @@ TEST_F(GoodsCard, Screenshots)
     QTest::qWait(50);
     card->grab().save(dir + "/goods-card-other.png");
     card->reject();
+}
+
+TEST_F(GoodsCard, HostileTextIsOnlyEverData)
+{
+    seedGoods();
+    QTemporaryDir dir;
+    const QString catalogue = dir.filePath("sysgoods.db");
+    writeCatalogue(catalogue, {{"6901234567892", "Green tea", "250g", "tin", "Hangzhou"}});
+    QStringList asked;
+    GoodsPickerForCard() = [&](QWidget*, const QString& code, const QString&, const QString&) {
+        asked << code;
+        return nullptr;
+    };
+    int n = 0;
+    for (const QString& text : testsupport::InjectionStrings()) {
+        CatalogueGoods g;
+        EXPECT_FALSE(LookupGoodsCatalogue(catalogue, text, g)) << text.toStdString();
+        open(1);
+        EXPECT_FALSE(card->IsBarcodeUsed(text)) << text.toStdString();
+        card->suidbCombine->click();
+        card->AddComponentByText(text);   // found nowhere: the picker is asked
+        type(card->suidbGoodsCode, QStringLiteral("I-%1").arg(++n));
+        type(card->suidbGoodsName, text);
+        type(card->suidbBarCode, text);
+        card->suibtSave->click();
+        EXPECT_EQ(stored("select GoodsName from JBGoods where GoodsCode=?", {QStringLiteral("I-%1").arg(n)}).toString(), text);
+        EXPECT_EQ(stored("select BarCode from JBGoods where GoodsCode=?", {QStringLiteral("I-%1").arg(n)}).toString(), text);
+    }
+    EXPECT_EQ(asked, testsupport::InjectionStrings());
+    EXPECT_EQ(count("select count(*) from JBGoods"), 4 + n);
+    EXPECT_TRUE(RecordExists("XTSqlData", "DataNo", "SQLGoods"));
+}
+
+TEST_F(GoodsCard, CategoryAndBrandArePickedFromTheirLists)
+{
+    ExecPlain(db(), "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) "
+                    "values ('11110001', '01', 'Hardware', 0, '11110001')");
+    ExecPlain(db(), "insert into JBBrand (BrandNo, BrandCode, BrandName, StopFlag) values "
+                    "('BR1', '01', 'Acme', 0), ('BR2', '02', 'Gone', 1), ('BR3', '03', 'Zeta', null)");
+    onNextDialog([](QDialog* d) {
+        auto* tree = qobject_cast<TfrmTypeBase*>(d);
+        ASSERT_NE(tree, nullptr);
+        tree->suitreeBase->setCurrentItem(tree->rootNode()->child(0));
+        tree->ReturnSelectedType();
+    });
+    open(1);
+    QStringList brands;
+    for (int i = 0; i < card->cmbBrand->count(); ++i)
+        brands << card->cmbBrand->itemText(i);
+    EXPECT_EQ(brands, (QStringList{"", "Acme", "Zeta"}));   // stopped brands are not offered
+    card->edtGoodsType->setFocus();
+    QTest::keyClick(card->edtGoodsType, Qt::Key_Return);   // Enter in the category edit opens the tree
+    EXPECT_EQ(modalShown, 1);
+    EXPECT_EQ(card->edtGoodsType->text(), "Hardware");
+    card->cmbBrand->setCurrentIndex(2);
+    emit card->cmbBrand->activated(2);
+    type(card->suidbGoodsName, "Anvil");
+    card->suibtSave->click();
+    EXPECT_EQ(stored("select GoodsTypeNo from JBGoods where GoodsName='Anvil'").toString(), "11110001");
+    EXPECT_EQ(stored("select BrandNo from JBGoods where GoodsName='Anvil'").toString(), "BR3");
+}
+
+TEST_F(GoodsCard, ADoubleClickShowsAnExtraBarcodeReadOnly)
+{
+    seedGoods();
+    open(2, KIT);
+    int shownEdit = -1, shownType = -1;
+    QString shownCode;
+    onNextDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<TfrmBarCodeInPut*>(d);
+        shownEdit = dlg->blnEdit;
+        shownType = dlg->intBarType;
+        shownCode = dlg->suidbBarCode->text();
+        EXPECT_TRUE(dlg->suidbBarCode->isReadOnly());
+    });
+    card->grdBarCode->setCurrentIndex(card->grdBarCode->model()->index(0, 0));
+    card->grdBarCodeDblClick();
+    EXPECT_EQ(shownEdit, 0);
+    EXPECT_EQ(shownType, 2);
+    EXPECT_EQ(shownCode, "X-KIT-1");
+    card->spdDelete->click();
+    EXPECT_EQ(card->dtsBarCode->recordCount(), 0);
+    card->suibtSave->click();
+    EXPECT_EQ(count("select count(*) from JBGoodsBarCode where GoodsNo=?", {KIT}), 0);
 }
 
 // ---- barcode dialog
