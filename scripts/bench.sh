@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks, starts a throw-away PostgreSQL on a private socket and runs
 # the list-model benchmark (extra args: row counts, default 10000 100000 1000000).
+# With --goodslist first it runs the goods-list benchmark instead (args: goods, runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -9,4 +10,9 @@ cmake --build build --target benchmarks
 source scripts/throwaway-server.sh "shared_buffers = 256MB"
 
 export QT_QPA_PLATFORM=offscreen
-build/bin/bench_listmodel "$@"
+if [[ "${1:-}" == "--goodslist" ]]; then
+    shift
+    build/bin/bench_goodslist "$@"
+else
+    build/bin/bench_listmodel "$@"
+fi

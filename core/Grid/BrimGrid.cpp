@@ -879,6 +879,8 @@ QString TBrimGrid::displayText(int modelColumn, const QVariant& value) const
             return TranslateText(def->pickList.at(i));
         return value.toString();
     }
+    if (def && !def->displayFormat.isEmpty() && isNumberVariant(value))
+        return FormatNumber(Decimal::fromVariant(value), def->displayFormat);
     if (def && def->decimals >= 0 && (def->editor == TBrimGridColumn::NumberEditor || isNumberVariant(value))) {
         bool ok = false;
         const Decimal d = Decimal::fromVariant(value, &ok);

@@ -26,6 +26,7 @@ struct TBrimGridColumn {
     int tag = 0;              // SerialNo of the column definition row it was built from
     EditorKind editor = AutoEditor;
     int decimals = -1;        // digits shown for numbers; -1 shows the value as stored
+    QString displayFormat;    // number format of the cells ("0.###", "******" hides the value); empty: none
     QStringList pickList;     // items shown by a combo column
     QStringList keyList;      // values stored for the items (empty: the items themselves)
     FooterKind footer = NoFooter;

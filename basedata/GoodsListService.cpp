@@ -1,0 +1,127 @@
+#include "GoodsListService.h"
+
+#include "DbError.h"
+#include "FilterCondition.h"
+#include "Language.h"
+#include "RowSource.h"
+#include "SqlUtil.h"
+
+#include <QStringList>
+#include <cmath>
+
+bool DeleteGoods(const QSqlDatabase& db, const QString& goodsNo)
+{
+    try {
+        TransactionGuard tx(db);
+        ExecQuery(db, QStringLiteral("delete from JBGoodsCombine where GoodsNo=?"), {goodsNo});
+        ExecQuery(db, QStringLiteral("delete from JBGoodsBarCode where GoodsNo=?"), {goodsNo});
+        // Stock rows that still hold a quantity stay and keep the goods from going.
+        ExecQuery(db, QStringLiteral("delete from CKCurrStore where GoodsNo=? and coalesce(Quantity,0)=0"), {goodsNo});
+        ExecQuery(db, QStringLiteral("delete from JBGoods where GoodsNo=?"), {goodsNo});
+        tx.commit();
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}
+
+QString CellCodeText(const QVariant& cell)
+{
+    if (!cell.isValid() || cell.isNull())
+        return {};
+    switch (cell.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = cell.toDouble();
+        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e18)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 17);
+    }
+    default:
+        return cell.toString().trimmed();
+    }
+}
+
+namespace {
+
+// The unit of a row: empty is the base unit; anything else must be a whole number.
+bool UnitTypeOf(const QVariant& cell, int& unit)
+{
+    const QString text = CellCodeText(cell);
+    if (text.isEmpty()) {
+        unit = 0;
+        return true;
+    }
+    bool ok = false;
+    unit = text.toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const report::RowSource& rows)
+{
+    const int codeField = rows.fieldIndex(QStringLiteral("GoodsCode"));
+    const int barField = rows.fieldIndex(QStringLiteral("BarCode"));
+    const int unitField = rows.fieldIndex(QStringLiteral("UnitType"));
+    QStringList missing;
+    if (codeField < 0)
+        missing << QStringLiteral("GoodsCode");
+    if (barField < 0)
+        missing << QStringLiteral("BarCode");
+    if (unitField < 0)
+        missing << QStringLiteral("UnitType");
+    if (!missing.isEmpty())
+        throw BarCodeImportError(TranslateText(QStringLiteral("导入文件缺少列")) + QStringLiteral("：")
+                                 + missing.join(QStringLiteral(", ")));
+
+    TBarCodeImportResult result;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString code = CellCodeText(rows.value(r, codeField));
+        const QString barCode = CellCodeText(rows.value(r, barField));
+        int unit = 0;
+        if (code.isEmpty() || barCode.isEmpty() || !UnitTypeOf(rows.value(r, unitField), unit)) {
+            ++result.empty;
+            continue;
+        }
+        const QVariant goodsNo =
+            ScalarQuery(db, QStringLiteral("select GoodsNo from JBGoods where lower(GoodsCode)=lower(?)"), {code});
+        if (!goodsNo.isValid()) {
+            ++result.unknownGoods;
+            continue;
+        }
+        const QVariant taken = ScalarQuery(db,
+                                           QStringLiteral("select GoodsNo from JBGoods where lower(BarCode)=lower(?) "
+                                                          "union all select GoodsNo from JBGoodsBarCode where lower(BarCode)=lower(?)"),
+                                           {barCode, barCode});
+        if (taken.isValid()) {
+            ++result.barCodeTaken;
+            continue;
+        }
+        try {
+            ExecQuery(db, QStringLiteral("insert into JBGoodsBarCode (GoodsNo, BarCode, UnitType) values (?, ?, ?)"),
+                      {goodsNo, barCode, unit});
+            ++result.inserted;
+        } catch (const DbError& e) {
+            // Taken meanwhile by another workstation: the database keeps barcodes unique.
+            if (e.kind() != DbFailure::DuplicateKey)
+                throw;
+            ++result.barCodeTaken;
+        }
+    }
+    return result;
+}
+
+QString GoodsQuickSearchCondition(const QString& code, const QString& name, QVariantList& values)
+{
+    QString condition = QStringLiteral(" 1=1 ");
+    if (!code.isEmpty()) {
+        condition += QStringLiteral(" And a.GoodsCode ILIKE ? ");
+        values << QStringLiteral("%") + LikeLiteral(code) + QLatin1Char('%');
+    }
+    if (!name.isEmpty()) {
+        condition += QStringLiteral(" And a.GoodsName ILIKE ? ");
+        values << QStringLiteral("%") + LikeLiteral(name) + QLatin1Char('%');
+    }
+    return condition;
+}

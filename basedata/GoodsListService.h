@@ -1,0 +1,49 @@
+#pragma once
+// What the goods list writes: the delete of a goods with the rows that hang on it,
+// the import of extra barcodes from a sheet, and the quick-search condition. No
+// widgets here; the window asks and shows.
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+
+namespace report {
+class RowSource;
+}
+
+// Deletes the goods' components, extra barcodes and its stock rows that hold no
+// quantity, then the goods itself, in one transaction. False when the database
+// refuses any of it (the goods is still named elsewhere); then nothing is deleted.
+bool DeleteGoods(const QSqlDatabase& db, const QString& goodsNo);
+
+// A sheet that cannot be imported (a column it needs is missing).
+class BarCodeImportError : public std::runtime_error {
+public:
+    explicit BarCodeImportError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
+    QString text;
+};
+
+struct TBarCodeImportResult {
+    int inserted = 0;
+    int unknownGoods = 0;    // rows whose goods code names no goods
+    int barCodeTaken = 0;    // rows whose barcode is a main or an extra barcode already
+    int empty = 0;           // rows without a goods code or a barcode
+};
+
+// Inserts each row's barcode (columns GoodsCode, BarCode, UnitType, titles matched
+// without regard to case) as an extra barcode of the goods with that code. Rows of an
+// unknown goods and barcodes that any goods carries already are passed over, so a
+// sheet imported twice inserts each barcode once. Rows are written one by one, without
+// a transaction: rows inserted before a failure stay. Throws BarCodeImportError when
+// a column is missing, DbError when the database fails otherwise.
+TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const report::RowSource& rows);
+
+// A sheet cell as the text a code is made of: whole numbers without a decimal part or
+// exponent (a barcode typed into a cell becomes a number), texts trimmed.
+QString CellCodeText(const QVariant& cell);
+
+// The quick search of the goods list: " 1=1 " and, for each text given, its column
+// containing the text (without regard to case, typed wildcards taken literally). The
+// texts are bound: values receives one pattern per text.
+QString GoodsQuickSearchCondition(const QString& code, const QString& name, QVariantList& values);

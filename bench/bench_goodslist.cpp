@@ -1,0 +1,105 @@
+// Time to the first screen of the goods list over 100,000 goods: the window is created,
+// shown and its first rows painted. The paged list beside the same window reading
+// every row into its data set, for comparison.
+//
+// Run: scripts/bench.sh --goodslist  (builds, starts a throw-away server, runs this)
+// or, with a server of your own:     BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
+//                                    QT_QPA_PLATFORM=offscreen build/bin/bench_goodslist [goods] [runs]
+#include "DmBrim.h"
+#include "GoodsInfo.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "MessageBox.h"
+#include "PagedQueryModel.h"
+#include "SelectStore.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Message boxes answer themselves: a benchmark has nobody to click.
+class SilentBoxes : public MessageBoxPresenter {
+public:
+    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
+};
+
+qint64 FirstScreenMs(bool paged, int& rowsRead)
+{
+    QElapsedTimer t;
+    t.start();
+    TfrmGoodsInfo w;
+    w.blnPaged = paged;
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    // The rows the operator sees first, as the grid shows them.
+    QAbstractItemModel* m = w.dbgBaseInfo->model();
+    QString last;
+    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            last = m->index(r, c).data().toString();
+    w.dbgBaseInfo->viewport()->grab();
+    const qint64 ms = t.elapsed();
+    rowsRead = w.rowCount();
+    w.close();
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int goods = args.size() > 1 ? args.at(1).toInt() : 100000;
+    const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
+
+    TDMFM dm;
+    SilentBoxes boxes;
+    SetMessageBoxPresenter(&boxes);
+    testsupport::ScratchDatabases scratch;
+    const QString database = scratch.freshAccountSet();
+    if (!testsupport::Connect(DMFM->PADOConnetion1, database)) {
+        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
+        return 2;
+    }
+    GDBName = database;
+    GOrgDptNo = QStringLiteral("1111");
+    GOperatorNo = QStringLiteral("001");
+    GOperatorCode = QStringLiteral("001");
+    InstallBaseDataWindows();
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    ExecPlain(db, QStringLiteral("insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) "
+                                 "select (11110000 + t)::text, lpad(t::text, 2, '0'), '类别 ' || t, 0, (11110000 + t)::text "
+                                 "from generate_series(1, 20) t"));
+    ExecQuery(db, QStringLiteral("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, GoodsTypeNo, Model, BaseUnit, "
+                                 "BRefPrice, SRefPrice, CostPrice) "
+                                 "select (1111000000 + g)::text, lpad(g::text, 6, '0'), '商品名称 ' || g, "
+                                 "(6900000000000 + g)::text, (11110001 + g % 20)::text, 'M' || (g % 50), '个', "
+                                 "g % 100 + 0.5, g % 100 + 1.25, g % 100 + 0.75 from generate_series(1, ?::int) g"),
+              {goods});
+    ExecPlain(db, QStringLiteral("vacuum analyze JBGoods"));
+
+    QTextStream out(stdout);
+    out << "goods     list                 first screen ms (median of " << runs << ")   rows read\n";
+    for (bool paged : {true, false}) {
+        QList<qint64> times;
+        int rows = 0;
+        for (int i = 0; i < (paged ? runs : std::min(runs, 3)); ++i)
+            times << FirstScreenMs(paged, rows);
+        std::sort(times.begin(), times.end());
+        out << QString::number(goods).leftJustified(10)
+            << QString::fromLatin1(paged ? "paged" : "whole data set").leftJustified(21)
+            << QString::number(times.at(times.size() / 2)).rightJustified(12) << "  (min "
+            << times.first() << ", max " << times.last() << ")" << QString::number(rows).rightJustified(14) << "\n";
+        out.flush();
+    }
+    DMFM->PADOConnetion1.close();
+    return 0;
+}
