@@ -179,6 +179,7 @@ TEST_F(Staff, EmployeeChecksAskForTheNameFirstAndForShopAndTeamOfAnAssistant)
         e->suibtSave->click();
         EXPECT_EQ(boxes->messages(), QStringList{"【员工姓名】不能为空"});
         EXPECT_EQ(e->edtEmployeeCode->text(), "001");
+        EXPECT_EQ(e->focusWidget(), e->edtEmployeeName);
         e->reject();
     });
     w.bAdd->run();
@@ -243,6 +244,26 @@ TEST_F(Staff, DepartmentComesFromTheTreeOrTheListsSelection)
     w.bEdit->run();
     EXPECT_EQ(ScalarQuery(db(), "select DepartmentNo from JBEmployee where EmployeeName='Ann'").toString(), "11110002");
     EXPECT_EQ(w.rowCount(), 0);   // the list still shows the "Sales" department
+
+    // Keep and continue: the copy starts with an empty department edit and a new code.
+    onNextDialog([&](QDialog* d) {
+        auto* e = as<TfrmEmployeeEdit>(d);
+        e->suichkContinue->setChecked(true);
+        QTest::keyClicks(e->edtEmployeeName, "Bea");
+        e->suibtSave->click();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_TRUE(e->edtDepartment->text().isEmpty());
+        EXPECT_EQ(e->focusWidget(), e->edtEmployeeCode);
+        e->edtEmployeeCode->selectAll();   // the copied code is emptied: the next one is proposed
+        QTest::keyClick(e->edtEmployeeCode, Qt::Key_Delete);
+        e->suichkContinue->setChecked(false);
+        e->suibtSave->click();
+        EXPECT_FALSE(e->isVisible());
+    });
+    w.bAdd->run();
+    EXPECT_EQ(ScalarQuery(db(), "select string_agg(EmployeeCode, ',' order by EmployeeCode) from JBEmployee "
+                                "where EmployeeName='Bea'").toString(),
+              "002,003");
 }
 
 TEST_F(Staff, SexAndDiplomaAreStoredAsWrittenAndShownTranslated)
@@ -389,6 +410,9 @@ TEST_F(Staff, ExpenseChecksComeInOrderAndNoCodeIsProposed)
             e->suibtSave->click();
             EXPECT_EQ(boxes->messages().value(0), c.message);
             EXPECT_TRUE(e->edtExpenseCode->text() == QLatin1String(c.code));
+            if (e->isVisible())   // the focus goes to the missing field
+                EXPECT_TRUE(e->focusWidget() == e->edtExpenseCode || e->focusWidget() == e->edtExpenseName
+                            || e->focusWidget() == e->edtType);
             if (e->isVisible())
                 e->reject();   // the question about unsaved input is answered Yes
         });
