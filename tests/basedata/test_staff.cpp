@@ -595,6 +595,28 @@ TEST_F(Staff, TheWindowsAreRegisteredWithTheirRoutinesAndCommands)
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->objectName(), e.objectName);
     }
+    // The routines open these pickers; salesmen are picked in the employee picker.
+    using Routine = bool (*)(const QString&, const QString&, const QString&, DataSet&);
+    const struct {
+        Routine routine;
+        const char* column;
+        const char* dialog;
+    } pickers[] = {{FindOrPickEmployee, "EmployeeCode", "TfrmSelectEmployee"},
+                   {FindOrPickSalesman, "EmployeeCode", "TfrmSelectEmployee"},
+                   {FindOrPickStore, "StoreCode", "TfrmSelectStore"},
+                   {FindOrPickExpense, "ExpenseCode", "TfrmSelectExpense"}};
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.dialog);
+        QString shown;
+        onNextDialog([&](QDialog* d) {
+            shown = QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        });
+        DataSet ds;
+        EXPECT_FALSE(p.routine(p.column, "none", "", ds));
+        EXPECT_EQ(shown, p.dialog);
+    }
+
     std::unique_ptr<TfrmTypeBase> tree(CreateTypeTree("jbexpensetype", &owner));
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->windowTitle(), "费用/收入类别");
