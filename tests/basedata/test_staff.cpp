@@ -179,6 +179,7 @@ TEST_F(Staff, EmployeeChecksAskForTheNameFirstAndForShopAndTeamOfAnAssistant)
         e->suibtSave->click();
         EXPECT_EQ(boxes->messages(), QStringList{"【员工姓名】不能为空"});
         EXPECT_EQ(e->edtEmployeeCode->text(), "001");
+        EXPECT_EQ(e->focusWidget(), e->edtEmployeeName);
         e->reject();
     });
     w.bAdd->run();
@@ -243,6 +244,26 @@ TEST_F(Staff, DepartmentComesFromTheTreeOrTheListsSelection)
     w.bEdit->run();
     EXPECT_EQ(ScalarQuery(db(), "select DepartmentNo from JBEmployee where EmployeeName='Ann'").toString(), "11110002");
     EXPECT_EQ(w.rowCount(), 0);   // the list still shows the "Sales" department
+
+    // Keep and continue: the copy starts with an empty department edit and a new code.
+    onNextDialog([&](QDialog* d) {
+        auto* e = as<TfrmEmployeeEdit>(d);
+        e->suichkContinue->setChecked(true);
+        QTest::keyClicks(e->edtEmployeeName, "Bea");
+        e->suibtSave->click();
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_TRUE(e->edtDepartment->text().isEmpty());
+        EXPECT_EQ(e->focusWidget(), e->edtEmployeeCode);
+        e->edtEmployeeCode->selectAll();   // the copied code is emptied: the next one is proposed
+        QTest::keyClick(e->edtEmployeeCode, Qt::Key_Delete);
+        e->suichkContinue->setChecked(false);
+        e->suibtSave->click();
+        EXPECT_FALSE(e->isVisible());
+    });
+    w.bAdd->run();
+    EXPECT_EQ(ScalarQuery(db(), "select string_agg(EmployeeCode, ',' order by EmployeeCode) from JBEmployee "
+                                "where EmployeeName='Bea'").toString(),
+              "002,003");
 }
 
 TEST_F(Staff, SexAndDiplomaAreStoredAsWrittenAndShownTranslated)
@@ -389,6 +410,9 @@ TEST_F(Staff, ExpenseChecksComeInOrderAndNoCodeIsProposed)
             e->suibtSave->click();
             EXPECT_EQ(boxes->messages().value(0), c.message);
             EXPECT_TRUE(e->edtExpenseCode->text() == QLatin1String(c.code));
+            if (e->isVisible())   // the focus goes to the missing field
+                EXPECT_TRUE(e->focusWidget() == e->edtExpenseCode || e->focusWidget() == e->edtExpenseName
+                            || e->focusWidget() == e->edtType);
             if (e->isVisible())
                 e->reject();   // the question about unsaved input is answered Yes
         });
@@ -571,6 +595,28 @@ TEST_F(Staff, TheWindowsAreRegisteredWithTheirRoutinesAndCommands)
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->objectName(), e.objectName);
     }
+    // The routines open these pickers; salesmen are picked in the employee picker.
+    using Routine = bool (*)(const QString&, const QString&, const QString&, DataSet&);
+    const struct {
+        Routine routine;
+        const char* column;
+        const char* dialog;
+    } pickers[] = {{FindOrPickEmployee, "EmployeeCode", "TfrmSelectEmployee"},
+                   {FindOrPickSalesman, "EmployeeCode", "TfrmSelectEmployee"},
+                   {FindOrPickStore, "StoreCode", "TfrmSelectStore"},
+                   {FindOrPickExpense, "ExpenseCode", "TfrmSelectExpense"}};
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.dialog);
+        QString shown;
+        onNextDialog([&](QDialog* d) {
+            shown = QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        });
+        DataSet ds;
+        EXPECT_FALSE(p.routine(p.column, "none", "", ds));
+        EXPECT_EQ(shown, p.dialog);
+    }
+
     std::unique_ptr<TfrmTypeBase> tree(CreateTypeTree("jbexpensetype", &owner));
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->windowTitle(), "费用/收入类别");
