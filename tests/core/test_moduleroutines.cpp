@@ -84,8 +84,11 @@ TEST_F(ModuleRoutines, OpenModuleFieldsAndKeyField)
     fields.setValue("FieldWidth", 60);
     fields.post();
     BatchWriter::write(db(), fields);
-    EXPECT_EQ(ScalarQuery(db(), "select FieldWidth from XTSqlField where SqFieldName='UserCode'").toInt(), 60);
-    ExecPlain(db(), "delete from XTSqlField where SqFieldName='UserCode'");
+    // Other modules have a UserCode column too.
+    EXPECT_EQ(ScalarQuery(db(), "select FieldWidth from XTSqlField where DataNo='SQLTestOrder' and SqFieldName='UserCode'")
+                  .toInt(),
+              60);
+    ExecPlain(db(), "delete from XTSqlField where DataNo='SQLTestOrder' and SqFieldName='UserCode'");
 
     EXPECT_FALSE(OpenModuleFields("SQLNoColumns", fields));
     EXPECT_EQ(boxes->messagesOfKind(mbkInfo), QStringList{kNoSql});
