@@ -74,13 +74,13 @@ TfrmClientEdit::TfrmClientEdit(QWidget* owner) : TfrmPartnerEdit(QStringLiteral(
     addEdit(5, 2, "edtBankAccount", QStringLiteral("银行账号"), QStringLiteral("BankAccount"));
     addEdit(6, 0, "edtAddress", QStringLiteral("地址"), QStringLiteral("Address"), 3);
     addEdit(7, 0, "edtSendAddress", QStringLiteral("送货地址"), QStringLiteral("SendAddress"), 3);
-    addAmount(8, 0, "edtSDayMax", QStringLiteral("信用天数"), QStringLiteral("SDayMax"));
+    addAmount(8, 0, "edtSDayMax", QStringLiteral("信用天数"), QStringLiteral("SDayMax"), -1);
     addAmount(8, 1, "edtSAmountMax", QStringLiteral("信用金额"), QStringLiteral("SAmountMax"));
     edtOpening = addAmount(8, 2, "edtPreAmount", QStringLiteral("期初应收"), QStringLiteral("PreAmount"));
     edtBalance = addShown(9, 0, "edtNeedRecive", QStringLiteral("应收款"), QStringLiteral("NeedRecive"));
     addShown(9, 1, "edtAdvanceAmount", QStringLiteral("预收款"), QStringLiteral("AdvanceAmount"));
     addShown(9, 2, "edtSaleAmount", QStringLiteral("销售总金额"), QStringLiteral("SaleAmount"));
-    addShown(10, 0, "edtSaleCount", QStringLiteral("销售总次数"), QStringLiteral("SaleCount"));
+    addShown(10, 0, "edtSaleCount", QStringLiteral("销售总次数"), QStringLiteral("SaleCount"), -1);
     cmbSource = combo(10, 1, "cmbSource", QStringLiteral("客户来源"), QStringLiteral("KHSoureceNo"));
     cmbStatus = combo(10, 2, "cmbStatus", QStringLiteral("客户状态"), QStringLiteral("KHStatusNo"));
     cmbCredit = combo(11, 0, "cmbCredit", QStringLiteral("信用等级"), QStringLiteral("CreditNo"));
@@ -107,7 +107,8 @@ TfrmClientEdit::TfrmClientEdit(QWidget* owner) : TfrmPartnerEdit(QStringLiteral(
     bindField(chkStopFlag, QStringLiteral("StopFlag"));
     connect(btType, &QPushButton::clicked, this, &TfrmClientEdit::btTypeClick);
     connect(btEmployee, &QPushButton::clicked, this, &TfrmClientEdit::btEmployeeClick);
-    resize(860, 600);
+    grid->setRowStretch(grid->rowCount(), 1);
+    resize(860, sizeHint().height());
 }
 
 void TfrmClientEdit::openLookups()

@@ -74,9 +74,25 @@ QLineEdit* TfrmPartnerEdit::addEdit(int row, int pair, const char* name, const Q
     return e;
 }
 
-QLineEdit* TfrmPartnerEdit::addAmount(int row, int pair, const char* name, const QString& caption, const QString& field)
+void TfrmPartnerEdit::showDecimals(QLineEdit* e, int decimals)
+{
+    if (decimals < 0)
+        return;
+    // Values put into the edit by the program (not typed) show a fixed number of decimals.
+    connect(e, &QLineEdit::textChanged, this, [e, decimals](const QString& text) {
+        if (e->isModified() || text.isEmpty())
+            return;
+        const std::optional<Decimal> d = Decimal::parse(text);
+        if (d && d->toString(decimals) != text)
+            e->setText(d->toString(decimals));
+    });
+}
+
+QLineEdit* TfrmPartnerEdit::addAmount(int row, int pair, const char* name, const QString& caption, const QString& field,
+                                      int decimals)
 {
     QLineEdit* e = addEdit(row, pair, name, caption, field);
+    showDecimals(e, decimals);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*")), e));
     // The plain text binding would refuse "-" or "." while they are being typed: an
@@ -95,9 +111,11 @@ QLineEdit* TfrmPartnerEdit::addAmount(int row, int pair, const char* name, const
     return e;
 }
 
-QLineEdit* TfrmPartnerEdit::addShown(int row, int pair, const char* name, const QString& caption, const QString& field)
+QLineEdit* TfrmPartnerEdit::addShown(int row, int pair, const char* name, const QString& caption, const QString& field,
+                                     int decimals)
 {
     QLineEdit* e = addEdit(row, pair, name, caption, field);
+    showDecimals(e, decimals);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setFocusPolicy(Qt::NoFocus);
@@ -166,7 +184,7 @@ void TfrmPartnerEdit::showBalancePreview()
     const Decimal opened = intEdit == 1 ? Decimal(0) : fltOldFirstAmount;
     const Decimal base = intEdit == 1 ? Decimal(0) : fltOldBalance;
     const Decimal now = Decimal::fromVariant(dtsBaseInfo->value(balance.openingField));
-    edtBalance->setText((base + now - opened).toNormalizedString());
+    edtBalance->setText((base + now - opened).toString(2));
 }
 
 bool TfrmPartnerEdit::fieldEmpty(const QString& field) const

@@ -71,10 +71,13 @@ protected:
     QGridLayout* grid = nullptr;
     void place(int row, int pair, const QString& caption, QWidget* control, int pairs = 1);
     QLineEdit* addEdit(int row, int pair, const char* name, const QString& caption, const QString& field, int pairs = 1);
-    // An exact amount: only numbers are taken, never through floating point.
-    QLineEdit* addAmount(int row, int pair, const char* name, const QString& caption, const QString& field);
+    // An exact amount: only numbers are taken, never through floating point. Shown
+    // with `decimals` digits after the point (-1: as few as the value needs).
+    QLineEdit* addAmount(int row, int pair, const char* name, const QString& caption, const QString& field,
+                         int decimals = 2);
     // A value documents keep: shown, never edited here.
-    QLineEdit* addShown(int row, int pair, const char* name, const QString& caption, const QString& field);
+    QLineEdit* addShown(int row, int pair, const char* name, const QString& caption, const QString& field,
+                        int decimals = 2);
     // A read-only name with its "......." button.
     QLineEdit* addPicked(int row, int pair, const char* name, const QString& caption, const QString& field,
                          QPushButton*& button, const char* buttonName);
@@ -82,6 +85,7 @@ protected:
 
 private:
     void showBalancePreview();
+    void showDecimals(QLineEdit* e, int decimals);
     bool fieldEmpty(const QString& field) const;
 };
 

@@ -43,13 +43,13 @@ TfrmSupplierEdit::TfrmSupplierEdit(QWidget* owner) : TfrmPartnerEdit(QStringLite
     addEdit(5, 0, "edtBankAccount", QStringLiteral("银行账号"), QStringLiteral("BankAccount"), 2);
     addEdit(6, 0, "edtAddress", QStringLiteral("地址"), QStringLiteral("Address"), 3);
     addEdit(7, 0, "edtSendAddress", QStringLiteral("收货地址"), QStringLiteral("SendAddress"), 3);
-    addAmount(8, 0, "edtPDayMax", QStringLiteral("信用天数"), QStringLiteral("PDayMax"));
+    addAmount(8, 0, "edtPDayMax", QStringLiteral("信用天数"), QStringLiteral("PDayMax"), -1);
     addAmount(8, 1, "edtPAmountMax", QStringLiteral("信用金额"), QStringLiteral("PAmountMax"));
     edtOpening = addAmount(8, 2, "edtPreAmount", QStringLiteral("期初应付"), QStringLiteral("PreAmount"));
     edtBalance = addShown(9, 0, "edtNeedPay", QStringLiteral("应付款"), QStringLiteral("NeedPay"));
     addShown(9, 1, "edtAdvanceAmount", QStringLiteral("预付款"), QStringLiteral("AdvanceAmount"));
     addShown(9, 2, "edtBuyAmount", QStringLiteral("采购总金额"), QStringLiteral("BuyAmount"));
-    addShown(10, 0, "edtBuyCount", QStringLiteral("采购总次数"), QStringLiteral("BuyCount"));
+    addShown(10, 0, "edtBuyCount", QStringLiteral("采购总次数"), QStringLiteral("BuyCount"), -1);
     addEdit(11, 0, "edtMemo", QStringLiteral("备注"), QStringLiteral("Memo"), 3);
     chkStopFlag = new QCheckBox(QStringLiteral("停用"), pnlBody);
     chkStopFlag->setObjectName(QStringLiteral("chkStopFlag"));
@@ -57,7 +57,8 @@ TfrmSupplierEdit::TfrmSupplierEdit(QWidget* owner) : TfrmPartnerEdit(QStringLite
     bindField(chkStopFlag, QStringLiteral("StopFlag"));
     connect(btType, &QPushButton::clicked, this, &TfrmSupplierEdit::btTypeClick);
     connect(btEmployee, &QPushButton::clicked, this, &TfrmSupplierEdit::btEmployeeClick);
-    resize(860, 480);
+    grid->setRowStretch(grid->rowCount(), 1);
+    resize(860, sizeHint().height());
 }
 
 bool TfrmSupplierEdit::eventFilter(QObject* watched, QEvent* e)

@@ -173,7 +173,7 @@ TEST_P(PartnerBalanceShift, SaveMovesTheStoredBalanceByTheChangeOfTheOpening)
             retype(e->edtName, "Alpha Ltd");
         e->suibtSave->click();
         EXPECT_FALSE(e->isVisible()) << boxes->messages().join('|').toStdString();
-        EXPECT_EQ(e->edtBalance->text(), Decimal::fromString(c.expected).toNormalizedString());
+        EXPECT_EQ(e->edtBalance->text(), Decimal::fromString(c.expected).toString(2));
     });
     w->bEdit->run();
     EXPECT_EQ(amount(c.kind, t.balance, "A01"), Decimal::fromString(c.expected).toString(2));
