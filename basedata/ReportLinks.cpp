@@ -1,6 +1,5 @@
 #include "ReportLinks.h"
 
-#include "Language.h"
 #include "Main/MainCommands.h"
 #include "MainForm.h"
 #include "RootBaseInfo.h"
@@ -25,40 +24,47 @@ TfrmMain* mainWindow()
 
 QMenu* ReportDropDown(TfrmRootBaseInfo* list)
 {
-    if (auto* menu = list->findChild<QMenu*>(QStringLiteral("suipopReport")))
-        return menu;
+    if (auto* existing = list->findChild<QMenu*>(QStringLiteral("suipopReport")))
+        return existing;
     auto* menu = new QMenu(list);
     menu->setObjectName(QStringLiteral("suipopReport"));
-    auto* bbtAA = new QAction(TranslateText(QStringLiteral("报表")), list);
+    auto* bbtAA = new QAction(QStringLiteral("报表"), list);
     bbtAA->setObjectName(QStringLiteral("bbtAA"));
     bbtAA->setMenu(menu);
-    // Beside the export button, as the tool bar is laid out.
     list->suitbHead->insertAction(list->bExcel, bbtAA);
     if (auto* b = qobject_cast<QToolButton*>(list->suitbHead->widgetForAction(bbtAA)))
         b->setPopupMode(QToolButton::InstantPopup);
+    // A report window that is not built yet leaves its item disabled.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const MainCommand* c = FindMainCommand(a->objectName());
+            if (c && *c->sameAs)
+                c = FindMainCommand(QString::fromUtf8(c->sameAs));
+            a->setEnabled(c && bool(WindowFactoryFor(QString::fromUtf8(c->target))));
+        }
+    });
     return menu;
 }
 
 void AddReportMenuItem(QMenu* menu, const QString& commandName)
 {
-    if (commandName == QLatin1String("-")) {
+    if (commandName.isEmpty() || commandName == QLatin1String("-")) {
         menu->addSeparator();
         return;
     }
     const MainCommand* c = FindMainCommand(commandName);
     if (!c)
         return;
-    TfrmMain* main = mainWindow();
-    QAction* original = main ? main->commandAction(commandName) : nullptr;
-    auto* item = menu->addAction(original ? original->text() : TranslateText(QString::fromUtf8(c->caption)));
+    // Owned by the window, so that its caption is translated with the window's own.
+    auto* item = new QAction(QString::fromUtf8(c->caption), menu->parentWidget() ? menu->parentWidget() : menu);
     item->setObjectName(commandName);
-    if (original)
-        item->setEnabled(original->isEnabled());
     QObject::connect(item, &QAction::triggered, item, [commandName] {
-        // The main window runs it, as a click in its own menu would.
         if (TfrmMain* m = mainWindow())
             m->runCommand(commandName);
     });
+    menu->addAction(item);
 }
 
 void SetReportMenuItems(QMenu* menu, const QStringList& commandNames)

@@ -1,0 +1,37 @@
+#pragma once
+// Kinds of other receipts and issues (JBSTInOutType): the list and its record editor.
+// A new kind takes the table's largest key plus 1 and is never a system kind.
+#include "RootBaseInfo.h"
+#include "RootSet.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+class TfrmInOutTypeEdit : public TfrmRootSet {
+    Q_OBJECT
+public:
+    explicit TfrmInOutTypeEdit(QWidget* owner);
+
+    QLineEdit* edtName;
+    QGroupBox* rgInOutFlag;          // "出入库类型": 0 receipt, 1 issue
+    QRadioButton* rbIn;
+    QRadioButton* rbOut;
+    QButtonGroup* grpInOutFlag;
+
+    void IniForm() override;
+    void SaveData() override;
+
+protected:
+    bool CheckInput() override;
+
+private:
+    void showInOutFlag();
+};
+
+class TfrmInOutTypeInFo : public TfrmRootBaseInfo {
+    Q_OBJECT
+public:
+    explicit TfrmInOutTypeInFo(QWidget* parent = nullptr);
+};
