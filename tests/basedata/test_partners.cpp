@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <memory>
 
 namespace {
@@ -145,6 +146,7 @@ struct BalanceCase {
     const char* typed;      // the new opening balance; null: only the name is changed
     const char* expected;   // the balance stored after the save
 };
+void PrintTo(const BalanceCase& c, std::ostream* os) { *os << c.name; }
 
 class PartnerBalanceShift : public Partners, public ::testing::WithParamInterface<BalanceCase> {};
 
@@ -197,6 +199,7 @@ struct NewPartnerCase {
     const char* typed;      // opening balance typed; null: none
     const char* expected;
 };
+void PrintTo(const NewPartnerCase& c, std::ostream* os) { *os << c.name; }
 
 class NewPartnerBalance : public Partners, public ::testing::WithParamInterface<NewPartnerCase> {};
 
@@ -275,6 +278,7 @@ struct MarkCase {
     const char* before;     // OperatorRight of the existing customer; null: none
     const char* expected;   // null: none
 };
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 
 class OperatorMark : public Partners, public ::testing::WithParamInterface<MarkCase> {};
 
@@ -324,6 +328,7 @@ struct ListIndexCase {
     int priceLevel;
     int accounType;
 };
+void PrintTo(const ListIndexCase& c, std::ostream* os) { *os << c.name; }
 
 class ListIndexes : public Partners, public ::testing::WithParamInterface<ListIndexCase> {};
 
@@ -372,6 +377,7 @@ struct CodeCase {
     QStringList existing;
     const char* expected;
 };
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
 
 class ProposedCode : public Partners, public ::testing::WithParamInterface<CodeCase> {};
 
@@ -413,6 +419,7 @@ struct RequiredCase {
     const char* message;
     const char* focused;   // object name of the control that gets the focus
 };
+void PrintTo(const RequiredCase& c, std::ostream* os) { *os << c.name; }
 
 class RequiredFields : public Partners, public ::testing::WithParamInterface<RequiredCase> {};
 
@@ -469,6 +476,7 @@ struct FailureCase {
     const char* code;
     bool refuseMark;   // the server refuses the operator mark (after the row was written)
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedSave : public Partners, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -522,6 +530,7 @@ struct QuickCase {
     const char* text;
     QStringList expected;   // codes found, in key order
 };
+void PrintTo(const QuickCase& c, std::ostream* os) { *os << c.name; }
 
 class QuickSearch : public Partners, public ::testing::WithParamInterface<QuickCase> {
 protected:
