@@ -312,7 +312,7 @@ TEST_F(CounterEdits, AddingAStoreBesideTheListSelectsTheLastStoreEvenWhenCancell
             EXPECT_EQ(s->strTableKey, "StoreNo");
             EXPECT_TRUE(s->strKeyValue.isEmpty());
             EXPECT_EQ(s->intEdit, 1);
-            EXPECT_TRUE(s->strBaseSQL.contains("From JBStore a Where 1=2")) << s->strBaseSQL.toStdString();
+            EXPECT_TRUE(s->strBaseSQL.contains("From JBStore a") && s->strBaseSQL.endsWith("Where 1=2")) << s->strBaseSQL.toStdString();
             if (!c.adds) {
                 s->reject();
             } else if (c.registered) {
