@@ -14,6 +14,7 @@
 #include "QuickSearch.h"
 #include "ReportLinks.h"
 #include "SqlUtil.h"
+#include "StaffCommon.h"
 #include "TypeBase.h"
 #include "UserLog.h"
 
@@ -209,8 +210,7 @@ bool TfrmPartnerEdit::CheckInput()
     // Name before code.
     for (const auto& [field, caption] : {std::pair{strNameField, strNameCaption}, std::pair{strCodeField, strCodeCaption}}) {
         if (fieldEmpty(field)) {
-            ShowInfoBox(QStringLiteral("【") + TranslateText(caption) + QStringLiteral("】")
-                        + TranslateText(QStringLiteral("不能为空")));
+            ShowInfoBox(EmptyFieldText(caption));
             if (QWidget* w = controlOf(field))
                 w->setFocus();
             return false;
