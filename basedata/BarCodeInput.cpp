@@ -2,6 +2,7 @@
 
 #include "Language.h"
 #include "MessageBox.h"
+#include "StaffCommon.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -87,8 +88,7 @@ void TfrmBarCodeInPut::showEvent(QShowEvent* event)
 void TfrmBarCodeInPut::suibtOKClick()
 {
     if (suidbBarCode->text().isEmpty()) {
-        ShowErrorBox(QStringLiteral("【") + TranslateText(QStringLiteral("条形码")) + QStringLiteral("】")
-                     + TranslateText(QStringLiteral("不能为空")));
+        ShowErrorBox(EmptyFieldText(QStringLiteral("条形码")));
         suidbBarCode->setFocus();
         return;
     }

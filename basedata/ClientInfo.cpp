@@ -165,14 +165,23 @@ TfrmClientInfo::TfrmClientInfo(QWidget* parent) : TfrmPartnerInfo(QStringLiteral
     blnPaged = true;
     typeTable = {QStringLiteral("JBClientType"), QStringLiteral("TypeNo"), QStringLiteral("TypeName")};
     SetupTypeTree(QStringLiteral("客户类别"));
-    strQuikCodeField = QStringLiteral("ClientCode");
-    strQuikNameField = QStringLiteral("ClientName");
-    setQuickCaptions(QStringLiteral("客户编号"), QStringLiteral("客户名称"));
+    setQuickSearch(QStringLiteral("ClientCode"), QStringLiteral("客户编号"), QStringLiteral("ClientName"),
+                   QStringLiteral("客户名称"));
     frmSRootSet = new TfrmClientEdit(this);
-    for (const char* caption : {"销售订单汇总表", "销售订单明细表", "销售退回单汇总表", "销售退回单明细表", "销售出库单汇总表",
-                                "销售出库单明细表", "客户销售汇总表", "客户销售明细表", "客户销售毛利汇总表", "应收款汇总表",
-                                "应收款明细表", "客户催款统计表"})
-        AddReportMenuItem(QString::fromUtf8(caption));
+    setReportMenuItems({
+        "N97",   // 销售订单汇总表
+        "N98",   // 销售订单明细表
+        "N100",  // 销售退回单汇总表
+        "N101",  // 销售退回单明细表
+        "N119",  // 销售出库单汇总表
+        "N120",  // 销售出库单明细表
+        "N184",  // 客户销售汇总表
+        "N185",  // 客户销售明细表
+        "N211",  // 客户销售毛利汇总表
+        "N208",  // 应收款汇总表
+        "N209",  // 应收款明细表
+        "N252",  // 客户催款统计表
+    });
 }
 
 TfrmSelectClient::TfrmSelectClient(QWidget* parent) : TfrmSelect(QStringLiteral("frmSelectClient"), parent)

@@ -12,11 +12,12 @@
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "Main/MainCommands.h"
-#include "MainForm.h"
 #include "MessageBox.h"
 #include "ModuleMeta.h"
 #include "PagedQueryModel.h"
 #include "PriceStock.h"
+#include "QuickSearch.h"
+#include "ReportLinks.h"
 #include "RootSet.h"
 #include "SelectGoods.h"
 #include "UserLog.h"
@@ -50,14 +51,6 @@ const char* const kReportCommands[] = {
     "NReportNewSale",  // 新商品进销存统计
 };
 
-TfrmMain* MainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<TfrmMain*>(w))
-            return m;
-    return nullptr;
-}
-
 } // namespace
 
 TfrmGoodsInfo::TfrmGoodsInfo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral("frmGoodsInfo"), parent)
@@ -78,54 +71,30 @@ TfrmGoodsInfo::TfrmGoodsInfo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral(
 
     // Tool bar: the inherited query becomes the advanced one beside the quick search.
     bQuery->setText(QStringLiteral("高级查询"));
-    btBB = new QAction(QStringLiteral("快速查询"), this);
-    btBB->setObjectName(QStringLiteral("btBB"));
     ToolButton2 = new QAction(QStringLiteral("导入辅助条码"), this);
     ToolButton2->setObjectName(QStringLiteral("ToolButton2"));
-    suipopReport = new QMenu(this);
-    suipopReport->setObjectName(QStringLiteral("suipopReport"));
-    bbtAA = new QToolButton(this);
-    bbtAA->setObjectName(QStringLiteral("bbtAA"));
-    bbtAA->setText(QStringLiteral("报表"));
-    bbtAA->setMenu(suipopReport);
-    bbtAA->setPopupMode(QToolButton::InstantPopup);
-    bbtAA->setAutoRaise(true);
-    suitbHead->insertWidget(bExcel, bbtAA);
+    suipopReport = ReportDropDown(this);
+    bbtAA = findChild<QAction*>(QStringLiteral("bbtAA"));
     const QList<QAction*> bar = suitbHead->actions();
     const int queryAt = int(bar.indexOf(bQuery));
     QAction* afterQuery = queryAt >= 0 && queryAt + 1 < bar.size() ? bar.at(queryAt + 1) : nullptr;
-    suitbHead->insertAction(afterQuery, btBB);
-    suitbHead->insertAction(afterQuery, ToolButton2);
-
     // Quick-search panel above the grid.
-    pnlQuik = new QWidget(this);
-    pnlQuik->setObjectName(QStringLiteral("pnlQuik"));
-    auto* quick = new QHBoxLayout(pnlQuik);
-    quick->setContentsMargins(4, 2, 4, 2);
-    suiEdtCode = new QLineEdit(pnlQuik);
-    suiEdtCode->setObjectName(QStringLiteral("suiEdtCode"));
-    suiEdtName = new QLineEdit(pnlQuik);
-    suiEdtName->setObjectName(QStringLiteral("suiEdtName"));
-    SpeedButton1 = new QPushButton(QStringLiteral("查询"), pnlQuik);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setAutoDefault(false);
-    quick->addWidget(new QLabel(QStringLiteral("商品编号"), pnlQuik));
-    quick->addWidget(suiEdtCode);
-    quick->addWidget(new QLabel(QStringLiteral("商品名称"), pnlQuik));
-    quick->addWidget(suiEdtName);
-    quick->addWidget(SpeedButton1);
-    quick->addStretch();
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, pnlQuik);
-    pnlQuik->hide();
+    pnlQuik = new TQuickSearchPanel(this, afterQuery, "suiEdtCode", "suiEdtName");
+    pnlQuik->setCaptions(QStringLiteral("商品编号"), QStringLiteral("商品名称"));
+    pnlQuik->codeField = QStringLiteral("a.GoodsCode");
+    pnlQuik->nameField = QStringLiteral("a.GoodsName");
+    btBB = pnlQuik->btBB;
+    suiEdtCode = pnlQuik->edtCode;
+    suiEdtName = pnlQuik->edtName;
+    SpeedButton1 = pnlQuik->SpeedButton1;
+    suitbHead->insertAction(afterQuery, ToolButton2);
 
     // The goods list deletes and exports in its own way.
     disconnect(bDeleteOrder, &TBrimAction::execute, this, &TfrmRootBaseInfo::bDeleteOrderExecute);
     disconnect(bExcel, &TBrimAction::execute, this, &TfrmRootBaseInfo::bExcelExecute);
     connect(bDeleteOrder, &TBrimAction::execute, this, &TfrmGoodsInfo::bDeleteOrderExecute);
     connect(bExcel, &TBrimAction::execute, this, &TfrmGoodsInfo::bExcelExecute);
-    connect(btBB, &QAction::triggered, this, &TfrmGoodsInfo::btBBClick);
     connect(ToolButton2, &QAction::triggered, this, &TfrmGoodsInfo::ToolButton2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmGoodsInfo::SpeedButton1Click);
 
     opgImport = [](QWidget* parent) {
         return QFileDialog::getOpenFileName(parent, QString(), QString(),
@@ -136,24 +105,10 @@ TfrmGoodsInfo::TfrmGoodsInfo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral(
 void TfrmGoodsInfo::IniForm()
 {
     TfrmRootBaseInfo::IniForm();
-    suipopReport->clear();
+    QStringList commands;
     for (const char* command : kReportCommands)
-        AddReportMenuItem(suipopReport, QLatin1String(command));
-}
-
-QAction* TfrmGoodsInfo::AddReportMenuItem(QMenu* menu, const QString& commandName)
-{
-    const MainCommand* c = FindMainCommand(commandName);
-    if (!c)
-        return nullptr;
-    auto* item = menu->addAction(TranslateText(QString::fromUtf8(c->caption)));
-    item->setObjectName(commandName);
-    item->setEnabled(static_cast<bool>(WindowFactoryFor(QString::fromUtf8(c->target))));
-    connect(item, &QAction::triggered, this, [commandName] {
-        if (TfrmMain* main = MainWindow())
-            main->runCommand(commandName);
-    });
-    return item;
+        commands << QLatin1String(command);
+    SetReportMenuItems(suipopReport, commands);
 }
 
 void MaskCostColumn(TBrimGrid* grid, const QString& field)
@@ -207,19 +162,12 @@ void TfrmGoodsInfo::bDeleteOrderExecute()
 
 void TfrmGoodsInfo::SpeedButton1Click()
 {
-    if (strBSQL.isEmpty())
-        return;
-    QVariantList values;
-    const QString condition = GoodsQuickSearchCondition(suiEdtCode->text(), suiEdtName->text(), values);
-    if (OpenList(condition, values) && rowCount() > 0)
-        setCurrentRow(0);
+    pnlQuik->search();
 }
 
 void TfrmGoodsInfo::btBBClick()
 {
-    pnlQuik->setVisible(!pnlQuik->isVisible());
-    if (pnlQuik->isVisible())
-        suiEdtCode->setFocus();
+    pnlQuik->toggle();
 }
 
 void TfrmGoodsInfo::bExcelExecute()

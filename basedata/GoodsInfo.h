@@ -2,6 +2,7 @@
 // The goods list: the goods of the account set beside their category tree, read a
 // page at a time, with a quick search, a delete that also removes the rows that hang
 // on a goods, the export of the extra barcodes and their import from a workbook.
+#include "QuickSearch.h"
 #include "RootBaseInfo.h"
 
 #include <functional>
@@ -9,8 +10,6 @@
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolButton;
-class QWidget;
 
 // Shows a cost column of a grid as "******" to operators without the right
 // "CostPriceView"; the values themselves stay.
@@ -22,13 +21,13 @@ public:
     explicit TfrmGoodsInfo(QWidget* parent = nullptr);
 
     QTreeWidget* suitreeGoodsType = nullptr;
-    QWidget* pnlQuik;
+    TQuickSearchPanel* pnlQuik;
     QLineEdit* suiEdtCode;
     QLineEdit* suiEdtName;
     QPushButton* SpeedButton1;     // "查询" of the quick-search panel
     QAction* btBB;                 // "快速查询": shows or hides the panel
     QAction* ToolButton2;          // "导入辅助条码"
-    QToolButton* bbtAA;            // "报表"
+    QAction* bbtAA;                // "报表"
     QMenu* suipopReport;
 
     // The open dialog of the barcode import (opgImport): the chosen file, empty when
@@ -38,10 +37,6 @@ public:
     void IniForm() override;
     void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
     bool CanPrint() override;
-
-    // Adds the main menu's command of that name to the "报表" drop-down: same caption,
-    // same window; disabled while the program has no such window.
-    QAction* AddReportMenuItem(QMenu* menu, const QString& commandName);
 
 public slots:
     void bDeleteOrderExecute();

@@ -111,17 +111,3 @@ TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const report::R
     }
     return result;
 }
-
-QString GoodsQuickSearchCondition(const QString& code, const QString& name, QVariantList& values)
-{
-    QString condition = QStringLiteral(" 1=1 ");
-    if (!code.isEmpty()) {
-        condition += QStringLiteral(" And a.GoodsCode ILIKE ? ");
-        values << QStringLiteral("%") + LikeLiteral(code) + QLatin1Char('%');
-    }
-    if (!name.isEmpty()) {
-        condition += QStringLiteral(" And a.GoodsName ILIKE ? ");
-        values << QStringLiteral("%") + LikeLiteral(name) + QLatin1Char('%');
-    }
-    return condition;
-}

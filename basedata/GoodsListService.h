@@ -42,8 +42,3 @@ TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const report::R
 // A sheet cell as the text a code is made of: whole numbers without a decimal part or
 // exponent (a barcode typed into a cell becomes a number), texts trimmed.
 QString CellCodeText(const QVariant& cell);
-
-// The quick search of the goods list: " 1=1 " and, for each text given, its column
-// containing the text (without regard to case, typed wildcards taken literally). The
-// texts are bound: values receives one pattern per text.
-QString GoodsQuickSearchCondition(const QString& code, const QString& name, QVariantList& values);

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "StaffCommon.h"
 #include "UserLog.h"
 
 #include <QButtonGroup>
@@ -73,7 +74,7 @@ bool TfrmInOutTypeEdit::CheckInput()
 {
     const bool any = dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty();
     auto message = [](const QString& caption) {
-        ShowInfoBox(QStringLiteral("【") + TranslateText(caption) + QStringLiteral("】") + TranslateText(QStringLiteral("不能为空")));
+        ShowInfoBox(EmptyFieldText(caption));
     };
     if (!any || dtsBaseInfo->value(QStringLiteral("Name")).toString().trimmed().isEmpty()) {
         message(QStringLiteral("名称"));

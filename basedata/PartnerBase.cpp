@@ -11,7 +11,10 @@
 #include "MessageBox.h"
 #include "ModuleMeta.h"
 #include "Numbering.h"
+#include "QuickSearch.h"
+#include "ReportLinks.h"
 #include "SqlUtil.h"
+#include "StaffCommon.h"
 #include "TypeBase.h"
 #include "UserLog.h"
 
@@ -207,8 +210,7 @@ bool TfrmPartnerEdit::CheckInput()
     // Name before code.
     for (const auto& [field, caption] : {std::pair{strNameField, strNameCaption}, std::pair{strCodeField, strCodeCaption}}) {
         if (fieldEmpty(field)) {
-            ShowInfoBox(QStringLiteral("【") + TranslateText(caption) + QStringLiteral("】")
-                        + TranslateText(QStringLiteral("不能为空")));
+            ShowInfoBox(EmptyFieldText(caption));
             if (QWidget* w = controlOf(field))
                 w->setFocus();
             return false;
@@ -297,110 +299,37 @@ void TfrmPartnerEdit::btEmployeeClick()
 
 // ---------------------------------------------------------------- list
 
-namespace {
-
-TfrmMain* mainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<TfrmMain*>(w))
-            return m;
-    return nullptr;
-}
-
-} // namespace
-
 TfrmPartnerInfo::TfrmPartnerInfo(const QString& name, QWidget* parent) : TfrmRootBaseInfo(name, parent)
 {
-    btBB = new QAction(QStringLiteral("快速查询"), this);
-    btBB->setObjectName(QStringLiteral("btBB"));
-    suipopReport = new QMenu(this);
-    suipopReport->setObjectName(QStringLiteral("suipopReport"));
-    bbtAA = new QAction(QStringLiteral("报表"), this);
-    bbtAA->setObjectName(QStringLiteral("bbtAA"));
-    bbtAA->setMenu(suipopReport);
-    bbtAA->setVisible(false);
-    suitbHead->insertAction(bExcel, btBB);
-    suitbHead->insertAction(bExcel, bbtAA);
-    if (auto* b = qobject_cast<QToolButton*>(suitbHead->widgetForAction(bbtAA)))
-        b->setPopupMode(QToolButton::InstantPopup);
-    connect(btBB, &QAction::triggered, this, &TfrmPartnerInfo::btBBClick);
-    // A report whose window is not built yet is offered disabled, as in the main menu.
-    connect(suipopReport, &QMenu::aboutToShow, this, [this] {
-        for (QAction* a : suipopReport->actions())
-            a->setEnabled(bool(WindowFactoryFor(a->data().toString())));
-    });
-
-    pnlQuik = new QWidget(this);
-    pnlQuik->setObjectName(QStringLiteral("pnlQuik"));
-    auto* h = new QHBoxLayout(pnlQuik);
-    h->setContentsMargins(4, 2, 4, 2);
-    lblQuikCode = new QLabel(pnlQuik);
-    edtQuikCode = new QLineEdit(pnlQuik);
-    edtQuikCode->setObjectName(QStringLiteral("edtQuikCode"));
-    lblQuikName = new QLabel(pnlQuik);
-    edtQuikName = new QLineEdit(pnlQuik);
-    edtQuikName->setObjectName(QStringLiteral("edtQuikName"));
-    SpeedButton1 = new QPushButton(QStringLiteral("查询"), pnlQuik);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setAutoDefault(false);
-    h->addWidget(lblQuikCode);
-    h->addWidget(edtQuikCode);
-    h->addWidget(lblQuikName);
-    h->addWidget(edtQuikName);
-    h->addWidget(SpeedButton1);
-    h->addStretch();
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, pnlQuik);
-    pnlQuik->hide();
-    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmPartnerInfo::SpeedButton1Click);
+    pnlQuik = new TQuickSearchPanel(this, bExcel, "edtQuikCode", "edtQuikName");
+    pnlQuik->trimText = true;
+    btBB = pnlQuik->btBB;
+    edtQuikCode = pnlQuik->edtCode;
+    edtQuikName = pnlQuik->edtName;
+    SpeedButton1 = pnlQuik->SpeedButton1;
 }
 
-void TfrmPartnerInfo::setQuickCaptions(const QString& code, const QString& name)
+void TfrmPartnerInfo::setQuickSearch(const QString& codeField, const QString& codeCaption, const QString& nameField,
+                                     const QString& nameCaption)
 {
-    lblQuikCode->setText(code);
-    lblQuikName->setText(name);
+    pnlQuik->codeField = QStringLiteral("CAST(%1 AS text)").arg(codeField);
+    pnlQuik->nameField = QStringLiteral("CAST(%1 AS text)").arg(nameField);
+    pnlQuik->setCaptions(codeCaption, nameCaption);
 }
 
 void TfrmPartnerInfo::btBBClick()
 {
-    pnlQuik->setVisible(!pnlQuik->isVisible());
-    if (pnlQuik->isVisible())
-        edtQuikCode->setFocus();
+    pnlQuik->toggle();
 }
 
 void TfrmPartnerInfo::SpeedButton1Click()
 {
-    if (strBSQL.isEmpty())
-        return;
-    // Typed text is bound and taken literally inside the pattern.
-    QString condition = QStringLiteral(" 1=1 ");
-    QVariantList values;
-    const auto add = [&](const QString& field, const QString& text) {
-        if (text.isEmpty())
-            return;
-        condition += QStringLiteral(" And CAST(%1 AS text) ILIKE ? ").arg(field);
-        values << QStringLiteral("%") + LikeLiteral(text) + QStringLiteral("%");
-    };
-    add(strQuikCodeField, edtQuikCode->text().trimmed());
-    add(strQuikNameField, edtQuikName->text().trimmed());
-    if (OpenList(condition, values) && rowCount() > 0)
-        setCurrentRow(0);
+    pnlQuik->search();
 }
 
-void TfrmPartnerInfo::AddReportMenuItem(const QString& caption)
+void TfrmPartnerInfo::setReportMenuItems(const QStringList& commandNames)
 {
-    for (const MainCommand& c : MainCommandTable()) {
-        if (c.kind == CommandKind::Menu || QString::fromUtf8(c.caption) != caption)
-            continue;
-        const QString name = QString::fromUtf8(c.name);
-        const MainCommand* own = *c.sameAs ? FindMainCommand(QString::fromUtf8(c.sameAs)) : &c;
-        QAction* a = suipopReport->addAction(caption);
-        a->setObjectName(name);
-        a->setData(QString::fromUtf8(own ? own->target : c.target));
-        connect(a, &QAction::triggered, this, [name] {
-            if (TfrmMain* m = mainWindow())
-                m->runCommand(name);
-        });
-        bbtAA->setVisible(true);
-        return;
-    }
+    suipopReport = ReportDropDown(this);
+    bbtAA = findChild<QAction*>(QStringLiteral("bbtAA"));
+    SetReportMenuItems(suipopReport, commandNames);
 }

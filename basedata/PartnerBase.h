@@ -2,6 +2,7 @@
 // What the customer and supplier windows share: the list with its quick search and
 // its report links, and the editor that keeps the partner's running balance safe.
 #include "PartnerBalance.h"
+#include "QuickSearch.h"
 #include "RootBaseInfo.h"
 #include "RootSet.h"
 
@@ -94,25 +95,21 @@ class TfrmPartnerInfo : public TfrmRootBaseInfo {
 public:
     TfrmPartnerInfo(const QString& name, QWidget* parent);
 
-    QWidget* pnlQuik;            // quick search, hidden until "快速查询"
+    TQuickSearchPanel* pnlQuik;  // quick search, hidden until "快速查询"
     QLineEdit* edtQuikCode;
     QLineEdit* edtQuikName;
     QPushButton* SpeedButton1;
     QAction* btBB;               // "快速查询"
-    QAction* bbtAA;              // "报表", shown once a report link is added
-    QMenu* suipopReport;
-    QString strQuikCodeField;
-    QString strQuikNameField;
+    QAction* bbtAA = nullptr;    // "报表", made with the first report link
+    QMenu* suipopReport = nullptr;
 
-    // A copy of the main-menu command with this caption in the "报表" drop-down.
-    void AddReportMenuItem(const QString& caption);
-    void setQuickCaptions(const QString& code, const QString& name);
+    // The quick search on these columns, under these captions.
+    void setQuickSearch(const QString& codeField, const QString& codeCaption, const QString& nameField,
+                        const QString& nameCaption);
+    // The "报表" drop-down with copies of these main-menu commands (by name).
+    void setReportMenuItems(const QStringList& commandNames);
 
 public slots:
     void SpeedButton1Click();
     void btBBClick();
-
-private:
-    QLabel* lblQuikCode;
-    QLabel* lblQuikName;
 };

@@ -17,6 +17,7 @@
 #include "ModuleMeta.h"
 #include "Numbering.h"
 #include "ReportLinks.h"
+#include "StaffCommon.h"
 #include "UserLog.h"
 
 #include <QComboBox>
@@ -103,8 +104,7 @@ bool TfrmRePayEdit::CheckInput()
                                          std::pair{QStringLiteral("AccSubjectName"), QStringLiteral("账户名称")},
                                          std::pair{QStringLiteral("TypeNo"), QStringLiteral("会计科目")}}) {
         if (!any || !dtsBaseInfo->hasField(field) || dtsBaseInfo->value(field).toString().trimmed().isEmpty()) {
-            ShowInfoBox(QStringLiteral("【") + TranslateText(caption) + QStringLiteral("】")
-                        + TranslateText(QStringLiteral("不能为空")));
+            ShowInfoBox(EmptyFieldText(caption));
             return false;
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the employee, store and expense editors share.
+// Small pieces the base-data editors share.
 #include <QString>
 
 class DataSet;

@@ -83,14 +83,22 @@ TfrmSupplierInfo::TfrmSupplierInfo(QWidget* parent) : TfrmPartnerInfo(QStringLit
     strWhere = QStringLiteral("1=1");
     typeTable = {QStringLiteral("JBSupplierType"), QStringLiteral("SupplierTypeNo"), QStringLiteral("SupplierTypeName")};
     SetupTypeTree(QStringLiteral("供应商类别"));
-    strQuikCodeField = QStringLiteral("SupplierCode");
-    strQuikNameField = QStringLiteral("SupplierName");
-    setQuickCaptions(QStringLiteral("供应商编号"), QStringLiteral("供应商名称"));
+    setQuickSearch(QStringLiteral("SupplierCode"), QStringLiteral("供应商编号"), QStringLiteral("SupplierName"),
+                   QStringLiteral("供应商名称"));
     frmSRootSet = new TfrmSupplierEdit(this);
-    for (const char* caption : {"采购订单汇总表", "采购订单明细表", "采购退回单汇总表", "采购退回单明细表", "采购入库单汇总表",
-                                "采购入库单明细表", "供应商采购汇总表", "供应商采购明细表", "应付款汇总表", "应付款明细表",
-                                "供应商欠款统计"})
-        AddReportMenuItem(QString::fromUtf8(caption));
+    setReportMenuItems({
+        "N90",   // 采购订单汇总表
+        "N91",   // 采购订单明细表
+        "N93",   // 采购退回单汇总表
+        "N94",   // 采购退回单明细表
+        "N116",  // 采购入库单汇总表
+        "N117",  // 采购入库单明细表
+        "N172",  // 供应商采购汇总表
+        "N173",  // 供应商采购明细表
+        "N206",  // 应付款汇总表
+        "N207",  // 应付款明细表
+        "N253",  // 供应商欠款统计
+    });
 }
 
 TfrmSelectSupplier::TfrmSelectSupplier(QWidget* parent) : TfrmSelect(QStringLiteral("frmSelectSupplier"), parent)

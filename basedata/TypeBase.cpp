@@ -11,6 +11,7 @@
 #include "ModuleMeta.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
+#include "StaffCommon.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -76,14 +77,12 @@ void TfrmTypeEdit::suibtSaveClick()
         suidbCode->setText(code);
     }
     if (suidbCode->text().trimmed().isEmpty()) {
-        ShowInfoBox(QStringLiteral("【") + TranslateText(QStringLiteral("类别编号")) + QStringLiteral("】")
-                    + TranslateText(QStringLiteral("不能为空")));
+        ShowInfoBox(EmptyFieldText(QStringLiteral("类别编号")));
         suidbCode->setFocus();
         return;
     }
     if (suidnName->text().trimmed().isEmpty()) {
-        ShowInfoBox(QStringLiteral("【") + TranslateText(QStringLiteral("类别名称")) + QStringLiteral("】")
-                    + TranslateText(QStringLiteral("不能为空")));
+        ShowInfoBox(EmptyFieldText(QStringLiteral("类别名称")));
         suidnName->setFocus();
         return;
     }

@@ -1,0 +1,84 @@
+#include "QuickSearch.h"
+
+#include "FilterCondition.h"
+#include "RootBaseInfo.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+QString QuickSearchCondition(const QString& codeField, const QString& codeText, const QString& nameField,
+                             const QString& nameText, QVariantList& values)
+{
+    QString condition = QStringLiteral(" 1=1 ");
+    const auto add = [&](const QString& field, const QString& text) {
+        if (text.isEmpty())
+            return;
+        condition += QStringLiteral(" And %1 ILIKE ? ").arg(field);
+        values << QStringLiteral("%") + LikeLiteral(text) + QLatin1Char('%');
+    };
+    add(codeField, codeText);
+    add(nameField, nameText);
+    return condition;
+}
+
+TQuickSearchPanel::TQuickSearchPanel(TfrmRootBaseInfo* list, QAction* before, const char* codeEditName,
+                                     const char* nameEditName)
+    : QWidget(list), list(list)
+{
+    setObjectName(QStringLiteral("pnlQuik"));
+    btBB = new QAction(QStringLiteral("快速查询"), list);
+    btBB->setObjectName(QStringLiteral("btBB"));
+    list->suitbHead->insertAction(before, btBB);
+
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(4, 2, 4, 2);
+    lblCode = new QLabel(this);
+    edtCode = new QLineEdit(this);
+    edtCode->setObjectName(QString::fromLatin1(codeEditName));
+    lblName = new QLabel(this);
+    edtName = new QLineEdit(this);
+    edtName->setObjectName(QString::fromLatin1(nameEditName));
+    SpeedButton1 = new QPushButton(QStringLiteral("查询"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setAutoDefault(false);
+    h->addWidget(lblCode);
+    h->addWidget(edtCode);
+    h->addWidget(lblName);
+    h->addWidget(edtName);
+    h->addWidget(SpeedButton1);
+    h->addStretch();
+    static_cast<QVBoxLayout*>(list->layout())->insertWidget(1, this);
+    hide();
+    QObject::connect(btBB, &QAction::triggered, this, [this] { toggle(); });
+    QObject::connect(SpeedButton1, &QPushButton::clicked, this, [this] { search(); });
+}
+
+void TQuickSearchPanel::setCaptions(const QString& code, const QString& name)
+{
+    lblCode->setText(code);
+    lblName->setText(name);
+}
+
+void TQuickSearchPanel::toggle()
+{
+    setVisible(!isVisible());
+    if (isVisible())
+        edtCode->setFocus();
+}
+
+void TQuickSearchPanel::search()
+{
+    if (list->strBSQL.isEmpty())
+        return;
+    const QString code = trimText ? edtCode->text().trimmed() : edtCode->text();
+    const QString name = trimText ? edtName->text().trimmed() : edtName->text();
+    QVariantList values;
+    const QString condition = QuickSearchCondition(codeField, code, nameField, name, values);
+    if (list->OpenList(condition, values) && list->rowCount() > 0)
+        list->setCurrentRow(0);
+}
