@@ -17,11 +17,7 @@ TfrmBrandEdit::TfrmBrandEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmBr
     intCodeWidth = 0;   // brand codes are always typed
     auto* form = new QFormLayout(pnlBody);
     auto edit = [&](const char* name, const QString& caption, const QString& field) {
-        auto* e = new QLineEdit(pnlBody);
-        e->setObjectName(QLatin1String(name));
-        form->addRow(caption, e);
-        bindField(e, field);
-        return e;
+        return addEdit(form, name, caption, field);
     };
     edtBrandCode = edit("edtBrandCode", QStringLiteral("品牌编号"), QStringLiteral("BrandCode"));
     edtBrandName = edit("edtBrandName", QStringLiteral("品牌名称"), QStringLiteral("BrandName"));
@@ -44,10 +40,7 @@ bool TfrmBrandEdit::CheckInput()
     if (!TfrmRootSet::CheckInput())
         return false;
     // Lookups compare StopFlag with 0: a stored null would hide nothing but read oddly.
-    if (dtsBaseInfo->value(QStringLiteral("StopFlag")).isNull()) {
-        ensureEditing();
-        dtsBaseInfo->setValue(QStringLiteral("StopFlag"), 0);
-    }
+    ZeroIfNull(QStringLiteral("StopFlag"));
     return true;
 }
 

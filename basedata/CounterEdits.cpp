@@ -186,21 +186,8 @@ void TfrmPasswordRootSet::afterSave()
 void TfrmPasswordRootSet::SaveData()
 {
     QSqlDatabase db = DMFM->PADOConnetion1;
-    if (dtsBaseInfo->hasField(QStringLiteral("DownLogNo"))) {
-        ensureEditing();
-        dtsBaseInfo->setValue(QStringLiteral("DownLogNo"), MaxFieldValue(strTableName, QStringLiteral("DownLogNo")) + 1);
-    }
-    if (dtsBaseInfo->hasField(QStringLiteral("StopFlag")) && !dtsBaseInfo->isEmpty()
-        && dtsBaseInfo->value(QStringLiteral("StopFlag")).isNull()) {
-        ensureEditing();
-        dtsBaseInfo->setValue(QStringLiteral("StopFlag"), 0);
-    }
-    if (intEdit == 1) {
-        ensureEditing();
-        QString key;
-        NextSerialCode(strTableName, strTableKey, 6, key);
-        dtsBaseInfo->setValue(strTableKey, key);
-    }
+    ZeroIfNull(QStringLiteral("StopFlag"));
+    StampRow();
     WriteRowWithPassword(db, *dtsBaseInfo, strTableKey, strPasswordField, passwordChange(),
                          [this](QSqlDatabase& tx, const QString& key) { writeMore(tx, key); });
     SendRefreshList(parentWidget());

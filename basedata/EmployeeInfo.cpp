@@ -258,15 +258,7 @@ void TfrmEmployeeEdit::chkQTEmployeeFlagClick(bool checked)
 
 bool TfrmEmployeeEdit::CheckInput()
 {
-    if (FieldIsEmpty(*dtsBaseInfo, strCodeField)) {
-        QString code;
-        NextNumericCode(strTableName, strCodeField, intCodeWidth, code);
-        if (!code.isEmpty()) {
-            ensureEditing();
-            dtsBaseInfo->setValue(strCodeField, code);
-            loadControls();
-        }
-    }
+    ProposeCode();
     // The name is asked for before the code.
     const struct {
         QString field, caption;
@@ -296,8 +288,7 @@ bool TfrmEmployeeEdit::CheckInput()
     ensureEditing();
     if (dtsBaseInfo->value(QStringLiteral("DepartmentNo")).toString().trimmed().isEmpty())
         dtsBaseInfo->setValue(QStringLiteral("DepartmentNo"), QVariant());
-    if (dtsBaseInfo->value(QStringLiteral("StopFlag")).isNull())
-        dtsBaseInfo->setValue(QStringLiteral("StopFlag"), 0);
+    ZeroIfNull(QStringLiteral("StopFlag"));
     return true;
 }
 

@@ -29,11 +29,7 @@ TfrmExepenseEdit::TfrmExepenseEdit(QWidget* owner) : TfrmRootSet(QStringLiteral(
     intCodeWidth = 0;   // item codes are always typed
     auto* form = new QFormLayout(pnlBody);
     auto edit = [&](const char* name, const QString& caption, const QString& field) {
-        auto* e = new QLineEdit(pnlBody);
-        e->setObjectName(QLatin1String(name));
-        form->addRow(caption, e);
-        bindField(e, field);
-        return e;
+        return addEdit(form, name, caption, field);
     };
     edtExpenseCode = edit("edtExpenseCode", QStringLiteral("编号"), QStringLiteral("ExpenseCode"));
     edtExpenseName = edit("edtExpenseName", QStringLiteral("名称"), QStringLiteral("ExpenseName"));
@@ -106,18 +102,8 @@ void TfrmExepenseEdit::SaveData()
 {
     const QSqlDatabase db = DMFM->PADOConnetion1;
     TransactionGuard tx(db);
-    if (dtsBaseInfo->hasField(QStringLiteral("DownLogNo"))) {
-        ensureEditing();
-        dtsBaseInfo->setValue(QStringLiteral("DownLogNo"), MaxFieldValue(strTableName, QStringLiteral("DownLogNo")) + 1);
-    }
-    if (intEdit == 1) {
-        ensureEditing();
-        QString key;
-        NextSerialCode(strTableName, strTableKey, 6, key);
-        dtsBaseInfo->setValue(strTableKey, key);
-    }
-    const bool pending = dtsBaseInfo->state() == DataSet::State::Edit || dtsBaseInfo->state() == DataSet::State::Insert
-                         || dtsBaseInfo->hasPendingChanges();
+    StampRow();
+    const bool pending = RowHasChanges();
     BatchWriter writer(db);
     if (pending) {
         dtsBaseInfo->checkBrowseMode();

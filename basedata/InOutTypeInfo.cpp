@@ -95,8 +95,7 @@ void TfrmInOutTypeEdit::SaveData()
         ensureEditing();
         dtsBaseInfo->setValue(QStringLiteral("SysFlag"), 0);
     }
-    if (dtsBaseInfo->state() == DataSet::State::Edit || dtsBaseInfo->state() == DataSet::State::Insert
-        || dtsBaseInfo->hasPendingChanges()) {
+    if (RowHasChanges()) {
         WriteInOutType(DMFM->PADOConnetion1, *dtsBaseInfo, isNew);
         SendRefreshList(parentWidget());
     }

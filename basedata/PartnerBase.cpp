@@ -198,15 +198,7 @@ bool TfrmPartnerEdit::fieldEmpty(const QString& field) const
 
 bool TfrmPartnerEdit::CheckInput()
 {
-    if (intCodeWidth > 0 && fieldEmpty(strCodeField)) {
-        QString code;
-        NextNumericCode(strTableName, strCodeField, intCodeWidth, code);
-        if (!code.isEmpty()) {
-            ensureEditing();
-            dtsBaseInfo->setValue(strCodeField, code);
-            edtCode->setText(code);
-        }
-    }
+    ProposeCode();
     // Name before code.
     for (const auto& [field, caption] : {std::pair{strNameField, strNameCaption}, std::pair{strCodeField, strCodeCaption}}) {
         if (fieldEmpty(field)) {
@@ -227,18 +219,11 @@ void TfrmPartnerEdit::SaveData()
     TransactionGuard tx(db);
     if (fieldEmpty(strTypeKeyField))
         dtsBaseInfo->setValue(strTypeKeyField, QVariant());
-    if (dtsBaseInfo->value(QStringLiteral("StopFlag")).isNull())
-        dtsBaseInfo->setValue(QStringLiteral("StopFlag"), 0);
+    ZeroIfNull(QStringLiteral("StopFlag"));
     dtsBaseInfo->setValue(QStringLiteral("PriceLevel"), qMax(cmbPriceLevel->currentIndex(), 0));
     dtsBaseInfo->setValue(QStringLiteral("AccounType"), qMax(cmbAccounType->currentIndex(), 0));
     prepareRow(isNew);
-    if (dtsBaseInfo->hasField(QStringLiteral("DownLogNo")))
-        dtsBaseInfo->setValue(QStringLiteral("DownLogNo"), MaxFieldValue(strTableName, QStringLiteral("DownLogNo")) + 1);
-    if (isNew) {
-        QString key;
-        NextSerialCode(strTableName, strTableKey, 6, key);
-        dtsBaseInfo->setValue(strTableKey, key);
-    }
+    StampRow();
     PartnerRowSave save(db, *dtsBaseInfo, balance);
     save.write(fltOldFirstAmount);
     afterRowWritten(save.key(), isNew);

@@ -49,12 +49,7 @@ TfrmRePayEdit::TfrmRePayEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmRe
 
     auto* form = new QFormLayout(pnlBody);
     auto edit = [&](const char* name, const QString& caption, const QString& field) {
-        auto* e = new QLineEdit(pnlBody);
-        e->setObjectName(QLatin1String(name));
-        form->addRow(caption, e);
-        if (!field.isEmpty())
-            bindField(e, field);
-        return e;
+        return addEdit(form, name, caption, field);
     };
     edtAccSubjectCode = edit("edtAccSubjectCode", QStringLiteral("账户编号"), QStringLiteral("AccSubjectCode"));
     edtAccSubjectName = edit("edtAccSubjectName", QStringLiteral("账户名称"), QStringLiteral("AccSubjectName"));
@@ -114,18 +109,8 @@ bool TfrmRePayEdit::CheckInput()
 void TfrmRePayEdit::SaveData()
 {
     const bool isNew = intEdit == 1;
-    if (dtsBaseInfo->hasField(QStringLiteral("DownLogNo"))) {
-        ensureEditing();
-        dtsBaseInfo->setValue(QStringLiteral("DownLogNo"), MaxFieldValue(strTableName, QStringLiteral("DownLogNo")) + 1);
-    }
-    if (isNew) {
-        ensureEditing();
-        QString key;
-        NextSerialCode(strTableName, strTableKey, 6, key);
-        dtsBaseInfo->setValue(strTableKey, key);
-    }
-    if (dtsBaseInfo->state() == DataSet::State::Edit || dtsBaseInfo->state() == DataSet::State::Insert
-        || dtsBaseInfo->hasPendingChanges()) {
+    StampRow();
+    if (RowHasChanges()) {
         WriteSettlementAccount(DMFM->PADOConnetion1, *dtsBaseInfo, fltOldFirstAmount, isNew);
         // From here on the row stands as written.
         fltOldFirstAmount = Decimal::fromVariant(dtsBaseInfo->value(QStringLiteral("BeginAmount")));

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFormLayout>
 #include <QPlainTextEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -242,9 +243,8 @@ void TfrmRootSet::loadControls()
     loading_ = false;
 }
 
-void TfrmRootSet::SaveData()
+void TfrmRootSet::StampRow()
 {
-    const QSqlDatabase db = DMFM->PADOConnetion1;
     if (dtsBaseInfo->hasField(QStringLiteral("DownLogNo"))) {
         ensureEditing();
         dtsBaseInfo->setValue(QStringLiteral("DownLogNo"), MaxFieldValue(strTableName, QStringLiteral("DownLogNo")) + 1);
@@ -255,8 +255,54 @@ void TfrmRootSet::SaveData()
         NextSerialCode(strTableName, strTableKey, 6, key);
         dtsBaseInfo->setValue(strTableKey, key);
     }
-    if (dtsBaseInfo->state() == DataSet::State::Edit || dtsBaseInfo->state() == DataSet::State::Insert
-        || dtsBaseInfo->hasPendingChanges()) {
+}
+
+bool TfrmRootSet::RowHasChanges() const
+{
+    return dtsBaseInfo->state() == DataSet::State::Edit || dtsBaseInfo->state() == DataSet::State::Insert
+           || dtsBaseInfo->hasPendingChanges();
+}
+
+void TfrmRootSet::ProposeCode(const QString& codeTable)
+{
+    if (strCodeField.isEmpty() || intCodeWidth <= 0 || !dtsBaseInfo->isActive())
+        return;
+    if (!dtsBaseInfo->isEmpty() && dtsBaseInfo->hasField(strCodeField)
+        && !dtsBaseInfo->value(strCodeField).toString().trimmed().isEmpty())
+        return;
+    QString code;
+    NextNumericCode(codeTable.isEmpty() ? strTableName : codeTable, strCodeField, intCodeWidth, code);
+    if (code.isEmpty())
+        return;
+    ensureEditing();
+    dtsBaseInfo->setValue(strCodeField, code);
+    loadControls();
+}
+
+void TfrmRootSet::ZeroIfNull(const QString& field)
+{
+    if (!dtsBaseInfo->isActive() || dtsBaseInfo->isEmpty() || !dtsBaseInfo->hasField(field)
+        || !dtsBaseInfo->value(field).isNull())
+        return;
+    ensureEditing();
+    dtsBaseInfo->setValue(field, 0);
+}
+
+QLineEdit* TfrmRootSet::addEdit(QFormLayout* form, const char* name, const QString& caption, const QString& field)
+{
+    auto* e = new QLineEdit(pnlBody);
+    e->setObjectName(QLatin1String(name));
+    form->addRow(caption, e);
+    if (!field.isEmpty())
+        bindField(e, field);
+    return e;
+}
+
+void TfrmRootSet::SaveData()
+{
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    StampRow();
+    if (RowHasChanges()) {
         dtsBaseInfo->checkBrowseMode();
         BatchWriter::write(db, *dtsBaseInfo);
         SendRefreshList(parentWidget());
@@ -300,15 +346,7 @@ bool TfrmRootSet::CheckInput()
         return !dtsBaseInfo->isActive() || dtsBaseInfo->isEmpty() || !dtsBaseInfo->hasField(field)
                || dtsBaseInfo->value(field).toString().trimmed().isEmpty();
     };
-    if (!strCodeField.isEmpty() && intCodeWidth > 0 && empty(strCodeField)) {
-        QString code;
-        NextNumericCode(strTableName, strCodeField, intCodeWidth, code);
-        if (!code.isEmpty()) {
-            ensureEditing();
-            dtsBaseInfo->setValue(strCodeField, code);
-            loadControls();
-        }
-    }
+    ProposeCode();
     for (const auto& [field, caption] : {std::pair{strCodeField, strCodeCaption}, std::pair{strNameField, strNameCaption}}) {
         if (!field.isEmpty() && empty(field)) {
             ShowInfoBox(QStringLiteral("【") + TranslateText(caption) + QStringLiteral("】")

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QCheckBox;
+class QFormLayout;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
@@ -77,6 +78,17 @@ protected:
     void loadControls();
     // Puts the row into edit state (a new row when the set is empty).
     void ensureEditing();
+    // Stamps DownLogNo (when the table has it) and, for a new row, draws its key.
+    void StampRow();
+    // The row holds changes not yet written.
+    bool RowHasChanges() const;
+    // Fills an empty code column with the next numeric code of intCodeWidth digits
+    // (numbered over codeTable, the editor's own table when empty).
+    void ProposeCode(const QString& codeTable = QString());
+    // Sets a flag column to 0 when it is null.
+    void ZeroIfNull(const QString& field);
+    // A line edit in a row of the form, bound to a column.
+    QLineEdit* addEdit(QFormLayout* form, const char* name, const QString& caption, const QString& field);
 
 private:
     struct Binding {

@@ -23,11 +23,7 @@ TfrmStoreEdit::TfrmStoreEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmSt
     intCodeWidth = 3;
     auto* form = new QFormLayout(pnlBody);
     auto edit = [&](const char* name, const QString& caption, const QString& field) {
-        auto* e = new QLineEdit(pnlBody);
-        e->setObjectName(QLatin1String(name));
-        form->addRow(caption, e);
-        bindField(e, field);
-        return e;
+        return addEdit(form, name, caption, field);
     };
     edtStoreCode = edit("edtStoreCode", QStringLiteral("仓库编号"), QStringLiteral("StoreCode"));
     edtStoreName = edit("edtStoreName", QStringLiteral("仓库名称"), QStringLiteral("StoreName"));
@@ -82,21 +78,10 @@ void TfrmStoreEdit::btnEmployeeClick()
 bool TfrmStoreEdit::CheckInput()
 {
     // The code is proposed before the base checks, which then find it filled.
-    if (FieldIsEmpty(*dtsBaseInfo, strCodeField)) {
-        QString code;
-        NextNumericCode(QStringLiteral("JBstore"), strCodeField, intCodeWidth, code);
-        if (!code.isEmpty()) {
-            ensureEditing();
-            dtsBaseInfo->setValue(strCodeField, code);
-            loadControls();
-        }
-    }
+    ProposeCode(QStringLiteral("JBstore"));
     if (!TfrmRootSet::CheckInput())
         return false;
-    if (dtsBaseInfo->value(QStringLiteral("StopFlag")).isNull()) {
-        ensureEditing();
-        dtsBaseInfo->setValue(QStringLiteral("StopFlag"), 0);
-    }
+    ZeroIfNull(QStringLiteral("StopFlag"));
     return true;
 }
 
