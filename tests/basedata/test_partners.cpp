@@ -53,29 +53,6 @@ Table tableOf(Kind k)
     return {"JBClientLevel", "ClientLevelNo", "LevelCode", "LevelName", ""};
 }
 
-// A connection of its own on the test's account set: another workstation.
-class OtherSession {
-public:
-    explicit OtherSession(const QString& database) : name_(QStringLiteral("partners_%1").arg(counter_.fetch_add(1)))
-    {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        ok_ = testsupport::Connect(db_, database);
-    }
-    ~OtherSession()
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    bool ok() const { return ok_; }
-    QSqlDatabase& db() { return db_; }
-
-private:
-    static inline std::atomic<int> counter_{0};
-    QString name_;
-    QSqlDatabase db_;
-    bool ok_ = false;
-};
 
 class Partners : public testsupport::BaseDataTest {
 protected:
@@ -162,7 +139,7 @@ TEST_P(PartnerBalanceShift, SaveMovesTheStoredBalanceByTheChangeOfTheOpening)
         EXPECT_EQ(e->fltOldFirstAmount.toString(2), Decimal::fromString(c.opening).toString(2));
         EXPECT_EQ(e->fltOldBalance.toString(2), Decimal::fromString(c.balance).toString(2));
         if (c.posted) {
-            OtherSession other(accountDb);
+            testsupport::OwnConnection other(accountDb);
             ASSERT_TRUE(other.ok());
             ExecQuery(other.db(),
                       QStringLiteral("update %1 set %2 = %2 + CAST(? AS numeric) where %3 = '1111000001'")

@@ -226,31 +226,6 @@ TEST_F(Numbering, FailedSaveGivesItsNumberBack)
     }
 }
 
-// Opens a connection of its own on the test's account set, for another thread.
-class OwnConnection {
-public:
-    explicit OwnConnection(const QString& database)
-        : name_(QStringLiteral("numbering_%1").arg(counter_.fetch_add(1)))
-    {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        ok_ = testsupport::Connect(db_, database);
-    }
-    ~OwnConnection()
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    bool ok() const { return ok_; }
-    QSqlDatabase& db() { return db_; }
-
-private:
-    static inline std::atomic<int> counter_{0};
-    QString name_;
-    QSqlDatabase db_;
-    bool ok_ = false;
-};
-
 TEST_F(Numbering, SecondDrawWaitsForTheFirstTransaction)
 {
     setCounter(QStringLiteral("JHOrder"), QStringLiteral("CG"), 41);
@@ -260,7 +235,7 @@ TEST_F(Numbering, SecondDrawWaitsForTheFirstTransaction)
     std::atomic<bool> finished{false};
     QString other;
     std::thread t([&] {
-        OwnConnection conn(accountDb);
+        testsupport::OwnConnection conn(accountDb);
         if (!conn.ok())
             return;
         NewBillNo(conn.db(), QStringLiteral("JHOrder"), 1, other);
@@ -292,7 +267,7 @@ TEST_P(ConcurrentDraws, EightSessionsTwoHundredNumbersNoDuplicateNoGap)
     std::vector<std::thread> threads;
     for (int s = 0; s < kSessions; ++s) {
         threads.emplace_back([&, s] {
-            OwnConnection conn(accountDb);
+            testsupport::OwnConnection conn(accountDb);
             if (!conn.ok()) {
                 QMutexLocker l(&mutex);
                 failures << QStringLiteral("no connection");
@@ -473,7 +448,7 @@ protected:
         Numbering::SetUp();
         GOrgDptNo.clear();
         GAccountNo = 7;
-        registry = std::make_unique<OwnConnection>(registryDb);
+        registry = std::make_unique<testsupport::OwnConnection>(registryDb);
         ASSERT_TRUE(registry->ok());
         ExecQuery(registry->db(), QStringLiteral("insert into AccountInfo(AccountNo, AccountName, DBName) values (?, ?, ?)"),
                   {7, QStringLiteral("帐套七"), accountDb});
@@ -490,7 +465,7 @@ protected:
         return ScalarQuery(registry->db(), QStringLiteral("select OrgDptNo from AccountInfo where AccountNo = ?"),
                            {accountNo});
     }
-    std::unique_ptr<OwnConnection> registry;
+    std::unique_ptr<testsupport::OwnConnection> registry;
 };
 
 TEST_F(OrganCode, WithoutRowsCreatesTheDefault)

@@ -8,7 +8,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
-#include <QUuid>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <latch>
@@ -20,29 +19,6 @@ namespace {
 
 using testsupport::AccountSetTest;
 
-// A connection of the calling thread, removed when the scope ends.
-class ThreadConnection {
-public:
-    explicit ThreadConnection(const QString& database)
-        : name_(QStringLiteral("conc_") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        ok_ = testsupport::Connect(db_, database);
-    }
-    ~ThreadConnection()
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    bool ok() const { return ok_; }
-    QSqlDatabase& db() { return db_; }
-
-private:
-    QString name_;
-    QSqlDatabase db_;
-    bool ok_ = false;
-};
 
 // Failures seen on the worker threads, reported on the test's thread.
 struct Failures {
@@ -97,7 +73,7 @@ TEST_F(StockConcurrency, EightSessionsNeverOversell)
     std::vector<std::thread> threads;
     for (int s = 0; s < sessions; ++s) {
         threads.emplace_back([&] {
-            ThreadConnection c(accountDb);
+            testsupport::OwnConnection c(accountDb);
             start.arrive_and_wait();
             if (!c.ok()) {
                 failures.add(std::string("no connection"));
@@ -145,7 +121,7 @@ TEST_F(StockConcurrency, StrictFormRefusesWithItsCodeUnderContention)
     std::vector<std::thread> threads;
     for (int s = 0; s < sessions; ++s) {
         threads.emplace_back([&] {
-            ThreadConnection c(accountDb);
+            testsupport::OwnConnection c(accountDb);
             start.arrive_and_wait();
             for (int i = 0; i < attempts && c.ok(); ++i) {
                 try {
@@ -182,7 +158,7 @@ TEST_F(StockConcurrency, OppositeLineOrdersDoNotDeadlock)
     std::atomic<int> posted{0};
     std::latch start(2);
     auto session = [&](bool rising, int inOutFlag) {
-        ThreadConnection c(accountDb);
+        testsupport::OwnConnection c(accountDb);
         start.arrive_and_wait();
         if (!c.ok()) {
             failures.add(std::string("no connection"));
@@ -242,7 +218,7 @@ TEST_F(StockConcurrency, ConcurrentReceiptsKeepTheWeightedAverage)
     std::vector<std::thread> threads;
     for (int s = 0; s < sessions; ++s) {
         threads.emplace_back([&, s] {
-            ThreadConnection c(accountDb);
+            testsupport::OwnConnection c(accountDb);
             start.arrive_and_wait();
             const int price = 10 * (s + 1);
             for (int i = 0; i < receipts && c.ok(); ++i) {

@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include <QUuid>
+
 #include "DbError.h"
 #include "Globals.h"
 #include "ServerOps.h"
@@ -213,6 +215,20 @@ void AccountSetTest::TearDown()
     boxes.reset();
     dm.reset();
     GRegistryDBName = QStringLiteral("msdb");
+}
+
+OwnConnection::OwnConnection(const QString& database)
+    : name_(QStringLiteral("own_") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    ok_ = Connect(db_, database);
+}
+
+OwnConnection::~OwnConnection()
+{
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
 }
 
 } // namespace testsupport

@@ -21,6 +21,23 @@ QString ServerUser();
 // Opens conn on a database of the test server.
 bool Connect(QSqlDatabase& conn, const QString& database);
 
+// A connection of its own on a database of the test server (another workstation, or
+// one per thread), removed when the scope ends.
+class OwnConnection {
+public:
+    explicit OwnConnection(const QString& database);
+    ~OwnConnection();
+    OwnConnection(const OwnConnection&) = delete;
+    OwnConnection& operator=(const OwnConnection&) = delete;
+    bool ok() const { return ok_; }
+    QSqlDatabase& db() { return db_; }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+    bool ok_ = false;
+};
+
 // The account-set scripts in the order they run.
 QStringList AccountScripts();
 QStringList DemoScripts();
