@@ -57,3 +57,28 @@ void ResetLoginState()
     GOperatorName.clear();
     GClientRightFilter.clear();
 }
+
+#include "CurrentSession.h"
+#include "DmBrim.h"
+
+Session CurrentSession()
+{
+    Session s;
+    if (DMFM)
+        s.db = DMFM->PADOConnetion1;
+    s.operatorNo = GOperatorNo;
+    s.operatorCode = GOperatorCode;
+    s.operatorName = GOperatorName;
+    s.orgCode = GOrgDptNo;
+    s.clientRightFilter = GClientRightFilter;
+    s.options.accountNo = GAccountNo;
+    s.options.registryDb = GRegistryDBName;
+    s.options.getBillType = GGetBillType;
+    s.options.orderNoLength = GOrderNoLength;
+    s.options.storageCountType = GStorageCountType;
+    s.options.minusStorage = GMinusStorage;
+    s.options.underCostSale = GUnderCostSale;
+    s.options.salePriceType = GSalePriceType;
+    s.options.buyPriceType = GBuyPriceType;
+    return s;
+}

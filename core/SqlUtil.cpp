@@ -1,5 +1,7 @@
 #include "SqlUtil.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 
 QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
@@ -65,27 +67,75 @@ QString QuotedTable(const QSqlDatabase& db, const QString& table)
     return QuoteIdent(real);
 }
 
+namespace {
+struct TxState {
+    int depth = 0;
+    bool rollbackOnly = false;
+};
+// Open guards per connection name; a connection belongs to one thread, but the
+// table is shared by all of them.
+QMutex txMutex;
+QHash<QString, TxState> txStates;
+} // namespace
+
+bool TransactionGuard::active(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&txMutex);
+    return txStates.value(db.connectionName()).depth > 0;
+}
+
 TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
 {
-    if (!db_.transaction())
-        throw DbError(db_.lastError());
+    QMutexLocker lock(&txMutex);
+    TxState& st = txStates[db_.connectionName()];
+    if (st.depth == 0) {
+        if (!db_.transaction()) {
+            txStates.remove(db_.connectionName());
+            throw DbError(db_.lastError());
+        }
+        owner_ = true;
+        st.rollbackOnly = false;
+    }
+    ++st.depth;
 }
 
 TransactionGuard::~TransactionGuard()
 {
-    if (!done_)
-        db_.rollback();
+    QMutexLocker lock(&txMutex);
+    auto it = txStates.find(db_.connectionName());
+    if (it == txStates.end())
+        return;
+    if (!done_) {
+        if (owner_)
+            db_.rollback();
+        else
+            it->rollbackOnly = true;
+    }
+    if (--it->depth <= 0)
+        txStates.erase(it);
 }
 
 void TransactionGuard::commit()
 {
+    if (done_)
+        return;
+    done_ = true;
+    if (!owner_)
+        return;
+    bool rollbackOnly = false;
+    {
+        QMutexLocker lock(&txMutex);
+        rollbackOnly = txStates.value(db_.connectionName()).rollbackOnly;
+    }
+    if (rollbackOnly) {
+        db_.rollback();
+        throw DbError(QStringLiteral("事务中的一步失败，全部已撤销"), QString(), DbFailure::Other);
+    }
     if (!db_.commit()) {
         const QSqlError e = db_.lastError();
         db_.rollback();
-        done_ = true;
         throw DbError(e);
     }
-    done_ = true;
 }
 
 Savepoint::Savepoint(QSqlDatabase db, const QString& name) : db_(std::move(db)), name_(name)

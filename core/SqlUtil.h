@@ -25,7 +25,13 @@ QString CatalogTableName(const QSqlDatabase& db, const QString& table);
 // The table as a quoted identifier, after checking it against the catalogue.
 QString QuotedTable(const QSqlDatabase& db, const QString& table);
 
-// Rolls back unless commit() ran.
+// The unit of work of a service. The first guard on a connection opens the
+// transaction and owns it: it commits in commit() and rolls back unless that ran.
+// A guard made while another is open on the same connection joins it: its commit()
+// leaves the decision to the owner, and leaving it without commit() marks the whole
+// transaction for rollback, so the owner's commit() rolls back and raises instead of
+// writing half the work. A step that must go on after an expected error uses a
+// Savepoint. Guards are used on the thread that owns the connection.
 class TransactionGuard {
 public:
     explicit TransactionGuard(QSqlDatabase db);
@@ -33,9 +39,14 @@ public:
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
     void commit();
+    // This guard opened the transaction (false: it joined one already open).
+    bool owner() const { return owner_; }
+    // A guard is open on the connection.
+    static bool active(const QSqlDatabase& db);
 
 private:
     QSqlDatabase db_;
+    bool owner_ = false;
     bool done_ = false;
 };
 
