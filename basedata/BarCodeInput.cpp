@@ -1,5 +1,6 @@
 #include "BarCodeInput.h"
 
+#include "Buttons.h"
 #include "Language.h"
 #include "MessageBox.h"
 #include "StaffCommon.h"
@@ -32,12 +33,8 @@ TfrmBarCodeInPut::TfrmBarCodeInPut(QWidget* parent) : TfrmRootDialog(QStringLite
     units_->addButton(rbBaseUnit, 0);
     units_->addButton(rbSmallUnit, 1);
     units_->addButton(rbBigUnit, 2);
-    suibtOK = new QPushButton(QStringLiteral("确定[F5]"), this);
-    suibtOK->setObjectName(QStringLiteral("suibtOK"));
-    suibtOK->setAutoDefault(false);
-    suibtCancel = new QPushButton(QStringLiteral("取消[Esc]"), this);
-    suibtCancel->setObjectName(QStringLiteral("suibtCancel"));
-    suibtCancel->setAutoDefault(false);
+    suibtOK = NewButton(this, "suibtOK", QStringLiteral("确定[F5]"));
+    suibtCancel = NewButton(this, "suibtCancel", QStringLiteral("取消[Esc]"));
 
     auto* code = new QHBoxLayout;
     code->addWidget(label);

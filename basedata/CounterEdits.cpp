@@ -2,6 +2,7 @@
 
 #include "BaseData.h"
 #include "BaseDataInstall.h"
+#include "Buttons.h"
 #include "DataSet.h"
 #include "DbError.h"
 #include "DmBrim.h"
@@ -77,14 +78,6 @@ W* named(QWidget* parent, const char* name)
     auto* w = new W(parent);
     w->setObjectName(QLatin1String(name));
     return w;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QDateEdit* dateEdit(QWidget* parent, const char* name)
@@ -390,7 +383,7 @@ TfrmShopInfoEdit::TfrmShopInfoEdit(QWidget* owner) : TfrmRootSet(QStringLiteral(
     edtShopCode = named<QLineEdit>(p, "edtShopCode");
     edtShopName = named<QLineEdit>(p, "edtShopName");
     cmbStore = named<QComboBox>(p, "cmbStore");
-    btStoreName = button(p, "btStoreName", QStringLiteral("新增"));
+    btStoreName = NewButton(p, "btStoreName", QStringLiteral("新增"));
     edtTaxRate = named<QLineEdit>(p, "edtTaxRate");
     chkIsRegist = new QCheckBox(QStringLiteral("已使用"), p);
     chkIsRegist->setObjectName(QStringLiteral("chkIsRegist"));
@@ -522,7 +515,7 @@ TfrmCashierEdit::TfrmCashierEdit(QWidget* owner) : TfrmPasswordRootSet(QStringLi
     edtCashierName = named<QLineEdit>(p, "edtCashierName");
     edtPassword = makePasswordEdit("edtPassword");
     cmbShop = named<QComboBox>(p, "cmbShop");
-    btStoreName = button(p, "btStoreName", QStringLiteral("新增"));
+    btStoreName = NewButton(p, "btStoreName", QStringLiteral("新增"));
     cmbPremiumType = named<QComboBox>(p, "cmbPremiumType");
     edtPremiumRate = named<QLineEdit>(p, "edtPremiumRate");
     addLabelled(grid, 0, 0, QStringLiteral("收银员编号"), edtCashierCode);
@@ -549,8 +542,8 @@ TfrmCashierEdit::TfrmCashierEdit(QWidget* owner) : TfrmPasswordRootSet(QStringLi
     }
     v->addWidget(grpRights);
     auto* buttons = new QHBoxLayout;
-    SpeedButton1 = button(p, "SpeedButton1", QStringLiteral("全选"));
-    SpeedButton2 = button(p, "SpeedButton2", QStringLiteral("全清"));
+    SpeedButton1 = NewButton(p, "SpeedButton1", QStringLiteral("全选"));
+    SpeedButton2 = NewButton(p, "SpeedButton2", QStringLiteral("全清"));
     buttons->addStretch();
     buttons->addWidget(SpeedButton1);
     buttons->addWidget(SpeedButton2);

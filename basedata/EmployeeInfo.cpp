@@ -1,6 +1,7 @@
 #include "EmployeeInfo.h"
 
 #include "BaseDataInstall.h"
+#include "Buttons.h"
 #include "DataSet.h"
 #include "DbError.h"
 #include "DmBrim.h"
@@ -103,9 +104,7 @@ TfrmEmployeeEdit::TfrmEmployeeEdit(QWidget* owner) : TfrmRootSet(QStringLiteral(
     edtDepartment = new QLineEdit(pnlBody);
     edtDepartment->setObjectName(QStringLiteral("edtDepartment"));
     edtDepartment->setReadOnly(true);
-    btnDepartment = new QPushButton(QStringLiteral("......."), pnlBody);
-    btnDepartment->setObjectName(QStringLiteral("btnDepartment"));
-    btnDepartment->setAutoDefault(false);
+    btnDepartment = NewButton(pnlBody, "btnDepartment", QStringLiteral("......."));
     place(QStringLiteral("部    门"), edtDepartment, btnDepartment);
     bindField(edtDepartment, QStringLiteral("DepartmentName"));
     cmbSex = combo("cmbSex");

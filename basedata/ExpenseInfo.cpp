@@ -1,5 +1,6 @@
 #include "ExpenseInfo.h"
 
+#include "Buttons.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "Globals.h"
@@ -36,9 +37,7 @@ TfrmExepenseEdit::TfrmExepenseEdit(QWidget* owner) : TfrmRootSet(QStringLiteral(
     edtType = new QLineEdit(pnlBody);
     edtType->setObjectName(QStringLiteral("edtType"));
     edtType->setReadOnly(true);
-    btnType = new QPushButton(QStringLiteral("......."), pnlBody);
-    btnType->setObjectName(QStringLiteral("btnType"));
-    btnType->setAutoDefault(false);
+    btnType = NewButton(pnlBody, "btnType", QStringLiteral("......."));
     auto* type = new QHBoxLayout;
     type->addWidget(edtType, 1);
     type->addWidget(btnType);

@@ -3,6 +3,7 @@
 #include "BarCodeInput.h"
 #include "BaseData.h"
 #include "BaseDataInstall.h"
+#include "Buttons.h"
 #include "DataSetModel.h"
 #include "DataSetRoutines.h"
 #include "DmBrim.h"
@@ -171,9 +172,7 @@ TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmGo
         edtGoodsType = new QLineEdit(tsBase);
         edtGoodsType->setObjectName(QStringLiteral("edtGoodsType"));
         edtGoodsType->setReadOnly(true);
-        btGoodsType = new QPushButton(QStringLiteral("......."), tsBase);
-        btGoodsType->setObjectName(QStringLiteral("btGoodsType"));
-        btGoodsType->setAutoDefault(false);
+        btGoodsType = NewButton(tsBase, "btGoodsType", QStringLiteral("......."));
         btGoodsType->setFixedWidth(40);
         auto* type = new QHBoxLayout;
         type->setSpacing(2);
@@ -236,12 +235,8 @@ TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmGo
         unit.pickList = kUnitTypes;
         unit.keyList = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
         grdBarCode->setColumns({gridColumn("BarCode", QStringLiteral("条码"), 110), unit});
-        sptADD = new QPushButton(QStringLiteral("新增[F7]"), grpBarCode);
-        sptADD->setObjectName(QStringLiteral("sptADD"));
-        sptADD->setAutoDefault(false);
-        spdDelete = new QPushButton(QStringLiteral("删除[F8]"), grpBarCode);
-        spdDelete->setObjectName(QStringLiteral("spdDelete"));
-        spdDelete->setAutoDefault(false);
+        sptADD = NewButton(grpBarCode, "sptADD", QStringLiteral("新增[F7]"));
+        spdDelete = NewButton(grpBarCode, "spdDelete", QStringLiteral("删除[F8]"));
         auto* bb = new QHBoxLayout;
         bb->addWidget(sptADD);
         bb->addWidget(spdDelete);
@@ -359,12 +354,8 @@ TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmGo
         imgPicture->setFixedSize(180, 150);
         imgPicture->setFrameShape(QFrame::StyledPanel);
         imgPicture->setScaledContents(true);
-        SpeedButton1 = new QPushButton(QStringLiteral("新增图片"), pic);
-        SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-        SpeedButton1->setAutoDefault(false);
-        SpeedButton2 = new QPushButton(QStringLiteral("删除图片"), pic);
-        SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-        SpeedButton2->setAutoDefault(false);
+        SpeedButton1 = NewButton(pic, "SpeedButton1", QStringLiteral("新增图片"));
+        SpeedButton2 = NewButton(pic, "SpeedButton2", QStringLiteral("删除图片"));
         auto* pb = new QHBoxLayout;
         pb->addWidget(SpeedButton1);
         pb->addWidget(SpeedButton2);

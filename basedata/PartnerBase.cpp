@@ -1,5 +1,6 @@
 #include "PartnerBase.h"
 
+#include "Buttons.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "FilterCondition.h"
@@ -135,9 +136,7 @@ QLineEdit* TfrmPartnerEdit::addPicked(int row, int pair, const char* name, const
     auto* e = new QLineEdit(box);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
-    button = new QPushButton(QStringLiteral("......."), box);
-    button->setObjectName(QLatin1String(buttonName));
-    button->setAutoDefault(false);
+    button = NewButton(box, buttonName, QStringLiteral("......."));
     button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
     h->addWidget(e, 1);
     h->addWidget(button);

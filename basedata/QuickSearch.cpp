@@ -1,5 +1,6 @@
 #include "QuickSearch.h"
 
+#include "Buttons.h"
 #include "FilterCondition.h"
 #include "RootBaseInfo.h"
 
@@ -43,9 +44,7 @@ TQuickSearchPanel::TQuickSearchPanel(TfrmRootBaseInfo* list, QAction* before, co
     lblName = new QLabel(this);
     edtName = new QLineEdit(this);
     edtName->setObjectName(QString::fromLatin1(nameEditName));
-    SpeedButton1 = new QPushButton(QStringLiteral("查询"), this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setAutoDefault(false);
+    SpeedButton1 = NewButton(this, "SpeedButton1", QStringLiteral("查询"));
     h->addWidget(lblCode);
     h->addWidget(edtCode);
     h->addWidget(lblName);

@@ -1,5 +1,6 @@
 #include "Select.h"
 
+#include "Buttons.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DbError.h"
@@ -45,17 +46,11 @@ TfrmSelect::TfrmSelect(const QString& name, QWidget* parent) : TfrmRootDialog(na
     suicmbSelectType->setObjectName(QStringLiteral("suicmbSelectType"));
     suicmbSelectType->addItems({QStringLiteral("按编号查询"), QStringLiteral("按名称查询")});
     suicmbSelectType->setProperty("keyItems", QStringList{QStringLiteral("按编号查询"), QStringLiteral("按名称查询")});
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    siobtQuery = button("siobtQuery", QStringLiteral("查询"));
-    suibtSelect = button("suibtSelect", QStringLiteral("选择"));
-    suibtEdit = button("suibtEdit", QStringLiteral("修 改"));
-    suibtAdd = button("suibtAdd", QStringLiteral("新 增"));
-    suibtQuit = button("suibtQuit", QStringLiteral("退出"));
+    siobtQuery = NewButton(this, "siobtQuery", QStringLiteral("查询"));
+    suibtSelect = NewButton(this, "suibtSelect", QStringLiteral("选择"));
+    suibtEdit = NewButton(this, "suibtEdit", QStringLiteral("修 改"));
+    suibtAdd = NewButton(this, "suibtAdd", QStringLiteral("新 增"));
+    suibtQuit = NewButton(this, "suibtQuit", QStringLiteral("退出"));
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("关键字"), this));

@@ -1,5 +1,6 @@
 #include "StoreInfo.h"
 
+#include "Buttons.h"
 #include "DataSet.h"
 #include "FindOrPick.h"
 #include "Numbering.h"
@@ -32,9 +33,7 @@ TfrmStoreEdit::TfrmStoreEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmSt
     edtEmployee = new QLineEdit(pnlBody);
     edtEmployee->setObjectName(QStringLiteral("edtEmployee"));
     edtEmployee->setReadOnly(true);
-    btnEmployee = new QPushButton(QStringLiteral("......."), pnlBody);
-    btnEmployee->setObjectName(QStringLiteral("btnEmployee"));
-    btnEmployee->setAutoDefault(false);
+    btnEmployee = NewButton(pnlBody, "btnEmployee", QStringLiteral("......."));
     auto* keeper = new QHBoxLayout;
     keeper->addWidget(edtEmployee, 1);
     keeper->addWidget(btnEmployee);

@@ -1,5 +1,6 @@
 #include "TypeBase.h"
 
+#include "Buttons.h"
 #include "DataSet.h"
 #include "DataSetSource.h"
 #include "DbError.h"
@@ -30,12 +31,8 @@ TfrmTypeEdit::TfrmTypeEdit(const QString& name, QWidget* parent) : TfrmRootDialo
     suidbCode->setObjectName(QStringLiteral("suidbCode"));
     suidnName = new QLineEdit(this);
     suidnName->setObjectName(QStringLiteral("suidnName"));
-    suibtSave = new QPushButton(QStringLiteral("保存"), this);
-    suibtSave->setObjectName(QStringLiteral("suibtSave"));
-    suibtSave->setAutoDefault(false);
-    suibtQuit = new QPushButton(QStringLiteral("退出"), this);
-    suibtQuit->setObjectName(QStringLiteral("suibtQuit"));
-    suibtQuit->setAutoDefault(false);
+    suibtSave = NewButton(this, "suibtSave", QStringLiteral("保存"));
+    suibtQuit = NewButton(this, "suibtQuit", QStringLiteral("退出"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("类别编号"), suidbCode);
     form->addRow(QStringLiteral("类别名称"), suidnName);
@@ -142,17 +139,11 @@ TfrmTypeBase::TfrmTypeBase(const QString& name, const QString& caption, QWidget*
     suitreeBase->setHeaderHidden(true);
     suitreeBase->setEditTriggers(QAbstractItemView::NoEditTriggers);
     new QTreeWidgetItem(suitreeBase, QStringList{caption});
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    suibtAdd = button("suibtAdd", QStringLiteral("新 增"));
-    suibtEdit = button("suibtEdit", QStringLiteral("修  改"));
-    suibtDelete = button("suibtDelete", QStringLiteral("删   除"));
-    suibtExport = button("suibtExport", QStringLiteral("导   出"));
-    suibtQuit = button("suibtQuit", QStringLiteral("退   出"));
+    suibtAdd = NewButton(this, "suibtAdd", QStringLiteral("新 增"));
+    suibtEdit = NewButton(this, "suibtEdit", QStringLiteral("修  改"));
+    suibtDelete = NewButton(this, "suibtDelete", QStringLiteral("删   除"));
+    suibtExport = NewButton(this, "suibtExport", QStringLiteral("导   出"));
+    suibtQuit = NewButton(this, "suibtQuit", QStringLiteral("退   出"));
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {suibtAdd, suibtEdit, suibtDelete, suibtExport, suibtQuit})
         buttons->addWidget(b);

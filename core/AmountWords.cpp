@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -35,28 +36,19 @@ QString StripLeadingZeros(const QString& digits)
     return digits.mid(i);
 }
 
-QString StripTrailingZeros(QString digits)
+// A double as written with 15 significant digits; nothing for a value beyond the
+// range of Decimal. Not-a-number and infinity count as zero.
+std::optional<Decimal> DecimalFromDouble(double value)
 {
-    while (!digits.isEmpty() && digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
-    return digits;
+    if (!std::isfinite(value))
+        return Decimal();
+    return Decimal::parse(QString::number(value, 'e', 14));
 }
 
-void Normalise(DecimalDigits& v)
+Decimal DecimalFromDigits(const DecimalDigits& v)
 {
-    v.integer = StripLeadingZeros(v.integer.isEmpty() ? QStringLiteral("0") : v.integer);
-    v.fraction = StripTrailingZeros(v.fraction);
-    // Zero carries no sign, however it was written or rounded.
-    if (v.integer == QLatin1String("0") && v.fraction.isEmpty())
-        v.negative = false;
-}
-
-bool AllDigits(const QString& s)
-{
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    const QString text = (v.negative ? QStringLiteral("-") : QString()) + v.integer + QLatin1Char('.') + v.fraction;
+    return Decimal::parse(text).value_or(Decimal());
 }
 
 QString Digit(QChar c)
@@ -174,98 +166,41 @@ QString NumberWords(const QString& digitsIn)
 
 } // namespace
 
-bool ParseDecimalDigits(const QString& textIn, DecimalDigits* out)
+bool ParseDecimalDigits(const QString& text, DecimalDigits* out)
 {
-    QString text = textIn.trimmed();
-    DecimalDigits v;
-    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) {
-        v.negative = text.startsWith(QLatin1Char('-'));
-        text.remove(0, 1);
-    }
-    int exponent = 0;
-    const int e = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
-    if (e >= 0) {
-        bool ok = false;
-        exponent = text.mid(e + 1).toInt(&ok);
-        if (!ok || std::abs(exponent) > 400)
-            return false;
-        text.truncate(e);
-    }
-    const int point = text.indexOf(QLatin1Char('.'));
-    QString integer = point < 0 ? text : text.left(point);
-    QString fraction = point < 0 ? QString() : text.mid(point + 1);
-    if ((integer.isEmpty() && fraction.isEmpty()) || !AllDigits(integer) || !AllDigits(fraction))
+    const std::optional<Decimal> value = Decimal::parse(text);
+    if (!value)
         return false;
-    // Move the point by the exponent.
-    if (exponent > 0) {
-        fraction = fraction.leftJustified(exponent, QLatin1Char('0'));
-        integer += fraction.left(exponent);
-        fraction = fraction.mid(exponent);
-    } else if (exponent < 0) {
-        integer = integer.rightJustified(-exponent, QLatin1Char('0'));
-        fraction = integer.right(-exponent) + fraction;
-        integer.chop(-exponent);
-    }
-    v.integer = integer;
-    v.fraction = fraction;
-    Normalise(v);
     if (out)
-        *out = v;
+        *out = DecimalDigitsFromDecimal(*value);
     return true;
-}
-
-DecimalDigits DecimalDigitsFromDouble(double value)
-{
-    DecimalDigits v;
-    if (!std::isfinite(value))
-        return v;
-    ParseDecimalDigits(QString::number(value, 'e', 14), &v);
-    return v;
 }
 
 DecimalDigits DecimalDigitsFromDecimal(const Decimal& value)
 {
+    // Zero has no sign in Decimal, so "-0.00" comes out as plain 0.
+    const QString text = value.normalized().toString();
     DecimalDigits v;
-    ParseDecimalDigits(value.toString(), &v);
+    v.negative = text.startsWith(QLatin1Char('-'));
+    const QString magnitude = v.negative ? text.mid(1) : text;
+    const qsizetype point = magnitude.indexOf(QLatin1Char('.'));
+    v.integer = point < 0 ? magnitude : magnitude.left(point);
+    v.fraction = point < 0 ? QString() : magnitude.mid(point + 1);
     return v;
 }
 
 DecimalDigits RoundDecimalDigits(const DecimalDigits& value, int decimals)
 {
-    DecimalDigits v = value;
-    Normalise(v);
-    if (decimals < 0 || v.fraction.size() <= decimals)
-        return v;
-    const bool up = v.fraction.at(decimals) >= QLatin1Char('5');
-    QString digits = v.integer + v.fraction.left(decimals);
-    if (up) {
-        int i = digits.size() - 1;
-        for (; i >= 0; --i) {
-            if (digits.at(i) == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
-            } else {
-                digits[i] = QChar(digits.at(i).unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0)
-            digits.prepend(QLatin1Char('1'));
-    }
-    v.integer = digits.left(digits.size() - decimals);
-    v.fraction = digits.right(decimals);
-    Normalise(v);
-    return v;
+    const Decimal d = DecimalFromDigits(value);
+    return DecimalDigitsFromDecimal(decimals < 0 ? d : d.round(decimals));
 }
 
-void AmountInChinese(int mode, QString& text, const DecimalDigits& valueIn)
+void AmountInChinese(int mode, QString& text, const Decimal& value)
 {
     if (mode != acMoney && mode != acNumber)
         return;
-    DecimalDigits v = valueIn;
-    Normalise(v);
     // Money is written to the fen: anything finer is rounded away first.
-    if (mode == acMoney)
-        v = RoundDecimalDigits(v, 2);
+    const DecimalDigits v = DecimalDigitsFromDecimal(mode == acMoney ? value.round(2) : value);
 
     const QString sign = v.negative ? kMinus : QString();
     const QString w = IntegerWords(v.integer);
@@ -301,25 +236,14 @@ void AmountInChinese(int mode, QString& text, const DecimalDigits& valueIn)
 
 void AmountInChinese(int mode, QString& text, const QString& decimalText)
 {
-    DecimalDigits v;
-    if (!ParseDecimalDigits(decimalText, &v))
-        return;
-    AmountInChinese(mode, text, v);
-}
-
-void AmountInChinese(int mode, QString& text, const Decimal& value)
-{
-    AmountInChinese(mode, text, DecimalDigitsFromDecimal(value));
+    if (const std::optional<Decimal> value = Decimal::parse(decimalText))
+        AmountInChinese(mode, text, *value);
 }
 
 void AmountInChinese(int mode, QString& text, double value)
 {
-    AmountInChinese(mode, text, DecimalDigitsFromDouble(value));
-}
-
-void MoneyInChinese(QString& text, const DecimalDigits& amount)
-{
-    AmountInChinese(acMoney, text, amount);
+    if (const std::optional<Decimal> d = DecimalFromDouble(value))
+        AmountInChinese(mode, text, *d);
 }
 
 void MoneyInChinese(QString& text, const QString& decimalText)
@@ -353,9 +277,9 @@ void NumberInEnglish(QString& text, qint64 value)
     text = NumberWords(QString::number(value));
 }
 
-void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const DecimalDigits& amount)
+void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const Decimal& amount)
 {
-    const DecimalDigits v = RoundDecimalDigits(amount, 2);
+    const DecimalDigits v = DecimalDigitsFromDecimal(amount.round(2));
     QString words = NumberWords(v.integer) + QLatin1Char(' ') + unitName;
     const QString cents = HundredsWords(v.fraction.leftJustified(2, QLatin1Char('0')));
     if (!cents.isEmpty())
@@ -365,18 +289,12 @@ void MoneyInEnglish(const QString& unitName, const QString& centName, QString& t
 
 void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const QString& decimalText)
 {
-    DecimalDigits v;
-    if (!ParseDecimalDigits(decimalText, &v))
-        return;
-    MoneyInEnglish(unitName, centName, text, v);
-}
-
-void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const Decimal& amount)
-{
-    MoneyInEnglish(unitName, centName, text, DecimalDigitsFromDecimal(amount));
+    if (const std::optional<Decimal> value = Decimal::parse(decimalText))
+        MoneyInEnglish(unitName, centName, text, *value);
 }
 
 void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, double amount)
 {
-    MoneyInEnglish(unitName, centName, text, DecimalDigitsFromDouble(amount));
+    if (const std::optional<Decimal> d = DecimalFromDouble(amount))
+        MoneyInEnglish(unitName, centName, text, *d);
 }

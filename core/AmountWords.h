@@ -2,9 +2,10 @@
 // Totals in words for printed documents: Chinese capital numerals as written on
 // cheques and invoices, and English words.
 //
-// The routines work on exact decimal text, so an amount never passes through
-// binary floating point on its way to words. A double is accepted only at the
-// edge (report functions), where it is first written with 15 significant digits.
+// The routines work on Decimal, so an amount never passes through binary floating
+// point on its way to words; text is read and money rounded by Decimal. A double is
+// accepted only at the edge (report functions), where it is first written with 15
+// significant digits.
 #include "Decimal.h"
 
 #include <QString>
@@ -14,30 +15,27 @@
 constexpr int acMoney = 0;    // 元, 角, 分, 整
 constexpr int acNumber = 1;   // 点 and every digit after it
 
-// An exact decimal split into its parts: no sign, no leading zeros in the integer
-// part ("0" for zero), no trailing zeros in the fraction.
+// A Decimal as digit text: no sign, no leading zeros in the integer part ("0" for
+// zero), no trailing zeros in the fraction.
 struct DecimalDigits {
     bool negative = false;
     QString integer = QStringLiteral("0");
     QString fraction;
 };
 
-// Reads "-12.050", "+3", ".5", "1e3" and the like. False for anything else.
-bool ParseDecimalDigits(const QString& text, DecimalDigits* out);
-// The value of a double written with 15 significant digits, without exponent.
-DecimalDigits DecimalDigitsFromDouble(double value);
 DecimalDigits DecimalDigitsFromDecimal(const Decimal& value);
-// Rounds half away from zero to the given number of decimals (trailing zeros
-// dropped again afterwards).
+// The digits of text Decimal::parse reads ("-12.050", "+3", ".5", "1e3"). False for
+// anything else.
+bool ParseDecimalDigits(const QString& text, DecimalDigits* out);
+// Decimal::round: half away from zero to the given number of decimals.
 DecimalDigits RoundDecimalDigits(const DecimalDigits& value, int decimals);
 
-// Chinese capital numerals. Other modes leave text as it was.
-void AmountInChinese(int mode, QString& text, const DecimalDigits& value);
+// Chinese capital numerals. Other modes, text that is no number and a double
+// beyond the range of Decimal leave text as it was.
 void AmountInChinese(int mode, QString& text, const Decimal& value);
 void AmountInChinese(int mode, QString& text, const QString& decimalText);
 void AmountInChinese(int mode, QString& text, double value);
 // Money in Chinese (mode acMoney); the function behind the report's "ChangeToCh".
-void MoneyInChinese(QString& text, const DecimalDigits& amount);
 void MoneyInChinese(QString& text, const Decimal& amount);
 void MoneyInChinese(QString& text, const QString& decimalText);
 void MoneyInChinese(QString& text, double amount);
@@ -50,7 +48,6 @@ void AmountInEnglish(quint64 value, QString& text);
 void NumberInEnglish(QString& text, qint64 value);
 // An amount with its unit and cents, cents rounded first; the function behind the
 // report's "ChangeToEn".
-void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const DecimalDigits& amount);
 void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const Decimal& amount);
 void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, const QString& decimalText);
 void MoneyInEnglish(const QString& unitName, const QString& centName, QString& text, double amount);

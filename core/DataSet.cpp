@@ -269,33 +269,23 @@ private:
         }
     }
 
-    std::shared_ptr<Node> parseOr()
+    // Operands joined by one keyword, grouped from the left: a or b or c.
+    std::shared_ptr<Node> parseChain(const char* keyword, Node::Kind kind, std::shared_ptr<Node> (FilterParser::*operand)())
     {
-        auto l = parseAnd();
-        while (isKeyword("or")) {
+        auto l = (this->*operand)();
+        while (isKeyword(keyword)) {
             advance();
             auto n = std::make_shared<Node>();
-            n->kind = Node::Or;
+            n->kind = kind;
             n->left = l;
-            n->right = parseAnd();
+            n->right = (this->*operand)();
             l = n;
         }
         return l;
     }
 
-    std::shared_ptr<Node> parseAnd()
-    {
-        auto l = parseUnary();
-        while (isKeyword("and")) {
-            advance();
-            auto n = std::make_shared<Node>();
-            n->kind = Node::And;
-            n->left = l;
-            n->right = parseUnary();
-            l = n;
-        }
-        return l;
-    }
+    std::shared_ptr<Node> parseOr() { return parseChain("or", Node::Or, &FilterParser::parseAnd); }
+    std::shared_ptr<Node> parseAnd() { return parseChain("and", Node::And, &FilterParser::parseUnary); }
 
     std::shared_ptr<Node> parseUnary()
     {
@@ -996,7 +986,19 @@ void DataSet::insert()
     requireActive();
     checkBrowseMode();
     const int viewPos = cur_ < 0 ? 0 : cur_;
-    const int storage = view_.isEmpty() ? int(rows_.size()) : view_.at(viewPos);
+    insertRowAt(viewPos, view_.isEmpty() ? int(rows_.size()) : view_.at(viewPos));
+}
+
+void DataSet::append()
+{
+    requireActive();
+    checkBrowseMode();
+    insertRowAt(int(view_.size()), int(rows_.size()));
+}
+
+// A new empty row at a place of the view and of the storage, in insert state.
+void DataSet::insertRowAt(int viewPos, int storage)
+{
     Row r;
     r.values.resize(fields_.size());
     r.original = r.values;
@@ -1009,35 +1011,6 @@ void DataSet::insert()
         if (s >= storage)
             ++s;
     view_.insert(viewPos, storage);
-    insertedStorage_ = storage;
-    buffer_ = r.values;
-    cur_ = viewPos;
-    bof_ = eof_ = false;
-    state_ = State::Insert;
-    if (notifying())
-        emit rowInserted(viewPos);
-    emit stateChanged();
-    emit newRecord();
-    modified_ = false;
-    emit afterInsert();
-    emit afterScroll();
-}
-
-void DataSet::append()
-{
-    requireActive();
-    checkBrowseMode();
-    const int viewPos = int(view_.size());
-    const int storage = int(rows_.size());
-    Row r;
-    r.values.resize(fields_.size());
-    r.original = r.values;
-    r.status = RowStatus::Inserted;
-    r.id = newId();
-    if (notifying())
-        emit aboutToInsertRow(viewPos);
-    rows_.push_back(r);
-    view_.push_back(storage);
     insertedStorage_ = storage;
     buffer_ = r.values;
     cur_ = viewPos;

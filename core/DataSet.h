@@ -285,6 +285,7 @@ private:
     QVector<QVariant>& currentValues();
     const QVector<QVariant>& currentValuesConst() const;
     Bookmark newId() { return ++lastId_; }
+    void insertRowAt(int viewPos, int storage);
     void beginReset();
     void endReset();
     bool notifying() const { return controlsOff_ == 0; }

@@ -1,5 +1,6 @@
 #include "FilterConditionDialog.h"
 
+#include "Buttons.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "MessageBox.h"
@@ -107,9 +108,7 @@ TfrmFilterCondition::TfrmFilterCondition(DataSet* fields, DataSet* rows, QWidget
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        QPushButton* b = NewButton(this, name, caption);
         buttons->addWidget(b);
         return b;
     };

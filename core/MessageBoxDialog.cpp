@@ -1,5 +1,6 @@
 #include "MessageBoxDialog.h"
 
+#include "Buttons.h"
 #include "Language.h"
 
 #include <QApplication>
@@ -18,14 +19,12 @@ namespace {
 
 constexpr int kPictureSize = 44;
 
-QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& caption, const QString& hint,
+QPushButton* makeButton(QWidget* parent, const char* objectName, const QString& caption, const QString& hint,
                         int left)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
+    QPushButton* b = NewButton(parent, objectName, caption);
     b->setToolTip(hint);
     b->setGeometry(left, 9, 96, 32);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -81,9 +80,9 @@ TfrmMessageBoxDialog::TfrmMessageBoxDialog(QWidget* parent) : QDialog(parent)
     pnlBottom = new QFrame(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     pnlBottom->setFrameShape(QFrame::NoFrame);
-    btnYes = makeButton(pnlBottom, QStringLiteral("btnYes"), QStringLiteral("是"), QStringLiteral("Enter"), 96);
-    btnOK = makeButton(pnlBottom, QStringLiteral("btnOK"), QStringLiteral("确定"), QStringLiteral("Enter"), 164);
-    btnNo = makeButton(pnlBottom, QStringLiteral("btnNo"), QStringLiteral("否"), QStringLiteral("Esc"), 232);
+    btnYes = makeButton(pnlBottom, "btnYes", QStringLiteral("是"), QStringLiteral("Enter"), 96);
+    btnOK = makeButton(pnlBottom, "btnOK", QStringLiteral("确定"), QStringLiteral("Enter"), 164);
+    btnNo = makeButton(pnlBottom, "btnNo", QStringLiteral("否"), QStringLiteral("Esc"), 232);
     connect(btnYes, &QPushButton::clicked, this, &TfrmMessageBoxDialog::btnYesClick);
     connect(btnNo, &QPushButton::clicked, this, &TfrmMessageBoxDialog::btnNoClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmMessageBoxDialog::btnOKClick);

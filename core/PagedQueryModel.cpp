@@ -22,6 +22,26 @@ QString NextConnectionName()
 
 PagedQueryModel::PagedQueryModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+// Inside a reset: no rows, no pages, no columns until the next read.
+void PagedQueryModel::forgetRows()
+{
+    pages_.clear();
+    lru_.clear();
+    names_.clear();
+    oids_.clear();
+    known_ = 0;
+    atEnd_ = true;
+}
+
+// Holds a page read, dropping the least recently used ones beyond the limit.
+const PagedQueryModel::Page* PagedQueryModel::keepPage(int pageNo, Page&& rows) const
+{
+    while (pages_.size() >= maxPages_ && !lru_.isEmpty())
+        pages_.remove(lru_.takeFirst());
+    lru_.push_back(pageNo);
+    return &pages_.insert(pageNo, std::move(rows)).value();
+}
+
 void PagedQueryModel::finishReset()
 {
     // Handlers of modelReset that ask for more rows get them on their next request,
@@ -94,12 +114,7 @@ void PagedQueryModel::setQuery(const QSqlDatabase& like, const QString& sql, con
     while (s.endsWith(QLatin1Char(';')))
         s.chop(1);
     beginResetModel();
-    pages_.clear();
-    lru_.clear();
-    names_.clear();
-    oids_.clear();
-    known_ = 0;
-    atEnd_ = true;
+    forgetRows();
     orderBy_.clear();
     finishReset();
     openConnection(like);
@@ -118,14 +133,9 @@ void PagedQueryModel::clear()
 {
     beginResetModel();
     endSnapshot();
-    pages_.clear();
-    lru_.clear();
-    names_.clear();
-    oids_.clear();
+    forgetRows();
     sql_.clear();
     values_.clear();
-    known_ = 0;
-    atEnd_ = true;
     finishReset();
 }
 
@@ -181,29 +191,20 @@ const PagedQueryModel::Page* PagedQueryModel::page(int pageNo) const
     } catch (const DbError&) {
         return nullptr;   // the grid shows empty cells; refresh() tries again
     }
-    while (pages_.size() >= maxPages_ && !lru_.isEmpty())
-        pages_.remove(lru_.takeFirst());
-    lru_.push_back(pageNo);
-    return &pages_.insert(pageNo, std::move(p)).value();
+    return keepPage(pageNo, std::move(p));
 }
 
 void PagedQueryModel::reload()
 {
     beginResetModel();
-    pages_.clear();
-    lru_.clear();
-    names_.clear();
-    oids_.clear();
-    known_ = 0;
-    atEnd_ = true;
+    forgetRows();
     try {
         endSnapshot();
         beginSnapshot();
         Page first = readPage(0);
         known_ = int(first.size());
         atEnd_ = known_ < pageSize_;
-        pages_.insert(0, std::move(first));
-        lru_.push_back(0);
+        keepPage(0, std::move(first));
     } catch (...) {
         finishReset();
         throw;
@@ -243,16 +244,23 @@ QVariant PagedQueryModel::value(int row, int column) const
     return v;
 }
 
+// One aggregate over every row of the statement, computed by the server.
+QVariant PagedQueryModel::overAllRows(const QString& aggregate) const
+{
+    QVariantList vals;
+    for (const QVariant& v : values_)
+        vals << SqlValue(v);
+    return ScalarQuery(QSqlDatabase::database(connName_, false),
+                       QStringLiteral("select ") + aggregate + QStringLiteral(" from (") + sql_
+                           + QStringLiteral("\n) as paged_rows"),
+                       vals);
+}
+
 qlonglong PagedQueryModel::totalRowCount() const
 {
     if (sql_.isEmpty())
         return 0;
-    QSqlDatabase db = QSqlDatabase::database(connName_, false);
-    QVariantList vals;
-    for (const QVariant& v : values_)
-        vals << SqlValue(v);
-    return ScalarQuery(db, QStringLiteral("select count(*) from (") + sql_ + QStringLiteral("\n) as paged_rows"), vals)
-        .toLongLong();
+    return overAllRows(QStringLiteral("count(*)")).toLongLong();
 }
 
 Decimal PagedQueryModel::sum(const QString& field) const
@@ -260,14 +268,7 @@ Decimal PagedQueryModel::sum(const QString& field) const
     const int i = fieldIndex(field);
     if (i < 0 || sql_.isEmpty())
         return {};
-    QSqlDatabase db = QSqlDatabase::database(connName_, false);
-    QVariantList vals;
-    for (const QVariant& v : values_)
-        vals << SqlValue(v);
-    return Decimal::fromVariant(ScalarQuery(db,
-        QStringLiteral("select sum(") + QuoteIdent(names_.at(i)) + QStringLiteral(") from (") + sql_
-            + QStringLiteral("\n) as paged_rows"),
-        vals));
+    return Decimal::fromVariant(overAllRows(QStringLiteral("sum(") + QuoteIdent(names_.at(i)) + u')'));
 }
 
 int PagedQueryModel::rowCount(const QModelIndex& parent) const
@@ -346,10 +347,7 @@ void PagedQueryModel::fetchMore(const QModelIndex& parent)
     if (n == 0)
         return;
     beginInsertRows({}, known_, known_ + n - 1);
-    while (pages_.size() >= maxPages_ && !lru_.isEmpty())
-        pages_.remove(lru_.takeFirst());
-    pages_.insert(pageNo, std::move(p));
-    lru_.push_back(pageNo);
+    keepPage(pageNo, std::move(p));
     known_ += n;
     endInsertRows();
 }

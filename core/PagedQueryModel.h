@@ -64,9 +64,12 @@ private:
     void beginSnapshot();
     void endSnapshot();
     QString pagedSql() const;
+    QVariant overAllRows(const QString& aggregate) const;
     Page readPage(int page) const;
     const Page* page(int page) const;
+    const Page* keepPage(int page, Page&& rows) const;
     void reload();
+    void forgetRows();
     void finishReset();
 
     QString connName_;

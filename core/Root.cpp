@@ -436,7 +436,7 @@ void TfrmRoot::initDbGrid(TBrimGrid* grid, const QString& dataNo)
 {
     const QList<SqlFieldRow> rows = ReadModuleFieldRows(dataNo);
     if (rows.isEmpty())
-        return;     // the grid keeps its designed columns
+        return;     // the grid keeps the columns it was built with
     grid->setColumns(GridColumnsFromFieldRows(rows));
 }
 

@@ -1,5 +1,6 @@
 #include "UseAccount.h"
 
+#include "Buttons.h"
 #include "ModuleMeta.h"
 #include "SharedRoutines.h"
 #include "UserLog.h"
@@ -40,10 +41,7 @@ QString T(const char* text)
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption)
 {
-    auto* b = new QPushButton(T(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    return NewButton(parent, name, T(caption));
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)

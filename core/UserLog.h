@@ -25,7 +25,7 @@ QString RightNameOfAction(const QString& actionName);
 
 // Outcome of reading an operator's rights on a module.
 struct ModuleRights {
-    bool applies = true;        // false: start-up window or nobody logged in; the actions keep their design state
+    bool applies = true;        // false: start-up window or nobody logged in; the actions keep their own state
     bool noViewRight = false;   // the operator may not open the module
     QString moduleName;         // XTModule.ModuleName of the IsMain row, untranslated
     QSet<QString> held;         // names of the rights-bearing actions the operator holds

@@ -40,7 +40,7 @@ QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel)
 
 QPushButton* DialogButton(const char* text, const char* name, QWidget* parent)
 {
-    // Design captions: the root form translates them when the window shows.
+    // Chinese captions: the root form translates them when the window shows.
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;

@@ -71,6 +71,29 @@ TEST_F(ConditionDialog, FieldsOfferTheirComparisonsAndValueControls)
     EXPECT_TRUE(c.isEmpty());
 }
 
+// Enter belongs to the window's own rule (next field): no button of the row takes it.
+TEST_F(ConditionDialog, RowButtonsNeverBecomeTheDefault)
+{
+    TfrmRoot w("frmProbe");
+    QStringList seen;
+    FilterDialogRunner() = [&](TfrmFilterCondition* d) {
+        d->show();   // showing makes the first auto-default button the dialog's default
+        for (const char* name : {"suitbAdd", "suibtDelete", "suibtClear", "suitbSave", "suitbCancel"}) {
+            auto* b = d->findChild<QPushButton*>(QLatin1String(name));
+            if (!b)
+                continue;
+            seen << b->objectName();
+            EXPECT_FALSE(b->autoDefault()) << name;
+            EXPECT_FALSE(b->isDefault()) << name;
+        }
+        d->suitbCancelClick();
+        return 0;
+    };
+    QString c, e;
+    w.ShowFilterDialog(c, e);
+    EXPECT_EQ(seen, QStringList({"suitbAdd", "suibtDelete", "suibtClear", "suitbSave", "suitbCancel"}));
+}
+
 TEST_F(ConditionDialog, AddRefusesIncompleteRows)
 {
     TfrmRoot w("frmProbe");

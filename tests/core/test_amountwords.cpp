@@ -131,6 +131,18 @@ TEST(ChineseWordsModes, TextThatIsNoNumberLeavesTheText)
     EXPECT_EQ(text, QStringLiteral("kept"));
 }
 
+// Amounts are read by Decimal: what it cannot hold is no amount.
+TEST(ChineseWordsModes, ValuesBeyondDecimalLeaveTheText)
+{
+    QString text = QStringLiteral("kept");
+    AmountInChinese(acMoney, text, QStringLiteral("1e40"));
+    AmountInChinese(acNumber, text, 1e300);
+    MoneyInEnglish(QStringLiteral("Dollars"), QStringLiteral("Cents"), text, QStringLiteral("123456789012345678901234567890123456789012"));
+    EXPECT_EQ(text, QStringLiteral("kept"));
+    AmountInChinese(acMoney, text, QStringLiteral("1e20"));
+    EXPECT_EQ(text, QStringLiteral("壹万亿亿元整"));
+}
+
 struct EnglishCase {
     qint64 value;
     const char* expected;

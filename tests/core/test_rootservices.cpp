@@ -98,8 +98,8 @@ TEST_F(RootServices, ModuleRightsByCase)
         {"no view right at all", "101", "u101", "frmRightsProbe", {}, true, true, {}},
         {"no module row: open to all", "101", "u101", "frmNoSuchModule", {}, true, false, allEight()},
         {"only rows without IsMain: open to all", "101", "u101", "frmNotMain", {}, true, false, allEight()},
-        {"start-up window keeps its design", "101", "u101", "frmMain", {}, false, false, {}},
-        {"operator login dialog keeps its design", "101", "u101", "frmOpertorLogin", {}, false, false, {}},
+        {"start-up window keeps its own state", "101", "u101", "frmMain", {}, false, false, {}},
+        {"operator login dialog keeps its own state", "101", "u101", "frmOpertorLogin", {}, false, false, {}},
     };
     for (const RightsCase& c : cases) {
         ExecPlain(db(), "delete from XTOPRight where UserNo='101'");
@@ -111,7 +111,7 @@ TEST_F(RootServices, ModuleRightsByCase)
         EXPECT_EQ(r.noViewRight, c.noViewRight) << c.name;
         EXPECT_EQ(r.held, c.held) << c.name;
     }
-    // Nobody logged in: the actions keep their design state.
+    // Nobody logged in: the actions keep their own state.
     ResetLoginState();
     EXPECT_FALSE(ReadModuleRights("frmRightsProbe").applies);
 }

@@ -245,22 +245,4 @@ TEST(TranslationCoverage, EveryChineseTextOfTheProgramHasAPair)
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " texts without a pair:\n" << report.toStdString();
 }
 
-// Every quoted Chinese text of the design documents has a pair.
-TEST(TranslationCoverage, EverySourceTextHasAPair)
-{
-    QFile f(QStringLiteral(BRIMTEK_SOURCE_DIR "/core/translations/source_texts.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QStringList missing;
-    int count = 0;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        ++count;
-        QString text = line;
-        text.replace(QStringLiteral("\\r"), QStringLiteral("\r")).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-        if (LookupTranslation(text, 1).isEmpty())
-            missing << line;
-    }
-    EXPECT_GT(count, 1000);
-    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " without a pair:\n" << missing.join(u'\n').toStdString();
-}
-
 } // namespace

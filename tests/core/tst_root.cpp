@@ -146,7 +146,7 @@ private slots:
     void keyCombosShowTheirKeysInChinese();
     void mdiWindowFreesItselfAndShowsAgainAnew();
     void dialogBorderFollowsTheSystem();
-    void gridColumnsFromRowsOrDesign();
+    void gridColumnsFromRowsOrBuiltIn();
     void columnLayoutOnlyForSystemUsers();
     void printMenuListsTemplatesAndDesigner();
     void rightsEditorTranslatesItsNames();
@@ -525,11 +525,11 @@ void TestRoot::dialogBorderFollowsTheSystem()
     QCOMPARE(logLines(), (QStringList{"进入 [frmRoot1]", "退出 [frmRoot1]", "进入 [frmRoot1]", "退出 [frmRoot1]"}));
 }
 
-void TestRoot::gridColumnsFromRowsOrDesign()
+void TestRoot::gridColumnsFromRowsOrBuiltIn()
 {
     TfrmRootProbe w;
     w.initDbGrid(w.grid, QStringLiteral("SQLNoRowsHere"));
-    QCOMPARE(w.grid->columnCountDefined(), 2);       // the designed columns stay
+    QCOMPARE(w.grid->columnCountDefined(), 2);       // the columns built in code stay
     ExecPlain(db(), "insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, CClientName, ClientWidth, "
                     "ReadFlag, ClientVisibleFlag) values "
                     "('SQLProbe', 1, 'Quantity', '数量', '数量', 0, 1, 1), "
