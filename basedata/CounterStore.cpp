@@ -7,7 +7,7 @@
 void StorePasswordHash(QSqlDatabase db, const QString& table, const QString& keyField, const QString& key,
                        const QString& passwordColumn, const QString& typed)
 {
-    const QString sql = QStringLiteral("update %1 set %2 = crypt(?, gen_salt('bf')) where %3 = ?")
+    const QString sql = QStringLiteral("update %1 set %2 = HashPassword(?) where %3 = ?")
                             .arg(QuotedTable(db, table), QuotedColumn(db, table, passwordColumn),
                                  QuotedColumn(db, table, keyField));
     QSqlQuery q = ExecQuery(db, sql, {typed.isNull() ? QStringLiteral("") : typed, key});

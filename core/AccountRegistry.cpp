@@ -189,6 +189,16 @@ bool CreateAccountSet(const QString& accountName, const QString& dbName, bool de
         return false;   // RestoreDatabase showed why and left no database behind
     progress(20);
     try {
+        // The template's administrator hash carries the salt it was built with: every
+        // set gets its own.
+        {
+            ScopedConnection set(DMFM->PADOConnetion1, dbName);
+            if (!set.open())
+                throw DbError(set.db().lastError());
+            ExecPlain(set.db(), QStringLiteral("update JBUser set PassWord = HashPassword('') "
+                                               "where UserNo = '001' and case when PassWord like '$%' "
+                                               "then PassWord = crypt('', PassWord) else false end"));
+        }
         RegistryLink reg;
         TransactionGuard tx(reg.db());
         if (!insetToAccount(accountName, dbName, dataFolder)) {

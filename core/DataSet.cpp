@@ -1544,6 +1544,18 @@ void BatchWriter::writeOne(Target& t)
         }
         return parts.join(QStringLiteral(" and "));
     };
+    // The column still holds what was read. Values travel in the column's own type
+    // (numeric as text, parsed by the server); timestamps come back to the client at
+    // milliseconds, so they match within one.
+    const auto stillAsRead = [&](int f, const QString& col, const QVariant& original, QVariantList& values) {
+        if (!original.isValid() || original.isNull())
+            return col + QStringLiteral(" is null");
+        values << SqlValue(original);
+        const FieldKind kind = ds.fieldDef(f).kind;
+        if (kind == FieldKind::DateTime || kind == FieldKind::Time)
+            return QStringLiteral("abs(extract(epoch from (") + col + QStringLiteral(" - ?))) < 0.001");
+        return col + QStringLiteral(" = ?");
+    };
     bool needKey = !ds.deletedRows().isEmpty();
     for (int s = 0; s < ds.allRowCount() && !needKey; ++s)
         needKey = ds.rowAt(s).status == DataSet::RowStatus::Modified;
@@ -1563,15 +1575,22 @@ void BatchWriter::writeOne(Target& t)
             continue;
         QStringList sets;
         QVariantList values;
+        QVector<int> changed;
         for (int i = 0; i < fieldIdx.size(); ++i) {
             const int f = fieldIdx[i];
             if (r.values.at(f) == r.original.at(f) && r.values.at(f).isNull() == r.original.at(f).isNull())
                 continue;
             sets << colNames[i] + QStringLiteral(" = ?");
             values << SqlValue(r.values.at(f));
+            changed << i;
         }
         if (!sets.isEmpty()) {
-            const QString where = whereKey(r.original, values);
+            // Only where the columns written still hold what was read: a row another
+            // session changed there (or deleted) meanwhile is not overwritten. Its
+            // changes to other columns stay, as this row does not write them.
+            QString where = whereKey(r.original, values);
+            for (int i : changed)
+                where += QStringLiteral(" and ") + stillAsRead(fieldIdx[i], colNames[i], r.original.at(fieldIdx[i]), values);
             QSqlQuery q = ExecQuery(db_, QStringLiteral("update ") + quoted + QStringLiteral(" set ")
                                              + sets.join(QStringLiteral(", ")) + QStringLiteral(" where ") + where
                                              + returning,

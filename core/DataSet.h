@@ -351,7 +351,12 @@ private:
 
 // Writes every pending change of data sets (inserts, updates by key, deletes by key)
 // to their tables with bound values. Inserted and updated rows take back what the
-// server gave them (identity keys, defaults of fields left null, computed columns). write() runs in a transaction of its own;
+// server gave them (identity keys, defaults of fields left null, computed columns).
+// An update writes only the columns that changed, and only where the key and those
+// columns still hold what was read; a delete needs the key as read. A row another
+// session changed in those columns, or deleted, after it was read stops the batch
+// with "记录已被其他用户修改或删除" (a change to a column this row does not write is
+// kept, and does not stop it). write() runs in a transaction of its own;
 // writePending() runs in the caller's transaction and markWritten() must follow the
 // caller's commit. Rows are marked written only after the commit: when anything
 // fails, nothing is marked and the transaction rolls back.

@@ -79,6 +79,12 @@ bool runTool(const QSqlDatabase& conn, const QString& tool, const QStringList& a
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+std::function<void(const QString&)>& restoreSwapHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 QString failureText(const QString& action, const QString& reason)
 {
     return TranslateText(action) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")
@@ -209,29 +215,31 @@ bool RestoreDatabase(const QString& backupFile, const QString& database, const Q
 
         const bool wasOnTarget = main.isOpen() && main.databaseName() == database;
         if (wasOnTarget)
-            UseDatabase(main, MaintenanceDBName());
+            UseDatabase(main, MaintenanceDBName());   // when it cannot move, the swap below is refused
+        if (restoreSwapHook())
+            restoreSwapHook()(incoming);
         const bool replacing = DatabaseExists(maint.db(), database);
         try {
+            // Both renames in one transaction: either the restored copy has the account
+            // set's name and the old set is put aside, or no name changed at all.
+            TransactionGuard tx(maint.db());
             if (replacing)
                 ExecPlain(maint.db(), QStringLiteral("alter database ") + QuoteIdent(database)
                                           + QStringLiteral(" rename to ") + QuoteIdent(outgoing));
-            try {
-                ExecPlain(maint.db(), QStringLiteral("alter database ") + QuoteIdent(incoming)
-                                          + QStringLiteral(" rename to ") + QuoteIdent(database));
-            } catch (const DbError&) {
-                if (replacing)
-                    QSqlQuery(maint.db()).exec(QStringLiteral("alter database ") + QuoteIdent(outgoing)
-                                               + QStringLiteral(" rename to ") + QuoteIdent(database));
-                throw;
-            }
+            ExecPlain(maint.db(), QStringLiteral("alter database ") + QuoteIdent(incoming)
+                                      + QStringLiteral(" rename to ") + QuoteIdent(database));
+            tx.commit();
         } catch (const DbError&) {
-            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(incoming));
+            // The copy is ours alone: whoever sits in it now is put out with it.
+            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(incoming)
+                                       + QStringLiteral(" with (force)"));
             if (wasOnTarget)
                 UseDatabase(main, database);
             throw;
         }
         if (replacing)
-            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(outgoing));
+            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(outgoing)
+                                       + QStringLiteral(" with (force)"));
         if (wasOnTarget)
             UseDatabase(main, database);
         return true;
@@ -239,6 +247,11 @@ bool RestoreDatabase(const QString& backupFile, const QString& database, const Q
         ShowErrorBox(failureText(action, e.message()));
         return false;
     }
+}
+
+void SetRestoreSwapHook(std::function<void(const QString& copy)> hook)
+{
+    restoreSwapHook() = std::move(hook);
 }
 
 bool AttachDatabase(const QString&, const QString&, const QString&)

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Connection time-outs of the main connection, in seconds.
 constexpr int kConnectTimeout = 50;
@@ -36,7 +37,12 @@ bool BackupDatabase(const QSqlDatabase& conn, const QString& database, const QSt
 // Restores a backup under the given name on the main connection's server. The
 // restore goes into a temporary database that replaces the existing one only when
 // it succeeded. False after an error box.
+// When anything fails after the backup was read in, the account set keeps its name
+// and its data and the copy is dropped.
 bool RestoreDatabase(const QString& backupFile, const QString& database, const QString& dataFolder);
+// For tests: runs when a restore has read the backup into its copy (named copy), just
+// before the copy takes the account set's name. Empty: none.
+void SetRestoreSwapHook(std::function<void(const QString& copy)> hook);
 // There are no detached database files on PostgreSQL: says so and gives false.
 bool AttachDatabase(const QString& dataFile, const QString& logFile, const QString& database);
 

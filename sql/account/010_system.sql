@@ -2,6 +2,11 @@
 -- names live in lower case in the catalogue and match however the SQL spells them.
 create extension if not exists pgcrypto
 GO
+-- The one place a password becomes its stored hash: bcrypt with a fresh salt, at the
+-- cost every password of the set is hashed with. Checks stay crypt(typed, stored) = stored.
+create or replace function HashPassword(typed text) returns text
+language sql volatile as $$ select crypt(typed, gen_salt('bf', 10)) $$
+GO
 -- One row per schema version; the set's version is the highest CurrVersion.
 create table if not exists XTUpgrade (
     CurrVersion  varchar(20) not null primary key,

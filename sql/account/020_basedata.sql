@@ -167,13 +167,17 @@ GO
 create index if not exists JBGoodsBarCode_GoodsNo on JBGoodsBarCode (GoodsNo)
 GO
 -- A barcode is unique over the main and the extra barcodes together; a clash
--- across the two tables is reported as a duplicate key like any other.
+-- across the two tables is reported as a duplicate key like any other. Writers of
+-- the same barcode queue on a lock keyed on it, held to their commit, so the check
+-- below sees what the one before committed (each statement of the function reads
+-- afresh); two transactions cannot both find the barcode free.
 create or replace function JBGoods_CheckBarCode() returns trigger
 language plpgsql as $$
 begin
     if coalesce(NEW.BarCode, '') = '' then
         return NEW;
     end if;
+    perform pg_advisory_xact_lock(hashtext('JBGoods.BarCode'), hashtext(lower(NEW.BarCode)));
     if TG_TABLE_NAME = 'jbgoods' then
         if exists (select 1 from JBGoodsBarCode b
                    where lower(b.BarCode) = lower(NEW.BarCode)) then

@@ -5,9 +5,10 @@
 -- Own organisation: the code stays empty until the operator sets it.
 insert into JBOrgan (OrganNO, OrganCode, OrganName) values ('001', null, '') on conflict do nothing
 GO
--- Built-in administrator with an empty password, stored as a salted hash.
+-- Built-in administrator with an empty password, stored as a salted hash (account
+-- creation hashes it again, so that no two sets share this salt).
 insert into JBUser (UserNo, UserCode, UserName, PassWord, SystemFlag, StopFlag)
-values ('001', '001', '系统管理员', crypt('', gen_salt('bf')), 1, 0)
+values ('001', '001', '系统管理员', HashPassword(''), 1, 0)
 on conflict do nothing
 GO
 -- Document counters.

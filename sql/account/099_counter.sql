@@ -6,7 +6,7 @@
 -- A cashier row is written first and its password hash right after it in the same
 -- transaction; until then the row holds the hash of a random text, which no typed
 -- password matches.
-alter table QTCashier alter column Password set default crypt(gen_random_uuid()::text, gen_salt('bf'))
+alter table QTCashier alter column Password set default HashPassword(gen_random_uuid()::text)
 GO
 insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
     ('SQLSelectCards', '选择会员卡/储值卡', '基本资料',

@@ -6,11 +6,15 @@
 #include "StockLocks.h"
 #include "TestServer.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QThread>
 #include <QSqlRecord>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <ostream>
 
 // Readable QString values in failure messages.
@@ -214,6 +218,73 @@ TEST_F(Uniqueness, SameBarcodeOnTheSameGoodsIsAllowedAndEmptyBarcodesNeverClash)
     ExecPlain(db(), "update JBGoods set BarCode = '555' where GoodsNo = 'G1'");
     EXPECT_NO_THROW(ExecPlain(db(), "update JBGoods set BarCode = '555', GoodsName = 'x2' where GoodsNo = 'G1'"));
 }
+
+// Two workstations add the same barcode at once, one as a goods' main barcode and
+// one as an extra barcode: whichever comes second is refused as a duplicate,
+// although neither could see the other's row when it started.
+struct ConcurrentBarcodeCase {
+    const char* name;
+    const char* first;    // workstation A, left uncommitted
+    const char* second;   // workstation B, runs while A is open
+};
+
+class ConcurrentBarcode : public AccountSetTest, public ::testing::WithParamInterface<ConcurrentBarcodeCase> {};
+
+TEST_P(ConcurrentBarcode, SecondOfTwoAtOnceIsADuplicateKey)
+{
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G0', 'A0', 'base')");
+    testsupport::OwnConnection a(accountDb);
+    ASSERT_TRUE(a.ok());
+    ExecPlain(a.db(), "begin");
+    ExecPlain(a.db(), GetParam().first);
+
+    std::atomic<bool> bDone{false};
+    QString bState, bFailure;
+    std::thread b([&] {
+        testsupport::OwnConnection conn(accountDb);
+        if (!conn.ok()) {
+            bFailure = "no connection";
+        } else {
+            try {
+                ExecPlain(conn.db(), "begin");
+                ExecPlain(conn.db(), GetParam().second);
+                ExecPlain(conn.db(), "commit");
+            } catch (const DbError& e) {
+                bState = e.sqlState();
+                QSqlQuery(conn.db()).exec("rollback");
+            }
+        }
+        bDone = true;
+    });
+    // B either finished (it found the barcode free) or waits for A.
+    const auto waiting = [&] {
+        return count(db(), "select count(*) from pg_locks l join pg_database d on d.oid = l.database "
+                           "where not l.granted and d.datname = current_database()");
+    };
+    QElapsedTimer guard;
+    guard.start();
+    while (!bDone && waiting() == 0 && guard.elapsed() < 30000)
+        QThread::yieldCurrentThread();
+    ExecPlain(a.db(), "commit");
+    b.join();
+    EXPECT_TRUE(bFailure.isEmpty()) << qPrintable(bFailure);
+    EXPECT_EQ(bState, "23505");
+    EXPECT_EQ(count(db(), "select (select count(*) from JBGoods where lower(BarCode) = 'cc1') "
+                          "+ (select count(*) from JBGoodsBarCode where lower(BarCode) = 'cc1')"),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ConcurrentBarcode,
+    ::testing::Values(
+        ConcurrentBarcodeCase{"MainThenExtra",
+                              "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode) values ('G1', 'c1', 'x', 'cc1')",
+                              "insert into JBGoodsBarCode (GoodsNo, BarCode) values ('G0', 'CC1')"},
+        ConcurrentBarcodeCase{"ExtraThenMain", "insert into JBGoodsBarCode (GoodsNo, BarCode) values ('G0', 'cc1')",
+                              "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode) values ('G1', 'c1', 'x', 'CC1')"},
+        ConcurrentBarcodeCase{"ExtraTwice", "insert into JBGoodsBarCode (GoodsNo, BarCode) values ('G0', 'cc1')",
+                              "insert into JBGoodsBarCode (GoodsNo, BarCode) values ('G0', 'Cc1')"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- P_InOutCurrStock ----------------------------------------------------------
 

@@ -459,6 +459,27 @@ TEST_F(Accounts, DemonstrationSetIsCreatedAndLogsIn)
     EXPECT_EQ(logLines(QStringLiteral("登陆系统")), 1);
 }
 
+// Every set made from the template gets its own salt for the administrator's empty
+// password, hashed at the cost all passwords are hashed with.
+TEST_F(Accounts, EachNewSetHashesTheAdministratorWithAFreshSalt)
+{
+    QStringList hashes;
+    for (const QString& name : {QStringLiteral("SaltA"), QStringLiteral("SaltB")}) {
+        const QString dbName = scratch.uniqueName(name.toLower());
+        madeDatabases << dbName;
+        ASSERT_TRUE(CreateAccountSet(name, dbName, false)) << s(boxes->messages().join('\n'));
+        ScopedConnection set(db(), dbName);
+        ASSERT_TRUE(set.open());
+        const QString hash = ScalarQuery(set.db(), "select PassWord from JBUser where UserNo = '001'").toString();
+        EXPECT_TRUE(hash.startsWith(QStringLiteral("$2a$10$"))) << s(hash);
+        EXPECT_TRUE(ScalarQuery(set.db(), "select crypt('', ?) = ?", {hash, hash}).toBool());
+        // New passwords of the set take the same cost.
+        EXPECT_TRUE(ScalarQuery(set.db(), "select HashPassword('x') like '$2a$10$%'").toBool());
+        hashes << hash;
+    }
+    EXPECT_NE(hashes[0].mid(0, 29), hashes[1].mid(0, 29));   // "$2a$10$" and the salt
+}
+
 TEST_F(Accounts, FailedRegistryInsertDropsTheNewDatabase)
 {
     const QString dbName = scratch.uniqueName(QStringLiteral("half"));

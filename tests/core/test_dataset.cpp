@@ -503,21 +503,99 @@ TEST_F(DataSetOnServer, FailedBatchChangesNothing)
     EXPECT_EQ(tableRows(), (QStringList{"B1|1|G1|100|0", "B1|2|G2|2.25|0", "B1|7|-|0|0", "B2|1|G1|9|0"}));
 }
 
-TEST_F(DataSetOnServer, RowChangedByAnotherSessionStopsTheBatch)
+// Another workstation works on line B1/1 between our reading and our writing. Our
+// batch deletes line B1/2 and changes or deletes line B1/1; it stops, writing
+// nothing, when a column it writes (or the whole line) was changed meanwhile.
+// A change to a column our row does not write is kept and does not stop it; a
+// delete needs only the key as read.
+struct MeanwhileCase {
+    const char* name;
+    const char* before;   // run before we read (empty: nothing)
+    const char* ours;     // "quantity", "stamp" or "delete" on line 1
+    const char* theirs;   // run by the other workstation after we read
+    bool stops;
+    const char* lineOne;  // line 1 afterwards: Quantity|Memo|Stamp, "" when gone
+};
+
+class DataSetMeanwhile : public DataSetOnServer, public ::testing::WithParamInterface<MeanwhileCase> {
+protected:
+    QString lineOne()
+    {
+        QSqlQuery q = ExecQuery(db(), "select Quantity, coalesce(Memo, '-'), "
+                                      "coalesce(to_char(Stamp, 'YYYY-MM-DD HH24:MI:SS.US'), '-') "
+                                      "from TDsLine where BillNo = 'B1' and SerialNo = 1");
+        if (!q.next())
+            return {};
+        return Decimal::fromVariant(q.value(0)).toNormalizedString() + '|' + q.value(1).toString() + '|'
+               + q.value(2).toString();
+    }
+};
+
+TEST_P(DataSetMeanwhile, RowChangedByAnotherSessionStopsTheBatch)
 {
+    const MeanwhileCase& c = GetParam();
+    testsupport::OwnConnection other(accountDb);
+    ASSERT_TRUE(other.ok());
+    if (*c.before)
+        ExecPlain(other.db(), c.before);
     DataSet ds;
     openLines(ds);
     ds.locate("SerialNo", 2);
     ds.deleteRecord();
     ds.locate("SerialNo", 1);
-    ds.edit();
-    ds.setValue("Memo", "x");
-    ds.post();
-    ExecPlain(db(), "delete from TDsLine where BillNo = 'B1' and SerialNo = 1");
-    EXPECT_THROW(BatchWriter::write(db(), ds), DbError);
-    EXPECT_EQ(ScalarQuery(db(), "select count(*) from TDsLine where BillNo='B1' and SerialNo=2").toInt(), 1);
-    EXPECT_EQ(ds.pendingChangeCount(), 2);
+    const QString ours = QString::fromLatin1(c.ours);
+    if (ours == "delete") {
+        ds.deleteRecord();
+    } else {
+        ds.edit();
+        if (ours == "quantity")
+            ds.setValue("Quantity", 100);
+        else
+            ds.setValue("Stamp", QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+        ds.post();
+    }
+    ExecPlain(other.db(), c.theirs);
+
+    if (c.stops) {
+        const QString theirLine = lineOne();
+        try {
+            BatchWriter::write(db(), ds);
+            FAIL() << "the other workstation's change was overwritten";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("记录已被其他用户修改或删除"));
+        }
+        EXPECT_EQ(lineOne(), theirLine);
+        EXPECT_EQ(ScalarQuery(db(), "select count(*) from TDsLine where BillNo='B1' and SerialNo=2").toInt(), 1);
+        EXPECT_EQ(ds.pendingChangeCount(), 2);
+    } else {
+        BatchWriter::write(db(), ds);
+        EXPECT_EQ(ScalarQuery(db(), "select count(*) from TDsLine where BillNo='B1' and SerialNo=2").toInt(), 0);
+        EXPECT_EQ(ds.pendingChangeCount(), 0);
+    }
+    EXPECT_EQ(lineOne(), QString::fromUtf8(c.lineOne));
 }
+
+const char* const kMicroStamp = "update TDsLine set Stamp = '2026-12-13 10:00:00.123456' where BillNo = 'B1' and SerialNo = 1";
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataSetMeanwhile, ::testing::Values(
+    MeanwhileCase{"same_column_changed", "", "quantity",
+                  "update TDsLine set Quantity = 5 where BillNo = 'B1' and SerialNo = 1", true, "5|-|-"},
+    MeanwhileCase{"updated_row_deleted", "", "quantity",
+                  "delete from TDsLine where BillNo = 'B1' and SerialNo = 1", true, ""},
+    MeanwhileCase{"deleted_row_deleted", "", "delete",
+                  "delete from TDsLine where BillNo = 'B1' and SerialNo = 1", true, ""},
+    MeanwhileCase{"timestamp_changed", kMicroStamp, "stamp",
+                  "update TDsLine set Stamp = '2026-12-13 10:00:01' where BillNo = 'B1' and SerialNo = 1", true,
+                  "1.5|-|2026-12-13 10:00:01.000000"},
+    MeanwhileCase{"other_column_changed", "", "quantity",
+                  "update TDsLine set Memo = 'theirs' where BillNo = 'B1' and SerialNo = 1", false, "100|theirs|-"},
+    MeanwhileCase{"same_value_other_spelling", "", "quantity",
+                  "update TDsLine set Quantity = 1.50 where BillNo = 'B1' and SerialNo = 1", false, "100|-|-"},
+    MeanwhileCase{"timestamp_read_at_milliseconds", kMicroStamp, "stamp", "select 1", false,
+                  "1.5|-|2026-12-14 08:00:00.000000"},
+    MeanwhileCase{"deleted_row_changed", "", "delete",
+                  "update TDsLine set Quantity = 5 where BillNo = 'B1' and SerialNo = 1", false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataSetOnServer, WriterInCallersTransactionMarksOnlyAfterCommit)
 {

@@ -4,10 +4,12 @@
 #include "SqlUtil.h"
 #include "TestServer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using testsupport::AccountSetTest;
 
@@ -54,6 +56,13 @@ protected:
         return path;
     }
     int count(const QSqlDatabase& conn, const QString& sql) { return ScalarQuery(conn, sql).toInt(); }
+    // Databases a restore of this program left behind (copies and replaced sets).
+    int strayCopies()
+    {
+        return ScalarQuery(db(), "select count(*) from pg_database where datname like ?",
+                           {QStringLiteral("brimtek\\_%\\_%1\\_%").arg(QCoreApplication::applicationPid())})
+            .toInt();
+    }
 };
 
 TEST_F(ServerOps, ScriptRunsBatchesAndColonsAreNoParameters)
@@ -183,13 +192,70 @@ TEST_F(ServerOps, FailedRestoreLeavesTheAccountSetUnchanged)
 
 TEST_F(ServerOps, RestoreOverTheSetInUseReplacesItAndReconnects)
 {
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('903', 'in backup')");
     const QString file = tmp.filePath("set.bak");
     ASSERT_TRUE(BackupDatabase(db(), accountDb, file));
     ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('902', 'after backup')");
+    ExecPlain(db(), "delete from JBUser where UserNo = '903'");
     ASSERT_TRUE(RestoreDatabase(file, accountDb, {})) << qPrintable(boxes->messages().join('\n'));
     EXPECT_EQ(db().databaseName(), accountDb);
     EXPECT_EQ(count(db(), "select count(*) from JBUser where UserNo = '902'"), 0);
+    // The backed-up rows are back, the administrator among them.
+    EXPECT_EQ(ScalarQuery(db(), "select UserCode from JBUser where UserNo = '903'").toString(), "in backup");
+    EXPECT_EQ(count(db(), "select count(*) from JBUser where UserNo = '001'"), 1);
+    EXPECT_EQ(strayCopies(), 0);
 }
+
+// The backup was read in, and then the copy cannot take the account set's name:
+// somebody works in the account set, or in the copy itself. The account set keeps
+// its name and its data, the program stays in it, the copy is gone, and the box
+// says why.
+struct RefusedSwapCase {
+    const char* name;
+    bool inTheSet;   // false: in the restored copy
+};
+
+class RefusedSwap : public ServerOps, public ::testing::WithParamInterface<RefusedSwapCase> {
+protected:
+    void TearDown() override
+    {
+        SetRestoreSwapHook({});
+        ServerOps::TearDown();
+    }
+};
+
+TEST_P(RefusedSwap, LeavesTheAccountSetAsItWasAndSaysSo)
+{
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('903', 'in backup')");
+    const QString file = tmp.filePath("set.bak");
+    ASSERT_TRUE(BackupDatabase(db(), accountDb, file));
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('902', 'after backup')");
+    ExecPlain(db(), "update JBUser set UserCode = 'changed' where UserNo = '903'");
+
+    std::unique_ptr<testsupport::OwnConnection> other;
+    QString copy;
+    SetRestoreSwapHook([&](const QString& name) {
+        copy = name;
+        other = std::make_unique<testsupport::OwnConnection>(GetParam().inTheSet ? accountDb : name);
+    });
+    EXPECT_FALSE(RestoreDatabase(file, accountDb, {}));
+    ASSERT_FALSE(copy.isEmpty()) << "the backup was not read in";
+    ASSERT_TRUE(other && other->ok());
+    ASSERT_EQ(boxes->asked.size(), 1);
+    EXPECT_TRUE(boxes->asked[0].message.startsWith(QStringLiteral("恢复数据失败！出错原因：")))
+        << qPrintable(boxes->asked[0].message);
+    EXPECT_TRUE(boxes->asked[0].message.contains("is being accessed by other users")) << qPrintable(boxes->asked[0].message);
+    EXPECT_EQ(db().databaseName(), accountDb);
+    EXPECT_EQ(count(db(), "select count(*) from JBUser where UserNo = '902'"), 1);
+    EXPECT_EQ(ScalarQuery(db(), "select UserCode from JBUser where UserNo = '903'").toString(), "changed");
+    EXPECT_FALSE(DatabaseExists(db(), copy));
+    other.reset();
+    EXPECT_EQ(strayCopies(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RefusedSwap,
+                         ::testing::Values(RefusedSwapCase{"AccountSetInUse", true}, RefusedSwapCase{"CopyInUse", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerOps, AttachSaysItCannotWork)
 {
