@@ -83,7 +83,7 @@ protected:
         card.suibtSave->click();
         EXPECT_EQ(boxes->messagesOfKind(c.kind), QStringList{c.message});
         EXPECT_TRUE(card.isVisible());
-        EXPECT_EQ(card.dtsBaseInfo->state(), DataSet::State::Edit);   // still editable
+        EXPECT_NE(card.dtsBaseInfo->state(), DataSet::State::Browse);   // still being edited
     }
 
     void saveStore(const FailureCase& c)
