@@ -61,7 +61,9 @@ QString NextRecordKey(const QSqlDatabase& db, const QString& table, const QStrin
     // Going on would carry into the organisation code and hand out another
     // organisation's keys.
     if (maxText.right(width) == QString(width, QLatin1Char('9')))
-        throw DbError(QStringLiteral("【表序号】已达到最大值 : ") + maxText, QString(), DbFailure::Other);
+        throw DbError(QStringLiteral("【") + QStringLiteral("表序号") + QStringLiteral("】") + QStringLiteral("已达到最大值")
+                          + QStringLiteral(" : ") + maxText,
+                      QString(), DbFailure::Other);
     return IncrementDigits(maxText);
 }
 

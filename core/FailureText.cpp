@@ -51,7 +51,8 @@ QString ServerReason(const DbError& e)
     const int nl = t.indexOf(QLatin1Char('\n'));
     if (nl >= 0)
         t = t.left(nl).trimmed();
-    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC|错误|致命错误)\\s*[:：]\\s*"));
+    // The severity as the server spells it, in English or in Chinese (data, never shown).
+    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC|错误|致命错误)\\s*[:：]\\s*")); // no-translation
     t.remove(severity);
     static const QRegularExpression state(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
     t.remove(state);
