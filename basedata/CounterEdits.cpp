@@ -176,17 +176,17 @@ void TfrmPasswordRootSet::afterSave()
         passwordEdit_->clear();
 }
 
-void TfrmPasswordRootSet::SaveData()
+void TfrmPasswordRootSet::prepareSave()
 {
-    QSqlDatabase db = DMFM->PADOConnetion1;
     ZeroIfNull(QStringLiteral("StopFlag"));
-    StampRow();
-    WriteRowWithPassword(db, *dtsBaseInfo, strTableKey, strPasswordField, passwordChange(),
-                         [this](QSqlDatabase& tx, const QString& key) { writeMore(tx, key); });
-    SendRefreshList(parentWidget());
-    ::WriteUserLog(GOperatorNo, TranslateText(intEdit == 1 ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕"))
-                                    + QLatin1Char(' ') + strModuleCName);
-    afterSave();
+}
+
+void TfrmPasswordRootSet::saveSteps(RecordSave& how)
+{
+    how.writeRow = [this, password = passwordChange()](QSqlDatabase& db, BatchWriter& writer) {
+        WritePasswordRow(db, *dtsBaseInfo, strTableKey, strPasswordField, password, writer);
+    };
+    how.afterRow = [this](QSqlDatabase& db, const QString& key) { writeMore(db, key); };
 }
 
 // ---------------------------------------------------------------- cards
@@ -445,9 +445,8 @@ bool TfrmShopInfoEdit::CheckInput()
     return true;
 }
 
-void TfrmShopInfoEdit::SaveData()
+void TfrmShopInfoEdit::saved()
 {
-    TfrmRootSet::SaveData();
     openStores();   // a copy that goes on sees the stores added meanwhile
 }
 
@@ -648,14 +647,14 @@ bool TfrmCashierEdit::CheckInput()
     return true;
 }
 
-void TfrmCashierEdit::SaveData()
+void TfrmCashierEdit::prepareSave()
 {
+    TfrmPasswordRootSet::prepareSave();
     if (dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty() && dtsBaseInfo->hasField(QStringLiteral("PremiumType"))
         && dtsBaseInfo->value(QStringLiteral("PremiumType")).isNull()) {
         ensureEditing();
         dtsBaseInfo->setValue(QStringLiteral("PremiumType"), cmbPremiumType->currentIndex() == 1 ? 1 : 0);
     }
-    TfrmPasswordRootSet::SaveData();
 }
 
 void TfrmCashierEdit::SaveCashierRights(QSqlDatabase& db, const QString& key)

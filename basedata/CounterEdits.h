@@ -22,9 +22,12 @@ class TfrmPasswordRootSet : public TfrmRootSet {
 public:
     TfrmPasswordRootSet(const QString& name, QWidget* owner);
     void IniForm() override;
-    void SaveData() override;
 
 protected:
+    void prepareSave() override;
+    // The row with its password hash, then writeMore, in the save's transaction.
+    void saveSteps(RecordSave& how) override;
+    void saved() override { afterSave(); }
     // The password change of this save; by default a new row takes the typed text
     // (empty too) and a changed row keeps its password unless something was typed.
     virtual PasswordChange passwordChange() const;
@@ -87,7 +90,6 @@ class TfrmShopInfoEdit : public TfrmRootSet {
 public:
     explicit TfrmShopInfoEdit(QWidget* owner);
     void IniForm() override;
-    void SaveData() override;
 
     QLineEdit* edtShopCode;
     QLineEdit* edtShopName;
@@ -103,6 +105,7 @@ public slots:
     void btStoreNameClick();
 
 protected:
+    void saved() override;
     bool CheckInput() override;
 
 private:
@@ -145,7 +148,7 @@ protected:
     bool CheckInput() override;
     void writeMore(QSqlDatabase& db, const QString& key) override;
     void afterSave() override;
-    void SaveData() override;
+    void prepareSave() override;
 
 private:
     void openShops();

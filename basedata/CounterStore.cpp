@@ -24,18 +24,15 @@ bool PasswordMatches(QSqlDatabase db, const QString& table, const QString& keyFi
     return ScalarQuery(db, sql, {key, typed.isNull() ? QStringLiteral("") : typed}).isValid();
 }
 
-void WriteRowWithPassword(QSqlDatabase db, DataSet& row, const QString& keyField, const QString& passwordColumn,
-                          const PasswordChange& password,
-                          const std::function<void(QSqlDatabase&, const QString& key)>& more)
+void WritePasswordRow(QSqlDatabase db, DataSet& row, const QString& keyField, const QString& passwordColumn,
+                      const PasswordChange& password, BatchWriter& writer)
 {
     row.checkBrowseMode();
     // A password column the statement happened to return is never written from the
     // data set: a new row leaves it to the table, a changed row keeps what was read.
     const int pwField = row.fieldIndex(passwordColumn);
     const QString key = row.value(keyField).toString();
-    BatchWriter writer(db);
     writer.add(row);
-    TransactionGuard tx(db);
     if (pwField >= 0 && row.rowStatus() == DataSet::RowStatus::Inserted) {
         row.edit();
         row.setValue(pwField, QVariant());
@@ -44,6 +41,17 @@ void WriteRowWithPassword(QSqlDatabase db, DataSet& row, const QString& keyField
     writer.writePending();
     if (password.typed)
         StorePasswordHash(db, row.updateTable(), keyField, key, passwordColumn, *password.typed);
+}
+
+void WriteRowWithPassword(QSqlDatabase db, DataSet& row, const QString& keyField, const QString& passwordColumn,
+                          const PasswordChange& password,
+                          const std::function<void(QSqlDatabase&, const QString& key)>& more)
+{
+    row.checkBrowseMode();
+    const QString key = row.value(keyField).toString();
+    BatchWriter writer(db);
+    TransactionGuard tx(db);
+    WritePasswordRow(db, row, keyField, passwordColumn, password, writer);
     if (more)
         more(db, key);
     tx.commit();

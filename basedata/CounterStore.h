@@ -27,6 +27,12 @@ void WriteRowWithPassword(QSqlDatabase db, DataSet& row, const QString& keyField
                           const PasswordChange& password,
                           const std::function<void(QSqlDatabase&, const QString& key)>& more = {});
 
+// The same inside the caller's transaction, without more(): the row goes into writer,
+// which the caller marks written after its commit.
+class BatchWriter;
+void WritePasswordRow(QSqlDatabase db, DataSet& row, const QString& keyField, const QString& passwordColumn,
+                      const PasswordChange& password, BatchWriter& writer);
+
 // Sets the password column of one row to the hash of the typed text (caller's transaction).
 void StorePasswordHash(QSqlDatabase db, const QString& table, const QString& keyField, const QString& key,
                        const QString& passwordColumn, const QString& typed);

@@ -13,6 +13,7 @@
 #include "StaffCommon.h"
 #include "UserLog.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -95,27 +96,6 @@ bool TfrmExepenseEdit::CheckInput()
         return false;
     }
     return true;
-}
-
-void TfrmExepenseEdit::SaveData()
-{
-    const QSqlDatabase db = DMFM->PADOConnetion1;
-    TransactionGuard tx(db);
-    StampRow();
-    const bool pending = RowHasChanges();
-    BatchWriter writer(db);
-    if (pending) {
-        dtsBaseInfo->checkBrowseMode();
-        writer.add(*dtsBaseInfo);
-        writer.writePending();
-    }
-    ::WriteUserLog(GOperatorNo, TranslateText(intEdit == 1 ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕"))
-                                    + QLatin1Char(' ') + strModuleCName);
-    tx.commit();
-    // Marked as written only once the server holds it.
-    writer.markWritten();
-    if (pending)
-        SendRefreshList(parentWidget());
 }
 
 void TfrmExepenseEdit::saveClick()

@@ -21,8 +21,6 @@ public:
     QLineEdit* edtMemo;
 
     void IniForm() override;
-    // The base outline inside one transaction on the main connection.
-    void SaveData() override;
 
 public slots:
     void btnTypeClick();

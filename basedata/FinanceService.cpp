@@ -13,7 +13,8 @@ Decimal amountOf(const DataSet& row, const QString& field)
 
 } // namespace
 
-void WriteSettlementAccount(const QSqlDatabase& db, DataSet& row, const Decimal& openedBeginAmount, bool isNew)
+void WriteSettlementRow(const QSqlDatabase& db, DataSet& row, const Decimal& openedBeginAmount, bool isNew,
+                        BatchWriter& writer)
 {
     const QString begin = QStringLiteral("BeginAmount");
     const QString amount = QStringLiteral("Amount");
@@ -25,9 +26,6 @@ void WriteSettlementAccount(const QSqlDatabase& db, DataSet& row, const Decimal&
         row.setValue(amount, opening);
     }
     row.checkBrowseMode();
-    BatchWriter writer(db);
-    writer.add(row);
-    TransactionGuard tx(db);
     if (!isNew) {
         const Decimal now = amountOf(row, begin);
         if (now != openedBeginAmount) {
@@ -47,9 +45,26 @@ void WriteSettlementAccount(const QSqlDatabase& db, DataSet& row, const Decimal&
     }
     // The row's other columns; Amount is not among the changed ones, and the written row
     // reads back the balance the server now holds.
+    writer.add(row);
     writer.writePending();
+}
+
+void WriteSettlementAccount(const QSqlDatabase& db, DataSet& row, const Decimal& openedBeginAmount, bool isNew)
+{
+    BatchWriter writer(db);
+    TransactionGuard tx(db);
+    WriteSettlementRow(db, row, openedBeginAmount, isNew, writer);
     tx.commit();
     writer.markWritten();
+}
+
+int NextInOutTypeKey(const QSqlDatabase& db)
+{
+    // The lock conflicts with itself and with every write: a second workstation
+    // waits here until the first one committed, then reads the new largest key.
+    ExecPlain(db, QStringLiteral("lock table JBSTInOutType in share row exclusive mode"));
+    const QVariant max = ScalarQuery(db, QStringLiteral("select max(STInOutTypeNo) from JBSTInOutType"));
+    return (max.isNull() ? 0 : max.toInt()) + 1;
 }
 
 void WriteInOutType(const QSqlDatabase& db, DataSet& row, bool isNew)
@@ -59,11 +74,7 @@ void WriteInOutType(const QSqlDatabase& db, DataSet& row, bool isNew)
     writer.add(row);
     TransactionGuard tx(db);
     if (isNew) {
-        // The lock conflicts with itself and with every write: a second workstation
-        // waits here until the first one committed, then reads the new largest key.
-        ExecPlain(db, QStringLiteral("lock table JBSTInOutType in share row exclusive mode"));
-        const QVariant max = ScalarQuery(db, QStringLiteral("select max(STInOutTypeNo) from JBSTInOutType"));
-        const int key = (max.isNull() ? 0 : max.toInt()) + 1;
+        const int key = NextInOutTypeKey(db);
         row.edit();
         row.setValue(QStringLiteral("STInOutTypeNo"), key);
         row.post();

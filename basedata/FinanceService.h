@@ -17,11 +17,18 @@ class DataSet;
 // another workstation changed the opening balance meanwhile nothing is written and a
 // DbError is raised. Amount itself is never written from the row of a changed account.
 void WriteSettlementAccount(const QSqlDatabase& db, DataSet& row, const Decimal& openedBeginAmount, bool isNew);
+// The same inside the caller's transaction: the row goes into writer, which the caller
+// marks written after its commit.
+class BatchWriter;
+void WriteSettlementRow(const QSqlDatabase& db, DataSet& row, const Decimal& openedBeginAmount, bool isNew,
+                        BatchWriter& writer);
 
 // Writes the pending row of an in/out kind (JBSTInOutType). A new kind gets the table's
 // largest key plus 1 (1 for an empty table), drawn under a table lock inside the
 // write's transaction, so two workstations adding at once get different keys.
 void WriteInOutType(const QSqlDatabase& db, DataSet& row, bool isNew);
+// The key of a new in/out kind, drawn under the table lock (caller's transaction).
+int NextInOutTypeKey(const QSqlDatabase& db);
 
 // Direct children of the subject with the given name (TypeNo, TypeName, ...).
 void OpenChildSubjects(const QSqlDatabase& db, const QString& parentName, DataSet& ds);

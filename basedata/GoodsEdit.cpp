@@ -1,5 +1,7 @@
 #include "GoodsEdit.h"
 
+#include "GoodsService.h"
+
 #include "BarCodeInput.h"
 #include "BaseData.h"
 #include "BaseDataInstall.h"
@@ -917,121 +919,47 @@ bool TfrmGoodsEdit::IsBarcodeUsed(const QString& barcode)
         .isValid();
 }
 
-bool TfrmGoodsEdit::SaveExtraBarcodes(const QString& key)
+void TfrmGoodsEdit::prepareSave()
 {
-    const QSqlDatabase db = DMFM->PADOConnetion1;
-    ExecQuery(db, QStringLiteral("Delete From JBGoodsBarCode Where GoodsNo=?"), {key});
-    dtsBarCode->checkBrowseMode();
-    const int fb = dtsBarCode->fieldIndex(QStringLiteral("BarCode"));
-    const int fu = dtsBarCode->fieldIndex(QStringLiteral("UnitType"));
-    for (int r = 0; r < dtsBarCode->recordCount(); ++r) {
-        const QString barcode = dtsBarCode->valueAt(r, fb).toString();
-        // A main barcode of any goods, this one's stored barcode included, ends it.
-        if (ScalarQuery(db, QStringLiteral("Select GoodsNo From JBGoods Where lower(BarCode)=lower(?)"), {barcode}).isValid())
-            return false;
-        ExecQuery(db, QStringLiteral("Insert InTo JBGoodsBarCode(GoodsNo,BarCode,UnitType) Values(?,?,?)"),
-                  {key, barcode, dtsBarCode->valueAt(r, fu).toInt()});
-    }
-    return true;
-}
-
-void TfrmGoodsEdit::SaveComponents(const QString& key)
-{
-    const QSqlDatabase db = DMFM->PADOConnetion1;
-    ExecQuery(db, QStringLiteral("Delete From JBGoodsCombine Where GoodsNo=?"), {key});
-    if (rowText(QStringLiteral("CombineFlag")).toInt() == 0)
-        return;
-    DataSet& ds = *dtsGoodsCombine;
-    ds.checkBrowseMode();
-    const int fc = ds.fieldIndex(QStringLiteral("CGoodsNo"));
-    const int fq = ds.fieldIndex(QStringLiteral("Quantity"));
-    const int fl = ds.fieldIndex(QStringLiteral("LoseRate"));
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        const QString component = ds.valueAt(r, fc).toString();
-        if (component.isEmpty())
-            continue;
-        const QVariant qty = ds.valueAt(r, fq);
-        const QVariant lose = ds.valueAt(r, fl);
-        ExecQuery(db, QStringLiteral("Insert Into JBGoodsCombine(GoodsNo,CGoodsNo,Quantity,LoseRate) Values(?,?,?,?)"),
-                  {key, component, SqlValue(qty), lose.isNull() ? QVariant(0) : SqlValue(lose)});
-    }
-}
-
-void TfrmGoodsEdit::SaveData()
-{
-    const QSqlDatabase db = DMFM->PADOConnetion1;
-    TransactionGuard tx(db);
-    ensureEditing();
     if (rowText(QStringLiteral("GoodsTypeNo")).trimmed().isEmpty())
         dtsBaseInfo->setValue(QStringLiteral("GoodsTypeNo"), QVariant());
     for (const char* flag : {"StopFlag", "NewFlag", "DiscountFlag", "StoreFlag"})
         if (dtsBaseInfo->value(QLatin1String(flag)).isNull())
             dtsBaseInfo->setValue(QLatin1String(flag), 0);
+}
 
-    // The key is drawn once, inside the transaction, for the barcodes and the row alike.
-    QString key = goodsKey();
-    if (intEdit == 1)
-        NextSerialCode(db, kGoods, QStringLiteral("GoodsNo"), 6, key);
-    if (key.isEmpty())
-        throw DbError(TranslateText(QStringLiteral("保存失败，已存在相同编号")));
-    if (!SaveExtraBarcodes(key))
-        throw DbError(TranslateText(QStringLiteral("保存辅助码时失败！")));
-
-    // The editor's save: change number, key, the row.
-    if (dtsBaseInfo->hasField(QStringLiteral("DownLogNo")))
-        dtsBaseInfo->setValue(QStringLiteral("DownLogNo"), MaxFieldValue(kGoods, QStringLiteral("DownLogNo")) + 1);
-    if (intEdit == 1)
-        dtsBaseInfo->setValue(QStringLiteral("GoodsNo"), key);
-    dtsBaseInfo->checkBrowseMode();
-    BatchWriter writer(db);
-    writer.add(*dtsBaseInfo);
-    writer.writePending();
-
-    SaveComponents(key);
-
-    DataSet picture;
+void TfrmGoodsEdit::saveSteps(RecordSave& how)
+{
+    dtsBarCode->checkBrowseMode();
+    dtsGoodsCombine->checkBrowseMode();
+    GoodsParts parts;
+    parts.extraBarcodes = dtsBarCode;
+    parts.components = dtsGoodsCombine;
+    parts.combined = rowText(QStringLiteral("CombineFlag")).toInt() != 0;
     if (blnImageChanged) {
-        picture.open(db, QStringLiteral("select * from JBGoodsPicture where GoodsNo=?"), {key});
-        picture.setUpdateTable(QStringLiteral("JBGoodsPicture"));
-        picture.setKeyFields({QStringLiteral("GoodsNo")});
-        if (picture.isEmpty()) {
-            picture.append();
-            picture.setValue(QStringLiteral("GoodsNo"), key);
-        } else {
-            picture.edit();
-        }
-        picture.setValue(QStringLiteral("DownLogNo"), MaxFieldValue(QStringLiteral("JBGoodsPicture"), QStringLiteral("DownLogNo")) + 1);
-        SavePictureToField(imgPicture, picture, QStringLiteral("Picture"));
-        picture.post();
-        BatchWriter pictures(db);
-        pictures.add(picture);
-        pictures.writePending();
-        tx.commit();
-        pictures.markWritten();
-    } else {
-        tx.commit();
+        const QPixmap pm = imgPicture->pixmap();
+        parts.picture = pm.isNull() ? QByteArray() : PictureToJpeg(pm.toImage());
     }
-    writer.markWritten();
-    strKeyValue = key;
+    AddGoodsSteps(how, parts);
+}
+
+void TfrmGoodsEdit::saved()
+{
     blnImageChanged = false;
-    SendRefreshList(parentWidget());
-    ::WriteUserLog(GOperatorNo, TranslateText(intEdit == 1 ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕"))
-                                    + QLatin1Char(' ') + strModuleCName);
+}
+
+FailureContext TfrmGoodsEdit::failureContext() const
+{
+    FailureContext c = TfrmRootSet::failureContext();
+    c.barcodeField = QStringLiteral("BarCode");
+    c.codeField = QStringLiteral("GoodsCode");
+    return c;
 }
 
 void TfrmGoodsEdit::suibtSaveClick()
 {
-    if (intEdit == 3 || !CheckInput())
+    if (intEdit == 3 || !CheckInput() || !RunSave())
         return;
-    try {
-        SaveData();
-    } catch (const std::exception&) {
-        ShowErrorBox(TranslateText(QStringLiteral("保存失败，已存在相同编号")));
-        suidbGoodsCode->setFocus();
-        if (dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty() && dtsBaseInfo->state() == DataSet::State::Browse)
-            dtsBaseInfo->edit();
-        return;
-    }
     loadControls();
     ShowInfoBoxTimed(TranslateText(QStringLiteral("保存成功")));
     if (suichkContinue->isChecked()) {

@@ -115,8 +115,6 @@ public:
     QCheckBox* suidbCombine;
 
     void IniForm() override;
-    // Goods row, extra barcodes, components and picture in one transaction. Throws.
-    void SaveData() override;
     // Fills the current component line from the goods; a goods already listed is
     // refused and its new line removed. Always 0.
     virtual int FillComponentLine(const QString& goodsNo);
@@ -145,6 +143,11 @@ public slots:
 
 protected:
     bool CheckInput() override;
+    void prepareSave() override;
+    // Extra barcodes, components and picture join the row's transaction.
+    void saveSteps(RecordSave& how) override;
+    void saved() override;
+    FailureContext failureContext() const override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -157,8 +160,6 @@ private:
     void ShowGoodsPicture();
     void showCostPrice();
     void setCombineGridEditable();
-    bool SaveExtraBarcodes(const QString& key);
-    void SaveComponents(const QString& key);
     void goodsPicked(qint32 goodsKey, int lParam);
     QString rowText(const QString& field) const;
     QString goodsKey() const;

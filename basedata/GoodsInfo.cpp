@@ -1,5 +1,8 @@
 #include "GoodsInfo.h"
 
+#include "CurrentSession.h"
+#include "FailureText.h"
+#include "GoodsService.h"
 #include "BaseDataInstall.h"
 #include "DataSet.h"
 #include "DataSetSource.h"
@@ -147,11 +150,14 @@ void TfrmGoodsInfo::bDeleteOrderExecute()
     }
     if (AskQuestionBox(TranslateText(QStringLiteral("确实要删除该资料吗？"))) != mrYes)
         return;
-    ::WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("删除")) + QLatin1Char(' ') + strModuleCName + key.toString());
-    if (!DeleteGoods(DMFM->PADOConnetion1, key.toString())) {
-        ShowInfoBox(TranslateText(QStringLiteral("该记录可能已经发生业务关系！不能删除")));
+    try {
+        DeleteGoodsRecord(CurrentSession(), key.toString());
+    } catch (const DbError& e) {
+        ShowDeleteFailure(e);
         return;
     }
+    // Logged once the delete is committed; a refused delete is no deletion.
+    ::WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("删除")) + QLatin1Char(' ') + strModuleCName + key.toString());
     // The row that took the deleted one's place becomes current (the last row when
     // the deleted one was last).
     const int row = currentRow();

@@ -9,22 +9,6 @@
 #include <QStringList>
 #include <cmath>
 
-bool DeleteGoods(const QSqlDatabase& db, const QString& goodsNo)
-{
-    try {
-        TransactionGuard tx(db);
-        ExecQuery(db, QStringLiteral("delete from JBGoodsCombine where GoodsNo=?"), {goodsNo});
-        ExecQuery(db, QStringLiteral("delete from JBGoodsBarCode where GoodsNo=?"), {goodsNo});
-        // Stock rows that still hold a quantity stay and keep the goods from going.
-        ExecQuery(db, QStringLiteral("delete from CKCurrStore where GoodsNo=? and coalesce(Quantity,0)=0"), {goodsNo});
-        ExecQuery(db, QStringLiteral("delete from JBGoods where GoodsNo=?"), {goodsNo});
-        tx.commit();
-    } catch (const DbError&) {
-        return false;
-    }
-    return true;
-}
-
 QString CellCodeText(const QVariant& cell)
 {
     if (!cell.isValid() || cell.isNull())

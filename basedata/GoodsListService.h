@@ -12,10 +12,6 @@ namespace report {
 class RowSource;
 }
 
-// Deletes the goods' components, extra barcodes and its stock rows that hold no
-// quantity, then the goods itself, in one transaction. False when the database
-// refuses any of it (the goods is still named elsewhere); then nothing is deleted.
-bool DeleteGoods(const QSqlDatabase& db, const QString& goodsNo);
 
 // A sheet that cannot be imported (a column it needs is missing).
 class BarCodeImportError : public std::runtime_error {

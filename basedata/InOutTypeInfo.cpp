@@ -88,20 +88,22 @@ bool TfrmInOutTypeEdit::CheckInput()
     return true;
 }
 
-void TfrmInOutTypeEdit::SaveData()
+void TfrmInOutTypeEdit::prepareSave()
 {
-    const bool isNew = intEdit == 1;
-    if (isNew) {
-        ensureEditing();
+    if (intEdit == 1)
         dtsBaseInfo->setValue(QStringLiteral("SysFlag"), 0);
-    }
-    if (RowHasChanges()) {
-        WriteInOutType(DMFM->PADOConnetion1, *dtsBaseInfo, isNew);
-        SendRefreshList(parentWidget());
-    }
+}
+
+void TfrmInOutTypeEdit::saveSteps(RecordSave& how)
+{
+    how.drawKey = [](QSqlDatabase& db) -> QVariant { return NextInOutTypeKey(db); };
+}
+
+QString TfrmInOutTypeEdit::savedLogLine(bool isNew) const
+{
     // This editor's log line brackets the module name.
-    ::WriteUserLog(GOperatorNo, TranslateText(isNew ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕"))
-                                    + QStringLiteral(" [") + strModuleCName + QStringLiteral("]"));
+    return TranslateText(isNew ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕")) + QStringLiteral(" [")
+           + strModuleCName + QStringLiteral("]");
 }
 
 // ---------------------------------------------------------------- list

@@ -21,10 +21,13 @@ public:
     QButtonGroup* grpInOutFlag;
 
     void IniForm() override;
-    void SaveData() override;
 
 protected:
     bool CheckInput() override;
+    void prepareSave() override;
+    // A new kind's key is the largest plus 1, drawn under a table lock.
+    void saveSteps(RecordSave& how) override;
+    QString savedLogLine(bool isNew) const override;
 
 private:
     void showInOutFlag();

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 // ---------------------------------------------------------------- editor
 
@@ -210,30 +211,33 @@ bool TfrmPartnerEdit::CheckInput()
     return true;
 }
 
-void TfrmPartnerEdit::SaveData()
+void TfrmPartnerEdit::prepareSave()
 {
-    const QSqlDatabase db = DMFM->PADOConnetion1;
     const bool isNew = intEdit == 1;
-    ensureEditing();
-    TransactionGuard tx(db);
     if (fieldEmpty(strTypeKeyField))
         dtsBaseInfo->setValue(strTypeKeyField, QVariant());
     ZeroIfNull(QStringLiteral("StopFlag"));
     dtsBaseInfo->setValue(QStringLiteral("PriceLevel"), qMax(cmbPriceLevel->currentIndex(), 0));
     dtsBaseInfo->setValue(QStringLiteral("AccounType"), qMax(cmbAccounType->currentIndex(), 0));
     prepareRow(isNew);
-    StampRow();
-    PartnerRowSave save(db, *dtsBaseInfo, balance);
-    save.write(fltOldFirstAmount);
-    afterRowWritten(save.key(), isNew);
-    tx.commit();
-    save.markWritten();
-    // The row as stored now is the one a further save relates to.
-    fltOldFirstAmount = save.opening();
-    fltOldBalance = save.balance();
-    SendRefreshList(parentWidget());
-    ::WriteUserLog(GOperatorNo, TranslateText(isNew ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕"))
-                                    + QLatin1Char(' ') + strModuleCName);
+}
+
+void TfrmPartnerEdit::saveSteps(RecordSave& how)
+{
+    auto save = std::make_shared<std::optional<PartnerRowSave>>();
+    how.writeRow = [this, save](QSqlDatabase& db, BatchWriter&) {
+        save->emplace(db, *dtsBaseInfo, balance);
+        (*save)->write(fltOldFirstAmount);
+    };
+    how.afterRow = [this, save, isNew = how.isNew](QSqlDatabase&, const QString&) {
+        afterRowWritten((*save)->key(), isNew);
+    };
+    how.committed = [this, save] {
+        (*save)->markWritten();
+        // The row as stored now is the one a further save relates to.
+        fltOldFirstAmount = (*save)->opening();
+        fltOldBalance = (*save)->balance();
+    };
 }
 
 void TfrmPartnerEdit::saveClick()

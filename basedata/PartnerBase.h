@@ -40,9 +40,6 @@ public:
     QLineEdit* edtBalance = nullptr;     // the running balance, read only
 
     void IniForm() override;
-    // Writes the row and shifts the balance in one transaction, then refreshes the
-    // owner and logs. Throws on failure (nothing is kept then).
-    void SaveData() override;
 
 public slots:
     void btTypeClick();
@@ -51,7 +48,11 @@ public slots:
 
 protected:
     bool CheckInput() override;
-    // Before the row is written, inside the transaction.
+    void prepareSave() override;
+    // The row is written without its balance, which is shifted in place by the change
+    // of the opening balance; afterRowWritten follows in the same transaction.
+    void saveSteps(RecordSave& how) override;
+    // Before the row is written (the window's part: values of the row).
     virtual void prepareRow(bool isNew) { Q_UNUSED(isNew); }
     // After the row and the balance were written, inside the transaction.
     virtual void afterRowWritten(const QString& key, bool isNew)

@@ -106,20 +106,19 @@ bool TfrmRePayEdit::CheckInput()
     return true;
 }
 
-void TfrmRePayEdit::SaveData()
+void TfrmRePayEdit::saveSteps(RecordSave& how)
 {
-    const bool isNew = intEdit == 1;
-    StampRow();
-    if (RowHasChanges()) {
-        WriteSettlementAccount(DMFM->PADOConnetion1, *dtsBaseInfo, fltOldFirstAmount, isNew);
-        // From here on the row stands as written.
-        fltOldFirstAmount = Decimal::fromVariant(dtsBaseInfo->value(QStringLiteral("BeginAmount")));
-        if (dtsBaseInfo->hasField(QStringLiteral("Amount")))
-            fltOldAmount = Decimal::fromVariant(dtsBaseInfo->value(QStringLiteral("Amount")));
-        SendRefreshList(parentWidget());
-    }
-    ::WriteUserLog(GOperatorNo, TranslateText(isNew ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕"))
-                                    + QLatin1Char(' ') + strModuleCName);
+    how.writeRow = [this, isNew = how.isNew](QSqlDatabase& db, BatchWriter& writer) {
+        WriteSettlementRow(db, *dtsBaseInfo, fltOldFirstAmount, isNew, writer);
+    };
+}
+
+void TfrmRePayEdit::saved()
+{
+    // From here on the row stands as written.
+    fltOldFirstAmount = Decimal::fromVariant(dtsBaseInfo->value(QStringLiteral("BeginAmount")));
+    if (dtsBaseInfo->hasField(QStringLiteral("Amount")))
+        fltOldAmount = Decimal::fromVariant(dtsBaseInfo->value(QStringLiteral("Amount")));
 }
 
 // ---------------------------------------------------------------- list

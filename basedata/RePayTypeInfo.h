@@ -28,10 +28,12 @@ public:
     Decimal fltOldAmount;
 
     void IniForm() override;
-    void SaveData() override;
 
 protected:
     bool CheckInput() override;
+    // The row with its balance moved by the change of the opening balance.
+    void saveSteps(RecordSave& how) override;
+    void saved() override;
 };
 
 class TfrmRePayTypeInfo : public TfrmRootBaseInfo {

@@ -1,5 +1,8 @@
 #include "RootBaseInfo.h"
 
+#include "CurrentSession.h"
+#include "FailureText.h"
+#include "RecordService.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DbError.h"
@@ -277,22 +280,32 @@ void TfrmRootBaseInfo::bDeleteOrderExecute()
     if (AskQuestionBox(QStringLiteral("【") + TranslateText(QStringLiteral("确实要删除该资料吗？")) + QStringLiteral("】"))
         != mrYes)
         return;
-    ::WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("删除")) + QLatin1Char(' ') + strModuleCName + key.toString());
-    const QSqlDatabase db = DMFM->PADOConnetion1;
     try {
-        ExecQuery(db, QStringLiteral("delete from %1 where %2=?")
-                          .arg(QuotedTable(db, strMTableName), QuotedColumn(db, strMTableName, strBTableKey)),
-                  {key});
-    } catch (const DbError&) {
-        ShowInfoBox(TranslateText(QStringLiteral("该记录可能已经发生业务关系！不能删除")));
+        DeleteRecord(CurrentSession(), strMTableName, strBTableKey, key);
+    } catch (const DbError& e) {
+        ShowDeleteFailure(e);
         return;
     }
+    // Logged once the delete is committed; a refused delete is no deletion.
+    ::WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("删除")) + QLatin1Char(' ') + strModuleCName + key.toString());
     const int row = currentRow();
     RefreshList();
     // The deleted row is gone: the list goes to its last row.
     Q_UNUSED(row);
     if (rowCount() > 0)
         setCurrentRow(rowCount() - 1);
+}
+
+void TfrmRootBaseInfo::ShowDeleteFailure(const DbError& error)
+{
+    FailureContext context;
+    context.action = FailedAction::Delete;
+    const QString text = FailureText(error, context);
+    // A row still in use is a notice, as it always was; anything else is an error.
+    if (error.kind() == DbFailure::StillReferenced)
+        ShowInfoBox(text);
+    else
+        ShowErrorBox(text);
 }
 
 void TfrmRootBaseInfo::bQueryExecute()

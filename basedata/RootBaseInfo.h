@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class DataSet;
+class DbError;
 class DataSetModel;
 class PagedQueryModel;
 class QToolBar;
@@ -73,6 +74,8 @@ public slots:
 protected:
     bool event(QEvent* e) override;
     void showEditor(int editFlag);
+    // The one place a refused delete becomes the list's message.
+    void ShowDeleteFailure(const DbError& error);
 
 private:
     QString condition_;

@@ -1,6 +1,7 @@
 #include "RootSet.h"
 
 #include "BaseData.h"
+#include "CurrentSession.h"
 #include "DataSetRoutines.h"
 #include "DmBrim.h"
 #include "Globals.h"
@@ -17,6 +18,7 @@
 #include <QFormLayout>
 #include <QPlainTextEdit>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -243,20 +245,6 @@ void TfrmRootSet::loadControls()
     loading_ = false;
 }
 
-void TfrmRootSet::StampRow()
-{
-    if (dtsBaseInfo->hasField(QStringLiteral("DownLogNo"))) {
-        ensureEditing();
-        dtsBaseInfo->setValue(QStringLiteral("DownLogNo"), MaxFieldValue(strTableName, QStringLiteral("DownLogNo")) + 1);
-    }
-    if (intEdit == 1) {
-        ensureEditing();
-        QString key;
-        NextSerialCode(strTableName, strTableKey, 6, key);
-        dtsBaseInfo->setValue(strTableKey, key);
-    }
-}
-
 bool TfrmRootSet::RowHasChanges() const
 {
     return dtsBaseInfo->state() == DataSet::State::Edit || dtsBaseInfo->state() == DataSet::State::Insert
@@ -300,15 +288,75 @@ QLineEdit* TfrmRootSet::addEdit(QFormLayout* form, const char* name, const QStri
 
 void TfrmRootSet::SaveData()
 {
-    const QSqlDatabase db = DMFM->PADOConnetion1;
-    StampRow();
-    if (RowHasChanges()) {
-        dtsBaseInfo->checkBrowseMode();
-        BatchWriter::write(db, *dtsBaseInfo);
-        SendRefreshList(parentWidget());
+    const bool isNew = intEdit == 1;
+    ensureEditing();
+    prepareSave();
+    RecordSave how;
+    how.table = strTableName;
+    how.keyField = strTableKey;
+    how.isNew = isNew;
+    saveSteps(how);
+    const QString key = SaveRecord(CurrentSession(), *dtsBaseInfo, how);
+    if (!key.isEmpty())
+        strKeyValue = key;
+    // From here on the row is stored: the owner's list, the log and the editor follow.
+    SendRefreshList(parentWidget());
+    ::WriteUserLog(GOperatorNo, savedLogLine(isNew));
+    saved();
+}
+
+QString TfrmRootSet::savedLogLine(bool isNew) const
+{
+    return TranslateText(isNew ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕")) + QLatin1Char(' ')
+           + strModuleCName;
+}
+
+FailureContext TfrmRootSet::failureContext() const
+{
+    FailureContext c;
+    for (const Binding& b : bindings_) {
+        if (!b.control || !b.control->parentWidget())
+            continue;
+        if (auto* form = qobject_cast<QFormLayout*>(b.control->parentWidget()->layout()))
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(b.control)))
+                if (!label->text().isEmpty())
+                    c.caption(b.field, label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).remove(QStringLiteral("：")));
     }
-    ::WriteUserLog(GOperatorNo, TranslateText(intEdit == 1 ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕"))
-                                    + QLatin1Char(' ') + strModuleCName);
+    if (!strCodeField.isEmpty() && !strCodeCaption.isEmpty())
+        c.caption(strCodeField, strCodeCaption);
+    if (!strNameField.isEmpty() && !strNameCaption.isEmpty())
+        c.caption(strNameField, strNameCaption);
+    c.codeField = strCodeField.isEmpty() ? strTableKey : strCodeField;
+    return c;
+}
+
+void TfrmRootSet::ShowSaveFailure(const std::exception& error)
+{
+    FailureContext context = failureContext();
+    const auto* db = dynamic_cast<const DbError*>(&error);
+    const DbError failure = db ? *db
+                               : DbError(dynamic_cast<const DataSetError*>(&error)
+                                             ? static_cast<const DataSetError&>(error).text()
+                                             : QString::fromUtf8(error.what()));
+    QString field;
+    if (failure.kind() == DbFailure::TooLong && dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty()) {
+        try {
+            context.tooLongField = TooLongField(CurrentSession().db, strTableName, *dtsBaseInfo);
+        } catch (const DbError&) {
+            // Only the wording loses its field: the failure itself is still shown below.
+        }
+        field = context.tooLongField;
+    } else if (failure.kind() == DbFailure::DuplicateKey || failure.kind() == DbFailure::NotNull) {
+        field = FailedColumn(failure);
+    }
+    ShowErrorBox(FailureText(failure, context));
+    QWidget* focus = field.isEmpty() ? nullptr : controlOf(field);
+    if (!focus)
+        focus = controlOf(strCodeField);
+    if (focus)
+        focus->setFocus();
+    if (dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty() && dtsBaseInfo->state() == DataSet::State::Browse)
+        dtsBaseInfo->edit();
 }
 
 void TfrmRootSet::AddData()
@@ -359,20 +407,21 @@ bool TfrmRootSet::CheckInput()
     return true;
 }
 
-bool TfrmRootSet::SaveAndClose()
+bool TfrmRootSet::RunSave()
 {
-    if (intEdit == 3 || !CheckInput())
-        return false;
     try {
         SaveData();
-    } catch (const std::exception&) {
-        ShowErrorBox(TranslateText(QStringLiteral("保存失败，已存在相同编号")));
-        if (QWidget* w = controlOf(strCodeField))
-            w->setFocus();
-        if (dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty() && dtsBaseInfo->state() == DataSet::State::Browse)
-            dtsBaseInfo->edit();
+    } catch (const std::exception& e) {
+        ShowSaveFailure(e);
         return false;
     }
+    return true;
+}
+
+bool TfrmRootSet::SaveAndClose()
+{
+    if (intEdit == 3 || !CheckInput() || !RunSave())
+        return false;
     loadControls();
     ShowInfoBoxTimed(TranslateText(QStringLiteral("保存成功")));
     if (suichkContinue->isChecked()) {

@@ -2,7 +2,15 @@
 // TfrmRootSet: the modal editor of one base-data row (add, change, view). Its owner
 // (a list or a pick dialog) creates it once and sets its fields before every show;
 // after a save it sends WM_REFRESH_LIST to the owner.
+//
+// Every editor saves in one outline: the window checks its input and asks its
+// questions (CheckInput), prepares the row (prepareSave), and one service call
+// (SaveRecord, with the editor's own steps from saveSteps) writes everything in one
+// transaction. A failure is worded in one place (ShowSaveFailure); after the commit,
+// and only then, the owner's list is refreshed and the log line written.
 #include "DataSet.h"
+#include "FailureText.h"
+#include "RecordService.h"
 #include "RootDialog.h"
 
 #include <QList>
@@ -39,8 +47,9 @@ public:
     QCheckBox* suichkContinue;
 
     void IniForm() override;
-    // Stamps, keys, saves, refreshes the owner, writes the log line. Throws on failure.
-    virtual void SaveData();
+    // The save outline: prepareSave, one SaveRecord with the editor's saveSteps, then
+    // saved(), the owner's refresh and the log line. Throws DbError / DataSetError.
+    void SaveData();
     // Starts a new row holding the values of the current one.
     void AddData();
     void SetEditControlsEnabled();
@@ -59,6 +68,8 @@ public:
     // The save command: input checks, SaveData, the short "saved" hint, then keep
     // going on a copy or close; a failure is shown and the row stays editable.
     bool SaveAndClose();
+    // SaveData, with a failure shown (ShowSaveFailure). Returns whether it saved.
+    bool RunSave();
 
 public slots:
     void suibtSaveClick();
@@ -74,12 +85,26 @@ protected:
     QString strNameCaption;
     int intCodeWidth = 3;      // width of the numeric code proposed for an empty code; 0: none
 
+    // Steps of the save outline an editor fills in.
+    // The row's own values before the write (flags, defaults); no writes here.
+    virtual void prepareSave() {}
+    // The editor's writes beyond the plain row (hooks of RecordSave).
+    virtual void saveSteps(RecordSave& how) { Q_UNUSED(how); }
+    // After the commit, the refresh and the log: the editor's state follows the stored row.
+    virtual void saved() {}
+    // The log line of a save.
+    virtual QString savedLogLine(bool isNew) const;
+    // What the failure wording needs to know of this editor: captions of its fields
+    // (the bound controls' form labels, the code and name captions), its code column.
+    virtual FailureContext failureContext() const;
+    // The one place a failed save becomes the window's message; the row stays
+    // editable and the focus goes to the field named, else the code.
+    void ShowSaveFailure(const std::exception& error);
+
     void done(int r) override;
     void loadControls();
     // Puts the row into edit state (a new row when the set is empty).
     void ensureEditing();
-    // Stamps DownLogNo (when the table has it) and, for a new row, draws its key.
-    void StampRow();
     // The row holds changes not yet written.
     bool RowHasChanges() const;
     // Fills an empty code column with the next numeric code of intCodeWidth digits

@@ -1,6 +1,10 @@
 #include "TypeBase.h"
 
 #include "Buttons.h"
+#include "CurrentSession.h"
+#include "FailureText.h"
+#include "RecordService.h"
+
 #include "DataSet.h"
 #include "DataSetSource.h"
 #include "DbError.h"
@@ -92,24 +96,36 @@ void TfrmTypeEdit::suibtSaveClick()
                 return;
             }
             dtsDialog->append();
-            QString key;
-            NextSerialCode(strTableName, KeyNo, 4, key);
             dtsDialog->setValue(strFieldPID, intPIDValue.isEmpty() ? QStringLiteral("0") : intPIDValue);
-            dtsDialog->setValue(KeyNo, key);
-            dtsDialog->setValue(QStringLiteral("AutoCode"), strPAutoValue.isEmpty() ? key : strPAutoValue + key);
         } else {
             dtsDialog->edit();
         }
         dtsDialog->setValue(strFieldCode, code);
         dtsDialog->setValue(strFieldName, suidnName->text().trimmed());
-        if (dtsDialog->hasField(QStringLiteral("DownLogNo")))
-            dtsDialog->setValue(QStringLiteral("DownLogNo"), MaxFieldValue(strTableName, QStringLiteral("DownLogNo")) + 1);
-        dtsDialog->post();
-        BatchWriter::write(DMFM->PADOConnetion1, *dtsDialog);
+        RecordSave how;
+        how.table = strTableName;
+        how.keyField = KeyNo;
+        how.isNew = isNew;
+        how.keyWidth = 4;
+        if (isNew) {
+            // The node's path code ends in its own key, known only once drawn.
+            how.writeRow = [this](QSqlDatabase&, BatchWriter& writer) {
+                const QString key = dtsDialog->value(KeyNo).toString();
+                dtsDialog->edit();
+                dtsDialog->setValue(QStringLiteral("AutoCode"), strPAutoValue.isEmpty() ? key : strPAutoValue + key);
+                dtsDialog->post();
+                writer.add(*dtsDialog);
+                writer.writePending();
+            };
+        }
+        SaveRecord(CurrentSession(), *dtsDialog, how);
     } catch (const std::exception& e) {
         dtsDialog->cancel();
         dtsDialog->cancelUpdates();
-        ShowErrorBox(TranslateText(QStringLiteral("保存失败，已存在相同编号")));
+        FailureContext context;
+        context.codeField = strFieldCode;
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        ShowErrorBox(FailureText(db ? *db : DbError(QString::fromUtf8(e.what())), context));
         return;
     }
     strSavedKey = dtsDialog->value(KeyNo).toString();
@@ -297,13 +313,12 @@ void TfrmTypeBase::bDeleteOrderExecute()
     }
     if (AskQuestionBox(TranslateText(QStringLiteral("确实要删除该节点吗？"))) == mrNo)
         return;
-    const QSqlDatabase db = DMFM->PADOConnetion1;
     try {
-        ExecQuery(db, QStringLiteral("delete from %1 where %2=?")
-                          .arg(QuotedTable(db, types.table), QuotedColumn(db, types.table, types.keyField)),
-                  {NodeData(node).SonID});
-    } catch (const DbError&) {
-        ShowErrorBox(TranslateText(QStringLiteral("该记录可能已经发生业务关系！不能删除")));
+        DeleteRecord(CurrentSession(), types.table, types.keyField, NodeData(node).SonID);
+    } catch (const DbError& e) {
+        FailureContext context;
+        context.action = FailedAction::Delete;
+        ShowErrorBox(FailureText(e, context));
         return;
     }
     delete node;

@@ -30,6 +30,8 @@ void dropNewDatabase(const QString& dbName)
         if (maint.open() && DatabaseExists(maint.db(), dbName))
             ExecPlain(maint.db(), QStringLiteral("drop database ") + QuoteIdent(dbName));
     } catch (const DbError&) {
+        // Clearing up after a creation that failed and was reported already: a database
+        // left behind is dropped by the next attempt, so this failure changes nothing.
     }
 }
 

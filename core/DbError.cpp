@@ -12,6 +12,8 @@ DbFailure ClassifySqlState(const QString& s)
         return DbFailure::StillReferenced;
     if (s == QLatin1String("23502"))
         return DbFailure::NotNull;
+    if (s == QLatin1String("22001"))
+        return DbFailure::TooLong;
     if (s.startsWith(QLatin1String("08")) || s == QLatin1String("57P01") || s == QLatin1String("57P02")
         || s == QLatin1String("57P03"))
         return DbFailure::ConnectionLost;

@@ -11,6 +11,7 @@ enum class DbFailure {
     StillReferenced,   // 23503
     ConnectionLost,    // class 08, 57P01..57P03, or a connection error
     NotNull,           // 23502
+    TooLong,           // 22001: a text longer than its column
     Syntax,            // class 42 (bad statement, missing table or column)
     BusinessRule,      // raised by our functions with a code of their own
     Other

@@ -1,5 +1,7 @@
 #include "Organ.h"
 
+#include "FailureText.h"
+
 #include "AccountRegistry.h"
 #include "DbError.h"
 #include "DmBrim.h"
@@ -206,8 +208,8 @@ void TfrmOrgan::suibtOkClick()
     }
     try {
         SaveOrgan(d);
-    } catch (const DbError&) {
-        ShowErrorBox(T("保存失败"));
+    } catch (const DbError& e) {
+        ShowErrorBox(FailureText(e, FailureContext{}));
         return;
     }
     accept();

@@ -546,7 +546,8 @@ TEST_F(GoodsCard, AnExtraBarcodeThatIsAMainBarcodeFailsTheWholeSave)
     card->sptADD->click();
     type(card->suidbGoodsName, "Kit 2");
     card->suibtSave->click();
-    EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"保存失败，已存在相同编号"});
+    // The clash names the barcode.
+    EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"保存失败！出错原因：【条码】kit-main已存在"});
     EXPECT_EQ(stored("select GoodsName from JBGoods where GoodsNo=?", {KIT}).toString(), "Kit");
     EXPECT_EQ(count("select count(*) from JBGoodsBarCode where GoodsNo=?", {KIT}), 1);
 }

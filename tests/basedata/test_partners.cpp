@@ -452,6 +452,7 @@ struct FailureCase {
     bool isNew;
     const char* code;
     bool refuseMark;   // the server refuses the operator mark (after the row was written)
+    const char* message;   // the error shown
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -476,7 +477,7 @@ TEST_P(FailedSave, RollsTheWholeCustomerSaveBack)
         retype(e->edtOpening, "150");
         e->suibtSave->click();
         EXPECT_TRUE(e->isVisible());
-        EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"保存失败，已存在相同编号"});
+        EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{c.message});
         EXPECT_EQ(e->focusWidget(), e->edtCode);
         boxes->answerNext(mrYes);
         e->reject();
@@ -491,9 +492,10 @@ TEST_P(FailedSave, RollsTheWholeCustomerSaveBack)
 }
 
 const FailureCase kFailureCases[] = {
-    {"new_customer_with_a_used_code", true, "a01", false},
-    {"new_customer_whose_mark_is_refused", true, "N9", true},
-    {"changed_customer_given_a_used_code", false, "A02", false},
+    {"new_customer_with_a_used_code", true, "a01", false, "保存失败，已存在相同编号"},
+    // A refusal by the server's own rule is no duplicate: its reason is shown.
+    {"new_customer_whose_mark_is_refused", true, "N9", true, "保存失败！出错原因：refused"},
+    {"changed_customer_given_a_used_code", false, "A02", false, "保存失败，已存在相同编号"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSave, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -635,6 +635,7 @@ INSTANTIATE_TEST_SUITE_P(
     States, FailureKinds,
     ::testing::Values(StateCase{"", DbFailure::None}, StateCase{"23505", DbFailure::DuplicateKey},
                       StateCase{"23503", DbFailure::StillReferenced}, StateCase{"23502", DbFailure::NotNull},
+                      StateCase{"22001", DbFailure::TooLong},
                       StateCase{"08006", DbFailure::ConnectionLost}, StateCase{"08001", DbFailure::ConnectionLost},
                       StateCase{"57P01", DbFailure::ConnectionLost}, StateCase{"57P02", DbFailure::ConnectionLost},
                       StateCase{"42P01", DbFailure::Syntax}, StateCase{"42883", DbFailure::Syntax},

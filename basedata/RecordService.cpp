@@ -1,0 +1,138 @@
+#include "RecordService.h"
+
+#include "DbError.h"
+#include "ModuleMeta.h"
+#include "SqlUtil.h"
+
+void LockRecordNumbers(const QSqlDatabase& db, const QString& table)
+{
+    // A transaction-level advisory lock keyed on the table: it conflicts only with
+    // other draws on the same table, not with documents updating its rows.
+    ExecQuery(db, QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"),
+              {QStringLiteral("record-numbers:") + table.toLower()});
+}
+
+int NextChangeNumber(const QSqlDatabase& db, const QString& table)
+{
+    const QVariant v = ScalarQuery(db, QStringLiteral("select max(%1) from %2")
+                                           .arg(QuotedColumn(db, table, QStringLiteral("DownLogNo")),
+                                                QuotedTable(db, table)));
+    if (!v.isValid() || v.isNull())
+        return 1;
+    return int(v.toLongLong()) + 1;
+}
+
+namespace {
+
+// A text of decimal digits plus one.
+QString IncrementDigits(QString digits)
+{
+    int i = digits.size() - 1;
+    for (; i >= 0; --i) {
+        if (digits.at(i) == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+        } else {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+            break;
+        }
+    }
+    if (i < 0)
+        digits.prepend(QLatin1Char('1'));
+    return digits;
+}
+
+} // namespace
+
+QString NextRecordKey(const QSqlDatabase& db, const QString& table, const QString& keyField, const QString& orgCode,
+                      int width)
+{
+    // Keys that are no number (typed or imported by hand) can never clash with a
+    // drawn key, so they are left out instead of failing the cast.
+    const QString sql = QStringLiteral("select max(cast(cast(%1 as text) as bigint)) from %2 "
+                                       "where cast(%1 as text) ~ '^[0-9]{1,18}$'")
+                            .arg(QuotedColumn(db, table, keyField), QuotedTable(db, table));
+    const QVariant max = ScalarQuery(db, sql);
+    const QString first = orgCode + QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1');
+    if (!max.isValid() || max.isNull())
+        return first;
+    const QString maxText = QString::number(max.toLongLong());
+    if (maxText.size() - orgCode.size() != width)
+        return first;
+    // Going on would carry into the organisation code and hand out another
+    // organisation's keys.
+    if (maxText.right(width) == QString(width, QLatin1Char('9')))
+        throw DbError(QStringLiteral("【") + QStringLiteral("表序号") + QStringLiteral("】") + QStringLiteral("已达到最大值")
+                          + QStringLiteral(" : ") + maxText,
+                      QString(), DbFailure::Other);
+    return IncrementDigits(maxText);
+}
+
+QString SaveRecord(const Session& session, DataSet& row, const RecordSave& how)
+{
+    QSqlDatabase db = session.db;
+    const QString table = how.table.isEmpty() ? row.updateTable() : how.table;
+    if (row.state() == DataSet::State::Browse) {
+        if (row.isEmpty())
+            row.append();
+        else
+            row.edit();
+    }
+    TransactionGuard tx(db);
+    LockRecordNumbers(db, table);
+    if (row.hasField(QStringLiteral("DownLogNo")))
+        row.setValue(QStringLiteral("DownLogNo"), NextChangeNumber(db, table));
+    if (how.isNew && !how.keyField.isEmpty()) {
+        const QVariant key = how.drawKey ? how.drawKey(db)
+                                         : QVariant(NextRecordKey(db, table, how.keyField, session.orgCode, how.keyWidth));
+        row.setValue(how.keyField, key);
+    }
+    row.checkBrowseMode();
+    const QString key = how.keyField.isEmpty() ? QString() : row.value(how.keyField).toString();
+    if (how.beforeRow)
+        how.beforeRow(db, key);
+    BatchWriter writer(db);
+    if (how.writeRow) {
+        how.writeRow(db, writer);
+    } else {
+        writer.add(row, table);
+        writer.writePending();
+    }
+    if (how.afterRow)
+        how.afterRow(db, key);
+    tx.commit();
+    writer.markWritten();
+    if (how.committed)
+        how.committed();
+    return key;
+}
+
+void DeleteRecord(const Session& session, const QString& table, const QString& keyField, const QVariant& key,
+                  const std::function<void(QSqlDatabase& db)>& steps)
+{
+    QSqlDatabase db = session.db;
+    TransactionGuard tx(db);
+    if (steps)
+        steps(db);
+    ExecQuery(db, QStringLiteral("delete from %1 where %2=?")
+                      .arg(QuotedTable(db, table), QuotedColumn(db, table, keyField)),
+              {key});
+    tx.commit();
+}
+
+QString TooLongField(const QSqlDatabase& db, const QString& table, const DataSet& row)
+{
+    const QString name = CatalogTableName(db, table);
+    if (name.isEmpty())
+        return {};
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select column_name, character_maximum_length from information_schema.columns "
+                                           "where table_schema = current_schema() and table_name = ? "
+                                           "and character_maximum_length is not null order by ordinal_position"),
+                            {name});
+    while (q.next()) {
+        const QString column = q.value(0).toString();
+        if (row.hasField(column) && row.value(column).toString().size() > q.value(1).toInt())
+            return column.toLower();
+    }
+    return {};
+}

@@ -1,0 +1,128 @@
+#include "FailureText.h"
+
+#include "Language.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString SaveFailed(const QString& reason)
+{
+    return TranslateText(QStringLiteral("保存失败")) + QStringLiteral("！") + TranslateText(QStringLiteral("出错原因"))
+           + QStringLiteral("：") + reason;
+}
+
+QString DeleteFailed(const QString& reason)
+{
+    return TranslateText(QStringLiteral("删除失败")) + QStringLiteral("！") + TranslateText(QStringLiteral("出错原因"))
+           + QStringLiteral("：") + reason;
+}
+
+QString Bracketed(const QString& caption)
+{
+    return QStringLiteral("【") + caption + QStringLiteral("】");
+}
+
+QString CaptionOf(const FailureContext& c, const QString& column)
+{
+    const auto it = c.captions.constFind(column.toLower());
+    return it != c.captions.constEnd() ? TranslateText(*it) : column;
+}
+
+// A column is named in the key text of a unique index ("lower((barcode)::text)").
+QString ColumnOfKeyText(QString key)
+{
+    key.remove(QRegularExpression(QStringLiteral("::[a-z ]+")));
+    static const QRegularExpression ident(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*(\\()?"));
+    QString found;
+    for (auto it = ident.globalMatch(key); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2).isEmpty())
+            found = m.captured(1);
+    }
+    return found.toLower();
+}
+
+} // namespace
+
+QString ServerReason(const DbError& e)
+{
+    QString t = e.message().trimmed();
+    const int nl = t.indexOf(QLatin1Char('\n'));
+    if (nl >= 0)
+        t = t.left(nl).trimmed();
+    // The severity as the server spells it, in English or in Chinese (data, never shown).
+    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC|错误|致命错误)\\s*[:：]\\s*")); // no-translation
+    t.remove(severity);
+    static const QRegularExpression state(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
+    t.remove(state);
+    return t.isEmpty() ? e.message() : t;
+}
+
+QString FailedColumn(const DbError& e, QString* value)
+{
+    const QString m = e.message();
+    // DETAIL:  Key (brandcode)=(a01) already exists.
+    static const QRegularExpression key(QStringLiteral("Key \\((.+)\\)=\\((.*)\\) already exists"));
+    if (const auto k = key.match(m); k.hasMatch()) {
+        if (value)
+            *value = k.captured(2);
+        return ColumnOfKeyText(k.captured(1));
+    }
+    // The barcode check of the goods tables: "duplicate barcode 690...".
+    static const QRegularExpression barcode(QStringLiteral("duplicate barcode (\\S+)"));
+    if (const auto b = barcode.match(m); b.hasMatch()) {
+        if (value)
+            *value = b.captured(1);
+        return QStringLiteral("barcode");
+    }
+    // null value in column "storename" of relation "jbstore" ...
+    static const QRegularExpression column(QStringLiteral("column \"([^\"]+)\""));
+    if (const auto c = column.match(m); c.hasMatch())
+        return c.captured(1).toLower();
+    return {};
+}
+
+QString FailureText(const DbError& e, const FailureContext& c)
+{
+    const bool deleting = c.action == FailedAction::Delete;
+    switch (e.kind()) {
+    case DbFailure::DuplicateKey: {
+        QString value;
+        const QString column = FailedColumn(e, &value);
+        if (!c.barcodeField.isEmpty() && column == c.barcodeField.toLower())
+            return SaveFailed(Bracketed(TranslateText(QStringLiteral("条码"))) + value
+                              + TranslateText(QStringLiteral("已存在")));
+        if (!c.codeField.isEmpty() && (column.isEmpty() || column == c.codeField.toLower()))
+            return TranslateText(QStringLiteral("保存失败，已存在相同编号"));
+        if (!column.isEmpty() && c.captions.contains(column))
+            return SaveFailed(Bracketed(CaptionOf(c, column)) + TranslateText(QStringLiteral("已存在")));
+        return SaveFailed(ServerReason(e));
+    }
+    case DbFailure::StillReferenced:
+        if (deleting)
+            return TranslateText(QStringLiteral("该记录可能已经发生业务关系！不能删除"));
+        return SaveFailed(ServerReason(e));
+    case DbFailure::NotNull: {
+        const QString column = FailedColumn(e);
+        if (column.isEmpty())
+            return SaveFailed(ServerReason(e));
+        return SaveFailed(Bracketed(CaptionOf(c, column)) + TranslateText(QStringLiteral("不能为空")));
+    }
+    case DbFailure::TooLong:
+        if (!c.tooLongField.isEmpty())
+            return SaveFailed(Bracketed(CaptionOf(c, c.tooLongField)) + TranslateText(QStringLiteral("内容太长")));
+        return SaveFailed(ServerReason(e));
+    case DbFailure::ConnectionLost: {
+        const QString text = TranslateText(QStringLiteral("与服务器的连接已断开"));
+        return deleting ? DeleteFailed(text) : SaveFailed(text);
+    }
+    case DbFailure::BusinessRule:
+        return deleting ? DeleteFailed(ServerReason(e)) : SaveFailed(ServerReason(e));
+    case DbFailure::None:
+    case DbFailure::Syntax:
+    case DbFailure::Other:
+        break;
+    }
+    return deleting ? DeleteFailed(ServerReason(e)) : SaveFailed(ServerReason(e));
+}

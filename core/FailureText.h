@@ -1,0 +1,38 @@
+#pragma once
+// The words a user reads when a save or a delete of base data fails: one place that
+// turns the kind of a failure into a message. Pure text, no widgets: the window
+// shows what this returns.
+#include "DbError.h"
+
+#include <QHash>
+#include <QString>
+
+enum class FailedAction { Save, Delete };
+
+// What the window knows that the server's error does not say in words.
+struct FailureContext {
+    FailedAction action = FailedAction::Save;
+    // Captions (untranslated) of the row's columns, by lower-case column name; a
+    // failure that names a column names its caption.
+    QHash<QString, QString> captions;
+    // The column whose duplicate reads "保存失败，已存在相同编号" (the editor's code).
+    QString codeField;
+    // A duplicate of this column names the clashing barcode.
+    QString barcodeField;
+    // The row's columns that a value too long may belong to, found by the window or
+    // service that knows the values (lower-case name); empty when not known.
+    QString tooLongField;
+
+    void caption(const QString& field, const QString& text) { captions.insert(field.toLower(), text); }
+};
+
+// The message of a failed save or delete.
+QString FailureText(const DbError& error, const FailureContext& context);
+
+// The server's own reason: the primary line of its message, without the severity
+// prefix and the SQLSTATE Qt appends.
+QString ServerReason(const DbError& error);
+
+// The column a duplicate key, a null value or the like names, lower case; empty when
+// the server's text names none. value receives the clashing value where it is given.
+QString FailedColumn(const DbError& error, QString* value = nullptr);
