@@ -1,21 +1,33 @@
 #include "DmBrim.h"
 #include "Globals.h"
+#include "IniFile.h"
+#include "LocalServer.h"
 #include "MainForm.h"
 #include "ReportHooks.h"
 #include "SelectStore.h"
 
+#include <QSqlDatabase>
+
 int main(int argc, char* argv[])
 {
     TBrimApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brimtek"));
-    QApplication::setOrganizationName(QStringLiteral("brimtek"));
+    SetProgramIdentity();
 
     InstallReportHooks();
     InstallBaseDataWindows();
-    TfrmMain window;
-    TDMFM dm;
-    if (!window.IniMain())
-        return 0;
-    window.showMaximized();
-    return app.exec();
+    int result = 0;
+    {
+        TfrmMain window;
+        TDMFM dm;
+        if (window.IniMain()) {
+            window.showMaximized();
+            result = app.exec();
+        }
+    }
+    // The program's own server stops with the last program that uses it.
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::database(name, false).close();
+    if (IsLocalServerName(GServerName))
+        LocalServer::instance().stopIfUnused();
+    return result;
 }

@@ -113,6 +113,10 @@ void TfrmCreateAccount::buildCreatePage()
     suichkEmpty->setChecked(true);
     suichkVista = new QCheckBox(T("Vista 操作系统"), page);
     suichkVista->setObjectName(QStringLiteral("suichkVista"));
+    // PostgreSQL has no database files to attach: an account set is always restored
+    // from its template, so the box stays off and says why.
+    suichkVista->setEnabled(false);
+    suichkVista->setToolTip(T("PostgreSQL 没有可以附加的数据库文件，帐套总是从备份模板创建。"));
     kind->addWidget(suichkEmpty);
     kind->addWidget(suichkDemo);
     kind->addWidget(suichkVista);

@@ -3,10 +3,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTextStream>
+
+void SetProgramIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("brimtek"));
+    QCoreApplication::setOrganizationName(QString());
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString old = base + QStringLiteral("/brimtek/brimtek/ConfigServer.ini");
+    const QString now = base + QStringLiteral("/brimtek/ConfigServer.ini");
+    if (QFileInfo::exists(old) && !QFileInfo::exists(now))
+        QFile::rename(old, now);
+}
 
 QString AppDir()
 {

@@ -3,6 +3,11 @@
 // reads from and writes to.
 #include <QString>
 
+// Names the program for the user's folders: ~/.config/brimtek and ~/.local/share/brimtek
+// (no organisation folder above them). A settings file left by an earlier version in
+// ~/.config/brimtek/brimtek is moved up when none stands in its new place.
+void SetProgramIdentity();
+
 // Folder of the running executable: what the program ships is found here.
 QString AppDir();
 // Writable folders of the user: settings, temporary files, picture cache, local cluster.

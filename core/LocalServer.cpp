@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QVersionNumber>
 
 #include <grp.h>
@@ -31,7 +33,16 @@ bool LocalServer::runningAsRoot() const
 
 QString LocalServer::baseFolder() const
 {
-    return runningAsRoot() ? QStringLiteral("/var/lib/brimtek") : DataDir();
+    if (!baseOverride_.isEmpty())
+        return baseOverride_;
+    if (runningAsRoot())
+        return QStringLiteral("/var/lib/brimtek");
+    // A cluster made by an earlier version, one folder deeper, stays in use where it is.
+    const QString earlier = DataDir() + QStringLiteral("/brimtek");
+    if (!QFileInfo::exists(DataDir() + QStringLiteral("/cluster/PG_VERSION"))
+        && QFileInfo::exists(earlier + QStringLiteral("/cluster/PG_VERSION")))
+        return earlier;
+    return DataDir();
 }
 
 QString LocalServer::clusterFolder() const
@@ -178,4 +189,40 @@ bool LocalServer::stop()
                {QStringLiteral("stop"), QStringLiteral("-w"), QStringLiteral("-m"), QStringLiteral("fast"),
                 QStringLiteral("-D"), clusterFolder()},
                nullptr);
+}
+
+int LocalServer::connectedSessions() const
+{
+    if (!isRunning())
+        return -1;
+    const QString name = QStringLiteral("brimtek_local_sessions");
+    int sessions = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(socketFolder());
+        db.setPort(port());
+        db.setUserName(superUser());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=brimtek_probe"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("select count(*) from pg_stat_activity "
+                                      "where backend_type = 'client backend' and pid <> pg_backend_pid()"))
+                && q.next())
+                sessions = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return sessions;
+}
+
+bool LocalServer::stopIfUnused()
+{
+    if (!isRunning())
+        return true;
+    // Another copy of the program (or a tool) still works on it: that one stops it.
+    if (connectedSessions() != 0)
+        return false;
+    return stop();
 }

@@ -21,6 +21,14 @@ public:
     // initdb the first time, pg_ctl start when not running. On failure, error says why.
     bool ensureRunning(QString* error = nullptr);
     bool stop();
+    // Stops the cluster when no program is connected to it any more; true when it
+    // stopped or was not running. The program calls it after closing its connections.
+    bool stopIfUnused();
+    // Client sessions connected now, -1 when the cluster cannot be asked.
+    int connectedSessions() const;
+
+    // Another place for the cluster (tests); empty restores the user's data folder.
+    void setBaseFolder(const QString& folder) { baseOverride_ = folder; }
 
     // Folder of the PostgreSQL programs (initdb, pg_ctl, pg_dump, pg_restore).
     static QString binFolder();
@@ -30,6 +38,7 @@ private:
     LocalServer() = default;
     bool run(const QString& program, const QStringList& args, QString* output, int timeoutMs = 120000) const;
     bool runningAsRoot() const;
+    QString baseOverride_;
 };
 
 // Server names that mean the local cluster.

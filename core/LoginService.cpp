@@ -109,11 +109,21 @@ void ApplyOperatorLogin(const OperatorIdentity& who)
         WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("登陆系统")));
 }
 
+bool AskExitQuestion()
+{
+    return AskQuestionBox(TranslateText(QStringLiteral("你真的要退出系统吗？"))) != mrNo;
+}
+
+void WriteExitSystemLog()
+{
+    WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("退出系统")));   // a failure says so itself
+}
+
 bool AskExitSystem()
 {
-    if (AskQuestionBox(TranslateText(QStringLiteral("你真的要退出系统吗？"))) == mrNo)
+    if (!AskExitQuestion())
         return false;
-    WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("退出系统")));   // a failure says so itself
+    WriteExitSystemLog();
     return true;
 }
 

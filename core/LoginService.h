@@ -29,6 +29,9 @@ void ApplyOperatorLogin(const OperatorIdentity& who);
 
 // Asks "你真的要退出系统吗？"; Yes writes "退出系统" to the log and gives true.
 bool AskExitSystem();
+// The two halves, for the main window, which closes its windows in between.
+bool AskExitQuestion();
+void WriteExitSystemLog();
 
 // What the application-wide handler did about an exception that reached the loop.
 enum class ConnectionRecovery { Alive, Reconnected, Failed };

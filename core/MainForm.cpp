@@ -9,6 +9,7 @@
 #include "Main/MainCommands.h"
 #include "Main/OARec.h"
 #include "MessageBox.h"
+#include "Organ.h"
 #include "ModuleMeta.h"
 #include "RootMDI.h"
 #include "ServerOps.h"
@@ -40,8 +41,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     GIniFileName = DefaultIniFileName();
-    setWindowTitle(GAppTitle);
-    QApplication::setApplicationDisplayName(GAppTitle);
+    // No application display name: the platform would add it to every caption again.
+    mainCaption_ = GAppTitle;
+    setWindowTitle(mainCaption_);
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("suiMDIForm1"));
     mdiArea->setBackground(QBrush(WelcomePicture(QSize(1024, 700))));
@@ -72,10 +74,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     startProgram = [](const QString& program) { return QProcess::startDetached(program, {}); };
     buildMenus();
+    TfrmOrgan::toggleDesignMenu = [this] { toggleDesignMenu(); };
 }
 
 TfrmMain::~TfrmMain()
 {
+    TfrmOrgan::toggleDesignMenu = nullptr;
     // The area's children close after the members here are gone: no more updates.
     disconnect(mdiArea, nullptr, this, nullptr);
     mdiArea->removeEventFilter(this);
@@ -293,13 +297,25 @@ void TfrmMain::updateWindowActions()
             a->setEnabled(n == std::string_view("WindowClose1") ? mdiArea->activeSubWindow() != nullptr || any : any);
 }
 
+void TfrmMain::setMainCaption(const QString& caption)
+{
+    mainCaption_ = caption;
+    updateCaption();
+}
+
 void TfrmMain::updateCaption()
 {
     QMdiSubWindow* sub = mdiArea->activeSubWindow();
     if (mdiArea->viewMode() == QMdiArea::TabbedView && sub && sub->widget())
-        setWindowTitle(GAppTitle + QStringLiteral(" - ") + sub->widget()->windowTitle());
+        setWindowTitle(QStringLiteral(" %1-%2").arg(mainCaption_, sub->widget()->windowTitle()));
     else
-        setWindowTitle(GAppTitle);
+        setWindowTitle(mainCaption_);
+}
+
+void TfrmMain::toggleDesignMenu()
+{
+    if (QMenu* m = menus_.value(QStringLiteral("NDesign")))
+        m->menuAction()->setVisible(!m->menuAction()->isVisible());
 }
 
 void TfrmMain::setTabbedDisplay(bool on)
@@ -497,19 +513,81 @@ QString TfrmMain::findCalculator()
     return {};
 }
 
+QList<QWidget*> TfrmMain::openModuleWindows() const
+{
+    QList<QWidget*> out;
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        if (sub->widget())
+            out << sub->widget();
+    for (const auto& w : moduleWindows_)
+        if (w && w->isWindow() && w->isVisible() && !out.contains(w.data()))
+            out << w.data();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TfrmRoot*>(w) && w->isVisible() && !out.contains(w))
+            out << w;
+    return out;
+}
+
+namespace {
+
+// Whether a window agrees to close, asked without closing it: a root window answers
+// its close query; any other widget gets a close event, which only asks.
+bool mayClose(QWidget* w)
+{
+    if (auto* root = qobject_cast<TfrmRoot*>(w))
+        return root->CloseQuery();
+    if (qobject_cast<QDialog*>(w))
+        return true;   // a dialog's close event would already close it
+    QCloseEvent ask;
+    QCoreApplication::sendEvent(w, &ask);
+    return ask.isAccepted();
+}
+
+// After a window agreed, its real close must not ask a second time.
+class AgreedClose : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Close; }
+};
+
+void closeAgreed(QWidget* w)
+{
+    if (auto* root = qobject_cast<TfrmRoot*>(w))
+        root->setCloseAgreed(true);
+    else
+        w->installEventFilter(new AgreedClose(w));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        sub->close();
+    else
+        w->close();
+}
+
+} // namespace
+
 void TfrmMain::closeEvent(QCloseEvent* e)
 {
-    // Module windows first: one that keeps unsaved changes keeps the program open.
-    mdiArea->closeAllSubWindows();
-    if (!mdiArea->subWindowList().isEmpty()) {
-        e->ignore();
-        return;
+    // Every module window is asked first and nothing closes before all agreed and the
+    // exit question was answered Yes: one refusal, or No, leaves every window as it was.
+    const QList<QWidget*> windows = openModuleWindows();
+    for (QWidget* w : windows) {
+        if (!mayClose(w)) {
+            e->ignore();
+            return;
+        }
     }
-    if (!AskExitSystem()) {
+    if (!AskExitQuestion()) {
         Timer1->stop();
         e->ignore();
         return;
     }
+    for (QWidget* w : windows) {
+        QPointer<QWidget> guard(w);
+        if (guard)
+            closeAgreed(guard);
+    }
+    WriteExitSystemLog();
     e->accept();
 }
 

@@ -46,6 +46,12 @@ public:
     void NXTChangeAccountClick();
     void setTabbedDisplay(bool on);
     void Timer1Timer();
+    // Shows or hides the developer menu "开发制作" (F2 in the own-organisation window).
+    void toggleDesignMenu();
+    // The program's caption; while module windows show as tabs the active one's caption
+    // follows it as " [MainFormCaption]-[ChildFormCaption]".
+    Q_INVOKABLE void setMainCaption(const QString& caption);
+    QString mainCaption() const { return mainCaption_; }
 
     // Replaceable for tests. The account dialog on a page: gives Loginflag and
     // SelectAccountFlag. Empty: TfrmUseAccount with its language choice disabled.
@@ -73,11 +79,14 @@ private:
     void updateWindowActions();
     void updateCaption();
     void FormShow();
+    // Module windows the exit asks: the area's windows and the module windows of their own.
+    QList<QWidget*> openModuleWindows() const;
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     QHash<QString, QPointer<QWidget>> moduleWindows_;   // the one window of each class
     bool shownOnce_ = false;
+    QString mainCaption_;
 };
 
 // QApplication whose notify() passes exceptions that reach the event loop to the

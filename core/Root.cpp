@@ -17,10 +17,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QMetaMethod>
+#include <QPointer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -207,22 +211,34 @@ void TfrmRoot::FormShow()
 
 void TfrmRoot::closeEvent(QCloseEvent* event)
 {
-    if (!closedOnce_) {
-        closedOnce_ = true;
-        FormClose();
+    // Asked first; a visible dialog then goes through done(), where an editor may still
+    // keep its unsaved row. The exit line is written only when the window really closed.
+    if (!closeAgreed_ && open_ && !FormCloseQuery()) {
+        event->ignore();
+        return;
     }
-    open_ = false;
     QDialog::closeEvent(event);
+    if (event->isAccepted())
+        finishClose();
 }
 
 void TfrmRoot::done(int r)
 {
-    if (!closedOnce_ && isVisible()) {
+    QPointer<TfrmRoot> self(this);
+    QDialog::done(r);
+    if (self && !isVisible())
+        finishClose();
+}
+
+void TfrmRoot::finishClose()
+{
+    closeAgreed_ = false;
+    if (open_ && !closedOnce_) {
         closedOnce_ = true;
+        open_ = false;
         FormClose();
     }
     open_ = false;
-    QDialog::done(r);
 }
 
 void TfrmRoot::FormClose()
@@ -244,8 +260,11 @@ void TfrmRoot::changeEvent(QEvent* event)
 void TfrmRoot::FormActivate()
 {
     update();
+    // The main window composes its caption with the active tab's; it takes the program's
+    // title through its own setter when it has one.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmMain"))
+        if (w->objectName() == QLatin1String("frmMain")
+            && !QMetaObject::invokeMethod(w, "setMainCaption", Q_ARG(QString, TranslateText(GAppTitle))))
             w->setWindowTitle(TranslateText(GAppTitle));
 }
 
@@ -314,10 +333,43 @@ QWidget* controlOf(QWidget* w, const QWidget* window)
     return control;
 }
 
+// Reaches QObject's protected signal query through a member pointer of a derived
+// class, which the language allows.
+struct SignalPeek : QObject {
+    static bool connected(const QObject* o, const QMetaMethod& signal)
+    {
+        bool (QObject::*query)(const QMetaMethod&) const = &SignalPeek::isSignalConnected;
+        return (o->*query)(signal);
+    }
+};
+
+// A control with an Enter rule of its own keeps the key: a line edit whose Enter the
+// window connected (a search, a login), or any control marked with "ownEnter".
+bool hasOwnEnter(const QWidget* control)
+{
+    if (control->property("ownEnter").toBool())
+        return true;
+    auto* edit = qobject_cast<const QLineEdit*>(control);
+    return edit && SignalPeek::connected(edit, QMetaMethod::fromSignal(&QLineEdit::returnPressed));
+}
+
+// The date editor whose calendar pop-up this is, if any.
+QDateTimeEdit* dateEditOfCalendar(QWidget* calendar)
+{
+    for (QWidget* p = calendar->parentWidget(); p; p = p->parentWidget())
+        if (auto* edit = qobject_cast<QDateTimeEdit*>(p))
+            return edit;
+    return nullptr;
+}
+
 } // namespace
 
 bool TfrmRoot::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show) {
+        if (auto* calendar = qobject_cast<QCalendarWidget*>(watched))
+            startCalendarOnToday(calendar);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && owningRoot(w) == this) {
@@ -329,6 +381,20 @@ bool TfrmRoot::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmRoot::startCalendarOnToday(QWidget* calendarWidget)
+{
+    // An empty date (the editor's least date shown as its blank text) opens the
+    // calendar on the current month instead of that least date's.
+    QDateTimeEdit* edit = dateEditOfCalendar(calendarWidget);
+    if (!edit || owningRoot(edit) != this)
+        return;
+    const bool empty = !edit->specialValueText().isEmpty() && edit->date() == edit->minimumDate();
+    if (!empty)
+        return;
+    const QDate today = QDate::currentDate();
+    static_cast<QCalendarWidget*>(calendarWidget)->setCurrentPage(today.year(), today.month());
 }
 
 void TfrmRoot::keyPressEvent(QKeyEvent* event)
@@ -343,7 +409,7 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (!(isGrid(control) || isTree(control) || isMemo(control))) {
+        if (!(isGrid(control) || isTree(control) || isMemo(control) || hasOwnEnter(control))) {
             focusNeighbour(control, true);
             consumed = true;
         }

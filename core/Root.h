@@ -135,6 +135,12 @@ public:
     // What the show sequence did, step by step (kept for the window's own checks).
     const QStringList& showTrace() const { return showTrace_; }
 
+    // Asks the window whether it may close, without closing it (the exit of the
+    // program asks every open window before any of them closes).
+    bool CloseQuery() { return FormCloseQuery(); }
+    // The window already agreed to close: the next close does not ask again.
+    void setCloseAgreed(bool agreed) { closeAgreed_ = agreed; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -145,7 +151,9 @@ protected:
 
     // The show sequence of the window (rights, set-up, log line, translation).
     void FormShow();
-    // The close handler: the exit log line.
+    // Whether the window may close; a window that keeps unsaved work asks here.
+    virtual bool FormCloseQuery() { return true; }
+    // The close handler: the exit log line. Runs once the window really closed.
     virtual void FormClose();
     void FormActivate();
     // Key rules; returns true when the key was consumed.
@@ -165,9 +173,11 @@ private:
     TBrimAction* makeAction(const QString& name, const QString& caption, bool rightsBearing);
     void focusNeighbour(QWidget* from, bool forward);
     TfrmRoot* owningRoot(QObject* o) const;
+    void finishClose();
+    void startCalendarOnToday(QWidget* calendar);
 
     QStringList showTrace_;
-    bool closing_ = false;
+    bool closeAgreed_ = false;
     bool closedOnce_ = false;
     bool open_ = false;
 };

@@ -19,7 +19,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
 #include <QThread>
+#include <QTranslator>
 #include <QUrl>
 #include <memory>
 
@@ -39,6 +43,27 @@ bool runAccountDialog(QWidget* owner, int page)
 }
 
 } // namespace
+
+bool LoadQtTranslations(int languageFlag)
+{
+    // One translator for Qt's own texts, replaced when the language changes.
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed.data();
+    }
+    if (languageFlag != 0 || !QCoreApplication::instance())
+        return true;   // Qt's own texts are English
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
+}
 
 QString ServerDownloadUrl()
 {
@@ -109,6 +134,7 @@ bool IniMain(QWidget* owner, const StartUpHooks& hooks)
         GIniFileName = DefaultIniFileName();
     const ServerSettings s = ReadServerSettings();
     GLanguageFlag = ReadLanguageFlag(GIniFileName);
+    LoadQtTranslations(GLanguageFlag);
     GIsWindowsXP = GetWindowsName() == QLatin1String("Windows Xp");
     GServerName = s.server;
 
@@ -132,7 +158,7 @@ bool IniMain(QWidget* owner, const StartUpHooks& hooks)
             return false;
     } else {
         if (AskQuestionBox(TranslateText(QStringLiteral(
-                "请确认您是否已经安装SQL SERVER 2000数据库服务器，如果您没有安装SQL SERVER 2000数据库服务器，请下载本公司提供的SQL Server 2000桌面数据库，下载并安装完后请重启计算机再次登陆本系统。")))
+                "无法连接到数据库服务器。请在下一页确认服务器名、管理员名和密码；服务器名为“.”时使用本机自带的数据库服务器。是否打开 PostgreSQL 的下载页面？")))
             == mrYes)
             QDesktopServices::openUrl(QUrl(ServerDownloadUrl()));
         splash.reset();

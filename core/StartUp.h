@@ -23,6 +23,10 @@ bool IniMain(QWidget* owner, const StartUpHooks& hooks = {});
 // restored from Data/Kavro.dat when the registry holds no account set of this program.
 void CreateDemoAccount(QWidget* owner = nullptr);
 
+// Qt's own texts (file, date and colour dialogs, standard buttons) in the language of
+// languageFlag (0 Chinese, 1 English). False when Qt's Chinese catalogue is missing.
+bool LoadQtTranslations(int languageFlag);
+
 // Address offered when no server answers at start.
 QString ServerDownloadUrl();
 

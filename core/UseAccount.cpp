@@ -9,6 +9,7 @@
 #include "DmBrim.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "LocalServer.h"
 #include "Language.h"
 #include "LoginService.h"
 #include "MessageBox.h"
@@ -81,7 +82,9 @@ void TfrmUseAccount::buildServerPage()
     auto* form = new QFormLayout;
     suiSerName = new QLineEdit(QStringLiteral("."), tbsConnect);
     suiSerName->setObjectName(QStringLiteral("suiSerName"));
-    suiSaName = new QLineEdit(QStringLiteral("sa"), tbsConnect);
+    // The program's own server needs no user; another server is proposed its usual
+    // administrator, "postgres".
+    suiSaName = new QLineEdit(tbsConnect);
     suiSaName->setObjectName(QStringLiteral("suiSaName"));
     suiSAPasssword = new QLineEdit(tbsConnect);
     suiSAPasssword->setObjectName(QStringLiteral("suiSAPasssword"));
@@ -90,18 +93,12 @@ void TfrmUseAccount::buildServerPage()
     form->addRow(T("管理员名"), suiSaName);
     form->addRow(T("管理员密码"), suiSAPasssword);
     v->addLayout(form);
-    auto* Label7 = new QLabel(QStringLiteral("  ") + T(
-        "请确认您是否已经安装SQL SERVER 2000数据库服务器，如果您没有安装SQL SERVER 2000数据库服务器，请下载本公司提供的SQL Server 2000桌面数据库，下载并安装完后请重启计算机再次登陆本系统。"),
-        tbsConnect);
+    auto* Label7 = new QLabel(QStringLiteral("  ") + ServerPageHint(), tbsConnect);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setWordWrap(true);
     v->addWidget(Label7);
-    auto* link = new QLabel(T("SQL Server 2000桌面数据库下载地址") + QStringLiteral(": <a href=\"") + ServerDownloadUrl()
-                                + QStringLiteral("\">") + ServerDownloadUrl() + QStringLiteral("</a>"),
-                            tbsConnect);
-    link->setOpenExternalLinks(true);
-    link->setWordWrap(true);
-    v->addWidget(link);
+    connect(suiSerName, &QLineEdit::textChanged, this, &TfrmUseAccount::serverNameChanged);
+    serverNameChanged(suiSerName->text());
     v->addStretch();
     suibtCheckSave = button(tbsConnect, "suibtCheckSave", "测试连接");
     suiButton5 = button(tbsConnect, "suiButton5", "下一步");
@@ -327,8 +324,29 @@ void TfrmUseAccount::suibtLastClick()
     const ServerSettings s = ReadServerSettings();
     if (!s.server.isEmpty())
         suiSerName->setText(s.server);
-    if (!s.user.isEmpty())
+    if (!s.user.isEmpty() && suiSaName->isEnabled())
         suiSaName->setText(s.user);
+}
+
+QString TfrmUseAccount::ServerPageHint()
+{
+    return T("服务器名为“.”或空时，程序使用本机自带的数据库服务器，不需要管理员名和密码。连接其他 PostgreSQL 服务器时，填写服务器名（主机、主机:端口或套接字目录）、管理员名（通常为 postgres）和密码。");
+}
+
+void TfrmUseAccount::serverNameChanged(const QString& server)
+{
+    const bool local = IsLocalServerName(server);
+    suiSaName->setEnabled(!local);
+    suiSAPasssword->setEnabled(!local);
+    if (local) {
+        suiSaName->clear();
+        suiSAPasssword->clear();
+        suiSaName->setPlaceholderText(T("本机服务器不需要"));
+    } else {
+        suiSaName->setPlaceholderText(QString());
+        if (suiSaName->text().isEmpty())
+            suiSaName->setText(QStringLiteral("postgres"));
+    }
 }
 
 void TfrmUseAccount::suibtCreateAccountClick()
@@ -393,6 +411,7 @@ void TfrmUseAccount::languageClick(int index)
 {
     GLanguageFlag = index;
     WriteIniString(GIniFileName, QStringLiteral("Language"), QStringLiteral("LanguageFlag"), QString::number(index));
+    LoadQtTranslations(index);   // Qt's dialogs opened from now on follow the choice
 }
 
 void TfrmUseAccount::keyPressEvent(QKeyEvent* e)

@@ -76,6 +76,9 @@ public:
     int currentAccountNo() const;
     QString currentDBName() const;
 
+    // The explanation on the server page.
+    static QString ServerPageHint();
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -85,6 +88,7 @@ private:
     void buildServerPage();
     void buildAccountPage();
     void buildLoginPage();
+    void serverNameChanged(const QString& server);
     QList<AccountRow> rows_;
 };
 

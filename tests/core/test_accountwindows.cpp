@@ -14,6 +14,8 @@
 #include "TestServer.h"
 #include "UseAccount.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -163,6 +166,124 @@ TEST_F(Windows, LanguageChoiceOnTheLoginPageIsStored)
     dlg.rbEnglish->click();
     EXPECT_EQ(GLanguageFlag, 1);
     EXPECT_EQ(ReadLanguageFlag(GIniFileName), 1);
+}
+
+// The server page fits this program's servers: the local one needs no user at all,
+// another one is proposed "postgres"; a user typed for another server is kept.
+struct ServerPageCase {
+    const char* server;
+    const char* typedUser;   // nullptr: nothing typed
+    const char* user;
+    bool userEnabled;
+};
+
+class ServerPage : public Windows, public ::testing::WithParamInterface<ServerPageCase> {};
+
+TEST_P(ServerPage, UserFollowsTheServer)
+{
+    const ServerPageCase c = GetParam();
+    TfrmUseAccount dlg;
+    dlg.setPage(kServerPage);
+    EXPECT_EQ(dlg.suiSerName->text(), QStringLiteral("."));
+    EXPECT_TRUE(dlg.suiSaName->text().isEmpty());
+    EXPECT_FALSE(dlg.suiSaName->isEnabled());
+    dlg.suiSerName->setText(QStringLiteral("db.example"));
+    if (c.typedUser)
+        dlg.suiSaName->setText(QString::fromUtf8(c.typedUser));
+    dlg.suiSerName->setText(QString::fromUtf8(c.server));
+    EXPECT_EQ(s(dlg.suiSaName->text()), c.user);
+    EXPECT_EQ(dlg.suiSaName->isEnabled(), c.userEnabled);
+    EXPECT_EQ(dlg.suiSAPasssword->isEnabled(), c.userEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerPage,
+                         ::testing::Values(ServerPageCase{".", nullptr, "", false}, ServerPageCase{"", nullptr, "", false},
+                                           ServerPageCase{"(local)", "admin", "", false},
+                                           ServerPageCase{"db.example:5433", nullptr, "postgres", true},
+                                           ServerPageCase{"/run/postgresql", nullptr, "postgres", true},
+                                           ServerPageCase{"db.example", "admin", "admin", true}));
+
+TEST_F(Windows, ServerPageSpeaksOfThisProgramsServers)
+{
+    TfrmUseAccount dlg;
+    dlg.setPage(kServerPage);
+    QStringList texts;
+    for (QLabel* l : dlg.tbsConnect->findChildren<QLabel*>())
+        texts << l->text();
+    const QString all = texts.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("SQL\\s*SERVER"), QRegularExpression::CaseInsensitiveOption)))
+        << s(all);
+    EXPECT_TRUE(all.contains(QStringLiteral("PostgreSQL"))) << s(all);
+    EXPECT_TRUE(all.contains(QStringLiteral("postgres"))) << s(all);
+}
+
+TEST_F(Windows, AnotherServerIsProposedItsUsualUserAndConnects)
+{
+    // The test server stands in for another server.
+    TfrmUseAccount dlg;
+    dlg.setPage(kServerPage);
+    dlg.suiSerName->setText(testsupport::ServerName());
+    EXPECT_EQ(dlg.suiSaName->text(), QStringLiteral("postgres"));
+    dlg.suiSaName->setText(testsupport::ServerUser());
+    dlg.suibtCheckSave->click();
+    EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral("连接成功，你可以进行下一步操作")});
+}
+
+TEST_F(Windows, EnterInThePasswordLogsIn)
+{
+    TfrmUseAccount dlg;
+    dlg.setPage(kAccountPage);
+    dlg.suibtNextClick();
+    ASSERT_EQ(dlg.page(), kLoginPage);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.suidbPassWord->setFocus();
+    dlg.suidbPassWord->setText(QStringLiteral("wrong"));
+    QTest::keyClick(dlg.suidbPassWord, Qt::Key_Return);
+    EXPECT_FALSE(dlg.Loginflag);
+    EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("您输入的密码不正确")});
+    EXPECT_EQ(QApplication::focusWidget(), dlg.suibtLogin);   // Enter went to "确定"
+    dlg.suidbPassWord->setFocus();
+    dlg.suidbPassWord->clear();
+    QTest::keyClick(dlg.suidbPassWord, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(dlg.Loginflag);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+// Qt's own texts (standard buttons, file and date dialogs) follow the language chosen.
+TEST_F(Windows, QtsOwnTextsFollowTheLanguage)
+{
+    TfrmUseAccount dlg;
+    dlg.setPage(kLoginPage);
+    dlg.rbChinese->click();
+    EXPECT_EQ(s(QCoreApplication::translate("QPlatformTheme", "Cancel")), "取消");
+    EXPECT_EQ(s(QCoreApplication::translate("QFileDialog", "Look in:")), "查找范围：");
+    dlg.rbEnglish->click();
+    EXPECT_EQ(s(QCoreApplication::translate("QPlatformTheme", "Cancel")), "Cancel");
+    dlg.rbChinese->click();
+    EXPECT_EQ(s(QCoreApplication::translate("QPlatformTheme", "Cancel")), "取消");
+    LoadQtTranslations(1);
+}
+
+TEST_F(Windows, StartInChineseLoadsQtsTranslations)
+{
+    LoadQtTranslations(1);
+    WriteIniString(GIniFileName, QStringLiteral("Language"), QStringLiteral("LanguageFlag"), QStringLiteral("0"));
+    StartUpHooks h;
+    h.splashPauseMs = 0;
+    h.accountDialog = [](int) { return false; };
+    EXPECT_FALSE(IniMain(nullptr, h));
+    EXPECT_EQ(s(QCoreApplication::translate("QPlatformTheme", "Cancel")), "取消");
+    LoadQtTranslations(1);
+}
+
+TEST_F(Windows, AttachingDatabaseFilesIsOfferedDisabledWithItsReason)
+{
+    TfrmCreateAccount dlg;
+    dlg.setPage(0);
+    EXPECT_FALSE(dlg.suichkVista->isEnabled());
+    EXPECT_FALSE(dlg.suichkVista->isChecked());
+    EXPECT_TRUE(dlg.suichkVista->toolTip().contains(QStringLiteral("PostgreSQL"))) << s(dlg.suichkVista->toolTip());
 }
 
 TEST_F(Windows, DeletionNeedsTheAdministratorAndThenRemovesTheSet)

@@ -1,8 +1,11 @@
 #include "IniFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -104,3 +107,34 @@ TEST(PgPassFile, StoresOnePasswordPerServerAndUserAtMode0600)
 }
 
 } // namespace
+
+// The user's folders are named after the program once, with no organisation folder
+// above them, and a settings file an earlier version left one level deeper moves up.
+TEST(SettingsPlace, FoldersNamedAfterTheProgramOnly)
+{
+    const QString org = QCoreApplication::organizationName();
+    const QString app = QCoreApplication::applicationName();
+    QCoreApplication::setOrganizationName(QStringLiteral("brimtek"));   // as earlier versions had it
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString now = config + QStringLiteral("/brimtek/ConfigServer.ini");
+    const QString old = config + QStringLiteral("/brimtek/brimtek/ConfigServer.ini");
+    const bool nowExisted = QFileInfo::exists(now);
+    if (!nowExisted) {
+        QDir().mkpath(QFileInfo(old).path());
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[SysSet]\nservername=earlier\n");
+    }
+    SetProgramIdentity();
+    EXPECT_EQ(DefaultIniFileName(), now);
+    EXPECT_EQ(DataDir(), data + QStringLiteral("/brimtek"));
+    if (!nowExisted) {
+        EXPECT_EQ(ReadIniString(now, "SysSet", "servername"), "earlier");
+        EXPECT_FALSE(QFileInfo::exists(old));
+        QFile::remove(now);
+        QFile::remove(old);
+    }
+    QCoreApplication::setOrganizationName(org);
+    QCoreApplication::setApplicationName(app);
+}

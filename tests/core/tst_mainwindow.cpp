@@ -8,12 +8,17 @@
 #include "Main/MainCommands.h"
 #include "Main/OARec.h"
 #include "MainForm.h"
+#include "MessageBoxDialog.h"
+#include "Organ.h"
+#include "RootMDI.h"
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -66,6 +71,41 @@ int countNamed(const QString& name)
     return n;
 }
 
+// A module window built on the root form, titled as its subsystem would title it.
+void registerRootWindow(const QString& cls, const QString& title)
+{
+    RegisterWindowFactory(cls, [cls, title](QWidget* owner, int) -> QWidget* {
+        auto* w = new TfrmRootMDI(ModuleNameOfClass(cls), owner);
+        w->setWindowTitle(title);
+        return w;
+    });
+}
+
+// Answers the exit question and notes what stood open while it was asked.
+class ExitAnswer final : public MessageBoxPresenter {
+public:
+    ExitAnswer(QMdiArea* area, int answer) : area_(area), answer_(answer), previous_(CurrentMessageBoxPresenter())
+    {
+        SetMessageBoxPresenter(this);
+    }
+    ~ExitAnswer() override { SetMessageBoxPresenter(previous_); }
+    MessageBoxAnswer present(const MessageBoxRequest& request) override
+    {
+        asked << request.message;
+        openWhenAsked = int(area_->subWindowList().size());
+        MessageBoxAnswer a;
+        a.result = answer_;
+        return a;
+    }
+    QStringList asked;
+    int openWhenAsked = -1;
+
+private:
+    QMdiArea* area_;
+    int answer_;
+    MessageBoxPresenter* previous_;
+};
+
 QList<TfrmOARec*> receiveWindows()
 {
     QList<TfrmOARec*> out;
@@ -113,9 +153,18 @@ private slots:
     void pollStartsOnlyWithOA();
     void pollOpensOneWindowPerUnreadRow();
     void pollStopsAfterAFailure();
+    void exitAsksEveryWindowFirst_data();
+    void exitAsksEveryWindowFirst();
+    void escOnTheExitQuestionKeepsEveryWindow();
+    void tabbedCaptionNamesTheActiveWindow();
+    void f2InTheOwnOrganisationTogglesTheDeveloperMenu();
     void screenshots();
 
 private:
+    int exitLogLines()
+    {
+        return ScalarQuery(db(), QStringLiteral("select count(*) from XTUserLog where ActionContent = '退出系统'")).toInt();
+    }
     QSqlDatabase& db() { return dm->PADOConnetion1; }
     std::unique_ptr<TDMFM> dm;
     std::unique_ptr<RecordingMessageBoxes> boxes;
@@ -666,6 +715,157 @@ void TestMainWindow::pollStopsAfterAFailure()
 }
 
 // Pictures of the main window for the notes: run with BRIMTEK_SCREENS set to a folder.
+void TestMainWindow::exitAsksEveryWindowFirst_data()
+{
+    QTest::addColumn<int>("refuser");   // index of the window that keeps unsaved work, -1 none
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("questionAsked");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("the first window refuses") << 0 << int(mrYes) << false << false;
+    QTest::newRow("the last window refuses") << 1 << int(mrYes) << false << false;
+    QTest::newRow("No keeps every window") << -1 << int(mrNo) << true << false;
+    QTest::newRow("Yes closes every window") << -1 << int(mrYes) << true << true;
+}
+
+void TestMainWindow::exitAsksEveryWindowFirst()
+{
+    QFETCH(int, refuser);
+    QFETCH(int, answer);
+    QFETCH(bool, questionAsked);
+    QFETCH(bool, ends);
+    registerFake(QStringLiteral("TfrmSupplierInfo"));
+    registerFake(QStringLiteral("TfrmClientInfo"));
+    GUseOA = true;
+    TfrmMain w;
+    w.show();
+    QVERIFY(w.Timer1->isActive());
+    QStringList journal;
+    QList<QPointer<FakeModule>> modules;
+    for (const char* n : {"NJBSupplier", "NJBClient"}) {
+        modules << static_cast<FakeModule*>(w.runCommand(QLatin1String(n)));
+        modules.last()->journal = &journal;
+    }
+    if (refuser >= 0)
+        modules[refuser]->refuseClose = true;
+    ExitAnswer exit(w.mdiArea, answer);
+    QCOMPARE(w.close(), ends);
+    QCOMPARE(exit.asked.isEmpty(), !questionAsked);
+    if (questionAsked) {
+        QCOMPARE(exit.asked, QStringList{QStringLiteral("你真的要退出系统吗？")});
+        QCOMPARE(exit.openWhenAsked, 2);   // nothing closed before the answer
+    }
+    // Each window was asked once at most, and none before the refusing one was closed.
+    const int askedWindows = refuser >= 0 ? refuser + 1 : 2;
+    QCOMPARE(journal.size(), askedWindows);
+    QCOMPARE(exitLogLines(), ends ? 1 : 0);
+    if (ends) {
+        QTRY_VERIFY(modules[0].isNull() && modules[1].isNull());
+        QVERIFY(!w.isVisible());
+    } else {
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.mdiArea->subWindowList().size(), 2);
+        for (const auto& m : modules)
+            QVERIFY(m && m->isVisible());
+        QCOMPARE(w.Timer1->isActive(), !questionAsked);   // No stops the poll for good
+        if (refuser >= 0)
+            modules[refuser]->refuseClose = false;
+    }
+}
+
+void TestMainWindow::escOnTheExitQuestionKeepsEveryWindow()
+{
+    registerRootWindow(QStringLiteral("TfrmClientInfo"), QStringLiteral("客户资料"));
+    GOperatorCode = QStringLiteral("001");   // a system user: the window opens with its rights
+    TfrmMain w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QPointer<QWidget> module = w.runCommand(QStringLiteral("NJBClient"));
+    QVERIFY(module);
+    QTRY_VERIFY(module->isVisible());
+    // The program's own question box, answered with Esc as a clerk would.
+    SetMessageBoxPresenter(nullptr);
+    bool escPressed = false;
+    QObject guard;
+    std::function<void()> pressEsc = [&] {
+        auto* box = qobject_cast<TfrmMessageBoxDialog*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, &guard, pressEsc);
+            return;
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+        escPressed = true;
+    };
+    QTimer::singleShot(0, &guard, pressEsc);
+    // A box that did not take the key would hang the test: close it and fail instead.
+    bool hung = false;
+    QTimer::singleShot(10000, &guard, [&] {
+        if (auto* box = qobject_cast<TfrmMessageBoxDialog*>(QApplication::activeModalWidget())) {
+            hung = true;
+            box->done(7);
+        }
+    });
+    const bool closed = w.close();
+    SetMessageBoxPresenter(boxes.get());
+    QVERIFY(escPressed);
+    QVERIFY(!hung);
+    QVERIFY(!closed);
+    QCoreApplication::processEvents();
+    QVERIFY(module);
+    QVERIFY(module->isVisible());
+    QCOMPARE(w.mdiArea->subWindowList().size(), 1);
+    QCOMPARE(exitLogLines(), 0);
+    UnregisterWindowFactory(QStringLiteral("TfrmClientInfo"));
+}
+
+void TestMainWindow::tabbedCaptionNamesTheActiveWindow()
+{
+    registerRootWindow(QStringLiteral("TfrmClientInfo"), QStringLiteral("客户资料"));
+    registerRootWindow(QStringLiteral("TfrmSupplierInfo"), QStringLiteral("供应商资料"));
+    GAppTitle = QStringLiteral("Brimtek");
+    GOperatorCode = QStringLiteral("001");
+    TfrmMain w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.runCommand(QStringLiteral("N52"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Brimtek"));
+    w.runCommand(QStringLiteral("NJBClient"));
+    QTRY_COMPARE(w.windowTitle(), QStringLiteral(" Brimtek-客户资料"));
+    w.runCommand(QStringLiteral("NJBSupplier"));
+    QTRY_COMPARE(w.windowTitle(), QStringLiteral(" Brimtek-供应商资料"));
+    // The platform adds no program name of its own to the caption.
+    QVERIFY(QGuiApplication::applicationDisplayName() != GAppTitle);
+    w.btnSplit->click();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Brimtek"));
+    for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
+        sub->close();
+    QTRY_VERIFY(w.mdiArea->subWindowList().isEmpty());
+    UnregisterWindowFactory(QStringLiteral("TfrmClientInfo"));
+    UnregisterWindowFactory(QStringLiteral("TfrmSupplierInfo"));
+}
+
+void TestMainWindow::f2InTheOwnOrganisationTogglesTheDeveloperMenu()
+{
+    TfrmMain w;
+    w.show();
+    QMenu* design = w.commandMenu(QStringLiteral("NDesign"));
+    QVERIFY(design);
+    QVERIFY(!design->menuAction()->isVisible());
+    TfrmOrgan organ(&w);
+    organ.show();
+    QApplication::setActiveWindow(&organ);
+    QVERIFY(QTest::qWaitForWindowActive(&organ));
+    organ.suidbOrganName->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), organ.suidbOrganName);
+    QTest::keyClick(organ.suidbOrganName, Qt::Key_F2);
+    QVERIFY(design->menuAction()->isVisible());
+    QTest::keyClick(organ.suidbOrganName, Qt::Key_F2);
+    QVERIFY(!design->menuAction()->isVisible());
+    QTest::keyClick(organ.suidbOrganName, Qt::Key_F2, Qt::ShiftModifier);   // only F2 itself
+    QVERIFY(!design->menuAction()->isVisible());
+    QVERIFY(organ.isVisible());
+}
+
 void TestMainWindow::screenshots()
 {
     const QString dir = qEnvironmentVariable("BRIMTEK_SCREENS");

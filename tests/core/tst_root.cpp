@@ -14,6 +14,7 @@
 #include "TestServer.h"
 #include "UserLog.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -85,6 +86,17 @@ public:
         dDate = static_cast<QDateEdit*>(add(new QDateEdit, "dDate"));
         bButton = static_cast<QPushButton*>(add(new QPushButton(QStringLiteral("新增")), "bButton"));
         eLast = static_cast<QLineEdit*>(add(new QLineEdit, "eLast"));
+        // A search edit whose Enter runs the search, as the pick dialogs connect theirs.
+        eSearch = static_cast<QLineEdit*>(add(new QLineEdit, "eSearch"));
+        connect(eSearch, &QLineEdit::returnPressed, this, [this] { ++searchRuns; });
+        eMarked = static_cast<QLineEdit*>(add(new QLineEdit, "eMarked"));
+        eMarked->setProperty("ownEnter", true);
+        // A date that may stay empty, as the record editors set theirs up.
+        dEmpty = static_cast<QDateEdit*>(add(new QDateEdit, "dEmpty"));
+        dEmpty->setMinimumDate(QDate(1900, 1, 1));
+        dEmpty->setSpecialValueText(QStringLiteral(" "));
+        dEmpty->setCalendarPopup(true);
+        dEmpty->setDate(dEmpty->minimumDate());
         suiDetailMenu->addAction(QStringLiteral("保存列界面"));
         connect(bAdd, &TBrimAction::execute, this, [this] { ++addRuns; });
         connect(bSave, &TBrimAction::execute, this, [this] { ++saveRuns; });
@@ -102,6 +114,7 @@ public:
         }
     }
     bool CanPrint() override { return printable; }
+    bool FormCloseQuery() override { return !refuseClose; }
 
     QLineEdit* eFirst;
     QLabel* lblState;
@@ -116,11 +129,38 @@ public:
     QDateEdit* dDate;
     QPushButton* bButton;
     QLineEdit* eLast;
+    QLineEdit* eSearch;
+    QLineEdit* eMarked;
+    QDateEdit* dEmpty;
+    int searchRuns = 0;
+    bool refuseClose = false;
     int addRuns = 0;
     int saveRuns = 0;
     int addTagAtIniForm = -1;
     int logRowsAtIniForm = -1;
     bool printable = false;
+};
+
+// A record editor that keeps an unsaved row when its close is refused, as the
+// base-data editors ask in done().
+class TfrmEditorProbe : public TfrmRootDialog {
+public:
+    TfrmEditorProbe() : TfrmRootDialog(QStringLiteral("frmEditorProbe"))
+    {
+        setWindowTitle(QStringLiteral("编辑窗口"));
+        auto* lay = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        lay->addWidget(edit);
+    }
+    void done(int r) override
+    {
+        ++asked;
+        if (!keepRow)
+            TfrmRootDialog::done(r);
+    }
+    QLineEdit* edit;
+    bool keepRow = true;
+    int asked = 0;
 };
 
 } // namespace
@@ -141,6 +181,12 @@ private slots:
     void keys();
     void gridUpLeavesOnlyFromTheBeginning();
     void escapeClosesTheWindow();
+    void enterKeepsAControlsOwnRule_data();
+    void enterKeepsAControlsOwnRule();
+    void refusedCloseWritesNoExitLine_data();
+    void refusedCloseWritesNoExitLine();
+    void emptyDateOpensTheCalendarOnToday_data();
+    void emptyDateOpensTheCalendarOnToday();
     void developerKeysOnlyForSystemUsers();
     void translationOnShow();
     void keyCombosShowTheirKeysInChinese();
@@ -483,6 +529,117 @@ void TestRoot::keyCombosShowTheirKeysInChinese()
     QCOMPARE(w.cbKeys->itemText(0), QStringLiteral("现金"));
     QCOMPARE(w.cbKeys->currentIndex(), 1);
     QCOMPARE(w.lblState->text(), QStringLiteral("审核状态"));
+}
+
+void TestRoot::enterKeepsAControlsOwnRule_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("searches");
+    QTest::newRow("a search edit runs its search") << "eSearch" << "eSearch" << 1;
+    QTest::newRow("a marked control keeps Enter") << "eMarked" << "eMarked" << 0;
+    QTest::newRow("a plain edit moves on") << "eFirst" << "eSecond" << 0;
+    QTest::newRow("the edit before the search moves on") << "eLast" << "eSearch" << 0;
+}
+
+void TestRoot::enterKeepsAControlsOwnRule()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, searches);
+    TfrmRootProbe w;
+    showActive(&w);
+    auto* start = w.findChild<QWidget*>(from);
+    QVERIFY(start);
+    start->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    QTest::keyClick(start, Qt::Key_Return);
+    QCOMPARE(controlName(QApplication::focusWidget()), to);
+    QCOMPARE(w.searchRuns, searches);
+    QVERIFY(w.isVisible());
+}
+
+void TestRoot::refusedCloseWritesNoExitLine_data()
+{
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("window refuses, Esc") << false << true;
+    QTest::newRow("window refuses, close") << false << false;
+    QTest::newRow("editor keeps its row, Esc") << true << true;
+    QTest::newRow("editor keeps its row, close") << true << false;
+}
+
+void TestRoot::refusedCloseWritesNoExitLine()
+{
+    QFETCH(bool, editor);
+    QFETCH(bool, byEsc);
+    QPointer<TfrmRoot> w;
+    QString title;
+    if (editor) {
+        auto* e = new TfrmEditorProbe;
+        e->setAttribute(Qt::WA_DeleteOnClose);
+        w = e;
+        title = QStringLiteral("编辑窗口");
+    } else {
+        auto* p = new TfrmRootProbe;
+        p->refuseClose = true;
+        w = p;
+        title = QStringLiteral("测试窗口");
+    }
+    showActive(w);
+    const QString in = QStringLiteral("进入 [%1]").arg(title);
+    const QString out = QStringLiteral("退出 [%1]").arg(title);
+    auto tryClose = [&] {
+        if (byEsc)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.data(), Qt::Key_Escape);
+        else
+            w->close();
+        QCoreApplication::processEvents();
+    };
+    tryClose();
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    if (editor)
+        QCOMPARE(static_cast<TfrmEditorProbe*>(w.data())->asked, 1);
+    QCOMPARE(logLines(), QStringList{in});
+    tryClose();   // refused again: still no line
+    QCOMPARE(logLines(), QStringList{in});
+    // Allowed now: the close happens and writes its one line.
+    if (editor)
+        static_cast<TfrmEditorProbe*>(w.data())->keepRow = false;
+    else
+        static_cast<TfrmRootProbe*>(w.data())->refuseClose = false;
+    tryClose();
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(logLines(), (QStringList{in, out}));
+}
+
+void TestRoot::emptyDateOpensTheCalendarOnToday_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QDate>("shown");   // year and month of the page shown
+    const QDate today = QDate::currentDate();
+    QTest::newRow("empty date") << QDate(1900, 1, 1) << today;
+    QTest::newRow("a date") << QDate(2021, 5, 17) << QDate(2021, 5, 17);
+}
+
+void TestRoot::emptyDateOpensTheCalendarOnToday()
+{
+    QFETCH(QDate, date);
+    QFETCH(QDate, shown);
+    TfrmRootProbe w;
+    showActive(&w);
+    w.dEmpty->setDate(date);
+    w.dEmpty->setFocus();
+    // A click on the drop-down arrow opens the calendar.
+    QTest::mouseClick(w.dEmpty, Qt::LeftButton, {}, QPoint(w.dEmpty->width() - 6, w.dEmpty->height() / 2));
+    QCalendarWidget* calendar = w.dEmpty->calendarWidget();
+    QVERIFY(calendar);
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->yearShown(), shown.year());
+    QCOMPARE(calendar->monthShown(), shown.month());
+    QCOMPARE(w.dEmpty->date(), date);   // opening the calendar picks nothing
+    calendar->window()->hide();
 }
 
 void TestRoot::mdiWindowFreesItselfAndShowsAgainAnew()
