@@ -2,7 +2,7 @@
 
 #include "DataSet.h"
 #include "FindOrPick.h"
-#include "Numbering.h"
+#include "DataRoutines.h"
 #include "ReportLinks.h"
 #include "StaffCommon.h"
 

@@ -9,7 +9,7 @@
 #include "Main/MainCommands.h"
 #include "Main/OARec.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "RootMDI.h"
 #include "ServerOps.h"
 #include "Splash.h"

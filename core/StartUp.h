@@ -23,6 +23,11 @@ bool IniMain(QWidget* owner, const StartUpHooks& hooks = {});
 // restored from Data/Kavro.dat when the registry holds no account set of this program.
 void CreateDemoAccount(QWidget* owner = nullptr);
 
+// Server page "下一步": tests the server, stores the settings (the password goes to
+// libpq's password file, never into ConfigServer.ini), connects the main connection to
+// the registry and makes the default account set. Shows the failure boxes.
+bool ConnectServer(const QString& server, const QString& user, const QString& password);
+
 // Address offered when no server answers at start.
 QString ServerDownloadUrl();
 

@@ -1,8 +1,7 @@
 #include "UseAccount.h"
 
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SharedRoutines.h"
-#include "UserLog.h"
 #include "CreateAccount.h"
 #include "DbError.h"
 #include "DmBrim.h"

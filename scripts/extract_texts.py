@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Collects every double-quoted text holding Chinese from the design documents, in
 order of first appearance, one per line. Its output is the source list from which
-core/translations/zh_en.tsv was authored; run once, kept for reference."""
+engine/translations/zh_en.tsv was authored; run once, kept for reference."""
 import re
 import sys
 from pathlib import Path
@@ -12,7 +12,7 @@ QUOTED = re.compile(r'"([^"\n]*)"')
 
 def main():
     src = Path(sys.argv[1])  # folder of the design documents (*.md, read in name order)
-    out = Path(sys.argv[2] if len(sys.argv) > 2 else 'core/translations/source_texts.txt')
+    out = Path(sys.argv[2] if len(sys.argv) > 2 else 'engine/translations/source_texts.txt')
     seen, texts = set(), []
     for doc in sorted(src.glob('*.md')):
         for line in doc.read_text(encoding='utf-8').splitlines():

@@ -248,7 +248,7 @@ TEST(TranslationCoverage, EveryChineseTextOfTheProgramHasAPair)
 // Every quoted Chinese text of the design documents has a pair.
 TEST(TranslationCoverage, EverySourceTextHasAPair)
 {
-    QFile f(QStringLiteral(BRIMTEK_SOURCE_DIR "/core/translations/source_texts.txt"));
+    QFile f(QStringLiteral(BRIMTEK_SOURCE_DIR "/engine/translations/source_texts.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList missing;
     int count = 0;
