@@ -42,18 +42,20 @@ protected:
 
 TEST_F(Transactions, AJoinedGuardLeavesTheCommitToTheOwner)
 {
-    TransactionGuard owner(db());
-    EXPECT_TRUE(owner.owner());
-    insert(1);
     {
-        TransactionGuard joined(db());
-        EXPECT_FALSE(joined.owner());
-        insert(2);
-        joined.commit();
+        TransactionGuard owner(db());
+        EXPECT_TRUE(owner.owner());
+        insert(1);
+        {
+            TransactionGuard joined(db());
+            EXPECT_FALSE(joined.owner());
+            insert(2);
+            joined.commit();
+        }
+        EXPECT_TRUE(committedRows().isEmpty()) << "the joined guard's commit wrote before the owner's";
+        owner.commit();
+        EXPECT_EQ(committedRows(), (QList<int>{1, 2}));
     }
-    EXPECT_TRUE(committedRows().isEmpty()) << "the joined guard's commit wrote before the owner's";
-    owner.commit();
-    EXPECT_EQ(committedRows(), (QList<int>{1, 2}));
     EXPECT_FALSE(TransactionGuard::active(db()));
 }
 
