@@ -4,7 +4,7 @@
 #include "DbError.h"
 #include "DmBrim.h"
 #include "FinanceService.h"
-#include "Language.h"
+#include "LanguageDataSet.h"
 #include "MessageBox.h"
 
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "BalanceType.h"
 
 #include "DataSet.h"
-#include "Language.h"
+#include "LanguageDataSet.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

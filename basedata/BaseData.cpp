@@ -4,7 +4,7 @@
 #include "DmBrim.h"
 #include "FilterCondition.h"
 #include "Language.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SqlUtil.h"
 
 #include <QCoreApplication>

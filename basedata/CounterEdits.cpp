@@ -8,11 +8,9 @@
 #include "DmBrim.h"
 #include "FindOrPick.h"
 #include "Globals.h"
-#include "Language.h"
+#include "LanguageDataSet.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
-#include "Numbering.h"
-#include "UserLog.h"
+#include "DataRoutines.h"
 
 #include <QCheckBox>
 #include <QComboBox>

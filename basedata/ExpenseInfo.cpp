@@ -4,14 +4,12 @@
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "Globals.h"
-#include "Language.h"
+#include "LanguageDataSet.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
-#include "Numbering.h"
+#include "DataRoutines.h"
 #include "ReportLinks.h"
 #include "SqlUtil.h"
 #include "StaffCommon.h"
-#include "UserLog.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -16,13 +16,10 @@
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
-#include "Numbering.h"
-#include "PriceStock.h"
+#include "DataRoutines.h"
 #include "Select.h"
 #include "SqlUtil.h"
 #include "TypeWindows.h"
-#include "UserLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

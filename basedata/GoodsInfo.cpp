@@ -16,14 +16,12 @@
 #include "Language.h"
 #include "Main/MainCommands.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "PagedQueryModel.h"
-#include "PriceStock.h"
 #include "QuickSearch.h"
 #include "ReportLinks.h"
 #include "RootSet.h"
 #include "SelectGoods.h"
-#include "UserLog.h"
 #include "Workbook.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "DmBrim.h"
 #include "FinanceService.h"
 #include "Globals.h"
-#include "Language.h"
+#include "LanguageDataSet.h"
 #include "MessageBox.h"
 #include "StaffCommon.h"
-#include "UserLog.h"
+#include "DataRoutines.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -10,14 +10,12 @@
 #include "Main/MainCommands.h"
 #include "MainForm.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
-#include "Numbering.h"
+#include "DataRoutines.h"
 #include "QuickSearch.h"
 #include "ReportLinks.h"
 #include "SqlUtil.h"
 #include "StaffCommon.h"
 #include "TypeBase.h"
-#include "UserLog.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -11,14 +11,12 @@
 #include "FindOrPick.h"
 #include "Globals.h"
 #include "InOutTypeInfo.h"
-#include "Language.h"
+#include "LanguageDataSet.h"
 #include "Main/MainCommands.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
-#include "Numbering.h"
+#include "DataRoutines.h"
 #include "ReportLinks.h"
 #include "StaffCommon.h"
-#include "UserLog.h"
 
 #include <QComboBox>
 #include <QFormLayout>

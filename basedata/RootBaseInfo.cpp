@@ -7,17 +7,16 @@
 #include "DataSetModel.h"
 #include "DbError.h"
 #include "DmBrim.h"
-#include "FilterCondition.h"
+#include "FilterConditionDialog.h"
 #include "Globals.h"
 #include "GridExport.h"
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "PagedQueryModel.h"
 #include "RootSet.h"
 #include "SqlUtil.h"
-#include "UserLog.h"
 
 #include <QAbstractProxyModel>
 #include <QHBoxLayout>

@@ -7,10 +7,8 @@
 #include "Globals.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
-#include "Numbering.h"
+#include "DataRoutines.h"
 #include "SqlUtil.h"
-#include "UserLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

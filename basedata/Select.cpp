@@ -10,7 +10,7 @@
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "RootSet.h"
 
 #include <QAbstractProxyModel>

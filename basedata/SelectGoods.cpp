@@ -6,7 +6,7 @@
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "RootSet.h"
 
 #include <QItemSelectionModel>

@@ -3,7 +3,7 @@
 #include "Buttons.h"
 #include "DataSet.h"
 #include "FindOrPick.h"
-#include "Numbering.h"
+#include "DataRoutines.h"
 #include "ReportLinks.h"
 #include "StaffCommon.h"
 

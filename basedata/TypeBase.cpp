@@ -13,8 +13,7 @@
 #include "GridExport.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
-#include "Numbering.h"
+#include "DataRoutines.h"
 #include "SqlUtil.h"
 #include "StaffCommon.h"
 

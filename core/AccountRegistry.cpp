@@ -289,9 +289,9 @@ void ApplyAccountOptions(const QSqlRecord& row)
     copyRow(row, false);
 }
 
-AccountOptions OptionsFromRow(const QSqlRecord& r)
+AccountOptionsRow OptionsFromRow(const QSqlRecord& r)
 {
-    AccountOptions o;
+    AccountOptionsRow o;
     o.storageCountType = flag(r, "StorageCountType");
     o.getBillType = flag(r, "GetBillType");
     o.orderNoLength = flag(r, "OrderNoLength");
@@ -309,7 +309,7 @@ AccountOptions OptionsFromRow(const QSqlRecord& r)
     return o;
 }
 
-void SaveAccountOptions(int accountNo, const AccountOptions& o)
+void SaveAccountOptions(int accountNo, const AccountOptionsRow& o)
 {
     RegistryLink reg;
     auto num = [](const QString& text) { return text.trimmed().isEmpty() ? QVariant(QStringLiteral("1")) : QVariant(text.trimmed()); };

@@ -81,7 +81,7 @@ void ShowAllAccountSets();
 void GetAccountSet(const QSqlRecord& row);
 void ApplyAccountOptions(const QSqlRecord& row);
 // Writes the options of the options page back into the row.
-struct AccountOptions {
+struct AccountOptionsRow {
     int storageCountType = 0;
     int getBillType = 0;
     int orderNoLength = 6;
@@ -96,5 +96,5 @@ struct AccountOptions {
     QString cPriceY = QStringLiteral("1");
     bool useOA = false;
 };
-AccountOptions OptionsFromRow(const QSqlRecord& row);
-void SaveAccountOptions(int accountNo, const AccountOptions& options);
+AccountOptionsRow OptionsFromRow(const QSqlRecord& row);
+void SaveAccountOptions(int accountNo, const AccountOptionsRow& options);

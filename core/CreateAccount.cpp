@@ -1,9 +1,8 @@
 #include "CreateAccount.h"
 
 #include "AccountRegistry.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SharedRoutines.h"
-#include "UserLog.h"
 #include "DbError.h"
 #include "Globals.h"
 #include "IniFile.h"
@@ -253,7 +252,7 @@ void TfrmCreateAccount::setPage(int page)
 void TfrmCreateAccount::openOptions(int accountNo)
 {
     optionsAccountNo_ = accountNo;
-    AccountOptions o;
+    AccountOptionsRow o;
     try {
         const QSqlRecord row = ReadAccountRow(accountNo);
         if (!row.isEmpty())
@@ -346,7 +345,7 @@ void TfrmCreateAccount::suibtNextClick()
 
 void TfrmCreateAccount::suibtOkClick()
 {
-    AccountOptions o;
+    AccountOptionsRow o;
     o.storageCountType = suicmbStoreType->currentIndex();
     o.getBillType = suicmbGetBillType->currentIndex();
     o.orderNoLength = edtOrderNoLength->value();

@@ -77,27 +77,3 @@ bool SetStatementTimeout(const QSqlDatabase& db, int seconds)
     QSqlQuery q(db);
     return q.exec(QStringLiteral("set statement_timeout = %1").arg(qint64(seconds) * 1000));
 }
-
-namespace {
-QAtomicInt g_counter;
-}
-
-ScopedConnection::ScopedConnection(const QSqlDatabase& like, const QString& databaseName)
-    : name_(QStringLiteral("brimtek_tmp_%1").arg(g_counter.fetchAndAddRelaxed(1)))
-{
-    db_ = QSqlDatabase::cloneDatabase(like, name_);
-    db_.setDatabaseName(databaseName);
-    db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
-}
-
-ScopedConnection::~ScopedConnection()
-{
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
-}
-
-bool ScopedConnection::open()
-{
-    return db_.open();
-}

@@ -1,5 +1,7 @@
 #pragma once
 // The data module: the one main connection that carries the program's database work.
+#include "SqlUtil.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -27,22 +29,6 @@ struct ServerEndpoint {
 // Accepts "host", "host:port", "host,port", "/socket/folder", "" and ".". Starts the
 // local cluster when the name means it; false with error when it cannot be reached.
 bool ResolveEndpoint(const QString& server, ServerEndpoint* endpoint, QString* error = nullptr);
-
-// A connection of its own for the length of a scope, on the server of another
-// connection; removed from Qt's registry when the scope ends.
-class ScopedConnection {
-public:
-    ScopedConnection(const QSqlDatabase& like, const QString& databaseName);
-    ~ScopedConnection();
-    ScopedConnection(const ScopedConnection&) = delete;
-    ScopedConnection& operator=(const ScopedConnection&) = delete;
-    bool open();
-    QSqlDatabase& db() { return db_; }
-
-private:
-    QString name_;
-    QSqlDatabase db_;
-};
 
 // Name of the server's maintenance database, through which databases are created
 // and dropped.

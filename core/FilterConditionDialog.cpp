@@ -4,9 +4,10 @@
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "MessageBox.h"
-#include "Language.h"
+#include "LanguageDataSet.h"
 #include "Root.h"
 #include "SharedRoutines.h"
+#include "CurrentSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -393,4 +394,26 @@ bool FilterDialogHook(TfrmRoot* window, QString& condition, QString& explanation
 void InstallFilterConditionHook()
 {
     RootHooks().showFilterDialog = &FilterDialogHook;
+}
+
+void OpenConditionFields(const QString& moduleNo, DataSet& fields)
+{
+    OpenConditionFields(CurrentSession().db, moduleNo, fields);
+    TranslateFieldValues(fields, QStringLiteral("CFieldName"));
+}
+
+void OpenConditionRows(DataSet& rows)
+{
+    OpenConditionRows(CurrentSession().db, rows);
+}
+
+QVariantList LastFilterValues(const TfrmRoot* window)
+{
+    return window ? window->property("brimFilterValues").toList() : QVariantList();
+}
+
+void SetLastFilterValues(TfrmRoot* window, const QVariantList& values)
+{
+    if (window)
+        window->setProperty("brimFilterValues", values);
 }

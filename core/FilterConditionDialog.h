@@ -6,6 +6,27 @@
 #include <QHash>
 #include <functional>
 
+class TfrmRoot;
+
+// The module's condition fields (XTFCondition rows) on the main connection, with the
+// captions translated.
+void OpenConditionFields(const QString& moduleNo, DataSet& fields);
+// An empty condition row set (XTFilterTemp's layout) on the main connection.
+void OpenConditionRows(DataSet& rows);
+
+// The values that belong to the '?' placeholders of the condition the last
+// ShowFilterDialog of the window handed back.
+QVariantList LastFilterValues(const TfrmRoot* window);
+void SetLastFilterValues(TfrmRoot* window, const QVariantList& values);
+
+// Shows the condition dialog for the window's module (the hook behind
+// TfrmRoot::ShowFilterDialog); false on cancel or failure.
+bool ShowFilterConditionDialog(TfrmRoot* window, TConditionSQL& result);
+// What RootHooks().showFilterDialog holds from the start: the dialog, with the condition's
+// values left for LastFilterValues. InstallFilterConditionHook puts it back.
+bool FilterDialogHook(TfrmRoot* window, QString& condition, QString& explanation);
+void InstallFilterConditionHook();
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;

@@ -26,7 +26,6 @@ QString GClientRightFilter;
 
 QString GIniFileName;
 QString GServerName;
-int GLanguageFlag = 0;
 bool GIsWindowsXP = false;
 QString GAppTitle = QStringLiteral("Brimtek");
 QString GHostedDBName;

@@ -1,6 +1,8 @@
 #pragma once
 // Process-wide login state, environment and hand-over values. Every window reads
 // these directly; they are written only on the main thread.
+#include "Language.h"
+
 #include <QString>
 
 // The account set in use (loaded from its AccountInfo row).
@@ -32,7 +34,8 @@ extern QString GClientRightFilter;
 // Environment.
 extern QString GIniFileName;
 extern QString GServerName;
-extern int GLanguageFlag;
+// The engine's translation language under the name the windows use.
+inline int& GLanguageFlag = TranslationLanguage();
 extern bool GIsWindowsXP;
 extern QString GAppTitle;
 extern QString GHostedDBName;

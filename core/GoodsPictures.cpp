@@ -4,7 +4,7 @@
 #include "DmBrim.h"
 #include "Globals.h"
 #include "IniFile.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SqlUtil.h"
 
 #include <QBuffer>

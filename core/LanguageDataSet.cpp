@@ -2,7 +2,7 @@
 // that stand in the rows of data sets.
 #include "DataSet.h"
 #include "Globals.h"
-#include "Language.h"
+#include "LanguageDataSet.h"
 #include "MessageBox.h"
 
 namespace {

@@ -1,17 +1,14 @@
 #include "LoginService.h"
 
 #include "AccountRegistry.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SharedRoutines.h"
-#include "UserLog.h"
 #include "IniFile.h"
-#include "StartUp.h"
 #include "DbError.h"
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "Numbering.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
 
@@ -168,33 +165,6 @@ bool TestServerConnection(const QString& server, const QString& user, const QStr
     }
     ShowErrorBox(TranslateText(QStringLiteral("连接失败！请确认输入是否正确")));
     return false;
-}
-
-bool ConnectServer(const QString& server, const QString& user, const QString& password)
-{
-    if (!TestConnection(server, user, password, {})) {
-        ShowErrorBox(TranslateText(QStringLiteral("连接")) + QStringLiteral(" ") + TranslateText(QStringLiteral("失败"))
-                     + QStringLiteral("！") + TranslateText(QStringLiteral("请确认输入是否正确")));
-        return false;
-    }
-    const QString sec = QStringLiteral("SysSet");
-    WriteIniString(GIniFileName, sec, QStringLiteral("servername"), server);
-    WriteIniString(GIniFileName, sec, QStringLiteral("adm"), user);
-    // An older file may hold a scrambled password; it gives way to the password file.
-    WriteIniString(GIniFileName, sec, QStringLiteral("admpsw"), QString());
-    ServerEndpoint ep;
-    if (!password.trimmed().isEmpty() && ResolveEndpoint(server, &ep)) {
-        const QString pgUser = user.isEmpty() && ep.local ? QStringLiteral("postgres") : user;
-        StoreServerPassword(ep.host, ep.port, pgUser, password.trimmed());
-    }
-    if (!ConnectDatabase(DMFM->PADOConnetion1, server, user, GRegistryDBName, password.trimmed())) {
-        ShowErrorBox(TranslateText(QStringLiteral("连接服务器")) + QStringLiteral(" ") + TranslateText(QStringLiteral("失败"))
-                     + QStringLiteral(". ") + TranslateText(QStringLiteral("请重试")));
-        return false;
-    }
-    GServerName = server;
-    CreateDemoAccount();
-    return true;
 }
 
 bool SelectAccountSet(int accountNo)

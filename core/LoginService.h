@@ -42,10 +42,6 @@ ConnectionRecovery ApplicationEvents1Exception(QSqlDatabase& conn, const std::fu
 // Connection time-out of the reconnect, in seconds.
 constexpr int kReconnectTimeout = 15;
 
-// Server page "下一步": tests the server, stores the settings (the password goes to
-// libpq's password file, never into ConfigServer.ini), connects the main connection to
-// the registry and makes the default account set. Shows the failure boxes.
-bool ConnectServer(const QString& server, const QString& user, const QString& password);
 // Server page "测试连接": the two boxes of the test.
 bool TestServerConnection(const QString& server, const QString& user, const QString& password);
 // Account page "下一步": remembers the choice, loads the registry row into the login

@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 #include "Organ.h"
 #include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "RootMDI.h"
 #include "ServerOps.h"
 #include "Splash.h"

@@ -4,16 +4,15 @@
 #include "DataSetModel.h"
 #include "DbError.h"
 #include "DmBrim.h"
-#include "FilterCondition.h"
+#include "FilterConditionDialog.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "Grid/GridLayout.h"
-#include "Language.h"
+#include "LanguageDataSet.h"
 #include "MessageBox.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SharedRoutines.h"
 #include "SqlUtil.h"
-#include "UserLog.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -261,28 +261,6 @@ bool AttachDatabase(const QString&, const QString&, const QString&)
     return false;
 }
 
-QStringList SplitSqlBatches(const QString& script)
-{
-    QStringList batches;
-    QString batch;
-    QStringList lines = script.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.trimmed().toUpper() == QLatin1String("GO")) {
-            batches << batch;
-            batch.clear();
-        } else {
-            batch += line + QStringLiteral("\r\n");
-        }
-    }
-    if (!batch.isEmpty())
-        batches << batch;
-    return batches;
-}
-
 bool ExecuteSQLScript(const QSqlDatabase& conn, const QString& fileName)
 {
     QFile f(fileName);

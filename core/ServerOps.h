@@ -2,6 +2,8 @@
 // Routines that work on the database server as a whole: connecting, switching,
 // creating and dropping databases, backup and restore, SQL scripts, sessions, and
 // copying an account set's data into another database.
+#include "SqlUtil.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -46,8 +48,6 @@ void SetRestoreSwapHook(std::function<void(const QString& copy)> hook);
 // There are no detached database files on PostgreSQL: says so and gives false.
 bool AttachDatabase(const QString& dataFile, const QString& logFile, const QString& database);
 
-// Splits a script into batches at lines that read "GO" (trimmed, any case).
-QStringList SplitSqlBatches(const QString& script);
 bool ExecuteSQLScript(const QSqlDatabase& conn, const QString& fileName);
 
 // Ends the other sessions on a database after asking; true when none were there or

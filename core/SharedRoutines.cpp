@@ -2,7 +2,7 @@
 
 #include "DmBrim.h"
 #include "Globals.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SqlUtil.h"
 
 #include <QDate>

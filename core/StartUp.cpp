@@ -8,7 +8,7 @@
 #include "Language.h"
 #include "LoginService.h"
 #include "MessageBox.h"
-#include "Numbering.h"
+#include "DataRoutines.h"
 #include "ServerOps.h"
 #include "SharedRoutines.h"
 #include "ShowMessage.h"
@@ -184,4 +184,31 @@ void EnsureLayByGoods()
                              "CombineFlag,StoreFlag,NewFlag,DownLogNo) "
                              "values(?,'LayBy001','LayBy','LayBy001',0,0,0,0,1,0,?)"),
               {goodsNo, downLogNo});
+}
+
+bool ConnectServer(const QString& server, const QString& user, const QString& password)
+{
+    if (!TestConnection(server, user, password, {})) {
+        ShowErrorBox(TranslateText(QStringLiteral("连接")) + QStringLiteral(" ") + TranslateText(QStringLiteral("失败"))
+                     + QStringLiteral("！") + TranslateText(QStringLiteral("请确认输入是否正确")));
+        return false;
+    }
+    const QString sec = QStringLiteral("SysSet");
+    WriteIniString(GIniFileName, sec, QStringLiteral("servername"), server);
+    WriteIniString(GIniFileName, sec, QStringLiteral("adm"), user);
+    // An older file may hold a scrambled password; it gives way to the password file.
+    WriteIniString(GIniFileName, sec, QStringLiteral("admpsw"), QString());
+    ServerEndpoint ep;
+    if (!password.trimmed().isEmpty() && ResolveEndpoint(server, &ep)) {
+        const QString pgUser = user.isEmpty() && ep.local ? QStringLiteral("postgres") : user;
+        StoreServerPassword(ep.host, ep.port, pgUser, password.trimmed());
+    }
+    if (!ConnectDatabase(DMFM->PADOConnetion1, server, user, GRegistryDBName, password.trimmed())) {
+        ShowErrorBox(TranslateText(QStringLiteral("连接服务器")) + QStringLiteral(" ") + TranslateText(QStringLiteral("失败"))
+                     + QStringLiteral(". ") + TranslateText(QStringLiteral("请重试")));
+        return false;
+    }
+    GServerName = server;
+    CreateDemoAccount();
+    return true;
 }

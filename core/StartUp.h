@@ -27,6 +27,11 @@ void CreateDemoAccount(QWidget* owner = nullptr);
 // languageFlag (0 Chinese, 1 English). False when Qt's Chinese catalogue is missing.
 bool LoadQtTranslations(int languageFlag);
 
+// Server page "下一步": tests the server, stores the settings (the password goes to
+// libpq's password file, never into ConfigServer.ini), connects the main connection to
+// the registry and makes the default account set. Shows the failure boxes.
+bool ConnectServer(const QString& server, const QString& user, const QString& password);
+
 // Address offered when no server answers at start.
 QString ServerDownloadUrl();
 

@@ -2,8 +2,8 @@
 
 #include "Buttons.h"
 #include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SharedRoutines.h"
-#include "UserLog.h"
 #include "CreateAccount.h"
 #include "DbError.h"
 #include "DmBrim.h"

@@ -9,7 +9,7 @@ of a text is the one that counts."""
 import sys
 from pathlib import Path
 
-TABLE = Path(__file__).resolve().parent.parent / 'core' / 'translations' / 'zh_en.tsv'
+TABLE = Path(__file__).resolve().parent.parent / 'engine' / 'translations' / 'zh_en.tsv'
 
 
 def main():

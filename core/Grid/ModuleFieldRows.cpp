@@ -2,7 +2,7 @@
 // missing or broken definition is reported the way every window reports it.
 #include "DataSet.h"
 #include "Grid/GridLayout.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 
 QList<SqlFieldRow> ReadModuleFieldRows(const QString& dataNo)
 {

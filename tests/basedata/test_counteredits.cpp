@@ -4,7 +4,7 @@
 #include "DataSet.h"
 #include "FindOrPick.h"
 #include "LoginService.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SelectStore.h"
 
 #include <QCheckBox>

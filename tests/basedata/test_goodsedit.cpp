@@ -11,7 +11,7 @@
 #include "TypeBase.h"
 #include "IniFile.h"
 #include "InjectionStrings.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 
 #include <QApplication>
 #include <QBuffer>

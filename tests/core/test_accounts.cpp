@@ -526,7 +526,7 @@ TEST_F(Accounts, FailedDropKeepsTheRowAndALaterDropRemovesBoth)
 TEST_F(Accounts, OptionsAreSavedAndCopiedIntoTheLoginStateWithoutUseOA)
 {
     addRegistryRow(4, QStringLiteral("Books"), accountDb, 3);
-    AccountOptions o = OptionsFromRow(ReadAccountRow(4));
+    AccountOptionsRow o = OptionsFromRow(ReadAccountRow(4));
     o.storageCountType = 2;
     o.getBillType = 1;
     o.orderNoLength = 8;

@@ -2,7 +2,7 @@
 // the size test with its error box, filters and the current row kept.
 #include "DataSet.h"
 #include "Globals.h"
-#include "Language.h"
+#include "LanguageDataSet.h"
 #include "RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>

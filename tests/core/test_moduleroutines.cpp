@@ -1,7 +1,7 @@
 #include "DataSetRoutines.h"
 #include "Globals.h"
 #include "InjectionStrings.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 

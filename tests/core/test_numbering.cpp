@@ -1,9 +1,8 @@
-#include "Numbering.h"
+#include "DataRoutines.h"
 
 #include "DbError.h"
 #include "Globals.h"
 #include "InjectionStrings.h"
-#include "ModuleMeta.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 

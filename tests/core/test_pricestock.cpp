@@ -1,10 +1,9 @@
-#include "PriceStock.h"
+#include "DataRoutines.h"
 
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "Globals.h"
 #include "InjectionStrings.h"
-#include "ModuleMeta.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 

@@ -11,7 +11,7 @@
 #include "SharedRoutines.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
-#include "UserLog.h"
+#include "DataRoutines.h"
 
 #include <QDir>
 #include <QImage>

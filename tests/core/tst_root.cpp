@@ -12,7 +12,7 @@
 #include "RootMDI.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
-#include "UserLog.h"
+#include "DataRoutines.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

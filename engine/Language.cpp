@@ -1,7 +1,5 @@
 #include "Language.h"
 
-#include "Globals.h"
-
 #include <QFile>
 #include <QHash>
 
@@ -143,9 +141,15 @@ QString TranslateTo(const QString& text, int language)
     return head + separator + rest + tail;
 }
 
+int& TranslationLanguage()
+{
+    static int language = 0;
+    return language;
+}
+
 QString TranslateText(const QString& text)
 {
-    return TranslateTo(text, GLanguageFlag);
+    return TranslateTo(text, TranslationLanguage());
 }
 
 bool IsAllDigits(const QString& text)

@@ -1,9 +1,7 @@
 #include "FilterCondition.h"
 
 #include "DataSet.h"
-#include "DmBrim.h"
 #include "Language.h"
-#include "Root.h"
 
 #include <QRegularExpression>
 
@@ -256,26 +254,13 @@ QString JoinConditions(const QString& base, const QString& condition)
     return QLatin1Char('(') + b + QStringLiteral(") And (") + c + QLatin1Char(')');
 }
 
-void OpenConditionFields(const QString& moduleNo, DataSet& fields)
+void OpenConditionFields(const QSqlDatabase& db, const QString& moduleNo, DataSet& fields)
 {
-    fields.open(DMFM->PADOConnetion1,
-                QStringLiteral("select * from XTFCondition where ModuleNo=? order by SerialNo, ConditionID"),
+    fields.open(db, QStringLiteral("select * from XTFCondition where ModuleNo=? order by SerialNo, ConditionID"),
                 {moduleNo});
-    TranslateFieldValues(fields, QStringLiteral("CFieldName"));
 }
 
-void OpenConditionRows(DataSet& rows)
+void OpenConditionRows(const QSqlDatabase& db, DataSet& rows)
 {
-    rows.open(DMFM->PADOConnetion1, QStringLiteral("select * from XTFilterTemp where 1=2"));
-}
-
-QVariantList LastFilterValues(const TfrmRoot* window)
-{
-    return window ? window->property("brimFilterValues").toList() : QVariantList();
-}
-
-void SetLastFilterValues(TfrmRoot* window, const QVariantList& values)
-{
-    if (window)
-        window->setProperty("brimFilterValues", values);
+    rows.open(db, QStringLiteral("select * from XTFilterTemp where 1=2"));
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Goods prices of a given kind, stock quantities and goods flags, shared by
-// documents, stock windows and queries. All read on DMFM->PADOConnetion1 with
-// bound values; server errors are raised as DbError.
+// documents, stock windows and queries. All read on the connection given with
+// bound values; server errors are raised as DbError. The windows call the same
+// names without a connection (DataRoutines.h).
 #include "Decimal.h"
+#include "Session.h"
 
 #include <QString>
 
@@ -26,21 +28,21 @@ enum GoodsPriceKind {
 // and 7 ignore lines whose price is 0 or null. When the latest date holds several
 // lines of the goods, kinds 2 and 5 take the first line of the highest document
 // number. Other kinds give 0.
-Decimal GetGoodsPrice(const QString& partnerNo, const QString& goodsNo, int kind);
+Decimal GetGoodsPrice(const QSqlDatabase& db, const QString& partnerNo, const QString& goodsNo, int kind);
 
 // Sum of CKCurrStore.Quantity for a store, a goods, both, or everything when both
 // are empty; 0 when there is no row.
-Decimal GetStockQuantity(const QString& storeNo, const QString& goodsNo);
+Decimal GetStockQuantity(const QSqlDatabase& db, const QString& storeNo, const QString& goodsNo);
 
 // Kinds of GoodsFlagSet.
 enum GoodsFlagKind { gfStop = 1, gfDiscount = 2, gfStore = 3, gfCombine = 4, gfNew = 5 };
 
 // True when the goods' flag of that kind is 1; false for a goods without a row
 // and for kinds outside 1 to 5.
-bool GoodsFlagSet(const QString& goodsNo, int kind);
+bool GoodsFlagSet(const QSqlDatabase& db, const QString& goodsNo, int kind);
 
 // Shows the named numeric fields (empty names skipped) as "0.###" to operators
-// with the right "CostPriceView" and as "******" to the others; the values stay
+// (the session's) with the right "CostPriceView" and as "******" to the others; the values stay
 // in the data set, so totals still add up. Fields the data set lacks or that hold
 // no number are left alone.
-void MaskCostFields(DataSet& ds, const QString& field1, const QString& field2 = {}, const QString& field3 = {});
+void MaskCostFields(const Session& session, DataSet& ds, const QString& field1, const QString& field2 = {}, const QString& field3 = {});

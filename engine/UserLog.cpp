@@ -1,20 +1,16 @@
 #include "UserLog.h"
 
-#include "DbError.h"
-#include "DmBrim.h"
-#include "Globals.h"
 #include "Language.h"
-#include "MessageBox.h"
 #include "ModuleMeta.h"
 #include "SqlUtil.h"
 
-#include <QHostInfo>
+#include <QSysInfo>
 
 QString GetLocalComputerName()
 {
     QString name;
     try {
-        name = QHostInfo::localHostName();
+        name = QSysInfo::machineHostName();
     } catch (...) {
         return QStringLiteral("127.0.0.1");
     }
@@ -23,19 +19,19 @@ QString GetLocalComputerName()
     return name;
 }
 
-bool WriteUserLog(const QString& operatorNo, const QString& text)
+DbFailure WriteUserLog(const QSqlDatabase& db, const QString& operatorNo, const QString& text)
 {
     try {
-        if (!DMFM)
-            throw DbError(QStringLiteral("no connection"), {}, DbFailure::ConnectionLost);
-        const QDateTime now = GetServerTime();
-        ExecQuery(DMFM->PADOConnetion1,
-                  QStringLiteral("Insert Into XTUserLog(UserNo,ActionDate,Computer,ActionContent) values(?,?,?,?)"),
+        if (!db.isValid())
+            return DbFailure::ConnectionLost;
+        const QDateTime now = GetServerTime(db);
+        ExecQuery(db, QStringLiteral("Insert Into XTUserLog(UserNo,ActionDate,Computer,ActionContent) values(?,?,?,?)"),
                   {operatorNo, now, GetLocalComputerName(), text});
-        return true;
+        return DbFailure::None;
+    } catch (const DbError& e) {
+        return e.kind() == DbFailure::None ? DbFailure::Other : e.kind();
     } catch (...) {
-        ShowErrorBox(TranslateText(QStringLiteral("日志写入错误，连接服务器失败或日志已满")));
-        return false;
+        return DbFailure::Other;
     }
 }
 
@@ -64,31 +60,31 @@ QString RightNameOfAction(const QString& actionName)
     return actionName;
 }
 
-ModuleRights ReadModuleRights(const QString& moduleNo)
+ModuleRights ReadModuleRights(const Session& session, const QString& moduleNo)
 {
     ModuleRights r;
-    if (IsStartupModule(moduleNo) || moduleNo == QLatin1String("frmOpertorLogin") || GOperatorName.isEmpty()) {
+    if (IsStartupModule(moduleNo) || moduleNo == QLatin1String("frmOpertorLogin") || session.operatorName.isEmpty()) {
         r.applies = false;
         return r;
     }
-    GetModuleName(moduleNo, r.moduleName);
-    if (IsSystemUser(GOperatorCode) || r.moduleName.isEmpty()) {
+    GetModuleName(session.db, moduleNo, r.moduleName);
+    if (IsSystemUser(session.db, session.operatorCode) || r.moduleName.isEmpty()) {
         for (const QString& a : RightsBearingActions())
             r.held.insert(a);
         return r;
     }
     const QVariant view = ScalarQuery(
-        DMFM->PADOConnetion1,
+        session.db,
         QStringLiteral("select 1 from XTOPRight a left join XTModule b on a.ModuleId=b.ModuleId "
                        "left join XTSysRight c on a.RightTypeNo=c.RightTypeNo "
                        "where a.UserNo=? and b.ModuleNo=? and coalesce(c.SysFlag,0)=1 limit 1"),
-        {GOperatorNo, moduleNo});
+        {session.operatorNo, moduleNo});
     if (!view.isValid()) {
         r.noViewRight = true;
         return r;
     }
     for (const QString& a : RightsBearingActions())
-        if (HasRight(GOperatorNo, moduleNo, RightNameOfAction(a)))
+        if (HasRight(session, session.operatorNo, moduleNo, RightNameOfAction(a)))
             r.held.insert(a);
     return r;
 }

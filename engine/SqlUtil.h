@@ -10,11 +10,42 @@
 
 // Prepares sql (positional '?' placeholders), binds the values in order and runs it.
 QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// Raises the query's error as a DbError. A statement that failed inside a transaction
+// cannot free its server-side prepared statement until the transaction is over (the
+// server refuses every command but the end), so the query is kept until then and
+// freed by ReleaseFailedStatements. Every routine that prepares a statement itself
+// raises its failures through this.
+[[noreturn]] void RaiseQueryError(const QSqlDatabase& db, const QSqlQuery& query);
+// Frees the statements of failed queries kept on the connection; runs when the
+// connection can take commands again (a transaction or savepoint was ended, or a
+// statement went through).
+void ReleaseFailedStatements(const QSqlDatabase& db);
+// How many failed queries the connection keeps now.
+int KeptFailedStatements(const QSqlDatabase& db);
+
 // Runs text that takes no values, possibly several statements; nothing in it is
 // read as a placeholder.
 void ExecPlain(const QSqlDatabase& db, const QString& sql);
+// Splits a script into batches at lines that read "GO" (trimmed, any case).
+QStringList SplitSqlBatches(const QString& script);
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant ScalarQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+
+// A connection of its own for the length of a scope, on the server of another
+// connection; removed from Qt's registry when the scope ends.
+class ScopedConnection {
+public:
+    ScopedConnection(const QSqlDatabase& like, const QString& databaseName);
+    ~ScopedConnection();
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    bool open();
+    QSqlDatabase& db() { return db_; }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+};
 
 // Quotes an identifier for PostgreSQL. Throws DbError for a name PostgreSQL refuses
 // (empty, NUL, over 63 bytes).

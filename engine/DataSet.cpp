@@ -616,7 +616,7 @@ void DataSet::open()
         for (const QVariant& v : sqlValues_)
             q.addBindValue(SqlValue(v));
         if (!q.exec())
-            throw DbError(q.lastError());
+            RaiseQueryError(db_, q);
     }
     const QSqlRecord rec = q.record();
     QVector<FieldDef> old = fields_;

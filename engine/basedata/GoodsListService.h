@@ -4,13 +4,11 @@
 // widgets here; the window asks and shows.
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
-
-namespace report {
-class RowSource;
-}
+#include <type_traits>
 
 
 // A sheet that cannot be imported (a column it needs is missing).
@@ -27,13 +25,39 @@ struct TBarCodeImportResult {
     int empty = 0;           // rows without a goods code or a barcode
 };
 
+// The rows of a sheet as the import reads them. Column titles are matched without
+// regard to case.
+class SheetRows {
+public:
+    virtual ~SheetRows() = default;
+    virtual QStringList fieldNames() const = 0;
+    virtual int rowCount() const = 0;
+    virtual QVariant value(int row, int field) const = 0;
+};
+
 // Inserts each row's barcode (columns GoodsCode, BarCode, UnitType, titles matched
 // without regard to case) as an extra barcode of the goods with that code. Rows of an
 // unknown goods and barcodes that any goods carries already are passed over, so a
 // sheet imported twice inserts each barcode once. Rows are written one by one, without
 // a transaction: rows inserted before a failure stay. Throws BarCodeImportError when
 // a column is missing, DbError when the database fails otherwise.
-TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const report::RowSource& rows);
+TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const SheetRows& rows);
+
+// Any table with those three members (the reports' row sources, for one) is read as
+// it stands.
+template <class Rows>
+    requires(!std::is_base_of_v<SheetRows, Rows>)
+TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const Rows& rows)
+{
+    struct View : SheetRows {
+        explicit View(const Rows& r) : rows(r) {}
+        QStringList fieldNames() const override { return rows.fieldNames(); }
+        int rowCount() const override { return rows.rowCount(); }
+        QVariant value(int row, int field) const override { return rows.value(row, field); }
+        const Rows& rows;
+    };
+    return ImportExtraBarCodes(db, static_cast<const SheetRows&>(View(rows)));
+}
 
 // A sheet cell as the text a code is made of: whole numbers without a decimal part or
 // exponent (a barcode typed into a cell becomes a number), texts trimmed.

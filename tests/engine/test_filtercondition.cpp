@@ -2,7 +2,7 @@
 #include "FilterCondition.h"
 #include "InjectionStrings.h"
 #include "SqlUtil.h"
-#include "TestServer.h"
+#include "TestDatabases.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -13,11 +13,11 @@ using testsupport::InjectionStrings;
 
 const QStringList kFields = {"Name", "Qty", "BillDate", "AutoCode", "KeyNo", "N"};
 
-class ConditionSql : public testsupport::AccountSetTest {
+class ConditionSql : public testsupport::EngineAccountSetTest {
 protected:
     void SetUp() override
     {
-        AccountSetTest::SetUp();
+        EngineAccountSetTest::SetUp();
         ExecPlain(db(), "create table CondProbe (Id integer primary key, Name varchar(50), Qty numeric(18,4), "
                         "BillDate timestamp, AutoCode varchar(40), KeyNo varchar(20), N integer)");
         ExecPlain(db(), "insert into CondProbe values "
@@ -183,7 +183,7 @@ TEST_F(ConditionSql, HostileValuesChangeNothingAndFindOnlyThemselves)
 TEST_F(ConditionSql, RowsOfAConditionDataSetBuildTheSame)
 {
     DataSet rows;
-    OpenConditionRows(rows);
+    OpenConditionRows(db(), rows);
     rows.append();
     rows.setValue("FieldsName", "Name");
     rows.setValue("CFieldName", "名称");

@@ -2,14 +2,15 @@
 // Query conditions put together field by field (field, comparison, value) and the
 // dialog that collects them. Every value travels as a bound parameter; comparisons
 // come only from the fixed lists below and fields only from the module's own rows of
-// XTFCondition, so nothing typed can change the statement.
+// XTFCondition, so nothing typed can change the statement. The dialog that collects
+// them is the windows' (FilterConditionDialog.h).
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 class DataSet;
-class TfrmRoot;
+class QSqlDatabase;
 
 // One condition row (the layout of XTFilterTemp).
 struct TConditionRow {
@@ -55,21 +56,7 @@ QString LikeLiteral(const QString& text);
 // base And condition, each bracketed; either may be empty.
 QString JoinConditions(const QString& base, const QString& condition);
 
-// The module's condition fields (XTFCondition rows) on the main connection, with the
-// captions translated.
-void OpenConditionFields(const QString& moduleNo, DataSet& fields);
-// An empty condition row set (XTFilterTemp's layout) on the main connection.
-void OpenConditionRows(DataSet& rows);
-
-// The values that belong to the '?' placeholders of the condition the last
-// ShowFilterDialog of the window handed back.
-QVariantList LastFilterValues(const TfrmRoot* window);
-void SetLastFilterValues(TfrmRoot* window, const QVariantList& values);
-
-// Shows the condition dialog for the window's module (the hook behind
-// TfrmRoot::ShowFilterDialog); false on cancel or failure.
-bool ShowFilterConditionDialog(TfrmRoot* window, TConditionSQL& result);
-// What RootHooks().showFilterDialog holds from the start: the dialog, with the condition's
-// values left for LastFilterValues. InstallFilterConditionHook puts it back.
-bool FilterDialogHook(TfrmRoot* window, QString& condition, QString& explanation);
-void InstallFilterConditionHook();
+// The module's condition fields (XTFCondition rows), captions as stored.
+void OpenConditionFields(const QSqlDatabase& db, const QString& moduleNo, DataSet& fields);
+// An empty condition row set (XTFilterTemp's layout).
+void OpenConditionRows(const QSqlDatabase& db, DataSet& rows);

@@ -1,6 +1,10 @@
 #pragma once
 // The operation log (XTUserLog) and the operator's rights on a module's standard
-// actions (XTOPRight), read on every show of a window: nothing is cached.
+// actions (XTOPRight), read on every show of a window: nothing is cached. The
+// windows call the same names without a session (DataRoutines.h).
+#include "DbError.h"
+#include "Session.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -9,10 +13,10 @@
 // translation of "未知计算机" when it is empty.
 QString GetLocalComputerName();
 
-// Writes one log row (server time, this computer). A failure shows
-// "日志写入错误，连接服务器失败或日志已满" and is otherwise ignored: the work that was
-// being logged goes on. Returns whether the row was written.
-bool WriteUserLog(const QString& operatorNo, const QString& text);
+// Writes one log row (server time, this computer). Returns the kind of failure
+// (DbFailure::None when the row was written); nothing is raised, the work that was
+// being logged goes on.
+DbFailure WriteUserLog(const QSqlDatabase& db, const QString& operatorNo, const QString& text);
 
 // Windows of the start-up that neither log nor are subject to rights.
 const QStringList& StartupModules();
@@ -31,10 +35,10 @@ struct ModuleRights {
     QSet<QString> held;         // names of the rights-bearing actions the operator holds
 };
 
-// Rights of the logged-in operator (GOperatorNo / GOperatorCode) on a module. A system
-// user, and any module without an IsMain row in XTModule, holds all eight actions.
-// Database errors are raised (DbError).
-ModuleRights ReadModuleRights(const QString& moduleNo);
+// Rights of the session's operator on a module. A system user, and any module
+// without an IsMain row in XTModule, holds all eight actions. Database errors are
+// raised (DbError).
+ModuleRights ReadModuleRights(const Session& session, const QString& moduleNo);
 
 // Texts of the log lines of windows: the translation of "进入" / "退出" + " [" + name + "]".
 QString EnterLogLine(const QString& moduleName);

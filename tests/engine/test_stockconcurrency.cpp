@@ -3,7 +3,7 @@
 #include "DbError.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
-#include "TestServer.h"
+#include "TestDatabases.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -17,7 +17,7 @@
 
 namespace {
 
-using testsupport::AccountSetTest;
+using testsupport::EngineAccountSetTest;
 
 
 // Failures seen on the worker threads, reported on the test's thread.
@@ -39,11 +39,11 @@ struct Failures {
     }
 };
 
-class StockConcurrency : public AccountSetTest {
+class StockConcurrency : public EngineAccountSetTest {
 protected:
     void SetUp() override
     {
-        AccountSetTest::SetUp();
+        EngineAccountSetTest::SetUp();
         for (int i = 1; i <= 10; ++i)
             ExecQuery(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) values (?, ?, ?, 10)",
                       {QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("C%1").arg(i),

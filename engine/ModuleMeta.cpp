@@ -1,23 +1,11 @@
 #include "ModuleMeta.h"
 
-#include "DmBrim.h"
-#include "Globals.h"
-#include "Language.h"
-#include "MessageBox.h"
 #include "SqlUtil.h"
 
-#include <QApplication>
-#include <QMdiSubWindow>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QWidget>
 
 namespace {
-
-QSqlDatabase& MainDb()
-{
-    return DMFM->PADOConnetion1;
-}
 
 struct ColumnInfo {
     QString name;
@@ -61,9 +49,9 @@ QString MatchCondition(const ColumnInfo& c)
                   : QuoteIdent(c.name) + QStringLiteral(" = ?");
 }
 
-bool HasRow(const QString& sql, const QVariantList& values)
+bool HasRow(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
-    return ExecQuery(MainDb(), sql, values).next();
+    return ExecQuery(db, sql, values).next();
 }
 
 } // namespace
@@ -98,65 +86,54 @@ QString QuotedColumn(const QSqlDatabase& db, const QString& table, const QString
 
 // ---------------------------------------------------------------- module metadata
 
-bool GetModuleSQL(const QString& dataNo, QString& sql)
+MetaFailure GetModuleSQL(const QSqlDatabase& db, const QString& dataNo, QString& sql)
 {
     try {
-        QSqlQuery q = ExecQuery(MainDb(), QStringLiteral("select DataSql from XTSqlData where lower(DataNo) = lower(?)"),
+        QSqlQuery q = ExecQuery(db, QStringLiteral("select DataSql from XTSqlData where lower(DataNo) = lower(?)"),
                                 {dataNo});
-        if (!q.next()) {
-            ShowInfoBox(TranslateText(QStringLiteral("该模块没有SQL语句")) + QStringLiteral("！"));
-            return false;
-        }
+        if (!q.next())
+            return MetaFailure::NoSql;
         sql = q.value(0).toString();
-        return true;
+        return MetaFailure::None;
     } catch (const DbError&) {
-        ShowInfoBox(TranslateText(QStringLiteral("SQL语句存在语法错误")) + QStringLiteral("！"));
-        return false;
+        return MetaFailure::BrokenSql;
     }
 }
 
-bool OpenModuleFields(const QString& dataNo, DataSet& ds)
+MetaFailure OpenModuleFields(const QSqlDatabase& db, const QString& dataNo, DataSet& ds)
 {
     try {
         ds.close();
-        ds.open(MainDb(), QStringLiteral("select * from XTSqlField where lower(DataNo) = lower(?) order by SerialNo"),
+        ds.open(db, QStringLiteral("select * from XTSqlField where lower(DataNo) = lower(?) order by SerialNo"),
                 {dataNo});
         ds.setUpdateTable(QStringLiteral("XTSqlField"));
         ds.setKeyFields({QStringLiteral("FieldID")});
     } catch (const DbError&) {
-        ShowErrorBox(TranslateText(QStringLiteral("SQL语句存在语法错误")));
-        return false;
+        return MetaFailure::BrokenSql;
     }
-    if (ds.isEmpty()) {
-        ShowInfoBox(TranslateText(QStringLiteral("该模块没有SQL语句")) + QStringLiteral("！"));
-        return false;
-    }
-    return true;
+    return ds.isEmpty() ? MetaFailure::NoSql : MetaFailure::None;
 }
 
-bool GetModuleKeyField(const QString& dataNo, QString& keyField)
+MetaFailure GetModuleKeyField(const QSqlDatabase& db, const QString& dataNo, QString& keyField)
 {
     keyField.clear();
     DataSet fields;
-    OpenModuleFields(dataNo, fields);
-    if (fields.isActive()) {
-        for (fields.first(); !fields.eof(); fields.next()) {
-            if (fields.fieldByName(QStringLiteral("KeyFlag")).asInteger() == 1) {
-                keyField = fields.fieldByName(QStringLiteral("SqFieldName")).asString();
-                return true;
-            }
+    const MetaFailure opened = OpenModuleFields(db, dataNo, fields);
+    if (!fields.isActive())
+        return opened;
+    for (fields.first(); !fields.eof(); fields.next()) {
+        if (fields.fieldByName(QStringLiteral("KeyFlag")).asInteger() == 1) {
+            keyField = fields.fieldByName(QStringLiteral("SqFieldName")).asString();
+            return MetaFailure::None;
         }
-    } else {
-        return false;
     }
-    ShowInfoBox(QStringLiteral("该模块的SQL语句没有设置主键!"));
-    return false;
+    return opened == MetaFailure::None ? MetaFailure::NoKeyField : opened;
 }
 
-void GetModuleName(const QString& moduleNo, QString& name)
+void GetModuleName(const QSqlDatabase& db, const QString& moduleNo, QString& name)
 {
     name.clear();
-    QSqlQuery q = ExecQuery(MainDb(),
+    QSqlQuery q = ExecQuery(db,
         QStringLiteral("select ModuleName from XTModule where coalesce(IsMain, 0) = 1 and lower(ModuleNo) = lower(?)"),
         {moduleNo});
     if (q.next())
@@ -165,11 +142,11 @@ void GetModuleName(const QString& moduleNo, QString& name)
 
 // ---------------------------------------------------------------- row by row
 
-void BuildInsertSQL(const QString& table, const DataSet& ds, QString& sql)
+void BuildInsertSQL(const QSqlDatabase& db, const QString& table, const DataSet& ds, QString& sql)
 {
-    const QString quoted = QuotedTable(MainDb(), table);
+    const QString quoted = QuotedTable(db, table);
     QStringList names, values;
-    for (const ColumnInfo& c : CatalogColumns(MainDb(), table)) {
+    for (const ColumnInfo& c : CatalogColumns(db, table)) {
         if (c.generated || !ds.hasField(c.name))
             continue;
         names << QuoteIdent(c.name);
@@ -222,14 +199,14 @@ QString PositionalParameters(const QString& sql, QStringList& names)
 
 } // namespace
 
-void ExecForEachRecord(const QString& sql, DataSet& ds)
+void ExecForEachRecord(const QSqlDatabase& db, const QString& sql, DataSet& ds)
 {
     QStringList names;
     const QString text = PositionalParameters(sql, names);
     QVector<int> fields;
     for (const QString& name : names)
         fields << ds.requireField(name);
-    QSqlQuery q(MainDb());
+    QSqlQuery q(db);
     if (!q.prepare(text))
         throw DbError(q.lastError());
     if (ds.isEmpty())
@@ -238,111 +215,113 @@ void ExecForEachRecord(const QString& sql, DataSet& ds)
         for (int i = 0; i < fields.size(); ++i)
             q.bindValue(i, SqlValue(ds.value(fields[i])));
         if (!q.exec())
-            throw DbError(q.lastError());
+            RaiseQueryError(db, q);
     }
 }
 
 // ---------------------------------------------------------------- rights
 
-bool IsSystemUser(const QString& userCode)
+bool IsSystemUser(const QSqlDatabase& db, const QString& userCode)
 {
-    return HasRow(QStringLiteral("select 1 from JBUser where lower(UserCode) = lower(?) and SystemFlag = 1"), {userCode});
+    return HasRow(db, QStringLiteral("select 1 from JBUser where lower(UserCode) = lower(?) and SystemFlag = 1"), {userCode});
 }
 
-bool IsSystemUserName(const QString& userName)
+bool IsSystemUserName(const QSqlDatabase& db, const QString& userName)
 {
-    return HasRow(QStringLiteral("select 1 from JBUser where lower(UserName) = lower(?) and SystemFlag = 1"), {userName});
+    return HasRow(db, QStringLiteral("select 1 from JBUser where lower(UserName) = lower(?) and SystemFlag = 1"), {userName});
 }
 
-bool HasRight(const QString& userNo, const QString& moduleNo, const QString& rightName)
+bool HasRight(const Session& session, const QString& userNo, const QString& moduleNo, const QString& rightName)
 {
-    if (IsSystemUser(GOperatorCode))
+    const QSqlDatabase& db = session.db;
+    if (IsSystemUser(db, session.operatorCode))
         return true;
-    return HasRow(QStringLiteral("select 1 from XTOPRight a "
+    return HasRow(db, QStringLiteral("select 1 from XTOPRight a "
                                  "left join XTModule b on a.ModuleId = b.ModuleId "
                                  "left join XTSysRight c on a.RightTypeNo = c.RightTypeNo "
                                  "where a.UserNo = ? and lower(b.ModuleNo) = lower(?) and c.AsRightName = ?"),
                   {userNo, moduleNo, rightName});
 }
 
-bool HasModuleRight(const QString& moduleNo)
+bool HasModuleRight(const Session& session, const QString& moduleNo)
 {
-    if (IsSystemUser(GOperatorCode))
+    const QSqlDatabase& db = session.db;
+    if (IsSystemUser(db, session.operatorCode))
         return true;
-    return HasRow(QStringLiteral("select 1 from XTOPRight a "
+    return HasRow(db, QStringLiteral("select 1 from XTOPRight a "
                                  "left join XTModule b on a.ModuleId = b.ModuleId "
                                  "left join XTSysRight c on a.RightTypeNo = c.RightTypeNo "
                                  "where a.UserNo = ? and lower(b.ModuleNo) = lower(?)"),
-                  {GOperatorNo, moduleNo});
+                  {session.operatorNo, moduleNo});
 }
 
-bool CheckUserPassword(const QString& userCode, const QString& password)
+bool CheckUserPassword(const QSqlDatabase& db, const QString& userCode, const QString& password)
 {
-    return HasRow(QStringLiteral("select 1 from JBUser where lower(UserCode) = lower(?) "
+    return HasRow(db, QStringLiteral("select 1 from JBUser where lower(UserCode) = lower(?) "
                                  "and PassWord = crypt(?, PassWord)"),
                   {userCode, password});
 }
 
 // ---------------------------------------------------------------- lookups
 
-bool RecordExists(const QString& table, const QString& field, const QVariant& value)
+bool RecordExists(const QSqlDatabase& db, const QString& table, const QString& field, const QVariant& value)
 {
-    const QString t = QuotedTable(MainDb(), table);
-    const ColumnInfo c = RequireColumn(MainDb(), table, field);
-    return HasRow(QStringLiteral("select 1 from ") + t + QStringLiteral(" where ") + MatchCondition(c)
+    const QString t = QuotedTable(db, table);
+    const ColumnInfo c = RequireColumn(db, table, field);
+    return HasRow(db, QStringLiteral("select 1 from ") + t + QStringLiteral(" where ") + MatchCondition(c)
                       + QStringLiteral(" limit 1"),
                   {SqlValue(value)});
 }
 
-void LookupFieldValue(const QString& table, const QString& keyField, const QString& resultField,
-                      const QVariant& keyValue, QString& value)
+void LookupFieldValue(const QSqlDatabase& db, const QString& table, const QString& keyField,
+                      const QString& resultField, const QVariant& keyValue, QString& value)
 {
-    const QString t = QuotedTable(MainDb(), table);
-    const ColumnInfo k = RequireColumn(MainDb(), table, keyField);
-    const QString r = QuotedColumn(MainDb(), table, resultField);
-    QueryFirstValue(QStringLiteral("select ") + r + QStringLiteral(" from ") + t + QStringLiteral(" where ")
+    const QString t = QuotedTable(db, table);
+    const ColumnInfo k = RequireColumn(db, table, keyField);
+    const QString r = QuotedColumn(db, table, resultField);
+    QueryFirstValue(db, QStringLiteral("select ") + r + QStringLiteral(" from ") + t + QStringLiteral(" where ")
                         + MatchCondition(k),
                     value, {SqlValue(keyValue)});
 }
 
-void QueryFirstValue(const QString& sql, QString& value, const QVariantList& values)
+void QueryFirstValue(const QSqlDatabase& db, const QString& sql, QString& value, const QVariantList& values)
 {
     value.clear();
     QVariantList bound;
     for (const QVariant& v : values)
         bound << SqlValue(v);
-    QSqlQuery q = ExecQuery(MainDb(), sql, bound);
+    QSqlQuery q = ExecQuery(db, sql, bound);
     if (q.next())
         value = ValueText(q.value(0), q.record().field(0).typeID());
 }
 
-bool ColumnExists(const QString& table, const QString& column)
+bool ColumnExists(const QSqlDatabase& db, const QString& table, const QString& column)
 {
-    if (CatalogTableName(MainDb(), table).isEmpty())
+    if (CatalogTableName(db, table).isEmpty())
         return false;
-    for (const ColumnInfo& c : CatalogColumns(MainDb(), table))
+    for (const ColumnInfo& c : CatalogColumns(db, table))
         if (c.name.compare(column.trimmed(), Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-int MaxFieldValue(const QString& table, const QString& field)
+int MaxFieldValue(const QSqlDatabase& db, const QString& table, const QString& field)
 {
-    const QString t = QuotedTable(MainDb(), table);
-    const QString c = QuotedColumn(MainDb(), table, field);
-    const QVariant v = ScalarQuery(MainDb(), QStringLiteral("select max(") + c + QStringLiteral(") from ") + t);
+    const QString t = QuotedTable(db, table);
+    const QString c = QuotedColumn(db, table, field);
+    const QVariant v = ScalarQuery(db, QStringLiteral("select max(") + c + QStringLiteral(") from ") + t);
     if (!v.isValid() || v.isNull())
         return 0;
     return int(Decimal::fromVariant(v).toLongLong());
 }
 
-void GetPrimaryKeyColumns(const QString& table, QString& columns)
+void GetPrimaryKeyColumns(const QSqlDatabase& db, const QString& table, QString& columns)
 {
     columns.clear();
-    const QString real = CatalogTableName(MainDb(), table);
+    const QString real = CatalogTableName(db, table);
     if (real.isEmpty())
         return;
-    QSqlQuery q = ExecQuery(MainDb(),
+    QSqlQuery q = ExecQuery(db,
         QStringLiteral("select a.attname from pg_index i join pg_class c on c.oid = i.indrelid "
                        "join pg_namespace n on n.oid = c.relnamespace "
                        "join lateral unnest(i.indkey) with ordinality k(attnum, ord) on true "
@@ -372,10 +351,10 @@ void TableNameFromSQL(const QString& sql, QString& table)
     table = rest.mid(start, end - start).trimmed();
 }
 
-void OpenDataSet(DataSet& ds, const QString& sql, const QVariantList& values)
+void OpenDataSet(const QSqlDatabase& db, DataSet& ds, const QString& sql, const QVariantList& values)
 {
     ds.close();
-    ds.open(MainDb(), sql, values);
+    ds.open(db, sql, values);
 }
 
 void ReopenDataSet(DataSet& ds)
@@ -384,21 +363,7 @@ void ReopenDataSet(DataSet& ds)
     ds.open();
 }
 
-QDateTime GetServerTime()
+QDateTime GetServerTime(const QSqlDatabase& db)
 {
-    return ScalarQuery(MainDb(), QStringLiteral("select localtimestamp")).toDateTime();
-}
-
-bool IsFormOpen(const QString& formName)
-{
-    if (formName.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false;
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget* w : widgets) {
-        if (w->objectName() != formName)
-            continue;
-        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()) || qobject_cast<QMdiSubWindow*>(w))
-            return true;
-    }
-    return false;
+    return ScalarQuery(db, QStringLiteral("select localtimestamp")).toDateTime();
 }

@@ -1,9 +1,5 @@
 #include "Numbering.h"
 
-#include "DmBrim.h"
-#include "Globals.h"
-#include "Language.h"
-#include "MessageBox.h"
 #include "ModuleMeta.h"
 #include "SqlUtil.h"
 
@@ -13,25 +9,15 @@
 
 namespace {
 
-QSqlDatabase& MainConnection()
-{
-    return DMFM->PADOConnetion1;
-}
-
-QString MissingBillKindText()
-{
-    return QStringLiteral("未找到该表相关单类型名");
-}
-
 // Four digits at least; the 10,000th number of a day gets five and stays unique.
 QString DailySerial(qint64 line)
 {
     return QString::number(line).rightJustified(4, QLatin1Char('0'));
 }
 
-QString RunningSerial(qint64 n)
+QString RunningSerial(qint64 n, int width)
 {
-    return QString::number(n).rightJustified(qMax(GOrderNoLength, 0), QLatin1Char('0'));
+    return QString::number(n).rightJustified(qMax(width, 0), QLatin1Char('0'));
 }
 
 qint64 AsInteger(const QVariant& v)
@@ -48,7 +34,8 @@ QDate AsDate(const QVariant& v)
     return v.toDateTime().date();
 }
 
-// A text of decimal digits plus one, of any length.
+} // namespace
+
 QString IncrementDigits(QString digits)
 {
     int i = digits.size() - 1;
@@ -65,35 +52,16 @@ QString IncrementDigits(QString digits)
     return digits;
 }
 
-} // namespace
-
-void NewBillNo(const QString& billName, int save, QString& number)
+NumberResult NewBillNo(const Session& session, const QString& billName, int save)
 {
-    NewBillNo(MainConnection(), billName, save, number);
+    if (session.options.getBillType == kBillNoDaily)
+        return NewBillNoDaily(session.db, billName, save);
+    return NewBillNoRunning(session, billName, save);
 }
 
-void NewBillNoRunning(const QString& billName, int save, QString& number)
+NumberResult NewBillNoRunning(const Session& session, const QString& billName, int save)
 {
-    NewBillNoRunning(MainConnection(), billName, save, number);
-}
-
-void NewBillNoDaily(const QString& billName, int save, QString& number)
-{
-    NewBillNoDaily(MainConnection(), billName, save, number);
-}
-
-void NewBillNo(const QSqlDatabase& db, const QString& billName, int save, QString& number)
-{
-    number.clear();
-    if (GGetBillType == kBillNoDaily)
-        NewBillNoDaily(db, billName, save, number);
-    else
-        NewBillNoRunning(db, billName, save, number);
-}
-
-void NewBillNoRunning(const QSqlDatabase& db, const QString& billName, int save, QString& number)
-{
-    number.clear();
+    const QSqlDatabase& db = session.db;
     QSqlQuery q = save == 1
         // The update locks the counter row until the caller's transaction ends.
         ? ExecQuery(db,
@@ -103,17 +71,14 @@ void NewBillNoRunning(const QSqlDatabase& db, const QString& billName, int save,
         : ExecQuery(db,
                     QStringLiteral("select PreNo, coalesce(OrderNo, 0) + 1 from JBBill where BillName = ?"),
                     {billName});
-    if (!q.next()) {
-        ShowErrorBox(TranslateText(MissingBillKindText()));
-        return;
-    }
+    if (!q.next())
+        return {{}, NumberingFailure::NoBillKind, billName};
     const QString prefix = q.value(0).toString();
-    number = GOrgDptNo + prefix + RunningSerial(AsInteger(q.value(1)));
+    return {session.orgCode + prefix + RunningSerial(AsInteger(q.value(1)), session.options.orderNoLength)};
 }
 
-void NewBillNoDaily(const QSqlDatabase& db, const QString& billName, int save, QString& number)
+NumberResult NewBillNoDaily(const QSqlDatabase& db, const QString& billName, int save)
 {
-    number.clear();
     // The numbering day is the server's day, read in the same statement that
     // draws, so the day and the serial come from one moment under the row lock.
     // A BillDate on or after that day (a server clock set back) keeps counting.
@@ -132,102 +97,74 @@ void NewBillNoDaily(const QSqlDatabase& db, const QString& billName, int save, Q
                        "from JBBill where BillName = ?")
             .arg(keepsDay);
     QSqlQuery q = ExecQuery(db, save == 1 ? draw : propose, {billName});
-    if (!q.next()) {
-        // This message is shown as it stands, untranslated.
-        ShowErrorBox(MissingBillKindText());
-        return;
-    }
+    if (!q.next())
+        return {{}, NumberingFailure::NoBillKind, billName};
     const QString prefix = q.value(0).toString();
     const qint64 line = AsInteger(q.value(1));
     const QDate day = AsDate(q.value(2));
-    number = prefix + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + DailySerial(line);
+    return {prefix + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + DailySerial(line)};
 }
 
-void NextSerialCode(const QString& table, const QString& keyField, int width, QString& code)
+NumberResult NextSerialCode(const Session& session, const QString& table, const QString& keyField, int width)
 {
-    NextSerialCode(MainConnection(), table, keyField, width, code);
-}
-
-void NextSerialCode(const QSqlDatabase& db, const QString& table, const QString& keyField, int width,
-                    QString& code)
-{
-    code.clear();
-    if (width >= 7) {
-        ShowErrorBox(QStringLiteral("【") + TranslateText(QStringLiteral("表序号")) + QStringLiteral("】") +
-                     TranslateText(QStringLiteral("长度不能大于")) + QStringLiteral(" : 6"));
-        return;
-    }
+    const QSqlDatabase& db = session.db;
+    const QString& org = session.orgCode;
+    if (width >= 7)
+        return {{}, NumberingFailure::WidthTooLarge, QString::number(width)};
     // Keys that are no number (typed or imported by hand) can never clash with a
     // drawn key, so they are left out instead of failing the cast.
     const QString sql = QStringLiteral("select max(cast(cast(%1 as text) as bigint)) from %2 "
                                        "where cast(%1 as text) ~ '^[0-9]{1,18}$'")
                             .arg(QuotedColumn(db, table, keyField), QuotedTable(db, table));
     const QVariant max = ScalarQuery(db, sql);
-    const QString first = GOrgDptNo + QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1');
-    if (!max.isValid() || max.isNull()) {
-        code = first;
-        return;
-    }
+    const QString first = org + QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1');
+    if (!max.isValid() || max.isNull())
+        return {first};
     const QString maxText = QString::number(max.toLongLong());
-    if (maxText.size() - GOrgDptNo.size() != width) {
-        code = first;
-        return;
-    }
+    if (maxText.size() - org.size() != width)
+        return {first};
     // Every serial of the width is used: going on would carry into the organisation
     // code and hand out another organisation's keys.
-    if (maxText.right(width) == QString(width, QLatin1Char('9'))) {
-        ShowErrorBox(QStringLiteral("【") + TranslateText(QStringLiteral("表序号")) + QStringLiteral("】") +
-                     TranslateText(QStringLiteral("已达到最大值")) + QStringLiteral(" : ") + maxText);
-        return;
-    }
-    code = IncrementDigits(maxText);
+    if (maxText.right(width) == QString(width, QLatin1Char('9')))
+        return {{}, NumberingFailure::SerialsUsedUp, maxText};
+    return {IncrementDigits(maxText)};
 }
 
-void NextNumericCode(const QString& table, const QString& field, int width, QString& code)
+QString NextNumericCode(const QSqlDatabase& db, const QString& table, const QString& field, int width)
 {
-    NextNumericCode(MainConnection(), table, field, width, code);
-}
-
-void NextNumericCode(const QSqlDatabase& db, const QString& table, const QString& field, int width,
-                     QString& code)
-{
-    code.clear();
     const QString column = QuotedColumn(db, table, field);
     const QString sql = QStringLiteral("select max(cast(%1 as text)) from %2 "
                                        "where length(cast(%1 as text)) = ? and cast(%1 as text) ~ '^[0-9]+$'")
                             .arg(column, QuotedTable(db, table));
     const QVariant max = ScalarQuery(db, sql, {width});
-    if (!max.isValid() || max.isNull()) {
-        code = QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1');
-        return;
-    }
+    if (!max.isValid() || max.isNull())
+        return QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1');
     // Codes of one length order as numbers; a code past the width stays whole.
-    code = IncrementDigits(max.toString());
+    return IncrementDigits(max.toString());
 }
 
-void EnsureOrganCode()
+QString EnsureOrganCode(const Session& session)
 {
-    if (!GOrgDptNo.isEmpty())
-        return;
-    QSqlDatabase& db = MainConnection();
+    if (!session.orgCode.isEmpty())
+        return session.orgCode;
+    const QSqlDatabase& db = session.db;
     const QVariant existing =
         ScalarQuery(db, QStringLiteral("select OrganCode from JBOrgan order by OrganNo"));
-    const QString code = existing.isValid() ? existing.toString().trimmed() : QString();
-    if (!code.isEmpty()) {
-        GOrgDptNo = code;
-    } else {
-        GOrgDptNo = DefaultOrganCode();
+    QString code = existing.isValid() ? existing.toString().trimmed() : QString();
+    if (code.isEmpty()) {
+        code = DefaultOrganCode();
         // A row "001" without a code takes the code instead of a second row "001".
         QSqlQuery q = ExecQuery(db, QStringLiteral("update JBOrgan set OrganCode = ? where OrganNo = ?"),
-                                {GOrgDptNo, QStringLiteral("001")});
+                                {code, QStringLiteral("001")});
         if (q.numRowsAffected() < 1)
             ExecQuery(db, QStringLiteral("insert into JBOrgan(OrganNo, OrganCode, OrganName) values (?, ?, ?)"),
-                      {QStringLiteral("001"), GOrgDptNo, QStringLiteral("Tesvar")});
+                      {QStringLiteral("001"), code, QStringLiteral("Tesvar")});
     }
     // The registry carries the code too.
-    ScopedConnection registry(db, GRegistryDBName);
+    ScopedConnection registry(db, session.options.registryDb);
     if (!registry.open())
         throw DbError(registry.db().lastError());
     ExecQuery(registry.db(), QStringLiteral("update AccountInfo set OrgDptNo = ? where AccountNo = ?"),
-              {GOrgDptNo, GAccountNo});
+              {code, session.options.accountNo});
+    return code;
 }

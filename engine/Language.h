@@ -1,6 +1,6 @@
 #pragma once
 // Run-time translation of the program's Chinese texts. Every caption, message and
-// seeded name is written in Chinese; with GLanguageFlag 1 it is looked up in the
+// seeded name is written in Chinese; with the language set to 1 it is looked up in the
 // fixed table of Chinese/English pairs compiled into the program.
 #include <QList>
 #include <QString>
@@ -14,7 +14,11 @@ struct TranslationPair {
 // The table in its fixed order (first match wins).
 const QList<TranslationPair>& TranslationTable();
 
-// Translates a text into the operator's language (GLanguageFlag).
+// The operator's language, one per process: 0 Chinese, 1 English. The windows know
+// it as GLanguageFlag, the same storage.
+int& TranslationLanguage();
+
+// Translates a text into the operator's language.
 QString TranslateText(const QString& text);
 // Translates a text into the given language: 0 Chinese (unchanged), 1 English.
 // Texts without a whole entry are cut into head, "|" parts and an ASCII tail.
@@ -42,23 +46,3 @@ QString TranslateExpenseKindText(const QString& text);
 // Length of a text in bytes of the Chinese ANSI code page (GBK): what a field's
 // declared size counts.
 int AnsiByteLength(const QString& text);
-
-// ---- seeded names standing in data sets
-class DataSet;
-
-// Translates one field of the data set's current row in place (a browsing row is put
-// into edit state, a read-only field made writable). A translation longer than the
-// field's declared size (in GBK bytes) leaves it unchanged and shows an error box.
-void TranslateFieldValue(DataSet& ds, int field);
-void TranslateFieldValue(DataSet& ds, const QString& fieldName);
-// Translates the named fields (comma-separated) in every row; with a values list
-// (comma-separated) only the values found in it, compared without regard to case.
-void TranslateListedValues(DataSet& ds, const QString& fieldNames, const QString& values = {});
-void TranslateFieldValues(DataSet& ds, const QString& fieldNames);
-void TranslateAccountNames(DataSet& ds, const QString& fieldNames);
-void TranslateSubjectNames(DataSet& ds, const QString& fieldNames);
-void TranslateExpenseKinds(DataSet& ds, const QString& fieldNames);
-void TranslateAdminName(DataSet& ds, const QString& fieldNames);
-// Translates the named fields in the rows that filter (joined to the data set's own
-// filter) selects; no size test.
-void TranslateFilteredValues(DataSet& ds, const QString& fieldNames, const QString& filter);

@@ -1,7 +1,6 @@
 #include "PriceStock.h"
 
 #include "DataSet.h"
-#include "DmBrim.h"
 #include "ModuleMeta.h"
 #include "SqlUtil.h"
 
@@ -10,14 +9,9 @@
 
 namespace {
 
-QSqlDatabase& MainConnection()
+Decimal FirstValueOrZero(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
-    return DMFM->PADOConnetion1;
-}
-
-Decimal FirstValueOrZero(const QString& sql, const QVariantList& values)
-{
-    const QVariant v = ScalarQuery(MainConnection(), sql, values);
+    const QVariant v = ScalarQuery(db, sql, values);
     if (!v.isValid() || v.isNull())
         return Decimal();
     return Decimal::fromVariant(v);
@@ -35,7 +29,7 @@ const DocumentTables kDelivered{"CKXSCheck", "CKXSCheckDetail", "ClientNo"};
 // Price on the latest document of the goods (for the partner when given). Among
 // documents of the same moment the later number wins; within one document its
 // first line of the goods.
-Decimal LatestPrice(const DocumentTables& t, const QString& partnerNo, const QString& goodsNo)
+Decimal LatestPrice(const QSqlDatabase& db, const DocumentTables& t, const QString& partnerNo, const QString& goodsNo)
 {
     const bool anyPartner = partnerNo.trimmed().isEmpty();
     QString sql = QStringLiteral("select a.Price from %1 a join %2 b on a.OrderNo = b.OrderNo "
@@ -47,11 +41,11 @@ Decimal LatestPrice(const DocumentTables& t, const QString& partnerNo, const QSt
         values << partnerNo;
     }
     sql += QStringLiteral(" order by b.OrderDate desc, b.OrderNo desc, a.SerialNo limit 1");
-    return FirstValueOrZero(sql, values);
+    return FirstValueOrZero(db, sql, values);
 }
 
 // Highest or lowest positive price of the goods (for the partner when given).
-Decimal ExtremePrice(const DocumentTables& t, const char* aggregate, const QString& partnerNo,
+Decimal ExtremePrice(const QSqlDatabase& db, const DocumentTables& t, const char* aggregate, const QString& partnerNo,
                      const QString& goodsNo)
 {
     const bool anyPartner = partnerNo.trimmed().isEmpty();
@@ -68,34 +62,34 @@ Decimal ExtremePrice(const DocumentTables& t, const char* aggregate, const QStri
                        QLatin1String(t.partner));
         values << partnerNo << goodsNo;
     }
-    return FirstValueOrZero(sql, values);
+    return FirstValueOrZero(db, sql, values);
 }
 
-Decimal GoodsColumn(const char* column, const QString& goodsNo)
+Decimal GoodsColumn(const QSqlDatabase& db, const char* column, const QString& goodsNo)
 {
-    return FirstValueOrZero(QStringLiteral("select %1 from JBGoods where GoodsNo = ?").arg(QLatin1String(column)),
+    return FirstValueOrZero(db, QStringLiteral("select %1 from JBGoods where GoodsNo = ?").arg(QLatin1String(column)),
                             {goodsNo});
 }
 
 } // namespace
 
-Decimal GetGoodsPrice(const QString& partnerNo, const QString& goodsNo, int kind)
+Decimal GetGoodsPrice(const QSqlDatabase& db, const QString& partnerNo, const QString& goodsNo, int kind)
 {
     switch (kind) {
-    case gpCostPrice: return GoodsColumn("CostPrice", goodsNo);
-    case gpLastBuyPrice: return LatestPrice(kReceived, partnerNo, goodsNo);
-    case gpMaxBuyPrice: return ExtremePrice(kReceived, "max", partnerNo, goodsNo);
-    case gpMinBuyPrice: return ExtremePrice(kReceived, "min", partnerNo, goodsNo);
-    case gpLastSalePrice: return LatestPrice(kDelivered, partnerNo, goodsNo);
-    case gpMaxSalePrice: return ExtremePrice(kDelivered, "max", partnerNo, goodsNo);
-    case gpMinSalePrice: return ExtremePrice(kDelivered, "min", partnerNo, goodsNo);
-    case gpBuyPriceLimit: return GoodsColumn("MaxBPrice", goodsNo);
-    case gpSalePriceLimit: return GoodsColumn("MinSPrice", goodsNo);
+    case gpCostPrice: return GoodsColumn(db, "CostPrice", goodsNo);
+    case gpLastBuyPrice: return LatestPrice(db, kReceived, partnerNo, goodsNo);
+    case gpMaxBuyPrice: return ExtremePrice(db, kReceived, "max", partnerNo, goodsNo);
+    case gpMinBuyPrice: return ExtremePrice(db, kReceived, "min", partnerNo, goodsNo);
+    case gpLastSalePrice: return LatestPrice(db, kDelivered, partnerNo, goodsNo);
+    case gpMaxSalePrice: return ExtremePrice(db, kDelivered, "max", partnerNo, goodsNo);
+    case gpMinSalePrice: return ExtremePrice(db, kDelivered, "min", partnerNo, goodsNo);
+    case gpBuyPriceLimit: return GoodsColumn(db, "MaxBPrice", goodsNo);
+    case gpSalePriceLimit: return GoodsColumn(db, "MinSPrice", goodsNo);
     default: return Decimal();
     }
 }
 
-Decimal GetStockQuantity(const QString& storeNo, const QString& goodsNo)
+Decimal GetStockQuantity(const QSqlDatabase& db, const QString& storeNo, const QString& goodsNo)
 {
     QStringList conditions;
     QVariantList values;
@@ -110,24 +104,24 @@ Decimal GetStockQuantity(const QString& storeNo, const QString& goodsNo)
     QString sql = QStringLiteral("select sum(Quantity) from CKCurrStore");
     if (!conditions.isEmpty())
         sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    return FirstValueOrZero(sql, values);
+    return FirstValueOrZero(db, sql, values);
 }
 
-bool GoodsFlagSet(const QString& goodsNo, int kind)
+bool GoodsFlagSet(const QSqlDatabase& db, const QString& goodsNo, int kind)
 {
     static const char* const flags[] = {"StopFlag", "DiscountFlag", "StoreFlag", "CombineFlag", "NewFlag"};
     if (kind < gfStop || kind > gfNew)
         return false;
-    const QVariant v = ScalarQuery(MainConnection(),
+    const QVariant v = ScalarQuery(db,
                                    QStringLiteral("select %1 from JBGoods where GoodsNo = ?")
                                        .arg(QLatin1String(flags[kind - 1])),
                                    {goodsNo});
     return v.isValid() && !v.isNull() && v.toInt() == 1;
 }
 
-void MaskCostFields(DataSet& ds, const QString& field1, const QString& field2, const QString& field3)
+void MaskCostFields(const Session& session, DataSet& ds, const QString& field1, const QString& field2, const QString& field3)
 {
-    const QString format = HasModuleRight(QStringLiteral("CostPriceView")) ? QStringLiteral("0.###")
+    const QString format = HasModuleRight(session, QStringLiteral("CostPriceView")) ? QStringLiteral("0.###")
                                                                            : QStringLiteral("******");
     for (const QString& name : {field1, field2, field3}) {
         if (name.isEmpty())

@@ -1,6 +1,6 @@
 #include "Decimal.h"
 #include "SqlUtil.h"
-#include "TestServer.h"
+#include "TestDatabases.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -131,7 +131,7 @@ TEST(Decimal, VariantRoundTrip)
     EXPECT_EQ(v, D("12.3").toVariant());
 }
 
-class DecimalOnServer : public testsupport::AccountSetTest {};
+class DecimalOnServer : public testsupport::EngineAccountSetTest {};
 
 TEST_F(DecimalOnServer, BindsAndReadsNumericWithoutLoss)
 {

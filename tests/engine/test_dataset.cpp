@@ -1,6 +1,6 @@
 #include "DataSet.h"
 #include "SqlUtil.h"
-#include "TestServer.h"
+#include "TestDatabases.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -355,11 +355,11 @@ TEST(DataSet, DisabledControlsBracketChangesInOneReset)
 
 // ---------------------------------------------------------------- on the server
 
-class DataSetOnServer : public testsupport::AccountSetTest {
+class DataSetOnServer : public testsupport::EngineAccountSetTest {
 protected:
     void SetUp() override
     {
-        AccountSetTest::SetUp();
+        EngineAccountSetTest::SetUp();
         ExecPlain(db(), "create table TDsLine (BillNo varchar(20) not null, SerialNo int not null, "
                         "GoodsCode varchar(30), Quantity numeric(18,4) default 0, Memo text, "
                         "Stamp timestamp, CheckFlag smallint default 0, "

@@ -4,20 +4,79 @@
 #include <QMutex>
 #include <QSqlDriver>
 
+namespace {
+QAtomicInt scopedCounter;
+} // namespace
+
+ScopedConnection::ScopedConnection(const QSqlDatabase& like, const QString& databaseName)
+    : name_(QStringLiteral("brimtek_tmp_%1").arg(scopedCounter.fetchAndAddRelaxed(1)))
+{
+    db_ = QSqlDatabase::cloneDatabase(like, name_);
+    db_.setDatabaseName(databaseName);
+    db_.setNumericalPrecisionPolicy(QSql::HighPrecision);
+}
+
+ScopedConnection::~ScopedConnection()
+{
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+bool ScopedConnection::open()
+{
+    return db_.open();
+}
+
+
+namespace {
+// Failed queries per connection name, kept until their statements can be freed.
+QMutex failedMutex;
+QHash<QString, QList<QSqlQuery>> failedQueries;
+} // namespace
+
+void RaiseQueryError(const QSqlDatabase& db, const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    {
+        QMutexLocker lock(&failedMutex);
+        failedQueries[db.connectionName()].append(query);
+    }
+    throw DbError(error);
+}
+
+void ReleaseFailedStatements(const QSqlDatabase& db)
+{
+    QList<QSqlQuery> freed;
+    {
+        QMutexLocker lock(&failedMutex);
+        freed = failedQueries.take(db.connectionName());
+    }
+    // The last copies go here, outside the lock: each frees its statement on the server.
+}
+
+int KeptFailedStatements(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&failedMutex);
+    return int(failedQueries.value(db.connectionName()).size());
+}
+
 QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(db);
     if (values.isEmpty()) {
         if (!q.exec(sql))
-            throw DbError(q.lastError());
+            RaiseQueryError(db, q);
+        ReleaseFailedStatements(db);
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError(q.lastError());
+        RaiseQueryError(db, q);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(q.lastError());
+        RaiseQueryError(db, q);
+    ReleaseFailedStatements(db);
     return q;
 }
 
@@ -25,7 +84,30 @@ void ExecPlain(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DbError(q.lastError());
+        RaiseQueryError(db, q);
+    ReleaseFailedStatements(db);
+}
+
+QStringList SplitSqlBatches(const QString& script)
+{
+    QStringList batches;
+    QString batch;
+    QStringList lines = script.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().toUpper() == QLatin1String("GO")) {
+            batches << batch;
+            batch.clear();
+        } else {
+            batch += line + QStringLiteral("\r\n");
+        }
+    }
+    if (!batch.isEmpty())
+        batches << batch;
+    return batches;
 }
 
 QVariant ScalarQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
@@ -113,6 +195,9 @@ TransactionGuard::~TransactionGuard()
     }
     if (--it->depth <= 0)
         txStates.erase(it);
+    lock.unlock();
+    if (owner_)
+        ReleaseFailedStatements(db_);
 }
 
 void TransactionGuard::commit()
@@ -129,13 +214,16 @@ void TransactionGuard::commit()
     }
     if (rollbackOnly) {
         db_.rollback();
+        ReleaseFailedStatements(db_);
         throw DbError(QStringLiteral("事务中的一步失败，全部已撤销"), QString(), DbFailure::Other);
     }
     if (!db_.commit()) {
         const QSqlError e = db_.lastError();
         db_.rollback();
+        ReleaseFailedStatements(db_);
         throw DbError(e);
     }
+    ReleaseFailedStatements(db_);
 }
 
 Savepoint::Savepoint(QSqlDatabase db, const QString& name) : db_(std::move(db)), name_(name)
@@ -147,7 +235,8 @@ Savepoint::~Savepoint()
 {
     if (!done_) {
         QSqlQuery q(db_);
-        q.exec(QStringLiteral("rollback to savepoint ") + QuoteIdent(name_));
+        if (q.exec(QStringLiteral("rollback to savepoint ") + QuoteIdent(name_)))
+            ReleaseFailedStatements(db_);
     }
 }
 

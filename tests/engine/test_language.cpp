@@ -1,6 +1,5 @@
 // The translation rule: whole-text lookup, head + ASCII tail, "|" parts, the retry
 // without blanks, and the text helpers.
-#include "Globals.h"
 #include "Language.h"
 
 #include <QSet>
@@ -73,13 +72,13 @@ TEST(Language, PairsTheCutRelyOnExist)
 
 TEST(Language, TranslateTextFollowsTheLanguageFlag)
 {
-    const int saved = GLanguageFlag;
-    GLanguageFlag = 0;
+    const int saved = TranslationLanguage();
+    TranslationLanguage() = 0;
     EXPECT_EQ(TranslateText("编号"), "编号");
-    GLanguageFlag = 1;
+    TranslationLanguage() = 1;
     EXPECT_EQ(TranslateText("编号"), "Code");
     EXPECT_EQ(TranslateText("名称:"), "Name:");
-    GLanguageFlag = saved;
+    TranslationLanguage() = saved;
 }
 
 TEST(Language, LanguageZeroPassesEveryTableText)
@@ -183,8 +182,8 @@ TEST(Language, SplitTextAppendsParts)
 
 TEST(Language, AdminAndExpenseKindTexts)
 {
-    const int saved = GLanguageFlag;
-    GLanguageFlag = 1;
+    const int saved = TranslationLanguage();
+    TranslationLanguage() = 1;
     EXPECT_EQ(TranslateAdminText("系统管理员"), en("系统管理员"));
     EXPECT_NE(TranslateAdminText("系统管理员"), "系统管理员");
     EXPECT_EQ(TranslateAdminText("编号"), "编号");
@@ -193,10 +192,10 @@ TEST(Language, AdminAndExpenseKindTexts)
         EXPECT_EQ(TranslateExpenseKindText(k), en(k));
     }
     EXPECT_EQ(TranslateExpenseKindText("现金"), "现金");
-    GLanguageFlag = 0;
+    TranslationLanguage() = 0;
     EXPECT_EQ(TranslateAdminText("系统管理员"), "系统管理员");
     EXPECT_EQ(TranslateExpenseKindText("收入类"), "收入类");
-    GLanguageFlag = saved;
+    TranslationLanguage() = saved;
 }
 
 TEST(Language, AnsiLengthCountsChineseTwice)

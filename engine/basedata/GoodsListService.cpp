@@ -1,9 +1,7 @@
 #include "GoodsListService.h"
 
 #include "DbError.h"
-#include "FilterCondition.h"
 #include "Language.h"
-#include "RowSource.h"
 #include "SqlUtil.h"
 
 #include <QStringList>
@@ -41,13 +39,22 @@ bool UnitTypeOf(const QVariant& cell, int& unit)
     return ok;
 }
 
+int FieldIndex(const QStringList& names, const QString& name)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 } // namespace
 
-TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const report::RowSource& rows)
+TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const SheetRows& rows)
 {
-    const int codeField = rows.fieldIndex(QStringLiteral("GoodsCode"));
-    const int barField = rows.fieldIndex(QStringLiteral("BarCode"));
-    const int unitField = rows.fieldIndex(QStringLiteral("UnitType"));
+    const QStringList names = rows.fieldNames();
+    const int codeField = FieldIndex(names, QStringLiteral("GoodsCode"));
+    const int barField = FieldIndex(names, QStringLiteral("BarCode"));
+    const int unitField = FieldIndex(names, QStringLiteral("UnitType"));
     QStringList missing;
     if (codeField < 0)
         missing << QStringLiteral("GoodsCode");

@@ -1,0 +1,62 @@
+#pragma once
+// Document numbers from the counter rows of JBBill, internal keys of base-data
+// records and the operator-visible numeric codes.
+//
+// Drawing a number (save 1) advances the counter with one conditional UPDATE …
+// RETURNING, which locks the counter row until the caller's transaction ends:
+// two sessions drawing the same kind at once get different numbers, and a save
+// that rolls back gives its number back. A proposal (save 0) only reads.
+//
+// Server errors are raised as DbError; a missing counter row or a key that would
+// pass its width comes back as the result's failure with an empty number. The
+// windows call the same names without a session (DataRoutines.h).
+#include "Session.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Numbering modes of the account set (AccountOptions::getBillType).
+constexpr int kBillNoDaily = 0;     // prefix, YYYYMMDD, "-", serial of the day
+constexpr int kBillNoRunning = 1;   // organisation code, prefix, running serial
+constexpr int kBillNoManual = 2;    // typed by hand: windows draw nothing
+
+enum class NumberingFailure {
+    None,
+    NoBillKind,      // JBBill has no counter row of that name
+    WidthTooLarge,   // a serial key wider than 6 digits was asked for
+    SerialsUsedUp    // every serial of the width is taken (detail: the largest key)
+};
+
+struct NumberResult {
+    QString number;                 // empty on failure
+    NumberingFailure failure = NumberingFailure::None;
+    QString detail;
+    bool ok() const { return failure == NumberingFailure::None; }
+};
+
+// save: 0 proposes the next number without moving the counter, 1 draws it. The
+// session gives the connection, the numbering mode, the serial width and the
+// organisation code.
+NumberResult NewBillNo(const Session& session, const QString& billName, int save);
+NumberResult NewBillNoRunning(const Session& session, const QString& billName, int save);
+NumberResult NewBillNoDaily(const QSqlDatabase& db, const QString& billName, int save);
+
+// Next internal key of a base-data table: organisation code + serial of `width`
+// digits (6 for records, 4 for category nodes).
+NumberResult NextSerialCode(const Session& session, const QString& table, const QString& keyField, int width);
+
+// Next operator-visible code of `width` digits (5 goods, 4 customers and
+// suppliers, 3 employees, stores and categories). Only codes of that length made
+// of digits count.
+QString NextNumericCode(const QSqlDatabase& db, const QString& table, const QString& field, int width);
+
+// The account set's organisation code: taken from JBOrgan, or the row "001" with
+// DefaultOrganCode() is made; the registry's AccountInfo row (session options)
+// carries it too. Returns the code.
+QString EnsureOrganCode(const Session& session);
+
+// Organisation code used when an account set has none.
+inline QString DefaultOrganCode() { return QStringLiteral("1111"); }
+
+// A text of decimal digits plus one, of any length.
+QString IncrementDigits(QString digits);

@@ -1,0 +1,140 @@
+// The unit of work on one connection: guards that join an open transaction, a
+// savepoint that outlives an expected error, and failed statements that leave no
+// prepared statement behind on the server.
+#include "DbError.h"
+#include "SqlUtil.h"
+#include "TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::EngineAccountSetTest;
+using testsupport::OwnConnection;
+
+class Transactions : public EngineAccountSetTest {
+protected:
+    void SetUp() override
+    {
+        EngineAccountSetTest::SetUp();
+        ExecPlain(db(), QStringLiteral("create table probe_rows (k int primary key)"));
+    }
+
+    // Rows as another workstation sees them: only what was committed.
+    QList<int> committedRows()
+    {
+        OwnConnection other(accountDb);
+        EXPECT_TRUE(other.ok());
+        QSqlQuery q = ExecQuery(other.db(), QStringLiteral("select k from probe_rows order by k"));
+        QList<int> out;
+        while (q.next())
+            out << q.value(0).toInt();
+        return out;
+    }
+
+    void insert(int k) { ExecQuery(db(), QStringLiteral("insert into probe_rows (k) values (?)"), {k}); }
+
+    int preparedStatements()
+    {
+        return ScalarQuery(db(), QStringLiteral("select count(*) from pg_prepared_statements")).toInt();
+    }
+};
+
+TEST_F(Transactions, AJoinedGuardLeavesTheCommitToTheOwner)
+{
+    {
+        TransactionGuard owner(db());
+        EXPECT_TRUE(owner.owner());
+        insert(1);
+        {
+            TransactionGuard joined(db());
+            EXPECT_FALSE(joined.owner());
+            insert(2);
+            joined.commit();
+        }
+        EXPECT_TRUE(committedRows().isEmpty()) << "the joined guard's commit wrote before the owner's";
+        owner.commit();
+        EXPECT_EQ(committedRows(), (QList<int>{1, 2}));
+    }
+    EXPECT_FALSE(TransactionGuard::active(db()));
+}
+
+TEST_F(Transactions, AJoinedGuardLeftWithoutCommitRollsTheOwnerBack)
+{
+    {
+        TransactionGuard owner(db());
+        insert(1);
+        {
+            TransactionGuard joined(db());
+            insert(2);
+            // left without commit: a step of the work failed
+        }
+        try {
+            owner.commit();
+            ADD_FAILURE() << "the owner's commit went through";
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+    EXPECT_TRUE(committedRows().isEmpty());
+    // The connection is usable again and a new owner commits.
+    TransactionGuard again(db());
+    insert(3);
+    again.commit();
+    EXPECT_EQ(committedRows(), QList<int>{3});
+}
+
+TEST_F(Transactions, ASavepointInsideAJoinedGuardSurvivesAnExpectedError)
+{
+    TransactionGuard owner(db());
+    insert(1);
+    {
+        TransactionGuard joined(db());
+        Savepoint sp(db(), QStringLiteral("probe_step"));
+        try {
+            insert(1);
+            ADD_FAILURE() << "a duplicate key was taken";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbFailure::DuplicateKey);
+        }
+        sp.rollback();
+        insert(2);
+        joined.commit();
+    }
+    owner.commit();
+    EXPECT_EQ(committedRows(), (QList<int>{1, 2}));
+}
+
+// A statement with bound values that the server refuses inside a transaction: its
+// prepared statement cannot be freed before the transaction ends.
+TEST_F(Transactions, RefusedStatementsLeaveNoPreparedStatementBehind)
+{
+    const int before = preparedStatements();
+    struct Way {
+        const char* name;
+        bool savepoint;
+    };
+    for (const Way& way : {Way{"rolled back", false}, Way{"savepoint rolled back", true}}) {
+        for (int i = 0; i < 50; ++i) {
+            TransactionGuard guard(db());
+            std::optional<Savepoint> sp;
+            if (way.savepoint)
+                sp.emplace(db(), QStringLiteral("probe_step"));
+            try {
+                ScalarQuery(db(), QStringLiteral("select 1 / ?"), {0});
+                ADD_FAILURE() << "a division by zero went through";
+            } catch (const DbError&) {
+            }
+            if (way.savepoint) {
+                sp->rollback();
+                insert(1000 + i);
+                guard.commit();
+            }
+        }
+        EXPECT_EQ(preparedStatements(), before) << way.name;
+        EXPECT_EQ(KeptFailedStatements(db()), 0) << way.name;
+    }
+    EXPECT_EQ(committedRows().size(), 50);
+}
+
+} // namespace

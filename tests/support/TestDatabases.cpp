@@ -1,0 +1,253 @@
+#include "TestDatabases.h"
+
+#include "DbError.h"
+#include "SqlUtil.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace testsupport {
+
+QString ServerName()
+{
+    const QString s = qEnvironmentVariable("BRIMTEK_TEST_SERVER");
+    if (s.isEmpty())
+        qFatal("BRIMTEK_TEST_SERVER is not set: run the tests through scripts/test.sh");
+    return s;
+}
+
+QString ServerUser()
+{
+    const QString u = qEnvironmentVariable("BRIMTEK_TEST_USER");
+    return u.isEmpty() ? QStringLiteral("postgres") : u;
+}
+
+bool Connect(QSqlDatabase& conn, const QString& database)
+{
+    // A socket folder, or "host:port".
+    const QString server = ServerName();
+    QString host = server;
+    int port = 5432;
+    const int sep = int(server.lastIndexOf(QLatin1Char(':')));
+    if (!server.startsWith(QLatin1Char('/')) && sep > 0) {
+        host = server.left(sep);
+        port = server.mid(sep + 1).toInt();
+    }
+    if (conn.isOpen())
+        conn.close();
+    conn.setHostName(host);
+    conn.setPort(port);
+    conn.setUserName(ServerUser());
+    conn.setDatabaseName(database);
+    conn.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=brimtek"));
+    conn.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    return conn.open();
+}
+
+namespace {
+
+QStringList scriptsIn(const QString& sub)
+{
+    QDir dir(QStringLiteral(BRIMTEK_SOURCE_DIR "/sql/") + sub);
+    QStringList out;
+    for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        out << dir.filePath(f);
+    return out;
+}
+
+bool Exists(const QSqlDatabase& db, const QString& name)
+{
+    return ScalarQuery(db, QStringLiteral("select 1 from pg_database where datname = ?"), {name}).isValid();
+}
+
+// Runs a script of the program (batches split at "GO" lines); a failure ends the run.
+void RunScript(const QSqlDatabase& db, const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(fileName));
+    try {
+        for (const QString& batch : SplitSqlBatches(QString::fromUtf8(f.readAll())))
+            if (!batch.trimmed().isEmpty())
+                ExecPlain(db, batch);
+    } catch (const DbError& e) {
+        qFatal("script %s failed: %s", qPrintable(fileName), qPrintable(e.message()));
+    }
+}
+
+struct Maintenance {
+    QString name = QStringLiteral("testsupport_maint_%1").arg(QRandomGenerator::global()->generate());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    Maintenance()
+    {
+        if (!Connect(db, QStringLiteral("postgres")))
+            qFatal("cannot connect to the test server: %s", qPrintable(db.lastError().text()));
+    }
+    ~Maintenance()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+
+// Runs scripts into a new database and keeps it as a template, once per server:
+// parallel test programs wait on an advisory lock while one of them builds it.
+QString buildTemplate(const QString& prefix, const QStringList& scripts)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& s : scripts) {
+        QFile f(s);
+        if (f.open(QIODevice::ReadOnly)) {
+            hash.addData(s.toUtf8());
+            hash.addData(f.readAll());
+        }
+    }
+    const QString name = prefix + QString::fromLatin1(hash.result().toHex().left(12));
+    Maintenance m;
+    ExecQuery(m.db, QStringLiteral("select pg_advisory_lock(hashtext(?))"), {name});
+    if (!Exists(m.db, name)) {
+        const QString building = name + QStringLiteral("_building");
+        if (Exists(m.db, building))
+            ExecPlain(m.db, QStringLiteral("drop database ") + QuoteIdent(building));
+        ExecPlain(m.db, QStringLiteral("create database ") + QuoteIdent(building));
+        {
+            const QString cname = QStringLiteral("testsupport_build");
+            {
+                QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), cname);
+                if (!Connect(b, building))
+                    qFatal("cannot connect to %s", qPrintable(building));
+                for (const QString& s : scripts)
+                    RunScript(b, s);
+                b.close();
+            }
+            QSqlDatabase::removeDatabase(cname);
+        }
+        ExecPlain(m.db, QStringLiteral("alter database ") + QuoteIdent(building) + QStringLiteral(" rename to ")
+                            + QuoteIdent(name));
+    }
+    ExecQuery(m.db, QStringLiteral("select pg_advisory_unlock(hashtext(?))"), {name});
+    return name;
+}
+
+} // namespace
+
+QStringList AccountScripts()
+{
+    return scriptsIn(QStringLiteral("account"));
+}
+
+QStringList DemoScripts()
+{
+    return AccountScripts() + scriptsIn(QStringLiteral("demo"));
+}
+
+QString AccountTemplate()
+{
+    static const QString name = buildTemplate(QStringLiteral("tpl_account_"), AccountScripts());
+    return name;
+}
+
+QString DemoTemplate()
+{
+    static const QString name = buildTemplate(QStringLiteral("tpl_demo_"), DemoScripts());
+    return name;
+}
+
+QString ScratchDatabases::uniqueName(const QString& prefix)
+{
+    return QStringLiteral("%1_%2_%3")
+        .arg(prefix)
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate() % 100000000);
+}
+
+QString ScratchDatabases::create(const QString& templateName)
+{
+    Maintenance m;
+    const QString name = uniqueName();
+    QString sql = QStringLiteral("create database ") + QuoteIdent(name);
+    if (templateName.isEmpty())
+        sql += QStringLiteral(" template template0 encoding 'UTF8'");
+    else
+        sql += QStringLiteral(" template ") + QuoteIdent(templateName) + QStringLiteral(" strategy file_copy");
+    ExecPlain(m.db, sql);
+    names_ << name;
+    return name;
+}
+
+QString ScratchDatabases::freshRegistry()
+{
+    const QString name = create();
+    const QString cname = QStringLiteral("testsupport_registry");
+    {
+        QSqlDatabase r = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), cname);
+        if (!Connect(r, name))
+            qFatal("cannot connect to %s", qPrintable(name));
+        RunScript(r, QStringLiteral(BRIMTEK_SOURCE_DIR "/sql/registry/account.brim"));
+        r.close();
+    }
+    QSqlDatabase::removeDatabase(cname);
+    return name;
+}
+
+void ScratchDatabases::forget(const QString& name)
+{
+    names_.removeAll(name);
+}
+
+ScratchDatabases::~ScratchDatabases()
+{
+    if (names_.isEmpty())
+        return;
+    Maintenance m;
+    for (const QString& n : names_) {
+        QSqlQuery q(m.db);
+        q.exec(QStringLiteral("drop database if exists ") + QuoteIdent(n) + QStringLiteral(" with (force)"));
+    }
+}
+
+OwnConnection::OwnConnection(const QString& database)
+    : name_(QStringLiteral("own_") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    ok_ = Connect(db_, database);
+}
+
+OwnConnection::~OwnConnection()
+{
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+void EngineAccountSetTest::SetUp()
+{
+    name_ = QStringLiteral("engine_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    registryDb = scratch.freshRegistry();
+    accountDb = scratch.freshAccountSet();
+    ASSERT_TRUE(Connect(db_, accountDb)) << qPrintable(db_.lastError().text());
+}
+
+void EngineAccountSetTest::TearDown()
+{
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+Session EngineAccountSetTest::session() const
+{
+    Session s;
+    s.db = db_;
+    s.options.registryDb = registryDb;
+    return s;
+}
+
+} // namespace testsupport

@@ -1,0 +1,82 @@
+#pragma once
+// The databases of a test on the throw-away server that the test command started:
+// every test gets a fresh registry and a fresh account-set database. The account-set
+// template is built from sql/ once per run and each test database is copied from it.
+// Needs the engine only, so engine tests run without any window.
+#include "Session.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// Server of the test run ("/socket/folder" or "host:port") and its user, from the
+// environment the test command sets.
+QString ServerName();
+QString ServerUser();
+
+// Opens conn on a database of the test server.
+bool Connect(QSqlDatabase& conn, const QString& database);
+
+// A connection of its own on a database of the test server (another workstation, or
+// one per thread), removed when the scope ends.
+class OwnConnection {
+public:
+    explicit OwnConnection(const QString& database);
+    ~OwnConnection();
+    OwnConnection(const OwnConnection&) = delete;
+    OwnConnection& operator=(const OwnConnection&) = delete;
+    bool ok() const { return ok_; }
+    QSqlDatabase& db() { return db_; }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+    bool ok_ = false;
+};
+
+// The account-set scripts in the order they run.
+QStringList AccountScripts();
+QStringList DemoScripts();
+// Name of the template database built from the scripts; built on first use.
+QString AccountTemplate();
+QString DemoTemplate();
+
+// Databases made for one test and dropped when it ends.
+class ScratchDatabases {
+public:
+    ~ScratchDatabases();
+    QString create(const QString& templateName = {});   // empty template: an empty database
+    QString freshAccountSet() { return create(AccountTemplate()); }
+    QString freshDemoSet() { return create(DemoTemplate()); }
+    QString freshRegistry();    // a registry database holding AccountInfo
+    void forget(const QString& name);   // a test dropped it itself
+    QString uniqueName(const QString& prefix = QStringLiteral("t"));
+
+private:
+    QStringList names_;
+};
+
+// Fixture for engine tests on an account set: a connection of its own on a fresh
+// account set, a fresh registry, and the session of an operator on them.
+class EngineAccountSetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QSqlDatabase& db() { return db_; }
+    // Connection, registry and organisation code of the account set; no operator.
+    Session session() const;
+
+    ScratchDatabases scratch;
+    QString accountDb;
+    QString registryDb;
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+};
+
+} // namespace testsupport
