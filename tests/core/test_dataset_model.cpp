@@ -223,6 +223,15 @@ TEST_F(PagedModel, ExactPageMultipleAndEmptyResult)
     EXPECT_EQ(model.columnCount(), 3);   // the columns are known without rows
     EXPECT_FALSE(model.canFetchMore({}));
     EXPECT_THROW(model.setQuery(db(), "select * from NoSuchList"), DbError);
+
+    // Cleared: no rows, no columns, nothing to fetch or count.
+    model.setQuery(db(), "select * from TPgList order by Id");
+    EXPECT_TRUE(model.canFetchMore({}));
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_EQ(model.totalRowCount(), 0);
 }
 
 } // namespace
