@@ -6,7 +6,10 @@
 //                                  build/bin/bench_listmodel [rows ...]
 //
 // Each measurement runs in a child process of its own, so that one model's memory
-// does not hide in the next one's figures.
+// does not hide in the next one's figures. The paged model reads on a connection of
+// its own that it opens in setQuery(); so that both figures hold the same work, the
+// QSqlQueryModel measurement opens such a connection too (a clone of the same one)
+// inside the timed span and reads on it.
 #include "PagedQueryModel.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
@@ -62,8 +65,14 @@ int Measure(const QString& kind, const QString& database)
         rows = m->rowCount();
         keep = std::move(m);
     } else {
+        QSqlDatabase own = QSqlDatabase::cloneDatabase(db, QStringLiteral("bench_own"));
+        own.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!own.open()) {
+            std::fprintf(stderr, "cannot connect\n");
+            return 2;
+        }
         auto m = std::make_unique<QSqlQueryModel>();
-        m->setQuery(QSqlQuery(QString::fromLatin1(kSql), db));
+        m->setQuery(QSqlQuery(QString::fromLatin1(kSql), own));
         for (int r = 0; r < kScreenRows && r < m->rowCount(); ++r)
             for (int c = 0; c < m->columnCount(); ++c)
                 last = m->data(m->index(r, c)).toString();

@@ -1,5 +1,6 @@
 // Lookup cost of the translation table: the hash against a scan from the start,
-// over every Chinese text of the table and over texts that need cutting.
+// both over the same texts (every Chinese text of the table); then the hash over
+// texts that need cutting, which the scan cannot answer at all.
 #include "Language.h"
 
 #include <QCoreApplication>
@@ -14,27 +15,37 @@ static QString scanLookup(const QString& text)
     return {};
 }
 
+template <typename Lookup>
+static double nsPerText(const QStringList& texts, int rounds, qsizetype& sink, Lookup lookup)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int r = 0; r < rounds; ++r)
+        for (const QString& s : texts)
+            sink += lookup(s).size();
+    return double(t.nsecsElapsed()) / (double(rounds) * double(texts.size()));
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList texts;
+    QStringList whole, cut;
     for (const TranslationPair& p : TranslationTable())
-        if (!p.chinese.isEmpty())
-            texts << p.chinese << p.chinese + QStringLiteral(":") << p.chinese + QStringLiteral("|") + p.chinese;
+        if (!p.chinese.isEmpty()) {
+            whole << p.chinese;
+            cut << p.chinese + QStringLiteral(":") << p.chinese + QStringLiteral("|") + p.chinese;
+        }
     const int rounds = 20;
-    QElapsedTimer t;
-    t.start();
     qsizetype sink = 0;
-    for (int r = 0; r < rounds; ++r)
-        for (const QString& s : texts)
-            sink += TranslateTo(s, 1).size();
-    const double perText = double(t.nsecsElapsed()) / (rounds * texts.size());
-    t.restart();
-    for (int r = 0; r < rounds; ++r)
-        for (const TranslationPair& p : TranslationTable())
-            sink += scanLookup(p.chinese).size();
-    const double perScan = double(t.nsecsElapsed()) / (rounds * TranslationTable().size());
-    std::printf("pairs %lld, texts %lld\nTranslateTo (hash): %.0f ns per text\nwhole-text scan: %.0f ns per lookup\n(%lld)\n",
-                (long long)TranslationTable().size(), (long long)texts.size(), perText, perScan, (long long)sink);
+    const auto hash = [](const QString& s) { return TranslateTo(s, 1); };
+    const double perHash = nsPerText(whole, rounds, sink, hash);
+    const double perScan = nsPerText(whole, rounds, sink, scanLookup);
+    const double perCut = nsPerText(cut, rounds, sink, hash);
+    std::printf("pairs %lld; whole texts %lld, texts to cut %lld\n"
+                "whole texts, TranslateTo (hash): %.0f ns per text\n"
+                "whole texts, scan from the start: %.0f ns per text\n"
+                "texts to cut, TranslateTo (hash): %.0f ns per text\n(%lld)\n",
+                (long long)TranslationTable().size(), (long long)whole.size(), (long long)cut.size(), perHash, perScan,
+                perCut, (long long)sink);
     return 0;
 }

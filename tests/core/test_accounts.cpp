@@ -477,7 +477,7 @@ TEST_F(Accounts, EachNewSetHashesTheAdministratorWithAFreshSalt)
         EXPECT_TRUE(ScalarQuery(set.db(), "select HashPassword('x') like '$2a$10$%'").toBool());
         hashes << hash;
     }
-    EXPECT_NE(hashes[0].mid(0, 29), hashes[1].mid(0, 29));   // "$2a$10$" and the salt
+    EXPECT_NE(s(hashes[0].left(29)), s(hashes[1].left(29)));   // "$2a$10$" and the salt
 }
 
 TEST_F(Accounts, FailedRegistryInsertDropsTheNewDatabase)
