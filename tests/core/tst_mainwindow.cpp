@@ -8,6 +8,7 @@
 #include "Main/MainCommands.h"
 #include "Main/OARec.h"
 #include "MainForm.h"
+#include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
@@ -698,5 +699,5 @@ void TestMainWindow::screenshots()
     }
 }
 
-QTEST_MAIN(TestMainWindow)
+BRIMTEK_QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
