@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 set --   # the server script reads its arguments as settings
 source scripts/throwaway-server.sh
 BRIMTEK_TEST_SERVER="$WORK" BRIMTEK_TEST_USER=postgres BRIMTEK_SCREENS_DIR="$PWD/docs/screens" \
-  QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/test_selectgoods --gtest_filter='*Screenshot'
+  QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/basedata_tests test_selectgoods --gtest_filter='*Screenshot'

@@ -3,8 +3,8 @@
 # into docs/screens/. Needs a build (scripts/build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BRIMTEK_SCREENSHOT_DIR="$PWD/docs/screens" QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/tst_messagebox screenshots
+BRIMTEK_SCREENSHOT_DIR="$PWD/docs/screens" QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/core_qtests tst_messagebox screenshots
 # The customer editor needs an account set: a throw-away server for that run.
 source scripts/throwaway-server.sh
-BRIMTEK_SCREENSHOT_DIR="$PWD/docs/screens" QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/test_partners \
+BRIMTEK_SCREENSHOT_DIR="$PWD/docs/screens" QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/basedata_tests test_partners \
   --gtest_filter='Partners.Screenshot'

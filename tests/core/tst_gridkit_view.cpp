@@ -2,6 +2,7 @@
 // left while the rest scroll, a banded title doubles the header. With
 // BRIMTEK_SCREENSHOT_DIR set the grid is saved as grid_kit.png there.
 #include "Grid/BrimGrid.h"
+#include "QtTestMain.h"
 
 #include <QDir>
 #include <QScrollBar>
@@ -121,5 +122,5 @@ void TestGridView::screenshot()
     QVERIFY(grid_->grab().save(dir + QStringLiteral("/grid_kit.png")));
 }
 
-QTEST_MAIN(TestGridView)
+BRIMTEK_QTEST_MAIN(TestGridView)
 #include "tst_gridkit_view.moc"

@@ -11,6 +11,7 @@
 #include "MessageBoxDialog.h"
 #include "Organ.h"
 #include "RootMDI.h"
+#include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
@@ -898,5 +899,5 @@ void TestMainWindow::screenshots()
     }
 }
 
-QTEST_MAIN(TestMainWindow)
+BRIMTEK_QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -4,6 +4,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "MessageBoxDialog.h"
+#include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 
 #include <QApplication>
@@ -368,5 +369,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMessageBox)
+BRIMTEK_QTEST_MAIN(TestMessageBox)
 #include "tst_messagebox.moc"

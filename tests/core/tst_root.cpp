@@ -6,6 +6,7 @@
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
+#include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "Root.h"
 #include "RootDialog.h"
@@ -784,5 +785,5 @@ void TestRoot::rightsEditorTranslatesItsNames()
     }
 }
 
-QTEST_MAIN(TestRoot)
+BRIMTEK_QTEST_MAIN(TestRoot)
 #include "tst_root.moc"

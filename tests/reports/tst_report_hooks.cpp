@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "Globals.h"
+#include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "ReportDesign.h"
 #include "ReportHooks.h"
@@ -307,5 +308,5 @@ void TestReportHooks::designerItemOpensTheManagerOfTheModule()
     QCOMPARE(w.suiPrintMenu->actions().size(), 4);
 }
 
-QTEST_MAIN(TestReportHooks)
+BRIMTEK_QTEST_MAIN(TestReportHooks)
 #include "tst_report_hooks.moc"
