@@ -26,15 +26,3 @@ TfrmBalanceTypeEdit::TfrmBalanceTypeEdit(QWidget* owner) : TfrmRootSet(QStringLi
     form->addRow(QStringLiteral("账户名称"), edtAccSubjectName);
     bindField(edtAccSubjectName, QStringLiteral("AccSubjectName"));
 }
-
-TfrmBalanceType::TfrmBalanceType(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral("frmBalanceType"), parent)
-{
-    setWindowTitle(QStringLiteral("结算方式"));
-    strMDataSQL = QStringLiteral("SQLBalanceType");
-    strMTableName = QStringLiteral("JBAccountDetail");
-    strBTableKey = QStringLiteral("AccSubjectNo");
-    strWhere = QStringLiteral("1=1");
-    frmSRootSet = new TfrmBalanceTypeEdit(this);
-    connect(dtsBaseData, &DataSet::afterOpen, this,
-            [this] { TranslateAccountNames(*dtsBaseData, QStringLiteral("AccSubjectName")); });
-}

@@ -1,7 +1,7 @@
 #pragma once
 // Settlement methods: a list over the settlement accounts (JBAccountDetail) with a
 // plain record editor that shows an account's code and name.
-#include "RootBaseInfo.h"
+#include "ListWindows.h"
 #include "RootSet.h"
 
 class QLineEdit;
@@ -14,8 +14,9 @@ public:
     QLineEdit* edtAccSubjectName;
 };
 
-class TfrmBalanceType : public TfrmRootBaseInfo {
+// The settlement methods list: a row of the base-data list table (ListWindows.cpp).
+class TfrmBalanceType : public TfrmListWindow {
     Q_OBJECT
 public:
-    explicit TfrmBalanceType(QWidget* parent = nullptr);
+    explicit TfrmBalanceType(QWidget* parent = nullptr) : TfrmListWindow(QStringLiteral("TfrmBalanceType"), parent) {}
 };

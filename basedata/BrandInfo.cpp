@@ -43,13 +43,3 @@ bool TfrmBrandEdit::CheckInput()
     ZeroIfNull(QStringLiteral("StopFlag"));
     return true;
 }
-
-TfrmBrandInfo::TfrmBrandInfo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral("frmBrandInfo"), parent)
-{
-    setWindowTitle(QStringLiteral("品牌资料"));
-    strMDataSQL = QStringLiteral("SQLBrand");
-    strMTableName = QStringLiteral("JBBrand");
-    strBTableKey = QStringLiteral("BrandNo");
-    strWhere = QStringLiteral("1=1");
-    frmSRootSet = new TfrmBrandEdit(this);
-}

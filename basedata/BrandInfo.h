@@ -1,7 +1,7 @@
 #pragma once
 // Brands: the list window and its record editor. Stopped brands stay in the list but
 // are not offered on the goods card.
-#include "RootBaseInfo.h"
+#include "ListWindows.h"
 #include "RootSet.h"
 
 class QLineEdit;
@@ -27,8 +27,9 @@ protected:
     bool CheckInput() override;
 };
 
-class TfrmBrandInfo : public TfrmRootBaseInfo {
+// The brands list: a row of the base-data list table (ListWindows.cpp).
+class TfrmBrandInfo : public TfrmListWindow {
     Q_OBJECT
 public:
-    explicit TfrmBrandInfo(QWidget* parent = nullptr);
+    explicit TfrmBrandInfo(QWidget* parent = nullptr) : TfrmListWindow(QStringLiteral("TfrmBrandInfo"), parent) {}
 };

@@ -207,8 +207,7 @@ void InstallPartnerWindows()
     RegisterTypeTree(QStringLiteral("JBSupplierType"), [](QWidget* owner) { return new TfrmSupplierType(owner); });
     RegisterWindowFactory(QStringLiteral("TfrmClientInfo"), [](QWidget* owner, int) { return new TfrmClientInfo(owner); });
     RegisterWindowFactory(QStringLiteral("TfrmSupplierInfo"), [](QWidget* owner, int) { return new TfrmSupplierInfo(owner); });
-    RegisterWindowFactory(QStringLiteral("TfrmClientLevelInfo"),
-                          [](QWidget* owner, int) { return new TfrmClientLevelInfo(owner); });
+    RegisterListWindow(QStringLiteral("TfrmClientLevelInfo"));
     RegisterWindowFactory(QStringLiteral("TfrmClientTpye"), [](QWidget* owner, int) { return new TfrmClientTpye(owner); });
     RegisterWindowFactory(QStringLiteral("TfrmSupplierType"), [](QWidget* owner, int) { return new TfrmSupplierType(owner); });
 }

@@ -22,13 +22,3 @@ TfrmClientLevelEdit::TfrmClientLevelEdit(QWidget* owner) : TfrmRootSet(QStringLi
     bindField(edtLevelCode, QStringLiteral("LevelCode"));
     bindField(edtLevelName, QStringLiteral("LevelName"));
 }
-
-TfrmClientLevelInfo::TfrmClientLevelInfo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral("frmClientLevelInfo"), parent)
-{
-    setWindowTitle(QStringLiteral("客户级别资料"));
-    strMDataSQL = QStringLiteral("SQLClientLevel");
-    strMTableName = QStringLiteral("JBClientLevel");
-    strBTableKey = QStringLiteral("ClientLevelNo");
-    strWhere = QStringLiteral("1=1");
-    frmSRootSet = new TfrmClientLevelEdit(this);
-}

@@ -1,6 +1,6 @@
 #pragma once
 // Customer levels: the list and its record editor.
-#include "RootBaseInfo.h"
+#include "ListWindows.h"
 #include "RootSet.h"
 
 class QLineEdit;
@@ -13,8 +13,9 @@ public:
     QLineEdit* edtLevelName;
 };
 
-class TfrmClientLevelInfo : public TfrmRootBaseInfo {
+// The customer levels list: a row of the base-data list table (ListWindows.cpp).
+class TfrmClientLevelInfo : public TfrmListWindow {
     Q_OBJECT
 public:
-    explicit TfrmClientLevelInfo(QWidget* parent = nullptr);
+    explicit TfrmClientLevelInfo(QWidget* parent = nullptr) : TfrmListWindow(QStringLiteral("TfrmClientLevelInfo"), parent) {}
 };

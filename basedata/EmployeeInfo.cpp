@@ -229,15 +229,14 @@ void TfrmEmployeeEdit::btnDepartmentClick()
         return;
     TfrmDepartMent tree(this);
     ShowModal(&tree);
-    if (GPickedTypeNo.isEmpty())
+    const WindowHandOver& picked = tree.handBack();
+    if (!picked.hasPickedType())
         return;
     ensureEditing();
-    dtsBaseInfo->setValue(QStringLiteral("DepartmentNo"), GPickedTypeNo);
+    dtsBaseInfo->setValue(QStringLiteral("DepartmentNo"), picked.pickedTypeNo);
     if (dtsBaseInfo->hasField(QStringLiteral("DepartmentName")))
-        dtsBaseInfo->setValue(QStringLiteral("DepartmentName"), GPickedTypeName);
-    edtDepartment->setText(GPickedTypeName);
-    GPickedTypeNo.clear();
-    GPickedTypeName.clear();
+        dtsBaseInfo->setValue(QStringLiteral("DepartmentName"), picked.pickedTypeName);
+    edtDepartment->setText(picked.pickedTypeName);
 }
 
 void TfrmEmployeeEdit::chkQTEmployeeFlagClick(bool checked)
@@ -353,8 +352,8 @@ void InstallStaffWindows()
     RegisterSelectDialog(QStringLiteral("Store"), [] { return new TfrmSelectStore; });
     RegisterTypeTree(QStringLiteral("JBExpenseType"), [](QWidget* owner) { return new TfrmExpenseType(owner); });
     RegisterWindowFactory(QStringLiteral("TfrmEmployeeInfo"), [](QWidget* owner, int) { return new TfrmEmployeeInfo(owner); });
-    RegisterWindowFactory(QStringLiteral("TfrmStoreInfo"), [](QWidget* owner, int) { return new TfrmStoreInfo(owner); });
-    RegisterWindowFactory(QStringLiteral("TfrmBrandInfo"), [](QWidget* owner, int) { return new TfrmBrandInfo(owner); });
+    RegisterListWindow(QStringLiteral("TfrmStoreInfo"));
+    RegisterListWindow(QStringLiteral("TfrmBrandInfo"));
     RegisterWindowFactory(QStringLiteral("TfrmExpenseInfo"), [](QWidget* owner, int) { return new TfrmExpenseInfo(owner); });
     RegisterWindowFactory(QStringLiteral("TfrmExpenseType"), [](QWidget* owner, int) { return new TfrmExpenseType(owner); });
 }

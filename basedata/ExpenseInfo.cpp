@@ -74,13 +74,14 @@ void TfrmExepenseEdit::btnTypeClick()
         return;
     TfrmExpenseType tree(this);
     ShowModal(&tree);
-    if (tree.strReturnTypeNo.isEmpty())
+    const WindowHandOver& picked = tree.handBack();
+    if (!picked.hasPickedType())
         return;
     ensureEditing();
-    dtsBaseInfo->setValue(QStringLiteral("TypeNo"), tree.strReturnTypeNo);
+    dtsBaseInfo->setValue(QStringLiteral("TypeNo"), picked.pickedTypeNo);
     if (dtsBaseInfo->hasField(QStringLiteral("TypeName")))
-        dtsBaseInfo->setValue(QStringLiteral("TypeName"), tree.strReturnTypeName);
-    edtType->setText(tree.strReturnTypeName);
+        dtsBaseInfo->setValue(QStringLiteral("TypeName"), picked.pickedTypeName);
+    edtType->setText(picked.pickedTypeName);
 }
 
 bool TfrmExepenseEdit::CheckInput()
@@ -150,7 +151,7 @@ void TfrmSelectExpense::IniForm()
     suiTreeSelect->setFocus();
     // Income items for the other-income document, expense items for the rest: the
     // first or the second top category in the server's order.
-    const int top = GPickIncomeItems ? 0 : 1;
+    const int top = handOver().pickIncomeItems ? 0 : 1;
     if (top >= root->childCount())
         return;
     QTreeWidgetItem* node = root->child(top);

@@ -40,7 +40,8 @@ public:
     void IniForm() override;
 };
 
-// Opens on the income kind when GPickIncomeItems is set, else on the expense kind.
+// Opens on the income kind when the hand-over's pickIncomeItems is set, else on the
+// expense kind.
 class TfrmSelectExpense : public TfrmSelect {
     Q_OBJECT
 public:

@@ -59,13 +59,14 @@ const PickKind& kindOf(const QString& kind)
     return kinds.first();
 }
 
-TfrmSelect* makeDialog(const PickKind& k)
+TfrmSelect* makeDialog(const PickKind& k, const WindowHandOver& handOver)
 {
     const auto it = factories().constFind(k.kind);
     if (it != factories().constEnd())
-        return it.value()();
+        return it.value()(handOver);
     // No dialog of its own yet: a plain picker on the table.
     auto* dlg = new TfrmSelect(QStringLiteral("frmSelect") + k.kind);
+    dlg->setHandOver(handOver);
     const QSqlDatabase db = DMFM->PADOConnetion1;
     dlg->strPlainTemplate = QStringLiteral("select * from %1 %2 Where %s").arg(QuotedTable(db, k.table), k.alias);
     dlg->strTableKey = k.keyField;
@@ -75,7 +76,8 @@ TfrmSelect* makeDialog(const PickKind& k)
     return dlg;
 }
 
-bool findOrPick(const QString& kind, const QString& column, const QString& value, const QString& condition, DataSet& ds)
+bool findOrPick(const QString& kind, const QString& column, const QString& value, const QString& condition, DataSet& ds,
+                const WindowHandOver& handOver)
 {
     const PickKind& k = kindOf(kind);
     const QSqlDatabase db = DMFM->PADOConnetion1;
@@ -92,7 +94,7 @@ bool findOrPick(const QString& kind, const QString& column, const QString& value
         ds.first();
         return true;
     }
-    TfrmSelect* dlg = makeDialog(k);
+    TfrmSelect* dlg = makeDialog(k, handOver);
     dlg->strCodeFieldValue = value;
     dlg->strNameFieldValue = value;
     dlg->strWhereSelect = C;
@@ -116,21 +118,37 @@ void RegisterSelectDialog(const QString& kind, SelectDialogFactory factory)
     factories()[kind] = std::move(factory);
 }
 
+void RegisterSelectDialog(const QString& kind, std::function<TfrmSelect*()> factory)
+{
+    RegisterSelectDialog(kind, [factory = std::move(factory)](const WindowHandOver& handOver) {
+        TfrmSelect* dlg = factory();
+        if (dlg)
+            dlg->setHandOver(handOver);
+        return dlg;
+    });
+}
+
 void RegisterTypeTree(const QString& table, TypeTreeFactory factory)
 {
     trees()[table.toLower()] = std::move(factory);
 }
 
-TfrmTypeBase* CreateTypeTree(const QString& table, QWidget* owner)
+void RegisterTypeTree(const QString& table, std::function<TfrmTypeBase*(QWidget* owner)> factory)
+{
+    // A tree takes nothing in today; it hands its choice back.
+    RegisterTypeTree(table, [factory = std::move(factory)](QWidget* owner, const WindowHandOver&) { return factory(owner); });
+}
+
+TfrmTypeBase* CreateTypeTree(const QString& table, QWidget* owner, const WindowHandOver& handOver)
 {
     const auto it = trees().constFind(table.toLower());
-    return it == trees().constEnd() ? nullptr : it.value()(owner);
+    return it == trees().constEnd() ? nullptr : it.value()(owner, handOver);
 }
 
 #define FIND_OR_PICK(Name, Kind)                                                                         \
     bool FindOrPick##Name(const QString& column, const QString& value, const QString& condition, DataSet& ds) \
     {                                                                                                    \
-        return findOrPick(QStringLiteral(Kind), column, value, condition, ds);                           \
+        return findOrPick(QStringLiteral(Kind), column, value, condition, ds, {});                       \
     }
 FIND_OR_PICK(Employee, "Employee")
 FIND_OR_PICK(Salesman, "Salesman")
@@ -146,13 +164,25 @@ FIND_OR_PICK(Shop, "Shop")
 FIND_OR_PICK(Cashier, "Cashier")
 #undef FIND_OR_PICK
 
+bool FindOrPickExpense(const QString& column, const QString& value, const QString& condition, DataSet& ds,
+                       const WindowHandOver& handOver)
+{
+    return findOrPick(QStringLiteral("Expense"), column, value, condition, ds, handOver);
+}
+
+bool FindOrPick(const QString& kind, const QString& column, const QString& value, const QString& condition, DataSet& ds,
+                const WindowHandOver& handOver)
+{
+    return findOrPick(kind, column, value, condition, ds, handOver);
+}
+
 void PickDepartment(DataSet& ds)
 {
     TfrmTypeBase* tree = CreateTypeTree(QStringLiteral("JBDepartMent"), nullptr);
     if (!tree)
         return;
     ShowModal(tree);
-    const QString key = GPickedTypeNo;
+    const QString key = tree->handBack().pickedTypeNo;
     delete tree;
     if (key.isEmpty())
         return;
@@ -201,11 +231,11 @@ void InstallFilterValuePickers()
             if (!tree)
                 return false;
             ShowModal(tree);
-            real = tree->strReturnAutoCode;
-            shown = tree->strReturnTypeName;
-            const bool picked = !tree->strReturnTypeNo.isEmpty();
+            const WindowHandOver picked = tree->handBack();
             delete tree;
-            return picked;
+            real = picked.pickedAutoCode;
+            shown = picked.pickedTypeName;
+            return picked.hasPickedType();
         };
     }
 }

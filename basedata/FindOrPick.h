@@ -3,7 +3,10 @@
 // (without regard to case) is taken at once, otherwise the row's pick dialog opens on
 // the rows whose code or name contains the text. The caller's data set ends up holding
 // the chosen row (open and empty when nothing was chosen). The typed text is always a
-// bound value; the column must be one of the table's own.
+// bound value; the column must be one of the table's own. The hand-over reaches the
+// pick dialog (the expense-item picker takes pickIncomeItems from it).
+#include "WindowHandOver.h"
+
 #include <QString>
 #include <functional>
 
@@ -22,20 +25,33 @@ bool FindOrPickGoods(const QString& column, const QString& value, const QString&
 bool FindOrPickCard(const QString& column, const QString& value, const QString& condition, DataSet& ds);
 bool FindOrPickShop(const QString& column, const QString& value, const QString& condition, DataSet& ds);
 bool FindOrPickCashier(const QString& column, const QString& value, const QString& condition, DataSet& ds);
+// The same, handing the pick dialog what the caller passes on (the expense-item picker
+// opens on the income items when pickIncomeItems is set); FindOrPick names the routine
+// by its kind ("Store", "Goods", "Expense" ...).
+bool FindOrPickExpense(const QString& column, const QString& value, const QString& condition, DataSet& ds,
+                       const WindowHandOver& handOver);
+bool FindOrPick(const QString& kind, const QString& column, const QString& value, const QString& condition, DataSet& ds,
+                const WindowHandOver& handOver);
 
 // Opens the department tree as a picker; the data set then holds the chosen
 // department, or is left as it was when none was chosen.
 void PickDepartment(DataSet& ds);
 
-// The pick dialog of a routine ("Store", "Goods", "Employee" ...). A routine whose
-// dialog is not registered opens a plain TfrmSelect on its table.
-using SelectDialogFactory = std::function<TfrmSelect*()>;
+// The pick dialog of a routine ("Store", "Goods", "Employee" ...), made with what the
+// caller hands over. A routine whose dialog is not registered opens a plain TfrmSelect
+// on its table. A factory that takes nothing makes its dialog and the dialog is handed
+// the values (TfrmSelect::setHandOver).
+using SelectDialogFactory = std::function<TfrmSelect*(const WindowHandOver& handOver)>;
 void RegisterSelectDialog(const QString& kind, SelectDialogFactory factory);
-// The category tree pickers by table ("JBGoodsType" ...), for the condition dialog.
+void RegisterSelectDialog(const QString& kind, std::function<TfrmSelect*()> factory);
+// The category tree pickers by table ("JBGoodsType" ...), for the condition dialog and
+// the editors. The tree hands its choice back through TfrmTypeBase::handBack().
+class QWidget;
 class TfrmTypeBase;
-using TypeTreeFactory = std::function<TfrmTypeBase*(QWidget* owner)>;
+using TypeTreeFactory = std::function<TfrmTypeBase*(QWidget* owner, const WindowHandOver& handOver)>;
 void RegisterTypeTree(const QString& table, TypeTreeFactory factory);
-TfrmTypeBase* CreateTypeTree(const QString& table, QWidget* owner);
+void RegisterTypeTree(const QString& table, std::function<TfrmTypeBase*(QWidget* owner)> factory);
+TfrmTypeBase* CreateTypeTree(const QString& table, QWidget* owner, const WindowHandOver& handOver = {});
 
 // Binds the pickers of the condition dialog's value button (TypeValue 10 to 26).
 void InstallFilterValuePickers();

@@ -730,8 +730,8 @@ void TfrmGoodsEdit::btGoodsTypeClick()
     if (!tree)
         tree = new TfrmGoodsType(this);
     ShowModal(tree);
-    const QString key = tree->strReturnTypeNo;
-    const QString name = tree->strReturnTypeName;
+    const QString key = tree->handBack().pickedTypeNo;
+    const QString name = tree->handBack().pickedTypeName;
     delete tree;
     if (key.isEmpty())
         return;

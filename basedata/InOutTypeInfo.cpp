@@ -105,17 +105,3 @@ QString TfrmInOutTypeEdit::savedLogLine(bool isNew) const
     return TranslateText(isNew ? QStringLiteral("新增完毕") : QStringLiteral("修改完毕")) + QStringLiteral(" [")
            + strModuleCName + QStringLiteral("]");
 }
-
-// ---------------------------------------------------------------- list
-
-TfrmInOutTypeInFo::TfrmInOutTypeInFo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral("frmInOutTypeInFo"), parent)
-{
-    setWindowTitle(QStringLiteral("其它收发货类型"));
-    strMDataSQL = QStringLiteral("SQLSTInOutType");
-    strMTableName = QStringLiteral("JBSTInOutType");
-    strBTableKey = QStringLiteral("STInOutTypeNo");
-    strWhere = QStringLiteral("1=1");
-    frmSRootSet = new TfrmInOutTypeEdit(this);
-    connect(dtsBaseData, &DataSet::afterOpen, this,
-            [this] { TranslateFieldValues(*dtsBaseData, QStringLiteral("YesNoName,InOutTypeName")); });
-}

@@ -1,7 +1,7 @@
 #pragma once
 // Kinds of other receipts and issues (JBSTInOutType): the list and its record editor.
 // A new kind takes the table's largest key plus 1 and is never a system kind.
-#include "RootBaseInfo.h"
+#include "ListWindows.h"
 #include "RootSet.h"
 
 class QButtonGroup;
@@ -33,8 +33,9 @@ private:
     void showInOutFlag();
 };
 
-class TfrmInOutTypeInFo : public TfrmRootBaseInfo {
+// The kinds list: a row of the base-data list table (ListWindows.cpp).
+class TfrmInOutTypeInFo : public TfrmListWindow {
     Q_OBJECT
 public:
-    explicit TfrmInOutTypeInFo(QWidget* parent = nullptr);
+    explicit TfrmInOutTypeInFo(QWidget* parent = nullptr) : TfrmListWindow(QStringLiteral("TfrmInOutTypeInFo"), parent) {}
 };

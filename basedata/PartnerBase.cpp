@@ -258,13 +258,14 @@ void TfrmPartnerEdit::btTypeClick()
         return;
     std::unique_ptr<TfrmTypeBase> tree(typeTree(this));
     ShowModal(tree.get());
-    if (tree->strReturnTypeNo.isEmpty())
+    const WindowHandOver& picked = tree->handBack();
+    if (!picked.hasPickedType())
         return;
     ensureEditing();
-    dtsBaseInfo->setValue(strTypeKeyField, tree->strReturnTypeNo);
+    dtsBaseInfo->setValue(strTypeKeyField, picked.pickedTypeNo);
     if (dtsBaseInfo->hasField(strTypeNameField))
-        dtsBaseInfo->setValue(strTypeNameField, tree->strReturnTypeName);
-    edtType->setText(tree->strReturnTypeName);
+        dtsBaseInfo->setValue(strTypeNameField, picked.pickedTypeName);
+    edtType->setText(picked.pickedTypeName);
 }
 
 void TfrmPartnerEdit::btEmployeeClick()

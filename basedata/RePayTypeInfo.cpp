@@ -162,11 +162,11 @@ namespace {
 
 // "结算方式" is a dialog command of the main menu, but the window lists like
 // "结算账户": it opens once in the MDI area, and the command gets no dialog to run.
-QWidget* openBalanceType(QWidget* owner)
+QWidget* openBalanceType(QWidget* owner, const WindowHandOver& handOver)
 {
-    static QPointer<TfrmBalanceType> open;
+    static QPointer<TfrmListWindow> open;
     if (!open) {
-        open = new TfrmBalanceType(owner);
+        open = CreateListWindow(*FindListWindowRow(QStringLiteral("TfrmBalanceType")), owner, handOver);
         open->showAsChild();
     } else if (QMdiSubWindow* sub = open->subWindow()) {
         if (QMdiArea* area = sub->mdiArea())
@@ -189,8 +189,8 @@ void InstallFinanceWindows()
     RegisterEditor(QStringLiteral("TfrmInOutTypeEdit"), [](QWidget* owner) { return new TfrmInOutTypeEdit(owner); });
     RegisterWindowFactory(QStringLiteral("TfrmRePayTypeInfo"),
                           [](QWidget* owner, int) { return new TfrmRePayTypeInfo(owner); });
-    RegisterWindowFactory(QStringLiteral("TfrmBalanceType"), [](QWidget* owner, int) { return openBalanceType(owner); });
-    RegisterWindowFactory(QStringLiteral("TfrmInOutTypeInFo"),
-                          [](QWidget* owner, int) { return new TfrmInOutTypeInFo(owner); });
+    RegisterWindowFactory(QStringLiteral("TfrmBalanceType"),
+                          [](QWidget* owner, const WindowHandOver& handOver) { return openBalanceType(owner, handOver); });
+    RegisterListWindow(QStringLiteral("TfrmInOutTypeInFo"));
     RegisterWindowFactory(QStringLiteral("TfrmAccountObj"), [](QWidget* owner, int) { return new TfrmAccountObj(owner); });
 }

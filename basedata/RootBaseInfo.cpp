@@ -99,7 +99,7 @@ void TfrmRootBaseInfo::IniForm()
     strBTableKey = key;
     if (strModuleNo == QLatin1String("frmClientManage") && !GClientRightFilter.trimmed().isEmpty())
         strWhere = JoinConditions(strWhere, GClientRightFilter);
-    if (!OpenList(strWhere))
+    if (!OpenList(baseCondition(), handOver_.drillValues))
         return;
     if (suiTreeType && suiTreeType->topLevelItemCount() == 1 && suiTreeType->topLevelItem(0)->childCount() == 0
         && typeTable.isSet()) {
@@ -111,6 +111,18 @@ void TfrmRootBaseInfo::IniForm()
     }
     initDbGrid(dbgBaseInfo, strMDataSQL);
     LoadPrintMenu();
+}
+
+QString TfrmRootBaseInfo::baseCondition() const
+{
+    return handOver_.hasDrill() ? JoinConditions(strWhere, handOver_.drillWhere) : strWhere;
+}
+
+void TfrmRootBaseInfo::SetReportVariables(QVariantHash& variables)
+{
+    TfrmRootMDI::SetReportVariables(variables);
+    if (!handOver_.drillExplain.isEmpty())
+        variables.insert(QStringLiteral("查询条件"), QStringLiteral("'%1'").arg(handOver_.drillExplain));
 }
 
 bool TfrmRootBaseInfo::OpenList(const QString& condition, const QVariantList& values)
@@ -312,10 +324,10 @@ void TfrmRootBaseInfo::bQueryExecute()
     QString condition, explanation;
     if (!ShowFilterDialog(condition, explanation) || condition.trimmed().isEmpty())
         return;
-    QString where = JoinConditions(strWhere, condition);
+    QString where = JoinConditions(baseCondition(), condition);
     if (strModuleNo == QLatin1String("frmClientInfo") && !GClientRightFilter.trimmed().isEmpty())
         where = JoinConditions(where, GClientRightFilter);
-    OpenList(where, LastFilterValues(this));
+    OpenList(where, handOver_.drillValues + LastFilterValues(this));
 }
 
 void TfrmRootBaseInfo::bExcelExecute()
@@ -351,17 +363,17 @@ void TfrmRootBaseInfo::typeTreeClick(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    QVariantList values;
+    QVariantList values = handOver_.drillValues;
     QString condition;
     if (!HasNodeData(item)) {
         strBTypeNoValue.clear();
         strBTypeNameValue.clear();
-        condition = strWhere;
+        condition = baseCondition();
     } else {
         const TNodeData d = NodeData(item);
         strBTypeNoValue = d.SonID;
         strBTypeNameValue = d.Soncaption;
-        condition = JoinConditions(strWhere, AutoCodeCondition(d.AutoValue, values));
+        condition = JoinConditions(baseCondition(), AutoCodeCondition(d.AutoValue, values));
     }
     OpenList(condition, values);
 }

@@ -4,6 +4,7 @@
 // record editor the descendant creates; lists that grow large read page by page.
 #include "BaseData.h"
 #include "RootMDI.h"
+#include "WindowHandOver.h"
 
 #include <QPointer>
 
@@ -41,8 +42,17 @@ public:
     // The module SQL the list opens (a descendant's choice, changeable before the show).
     void setMDataSQL(const QString& dataNo) { strMDataSQL = dataNo; }
 
+    // What the window that opened the list hands it (before the show). A drill
+    // condition joins the base condition for as long as the window is open, its values
+    // bound; its explanation is the printed "查询条件".
+    void setHandOver(const WindowHandOver& handOver) { handOver_ = handOver; }
+    const WindowHandOver& handOver() const { return handOver_; }
+    // The base condition with the drill condition, and the drill's values.
+    QString baseCondition() const;
+
     void IniForm() override;
     void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
+    void SetReportVariables(QVariantHash& variables) override;
     bool CanPrint() override;
 
     // The rows shown and the current one (whichever model holds them).
@@ -78,6 +88,7 @@ protected:
     void ShowDeleteFailure(const DbError& error);
 
 private:
+    WindowHandOver handOver_;
     QString condition_;
     QVariantList values_;
     DataSetModel* model_ = nullptr;

@@ -5,6 +5,7 @@
 // operator holds the list module's rights.
 #include "BaseData.h"
 #include "RootDialog.h"
+#include "WindowHandOver.h"
 
 class DataSet;
 class DataSetModel;
@@ -52,6 +53,10 @@ public:
     void IniForm() override;
     void LoadModuleRights() override;
 
+    // What the window that opens the picker hands it (before IniForm runs).
+    void setHandOver(const WindowHandOver& handOver) { handOver_ = handOver; }
+    const WindowHandOver& handOver() const { return handOver_; }
+
     int rowCount() const;
     int currentRow() const;
     void setCurrentRow(int row);
@@ -75,4 +80,5 @@ private:
     QString addition_;
     QVariantList values_;
     DataSetModel* model_;
+    WindowHandOver handOver_;
 };

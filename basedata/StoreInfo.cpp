@@ -83,21 +83,3 @@ bool TfrmStoreEdit::CheckInput()
     ZeroIfNull(QStringLiteral("StopFlag"));
     return true;
 }
-
-TfrmStoreInfo::TfrmStoreInfo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral("frmStoreInfo"), parent)
-{
-    setWindowTitle(QStringLiteral("仓库资料"));
-    strMDataSQL = QStringLiteral("SQLStore");
-    strMTableName = QStringLiteral("JBStore");
-    strBTableKey = QStringLiteral("StoreNo");
-    strWhere = QStringLiteral("1=1");
-    frmSRootSet = new TfrmStoreEdit(this);
-}
-
-void TfrmStoreInfo::IniForm()
-{
-    TfrmRootBaseInfo::IniForm();
-    SetReportMenuItems(ReportDropDown(this), {QStringLiteral("N183"), QStringLiteral("N195"), QStringLiteral("-"),
-                                              QStringLiteral("N199"), QStringLiteral("N202"), QStringLiteral("-"),
-                                              QStringLiteral("N214"), QStringLiteral("N215")});
-}

@@ -1,6 +1,6 @@
 #pragma once
 // Stores: the list window and its record editor (the picker is TfrmSelectStore).
-#include "RootBaseInfo.h"
+#include "ListWindows.h"
 #include "RootSet.h"
 
 class QCheckBox;
@@ -31,9 +31,9 @@ protected:
     bool CheckInput() override;
 };
 
-class TfrmStoreInfo : public TfrmRootBaseInfo {
+// The stores list: a row of the base-data list table (ListWindows.cpp).
+class TfrmStoreInfo : public TfrmListWindow {
     Q_OBJECT
 public:
-    explicit TfrmStoreInfo(QWidget* parent = nullptr);
-    void IniForm() override;
+    explicit TfrmStoreInfo(QWidget* parent = nullptr) : TfrmListWindow(QStringLiteral("TfrmStoreInfo"), parent) {}
 };

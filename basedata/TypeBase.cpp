@@ -181,9 +181,7 @@ TfrmTypeBase::TfrmTypeBase(const QString& name, const QString& caption, QWidget*
 
 void TfrmTypeBase::FormCreate()
 {
-    strReturnTypeNo.clear();
-    GPickedTypeNo.clear();
-    GPickedTypeName.clear();
+    handBack_ = {};
     try {
         LoadTypeTree(suitreeBase, rootNode(), QStringLiteral("0"), types);
     } catch (const DbError& e) {
@@ -242,11 +240,9 @@ void TfrmTypeBase::ReturnSelectedType()
     if (!isPicker() || !node || node == rootNode() || !HasNodeData(node))
         return;
     const TNodeData d = NodeData(node);
-    strReturnTypeNo = d.SonID;
-    GPickedTypeNo = d.SonID;
-    strReturnAutoCode = d.AutoValue;
-    strReturnTypeName = node->text(0).trimmed();
-    GPickedTypeName = strReturnTypeName;
+    handBack_.pickedTypeNo = d.SonID;
+    handBack_.pickedAutoCode = d.AutoValue;
+    handBack_.pickedTypeName = node->text(0).trimmed();
     accept();
 }
 

@@ -5,6 +5,7 @@
 // TfrmTypeEdit: the code-and-name dialog of one category.
 #include "BaseData.h"
 #include "RootDialog.h"
+#include "WindowHandOver.h"
 
 class DataSet;
 class QLineEdit;
@@ -52,9 +53,6 @@ public:
     TTypeTable types;         // table, key, name and parent columns
     QString strCaption;       // name given by the last add or rename
     QString strPAutoVaue;
-    QString strReturnTypeNo;
-    QString strReturnAutoCode;
-    QString strReturnTypeName;
     TfrmTypeEdit* frmTypeEdit = nullptr;
 
     QTreeWidget* suitreeBase;
@@ -67,6 +65,9 @@ public:
     // The descendant's creation ends here: the tree is read once.
     void FormCreate();
     bool isPicker() const;
+    // The category picked, read by the caller after the tree closed (pickedTypeNo,
+    // pickedTypeName, pickedAutoCode); no picked type when nothing was picked.
+    const WindowHandOver& handBack() const { return handBack_; }
     QTreeWidgetItem* rootNode() const;
     QTreeWidgetItem* selectedNode() const;
     static QString GetAutoCode(const QString& table, const QString& keyField, const QString& key);
@@ -81,4 +82,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    WindowHandOver handBack_;
 };

@@ -31,13 +31,6 @@ QString GAppTitle = QStringLiteral("Brimtek");
 QString GHostedDBName;
 QString GImeName;
 
-QString GOpenBillNo;
-QString GDrillWhere;
-QString GDrillExplain;
-QString GPickedTypeNo;
-QString GPickedTypeName;
-bool GPickIncomeItems = false;
-
 QString GRegistryDBName = QStringLiteral("msdb");
 
 void ResetLoginState()

@@ -1,6 +1,7 @@
 #pragma once
-// Process-wide login state, environment and hand-over values. Every window reads
-// these directly; they are written only on the main thread.
+// Process-wide login state and environment. Every window reads these directly; they
+// are written only on the main thread. What one window hands another travels in a
+// WindowHandOver (WindowHandOver.h), not here.
 #include "Language.h"
 
 #include <QString>
@@ -40,14 +41,6 @@ extern bool GIsWindowsXP;
 extern QString GAppTitle;
 extern QString GHostedDBName;
 extern QString GImeName;
-
-// Hand-over values: set by one window right before it opens another, taken once.
-extern QString GOpenBillNo;
-extern QString GDrillWhere;
-extern QString GDrillExplain;
-extern QString GPickedTypeNo;
-extern QString GPickedTypeName;
-extern bool GPickIncomeItems;
 
 // Name of the registry database that holds AccountInfo. Tests point it at a
 // database of their own so that runs in parallel do not share one registry.

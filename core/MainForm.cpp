@@ -179,12 +179,12 @@ QWidget* TfrmMain::placeNewWindow(QWidget* w)
     return w;
 }
 
-void TfrmMain::openModuleWindow(const QString& cls, int page, QWidget*& shown)
+void TfrmMain::openModuleWindow(const QString& cls, const WindowHandOver& handOver, QWidget*& shown)
 {
     const QString module = ModuleNameOfClass(cls);
     QPointer<QWidget> w = moduleWindows_.value(cls);
     if (!IsFormOpen(module)) {
-        w = WindowFactoryFor(cls)(this, page);
+        w = WindowFactoryFor(cls)(this, handOver);
         moduleWindows_.insert(cls, w);
         placeNewWindow(w);
     } else if (!w || w->objectName() != module) {
@@ -202,13 +202,16 @@ void TfrmMain::openModuleWindow(const QString& cls, int page, QWidget*& shown)
     }
 }
 
-QWidget* TfrmMain::runCommand(const QString& name)
+QWidget* TfrmMain::runCommand(const QString& name, const WindowHandOver& handOver)
 {
     const MainCommand* c = FindMainCommand(name);
     if (!c || c->kind == CommandKind::Menu)
         return nullptr;
     if (*c->sameAs)
-        return runCommand(QString::fromUtf8(c->sameAs));
+        return runCommand(QString::fromUtf8(c->sameAs), handOver);
+    WindowHandOver handed = handOver;
+    if (handed.page < 0)
+        handed.page = c->page;
     // A hidden command is disabled by its menu as well: ask the registry instead.
     const QString cls = QString::fromUtf8(c->target);
     if (c->kind != CommandKind::Action && !WindowFactoryFor(cls))
@@ -217,22 +220,22 @@ QWidget* TfrmMain::runCommand(const QString& name)
     switch (c->kind) {
     case CommandKind::Module:
         if (name == QLatin1String("N51")) {
-            openModuleWindow(cls, c->page, shown);
+            openModuleWindow(cls, handed, shown);
             frmMainDock = shown;
         } else {
-            openModuleWindow(cls, c->page, shown);
+            openModuleWindow(cls, handed, shown);
         }
         break;
     case CommandKind::Dialog:
     case CommandKind::AppDialog: {
-        QPointer<QWidget> w = WindowFactoryFor(cls)(c->kind == CommandKind::AppDialog ? nullptr : this, c->page);
+        QPointer<QWidget> w = WindowFactoryFor(cls)(c->kind == CommandKind::AppDialog ? nullptr : this, handed);
         if (auto* d = qobject_cast<QDialog*>(w.data()))
             d->exec();
         delete w.data();
         break;
     }
     case CommandKind::NewWindow:
-        shown = placeNewWindow(WindowFactoryFor(cls)(this, c->page));
+        shown = placeNewWindow(WindowFactoryFor(cls)(this, handed));
         break;
     case CommandKind::Action: {
         if (name == QLatin1String("NXTChangeUeser")) {

@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "WindowHandOver.h"
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -38,7 +40,9 @@ public:
     QAction* commandAction(const QString& name) const;
     QMenu* commandMenu(const QString& name) const;
     // Runs a command as its menu item does. Returns the window it showed, if any.
-    QWidget* runCommand(const QString& name);
+    // The hand-over reaches the window the command creates; a module window already
+    // open is only raised. Without a page of its own the command's page is taken.
+    QWidget* runCommand(const QString& name, const WindowHandOver& handOver = {});
     // Enables each command whose window exists in the registry (after registrations).
     void refreshCommandStates();
 
@@ -73,7 +77,7 @@ protected:
 
 private:
     void buildMenus();
-    void openModuleWindow(const QString& cls, int page, QWidget*& shown);
+    void openModuleWindow(const QString& cls, const WindowHandOver& handOver, QWidget*& shown);
     void showNormalAndRaise(QWidget* w);
     QWidget* placeNewWindow(QWidget* w);
     void updateWindowActions();

@@ -2,9 +2,13 @@
 
 #include "CreateAccount.h"
 #include "Organ.h"
+#include "RootMDI.h"
 #include "Splash.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <algorithm>
 
 namespace {
@@ -382,4 +386,40 @@ QStringList MissingWindowClasses()
     }
     std::sort(l.begin(), l.end());
     return l;
+}
+
+QWidget* OpenHandedWindow(const QString& className, QWidget* owner, const WindowHandOver& handOver)
+{
+    const WindowFactory make = WindowFactoryFor(className);
+    if (!make)
+        return nullptr;
+    // The open one goes first: it was opened with values of its own.
+    const QString module = ModuleNameOfClass(className);
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != module || !w->isVisible())
+            continue;
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!w->isWindow() && !sub)
+            continue;
+        if (!(sub ? static_cast<QWidget*>(sub) : w)->close())
+            return nullptr;
+        if (!w->testAttribute(Qt::WA_DeleteOnClose))
+            w->deleteLater();
+    }
+    QWidget* w = make(owner, handOver);
+    if (!w)
+        return nullptr;
+    if (auto* mdi = qobject_cast<TfrmRootMDI*>(w)) {
+        mdi->showAsChild();
+    } else if (!w->isWindow() && MainMdiArea()) {
+        QMdiSubWindow* sub = MainMdiArea()->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        w->show();
+    } else {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+    return w;
 }

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <type_traits>
+
+#include "WindowHandOver.h"
 
 class QWidget;
 
@@ -36,9 +39,35 @@ const MainCommand* FindMainCommand(const QString& name);
 // Module number of a window class: the class name without its leading "T".
 QString ModuleNameOfClass(const QString& className);
 
-// Creates a window of the class owned by owner (nullptr: owned by the application);
-// page is the page to select, -1 for none.
-using WindowFactory = std::function<QWidget*(QWidget* owner, int page)>;
+// Creates a window of the class owned by owner and hands it what the opening window
+// passes on (page, document number, drill condition ...). A factory written for the
+// page alone, (QWidget* owner, int page), takes the hand-over's page.
+class WindowFactory {
+public:
+    using Make = std::function<QWidget*(QWidget* owner, const WindowHandOver& handOver)>;
+
+    WindowFactory() = default;
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, WindowFactory>
+                 && std::is_invocable_r_v<QWidget*, F&, QWidget*, const WindowHandOver&>)
+    WindowFactory(F f) : make_(std::move(f))
+    {
+    }
+    template <class F>
+        requires(!std::is_invocable_r_v<QWidget*, F&, QWidget*, const WindowHandOver&>
+                 && std::is_invocable_r_v<QWidget*, F&, QWidget*, int>)
+    WindowFactory(F f)
+        : make_([f = std::move(f)](QWidget* owner, const WindowHandOver& h) mutable -> QWidget* { return f(owner, h.page); })
+    {
+    }
+
+    QWidget* operator()(QWidget* owner, const WindowHandOver& handOver) const { return make_(owner, handOver); }
+    QWidget* operator()(QWidget* owner, int page = -1) const { return make_(owner, WindowHandOver::forPage(page)); }
+    explicit operator bool() const { return bool(make_); }
+
+private:
+    Make make_;
+};
 
 // The registry of window classes that exist in the program. Windows register here as
 // their subsystem is built; a command whose class has no factory is shown disabled.
@@ -49,3 +78,10 @@ WindowFactory WindowFactoryFor(const QString& className);
 QStringList BuiltWindowClasses();
 // Classes the menu names that have no factory yet, sorted.
 QStringList MissingWindowClasses();
+
+// Opens a window of the class for a window that hands it values (a drill-down, a
+// document to show): an open window of the same module is closed first, so that the
+// new one shows what it was handed; the new one is owned by owner and shown (a module
+// window as a child of the main window's area). Null when the class has no factory or
+// the open window refused to close.
+QWidget* OpenHandedWindow(const QString& className, QWidget* owner, const WindowHandOver& handOver);

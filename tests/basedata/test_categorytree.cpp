@@ -145,26 +145,23 @@ TEST_F(CategoryTree, ExportWritesEveryCategory)
 TEST_F(CategoryTree, PickerReturnsTheCategoryButNotTheRootOrFromTheMainWindow)
 {
     ExecPlain(db(), "insert into JBGoodsType values ('11110001', 'A', ' Top ', 0, '11110001', 0)");
-    GPickedTypeNo = "stale";
     TfrmGoodsType t;
-    EXPECT_TRUE(GPickedTypeNo.isEmpty());
+    EXPECT_FALSE(t.handBack().hasPickedType());
     t.suitreeBase->setCurrentItem(t.rootNode());
     t.ReturnSelectedType();
-    EXPECT_TRUE(t.strReturnTypeNo.isEmpty());
+    EXPECT_TRUE(t.handBack().pickedTypeNo.isEmpty());
     t.suitreeBase->setCurrentItem(t.rootNode()->child(0));
     t.ReturnSelectedType();
-    EXPECT_EQ(t.strReturnTypeNo, "11110001");
-    EXPECT_EQ(t.strReturnAutoCode, "11110001");
-    EXPECT_EQ(t.strReturnTypeName, "Top");
-    EXPECT_EQ(GPickedTypeNo, "11110001");
-    EXPECT_EQ(GPickedTypeName, "Top");
+    EXPECT_EQ(t.handBack().pickedTypeNo, "11110001");
+    EXPECT_EQ(t.handBack().pickedAutoCode, "11110001");
+    EXPECT_EQ(t.handBack().pickedTypeName, "Top");
 
     QWidget mainWindow;
     mainWindow.setObjectName("frmMain");
     auto* managed = new TfrmGoodsType(&mainWindow);
     managed->suitreeBase->setCurrentItem(managed->rootNode()->child(0));
     managed->ReturnSelectedType();
-    EXPECT_TRUE(managed->strReturnTypeNo.isEmpty());
+    EXPECT_TRUE(managed->handBack().pickedTypeNo.isEmpty());
 }
 
 TEST_F(CategoryTree, PickDepartmentFillsTheDataSetOnlyOnAChoice)

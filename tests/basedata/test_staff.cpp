@@ -38,7 +38,6 @@ protected:
     void TearDown() override
     {
         GLanguageFlag = 0;
-        GPickIncomeItems = false;
         BaseDataTest::TearDown();
     }
 
@@ -237,8 +236,15 @@ TEST_F(Staff, DepartmentComesFromTheTreeOrTheListsSelection)
         });
         e->btnDepartment->click();
         EXPECT_EQ(e->edtDepartment->text(), "Stock");
-        EXPECT_TRUE(GPickedTypeNo.isEmpty());
-        EXPECT_TRUE(GPickedTypeName.isEmpty());
+        // Nothing of that pick stays pending: a tree closed without a choice changes nothing.
+        bool closedWithoutChoice = false;
+        onNextDialog([&](QDialog* tree) {
+            ASSERT_NE(qobject_cast<TfrmDepartMent*>(tree), nullptr);
+            closedWithoutChoice = true;
+        });
+        e->btnDepartment->click();
+        EXPECT_TRUE(closedWithoutChoice);
+        EXPECT_EQ(e->edtDepartment->text(), "Stock");
         e->suibtSave->click();
     });
     w.bEdit->run();
@@ -435,7 +441,8 @@ TEST_F(Staff, TheExpensePickerOpensOnIncomeOrExpenseItems)
     } cases[] = {{true, "收入类", {"X1"}}, {false, "支出类", {"X2", "X3"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        GPickIncomeItems = c.income;
+        WindowHandOver handOver;
+        handOver.pickIncomeItems = c.income;
         QString selected;
         QStringList shown;
         onNextDialog([&](QDialog* d) {
@@ -448,7 +455,7 @@ TEST_F(Staff, TheExpensePickerOpensOnIncomeOrExpenseItems)
             s->suibtSelect->click();
         });
         DataSet ds;
-        EXPECT_TRUE(FindOrPickExpense("ExpenseCode", "", "", ds));
+        EXPECT_TRUE(FindOrPickExpense("ExpenseCode", "", "", ds, handOver));
         EXPECT_EQ(selected, TranslateText(c.kind));
         EXPECT_EQ(shown, c.rows);
         EXPECT_TRUE(c.rows.contains(ds.value("ExpenseNo").toString()));
