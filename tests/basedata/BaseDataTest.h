@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <gtest/gtest.h>
 #include <functional>
 
 namespace testsupport {
@@ -36,6 +37,9 @@ protected:
     }
     void TearDown() override
     {
+        // A check written inside a step proves nothing unless the dialog really opened.
+        EXPECT_TRUE(scripts.isEmpty()) << scripts.size() << " queued dialog step(s) never ran";
+        scripts.clear();
         BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
         GOrgDptNo.clear();
         GOperatorNo.clear();

@@ -5,6 +5,7 @@
 #include "GridExport.h"
 #include "SelectStore.h"
 #include "TypeWindows.h"
+#include "Workbook.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -128,7 +129,8 @@ TEST_F(CategoryTree, DeleteRefusesParentsAndRowsInUse)
 
 TEST_F(CategoryTree, ExportWritesEveryCategory)
 {
-    ExecPlain(db(), "insert into JBGoodsType values ('11110001', 'A', 'Top', 0, '11110001', 0)");
+    ExecPlain(db(), "insert into JBGoodsType values ('11110001', 'A', 'Top', 0, '11110001', 0), "
+                    "('11110002', 'B1', '中文 Sub', 11110001, '1111000111110002', 0)");
     QTemporaryDir dir;
     const QString file = dir.filePath("types.xlsx");
     SetExportFileDialog([&](const QString&, const QStringList& filters, QString& name, QString& filter) {
@@ -138,8 +140,22 @@ TEST_F(CategoryTree, ExportWritesEveryCategory)
     });
     TfrmGoodsType t;
     t.bExport->run();
-    EXPECT_GT(QFileInfo(file).size(), 0);
     SetExportFileDialog({});
+    // Read back: one row per category under the table's own column titles.
+    const report::MemoryRowSource back = report::ReadXlsx(file).toRowSource();
+    ASSERT_EQ(back.rowCount(), 2);
+    QStringList rows;
+    for (int r = 0; r < back.rowCount(); ++r) {
+        QStringList cells;
+        for (const char* field : {"GoodsTypeNo", "GoodsTypeCode", "GoodsTypeName", "ParentNo", "AutoCode"}) {
+            const int f = back.fieldIndex(QString::fromLatin1(field));
+            EXPECT_GE(f, 0) << field;
+            cells << back.value(r, f).toString();
+        }
+        rows << cells.join('|');
+    }
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"11110001|A|Top|0|11110001", "11110002|B1|中文 Sub|11110001|1111000111110002"}));
 }
 
 TEST_F(CategoryTree, PickerReturnsTheCategoryButNotTheRootOrFromTheMainWindow)

@@ -596,57 +596,6 @@ TEST_F(GoodsCard, TheCardIsRegisteredAsAnEditor)
     EXPECT_NE(qobject_cast<TfrmGoodsEdit*>(editor.get()), nullptr);
 }
 
-// The goods card for the documentation: run with BRIMTEK_SCREENS_DIR set.
-TEST_F(GoodsCard, Screenshots)
-{
-    const QString dir = qEnvironmentVariable("BRIMTEK_SCREENS_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "BRIMTEK_SCREENS_DIR not set";
-    QDir().mkpath(dir);
-    ExecPlain(db(), "insert into JBBrand (BrandNo, BrandCode, BrandName) values "
-                    "('1111000001', '01', '西湖茶业'), ('1111000002', '02', '山野农庄')");
-    ExecPlain(db(), "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) "
-                    "values ('11110001', '01', '茶叶冲饮', 0, '11110001')");
-    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, GoodsTypeNo, BrandNo, Model, Weight, "
-                    "ProduceArea, ProduceName, BaseUnit, SmallUnit, SmallUnitQty, BigUnit, BigUnitQty, BRefPrice, SRefPrice, "
-                    "MemberPrice, CostPrice, NewFlag, Memo, MaxStorage, MinStorage, SUBRefPrice, SUSRefPrice, SUMemberPrice, "
-                    "BUBRefPrice, BUSRefPrice, BMemberPrice) values "
-                    "('1111000010', '00010', '精品绿茶礼盒', '6920261213015', '11110001', '1111000001', '250g×2罐', '0.6kg', "
-                    "'浙江杭州', '西湖茶业有限公司', '盒', '罐', 2, '箱', 12, 68, 98, 92, 66.5, 1, '春季新茶，礼盒装', 200, 20, "
-                    "34, 49, 46, 816, 1176, 1104)");
-    ExecPlain(db(), "insert into JBGoodsBarCode (GoodsNo, BarCode, UnitType) values "
-                    "('1111000010', '6920261213992', 2), ('1111000010', '6920261213985', 1)");
-    QImage picture(360, 300, QImage::Format_RGB32);
-    {
-        QPainter p(&picture);
-        QLinearGradient g(0, 0, 0, 300);
-        g.setColorAt(0, QColor(0xe8, 0xf5, 0xe9));
-        g.setColorAt(1, QColor(0x66, 0xbb, 0x6a));
-        p.fillRect(picture.rect(), g);
-        p.setBrush(QColor(0x2e, 0x7d, 0x32));
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(QRect(90, 70, 180, 170), 16, 16);
-        p.setPen(Qt::white);
-        QFont f = p.font();
-        f.setPixelSize(44);
-        p.setFont(f);
-        p.drawText(QRect(90, 70, 180, 170), Qt::AlignCenter, QStringLiteral("绿茶"));
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG", 90);
-    ExecQuery(db(), "insert into JBGoodsPicture (GoodsNo, Picture, DownLogNo) values ('1111000010', ?, 1)", {bytes});
-    DownloadPictures("JBGoodsPicture", false);
-    open(2, "1111000010");
-    QTest::qWait(100);
-    card->grab().save(dir + "/goods-card.png");
-    card->pgcGoods->setCurrentWidget(card->tsOther);
-    QTest::qWait(50);
-    card->grab().save(dir + "/goods-card-other.png");
-    card->reject();
-}
-
 TEST_F(GoodsCard, HostileTextIsOnlyEverData)
 {
     seedGoods();

@@ -456,10 +456,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoodsImportBadSheet,
 
 TEST_F(GoodsList, ALegacyWorkbookWithOtherColumnsIsRefusedWithAMessage)
 {
-    // The shared .xls fixture is a goods sheet of other columns (编码, 名称, 单价, 库存).
-    const QString fixture = QStringLiteral("/work/shared/fixtures/goods.xls");
-    if (!QFile::exists(fixture))
-        GTEST_SKIP() << "fixture missing";
+    // The .xls fixture is a goods sheet of other columns (编码, 名称, 单价, 库存).
+    const QString fixture = QStringLiteral(BRIMTEK_SOURCE_DIR "/tests/fixtures/goods.xls");
+    ASSERT_TRUE(QFile::exists(fixture)) << qPrintable(fixture);
     auto w = openList();
     w->opgImport = [&](QWidget*) { return fixture; };
     w->ToolButton2->trigger();

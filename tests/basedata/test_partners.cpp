@@ -761,40 +761,4 @@ TEST_F(Partners, ReportLinksCopyTheMainMenuCommandsInOrder)
     EXPECT_EQ(levels->findChild<QMenu*>("suipopReport"), nullptr);
 }
 
-// With BRIMTEK_SCREENSHOT_DIR set: the customer editor filled with demonstration data.
-TEST_F(Partners, Screenshot)
-{
-    const QString dir = qEnvironmentVariable("BRIMTEK_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "BRIMTEK_SCREENSHOT_DIR not set";
-    ExecPlain(db(), "insert into JBClientType (TypeNo, TypeCode, TypeName, ParentNo, AutoCode) values "
-                    "('11110001', '001', '批发客户', 0, '11110001')");   // no-translation
-    ExecPlain(db(), "insert into JBEmployee (EmployeeNo, EmployeeCode, EmployeeName, CountermanFlag) values "
-                    "('1111000001', '001', '王小明', 1)");   // no-translation
-    ExecPlain(db(), "insert into JBClientLevel (ClientLevelNo, LevelCode, LevelName) values "
-                    "('1111000001', '01', 'VIP客户'), ('1111000002', '02', '普通客户')");   // no-translation
-    ExecPlain(db(), "insert into KHBSourece values ('01', '老客户介绍')");   // no-translation
-    ExecPlain(db(), "insert into KHBStatus values ('01', '合作中')");   // no-translation
-    ExecPlain(db(), "insert into KHBCreditLevel values ('01', 'AAA')");
-    ExecPlain(db(), "insert into KHBClientKind values ('01', '经销商')");   // no-translation
-    ExecPlain(db(), "insert into KHBIndustry values ('01', '五金建材')");   // no-translation
-    ExecPlain(db(), "insert into JBClient (ClientNo, ClientCode, ClientName, TypeNo, EmployeeNo, TelePhone, Fax, MobilePhone, "
-                    "PostNo, Email, Url, LinkMan, LegMan, Address, SendAddress, ClientLevelNo, PriceLevel, AccounType, "
-                    "SDayMax, SAmountMax, BankNo, BankAccount, PreAmount, NeedRecive, AdvanceAmount, SaleAmount, SaleCount, "
-                    "KHSoureceNo, KHStatusNo, CreditNo, ClientKindNo, IndustryNo, Demand, Memo, NewFlag, StopFlag) values "
-                    "('1111000001', '0001', '广州华南五金有限公司', '11110001', '1111000001', '020-87654321', "
-                    "'020-87654322', '13800138000', '510000', 'sales@hnwj.cn', 'www.hnwj.cn', '李建国', '陈志强', "
-                    "'广州市天河区天河路385号', '广州市白云区太和镇工业园8号仓', '1111000001', 2, 1, 30, 50000, "
-                    "'中国工商银行天河支行', '3602 0012 0920 0123 456', 12000, 18650.50, 2000, 286400, 42, '01', '01', "
-                    "'01', '01', '01', '每月采购五金配件，要求送货上门', '长期合作客户', 0, 0)");   // no-translation
-    auto w = openList(Kind::Client);
-    onNextDialog([&](QDialog* d) {
-        QTest::qWait(100);
-        QDir().mkpath(dir);
-        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/customer-editor.png")));
-        d->close();
-    });
-    w->bEdit->run();
-}
-
 } // namespace

@@ -319,42 +319,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoodsPickerOneRights,
                                            RefusalCase{"change_by_a_system_user", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Screenshot for the documentation: run with BRIMTEK_SCREENS_DIR set.
-TEST_F(GoodsPicker, Screenshot)
-{
-    const QString dir = qEnvironmentVariable("BRIMTEK_SCREENS_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "BRIMTEK_SCREENS_DIR not set";
-    ExecPlain(db(), "delete from JBGoods");
-    ExecPlain(db(), "delete from JBGoodsType");
-    ExecPlain(db(), "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) values "
-                    "('11110001', '01', '五金工具', 0, '11110001'), "
-                    "('11110002', '0101', '紧固件', 11110001, '1111000111110002'), "
-                    "('11110003', '0102', '手动工具', 11110001, '1111000111110003'), "
-                    "('11110004', '02', '电子元件', 0, '11110004'), "
-                    "('11110005', '03', '办公用品', 0, '11110005')");
-    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, Model, BaseUnit, SRefPrice, GoodsTypeNo) values "
-                    "('1111000001', '10001', '不锈钢螺丝', '6901234500011', 'M6×20', '盒', 12.50, '11110002'), "
-                    "('1111000002', '10002', '不锈钢螺母', '6901234500028', 'M6', '盒', 8.00, '11110002'), "
-                    "('1111000003', '10003', '平垫圈', '6901234500035', 'Φ6', '包', 3.20, '11110002'), "
-                    "('1111000004', '10004', '六角扳手套装', '6901234500042', '9件套', '套', 45.00, '11110003'), "
-                    "('1111000005', '10005', '十字螺丝刀', '6901234500059', 'PH2×100', '把', 15.80, '11110003'), "
-                    "('1111000006', '10006', '尖嘴钳', '6901234500066', '6寸', '把', 22.00, '11110003'), "
-                    "('1111000007', '20001', '电阻 10kΩ', '6901234500073', '1/4W', '只', 0.05, '11110004'), "
-                    "('1111000008', '20002', '电解电容 100μF', '6901234500080', '25V', '只', 0.30, '11110004'), "
-                    "('1111000009', '30001', 'A4 复印纸', '6901234500097', '70g 500张', '包', 23.00, '11110005'), "
-                    "('1111000010', '30002', '中性笔', '6901234500103', '0.5mm 黑', '支', 1.50, '11110005')");
-    std::unique_ptr<TfrmSelectGoods> s(NewGoodsPicker(&receiver));
-    s->resize(1000, 560);
-    s->show();
-    QTest::qWaitForWindowExposed(s.get());
-    s->dbgSelect->sortByTitle(s->dtsSelect->fieldIndex("GoodsCode"));
-    for (const char* key : {"1111000002", "1111000004", "1111000005", "1111000009"})
-        clickRow(*s, rowOf(*s, key));
-    s->setCurrentRow(rowOf(*s, "1111000009"));
-    QTest::qWait(100);
-    QDir().mkpath(dir);
-    EXPECT_TRUE(s->grab().save(dir + QStringLiteral("/goods-picker.png")));
-}
-
 } // namespace

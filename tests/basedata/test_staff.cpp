@@ -6,9 +6,11 @@
 #include "EmployeeInfo.h"
 #include "ExpenseInfo.h"
 #include "FindOrPick.h"
+#include "GoodsEdit.h"
 #include "Language.h"
 #include "Main/MainCommands.h"
 #include "MainForm.h"
+#include "ModuleMeta.h"
 #include "SelectStore.h"
 #include "StoreInfo.h"
 #include "TypeWindows.h"
@@ -338,12 +340,22 @@ TEST_F(Staff, AStoppedBrandLeavesTheGoodsCardsBrandList)
 {
     ExecPlain(db(), "insert into JBBrand (BrandNo, BrandCode, BrandName, StopFlag) values "
                     "('B1', 'A01', 'Alpha', 0), ('B2', 'A02', 'Beta', 1)");
+    // The brands a new goods card offers in its brand box.
     const auto offered = [&] {
-        DataSet ds;
-        ds.open(db(), "Select* From JBBrand Where coalesce(StopFlag,0)<>1 order by BrandNo");
+        QString sql;
+        GetModuleSQL(QStringLiteral("SQLGoods"), sql);
+        QWidget owner;
+        TfrmGoodsEdit card(&owner);
+        card.strTableName = QStringLiteral("JBGoods");
+        card.strTableKey = QStringLiteral("GoodsNo");
+        card.strBaseSQL = FillCondition(sql, QStringLiteral("1=2"));
+        card.intEdit = 1;
+        card.show();
         QStringList keys;
-        for (ds.first(); !ds.eof(); ds.next())
-            keys << ds.value("BrandNo").toString();
+        for (int i = 0; i < card.cmbBrand->count(); ++i)
+            if (!card.cmbBrand->itemData(i).toString().isEmpty())
+                keys << card.cmbBrand->itemData(i).toString();
+        keys.sort();
         return keys;
     };
     const struct {

@@ -720,22 +720,21 @@ TEST_F(StockLocks, LockingInKeyOrderStillRefusesTheDocumentsOwnFirstBadLine)
     ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'S1', 5), ('G2', 'S1', 1), ('G3', 'S1', 0)");
     // Document order G2, G3, G1: G2 and G3 both lack stock; G2 is refused first.
     const QList<StockKey> lines = {{"G2", "S1"}, {"G3", "S1"}, {"G1", "S1"}};
-    const double quantities[] = {2, 1, 1};
-    QString refused;
+    DbError refusal(QString{});
     {
         TransactionGuard tx(db());
         LockStockRows(db(), lines);
-        for (int i = 0; i < lines.size(); ++i) {
-            QSqlQuery q = ExecQuery(db(), "select ReturnMsg from P_InOutCurrStock(?, ?, ?, 1, 1)",
-                                    {lines[i].first, lines[i].second, quantities[i]});
-            ASSERT_TRUE(q.next());
-            if (q.value(0).toInt() == 1) {
-                refused = lines[i].first;
-                break;   // the caller raises; the guard rolls everything back
-            }
-        }
+        // The lines are posted in the document's order by one statement; the refusal
+        // and the goods it names come from the stock function, not from this test.
+        refusal = failureOf(db(),
+                            "select P_InOutCurrStockOrFail(t.g, t.s, t.q, 1, 1) "
+                            "from unnest(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[])) "
+                            "with ordinality as t(g, s, q, n)",
+                            {TextArrayLiteral({"G2", "G3", "G1"}), TextArrayLiteral({"S1", "S1", "S1"}),
+                             QStringLiteral("{2,1,1}")});
     }
-    EXPECT_EQ(refused, "G2");
+    EXPECT_EQ(refusal.sqlState(), QLatin1String(BusinessCode::NegativeStock));
+    EXPECT_TRUE(refusal.message().contains("goods G2 ")) << qPrintable(refusal.message());
     EXPECT_EQ(stockOf(db(), "G1", "S1"), 5.0);
     EXPECT_EQ(stockOf(db(), "G2", "S1"), 1.0);
 }

@@ -467,49 +467,4 @@ TEST_F(Windows, SplashAndMessageWindowTexts)
     EXPECT_EQ(msg.Animate1->maximum(), 0);
 }
 
-// Screenshots for the documentation: run with BRIMTEK_SCREENS_DIR set.
-TEST_F(Windows, Screenshots)
-{
-    const QString dir = qEnvironmentVariable("BRIMTEK_SCREENS_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "BRIMTEK_SCREENS_DIR not set";
-    QDir().mkpath(dir);
-    GAccountNo = 1;
-    auto shot = [&](QWidget& w, const QString& name) {
-        w.show();
-        QTest::qWait(50);
-        w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-        w.hide();
-    };
-    for (int lang : {0, 1}) {
-        GLanguageFlag = lang;
-        const QString suffix = lang ? QStringLiteral("_en") : QStringLiteral("_zh");
-        {
-            TfrmSplash w;
-            shot(w, QStringLiteral("splash") + suffix);
-        }
-        {
-            TfrmUseAccount w;
-            w.setPage(kServerPage);
-            shot(w, QStringLiteral("account_server") + suffix);
-            w.setPage(kAccountPage);
-            shot(w, QStringLiteral("account_list") + suffix);
-            w.setPage(kAccountPage);
-            w.suibtNextClick();
-            shot(w, QStringLiteral("account_login") + suffix);
-        }
-        {
-            TfrmOrgan w;
-            shot(w, QStringLiteral("organ") + suffix);
-        }
-        {
-            TfrmCreateAccount w;
-            w.setPage(0);
-            shot(w, QStringLiteral("create_account") + suffix);
-            w.setPage(1);
-            shot(w, QStringLiteral("account_options") + suffix);
-        }
-    }
-}
-
 } // namespace

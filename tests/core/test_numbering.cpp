@@ -231,17 +231,39 @@ TEST_F(Numbering, SecondDrawWaitsForTheFirstTransaction)
     auto tx = std::make_unique<TransactionGuard>(db());
     ASSERT_EQ(draw(QStringLiteral("JHOrder"), 1), QStringLiteral("1111CG000042"));
 
+    // While this transaction is open nobody else may take the counter row.
+    testsupport::OwnConnection probe(accountDb);
+    ASSERT_TRUE(probe.ok());
+    try {
+        ExecPlain(probe.db(), QStringLiteral("select 1 from JBBill for update nowait"));
+        ADD_FAILURE() << "the counter row was not locked";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("55P03")) << qPrintable(e.message());
+    }
+
     std::atomic<bool> finished{false};
+    std::atomic<bool> ended{false};
+    std::atomic<int> pid{0};
     QString other;
     std::thread t([&] {
         testsupport::OwnConnection conn(accountDb);
-        if (!conn.ok())
-            return;
-        NewBillNo(conn.db(), QStringLiteral("JHOrder"), 1, other);
-        finished = true;
+        if (conn.ok()) {
+            pid = ScalarQuery(conn.db(), QStringLiteral("select pg_backend_pid()")).toInt();
+            NewBillNo(conn.db(), QStringLiteral("JHOrder"), 1, other);
+            finished = true;
+        }
+        ended = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_FALSE(finished.load()) << "the counter row was not locked";
+    // The second draw either ends (no lock) or shows up in pg_locks waiting for one.
+    bool waiting = false;
+    while (!ended && !waiting) {
+        if (const int p = pid.load())
+            waiting = ScalarQuery(probe.db(), QStringLiteral("select count(*) from pg_locks where pid = ? and not granted"),
+                                  {p}).toInt() > 0;
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(waiting) << "the second draw did not wait for the counter row";
+    EXPECT_FALSE(finished.load());
     // The first save fails: its number goes to the waiting session, no gap.
     tx.reset();
     t.join();

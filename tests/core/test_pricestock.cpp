@@ -8,6 +8,7 @@
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 inline void PrintTo(const Decimal& d, std::ostream* os)
 {
@@ -183,12 +184,17 @@ TEST_F(PriceStock, GoodsFlags)
 
 TEST_F(PriceStock, HostileTextIsPlainData)
 {
+    // G1's prices for a partner nobody has: the goods' own columns, and no document price.
+    const std::pair<int, const char*> unknownPartner[] = {
+        {gpCostPrice, "12.3456"},  {gpLastBuyPrice, "0"},  {gpMaxBuyPrice, "0"},
+        {gpMinBuyPrice, "0"},      {gpLastSalePrice, "0"}, {gpMaxSalePrice, "0"},
+        {gpMinSalePrice, "0"},     {gpBuyPriceLimit, "20"}, {gpSalePriceLimit, "0"},
+    };
     for (const QString& bad : testsupport::InjectionStrings()) {
         SCOPED_TRACE(bad.toStdString());
-        for (int kind = gpCostPrice; kind <= gpSalePriceLimit; ++kind) {
+        for (const auto& [kind, expected] : unknownPartner) {
             // A hostile partner is just a partner nobody has.
-            EXPECT_EQ(GetGoodsPrice(bad, QStringLiteral("G1"), kind),
-                      GetGoodsPrice(QStringLiteral("S9"), QStringLiteral("G1"), kind)) << kind;
+            EXPECT_EQ(GetGoodsPrice(bad, QStringLiteral("G1"), kind), D(expected)) << kind;
             EXPECT_EQ(GetGoodsPrice(QString(), bad, kind), Decimal()) << kind;
         }
         EXPECT_EQ(GetStockQuantity(bad, QString()), Decimal());

@@ -1,6 +1,5 @@
 // The grid on screen: the footer sits under the rows, the frozen columns stay at the
-// left while the rest scroll, a banded title doubles the header. With
-// BRIMTEK_SCREENSHOT_DIR set the grid is saved as grid_kit.png there.
+// left while the rest scroll, a banded title doubles the header.
 #include "Grid/BrimGrid.h"
 #include "QtTestMain.h"
 
@@ -17,7 +16,6 @@ private slots:
     void footerUnderTheRows();
     void frozenColumnsStayWhileOthersScroll();
     void lastRowReachableAboveTheFooter();
-    void screenshot();
 
 private:
     QStandardItemModel* model_ = nullptr;
@@ -107,19 +105,6 @@ void TestGridView::lastRowReachableAboveTheFooter()
     grid_->verticalScrollBar()->setValue(grid_->verticalScrollBar()->maximum());
     const int last = grid_->rowViewportPosition(39) + grid_->rowHeight(39);
     QVERIFY2(last <= grid_->viewport()->height(), qPrintable(QStringLiteral("%1 > %2").arg(last).arg(grid_->viewport()->height())));
-}
-
-void TestGridView::screenshot()
-{
-    const QString dir = qEnvironmentVariable("BRIMTEK_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("BRIMTEK_SCREENSHOT_DIR not set");
-    QDir().mkpath(dir);
-    grid_->sortByTitle(4);
-    grid_->setCurrentIndex(grid_->proxy()->index(2, 3));
-    grid_->horizontalScrollBar()->setValue(60);
-    QTest::qWait(50);
-    QVERIFY(grid_->grab().save(dir + QStringLiteral("/grid_kit.png")));
 }
 
 BRIMTEK_QTEST_MAIN(TestGridView)

@@ -159,7 +159,6 @@ private slots:
     void escOnTheExitQuestionKeepsEveryWindow();
     void tabbedCaptionNamesTheActiveWindow();
     void f2InTheOwnOrganisationTogglesTheDeveloperMenu();
-    void screenshots();
 
 private:
     int exitLogLines()
@@ -715,7 +714,6 @@ void TestMainWindow::pollStopsAfterAFailure()
     QVERIFY(receiveWindows().isEmpty());
 }
 
-// Pictures of the main window for the notes: run with BRIMTEK_SCREENS set to a folder.
 void TestMainWindow::exitAsksEveryWindowFirst_data()
 {
     QTest::addColumn<int>("refuser");   // index of the window that keeps unsaved work, -1 none
@@ -865,38 +863,6 @@ void TestMainWindow::f2InTheOwnOrganisationTogglesTheDeveloperMenu()
     QTest::keyClick(organ.suidbOrganName, Qt::Key_F2, Qt::ShiftModifier);   // only F2 itself
     QVERIFY(!design->menuAction()->isVisible());
     QVERIFY(organ.isVisible());
-}
-
-void TestMainWindow::screenshots()
-{
-    const QString dir = qEnvironmentVariable("BRIMTEK_SCREENS");
-    if (dir.isEmpty())
-        QSKIP("BRIMTEK_SCREENS not set");
-    registerFake(QStringLiteral("TfrmSupplierInfo"));
-    registerFake(QStringLiteral("TfrmClientInfo"));
-    GUseOA = true;
-    GPosAccount = true;
-    GAppTitle = QStringLiteral("Brimtek");
-    for (int lang : {0, 1}) {
-        GLanguageFlag = lang;
-        TfrmMain w;
-        w.resize(1100, 680);
-        w.show();
-        w.Timer1->stop();
-        w.runCommand(QStringLiteral("NJBSupplier"));
-        w.runCommand(QStringLiteral("NJBClient"));
-        QMenu* m = w.commandMenu(QStringLiteral("NXT"));
-        w.menuBar()->setActiveAction(m->menuAction());
-        QTest::qWait(300);
-        QPixmap shot = w.grab();
-        // The open menu is a window of its own: paint it where it stands.
-        if (m->isVisible()) {
-            QPainter p(&shot);
-            p.drawPixmap(w.mapFromGlobal(m->pos()), m->grab());
-        }
-        QVERIFY(shot.save(dir + (lang ? QStringLiteral("/mainwindow_en.png") : QStringLiteral("/mainwindow_zh.png"))));
-        m->close();
-    }
 }
 
 BRIMTEK_QTEST_MAIN(TestMainWindow)

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -47,12 +46,20 @@ public:
             return;
         }
         dialog = d;
+        ran = true;
         QObject::connect(d, &QDialog::finished, [this, d] { lastOkCaption = d->btnOK->text(); });
         action(d);
+    }
+    // A step that never met its dialog means the test checked nothing of it.
+    ~Driver()
+    {
+        if (!ran)
+            QTest::qFail("the dialog step never ran: no dialog was shown", __FILE__, __LINE__);
     }
     TfrmMessageBoxDialog* dialog = nullptr;
     QString lastOkCaption;
     bool hung = false;
+    bool ran = false;
 
 private:
     QObject guard_;   // its timers die with the driver, never firing into a later test
@@ -149,14 +156,18 @@ private slots:
 
     void timedInfoClosesItself()
     {
-        Driver drv([](TfrmMessageBoxDialog*) {});
-        QElapsedTimer t;
-        t.start();
+        // Shown, it counts down one second of one-second ticks; the tick is then made
+        // immediate, so the test follows the count-down's state and not the clock.
+        bool countingDown = false;
+        Driver drv([&countingDown](TfrmMessageBoxDialog* d) {
+            countingDown = d->isVisible() && d->Timer1->isActive() && d->Timer1->interval() == 1000
+                           && d->SecondsCountdown == 1 && d->btnOK->text() == QStringLiteral("确定");
+            d->Timer1->start(0);
+        });
         ShowInfoBoxTimed(QStringLiteral("保存成功"));
-        const qint64 ms = t.elapsed();
         QVERIFY(!drv.hung);
+        QVERIFY(countingDown);
         QCOMPARE(drv.lastOkCaption, QStringLiteral("确定 (0s)"));
-        QVERIFY2(ms >= 900, qPrintable(QString::number(ms)));
     }
 
     void countdownCaptionsTick()
@@ -176,10 +187,16 @@ private slots:
     {
         bool timerStopped = false;
         Driver drv([&timerStopped](TfrmMessageBoxDialog* d) {
-            QTimer::singleShot(1600, d, [d, &timerStopped] {
-                timerStopped = !d->Timer1->isActive() && d->SecondsCountdown <= 0 && d->isVisible();
-                QTest::keyClick(d, Qt::Key_Return);
+            // After the last tick (made immediate) the question is still open, its timer stopped.
+            QObject::connect(d->Timer1, &QTimer::timeout, d, [d, &timerStopped] {
+                if (d->SecondsCountdown > 0)
+                    return;
+                QTimer::singleShot(0, d, [d, &timerStopped] {
+                    timerStopped = !d->Timer1->isActive() && d->isVisible();
+                    QTest::keyClick(d, Qt::Key_Return);
+                });
             });
+            d->Timer1->start(0);
         });
         bool askAgain = false;
         const int r = ShowMessageBox(mbkQuestion, QStringLiteral("询问"), QStringLiteral("继续吗？"), 1, askAgain);
@@ -320,48 +337,34 @@ private slots:
         QCOMPARE(boxes.messagesOfKind(mbkQuestion), QStringList({"五", "六"}));
     }
 
-    // Pictures of every kind in both languages; saved when BRIMTEK_SCREENSHOT_DIR names a folder.
-    void screenshots()
+    // Every kind paints in both languages with its title translated (the pictures in
+    // docs/screens are made by brimtek-screens).
+    void everyKindPaintsInBothLanguages()
     {
-        const QString dir = qEnvironmentVariable("BRIMTEK_SCREENSHOT_DIR");
         struct Shot {
-            const char* name;
             int kind;
             const char* message;
             const char* detail;
             bool remember;
+            const char* englishTitle;
         } shots[] = {
-            {"info", mbkInfo, "保存成功", "", false},
-            {"question", mbkQuestion, "确实要删除吗？", "", true},
-            {"warning", mbkWarning, "单据编号不能为空", "", false},
-            {"error", mbkError, "保存失败，已存在相同编号", "数据库返回的错误原因", false},
+            {mbkInfo, "保存成功", "", false, "Hint"},
+            {mbkQuestion, "确实要删除吗？", "", true, "Question"},
+            {mbkWarning, "单据编号不能为空", "", false, "Warning"},
+            {mbkError, "保存失败，已存在相同编号", "数据库返回的错误原因", false, "Error"},
         };
+        static const char* titles[] = {"提示", "询问", "警告", "错误"};
         for (int language : {0, 1}) {
             GLanguageFlag = language;
             for (const Shot& s : shots) {
-                static const char* titles[] = {"提示", "询问", "警告", "错误"};
                 TfrmMessageBoxDialog d;
                 d.setup(MessageBoxRequest{s.kind, TranslateText(QString::fromUtf8(titles[s.kind])),
                                           TranslateText(QString::fromUtf8(s.message)),
                                           TranslateText(QString::fromUtf8(s.detail)), 0, s.remember});
                 d.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&d));
-                const QPixmap body = d.grab();
-                QVERIFY(!body.isNull());
-                if (!dir.isEmpty()) {
-                    // No window manager draws a frame under Xvfb: paint the caption so the title shows.
-                    const int cap = TfrmMessageBoxDialog::kCaptionHeight;
-                    QPixmap pm(body.width(), body.height() + cap);
-                    pm.fill(QColor(0x3a, 0x5f, 0x9f));
-                    QPainter p(&pm);
-                    p.setPen(Qt::white);
-                    p.drawText(QRect(8, 0, pm.width() - 16, cap), Qt::AlignVCenter | Qt::AlignLeft, d.windowTitle());
-                    p.drawPixmap(0, cap, body);
-                    p.end();
-                    QDir().mkpath(dir);
-                    QVERIFY(pm.save(QDir(dir).filePath(QStringLiteral("messagebox-%1-%2.png")
-                                                           .arg(QLatin1String(s.name), language ? "en" : "zh"))));
-                }
+                QVERIFY(!d.grab().isNull());
+                QCOMPARE(d.windowTitle(), language ? QString::fromLatin1(s.englishTitle) : QString::fromUtf8(titles[s.kind]));
                 d.close();
             }
         }

@@ -108,8 +108,8 @@ TEST_F(ExportFiles, RtfIsWellFormed)
 
 TEST_F(ExportFiles, ReadsTheLegacyGoodsWorkbook)
 {
-    const QString fixture = QStringLiteral("/work/shared/fixtures/goods.xls");
-    if (!QFile::exists(fixture)) GTEST_SKIP() << "fixture missing";
+    const QString fixture = QStringLiteral(BRIMTEK_SOURCE_DIR "/tests/fixtures/goods.xls");
+    ASSERT_TRUE(QFile::exists(fixture)) << qPrintable(fixture);
     const Sheet s = ReadWorkbook(fixture);
     ASSERT_GT(s.rows.size(), 1);
     bool chinese = false;

@@ -1,5 +1,8 @@
 #include "RecordingMessageBoxes.h"
 
+#include <QTest>
+#include <gtest/gtest.h>
+
 RecordingMessageBoxes::RecordingMessageBoxes() : previous_(CurrentMessageBoxPresenter())
 {
     SetMessageBoxPresenter(this);
@@ -7,6 +10,14 @@ RecordingMessageBoxes::RecordingMessageBoxes() : previous_(CurrentMessageBoxPres
 
 RecordingMessageBoxes::~RecordingMessageBoxes()
 {
+    // An answer queued for a box that never came means the test checked less than it says.
+    if (!queued_.isEmpty()) {
+        const QByteArray text = QByteArray::number(queued_.size()) + " queued message box answer(s) never used";
+        if (::testing::UnitTest::GetInstance()->current_test_info())
+            ADD_FAILURE() << text.constData();
+        else if (QTest::currentTestFunction())
+            QTest::qFail(text.constData(), __FILE__, __LINE__);
+    }
     SetMessageBoxPresenter(previous_ == this ? nullptr : previous_);
 }
 

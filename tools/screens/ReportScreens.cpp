@@ -1,5 +1,6 @@
-// Screenshots of the designer with a document template open and of its preview:
-//   xvfb-run -a screens_reports docs/screens
+// The report designer with a document template open, and its preview.
+#include "Screens.h"
+
 #include "ReportDesigner.h"
 #include "ReportPreview.h"
 #include "TemplateFactory.h"
@@ -12,11 +13,11 @@
 
 using namespace report;
 
-int main(int argc, char** argv)
+namespace screens {
+
+bool reports(const QString& out)
 {
-    QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
+    const QFont previousFont = QApplication::font();
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
 
     MemoryRowSource master({QStringLiteral("OrderNo"), QStringLiteral("SupplierName"), QStringLiteral("OrderDate")});
@@ -60,16 +61,19 @@ int main(int argc, char** argv)
     for (int i = 0; i < tmpl.bands.size(); ++i)
         if (tmpl.bands.at(i).type == BandType::DetailData) detailBand = i;
     designer.select(detailBand, 2);
-    for (int i = 0; i < 20; ++i) { app.processEvents(); QThread::msleep(20); }
-    designer.grab().save(out + QStringLiteral("/report-designer.png"));
+    settle(400);
+    bool ok = save(designer, out, QStringLiteral("report-designer"));
 
     ReportPreviewWindow preview(designer.prepare());
     preview.resize(1000, 900);
     preview.show();
-    for (int i = 0; i < 20; ++i) { app.processEvents(); QThread::msleep(20); }
-    preview.grab().save(out + QStringLiteral("/report-preview.png"));
+    settle(400);
+    ok = save(preview, out, QStringLiteral("report-preview")) && ok;
     preview.showPage(1);
-    for (int i = 0; i < 10; ++i) { app.processEvents(); QThread::msleep(20); }
-    preview.grab().save(out + QStringLiteral("/report-preview-page2.png"));
-    return 0;
+    settle(200);
+    ok = save(preview, out, QStringLiteral("report-preview-page2")) && ok;
+    QApplication::setFont(previousFont);
+    return ok;
 }
+
+} // namespace screens

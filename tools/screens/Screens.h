@@ -1,0 +1,25 @@
+#pragma once
+// The pictures in docs/screens, each group made by one routine into the folder given.
+#include <QString>
+
+class QPixmap;
+class QWidget;
+
+namespace screens {
+
+// Lets queued paints and layouts run before a window is grabbed.
+void settle(int ms = 100);
+// Saves a picture; false (and a line on stderr) when it could not be written.
+bool save(const QPixmap& picture, const QString& folder, const QString& name);
+bool save(QWidget& window, const QString& folder, const QString& name);
+
+bool messageBoxes(const QString& folder);     // messagebox-*-{zh,en}.png
+bool gridKit(const QString& folder);          // grid_kit.png
+bool startWindows(const QString& folder);     // splash, account dialog pages, account creation, organisation
+bool goodsCard(const QString& folder);        // goods-card.png, goods-card-other.png
+bool customerEditor(const QString& folder);   // customer-editor.png
+bool goodsPicker(const QString& folder);      // goods-picker.png
+bool mainWindow(const QString& folder);       // mainwindow_{zh,en}.png
+bool reports(const QString& folder);          // report-designer.png, report-preview*.png
+
+} // namespace screens

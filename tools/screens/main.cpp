@@ -1,0 +1,68 @@
+// Makes every picture of docs/screens: brimtek-screens FOLDER [GROUP...]
+// Run it under a display (scripts/screenshots.sh runs it under xvfb-run with a
+// throw-away PostgreSQL for the windows that need an account set).
+#include "Screens.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+
+namespace screens {
+
+void settle(int ms)
+{
+    QTest::qWait(ms);
+}
+
+bool save(const QPixmap& picture, const QString& folder, const QString& name)
+{
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (!picture.isNull() && picture.save(file))
+        return true;
+    std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+    return false;
+}
+
+bool save(QWidget& window, const QString& folder, const QString& name)
+{
+    return save(window.grab(), folder, name);
+}
+
+} // namespace screens
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brimtek"));
+    // Pictures and settings the windows write go to throw-away folders, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: brimtek-screens FOLDER [GROUP...]\n");
+        return 2;
+    }
+    const QString folder = QDir(args.first()).absolutePath();
+    QDir().mkpath(folder);
+
+    const QList<QPair<QString, std::function<bool(const QString&)>>> groups = {
+        {QStringLiteral("messagebox"), screens::messageBoxes}, {QStringLiteral("grid"), screens::gridKit},
+        {QStringLiteral("start"), screens::startWindows},      {QStringLiteral("goodscard"), screens::goodsCard},
+        {QStringLiteral("customer"), screens::customerEditor}, {QStringLiteral("picker"), screens::goodsPicker},
+        {QStringLiteral("mainwindow"), screens::mainWindow},   {QStringLiteral("reports"), screens::reports},
+    };
+    const QStringList wanted = args.mid(1);
+    int failed = 0;
+    for (const auto& [name, make] : groups) {
+        if (!wanted.isEmpty() && !wanted.contains(name))
+            continue;
+        std::printf("%s\n", qPrintable(name));
+        std::fflush(stdout);
+        if (!make(folder))
+            ++failed;
+    }
+    return failed == 0 ? 0 : 1;
+}
