@@ -512,8 +512,10 @@ TEST_F(CounterEdits, AFailedCashierSaveKeepsTheOldRowAndRights)
         const char* name;
         const char* code;
         int extraRight;
+        const char* message;   // a refusal by the server's rule shows its reason
     };
-    const Case cases[] = {{"duplicate code", "k01", 5}, {"right refused after the row", "K09", 20}};
+    const Case cases[] = {{"duplicate code", "k01", 5, "保存失败，已存在相同编号"},
+                          {"right refused after the row", "K09", 20, "保存失败！出错原因：refused"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes->clear();
@@ -525,7 +527,7 @@ TEST_F(CounterEdits, AFailedCashierSaveKeepsTheOldRowAndRights)
         type(e->edtPassword, "new password");
         e->rightBox(c.extraRight)->click();
         e->suibtSave->click();
-        EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"保存失败，已存在相同编号"});
+        EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{c.message});
         EXPECT_TRUE(e->isVisible());
         EXPECT_EQ(e->dtsBaseInfo->state(), DataSet::State::Edit);
         EXPECT_EQ(stored("select CashierCode || '/' || CashierName from QTCashier where CashierNo = 'Q2'"), "K02/Lee");

@@ -151,7 +151,8 @@ TEST_F(Finance, ChangedOpeningBalanceMovesTheStoredBalanceByTheDifference)
             e->suibtSave->click();
             EXPECT_EQ(e->isVisible(), !c.saved);
             if (!c.saved) {
-                EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"保存失败，已存在相同编号"});
+                // Changed elsewhere meanwhile: the reason is shown, no duplicate is claimed.
+                EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"保存失败！出错原因：记录已被其他用户修改或删除"});
                 boxes->answerNext(mrYes);
                 e->reject();
             }

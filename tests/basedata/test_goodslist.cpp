@@ -161,11 +161,11 @@ TEST_P(GoodsDelete, RemovesTheGoodsWithItsRowsOrNothingAtAll)
         EXPECT_EQ(rowsOf("CKCurrStore"), stock);
         EXPECT_EQ(w->rowCount(), 3);
     }
-    // The log line is written before the delete, whatever its outcome.
+    // The log line follows a committed delete; a refused delete logs nothing.
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from XTUserLog where ActionContent=?",
                           {QStringLiteral("删除 商品资料") + key})
                   .toInt(),
-              1);
+              c.deleted ? 1 : 0);
     // Other goods keep their rows.
     EXPECT_EQ(count("select count(*) from JBGoodsBarCode where GoodsNo='1111000003' or BarCode='880002'"), 1);
 }
