@@ -10,10 +10,12 @@
 #include "Grid/BrimGrid.h"
 #include "PagedQueryModel.h"
 #include "Root.h"
+#include "Workbook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -346,8 +348,42 @@ TEST_F(BrandList, ExportWritesTheGridToTheChosenFile)
     });
     auto w = openList();
     w->bExcel->run();
-    EXPECT_TRUE(QFileInfo(file).size() > 0);
     SetExportFileDialog({});
+    // Read back: the grid's titles over its rows, cell by cell as the grid shows them.
+    const report::Sheet sheet = report::ReadXlsx(file);
+    const QAbstractItemModel* shown = w->dbgBaseInfo->model();
+    QList<int> columns;   // the visible columns from left to right
+    for (int visual = 0; visual < w->dbgBaseInfo->horizontalHeader()->count(); ++visual) {
+        const int c = w->dbgBaseInfo->horizontalHeader()->logicalIndex(visual);
+        if (!w->dbgBaseInfo->isColumnHidden(c))
+            columns << c;
+    }
+    QVector<QVariantList> expected;
+    QVariantList titles;
+    for (int c : columns)
+        titles << shown->headerData(c, Qt::Horizontal).toString();
+    expected << titles;
+    for (int r = 0; r < shown->rowCount(); ++r) {
+        QVariantList row;
+        for (int c : columns)
+            row << shown->index(r, c).data().toString();
+        expected << row;
+    }
+    ASSERT_EQ(sheet.rows.size(), 3);
+    ASSERT_EQ(expected.size(), 3);
+    for (int r = 0; r < 3; ++r) {
+        QStringList got;
+        for (const QVariant& v : sheet.rows.at(r))
+            got << v.toString();
+        while (got.size() < expected.at(r).size())
+            got << QString();   // a workbook stores no empty cell at the end of a row
+        QStringList want;
+        for (const QVariant& v : expected.at(r))
+            want << v.toString();
+        EXPECT_EQ(got, want) << r;
+    }
+    EXPECT_EQ(sheet.rows.at(1).mid(0, 3), (QVariantList{"A01", "Alpha", "North"}));
+    EXPECT_EQ(sheet.rows.at(2).mid(0, 3), (QVariantList{"A02", "Beta", "South"}));
 }
 
 TEST_F(BrandList, AHundredThousandRowsOpenOnThePagedModel)
