@@ -1,4 +1,6 @@
-// Times the report engine and the workbook writer on large inputs:
+// Times the report engine and the workbook writer on large inputs, each beside the
+// floor of the same run: the same rows as plain lines of text through QPdfWriter, and
+// the same cells written through libxlsxwriter directly (values already converted).
 //   bench_reports [detail rows] [export rows]
 #include "ReportEngine.h"
 #include "RowSource.h"
@@ -7,8 +9,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <variant>
+#include <vector>
 
 #include <cstdio>
 #include <fstream>
@@ -37,6 +47,82 @@ MemoryRowSource DetailRows(int n)
                         QStringLiteral("商品名称%1").arg(i), QStringLiteral("%1.0000").arg(i % 50 + 1), QStringLiteral("12.5000"),
                         QString::number((i % 50 + 1) * 12.5, 'f', 4)});
     return rows;
+}
+
+// The floor of the PDF: the same line fields of every row as plain text, one line a
+// row, on A4 pages, without bands, groups, sums or barcodes.
+int PlainPdf(const RowSource& rows, const QStringList& fields, const QList<double>& widthsMm, const QString& file)
+{
+    QPdfWriter pdf(file);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(300);
+    QPainter p(&pdf);
+    p.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    const double dotsPerMm = 300 / 25.4;
+    const int lineHeight = p.fontMetrics().height();
+    const int pageHeight = pdf.height();
+    QVector<int> idx;
+    for (const QString& f : fields)
+        idx << rows.fieldNames().indexOf(f);
+    int pages = 1, y = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (y + lineHeight > pageHeight) {
+            pdf.newPage();
+            ++pages;
+            y = 0;
+        }
+        double x = 0;
+        for (int c = 0; c < idx.size(); ++c) {
+            const int w = int(widthsMm.at(c) * dotsPerMm);
+            p.drawText(QRect(int(x), y, w, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, rows.value(r, idx.at(c)).toString());
+            x += w;
+        }
+        y += lineHeight;
+    }
+    p.end();
+    return pages;
+}
+
+// The floor of the workbook: the same title row and cells, numbers as numbers and
+// texts as UTF-8 strings, through libxlsxwriter with the exporter's options.
+void PlainXlsx(const RowSource& rows, const QString& file)
+{
+    using CellValue = std::variant<std::monostate, double, QByteArray>;
+    std::vector<std::vector<CellValue>> cells(size_t(rows.rowCount()));
+    const int columns = int(rows.fieldNames().size());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        cells[size_t(r)].reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            const QVariant v = rows.value(r, c);
+            if (v.typeId() == QMetaType::Int)
+                cells[size_t(r)].emplace_back(v.toDouble());
+            else
+                cells[size_t(r)].emplace_back(v.toString().toUtf8());
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    const QByteArray path = QFile::encodeName(file);
+    lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* title = workbook_add_format(wb);
+    format_set_bold(title);
+    for (int c = 0; c < columns; ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), rows.fieldNames().at(c).toUtf8().constData(), title);
+    for (size_t r = 0; r < cells.size(); ++r)
+        for (size_t c = 0; c < cells[r].size(); ++c) {
+            const CellValue& v = cells[r][c];
+            if (const double* d = std::get_if<double>(&v))
+                worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), *d, nullptr);
+            else if (const QByteArray* b = std::get_if<QByteArray>(&v))
+                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), b->constData(), nullptr);
+        }
+    workbook_close(wb);
+    std::printf("  floor, the same cells through libxlsxwriter directly: %lld ms, %.1f MB\n", t.elapsed(),
+                QFileInfo(file).size() / 1048576.0);
 }
 
 } // namespace
@@ -77,6 +163,11 @@ int main(int argc, char** argv)
     const qint64 pdfMs = t.elapsed();
     std::printf("render %d detail rows: prepare %lld ms, PDF %lld ms, %d pages, %.1f MB\n", detailRows, prepareMs, pdfMs,
                 prepared.pageCount(), QFileInfo(pdf).size() / 1048576.0);
+    t.restart();
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    const int plainPages = PlainPdf(detail, l.lineFields, l.lineWidths, plain);
+    std::printf("  floor, the same rows as plain lines through QPdfWriter: %lld ms, %d pages, %.1f MB\n", t.elapsed(),
+                plainPages, QFileInfo(plain).size() / 1048576.0);
 
     // 100,000 rows to a workbook.
     const MemoryRowSource rows = DetailRows(exportRows);
@@ -86,6 +177,7 @@ int main(int argc, char** argv)
     const qint64 xlsxMs = t.elapsed();
     std::printf("export %d rows x %d columns to .xlsx: %lld ms, %.1f MB\n", exportRows, int(rows.fieldNames().size()), xlsxMs,
                 QFileInfo(xlsx).size() / 1048576.0);
+    PlainXlsx(rows, dir.filePath(QStringLiteral("plain.xlsx")));
     t.restart();
     const Sheet back = ReadXlsx(xlsx);
     std::printf("read back: %lld ms, %d rows\n", t.elapsed(), int(back.rows.size()));

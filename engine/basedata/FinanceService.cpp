@@ -32,13 +32,14 @@ void WriteSettlementRow(const QSqlDatabase& db, DataSet& row, const Decimal& ope
             // Relative to the stored balance, not to the one read when the editor opened:
             // documents posted meanwhile stay in it. The opening balance must still be
             // the one the editor started from, else two editors would both shift it.
+            // The opening balance itself goes with the row's other changed columns
+            // below, where the writer checks it still holds what was read.
             const QString key = row.value(QStringLiteral("AccSubjectNo")).toString();
             QSqlQuery q = ExecQuery(
                 db,
-                QStringLiteral("update JBAccountDetail set Amount = coalesce(Amount, 0) + (cast(? as numeric) - cast(? as numeric)), "
-                               "BeginAmount = cast(? as numeric) "
+                QStringLiteral("update JBAccountDetail set Amount = coalesce(Amount, 0) + (cast(? as numeric) - cast(? as numeric)) "
                                "where AccSubjectNo = ? and coalesce(BeginAmount, 0) = cast(? as numeric)"),
-                {now.toString(), openedBeginAmount.toString(), now.toString(), key, openedBeginAmount.toString()});
+                {now.toString(), openedBeginAmount.toString(), key, openedBeginAmount.toString()});
             if (q.numRowsAffected() != 1)
                 throw DbError(QStringLiteral("记录已被其他用户修改或删除"), QString(), DbFailure::Other);
         }
