@@ -10,7 +10,6 @@
 #include "Main/OARec.h"
 #include "MessageBox.h"
 #include "Organ.h"
-#include "ModuleMeta.h"
 #include "DataRoutines.h"
 #include "RootMDI.h"
 #include "ServerOps.h"

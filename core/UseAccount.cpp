@@ -1,7 +1,6 @@
 #include "UseAccount.h"
 
 #include "Buttons.h"
-#include "ModuleMeta.h"
 #include "DataRoutines.h"
 #include "SharedRoutines.h"
 #include "CreateAccount.h"

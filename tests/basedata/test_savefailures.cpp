@@ -5,7 +5,7 @@
 #include "DataSet.h"
 #include "GoodsEdit.h"
 #include "GoodsInfo.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "StoreInfo.h"
 
 #include <QLineEdit>

@@ -10,7 +10,7 @@
 #include "Language.h"
 #include "Main/MainCommands.h"
 #include "MainForm.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SelectStore.h"
 #include "StoreInfo.h"
 #include "TypeWindows.h"

@@ -9,7 +9,7 @@
 #include "GoodsEdit.h"
 #include "GoodsPictures.h"
 #include "Grid/BrimGrid.h"
-#include "ModuleMeta.h"
+#include "DataRoutines.h"
 #include "SelectGoods.h"
 #include "SelectStore.h"
 #include "SqlUtil.h"
