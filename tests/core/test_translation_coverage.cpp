@@ -190,6 +190,9 @@ QList<Found> untranslated()
         QDirIterator it(root.filePath(dir), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
+            // The screenshot program's rows are what a clerk would type, not the program's texts.
+            if (root.relativeFilePath(path).startsWith(QStringLiteral("tools/screens/")))
+                continue;
             const bool sql = dir == QStringLiteral("sql");
             const bool ui = path.endsWith(QStringLiteral(".ui"));
             const bool cpp = path.endsWith(QStringLiteral(".cpp")) || path.endsWith(QStringLiteral(".h"));
