@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "ModuleMeta.h"
+#include "Numbering.h"
 #include "SqlUtil.h"
 
 void LockRecordNumbers(const QSqlDatabase& db, const QString& table)
@@ -21,27 +22,6 @@ int NextChangeNumber(const QSqlDatabase& db, const QString& table)
         return 1;
     return int(v.toLongLong()) + 1;
 }
-
-namespace {
-
-// A text of decimal digits plus one.
-QString IncrementDigits(QString digits)
-{
-    int i = digits.size() - 1;
-    for (; i >= 0; --i) {
-        if (digits.at(i) == QLatin1Char('9')) {
-            digits[i] = QLatin1Char('0');
-        } else {
-            digits[i] = QChar(digits.at(i).unicode() + 1);
-            break;
-        }
-    }
-    if (i < 0)
-        digits.prepend(QLatin1Char('1'));
-    return digits;
-}
-
-} // namespace
 
 QString NextRecordKey(const QSqlDatabase& db, const QString& table, const QString& keyField, const QString& orgCode,
                       int width)
