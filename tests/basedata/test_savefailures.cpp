@@ -15,19 +15,19 @@
 
 namespace {
 
-enum class Window { GoodsCard, Store };
+enum class FailingWindow { GoodsCard, Store };
 enum class Fault { DuplicateCode, BarcodeClash, StillReferencedDelete, LostConnection };
 
-struct FailureCase {
+struct SaveFailureCase {
     const char* name;
-    Window window;
+    FailingWindow window;
     Fault fault;
     const char* message;
     int kind;
 };
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
 
-class SaveFailures : public testsupport::BaseDataTest, public ::testing::WithParamInterface<FailureCase> {
+class SaveFailures : public testsupport::BaseDataTest, public ::testing::WithParamInterface<SaveFailureCase> {
 protected:
     void SetUp() override
     {
@@ -55,7 +55,7 @@ protected:
         return ScalarQuery(own.db(), sql).toInt();
     }
 
-    void saveGoodsCard(const FailureCase& c)
+    void saveGoodsCard(const SaveFailureCase& c)
     {
         QWidget owner;
         TfrmGoodsEdit card(&owner);
@@ -86,7 +86,7 @@ protected:
         EXPECT_NE(card.dtsBaseInfo->state(), DataSet::State::Browse);   // still being edited
     }
 
-    void saveStore(const FailureCase& c)
+    void saveStore(const SaveFailureCase& c)
     {
         TfrmStoreInfo w;
         w.show();
@@ -111,10 +111,10 @@ protected:
         EXPECT_TRUE(saved);
     }
 
-    void deleteRow(const FailureCase& c)
+    void deleteRow(const SaveFailureCase& c)
     {
         std::unique_ptr<TfrmRootBaseInfo> w;
-        if (c.window == Window::GoodsCard)
+        if (c.window == FailingWindow::GoodsCard)
             w = std::make_unique<TfrmGoodsInfo>();
         else
             w = std::make_unique<TfrmStoreInfo>();
@@ -131,10 +131,10 @@ protected:
 
 TEST_P(SaveFailures, ShowTheirOwnMessageAndKeepEverythingAsItWas)
 {
-    const FailureCase& c = GetParam();
+    const SaveFailureCase& c = GetParam();
     if (c.fault == Fault::StillReferencedDelete)
         deleteRow(c);
-    else if (c.window == Window::GoodsCard)
+    else if (c.window == FailingWindow::GoodsCard)
         saveGoodsCard(c);
     else
         saveStore(c);
@@ -149,15 +149,15 @@ const char kDuplicateCode[] = "保存失败，已存在相同编号";
 const char kReferenced[] = "该记录可能已经发生业务关系！不能删除";
 const char kLost[] = "保存失败！出错原因：与服务器的连接已断开";
 
-const FailureCase kCases[] = {
-    {"goods_card_duplicate_code", Window::GoodsCard, Fault::DuplicateCode, kDuplicateCode, mbkError},
-    {"goods_card_barcode_clash", Window::GoodsCard, Fault::BarcodeClash, "保存失败！出错原因：【条码】6900000000017已存在",
+const SaveFailureCase kCases[] = {
+    {"goods_card_duplicate_code", FailingWindow::GoodsCard, Fault::DuplicateCode, kDuplicateCode, mbkError},
+    {"goods_card_barcode_clash", FailingWindow::GoodsCard, Fault::BarcodeClash, "保存失败！出错原因：【条码】6900000000017已存在",
      mbkError},
-    {"goods_list_delete_of_goods_in_stock", Window::GoodsCard, Fault::StillReferencedDelete, kReferenced, mbkInfo},
-    {"goods_card_lost_connection", Window::GoodsCard, Fault::LostConnection, kLost, mbkError},
-    {"store_duplicate_code", Window::Store, Fault::DuplicateCode, kDuplicateCode, mbkError},
-    {"store_list_delete_of_store_in_use", Window::Store, Fault::StillReferencedDelete, kReferenced, mbkInfo},
-    {"store_lost_connection", Window::Store, Fault::LostConnection, kLost, mbkError},
+    {"goods_list_delete_of_goods_in_stock", FailingWindow::GoodsCard, Fault::StillReferencedDelete, kReferenced, mbkInfo},
+    {"goods_card_lost_connection", FailingWindow::GoodsCard, Fault::LostConnection, kLost, mbkError},
+    {"store_duplicate_code", FailingWindow::Store, Fault::DuplicateCode, kDuplicateCode, mbkError},
+    {"store_list_delete_of_store_in_use", FailingWindow::Store, Fault::StillReferencedDelete, kReferenced, mbkInfo},
+    {"store_lost_connection", FailingWindow::Store, Fault::LostConnection, kLost, mbkError},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFailures, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -16,14 +16,7 @@
 #include <optional>
 #include <thread>
 #include <ostream>
-
-// Readable QString values in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
+#include "TestHelpers.h"
 
 namespace {
 

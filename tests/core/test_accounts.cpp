@@ -18,15 +18,11 @@
 #include <atomic>
 #include <thread>
 #include <gtest/gtest.h>
+#include "TestHelpers.h"
 
 using testsupport::AccountSetTest;
 
 namespace {
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
 
 // A workstation of its own for every test: settings file and password file in a
 // temporary folder, the server of the test run in its settings.

@@ -35,15 +35,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "TestHelpers.h"
 
 using testsupport::AccountSetTest;
 
 namespace {
-
-std::string s(const QString& text)
-{
-    return text.toStdString();
-}
 
 class Windows : public AccountSetTest {
 protected:

@@ -6,13 +6,9 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include "TestHelpers.h"
 
 namespace {
-
-Decimal D(const char* s)
-{
-    return Decimal::fromString(QString::fromLatin1(s));
-}
 
 void MakeLines(DataSet& ds)
 {

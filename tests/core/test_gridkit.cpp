@@ -12,10 +12,7 @@
 #include <QValidator>
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
+#include "TestHelpers.h"
 
 namespace {
 

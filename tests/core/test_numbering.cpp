@@ -15,11 +15,7 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "TestHelpers.h"
 
 namespace {
 

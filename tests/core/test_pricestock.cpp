@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <utility>
+#include "TestHelpers.h"
 
 inline void PrintTo(const Decimal& d, std::ostream* os)
 {
@@ -16,11 +17,6 @@ inline void PrintTo(const Decimal& d, std::ostream* os)
 }
 
 namespace {
-
-Decimal D(const char* text)
-{
-    return Decimal::fromString(QString::fromLatin1(text));
-}
 
 // A small set of goods, stores and documents with known prices and stock.
 class PriceStock : public testsupport::AccountSetTest {

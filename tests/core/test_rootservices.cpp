@@ -21,10 +21,7 @@
 #include <QSet>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
+#include "TestHelpers.h"
 
 namespace {
 

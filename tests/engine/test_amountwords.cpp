@@ -2,12 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
-
-// Readable failures: QString as its text.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "TestHelpers.h"
 
 namespace {
 

@@ -4,13 +4,9 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include "TestHelpers.h"
 
 namespace {
-
-Decimal D(const char* s)
-{
-    return Decimal::fromString(QString::fromLatin1(s));
-}
 
 // Lines of a document as a data set built in code.
 struct Line {

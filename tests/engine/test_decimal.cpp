@@ -4,13 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include "TestHelpers.h"
 
 namespace {
-
-Decimal D(const char* s)
-{
-    return Decimal::fromString(QString::fromLatin1(s));
-}
 
 struct ParseCase {
     const char* text;

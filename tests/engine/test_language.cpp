@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Case {
+struct LanguageCase {
     const char* name;
     QString text;
     int language;
@@ -19,7 +19,7 @@ QString en(const char* chinese)
     return LookupTranslation(QString::fromUtf8(chinese), 1);
 }
 
-std::vector<Case> cases()
+std::vector<LanguageCase> cases()
 {
     return {
         {"language0_chinese", "审核状态", 0, "审核状态"},
@@ -53,16 +53,16 @@ std::vector<Case> cases()
     };
 }
 
-class TranslateToTest : public ::testing::TestWithParam<Case> {};
+class TranslateToTest : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(TranslateToTest, FollowsTheRule)
 {
-    const Case& c = GetParam();
+    const LanguageCase& c = GetParam();
     EXPECT_EQ(TranslateTo(c.text, c.language), c.expected) << c.text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TranslateToTest, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<LanguageCase>& i) { return std::string(i.param.name); });
 
 TEST(Language, PairsTheCutRelyOnExist)
 {
