@@ -3,6 +3,7 @@
 #include "BaseData.h"
 #include "CurrentSession.h"
 #include "DataSetRoutines.h"
+#include "Decimal.h"
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Language.h"
@@ -14,13 +15,63 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QTextCursor>
+#include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+// The column length a plain text edit is held to (a QLineEdit has maxLength).
+const char kMaxLengthProperty[] = "brimColumnLength";
+
+// The caption a form shows for a control: its form label, a label naming it as buddy,
+// or the label left of it in a grid. Padding spaces between Chinese characters go.
+QString formCaptionOf(const QWidget* control)
+{
+    const QWidget* parent = control->parentWidget();
+    if (!parent)
+        return {};
+    const QLabel* label = nullptr;
+    if (auto* form = qobject_cast<QFormLayout*>(parent->layout()))
+        label = qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(control)));
+    if (!label)
+        for (const QLabel* l : parent->findChildren<QLabel*>())
+            if (l->buddy() == control) {
+                label = l;
+                break;
+            }
+    if (!label)
+        if (auto* grid = qobject_cast<QGridLayout*>(parent->layout())) {
+            const int at = grid->indexOf(const_cast<QWidget*>(control));
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            if (at >= 0) {
+                grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+                if (column > 0)
+                    if (QLayoutItem* left = grid->itemAtPosition(row, column - 1))
+                        label = qobject_cast<QLabel*>(left->widget());
+            }
+        }
+    if (!label)
+        return {};
+    QString text = label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).remove(QStringLiteral("：")).trimmed();
+    bool latin = false;
+    for (const QChar c : text)
+        latin = latin || (c.isLetter() && c.unicode() < 0x80);
+    if (!latin)
+        text.remove(QLatin1Char(' '));
+    return text;
+}
+} // namespace
 
 TfrmRootSet::TfrmRootSet(const QString& name, QWidget* owner) : TfrmRootDialog(name, owner)
 {
@@ -76,6 +127,7 @@ void TfrmRootSet::IniForm()
     }
     dtsBaseInfo->setUpdateTable(strTableName);
     dtsBaseInfo->setKeyFields({strTableKey});
+    applyColumnLimits();
     suibtSave->setEnabled(intEdit != 3);
     SetEditControlsEnabled();
     loadControls();
@@ -93,12 +145,18 @@ void TfrmRootSet::SetEditControlsEnabled()
 void TfrmRootSet::bindField(QLineEdit* edit, const QString& field)
 {
     bindings_.append({edit, field});
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& text) {
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
         if (loading_)
             return;
         ensureEditing();
+        if (isNumberField(field)) {
+            // A number is taken once it reads as one; a half-typed "-" or "." leaves
+            // the column empty, and the input check refuses what never becomes one.
+            const std::optional<Decimal> d = Decimal::parse(text.trimmed());
+            dtsBaseInfo->setValue(field, d ? d->toVariant() : QVariant());
+            return;
+        }
         dtsBaseInfo->setValue(field, text.isEmpty() ? QVariant() : QVariant(text));
-        Q_UNUSED(edit);
     });
 }
 
@@ -127,6 +185,50 @@ void TfrmRootSet::bindField(QComboBox* combo, const QString& field)
 
 namespace {
 const QDate kNullDate(1900, 1, 1);
+}
+
+bool TfrmRootSet::isNumberField(const QString& field) const
+{
+    const int i = dtsBaseInfo->fieldIndex(field);
+    if (i < 0)
+        return false;
+    const FieldKind kind = dtsBaseInfo->fieldDef(i).kind;
+    return kind == FieldKind::Integer || kind == FieldKind::Decimal || kind == FieldKind::Float;
+}
+
+void TfrmRootSet::applyColumnLimits()
+{
+    for (const Binding& b : bindings_) {
+        if (!b.control)
+            continue;
+        const int i = dtsBaseInfo->fieldIndex(b.field);
+        if (i < 0)
+            continue;
+        const FieldDef& def = dtsBaseInfo->fieldDef(i);
+        if (auto* e = qobject_cast<QLineEdit*>(b.control.data())) {
+            if (def.kind == FieldKind::Text && def.size > 0) {
+                // An editor may keep a shorter limit of its own.
+                if (e->maxLength() > def.size)
+                    e->setMaxLength(def.size);
+            } else if (isNumberField(b.field) && !e->validator()) {
+                // Digits, one sign and, but for whole numbers, one point: letters
+                // cannot be typed. An editor with a validator of its own keeps it.
+                const bool whole = def.kind == FieldKind::Integer || (def.kind == FieldKind::Decimal && def.scale == 0);
+                const QString digits = def.kind == FieldKind::Decimal && def.size > def.scale && def.scale >= 0
+                                           ? QStringLiteral("\\d{0,%1}").arg(def.size - def.scale)
+                                           : QStringLiteral("\\d*");
+                const QString fraction = whole ? QString()
+                                         : def.kind == FieldKind::Decimal && def.scale > 0
+                                             ? QStringLiteral("(\\.\\d{0,%1})?").arg(def.scale)
+                                             : QStringLiteral("(\\.\\d*)?");
+                e->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("[-+]?") + digits + fraction), e));
+            }
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(b.control.data())) {
+            if (def.kind == FieldKind::Text && def.size > 0)
+                p->setProperty(kMaxLengthProperty, def.size);
+        }
+    }
 }
 
 void SetupNullableDateEdit(QDateTimeEdit* edit)
@@ -159,8 +261,22 @@ void TfrmRootSet::bindField(QPlainTextEdit* edit, const QString& field)
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] {
         if (loading_)
             return;
+        QString text = edit->toPlainText();
+        // A plain text edit has no maximum length of its own: what goes past the
+        // column is cut off as it is typed or pasted.
+        const int limit = edit->property(kMaxLengthProperty).toInt();
+        if (limit > 0 && text.size() > limit) {
+            const int at = qMin(edit->textCursor().position(), limit);
+            text.truncate(limit);
+            {
+                const QSignalBlocker block(edit);
+                edit->setPlainText(text);
+            }
+            QTextCursor cursor = edit->textCursor();
+            cursor.setPosition(at);
+            edit->setTextCursor(cursor);
+        }
         ensureEditing();
-        const QString text = edit->toPlainText();
         dtsBaseInfo->setValue(field, text.isEmpty() ? QVariant() : QVariant(text));
     });
 }
@@ -313,12 +429,11 @@ FailureContext TfrmRootSet::failureContext() const
 {
     FailureContext c;
     for (const Binding& b : bindings_) {
-        if (!b.control || !b.control->parentWidget())
+        if (!b.control)
             continue;
-        if (auto* form = qobject_cast<QFormLayout*>(b.control->parentWidget()->layout()))
-            if (auto* label = qobject_cast<QLabel*>(form->labelForField(b.control)))
-                if (!label->text().isEmpty())
-                    c.caption(b.field, label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).remove(QStringLiteral("：")));
+        const QString caption = formCaptionOf(b.control);
+        if (!caption.isEmpty())
+            c.caption(b.field, caption);
     }
     if (!strCodeField.isEmpty() && !strCodeCaption.isEmpty())
         c.caption(strCodeField, strCodeCaption);
@@ -401,6 +516,29 @@ bool TfrmRootSet::CheckInput()
                 w->setFocus();
             return false;
         }
+    }
+    return CheckNumberInput();
+}
+
+bool TfrmRootSet::CheckNumberInput()
+{
+    const FailureContext context = failureContext();
+    for (const Binding& b : bindings_) {
+        auto* e = qobject_cast<QLineEdit*>(b.control.data());
+        if (!e || e->isReadOnly() || !e->isEnabled() || !isNumberField(b.field))
+            continue;
+        const QString text = e->text().trimmed();
+        if (text.isEmpty() || Decimal::parse(text))
+            continue;
+        const QString caption = context.captions.value(b.field.toLower());
+        ShowInfoBox(QStringLiteral("【") + TranslateText(caption.isEmpty() ? b.field : caption) + QStringLiteral("】")
+                    + TranslateText(QStringLiteral("必须是数字")) + QStringLiteral("！"));
+        // A box on a page not shown (a tab of the goods card) brings its page up first.
+        for (QWidget* w = e; w && w != this; w = w->parentWidget())
+            if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                pages->setCurrentWidget(w);
+        e->setFocus();
+        return false;
     }
     return true;
 }

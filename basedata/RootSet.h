@@ -78,6 +78,8 @@ public slots:
 protected:
     // The descendant's input checks; the code column is filled first when empty.
     virtual bool CheckInput();
+    // Every editable number box holds a number (or nothing); else its field's message.
+    bool CheckNumberInput();
     // Column of the code and name (checked for "不能为空"); empty: no check.
     QString strCodeField;
     QString strNameField;
@@ -116,6 +118,12 @@ protected:
     QLineEdit* addEdit(QFormLayout* form, const char* name, const QString& caption, const QString& field);
 
 private:
+    // The bound column is a number (known once the row is open).
+    bool isNumberField(const QString& field) const;
+    // Holds the bound boxes to their columns: text to the column's length, numbers to
+    // digits (a validator an editor set itself is kept).
+    void applyColumnLimits();
+
     struct Binding {
         QPointer<QWidget> control;
         QString field;

@@ -153,6 +153,7 @@ TEST_F(Staff, AnEmptyCodeBecomesTheNextThreeDigitCodeOfEmployeesAndStores)
 
 TEST_F(Staff, EmployeeChecksAskForTheNameFirstAndForShopAndTeamOfAnAssistant)
 {
+    ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', '01', 'Store one')");
     ExecPlain(db(), "insert into QTShop (ShopNo, ShopCode, ShopNAme, StoreNo) values ('P1', '01', 'Shop one', 'S1')");
     ExecPlain(db(), "insert into QTShopTem (ShopTemNo, ShopTemName, ShopNo) values ('T1', 'Team one', 'P1')");
     // Assistants are kept elsewhere; one whose shop or team is missing cannot be saved here.
