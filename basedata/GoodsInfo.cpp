@@ -183,7 +183,9 @@ void TfrmGoodsInfo::bExcelExecute()
         barCodes.open(DMFM->PADOConnetion1,
                       QStringLiteral("select GoodsCode, a.BarCode, UnitType from JBGoodsBarCode a "
                                      "left join JBGoods b on a.GoodsNo=b.GoodsNo order by b.GoodsCode, a.BarCode"));
-        ExportDataSet(&barCodes, TranslateText(QStringLiteral("辅助条码")));
+        // A second file: its dialog says so; cancelling it keeps the goods file just written.
+        ExportDataSet(&barCodes, TranslateText(QStringLiteral("辅助条码")),
+                      TranslateText(QStringLiteral("导出辅助条码（第二个文件）")));
     } catch (const DbError& e) {
         ShowErrorBox(e.message());
     } catch (const report::ExportError& e) {

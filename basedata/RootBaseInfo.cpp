@@ -10,6 +10,7 @@
 #include "FilterConditionDialog.h"
 #include "Globals.h"
 #include "GridExport.h"
+#include "ListTemplate.h"
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "MessageBox.h"
@@ -69,6 +70,7 @@ TfrmRootBaseInfo::TfrmRootBaseInfo(const QString& name, QWidget* parent) : TfrmR
     connect(dbgBaseInfo, &QAbstractItemView::doubleClicked, this, &TfrmRootBaseInfo::bViewExecute);
     auto* saveColumns = suiDetailMenu->addAction(QStringLiteral("保存列界面"));
     connect(saveColumns, &QAction::triggered, this, [this] { SaveGridColumns(dbgBaseInfo, strMDataSQL); });
+    report::OfferDefaultListPrint(this, dbgBaseInfo);   // the print menu's "默认列表"
 }
 
 void TfrmRootBaseInfo::SetupTypeTree(const QString& rootCaption)
@@ -121,8 +123,9 @@ QString TfrmRootBaseInfo::baseCondition() const
 void TfrmRootBaseInfo::SetReportVariables(QVariantHash& variables)
 {
     TfrmRootMDI::SetReportVariables(variables);
-    if (!handOver_.drillExplain.isEmpty())
-        variables.insert(QStringLiteral("查询条件"), QStringLiteral("'%1'").arg(handOver_.drillExplain));
+    const QString explain = (handOver_.drillExplain + QLatin1Char(' ') + queryExplain_).trimmed();
+    if (!explain.isEmpty())
+        variables.insert(QStringLiteral("查询条件"), QStringLiteral("'%1'").arg(explain));
 }
 
 bool TfrmRootBaseInfo::OpenList(const QString& condition, const QVariantList& values)
@@ -327,7 +330,8 @@ void TfrmRootBaseInfo::bQueryExecute()
     QString where = JoinConditions(baseCondition(), condition);
     if (strModuleNo == QLatin1String("frmClientInfo") && !GClientRightFilter.trimmed().isEmpty())
         where = JoinConditions(where, GClientRightFilter);
-    OpenList(where, handOver_.drillValues + LastFilterValues(this));
+    if (OpenList(where, handOver_.drillValues + LastFilterValues(this)))
+        queryExplain_ = explanation;   // printed as the "查询条件"
 }
 
 void TfrmRootBaseInfo::bExcelExecute()
@@ -350,7 +354,10 @@ bool TfrmRootBaseInfo::CanPrint()
         // A template prints every row: they are read in full only now.
         try {
             dtsBaseData->close();
-            dtsBaseData->open(DMFM->PADOConnetion1, FillCondition(strBSQL, condition_), values_);
+            // In the order the pages showed them.
+            dtsBaseData->open(DMFM->PADOConnetion1,
+                              FillCondition(strBSQL, condition_) + QStringLiteral(" Order By ") + QuoteIdent(strBTableKey.toLower()),
+                              values_);
         } catch (const DbError& e) {
             ShowErrorBox(e.message());
             return false;
@@ -365,6 +372,7 @@ void TfrmRootBaseInfo::typeTreeClick(QTreeWidgetItem* item)
         return;
     QVariantList values = handOver_.drillValues;
     QString condition;
+    queryExplain_.clear();   // the category replaces the query
     if (!HasNodeData(item)) {
         strBTypeNoValue.clear();
         strBTypeNameValue.clear();

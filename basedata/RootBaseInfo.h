@@ -91,5 +91,6 @@ private:
     WindowHandOver handOver_;
     QString condition_;
     QVariantList values_;
+    QString queryExplain_;   // explanation of the query in force
     DataSetModel* model_ = nullptr;
 };

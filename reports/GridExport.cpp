@@ -1,12 +1,15 @@
 #include "GridExport.h"
 
 #include "DataSetModel.h"
+#include "DataSetSource.h"
 #include "DmBrim.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "PagedQueryModel.h"
 #include "SqlUtil.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractProxyModel>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
@@ -21,10 +24,17 @@ ExportFileDialog& DialogHook()
     return hook;
 }
 
+QString& DialogTitle()
+{
+    static QString title;
+    return title;
+}
+
 bool RunFileDialog(const QString& proposed, const QStringList& filters, QString& fileName, QString& chosenFilter)
 {
     if (DialogHook()) return DialogHook()(proposed, filters, fileName, chosenFilter);
     QFileDialog dialog(QApplication::activeWindow());
+    if (!DialogTitle().isEmpty()) dialog.setWindowTitle(DialogTitle());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
@@ -40,14 +50,55 @@ bool EndsWithCi(const QString& s, const char* tail)
     return s.endsWith(QLatin1String(tail), Qt::CaseInsensitive);
 }
 
-// The typed value of a cell: a data set's model hands its stored value (exact
-// decimals, dates) under its raw role; other models give it as the edit role.
+// The typed value of a cell: the program's models (data sets, paged lists, and the
+// grid's proxy over them) hand the stored value (exact decimals, dates) under their
+// raw role; other models give it as the edit role.
 QVariant CellValue(const QModelIndex& i)
 {
-    if (qobject_cast<const DataSetModel*>(i.model())) return i.data(DataSetModel::RawValueRole);
+    static_assert(int(DataSetModel::RawValueRole) == int(PagedQueryModel::RawValueRole));
+    if (const QVariant raw = i.data(DataSetModel::RawValueRole); raw.isValid()) return raw;
+    if (qobject_cast<const DataSetModel*>(i.model())) return {};   // a null stored value
     const QVariant v = i.data(Qt::EditRole);
     return v.isValid() ? v : i.data(Qt::DisplayRole);
 }
+
+// The data set behind a model (through the grid's proxies), if there is one.
+const DataSet* DataSetBehind(const QAbstractItemModel* model)
+{
+    while (model) {
+        if (const auto* m = qobject_cast<const DataSetModel*>(model)) return m->dataSet();
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model);
+        model = proxy ? proxy->sourceModel() : nullptr;
+    }
+    return nullptr;
+}
+
+// A model column's declared type: the field kind of the data set behind it.
+report::FieldType ModelColumnType(const QAbstractItemModel* model, int column)
+{
+    const DataSet* ds = DataSetBehind(model);
+    if (!ds || column < 0 || column >= ds->fieldCount()) return report::FieldType::Unknown;
+    // A proxy keeps the source's columns (the grid's proxy only sorts and filters).
+    return report::FieldTypeOfKind(ds->fieldDef(column).kind);
+}
+
+// Shows why an export wrote nothing.
+void ShowExportFailure(const report::ExportError& e)
+{
+    ShowErrorBox(e.text);
+}
+
+// The save dialog's title for the call in hand.
+class DialogTitleScope {
+public:
+    explicit DialogTitleScope(const QString& title) : old_(DialogTitle()) { DialogTitle() = title; }
+    ~DialogTitleScope() { DialogTitle() = old_; }
+    DialogTitleScope(const DialogTitleScope&) = delete;
+    DialogTitleScope& operator=(const DialogTitleScope&) = delete;
+
+private:
+    QString old_;
+};
 
 // Models that fetch in pages are fetched to their end before an export.
 void FetchAll(QAbstractItemModel* model)
@@ -73,6 +124,7 @@ public:
     {
         return CellValue(m_->index(row, field));
     }
+    report::FieldType fieldType(int field) const override { return ModelColumnType(m_, field); }
 
 private:
     const QAbstractItemModel* m_;
@@ -101,11 +153,31 @@ QString ExportFileNameForFilter(const QString& fileName, const QString& filter)
     return fileName + QStringLiteral(".xlsx");
 }
 
-void AskExportFileName(const QString& proposedName, QString& fileName)
+QString ExportDialogTitle()
+{
+    return DialogTitle();
+}
+
+QString SafeFileName(const QString& proposed)
+{
+    static const QString kUnsafe = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    name.reserve(proposed.size());
+    for (const QChar c : proposed)
+        name += (kUnsafe.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f) ? QLatin1Char('-') : c;
+    name = name.trimmed();
+    // A leading dot hides the file, trailing dots and blanks vanish on some systems.
+    while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' '))) name.chop(1);
+    return name.isEmpty() ? QStringLiteral("export") : name;
+}
+
+void AskExportFileName(const QString& proposedName, QString& fileName, const QString& dialogTitle)
 {
     fileName.clear();
+    const DialogTitleScope title(dialogTitle);
     const QStringList filters = ExportFileFilters();
-    const QString proposed = ExportFileNameForFilter(proposedName, filters.first());
+    const QString proposed = ExportFileNameForFilter(SafeFileName(proposedName), filters.first());
     QString chosen, filter;
     if (!RunFileDialog(proposed, filters, chosen, filter) || chosen.isEmpty()) return;
     fileName = ExportFileNameForFilter(chosen, filter.isEmpty() ? filters.first() : filter);
@@ -122,6 +194,11 @@ GridRowSource::GridRowSource(QTableView* grid) : grid_(grid)
         columns_ << logical;
         titles_ << model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
     }
+}
+
+report::FieldType GridRowSource::fieldType(int field) const
+{
+    return ModelColumnType(grid_->model(), columns_.value(field, -1));
 }
 
 int GridRowSource::rowCount() const
@@ -144,11 +221,13 @@ void ExportGridToFile(QTableView* grid, const QString& fileName, const QString& 
 
 bool ExportGrid(QTableView* grid, const QString& title)
 {
-    QString proposed = title;
-    if (const int slash = proposed.indexOf(QLatin1Char('/')); slash >= 0) proposed[slash] = QLatin1Char('-');
     QString fileName;
-    AskExportFileName(proposed, fileName);
-    ExportGridToFile(grid, fileName, title);
+    AskExportFileName(title, fileName, TranslateText(QStringLiteral("导出")) + QStringLiteral(" - ") + title);
+    try {
+        ExportGridToFile(grid, fileName, title);
+    } catch (const report::ExportError& e) {
+        ShowExportFailure(e);
+    }
     return false;
 }
 
@@ -167,19 +246,25 @@ bool ExportDataSetToFile(const QAbstractItemModel* dataSet, const QString& fileN
     return ExportDataSetToFile(ModelFieldSource(dataSet), fileName, title);
 }
 
-bool ExportDataSet(const report::RowSource& dataSet, const QString& title)
+bool ExportDataSet(const report::RowSource& dataSet, const QString& title, const QString& dialogTitle)
 {
     if (dataSet.rowCount() == 0) return false;
     QString fileName;
-    AskExportFileName(title, fileName);
-    return ExportDataSetToFile(dataSet, fileName, title);
+    AskExportFileName(title, fileName,
+                      dialogTitle.isEmpty() ? TranslateText(QStringLiteral("导出")) + QStringLiteral(" - ") + title : dialogTitle);
+    try {
+        return ExportDataSetToFile(dataSet, fileName, title);
+    } catch (const report::ExportError& e) {
+        ShowExportFailure(e);
+        return false;
+    }
 }
 
-bool ExportDataSet(const QAbstractItemModel* dataSet, const QString& title)
+bool ExportDataSet(const QAbstractItemModel* dataSet, const QString& title, const QString& dialogTitle)
 {
     if (!dataSet) return false;
     FetchAll(const_cast<QAbstractItemModel*>(dataSet));
-    return ExportDataSet(ModelFieldSource(dataSet), title);
+    return ExportDataSet(ModelFieldSource(dataSet), title, dialogTitle);
 }
 
 bool ExportGridToXls(QTableView* grid, const QString& fileName)
@@ -192,7 +277,8 @@ bool ExportGridToXls(QTableView* grid, const QString& fileName)
         GridRowSource rows(grid);
         report::WriteXlsx(report::ExportTable::allFields(&rows), ExportFileNameForFilter(fileName, ExportFileFilters().first()), QString());
         return true;
-    } catch (const std::exception&) {
+    } catch (const report::ExportError& e) {
+        ShowExportFailure(e);
         return false;
     }
 }

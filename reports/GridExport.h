@@ -15,27 +15,40 @@ class QWidget;
 using ExportFileDialog = std::function<bool(const QString& proposed, const QStringList& filters, QString& fileName,
                                             QString& chosenFilter)>;
 void SetExportFileDialog(ExportFileDialog dialog);   // empty: the program's own QFileDialog
+// The title of the save dialog that is asking now (what the file will hold); a
+// replaced dialog reads it while it runs.
+QString ExportDialogTitle();
+// A name proposed for a file made safe to save under: characters that separate folders
+// or that file systems refuse (/ \ : * ? " < > | and control characters) become "-",
+// leading dots and trailing dots and blanks go; an empty name becomes "export". Every
+// export and print-to-file dialog proposes its name through it.
+QString SafeFileName(const QString& proposed);
 QStringList ExportFileFilters();                      // "Excel files (*.xlsx)", "HTML files (*.html *.htm)", "RTF files (*.rtf)"
 
-// Asks for the file of an export. The proposed name ends in ".xlsx" (".xls" gets an
-// "x", any other name gets ".xlsx"). The chosen name is made to end as the chosen
-// filter says, so that the type chosen is the type written. Empty when cancelled.
-void AskExportFileName(const QString& proposedName, QString& fileName);
+// Asks for the file of an export, under the dialog title given (empty: the dialog's
+// own). The proposed name is made safe and ends in ".xlsx" (".xls" gets an "x", any
+// other name gets ".xlsx"). The chosen name is made to end as the chosen filter says,
+// so that the type chosen is the type written. Empty when cancelled.
+void AskExportFileName(const QString& proposedName, QString& fileName, const QString& dialogTitle = {});
 // The name as an export of the given filter writes it.
 QString ExportFileNameForFilter(const QString& fileName, const QString& filter);
 
 // Writes the grid's visible columns, titled as the grid titles them, and all its rows
-// in the form the file name's ending chooses; nothing for an empty name. Throws
-// report::ExportError.
+// in the form the file name's ending chooses; nothing for an empty name. A column's
+// cells are typed by its field's type. Throws report::ExportError.
 void ExportGridToFile(QTableView* grid, const QString& fileName, const QString& sheetName);
-// Asks for a file (the title with its first "/" made "-" is proposed) and writes the grid. Always false.
+// Asks for a file (the title made safe is proposed) and writes the grid; a file that
+// cannot be written is named in an error box with the reason. Always false.
 bool ExportGrid(QTableView* grid, const QString& title);
-// A data set: every field a column titled by its field name. False when empty or cancelled.
-bool ExportDataSet(const report::RowSource& dataSet, const QString& title);
-bool ExportDataSet(const QAbstractItemModel* dataSet, const QString& title);
+// A data set: every field a column titled by its field name. False when empty,
+// cancelled or not written (an error box names the file and the reason). dialogTitle
+// says what the file holds when one command saves several files.
+bool ExportDataSet(const report::RowSource& dataSet, const QString& title, const QString& dialogTitle = {});
+bool ExportDataSet(const QAbstractItemModel* dataSet, const QString& title, const QString& dialogTitle = {});
 bool ExportDataSetToFile(const report::RowSource& dataSet, const QString& fileName, const QString& title);
 bool ExportDataSetToFile(const QAbstractItemModel* dataSet, const QString& fileName, const QString& title);
-// The whole grid to a workbook; an empty grid shows "没有可导出的数据". False on any error.
+// The whole grid to a workbook; an empty grid shows "没有可导出的数据". False on any
+// error (a file not written is named in an error box).
 bool ExportGridToXls(QTableView* grid, const QString& fileName);
 
 // Fills menu with one item per template of the module ("Pm" + ReportNo, the
@@ -51,6 +64,7 @@ public:
     QStringList fieldNames() const override { return titles_; }
     int rowCount() const override;
     QVariant value(int row, int field) const override;
+    report::FieldType fieldType(int field) const override;
 
 private:
     QTableView* grid_;

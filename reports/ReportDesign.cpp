@@ -1,6 +1,7 @@
 #include "ReportDesign.h"
 
 #include "DmBrim.h"
+#include "GridExport.h"
 #include "Language.h"
 #include "MessageBox.h"
 #include "ReportDesigner.h"
@@ -8,6 +9,7 @@
 #include "TemplateDialogs.h"
 #include "TemplateFactory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTableView>
@@ -92,7 +94,13 @@ std::optional<StoredReport> TfrmReportDesign::currentRow() const
 bool TfrmReportDesign::loadTemplate(const QByteArray& bytes)
 {
     if (bytes.isEmpty()) {
-        // A template not designed yet: a list of the caller's fields to start from.
+        // A template not designed yet: the caller's list as it prints by default, else a
+        // list of the caller's fields to start from.
+        if (!startTemplate.bands.isEmpty()) {
+            frReport1 = startTemplate;
+            frReport1.name = reportFileName;
+            return true;
+        }
         const QStringList fields = frDBDataSet1.sources.isEmpty() ? QStringList() : frDBDataSet1.sources.first().second->fieldNames();
         frReport1 = MakeListTemplate(reportFileName, fields);
         return true;
@@ -224,11 +232,11 @@ void TfrmReportDesign::suitbSaveClick()
 {
     const auto row = currentRow();
     if (!row) return;
-    const QString chosen = askExportFile(row->reportName);
+    const QString chosen = askExportFile(SafeFileName(row->reportName));
     if (chosen.isEmpty()) return;
     QFile f(ReportStore::exportedFileName(chosen));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(row->report) != row->report.size()) {
-        ShowErrorBox(QStringLiteral("无法写入文件: %1").arg(f.fileName()));
+        ShowErrorBox(TranslateText(QStringLiteral("无法写入文件: %1 (%2)")).arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
         return;
     }
     f.close();
@@ -255,12 +263,13 @@ void TfrmReportDesign::bQuitExecute()
 }
 
 void RunPrintMenuItem(const QString& itemName, const QString& moduleNo, const ReportInputs& inputs, QWidget* parent,
-                      const report::PrintPreparation& prepare)
+                      const report::PrintPreparation& prepare, const report::ReportTemplate* startTemplate)
 {
     if (itemName == QLatin1String("Designer")) {
         TfrmReportDesign manager(parent);
         manager.strPrintModule = moduleNo;
         manager.frDBDataSet1 = inputs;
+        if (startTemplate) manager.startTemplate = *startTemplate;
         manager.exec();
         return;
     }

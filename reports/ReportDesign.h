@@ -27,6 +27,9 @@ public:
     report::ReportInputs frDBDataSet1;      // the calling window's rows
     report::ReportTemplate frReport1;       // the template in hand
     QString reportFileName;                 // the report's file name while designed
+    // What a new template without a model starts from: the caller's default list when
+    // it has one (no bands: a plain list of the rows' fields).
+    report::ReportTemplate startTemplate;
 
     QToolBar* suitbHead;
     QAction *suitbAdd, *suitbEdit, *suitbPrint, *suitbDeleteOrder, *suitbSave, *suitbQuery, *suitbQuit;
@@ -66,5 +69,6 @@ protected:
 // The root form's print-menu click: "Designer" opens the manager for the module on
 // the window's rows (then the caller rebuilds its menu); a template item ("Pm" +
 // ReportNo) is shown or printed with the window's variables.
+// startTemplate: what a new template starts from in the manager (nullptr: the rows' fields).
 void RunPrintMenuItem(const QString& itemName, const QString& moduleNo, const report::ReportInputs& inputs, QWidget* parent,
-                      const report::PrintPreparation& prepare = {});
+                      const report::PrintPreparation& prepare = {}, const report::ReportTemplate* startTemplate = nullptr);

@@ -3,11 +3,13 @@
 #include "DataSet.h"
 #include "Globals.h"
 #include "GridExport.h"
+#include "ListTemplate.h"
 #include "MessageBox.h"
 #include "ReportDesign.h"
 #include "ReportOutput.h"
 #include "Root.h"
 
+#include <QMenu>
 #include <optional>
 
 namespace report {
@@ -99,6 +101,17 @@ void PrintWithWindow(TfrmRoot* window, const QString& reportNo)
         }
     };
     try {
+        if (reportNo == QLatin1String(kDefaultListItem)) {
+            // The list as the operator sees it, made now from the grid's column set-up.
+            const TBrimGrid* grid = DefaultListGrid(window);
+            if (!grid) return;
+            const ReportTemplate tmpl = DefaultListTemplate(*grid, window->frDBDataSet1, window->windowTitle());
+            ReportInputs inputs = sources.inputs;
+            inputs.title = window->windowTitle();
+            prepare(tmpl, inputs);
+            ShowOrPrintReport(tmpl, inputs, window);
+            return;
+        }
         RunPrintMenuItem(QStringLiteral("Pm") + reportNo, window->ModuleNo(), sources.inputs, window, prepare);
     } catch (const ReportError& e) {
         // A template the engine cannot read, a field it does not know, no printer.
@@ -112,7 +125,10 @@ void OpenDesignerWithWindow(TfrmRoot* window)
 {
     WindowReportSources sources(window);
     ApplyVariables(WindowReportVariables(window, nullptr), sources.inputs);
-    RunPrintMenuItem(QStringLiteral("Designer"), window->ModuleNo(), sources.inputs, window);
+    std::optional<ReportTemplate> start;
+    if (const TBrimGrid* grid = DefaultListGrid(window))
+        start = DefaultListTemplate(*grid, window->frDBDataSet1, window->windowTitle());
+    RunPrintMenuItem(QStringLiteral("Designer"), window->ModuleNo(), sources.inputs, window, {}, start ? &*start : nullptr);
 }
 
 } // namespace
@@ -120,7 +136,11 @@ void OpenDesignerWithWindow(TfrmRoot* window)
 void InstallReportHooks()
 {
     TRootHooks& hooks = RootHooks();
-    hooks.loadReportMenu = &LoadReportMenu;
+    hooks.loadReportMenu = [](const QString& moduleNo, QMenu* menu) {
+        LoadReportMenu(moduleNo, menu);
+        // The print menu belongs to its window (TfrmRoot makes it its child).
+        AddDefaultListItem(qobject_cast<const TfrmRoot*>(menu->parent()), menu);
+    };
     hooks.printReport = &PrintWithWindow;
     hooks.openReportDesigner = &OpenDesignerWithWindow;
 }

@@ -1,5 +1,7 @@
 #include "ReportPreview.h"
 
+#include "GridExport.h"
+
 #include "Language.h"
 #include "MessageBox.h"
 
@@ -184,7 +186,7 @@ bool ReportPreviewWindow::saveAsPdf(const QString& fileName)
 
 void ReportPreviewWindow::onSavePdf()
 {
-    QString name = QFileDialog::getSaveFileName(this, TranslateText(QStringLiteral("保存PDF")), report_.title + QStringLiteral(".pdf"),
+    QString name = QFileDialog::getSaveFileName(this, TranslateText(QStringLiteral("保存PDF")), SafeFileName(report_.title) + QStringLiteral(".pdf"),
                                                 QStringLiteral("PDF (*.pdf)"));
     if (name.isEmpty()) return;
     if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");

@@ -1,14 +1,35 @@
 #include "RowSource.h"
 
+#include "Decimal.h"
+
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <algorithm>
 #include <numeric>
 
 namespace report {
+
+FieldType FieldTypeOfMetaType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
+        return FieldType::Number;
+    case QMetaType::QString: case QMetaType::QChar: case QMetaType::QByteArray: case QMetaType::QTime:
+        return FieldType::Text;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    default:
+        return typeId == QMetaType::fromType<Decimal>().id() ? FieldType::Number : FieldType::Unknown;
+    }
+}
 
 int RowSource::fieldIndex(const QString& name) const
 {
@@ -38,8 +59,15 @@ SqlQueryRowSource::SqlQueryRowSource(QSqlQuery& query)
 {
     const QSqlRecord rec = query.record();
     QStringList fields;
-    for (int i = 0; i < rec.count(); ++i) fields << rec.fieldName(i);
+    QVector<FieldType> types;
+    for (int i = 0; i < rec.count(); ++i) {
+        fields << rec.fieldName(i);
+        // The driver types a numeric column as a double even when, for exactness, it
+        // hands the values over as texts.
+        types << FieldTypeOfMetaType(rec.field(i).metaType().id());
+    }
     rows_.setFields(fields);
+    rows_.setFieldTypes(types);
     if (!query.isForwardOnly()) query.seek(QSql::BeforeFirstRow);
     while (query.next()) {
         QVariantList row;

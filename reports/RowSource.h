@@ -11,12 +11,19 @@ class QSqlQuery;
 
 namespace report {
 
+// What a field holds, as its source declares it. Exports type a whole column by it
+// (a numeric field is numbers in every row, a code field texts even when all digits);
+// Unknown leaves the decision to the column's values.
+enum class FieldType { Unknown, Number, Text, Date, DateTime };
+FieldType FieldTypeOfMetaType(int typeId);
+
 class RowSource {
 public:
     virtual ~RowSource() = default;
     virtual QStringList fieldNames() const = 0;
     virtual int rowCount() const = 0;
     virtual QVariant value(int row, int field) const = 0;
+    virtual FieldType fieldType(int field) const { Q_UNUSED(field); return FieldType::Unknown; }
 
     // Index of a field, -1 when the source has none of that name.
     int fieldIndex(const QString& name) const;
@@ -35,12 +42,15 @@ public:
     QStringList fieldNames() const override { return fields_; }
     int rowCount() const override { return int(rows_.size()); }
     QVariant value(int row, int field) const override;
+    FieldType fieldType(int field) const override { return types_.value(field, FieldType::Unknown); }
     void setFields(const QStringList& fields) { fields_ = fields; }
+    void setFieldTypes(const QVector<FieldType>& types) { types_ = types; }
     void appendRow(const QVariantList& row) { rows_.append(row); }
     void reserve(int n) { rows_.reserve(n); }
 
 private:
     QStringList fields_;
+    QVector<FieldType> types_;
     QVector<QVariantList> rows_;
 };
 
@@ -52,6 +62,7 @@ public:
     QStringList fieldNames() const override { return rows_.fieldNames(); }
     int rowCount() const override { return rows_.rowCount(); }
     QVariant value(int row, int field) const override { return rows_.value(row, field); }
+    FieldType fieldType(int field) const override { return rows_.fieldType(field); }   // the driver's column types
 
 private:
     MemoryRowSource rows_;
@@ -80,6 +91,7 @@ public:
     QStringList fieldNames() const override { return base_->fieldNames(); }
     int rowCount() const override { return int(order_.size()); }
     QVariant value(int row, int field) const override { return base_->value(order_.at(row), field); }
+    FieldType fieldType(int field) const override { return base_->fieldType(field); }
 
 private:
     const RowSource* base_;

@@ -3,8 +3,10 @@
 #include "ReportValue.h"
 
 #include "Decimal.h"
+#include "Language.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -42,49 +44,116 @@ struct Cell {
     QString text;
 };
 
-Cell CellOf(const QVariant& v)
+// A value's own type, for columns whose source does not declare one.
+FieldType TypeOfValue(const QVariant& v)
+{
+    if (IsDecimalVariant(v)) return FieldType::Number;
+    return FieldTypeOfMetaType(v.typeId());
+}
+
+// The database's exact numerics may arrive as texts ("12.5000"): a text with a
+// decimal point that reads as a number.
+bool IsNumericText(const QString& text)
+{
+    Decimal d;
+    return text.contains(QLatin1Char('.')) && Value::text(text).toNumber(d);
+}
+
+// The type of each written column: the source's declaration, else the type of the
+// column's first value; a column of texts is numbers only when every text in it is
+// an exact numeric one. Never decided cell by cell, so that a column sums whole.
+QVector<FieldType> ColumnTypes(const ExportTable& table)
+{
+    QVector<FieldType> types;
+    const int rows = table.rows ? table.rows->rowCount() : 0;
+    for (int field : table.columns) {
+        FieldType t = table.rows ? table.rows->fieldType(field) : FieldType::Unknown;
+        if (t == FieldType::Unknown) {
+            bool sawText = false, allNumeric = true;
+            for (int r = 0; r < rows && t == FieldType::Unknown; ++r) {
+                const QVariant v = table.rows->value(r, field);
+                if (!v.isValid() || v.isNull()) continue;
+                const FieldType own = TypeOfValue(v);
+                if (own == FieldType::Text || own == FieldType::Unknown) {
+                    const QString text = v.toString();
+                    if (text.isEmpty()) continue;
+                    sawText = true;
+                    if (!IsNumericText(text)) { allNumeric = false; t = FieldType::Text; }
+                } else if (!sawText) {
+                    t = own;
+                }
+            }
+            if (t == FieldType::Unknown) t = sawText && allNumeric ? FieldType::Number : FieldType::Text;
+        }
+        types << t;
+    }
+    return types;
+}
+
+Cell TextCell(const QString& text)
+{
+    Cell c;
+    c.text = text;
+    c.kind = text.isEmpty() ? Cell::Empty : Cell::Text;
+    return c;
+}
+
+// A value written into a column of the given type.
+Cell CellOf(const QVariant& v, FieldType column)
 {
     Cell c;
     if (!v.isValid() || v.isNull()) return c;
-    if (IsDecimalVariant(v)) {
-        const Decimal d = v.value<Decimal>();
-        c.kind = Cell::Number;
-        c.number = d.toDouble();
-        c.text = d.toString();
-        return c;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float: case QMetaType::Long:
-        c.kind = Cell::Number;
-        c.number = v.toDouble();
-        return c;
-    case QMetaType::QDate:
-        c.kind = Cell::Date;
-        c.time = QDateTime(v.toDate(), QTime(0, 0));
-        return c;
-    case QMetaType::QDateTime:
-        c.time = v.toDateTime();
-        c.kind = c.time.time() == QTime(0, 0) ? Cell::Date : Cell::DateTime;
-        return c;
-    case QMetaType::Bool:
-        c.kind = Cell::Number;
-        c.number = v.toBool() ? 1 : 0;
-        return c;
-    default: {
-        c.text = v.toString();
-        // The database's exact numerics arrive as texts with a decimal point ("12.5000");
-        // codes, even all-digit ones, carry none and stay texts.
-        Decimal d;
-        if (c.text.contains(QLatin1Char('.')) && Value::text(c.text).toNumber(d)) {
+    switch (column) {
+    case FieldType::Number: {
+        if (IsDecimalVariant(v)) {
+            const Decimal d = v.value<Decimal>();
             c.kind = Cell::Number;
             c.number = d.toDouble();
-        } else {
-            c.kind = c.text.isEmpty() ? Cell::Empty : Cell::Text;
+            c.text = d.toString();
+            return c;
         }
+        if (v.typeId() == QMetaType::Bool) {
+            c.kind = Cell::Number;
+            c.number = v.toBool() ? 1 : 0;
+            return c;
+        }
+        const FieldType own = TypeOfValue(v);
+        if (own == FieldType::Number) {
+            c.kind = Cell::Number;
+            c.number = v.toDouble();
+            return c;
+        }
+        // A numeric field's value handed over as text ("5", "5.50"): a number all the same.
+        bool ok = false;
+        const QString text = v.toString().trimmed();
+        const Decimal d = Decimal::fromString(text, &ok);
+        if (!ok) return TextCell(v.toString());
+        c.kind = Cell::Number;
+        c.number = d.toDouble();
+        c.text = text;
         return c;
     }
+    case FieldType::Date:
+    case FieldType::DateTime:
+        if (v.typeId() == QMetaType::QDate) {
+            c.kind = Cell::Date;
+            c.time = QDateTime(v.toDate(), QTime(0, 0));
+            return c;
+        }
+        if (v.typeId() == QMetaType::QDateTime) {
+            c.time = v.toDateTime();
+            c.kind = c.time.time() == QTime(0, 0) ? Cell::Date : Cell::DateTime;
+            return c;
+        }
+        return TextCell(v.toString());
+    case FieldType::Text:
+    case FieldType::Unknown:
+        break;
     }
+    if (IsDecimalVariant(v)) return TextCell(v.value<Decimal>().toString());
+    if (v.typeId() == QMetaType::QDate) return TextCell(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    if (v.typeId() == QMetaType::QDateTime) return TextCell(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return TextCell(v.toString());
 }
 
 QString DisplayText(const Cell& c)
@@ -99,9 +168,9 @@ QString DisplayText(const Cell& c)
     return {};
 }
 
-QString DisplayText(const QVariant& v)
+QString DisplayText(const QVariant& v, FieldType column)
 {
-    const Cell c = CellOf(v);
+    const Cell c = CellOf(v, column);
     if (c.kind == Cell::Text || c.kind == Cell::Empty) return c.text;
     if (c.kind == Cell::Number && (v.typeId() == QMetaType::QString || !c.text.isEmpty())) return c.text.isEmpty() ? v.toString() : c.text;
     return DisplayText(c);
@@ -118,10 +187,16 @@ QString SheetNameFor(const QString& name)
     return s.left(31);
 }
 
+// The message of a file that could not be written: the file and the reason.
+[[noreturn]] void ThrowNotWritten(const QString& fileName, const QString& reason)
+{
+    throw ExportError(TranslateText(QStringLiteral("无法写入文件: %1 (%2)")).arg(QDir::toNativeSeparators(fileName), reason));
+}
+
 void CheckWritable(const QString& fileName)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+    if (!f.open(QIODevice::WriteOnly)) ThrowNotWritten(fileName, f.errorString());
 }
 
 QString HtmlEscape(const QString& s)
@@ -152,7 +227,7 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
     options.constant_memory = LXW_TRUE;   // rows go straight to disk: exports of a million rows stay small
     options.use_zip64 = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
-    if (!wb) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+    if (!wb) ThrowNotWritten(fileName, QStringLiteral("libxlsxwriter"));
     const QByteArray sheet = SheetNameFor(sheetName).toUtf8();
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.isEmpty() ? nullptr : sheet.constData());
     if (!ws) ws = workbook_add_worksheet(wb, nullptr);
@@ -167,10 +242,11 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
         worksheet_write_string(ws, 0, lxw_col_t(c), table.titles.at(c).toUtf8().constData(), titleFormat);
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::max(10.0, std::min(40.0, table.titles.at(c).size() * 2.2)), nullptr);
     }
+    const QVector<FieldType> types = ColumnTypes(table);
     const int rows = table.rows ? table.rows->rowCount() : 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < table.columns.size(); ++c) {
-            const Cell cell = CellOf(table.rows->value(r, table.columns.at(c)));
+            const Cell cell = CellOf(table.rows->value(r, table.columns.at(c)), types.at(c));
             const lxw_row_t row = lxw_row_t(r + 1);
             const lxw_col_t col = lxw_col_t(c);
             switch (cell.kind) {
@@ -190,13 +266,13 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
     }
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR)
-        throw ExportError(QStringLiteral("无法写入文件: %1 (%2)").arg(fileName, QString::fromLatin1(lxw_strerror(rc))));
+        ThrowNotWritten(fileName, QString::fromLatin1(lxw_strerror(rc)));
 }
 
 void WriteHtml(const ExportTable& table, const QString& fileName, const QString& title)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ThrowNotWritten(fileName, f.errorString());
     QTextStream out(&f);
     out.setEncoding(QStringConverter::Utf8);
     out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << HtmlEscape(title) << "</title>\n"
@@ -204,25 +280,26 @@ void WriteHtml(const ExportTable& table, const QString& fileName, const QString&
         << "</head><body>\n<table>\n<tr>";
     for (const QString& t : table.titles) out << "<th>" << HtmlEscape(t) << "</th>";
     out << "</tr>\n";
+    const QVector<FieldType> types = ColumnTypes(table);
     const int rows = table.rows ? table.rows->rowCount() : 0;
     for (int r = 0; r < rows; ++r) {
         out << "<tr>";
-        for (int c : table.columns) {
-            const QVariant v = table.rows->value(r, c);
-            const bool number = CellOf(v).kind == Cell::Number;
-            out << (number ? "<td class=\"n\">" : "<td>") << HtmlEscape(DisplayText(v)) << "</td>";
+        for (int c = 0; c < table.columns.size(); ++c) {
+            const QVariant v = table.rows->value(r, table.columns.at(c));
+            const bool number = CellOf(v, types.at(c)).kind == Cell::Number;
+            out << (number ? "<td class=\"n\">" : "<td>") << HtmlEscape(DisplayText(v, types.at(c))) << "</td>";
         }
         out << "</tr>\n";
     }
     out << "</table>\n</body></html>\n";
     out.flush();
-    if (f.error() != QFileDevice::NoError) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+    if (f.error() != QFileDevice::NoError) ThrowNotWritten(fileName, f.errorString());
 }
 
 void WriteRtf(const ExportTable& table, const QString& fileName, const QString& title)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ThrowNotWritten(fileName, f.errorString());
     QTextStream out(&f);
     out.setEncoding(QStringConverter::Latin1);   // everything beyond ASCII goes as \u escapes
     out << "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset134 WenQuanYi Micro Hei;}}\n";
@@ -238,18 +315,20 @@ void WriteRtf(const ExportTable& table, const QString& fileName, const QString& 
     rowStart();
     for (const QString& t : table.titles) out << "\\pard\\intbl\\b " << RtfEscape(t) << "\\b0\\cell ";
     out << "\\row\n";
+    const QVector<FieldType> types = ColumnTypes(table);
     const int rows = table.rows ? table.rows->rowCount() : 0;
     for (int r = 0; r < rows; ++r) {
         rowStart();
-        for (int c : table.columns) {
-            const QVariant v = table.rows->value(r, c);
-            out << (CellOf(v).kind == Cell::Number ? "\\pard\\intbl\\qr " : "\\pard\\intbl ") << RtfEscape(DisplayText(v)) << "\\cell ";
+        for (int c = 0; c < table.columns.size(); ++c) {
+            const QVariant v = table.rows->value(r, table.columns.at(c));
+            const FieldType type = types.at(c);
+            out << (CellOf(v, type).kind == Cell::Number ? "\\pard\\intbl\\qr " : "\\pard\\intbl ") << RtfEscape(DisplayText(v, type)) << "\\cell ";
         }
         out << "\\row\n";
     }
     out << "\\pard\\par}\n";
     out.flush();
-    if (f.error() != QFileDevice::NoError) throw ExportError(QStringLiteral("无法写入文件: %1").arg(fileName));
+    if (f.error() != QFileDevice::NoError) ThrowNotWritten(fileName, f.errorString());
 }
 
 void WriteTable(const ExportTable& table, const QString& fileName, const QString& sheetName)

@@ -196,7 +196,7 @@ TEST_F(ExportFiles, GridExportTitlesColumnsAsTheGridShows)
     });
     EXPECT_FALSE(ExportGrid(&grid, QStringLiteral("采购/订单/明细")));
     SetExportFileDialog({});
-    EXPECT_EQ(proposal, QStringLiteral("采购-订单/明细.xlsx"));   // only the first "/" is replaced
+    EXPECT_EQ(proposal, QStringLiteral("采购-订单-明细.xlsx"));   // no "/" is left to make a folder of
     const Sheet s = ReadXlsx(target + QStringLiteral(".xlsx"));
     EXPECT_EQ(s.name, QStringLiteral("采购_订单_明细"));
     ASSERT_EQ(s.rows.size(), 3);
@@ -363,5 +363,158 @@ TEST(DataSetReport, SumsExactDecimals)
     EXPECT_TRUE(r.pageTexts(0).contains(QStringLiteral("60.3000")));
     EXPECT_TRUE(r.pageTexts(0).contains(QStringLiteral("20.1000")));
 }
+
+} // namespace
+
+// ---- safe names, failures and cell types ----------------------------------------
+
+namespace {
+
+struct SafeNameCase {
+    const char* proposed;
+    const char* safe;
+};
+
+class SafeNames : public ::testing::TestWithParam<SafeNameCase> {};
+
+TEST_P(SafeNames, NothingInAProposedNameMakesAFolderOrIsRefused)
+{
+    EXPECT_EQ(SafeFileName(QString::fromUtf8(GetParam().proposed)), QString::fromUtf8(GetParam().safe));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SafeNames, ::testing::Values(
+    SafeNameCase{"费用/收入类别", "费用-收入类别"},
+    SafeNameCase{"a/b\\c:d*e?f\"g<h>i|j", "a-b-c-d-e-f-g-h-i-j"},
+    SafeNameCase{"商品\t资料\n", "商品-资料-"},
+    SafeNameCase{"../../etc/passwd", "-..-etc-passwd"},
+    SafeNameCase{"  报表.  ", "报表"},
+    SafeNameCase{"///", "---"},
+    SafeNameCase{"", "export"},
+    SafeNameCase{"采购订单-CG001.xls", "采购订单-CG001.xls"}));
+
+TEST_F(ExportFiles, ATreeCaptionWithASlashIsProposedAsOneFileAndWritten)
+{
+    MemoryRowSource rows({QStringLiteral("TypeCode")});
+    rows.appendRow({QStringLiteral("01")});
+    QString proposal;
+    SetExportFileDialog([&](const QString& proposed, const QStringList& filters, QString& fileName, QString& filter) {
+        proposal = proposed;
+        fileName = dir.filePath(proposed);   // the clerk accepts the name as proposed
+        filter = filters.first();
+        return true;
+    });
+    EXPECT_TRUE(ExportDataSet(rows, QStringLiteral("费用/收入类别")));
+    SetExportFileDialog({});
+    EXPECT_EQ(proposal, QStringLiteral("费用-收入类别.xlsx"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("费用-收入类别.xlsx"))));
+}
+
+// Every export command says so when its file cannot be written: the file and the reason.
+TEST_F(ExportFiles, AWriteThatFailsIsReportedWithTheFileAndTheReason)
+{
+    RecordingMessageBoxes boxes;
+    QStandardItemModel model(1, 1);
+    model.setHorizontalHeaderLabels({QStringLiteral("商品")});
+    model.setData(model.index(0, 0), QStringLiteral("可乐"));
+    QTableView grid;
+    grid.setModel(&model);
+    MemoryRowSource rows({QStringLiteral("A")});
+    rows.appendRow({1});
+    const QString folder = dir.filePath(QStringLiteral("missing"));   // no such folder
+    const struct { const char* name; const char* typed; int filter; std::function<bool()> run; } cases[] = {
+        {"grid to a workbook", "g", 0, [&] { return ExportGrid(&grid, QStringLiteral("商品")); }},
+        {"grid to HTML", "h", 1, [&] { return ExportGrid(&grid, QStringLiteral("商品")); }},
+        {"grid to RTF", "r", 2, [&] { return ExportGrid(&grid, QStringLiteral("商品")); }},
+        {"data set", "d", 0, [&] { return ExportDataSet(rows, QStringLiteral("商品")); }},
+        {"grid to xls", nullptr, 0, [&] { return ExportGridToXls(&grid, folder + QStringLiteral("/x.xls")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        SetExportFileDialog([&](const QString&, const QStringList& filters, QString& fileName, QString& filter) {
+            fileName = folder + QLatin1Char('/') + QString::fromLatin1(c.typed);
+            filter = filters.at(c.filter);
+            return true;
+        });
+        EXPECT_FALSE(c.run());
+        SetExportFileDialog({});
+        const QStringList errors = boxes.messagesOfKind(mbkError);
+        ASSERT_EQ(errors.size(), 1) << qPrintable(boxes.messages().join('|'));
+        EXPECT_TRUE(errors.first().startsWith(QStringLiteral("无法写入文件: "))) << qPrintable(errors.first());
+        EXPECT_TRUE(errors.first().contains(QDir::toNativeSeparators(folder))) << qPrintable(errors.first());
+        EXPECT_TRUE(errors.first().contains(QStringLiteral("No such file or directory"))) << qPrintable(errors.first());
+    }
+    EXPECT_FALSE(QDir(folder).exists());
+}
+
+TEST_F(ExportFiles, TheDialogTitleSaysWhatTheFileHolds)
+{
+    MemoryRowSource rows({QStringLiteral("A")});
+    rows.appendRow({1});
+    QStringList titles;
+    SetExportFileDialog([&](const QString&, const QStringList&, QString&, QString&) {
+        titles << ExportDialogTitle();
+        return false;
+    });
+    ExportDataSet(rows, QStringLiteral("辅助条码"), QStringLiteral("导出辅助条码（第二个文件）"));
+    ExportDataSet(rows, QStringLiteral("商品类别"));
+    SetExportFileDialog({});
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("导出辅助条码（第二个文件）"), QStringLiteral("导出 - 商品类别")}));
+    EXPECT_TRUE(ExportDialogTitle().isEmpty());   // only while it asks
+}
+
+// A numeric field's cells are numbers whatever their value looks like, read through the
+// grid's model as the lists export them; a code field's are texts even when all digits.
+// (The reader gives whole numbers as integers, others as doubles: both are number cells.)
+struct CellTypeCase {
+    const char* name;
+    FieldKind kind;
+    QVariant stored;
+    QMetaType::Type readBack;
+    QVariant expected;
+};
+
+class ExportCellTypes : public ::testing::TestWithParam<CellTypeCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(ExportCellTypes, FollowTheFieldsType)
+{
+    const CellTypeCase& c = GetParam();
+    DataSet ds;
+    ds.addField(QStringLiteral("Value"), c.kind, 18, c.kind == FieldKind::Decimal ? 2 : -1);
+    ds.createDataSet();
+    ds.append();
+    ds.setValue(QStringLiteral("Value"), c.stored);
+    ds.post();
+    DataSetModel model(&ds);
+    QTableView grid;
+    grid.setModel(&model);
+    const QString file = dir.filePath(QStringLiteral("cells.xlsx"));
+    ExportGridToFile(&grid, file, QStringLiteral("cells"));
+    const Sheet s = ReadXlsx(file);
+    ASSERT_EQ(s.rows.size(), 2);
+    const QVariant cell = s.rows.at(1).value(0);
+    EXPECT_EQ(cell.typeId(), int(c.readBack)) << cell.typeName();
+    EXPECT_EQ(cell, c.expected);
+
+    // The same through a plain row source that declares the column's type.
+    MemoryRowSource rows({QStringLiteral("Value")});
+    rows.setFieldTypes({FieldTypeOfKind(c.kind)});
+    rows.appendRow({c.stored.typeId() == QMetaType::fromType<::Decimal>().id() ? QVariant(c.stored.value<::Decimal>().toNormalizedString())
+                                                                               : c.stored});
+    WriteXlsx(ExportTable::allFields(&rows), file, QString());
+    const QVariant again = ReadXlsx(file).rows.at(1).value(0);
+    EXPECT_EQ(again.typeId(), int(c.readBack)) << again.typeName();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, ExportCellTypes, ::testing::Values(
+    CellTypeCase{"whole_amount", FieldKind::Decimal, QVariant::fromValue(::Decimal::fromString(QStringLiteral("5"))), QMetaType::LongLong, qlonglong(5)},
+    CellTypeCase{"fractional_amount", FieldKind::Decimal, QVariant::fromValue(::Decimal::fromString(QStringLiteral("5.50"))), QMetaType::Double, 5.5},
+    CellTypeCase{"zero_amount", FieldKind::Decimal, QVariant::fromValue(::Decimal::fromString(QStringLiteral("0"))), QMetaType::LongLong, qlonglong(0)},
+    CellTypeCase{"code_of_digits", FieldKind::Text, QStringLiteral("001"), QMetaType::QString, QStringLiteral("001")},
+    CellTypeCase{"code_with_a_point", FieldKind::Text, QStringLiteral("1.50"), QMetaType::QString, QStringLiteral("1.50")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "RowSource.h"
 #include "SqlUtil.h"
 #include "TemplateFactory.h"
+#include "PdfText.h"
 #include "TestServer.h"
 
 #include <QBuffer>
@@ -18,27 +19,8 @@ using namespace report;
 
 namespace {
 
-QString PdfText(const QString& file, int page = 0)
-{
-    QProcess p;
-    QStringList args;
-    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << QStringLiteral("-layout") << file << QStringLiteral("-");
-    p.start(QStringLiteral("pdftotext"), args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int PdfPages(const QString& file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    p.waitForFinished(60000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
+using testsupport::PdfPages;
+using testsupport::PdfText;
 
 // Stand-ins for the amounts-in-words routines: they show what they were given.
 FunctionTable StandInFunctions(QStringList* seen = nullptr)

@@ -1,0 +1,196 @@
+#include "ListTemplate.h"
+
+#include "DataSet.h"
+#include "DataSetSource.h"
+#include "Grid/BrimGrid.h"
+#include "Language.h"
+#include "Root.h"
+#include "TemplateFactory.h"
+
+#include <QMenu>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+constexpr double kPortraitA4 = 210;
+
+// The pattern numbers print with: the grid's digits when it fixes them, else whole
+// numbers grouped and decimals with two to four places.
+QString ListNumberFormat(const TBrimGridColumn& c, const FieldDef* field)
+{
+    if (!c.displayFormat.isEmpty()) return c.displayFormat;
+    if (field && !field->displayFormat.isEmpty()) return field->displayFormat;
+    if (c.decimals == 0) return QStringLiteral("#,##0");
+    if (c.decimals > 0) return QStringLiteral("#,##0.") + QString(c.decimals, QLatin1Char('0'));
+    if (field && field->kind == FieldKind::Integer) return QStringLiteral("#,##0");
+    if (field && field->kind == FieldKind::Boolean) return {};
+    return QStringLiteral("#,##0.00##");
+}
+
+QString ListCaption(const QString& title)
+{
+    const auto [band, own] = SplitBandedTitle(title);
+    return band.isEmpty() ? own : band + QLatin1Char(' ') + own;
+}
+
+ReportObject FramedText(const QRectF& r, const QString& text, double size, Qt::Alignment align, bool bold = false)
+{
+    ReportObject o = MakeText(r, text, size, align | Qt::AlignVCenter, FrameAll);
+    o.bold = bold;
+    o.lineWidth = 0.15;
+    return o;
+}
+
+} // namespace
+
+ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout)
+{
+    ReportTemplate t;
+    t.name = name;
+
+    // Page and scale: the widths the list shows, in millimetres, fitted to the page.
+    double natural = 0;
+    for (const ListColumn& c : layout.columns) natural += std::max(8, c.widthPixels) * kMillimetresPerPixel;
+    const double margins = t.page.marginLeft + t.page.marginRight;
+    t.page.landscape = natural > kPortraitA4 - margins;
+    const double width = t.page.pageWidth() - margins;
+    const double scale = natural > 0 ? width / natural : 1;
+    const double size = std::max(kMinFontSize, kListFontSize * std::min(1.0, scale));
+    const double rowHeight = std::max(4.5, size * 0.65);
+
+    ReportBand title{BandType::ReportTitle, 11};
+    ReportObject head = MakeText(QRectF(0, 0, width, 9), QStringLiteral("[REPORTTITLE]"), 15, Qt::AlignCenter);
+    head.bold = true;
+    title.objects << head;
+    t.bands << title;
+
+    ReportBand pageHeader{BandType::PageHeader, 7};
+    ReportObject condition = MakeText(QRectF(0, 0, width * 0.75, 6),
+                                      TranslateText(QStringLiteral("查询条件：[查询条件]")), 8);
+    condition.wordWrap = true;
+    condition.stretch = true;
+    pageHeader.objects << condition
+                       << MakeText(QRectF(width * 0.75, 0, width * 0.25, 6), QStringLiteral("[DATE]"), 8,
+                                   Qt::AlignRight | Qt::AlignVCenter);
+    t.bands << pageHeader;
+
+    ReportBand captions{BandType::ColumnHeader, rowHeight + 2};
+    ReportBand lines{BandType::MasterData, rowHeight};
+    ReportBand summary{BandType::Summary, rowHeight + 1};
+    double x = 0;
+    double firstSumX = width;
+    for (const ListColumn& c : layout.columns) {
+        const double w = std::max(8, c.widthPixels) * kMillimetresPerPixel * scale;
+        ReportObject cap = FramedText(QRectF(x, 0, w, rowHeight + 2), c.caption, size, Qt::AlignHCenter, true);
+        cap.wordWrap = true;
+        captions.objects << cap;
+        ReportObject value = FramedText(QRectF(x, 0, w, rowHeight), QStringLiteral("[%1]").arg(c.field), size,
+                                  c.number ? Qt::AlignRight : Qt::AlignLeft);
+        value.displayFormat = c.format;
+        lines.objects << value;
+        if (c.sum) {
+            firstSumX = std::min(firstSumX, x);
+            ReportObject total = FramedText(QRectF(x, 0, w, rowHeight + 1), QStringLiteral("[SUM([%1])]").arg(c.field), size,
+                                      Qt::AlignRight, true);
+            total.displayFormat = c.format.isEmpty() ? QStringLiteral("#,##0.00##") : c.format;
+            summary.objects << total;
+        }
+        x += w;
+    }
+    // The row count, left of the first sum (or across the line without sums).
+    const double countWidth = firstSumX > 0 ? firstSumX : width;
+    summary.objects.prepend(MakeText(QRectF(0, 0, countWidth, rowHeight + 1),
+                                     TranslateText(QStringLiteral("合计记录：")) + QStringLiteral("[COUNT()]"), size,
+                                     Qt::AlignLeft | Qt::AlignVCenter));
+    t.bands << captions << lines << summary;
+
+    ReportBand footer{BandType::PageFooter, 7};
+    footer.objects << MakeText(QRectF(0, 1, width / 3, 6), TranslateText(QStringLiteral("打印员：[打印员]")), 8)
+                   << MakeText(QRectF(width / 3, 1, width / 3, 6), TranslateText(QStringLiteral("第[PAGE#]页 共[TOTALPAGES]页")), 8,
+                               Qt::AlignCenter)
+                   << MakeText(QRectF(width * 2 / 3, 1, width / 3, 6), QStringLiteral("[DATE] [TIME]"), 8,
+                               Qt::AlignRight | Qt::AlignVCenter);
+    t.bands << footer;
+
+    t.setVariable(QStringLiteral("查询条件"), QString());
+    t.setVariable(QStringLiteral("StortStr"), layout.sortText);
+    return t;
+}
+
+ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const DataSet* rows)
+{
+    ListLayout layout;
+    const QAbstractItemModel* source = grid.sourceModel();
+    for (int def : grid.columnsInDisplayOrder()) {
+        const TBrimGridColumn& c = grid.columns().at(def);
+        const int modelColumn = grid.modelColumnOf(def);
+        if (!c.visible || modelColumn < 0 || grid.isColumnHidden(modelColumn)) continue;
+        if (c.displayFormat.contains(QLatin1Char('*'))) continue;   // a hidden value (passwords) stays hidden
+        const FieldDef* field = nullptr;
+        if (rows) {
+            const int f = rows->fieldIndex(c.fieldName);
+            if (f < 0) continue;   // the template could not print it
+            field = &rows->fieldDef(f);
+            // A value the operator may not see (costs without the right) is not printed either.
+            if (field->displayFormat.contains(QLatin1Char('*'))) continue;
+        }
+        ListColumn col;
+        col.field = c.fieldName;
+        col.caption = ListCaption(c.title);
+        col.widthPixels = grid.currentWidth(def);
+        FieldType type = field ? FieldTypeOfKind(field->kind) : FieldType::Unknown;
+        if (type == FieldType::Unknown && source && source->rowCount() > 0) {
+            // The models align number columns right (some hand the flags, some an int).
+            const QVariant av = source->index(0, modelColumn).data(Qt::TextAlignmentRole);
+            const int bits = av.metaType() == QMetaType::fromType<Qt::Alignment>() ? int(av.value<Qt::Alignment>()) : av.toInt();
+            type = (bits & Qt::AlignRight) || c.editor == TBrimGridColumn::NumberEditor ? FieldType::Number : FieldType::Text;
+        }
+        col.number = type == FieldType::Number && !(field && field->kind == FieldKind::Boolean);
+        if (col.number) col.format = ListNumberFormat(c, field);
+        else if (type == FieldType::Date) col.format = QStringLiteral("yyyy-mm-dd");
+        else if (type == FieldType::DateTime) col.format = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+        col.sum = c.footer == TBrimGridColumn::SumFooter && col.number;
+        layout.columns << col;
+    }
+    // The order the operator sorted the list in by a click on a title.
+    if (const QSortFilterProxyModel* proxy = grid.proxy(); proxy && proxy->sortColumn() >= 0) {
+        const TBrimGridColumn* sorted = grid.columnForModelColumn(proxy->sortColumn());
+        if (sorted && (!rows || rows->hasField(sorted->fieldName)))
+            layout.sortText = sorted->fieldName + (proxy->sortOrder() == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    return layout;
+}
+
+ReportTemplate DefaultListTemplate(const TBrimGrid& grid, const DataSet* rows, const QString& name)
+{
+    return MakeTabularTemplate(name, ListLayoutOfGrid(grid, rows));
+}
+
+namespace {
+constexpr const char* kGridProperty = "defaultListGrid";
+}
+
+void OfferDefaultListPrint(TfrmRoot* window, TBrimGrid* grid)
+{
+    window->setProperty(kGridProperty, QVariant::fromValue(static_cast<QObject*>(grid)));
+}
+
+TBrimGrid* DefaultListGrid(const TfrmRoot* window)
+{
+    return window ? qobject_cast<TBrimGrid*>(window->property(kGridProperty).value<QObject*>()) : nullptr;
+}
+
+void AddDefaultListItem(const TfrmRoot* window, QMenu* menu)
+{
+    if (!DefaultListGrid(window)) return;
+    auto* item = new QAction(TranslateText(QStringLiteral("默认列表")), menu);
+    item->setObjectName(QStringLiteral("Pm") + QLatin1String(kDefaultListItem));
+    const QList<QAction*> items = menu->actions();
+    menu->insertAction(items.isEmpty() ? nullptr : items.first(), item);
+}
+
+} // namespace report

@@ -1,0 +1,73 @@
+#pragma once
+// The default print-out of a list: a table of the columns the operator sees, made
+// when it prints, so that it follows the column set-up (visible columns, captions in
+// the current language, widths, order) and needs no designed template.
+//
+// Entry points:
+//   - OfferDefaultListPrint(window, grid): a window whose grid is a list says so once
+//     (its constructor); its print menu then starts with "默认列表", which prints the
+//     grid's rows with DefaultListTemplate and the window's report variables.
+//   - DefaultListTemplate(grid, rows): the template itself, for callers that print or
+//     design on their own.
+//   - MakeTabularTemplate(layout): the pure maker under both, from column rows.
+#include "ReportTemplate.h"
+
+#include <QList>
+#include <QString>
+
+class DataSet;
+class TBrimGrid;
+class TfrmRoot;
+class QMenu;
+
+namespace report {
+
+// One printed column.
+struct ListColumn {
+    QString field;          // the row source's field
+    QString caption;        // as the list shows it (translated)
+    int widthPixels = 90;   // as the list shows it; the page scales it
+    bool number = false;    // right-aligned, formatted with format
+    bool sum = false;       // summed in the summary band
+    QString format;         // FormatFloat / FormatDateTime pattern; empty: as stored
+};
+
+struct ListLayout {
+    QList<ListColumn> columns;
+    QString sortText;       // "Field DESC": the order the list shows (the "StortStr" variable)
+};
+
+// The page a tabular list prints on: portrait A4 while the columns fit its width,
+// landscape when they are wider, and scaled down (font with them, to no less than
+// kMinFontSize) when they are wider than landscape A4. Columns narrower than the page
+// are widened in proportion to fill it.
+inline constexpr double kListFontSize = 9;
+inline constexpr double kMinFontSize = 6;
+inline constexpr double kMillimetresPerPixel = 25.4 / 96;
+
+// Title "[REPORTTITLE]"; a page header with "查询条件：[查询条件]" and the print date;
+// captions framed on every page; one framed line per row; a summary with the row
+// count and the sums of the sum columns; a page footer with the printer's name and
+// "第[PAGE#]页 共[TOTALPAGES]页". Fixed texts are in the current language. The
+// template carries the variables "查询条件" (empty) and "StortStr" (the layout's
+// order), which a window's own variables replace.
+ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout);
+
+// The layout of a grid: its visible columns in display order with their titles and
+// current widths, sums where the grid's footer sums, numbers and dates by the type of
+// rows' fields, and the grid's sort. Columns whose field rows lacks, and hidden
+// values ("******"), are left out. Without rows the grid's own models decide types.
+ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const DataSet* rows = nullptr);
+ReportTemplate DefaultListTemplate(const TBrimGrid& grid, const DataSet* rows, const QString& name);
+
+// Name of the print-menu item of the default list ("Pm" + this is its object name).
+inline constexpr const char* kDefaultListItem = "DefaultList";
+
+// Marks window as a list printed from grid (its print menu gets "默认列表" first).
+void OfferDefaultListPrint(TfrmRoot* window, TBrimGrid* grid);
+// The grid a window prints its default list from; nullptr when it offers none.
+TBrimGrid* DefaultListGrid(const TfrmRoot* window);
+// Puts "默认列表" at the top of a window's print menu when the window offers it.
+void AddDefaultListItem(const TfrmRoot* window, QMenu* menu);
+
+} // namespace report

@@ -1,0 +1,55 @@
+// The help manual the F1 command opens: one page per language, chapter for chapter the
+// same, each chapter written in its own language.
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ManualText(const char* file)
+{
+    QFile f(QStringLiteral(BRIMTEK_SOURCE_DIR "/resources/help/") + QLatin1String(file));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The chapters (<h2 id="...">) in page order.
+QStringList ManualChapters(const QString& html)
+{
+    QStringList ids;
+    static const QRegularExpression h2(QStringLiteral("<h2 id=\"([^\"]+)\">"));
+    for (auto it = h2.globalMatch(html); it.hasNext();)
+        ids << it.next().captured(1);
+    return ids;
+}
+
+int HanCharacters(const QString& s)
+{
+    int n = 0;
+    for (const QChar c : s)
+        if (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff) ++n;
+    return n;
+}
+
+TEST(HelpManual, BothLanguagesHaveTheSameChaptersOnWhatIsBuilt)
+{
+    const QString zh = ManualText("manual_zh.html");
+    const QString en = ManualText("manual_en.html");
+    ASSERT_FALSE(zh.isEmpty());
+    ASSERT_FALSE(en.isEmpty());
+    const QStringList chapters = ManualChapters(zh);
+    EXPECT_EQ(ManualChapters(en), chapters);
+    for (const char* needed : {"start", "accounts", "login", "basedata", "lists", "print", "templates"})
+        EXPECT_TRUE(chapters.contains(QLatin1String(needed))) << needed;
+    // Every navigation link leads to a chapter.
+    static const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
+    for (const QString& page : {zh, en})
+        for (auto it = link.globalMatch(page); it.hasNext();)
+            EXPECT_TRUE(chapters.contains(it.next().captured(1)));
+    // Each page speaks its language (the English page names a few Chinese variables only).
+    EXPECT_GT(HanCharacters(zh), 2000);
+    EXPECT_LT(HanCharacters(en), 20);
+    EXPECT_GT(en.size(), 8000);
+}
+
+} // namespace

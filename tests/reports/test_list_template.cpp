@@ -1,0 +1,106 @@
+// The tabular default template of lists: the page it chooses for the columns' widths,
+// the columns, sums and fixed texts it prints.
+#include "ListTemplate.h"
+#include "ReportEngine.h"
+#include "RowSource.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+ListLayout ColumnsOfWidth(const QList<int>& pixels)
+{
+    ListLayout l;
+    for (int i = 0; i < pixels.size(); ++i)
+        l.columns << ListColumn{QStringLiteral("F%1").arg(i), QStringLiteral("列%1").arg(i), pixels.at(i), i == 0, i == 0,
+                                i == 0 ? QStringLiteral("#,##0.00") : QString()};
+    return l;
+}
+
+double RowWidth(const ReportTemplate& t)
+{
+    double right = 0;
+    for (const ReportBand& b : t.bands)
+        if (b.type == BandType::MasterData)
+            for (const ReportObject& o : b.objects)
+                right = std::max(right, o.rect.right());
+    return right;
+}
+
+double SmallestFont(const ReportTemplate& t)
+{
+    double size = 100;
+    for (const ReportBand& b : t.bands)
+        if (b.type == BandType::MasterData)
+            for (const ReportObject& o : b.objects)
+                size = std::min(size, o.fontSize);
+    return size;
+}
+
+struct PageCase {
+    const char* name;
+    QList<int> pixels;
+    bool landscape;
+    bool scaledFont;
+};
+
+class ListTemplatePage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(ListTemplatePage, FitsTheColumnsToAnA4Page)
+{
+    const PageCase& c = GetParam();
+    const ReportTemplate t = MakeTabularTemplate(QStringLiteral("商品资料"), ColumnsOfWidth(c.pixels));
+    EXPECT_EQ(t.page.landscape, c.landscape);
+    EXPECT_EQ(t.page.paperName, QStringLiteral("A4"));
+    const double usable = t.page.pageWidth() - t.page.marginLeft - t.page.marginRight;
+    EXPECT_NEAR(RowWidth(t), usable, 0.01);   // filled, never wider than the paper
+    if (c.scaledFont) {
+        EXPECT_LT(SmallestFont(t), kListFontSize);
+        EXPECT_GE(SmallestFont(t), kMinFontSize);
+    } else {
+        EXPECT_EQ(SmallestFont(t), kListFontSize);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ListTemplatePage, ::testing::Values(
+    PageCase{"narrow_list_portrait", {100, 180, 120}, false, false},
+    PageCase{"just_fits_portrait", {700}, false, false},
+    PageCase{"wider_than_portrait_landscape", {100, 180, 120, 100, 100, 100, 70, 80}, true, false},
+    PageCase{"wider_than_landscape_scaled", {100, 180, 120, 100, 100, 100, 70, 80, 80, 80, 100, 160, 200}, true, true},
+    PageCase{"very_wide_font_floor", QList<int>(60, 120), true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ListTemplate, PrintsCaptionsRowsSumsAndPageNumbers)
+{
+    ListLayout l;
+    l.columns << ListColumn{QStringLiteral("GoodsCode"), QStringLiteral("商品编号"), 100, false, false, {}}
+              << ListColumn{QStringLiteral("Amount"), QStringLiteral("金额"), 80, true, true, QStringLiteral("#,##0.00")};
+    l.sortText = QStringLiteral("GoodsCode DESC");
+    const ReportTemplate t = MakeTabularTemplate(QStringLiteral("清单"), l);
+    EXPECT_EQ(t.variable(QStringLiteral("StortStr")), QStringLiteral("GoodsCode DESC"));
+    MemoryRowSource rows({QStringLiteral("GoodsCode"), QStringLiteral("Amount")});
+    rows.appendRow({QStringLiteral("001"), 5});
+    rows.appendRow({QStringLiteral("002"), 1234.5});
+    ReportInputs in;
+    in.addSource(QStringLiteral("rows"), &rows);
+    in.title = QStringLiteral("商品清单");
+    in.setVariable(QStringLiteral("查询条件"), QStringLiteral("【商品编号：0】"));
+    const PreparedReport r = PrepareReport(t, in);
+    ASSERT_EQ(r.pageCount(), 1);
+    const QStringList texts = r.pageTexts(0);
+    for (const QString& s : {QStringLiteral("商品清单"), QStringLiteral("商品编号"), QStringLiteral("金额"), QStringLiteral("001"),
+                             QStringLiteral("5.00"), QStringLiteral("1,234.50"), QStringLiteral("1,239.50"),
+                             QStringLiteral("查询条件：【商品编号：0】"), QStringLiteral("合计记录：2"), QStringLiteral("第1页 共1页")})
+        EXPECT_TRUE(texts.contains(s)) << qPrintable(s) << " in " << qPrintable(texts.join('|'));
+    EXPECT_FALSE(texts.contains(QStringLiteral("GoodsCode")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Amount")));
+
+    // Without a query the condition prints empty rather than failing.
+    ReportInputs plain;
+    plain.addSource(QStringLiteral("rows"), &rows);
+    EXPECT_NO_THROW(PrepareReport(t, plain));
+}
+
+} // namespace
