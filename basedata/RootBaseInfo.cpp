@@ -18,8 +18,11 @@
 #include "PagedQueryModel.h"
 #include "RootSet.h"
 #include "SqlUtil.h"
+#include "TableChanges.h"
 
 #include <QAbstractProxyModel>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QToolBar>
@@ -71,6 +74,30 @@ TfrmRootBaseInfo::TfrmRootBaseInfo(const QString& name, QWidget* parent) : TfrmR
     auto* saveColumns = suiDetailMenu->addAction(QStringLiteral("保存列界面"));
     connect(saveColumns, &QAction::triggered, this, [this] { SaveGridColumns(dbgBaseInfo, strMDataSQL); });
     report::OfferDefaultListPrint(this, dbgBaseInfo);   // the print menu's "默认列表"
+    connect(&TableChanges::instance(), &TableChanges::rowsChanged, this, &TfrmRootBaseInfo::rowsChangedElsewhere);
+}
+
+void TfrmRootBaseInfo::rowsChangedElsewhere(const QString& table, const QObject* from)
+{
+    if (from == this || strBSQL.isEmpty())
+        return;
+    if (typeTable.isSet() && table.compare(typeTable.table, Qt::CaseInsensitive) == 0)
+        reloadTypeTree();
+    if (table.compare(strMTableName, Qt::CaseInsensitive) == 0 || StatementRefersTo(strBSQL, table))
+        RefreshList();
+}
+
+void TfrmRootBaseInfo::reloadTypeTree()
+{
+    if (!suiTreeType || suiTreeType->topLevelItemCount() != 1)
+        return;
+    QTreeWidgetItem* root = suiTreeType->topLevelItem(0);
+    qDeleteAll(root->takeChildren());
+    try {
+        LoadTypeTree(suiTreeType, root, QStringLiteral("0"), typeTable);
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+    }
 }
 
 void TfrmRootBaseInfo::SetupTypeTree(const QString& rootCaption)
@@ -128,21 +155,82 @@ void TfrmRootBaseInfo::SetReportVariables(QVariantHash& variables)
         variables.insert(QStringLiteral("查询条件"), QStringLiteral("'%1'").arg(explain));
 }
 
+// The field a list is ordered by: the one the window names, else the code field
+// that belongs to the key ("ClientNo" -> "ClientCode"), else the first "...Code" field
+// of the rows (never the category path "AutoCode"), else the key itself.
+void TfrmRootBaseInfo::findOrderField(const QString& statement, const QVariantList& values)
+{
+    orderKnown_ = true;
+    QStringList fields;
+    QVariantList bound;
+    for (const QVariant& v : values)
+        bound << SqlValue(v);
+    QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
+                            QStringLiteral("select * from (") + statement + QStringLiteral("\n) as list_rows limit 0"),
+                            bound);
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        fields << rec.fieldName(i);
+    auto has = [&](const QString& f) {
+        for (const QString& x : fields)
+            if (x.compare(f, Qt::CaseInsensitive) == 0)
+                return x;
+        return QString();
+    };
+    orderField_ = strOrderField.isEmpty() ? QString() : has(strOrderField);
+    if (orderField_.isEmpty() && strBTableKey.endsWith(QLatin1String("No"), Qt::CaseInsensitive))
+        orderField_ = has(strBTableKey.chopped(2) + QStringLiteral("Code"));
+    for (int i = 0; orderField_.isEmpty() && i < fields.size(); ++i)
+        if (fields.at(i).endsWith(QLatin1String("code"), Qt::CaseInsensitive)
+            && fields.at(i).compare(QLatin1String("AutoCode"), Qt::CaseInsensitive) != 0)
+            orderField_ = fields.at(i);
+    if (orderField_.isEmpty())
+        orderField_ = has(strBTableKey);
+}
+
+// The list's statement for a condition, ordered by its order field and then its key, so
+// that the rows come in the same order every time and a saved row shows at its place.
+QString TfrmRootBaseInfo::orderedStatement(const QString& condition, const QVariantList& values)
+{
+    const QString statement = FillCondition(strBSQL, condition);
+    if (!orderKnown_)
+        findOrderField(statement, values);
+    QStringList by;
+    if (!orderField_.isEmpty())
+        by << QuoteIdent(orderField_.toLower());
+    if (!strBTableKey.isEmpty() && orderField_.compare(strBTableKey, Qt::CaseInsensitive) != 0)
+        by << QuoteIdent(strBTableKey.toLower());
+    if (by.isEmpty())
+        return statement;
+    return QStringLiteral("select * from (") + statement + QStringLiteral("\n) as list_rows order by ")
+           + by.join(QStringLiteral(", "));
+}
+
 bool TfrmRootBaseInfo::OpenList(const QString& condition, const QVariantList& values)
 {
-    QString sql = FillCondition(strBSQL, condition);
     try {
         if (blnPaged) {
-            // Pages are read by position: the rows need a fixed order.
-            sql += QStringLiteral(" Order By ") + QuoteIdent(strBTableKey.toLower());
+            // The model orders on the server: by the marked columns, else by the list's
+            // order field, and always by the key last.
+            const QString statement = FillCondition(strBSQL, condition);
+            if (!orderKnown_)
+                findOrderField(statement, values);
             if (!pagedBaseData) {
                 pagedBaseData = new PagedQueryModel(this);
+                pagedBaseData->setKeyField(strBTableKey);
+                if (!orderField_.isEmpty())
+                    pagedBaseData->setDefaultOrder({PagedQueryModel::SortField{orderField_, Qt::AscendingOrder}});
+                connect(pagedBaseData, &PagedQueryModel::readFailed, this, [](const DbError& e) {
+                    FailureContext context;
+                    context.action = FailedAction::Read;
+                    ShowErrorBox(FailureText(e, context));
+                });
                 dbgBaseInfo->setSourceModel(pagedBaseData);
             }
-            pagedBaseData->setQuery(DMFM->PADOConnetion1, sql, values);
+            pagedBaseData->setQuery(DMFM->PADOConnetion1, statement, values);
         } else {
             dtsBaseData->close();
-            dtsBaseData->open(DMFM->PADOConnetion1, sql, values);
+            dtsBaseData->open(DMFM->PADOConnetion1, orderedStatement(condition, values), values);
             if (!model_) {
                 model_ = new DataSetModel(dtsBaseData, this);
                 model_->setReadOnly(true);
@@ -163,9 +251,48 @@ bool TfrmRootBaseInfo::OpenList(const QString& condition, const QVariantList& va
 
 void TfrmRootBaseInfo::RefreshList()
 {
+    RefreshList(rowCount() > 0 ? currentValue(strBTableKey) : QVariant());
+}
+
+void TfrmRootBaseInfo::RefreshList(const QVariant& key)
+{
     if (strBSQL.isEmpty())
         return;
-    OpenList(condition_, values_);
+    if (OpenList(condition_, values_) && key.isValid() && !key.isNull())
+        LocateKey(key);
+}
+
+int TfrmRootBaseInfo::rowOfKey(const QVariant& key) const
+{
+    if (key.isNull() || !key.isValid())
+        return -1;
+    const QString wanted = key.toString();
+    if (blnPaged)
+        return pagedBaseData ? pagedBaseData->findRow(strBTableKey, key) : -1;
+    const int f = dtsBaseData->fieldIndex(strBTableKey);
+    if (f < 0)
+        return -1;
+    for (int r = 0; r < rowCount(); ++r)
+        if (dtsBaseData->valueAt(r, f).toString() == wanted)
+            return r;
+    return -1;
+}
+
+int TfrmRootBaseInfo::lastRow()
+{
+    if (blnPaged && pagedBaseData)
+        while (pagedBaseData->canFetchMore({}))
+            pagedBaseData->fetchMore({});
+    return rowCount() - 1;
+}
+
+bool TfrmRootBaseInfo::LocateKey(const QVariant& key)
+{
+    const int row = rowOfKey(key);
+    if (row < 0)
+        return false;
+    setCurrentRow(row);
+    return true;
 }
 
 void TfrmRootBaseInfo::initDbGrid(TBrimGrid* grid, const QString& dataNo)
@@ -178,7 +305,15 @@ void TfrmRootBaseInfo::initDbGrid(TBrimGrid* grid, const QString& dataNo)
 bool TfrmRootBaseInfo::event(QEvent* e)
 {
     if (e->type() == RefreshListEventType()) {
-        RefreshList();
+        // The editor saved a row: the list shows it where the order puts it, selected,
+        // and the other open lists hear of the change.
+        const bool fromEditor = frmSRootSet && frmSRootSet->isVisible() && !frmSRootSet->strKeyValue.isEmpty();
+        if (fromEditor)
+            RefreshList(frmSRootSet->strKeyValue);
+        else
+            RefreshList();
+        if (fromEditor)
+            TableChanges::announce(strMTableName, this);
         return true;
     }
     return TfrmRootMDI::event(e);
@@ -243,16 +378,12 @@ void TfrmRootBaseInfo::showEditor(int editFlag)
     frmSRootSet->intEdit = editFlag;
     const QVariant key = currentValue(strBTableKey);
     ShowModal(frmSRootSet);
-    // Back to the row the operator was on, when it is still there.
-    if (editFlag != 1 && key.isValid())
-        for (int r = 0; r < rowCount(); ++r) {
-            const QVariant k = blnPaged ? pagedBaseData->value(r, strBTableKey)
-                                        : dtsBaseData->valueAt(r, dtsBaseData->fieldIndex(strBTableKey));
-            if (k == key) {
-                setCurrentRow(r);
-                break;
-            }
-        }
+    // On the row just saved (where the order puts it), else back on the row the
+    // operator was on, when it is still there.
+    if (!frmSRootSet->strKeyValue.isEmpty() && LocateKey(frmSRootSet->strKeyValue))
+        return;
+    if (editFlag != 1)
+        LocateKey(key);
 }
 
 void TfrmRootBaseInfo::bAddExecute()
@@ -302,12 +433,18 @@ void TfrmRootBaseInfo::bDeleteOrderExecute()
     }
     // Logged once the delete is committed; a refused delete is no deletion.
     ::WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("删除")) + QLatin1Char(' ') + strModuleCName + key.toString());
+    // The row after the deleted one takes its place; without one the list goes to
+    // its (new) last row.
     const int row = currentRow();
-    RefreshList();
-    // The deleted row is gone: the list goes to its last row.
-    Q_UNUSED(row);
-    if (rowCount() > 0)
-        setCurrentRow(rowCount() - 1);
+    QVariant next;
+    if (row + 1 < rowCount())
+        next = blnPaged ? pagedBaseData->value(row + 1, strBTableKey)
+                        : dtsBaseData->valueAt(row + 1, dtsBaseData->fieldIndex(strBTableKey));
+    if (strBSQL.isEmpty() || !OpenList(condition_, values_))
+        return;
+    if (!LocateKey(next) && rowCount() > 0)
+        setCurrentRow(lastRow());
+    TableChanges::announce(strMTableName, this);
 }
 
 void TfrmRootBaseInfo::ShowDeleteFailure(const DbError& error)
@@ -354,10 +491,8 @@ bool TfrmRootBaseInfo::CanPrint()
         // A template prints every row: they are read in full only now.
         try {
             dtsBaseData->close();
-            // In the order the pages showed them.
-            dtsBaseData->open(DMFM->PADOConnetion1,
-                              FillCondition(strBSQL, condition_) + QStringLiteral(" Order By ") + QuoteIdent(strBTableKey.toLower()),
-                              values_);
+            // In the order shown, the operator's sort marking included.
+            dtsBaseData->open(DMFM->PADOConnetion1, pagedBaseData->orderedStatement(), pagedBaseData->statementValues());
         } catch (const DbError& e) {
             ShowErrorBox(e.message());
             return false;

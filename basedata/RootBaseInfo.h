@@ -32,6 +32,9 @@ public:
     TfrmRootSet* frmSRootSet = nullptr;         // the record editor, owned by the list
     // Large lists (goods, customers) read their rows a page at a time.
     bool blnPaged = false;
+    // The field the rows are ordered by (the key breaks ties); empty: the list's code
+    // field, found from the key's name or the first "...Code" field of the rows.
+    QString strOrderField;
 
     QToolBar* suitbHead;
     TBrimGrid* dbgBaseInfo;
@@ -64,9 +67,16 @@ public:
     // The condition now in the placeholder, with its values.
     QString currentCondition() const { return condition_; }
 
-    // Reopens on a condition of the placeholder (values bound).
+    // Reopens on a condition of the placeholder (values bound), on the first row.
     bool OpenList(const QString& condition, const QVariantList& values = {});
+    // Reads the rows again with the current condition and stays on the current row
+    // (or on the row with `key`, when given and still there).
     void RefreshList();
+    void RefreshList(const QVariant& key);
+    // Makes the row with this key current; false when the list does not show it.
+    bool LocateKey(const QVariant& key);
+    // The field the list is ordered by, after the first opening.
+    QString orderField() const { return orderField_; }
 
     // The tree panel beside the grid, filled from the category table.
     void SetupTypeTree(const QString& rootCaption);
@@ -88,7 +98,17 @@ protected:
     void ShowDeleteFailure(const DbError& error);
 
 private:
+    QString orderedStatement(const QString& condition, const QVariantList& values);
+    void findOrderField(const QString& statement, const QVariantList& values);
+    void rowsChangedElsewhere(const QString& table, const QObject* from);
+    void reloadTypeTree();
+    // Row of a key in the rows shown, -1 when absent.
+    int rowOfKey(const QVariant& key) const;
+    int lastRow();
+
     WindowHandOver handOver_;
+    QString orderField_;
+    bool orderKnown_ = false;
     QString condition_;
     QVariantList values_;
     QString queryExplain_;   // explanation of the query in force

@@ -1,4 +1,5 @@
 #include "TypeBase.h"
+#include "TableChanges.h"
 
 #include "Buttons.h"
 #include "CurrentSession.h"
@@ -276,6 +277,7 @@ void TfrmTypeBase::bAddExecute()
     auto* child = new QTreeWidgetItem(node, QStringList{strCaption});
     SetNodeData(child, d);
     node->setExpanded(true);
+    TableChanges::announce(types.table, this);
 }
 
 void TfrmTypeBase::bEditExecute()
@@ -295,6 +297,7 @@ void TfrmTypeBase::bEditExecute()
     TNodeData d = NodeData(node);
     d.Soncaption = strCaption;
     SetNodeData(node, d);
+    TableChanges::announce(types.table, this);
 }
 
 void TfrmTypeBase::bDeleteOrderExecute()
@@ -317,6 +320,7 @@ void TfrmTypeBase::bDeleteOrderExecute()
         return;
     }
     delete node;
+    TableChanges::announce(types.table, this);
 }
 
 void TfrmTypeBase::bExportExecute()

@@ -1,34 +1,42 @@
-// First-screen time and memory of a list of 10^4, 10^5 and 10^6 rows: the paged list
-// model beside QSqlQueryModel on the same table and statement.
+// A list of 10^4, 10^5 and 10^6 rows through the paged list model, each figure beside
+// what it is measured against:
+//   first screen   the paged model against QSqlQueryModel and against a bare
+//                  "... limit 50" on an open connection (the floor);
+//   last row       after one drag of the scroll bar to the end (the count has come);
+//   sorted page    page 100 of a list sorted by an unindexed number column, against
+//                  its first page and against the bare "order by ... limit 50";
+//   memory         growth of the resident set after the first screen and after the
+//                  drag to the end.
+// Every list reads on the shared read connection, opened before the clock starts (as
+// it is at login); QSqlQueryModel reads on an open connection too.
 //
 // Run: scripts/bench.sh            (builds, starts a throw-away server, runs this)
 // or, with a server of your own:   BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                  build/bin/bench_listmodel [rows ...]
 //
 // Each measurement runs in a child process of its own, so that one model's memory
-// does not hide in the next one's figures. The paged model reads on a connection of
-// its own that it opens in setQuery(); so that both figures hold the same work, the
-// QSqlQueryModel measurement opens such a connection too (a clone of the same one)
-// inside the timed span and reads on it.
+// does not hide in the next one's figures; each prints its median of several runs.
 #include "PagedQueryModel.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-const char* kSql = "select Id, Code, Name, Amount, Quantity, Stamp from BenchList order by Id";
+const char* kSql = "select Id, Code, Name, Amount, Quantity, Stamp from BenchList";
 constexpr int kScreenRows = 50;
 
-// Resident and peak resident memory of this process, in KiB.
+// Resident memory of this process, in KiB.
 qint64 StatusKb(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -41,6 +49,33 @@ qint64 StatusKb(const char* key)
     return -1;
 }
 
+double Median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+QString ReadScreen(const QAbstractItemModel& m, int first)
+{
+    QString last;
+    for (int r = first; r < first + kScreenRows && r < m.rowCount(); ++r)
+        for (int c = 0; c < m.columnCount(); ++c)
+            last = m.data(m.index(r, c)).toString();
+    return last;
+}
+
+void WaitForCount(PagedQueryModel& m)
+{
+    if (m.rowCountKnown())
+        return;
+    QEventLoop loop;
+    QObject::connect(&m, &PagedQueryModel::rowCountArrived, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Prints: figure ms, figure2 ms, RSS growth KiB, peak growth KiB.
 int Measure(const QString& kind, const QString& database)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
@@ -50,40 +85,90 @@ int Measure(const QString& kind, const QString& database)
     }
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     ExecPlain(db, QStringLiteral("select 1"));
+    // Opened at login: not part of any list's figures.
+    ExecPlain(PagedQueryModel::readConnection(db), QStringLiteral("select 1"));
     const qint64 rss0 = StatusKb("VmRSS:");
-    QElapsedTimer t;
-    t.start();
-    QString last;
-    qint64 rows = 0;
+    QList<double> a, b;
+    const int runs = kind == QLatin1String("qsqlquerymodel") ? 3 : 7;
     std::unique_ptr<QAbstractItemModel> keep;
-    if (kind == QLatin1String("paged")) {
-        auto m = std::make_unique<PagedQueryModel>();
-        m->setQuery(db, QString::fromLatin1(kSql));
-        for (int r = 0; r < kScreenRows && r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                last = m->data(m->index(r, c)).toString();
-        rows = m->rowCount();
-        keep = std::move(m);
-    } else {
-        QSqlDatabase own = QSqlDatabase::cloneDatabase(db, QStringLiteral("bench_own"));
-        own.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!own.open()) {
-            std::fprintf(stderr, "cannot connect\n");
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        if (kind == QLatin1String("paged")) {
+            t.start();
+            auto m = std::make_unique<PagedQueryModel>();
+            m->setKeyField(QStringLiteral("Id"));
+            m->setQuery(db, QString::fromLatin1(kSql));
+            ReadScreen(*m, 0);
+            a << Ms(t);
+            keep = std::move(m);
+        } else if (kind == QLatin1String("qsqlquerymodel")) {
+            t.start();
+            auto m = std::make_unique<QSqlQueryModel>();
+            m->setQuery(QSqlQuery(QString::fromLatin1(kSql) + QStringLiteral(" order by Id"), db));
+            ReadScreen(*m, 0);
+            a << Ms(t);
+            keep = std::move(m);
+        } else if (kind == QLatin1String("floor")) {
+            t.start();
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit 50"));
+            while (q.next())
+                for (int c = 0; c < 6; ++c)
+                    q.value(c).toString();
+            a << Ms(t);
+        } else if (kind == QLatin1String("drag")) {
+            // A: the count in the background after the first screen (when one drag can
+            // reach the end); B: the last screen after the drag.
+            auto m = std::make_unique<PagedQueryModel>();
+            m->setKeyField(QStringLiteral("Id"));
+            t.start();
+            m->setQuery(db, QString::fromLatin1(kSql));
+            ReadScreen(*m, 0);
+            WaitForCount(*m);
+            a << Ms(t);
+            QElapsedTimer d;
+            d.start();
+            ReadScreen(*m, m->rowCount() - kScreenRows);
+            b << Ms(d);
+            keep = std::move(m);
+        } else if (kind == QLatin1String("sorted")) {
+            // A: first page sorted by Amount (no index), B: page 100 reached by paging on.
+            auto m = std::make_unique<PagedQueryModel>();
+            m->setKeyField(QStringLiteral("Id"));
+            m->setPageSize(kScreenRows);
+            m->setCachedPages(4);
+            m->setQuery(db, QString::fromLatin1(kSql));
+            WaitForCount(*m);
+            t.start();
+            m->setSortOrder({PagedQueryModel::SortField{QStringLiteral("Amount"), Qt::DescendingOrder}});
+            ReadScreen(*m, 0);
+            a << Ms(t);
+            for (int p = 1; p < 99; ++p)
+                m->value(p * kScreenRows, 0);
+            QElapsedTimer d;
+            d.start();
+            ReadScreen(*m, 99 * kScreenRows);
+            b << Ms(d);
+            keep = std::move(m);
+        } else if (kind == QLatin1String("sortedfloor")) {
+            t.start();
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(QString::fromLatin1(kSql) + QStringLiteral(" order by Amount desc, Id limit 50"));
+            while (q.next())
+                for (int c = 0; c < 6; ++c)
+                    q.value(c).toString();
+            a << Ms(t);
+        } else {
             return 2;
         }
-        auto m = std::make_unique<QSqlQueryModel>();
-        m->setQuery(QSqlQuery(QString::fromLatin1(kSql), own));
-        for (int r = 0; r < kScreenRows && r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                last = m->data(m->index(r, c)).toString();
-        rows = m->rowCount();
-        keep = std::move(m);
     }
-    const qint64 ms = t.elapsed();
     const qint64 rss1 = StatusKb("VmRSS:");
     const qint64 peak = StatusKb("VmHWM:");
-    std::printf("%lld %lld %lld %lld\n", (long long)ms, (long long)(rss1 - rss0), (long long)(peak - rss0),
-                (long long)rows);
+    std::printf("%.1f %.1f %lld %lld\n", Median(a), Median(b), (long long)(rss1 - rss0), (long long)(peak - rss0));
+    keep.reset();
+    PagedQueryModel::closeReadConnections();
     return 0;
 }
 
@@ -112,29 +197,45 @@ int main(int argc, char** argv)
     ExecPlain(db, QStringLiteral("create table BenchList (Id int primary key, Code varchar(20), Name varchar(60), "
                                  "Amount numeric(18,2), Quantity numeric(18,4), Stamp timestamp)"));
     QTextStream out(stdout);
-    out << "rows      model           first screen ms   RSS growth KiB   peak growth KiB   rows loaded\n";
+    auto measure = [&](const char* kind) -> QStringList {
+        QProcess p;
+        p.start(app.applicationFilePath(), {QStringLiteral("--measure"), QString::fromLatin1(kind), database});
+        p.waitForFinished(-1);
+        const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+        if (f.size() != 4) {
+            out << kind << " failed: " << p.readAllStandardError() << "\n";
+            return {"-1", "-1", "-1", "-1"};
+        }
+        return f;
+    };
+    out << "median ms; memory as growth of the resident set in KiB\n";
     int have = 0;
     for (int n : sizes) {
         ExecQuery(db, QStringLiteral("insert into BenchList select g, 'C' || lpad(g::text, 8, '0'), "
-                                     "'商品名称 ' || g, g * 1.25, g % 97 + 0.5, timestamp '2026-01-01' + g * interval '1 minute' "
+                                     "'商品名称 ' || g, ((g * 7919) % 1000003) * 1.25, g % 97 + 0.5, "
+                                     "timestamp '2026-01-01' + g * interval '1 minute' "
                                      "from generate_series(?::int, ?::int) g"),
                   {have + 1, n});
         have = n;
         ExecPlain(db, QStringLiteral("vacuum analyze BenchList"));
-        for (const char* kind : {"paged", "qsqlquerymodel"}) {
-            QProcess p;
-            p.start(app.applicationFilePath(), {QStringLiteral("--measure"), QString::fromLatin1(kind), database});
-            p.waitForFinished(-1);
-            const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-            if (f.size() != 4) {
-                out << n << " " << kind << " failed: " << p.readAllStandardError() << "\n";
-                continue;
-            }
-            out << QString::number(n).leftJustified(10) << QString::fromLatin1(kind).leftJustified(16)
-                << f.at(0).rightJustified(17) << f.at(1).rightJustified(17) << f.at(2).rightJustified(18)
-                << f.at(3).rightJustified(14) << "\n";
-            out.flush();
-        }
+        const QStringList paged = measure("paged"), qsql = measure("qsqlquerymodel"), floor = measure("floor"),
+                          drag = measure("drag"), sorted = measure("sorted"), sortedFloor = measure("sortedfloor");
+        const double p = paged.at(0).toDouble(), q = qsql.at(0).toDouble(), f = floor.at(0).toDouble();
+        out << "\n" << n << " rows\n";
+        out << QStringLiteral("  first screen: paged %1, QSqlQueryModel %2 (%3x faster), floor limit 50 %4 (%5x the floor)\n")
+                   .arg(p, 0, 'f', 1).arg(q, 0, 'f', 1).arg(p > 0 ? q / p : 0, 0, 'f', 1).arg(f, 0, 'f', 1)
+                   .arg(f > 0 ? p / f : 0, 0, 'f', 2);
+        out << QStringLiteral("  memory after first screen: paged %1 (peak %2), QSqlQueryModel %3 (peak %4)\n")
+                   .arg(paged.at(2), paged.at(3), qsql.at(2), qsql.at(3));
+        out << QStringLiteral("  one drag to the end: count in the background %1 after the open, last screen %2 after "
+                              "the drag; memory %3 (peak %4)\n")
+                   .arg(drag.at(0), drag.at(1), drag.at(2), drag.at(3));
+        out << QStringLiteral("  sorted by an unindexed number column: first page %1, page 100 %2 (%3x the first), "
+                              "bare order by ... limit 50 %4\n")
+                   .arg(sorted.at(0), sorted.at(1))
+                   .arg(sorted.at(0).toDouble() > 0 ? sorted.at(1).toDouble() / sorted.at(0).toDouble() : 0, 0, 'f', 2)
+                   .arg(sortedFloor.at(0));
+        out.flush();
     }
     db.close();
     return 0;

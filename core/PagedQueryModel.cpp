@@ -1,26 +1,112 @@
 #include "PagedQueryModel.h"
 
 #include "DataSet.h"
+#include "DbError.h"
 #include "SqlUtil.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QScopeGuard>
+#include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace {
 
-QString NextConnectionName()
+QString CountConnectionName()
 {
     static std::atomic<int> counter{0};
-    return QStringLiteral("brimtek_paged_%1").arg(++counter);
+    return QStringLiteral("brimtek_count_%1").arg(++counter);
+}
+
+bool IsDateOid(int oid)
+{
+    return oid == 1082 || oid == 1083 || oid == 1114 || oid == 1184 || oid == 1266;
+}
+
+// A value read from the server, to be bound back into a comparison with its column:
+// dates and times as text the server reads back exactly (the driver would add a zone).
+QVariant AnchorValue(const QVariant& v, int oid)
+{
+    if (IsDateOid(oid)) {
+        switch (v.metaType().id()) {
+        case QMetaType::QDateTime:
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        case QMetaType::QDate:
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        case QMetaType::QTime:
+            return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+        default:
+            break;
+        }
+    }
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return SqlValue(v);
+}
+
+QString ReadConnectionName(const QSqlDatabase& like)
+{
+    return QStringLiteral("brimtek_read_") + like.connectionName();
 }
 
 } // namespace
 
 PagedQueryModel::PagedQueryModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+PagedQueryModel::~PagedQueryModel()
+{
+    // The count holds a connection of its own: it ends before the model does.
+    if (counter_)
+        counter_->wait();
+}
+
+QSqlDatabase PagedQueryModel::readConnection(const QSqlDatabase& like)
+{
+    const QString name = ReadConnectionName(like);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        const bool same = db.databaseName() == like.databaseName() && db.hostName() == like.hostName()
+                          && db.port() == like.port() && db.userName() == like.userName();
+        if (same && db.isOpen() && db.isValid())
+            return db;
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(like, name);
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw DbError(e);
+    }
+    return db;
+}
+
+void PagedQueryModel::closeReadConnections()
+{
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (!name.startsWith(QLatin1String("brimtek_read_")))
+            continue;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+QSqlDatabase PagedQueryModel::connection() const
+{
+    return QSqlDatabase::database(readName_, false);
+}
 
 // Inside a reset: no rows, no pages, no columns until the next read.
 void PagedQueryModel::forgetRows()
@@ -30,12 +116,15 @@ void PagedQueryModel::forgetRows()
     names_.clear();
     oids_.clear();
     known_ = 0;
-    atEnd_ = true;
+    total_ = -1;
+    ++generation_;
 }
 
 // Holds a page read, dropping the least recently used ones beyond the limit.
 const PagedQueryModel::Page* PagedQueryModel::keepPage(int pageNo, Page&& rows) const
 {
+    pages_.remove(pageNo);
+    lru_.removeOne(pageNo);
     while (pages_.size() >= maxPages_ && !lru_.isEmpty())
         pages_.remove(lru_.takeFirst());
     lru_.push_back(pageNo);
@@ -52,129 +141,236 @@ void PagedQueryModel::finishReset()
     fetching_ = was;
 }
 
-PagedQueryModel::~PagedQueryModel()
-{
-    closeConnection();
-}
-
-// Ends the snapshot and removes the model's own connection, if it has one.
-void PagedQueryModel::closeConnection()
-{
-    if (connName_.isEmpty())
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connName_, false);
-        if (db.isOpen()) {
-            if (inSnapshot_)
-                db.rollback();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(connName_);
-    connName_.clear();
-}
-
-void PagedQueryModel::openConnection(const QSqlDatabase& like)
-{
-    closeConnection();
-    inSnapshot_ = false;
-    connName_ = NextConnectionName();
-    QSqlDatabase db = QSqlDatabase::cloneDatabase(like, connName_);
-    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!db.open())
-        throw DbError(db.lastError());
-}
-
-void PagedQueryModel::beginSnapshot()
-{
-    QSqlDatabase db = QSqlDatabase::database(connName_, false);
-    if (!db.transaction())
-        throw DbError(db.lastError());
-    inSnapshot_ = true;
-    // One snapshot for every page, and a row order that does not change between
-    // the reads of two pages of the same statement.
-    ExecPlain(db, QStringLiteral("set transaction isolation level repeatable read, read only"));
-    ExecPlain(db, QStringLiteral("set local synchronize_seqscans = off"));
-    ExecPlain(db, QStringLiteral("set local max_parallel_workers_per_gather = 0"));
-}
-
-void PagedQueryModel::endSnapshot()
-{
-    if (!inSnapshot_)
-        return;
-    inSnapshot_ = false;
-    QSqlDatabase db = QSqlDatabase::database(connName_, false);
-    if (db.isOpen())
-        db.rollback();
-}
-
 void PagedQueryModel::setQuery(const QSqlDatabase& like, const QString& sql, const QVariantList& values)
 {
     QString s = sql.trimmed();
     while (s.endsWith(QLatin1Char(';')))
         s.chop(1);
-    beginResetModel();
-    forgetRows();
-    orderBy_.clear();
-    finishReset();
-    openConnection(like);
+    readName_ = readConnection(like).connectionName();
     sql_ = s;
     values_ = values;
-    reload();
+    reload();   // the operator's sort marking stays for the new rows
+
 }
 
 void PagedQueryModel::refresh()
 {
-    if (!connName_.isEmpty())
+    if (!sql_.isEmpty())
         reload();
 }
 
 void PagedQueryModel::clear()
 {
     beginResetModel();
-    endSnapshot();
     forgetRows();
     sql_.clear();
     values_.clear();
+    sort_.clear();
     finishReset();
 }
 
-QString PagedQueryModel::pagedSql() const
+bool PagedQueryModel::keyed() const
 {
-    return QStringLiteral("select * from (") + sql_ + QStringLiteral("\n) as paged_rows") + orderBy_
-        + QStringLiteral(" limit ? offset ?");
+    return !keyField_.isEmpty() && fieldIndex(keyField_) >= 0;
 }
 
-PagedQueryModel::Page PagedQueryModel::readPage(int pageNo) const
+// The fields the rows are ordered by, each a column of the rows, the key last.
+QList<PagedQueryModel::SortField> PagedQueryModel::effectiveOrder() const
 {
-    QSqlDatabase db = QSqlDatabase::database(connName_, false);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(pagedSql()))
-        throw DbError(q.lastError());
-    for (const QVariant& v : values_)
-        q.addBindValue(SqlValue(v));
-    q.addBindValue(pageSize_);
-    q.addBindValue(qlonglong(pageNo) * pageSize_);
-    if (!q.exec())
-        throw DbError(q.lastError());
-    if (names_.isEmpty()) {
-        auto* self = const_cast<PagedQueryModel*>(this);
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i) {
-            self->names_ << rec.fieldName(i);
-            self->oids_ << rec.field(i).typeID();
+    QList<SortField> out;
+    bool hasKey = false;
+    for (const SortField& f : (sort_.isEmpty() ? defaultOrder_ : sort_)) {
+        const int i = fieldIndex(f.field);
+        if (i < 0 || std::any_of(out.begin(), out.end(), [&](const SortField& o) { return o.field == names_.at(i); }))
+            continue;
+        out << SortField{names_.at(i), f.order};
+        hasKey = hasKey || names_.at(i).compare(keyField_, Qt::CaseInsensitive) == 0;
+    }
+    if (keyed() && !hasKey)
+        out << SortField{names_.at(fieldIndex(keyField_)), Qt::AscendingOrder};
+    if (!keyed() && !out.isEmpty()) {
+        // Read by position: the other columns break ties, so that a row does not move
+        // between two pages.
+        for (int i = 0; i < names_.size(); ++i) {
+            const int oid = oids_.at(i);
+            const bool orderable = oid != 114 && oid != 142 && oid != 17 && oid != 3802 && !(oid >= 600 && oid <= 718);
+            if (orderable && std::none_of(out.begin(), out.end(), [&](const SortField& o) { return o.field == names_.at(i); }))
+                out << SortField{names_.at(i), Qt::AscendingOrder};
         }
     }
+    return out;
+}
+
+QString PagedQueryModel::baseSql() const
+{
+    return QStringLiteral("select * from (") + sql_ + QStringLiteral("\n) as paged_rows");
+}
+
+// Empty cells sort after every value, whichever the direction the operator chose
+// (ascending: last; descending: first), the same way on every page.
+QString PagedQueryModel::orderClause(bool reversed) const
+{
+    const QList<SortField> order = effectiveOrder();
+    if (order.isEmpty())
+        return {};
+    QStringList parts;
+    for (const SortField& f : order) {
+        const bool asc = (f.order == Qt::AscendingOrder) != reversed;
+        parts << QuoteIdent(f.field) + (asc ? QStringLiteral(" asc nulls last") : QStringLiteral(" desc nulls first"));
+    }
+    return QStringLiteral(" order by ") + parts.join(QStringLiteral(", "));
+}
+
+// The rows after the anchor in the order shown (before it, reading backwards), as
+// the expanded form (a > x) or (a = x and b > y) or ..., which holds for any mix of
+// directions and for empty cells.
+QString PagedQueryModel::beyondCondition(const Row& anchor, bool before, QVariantList& binds) const
+{
+    const QList<SortField> order = effectiveOrder();
+    QStringList terms;
+    QStringList equal;
+    QVariantList equalBinds;
+    for (const SortField& f : order) {
+        const int c = fieldIndex(f.field);
+        const QString col = QuoteIdent(f.field);
+        const QVariant v = anchor.value(c);
+        const bool isNull = !v.isValid() || v.isNull();
+        const bool asc = (f.order == Qt::AscendingOrder) != before;
+        QString beyond;
+        QVariantList beyondBinds;
+        if (asc && !isNull) {
+            beyond = QStringLiteral("(%1 > ? or %1 is null)").arg(col);
+            beyondBinds << AnchorValue(v, oids_.at(c));
+        } else if (!asc) {
+            if (isNull) {
+                beyond = col + QStringLiteral(" is not null");
+            } else {
+                beyond = col + QStringLiteral(" < ?");
+                beyondBinds << AnchorValue(v, oids_.at(c));
+            }
+        }
+        if (!beyond.isEmpty()) {
+            terms << QStringLiteral("(") + (equal + QStringList{beyond}).join(QStringLiteral(" and ")) + QStringLiteral(")");
+            binds << equalBinds << beyondBinds;
+        }
+        if (isNull) {
+            equal << col + QStringLiteral(" is null");
+        } else {
+            equal << col + QStringLiteral(" = ?");
+            equalBinds << AnchorValue(v, oids_.at(c));
+        }
+    }
+    return terms.isEmpty() ? QStringLiteral("false") : terms.join(QStringLiteral(" or "));
+}
+
+QString PagedQueryModel::orderedStatement() const
+{
+    if (sql_.isEmpty())
+        return {};
+    return baseSql() + orderClause(false);
+}
+
+QSqlQuery PagedQueryModel::runSelect(const QString& sql, const QVariantList& binds) const
+{
+    auto attempt = [&](const QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        bool ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : binds)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+        return std::make_pair(ok, std::move(q));
+    };
+    auto [ok, q] = attempt(connection());
+    if (!ok && !connection().isOpen()) {
+        // The shared connection was lost (a server restart): once more on a new one.
+        QSqlDatabase like = QSqlDatabase::database(readName_.mid(int(qstrlen("brimtek_read_"))), false);
+        if (like.isValid()) {
+            auto again = attempt(readConnection(like));
+            ok = again.first;
+            q = std::move(again.second);
+        }
+    }
+    if (!ok)
+        throw DbError(q.lastError());
+    return std::move(q);
+}
+
+void PagedQueryModel::takeColumns(const QSqlQuery& q)
+{
+    if (!names_.isEmpty())
+        return;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        names_ << rec.fieldName(i);
+        oids_ << rec.field(i).typeID();
+    }
+}
+
+PagedQueryModel::Page PagedQueryModel::readRows(const QString& sql, const QVariantList& binds) const
+{
+    QSqlQuery q = runSelect(sql, binds);
+    const_cast<PagedQueryModel*>(this)->takeColumns(q);
+    ++pagesRead_;
     Page p;
     const int n = int(names_.size());
     while (q.next()) {
-        QVector<QVariant> row(n);
+        Row row(n);
         for (int i = 0; i < n; ++i)
             row[i] = q.value(i);
         p.push_back(std::move(row));
     }
     return p;
+}
+
+PagedQueryModel::Page PagedQueryModel::readPage(int pageNo) const
+{
+    QVariantList binds;
+    for (const QVariant& v : values_)
+        binds << SqlValue(v);
+    const qlonglong start = qlonglong(pageNo) * pageSize_;
+    auto byPosition = [&] {
+        binds << pageSize_ << start;
+        return readRows(baseSql() + orderClause(false) + QStringLiteral(" limit ? offset ?"), binds);
+    };
+    if (!keyed() || names_.isEmpty())
+        return byPosition();
+
+    // Next to a page in memory: by key from its last (first) row.
+    const auto prev = pages_.constFind(pageNo - 1);
+    if (prev != pages_.cend() && prev->size() == pageSize_) {
+        const QString where = beyondCondition(prev->last(), false, binds);
+        binds << pageSize_;
+        return readRows(baseSql() + QStringLiteral(" where ") + where + orderClause(false) + QStringLiteral(" limit ?"),
+                        binds);
+    }
+    const auto next = pages_.constFind(pageNo + 1);
+    if (next != pages_.cend() && !next->isEmpty()) {
+        const QString where = beyondCondition(next->first(), true, binds);
+        binds << pageSize_;
+        Page p = readRows(baseSql() + QStringLiteral(" where ") + where + orderClause(true) + QStringLiteral(" limit ?"),
+                          binds);
+        std::reverse(p.begin(), p.end());
+        return p;
+    }
+    // A jump: in the second half of the list it is read backwards from the end.
+    if (total_ > 0 && start * 2 > total_) {
+        qlonglong fromEnd = total_ - (start + pageSize_);
+        qlonglong limit = pageSize_;
+        if (fromEnd < 0) {
+            limit += fromEnd;
+            fromEnd = 0;
+        }
+        if (limit <= 0)
+            return {};
+        binds << limit << fromEnd;
+        Page p = readRows(baseSql() + orderClause(true) + QStringLiteral(" limit ? offset ?"), binds);
+        std::reverse(p.begin(), p.end());
+        return p;
+    }
+    return byPosition();
 }
 
 const PagedQueryModel::Page* PagedQueryModel::page(int pageNo) const
@@ -188,28 +384,121 @@ const PagedQueryModel::Page* PagedQueryModel::page(int pageNo) const
     Page p;
     try {
         p = readPage(pageNo);
-    } catch (const DbError&) {
-        return nullptr;   // the grid shows empty cells; refresh() tries again
+    } catch (const DbError& e) {
+        // Said once, not for every cell the view asks for; the next read tries again.
+        if (!failedShown_) {
+            failedShown_ = true;
+            emit const_cast<PagedQueryModel*>(this)->readFailed(e);
+        }
+        return nullptr;
     }
+    failedShown_ = false;
     return keepPage(pageNo, std::move(p));
 }
 
 void PagedQueryModel::reload()
 {
     beginResetModel();
+    const QList<SortField> keepSort = sort_;
     forgetRows();
+    sort_ = keepSort;
+    failedShown_ = false;
     try {
-        endSnapshot();
-        beginSnapshot();
-        Page first = readPage(0);
+        QVariantList binds;
+        for (const QVariant& v : values_)
+            binds << SqlValue(v);
+        binds << pageSize_;
+        // The columns (and so the order's fields) are known only after a first read.
+        Page first;
+        if (!keyField_.isEmpty() || !sort_.isEmpty() || !defaultOrder_.isEmpty()) {
+            QSqlQuery q = runSelect(baseSql() + QStringLiteral(" limit 0"), binds.mid(0, binds.size() - 1));
+            takeColumns(q);
+        }
+        first = readRows(baseSql() + orderClause(false) + QStringLiteral(" limit ?"), binds);
         known_ = int(first.size());
-        atEnd_ = known_ < pageSize_;
+        if (known_ < pageSize_)
+            total_ = known_;
         keepPage(0, std::move(first));
     } catch (...) {
         finishReset();
         throw;
     }
     finishReset();
+    if (total_ < 0)
+        countInBackground();
+}
+
+// The count runs on a connection of its own in a thread of its own; the first screen
+// shows meanwhile. A count that comes for an older statement is dropped.
+void PagedQueryModel::countInBackground()
+{
+    if (counter_) {
+        if (counter_->isRunning()) {
+            QThread* old = counter_.release();
+            connect(old, &QThread::finished, old, &QObject::deleteLater);
+        } else {
+            counter_.reset();
+        }
+    }
+    const QSqlDatabase like = connection();
+    const QString driver = like.driverName(), database = like.databaseName(), host = like.hostName(),
+                  user = like.userName(), password = like.password(), options = like.connectOptions();
+    const int port = like.port();
+    QVariantList binds;
+    for (const QVariant& v : values_)
+        binds << SqlValue(v);
+    const QString sql = QStringLiteral("select count(*) from (") + sql_ + QStringLiteral("\n) as paged_rows");
+    const int generation = generation_;
+    QPointer<PagedQueryModel> self(this);
+    counter_.reset(QThread::create([=] {
+        qlonglong rows = -1;
+        const QString name = CountConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+            db.setDatabaseName(database);
+            db.setHostName(host);
+            db.setUserName(user);
+            db.setPassword(password);
+            db.setPort(port);
+            db.setConnectOptions(options);
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.prepare(sql)) {
+                    for (const QVariant& v : binds)
+                        q.addBindValue(v);
+                    if (q.exec() && q.next())
+                        rows = q.value(0).toLongLong();
+                }
+                q = QSqlQuery();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (rows < 0)
+            return;   // the rows come by paging on; fetchMore() counts in the foreground
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, rows] {
+                if (self && self->generation_ == generation)
+                    self->applyCount(rows);
+            },
+            Qt::QueuedConnection);
+    }));
+    counter_->start();
+}
+
+void PagedQueryModel::applyCount(qlonglong rows)
+{
+    const bool first = total_ < 0;
+    total_ = rows;
+    const int all = int(std::min<qlonglong>(rows, std::numeric_limits<int>::max()));
+    if (all > known_) {
+        beginInsertRows({}, known_, all - 1);
+        known_ = all;
+        endInsertRows();
+    }
+    if (first)
+        emit rowCountArrived(rows);
 }
 
 int PagedQueryModel::fieldIndex(const QString& name) const
@@ -244,13 +533,53 @@ QVariant PagedQueryModel::value(int row, int column) const
     return v;
 }
 
+int PagedQueryModel::findRow(const QString& field, const QVariant& value)
+{
+    const int c = fieldIndex(field);
+    if (c < 0 || !value.isValid() || value.isNull())
+        return -1;
+    if (keyed() && c == fieldIndex(keyField_)) {
+        // The row's place is the number of rows before it in the order shown.
+        QVariantList binds;
+        for (const QVariant& v : values_)
+            binds << SqlValue(v);
+        QVariantList rowBinds = binds;
+        rowBinds << AnchorValue(value, oids_.at(c));
+        const Page found = readRows(baseSql() + QStringLiteral(" where ") + QuoteIdent(names_.at(c))
+                                        + QStringLiteral(" = ? limit 1"),
+                                    rowBinds);
+        if (found.isEmpty())
+            return -1;
+        const QString before = beyondCondition(found.first(), true, binds);
+        const qlonglong row = ScalarQuery(connection(), QStringLiteral("select count(*) from (") + sql_
+                                                            + QStringLiteral("\n) as paged_rows where ") + before,
+                                          binds)
+                                  .toLongLong();
+        if (row >= known_)
+            applyCount(std::max<qlonglong>(row + 1, totalRowCount()));
+        return row < known_ ? int(row) : -1;
+    }
+    const QString wanted = value.toString();
+    for (int r = 0;; ++r) {
+        if (r >= known_) {
+            if (!canFetchMore({}))
+                return -1;
+            fetchMore({});
+            if (r >= known_)
+                return -1;
+        }
+        if (this->value(r, c).toString() == wanted)
+            return r;
+    }
+}
+
 // One aggregate over every row of the statement, computed by the server.
 QVariant PagedQueryModel::overAllRows(const QString& aggregate) const
 {
     QVariantList vals;
     for (const QVariant& v : values_)
         vals << SqlValue(v);
-    return ScalarQuery(QSqlDatabase::database(connName_, false),
+    return ScalarQuery(connection(),
                        QStringLiteral("select ") + aggregate + QStringLiteral(" from (") + sql_
                            + QStringLiteral("\n) as paged_rows"),
                        vals);
@@ -260,6 +589,8 @@ qlonglong PagedQueryModel::totalRowCount() const
 {
     if (sql_.isEmpty())
         return 0;
+    if (total_ >= 0)
+        return total_;
     return overAllRows(QStringLiteral("count(*)")).toLongLong();
 }
 
@@ -324,46 +655,39 @@ QVariant PagedQueryModel::headerData(int section, Qt::Orientation orientation, i
 
 bool PagedQueryModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && !atEnd_;
+    return !parent.isValid() && total_ < 0 && !sql_.isEmpty();
 }
 
+// The view reached the end of the rows it has before the count came: counted now.
 void PagedQueryModel::fetchMore(const QModelIndex& parent)
 {
     // Views (and the model tester) may ask for more from inside rowsInserted.
-    if (parent.isValid() || atEnd_ || fetching_)
+    if (parent.isValid() || total_ >= 0 || fetching_ || sql_.isEmpty())
         return;
     fetching_ = true;
     const auto done = qScopeGuard([this] { fetching_ = false; });
-    const int pageNo = known_ / pageSize_;
-    Page p;
+    qlonglong rows = -1;
     try {
-        p = readPage(pageNo);
-    } catch (const DbError&) {
-        atEnd_ = true;
+        rows = overAllRows(QStringLiteral("count(*)")).toLongLong();
+    } catch (const DbError& e) {
+        emit readFailed(e);
         return;
     }
-    const int n = int(p.size());
-    atEnd_ = n < pageSize_;
-    if (n == 0)
+    ++generation_;   // the background count is not needed any more
+    applyCount(rows);
+}
+
+void PagedQueryModel::setSortOrder(const QList<SortField>& order)
+{
+    if (sql_.isEmpty())
         return;
-    beginInsertRows({}, known_, known_ + n - 1);
-    keepPage(pageNo, std::move(p));
-    known_ += n;
-    endInsertRows();
+    sort_ = order;
+    reload();
 }
 
 void PagedQueryModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= names_.size() || sql_.isEmpty())
         return;
-    // By position in the select list: no name from outside reaches the text.
-    orderBy_ = QStringLiteral(" order by %1 %2").arg(column + 1).arg(order == Qt::DescendingOrder ? "desc" : "asc");
-    // The other columns break ties, so that a row does not move between two pages
-    // that are sorted with different limits.
-    for (int i = 0; i < names_.size(); ++i) {
-        const int oid = oids_.at(i);
-        if (i != column && oid != 114 && oid != 142 && oid != 17 && !(oid >= 600 && oid <= 718))
-            orderBy_ += QStringLiteral(", %1").arg(i + 1);
-    }
-    reload();
+    setSortOrder({SortField{names_.at(column), order}});
 }

@@ -1,38 +1,78 @@
 #pragma once
-// Read-only table model for big lists: rows are read a page at a time on a
-// connection of the model's own, inside one read-only snapshot, so the first screen
-// of a list of a million rows shows at once and memory stays flat (a bounded number
-// of pages is kept). The row count grows as the view asks for more (canFetchMore /
-// fetchMore); totalRowCount() counts on request.
+// Read-only table model for lists of any size. Rows are read a page at a time on one
+// read connection that all lists share (opened once, at login or by the first list),
+// each page in a statement of its own, so no snapshot is held while a list is open.
+//
+// With a unique key field set, the rows are ordered on the server by the sort fields
+// (a title click, or the list's own order) and then by the key, and a page is read
+// after the last row of the page before it (or before the first row of the page after
+// it), so a page deep in the list costs what the first one costs; a jump (a drag of the
+// scroll bar, Ctrl+End) reads one page at its position and goes on by key from there.
+// The row count comes once, in the background, so the scroll bar spans the whole list
+// without the first screen waiting for it.
+//
+// Without a key the statement's own order holds and pages are read by position.
+#include "DbError.h"
 #include "Decimal.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
+#include <memory>
+
+class QThread;
 
 class PagedQueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int RawValueRole = Qt::UserRole + 1;
 
+    struct SortField {
+        QString field;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        bool operator==(const SortField&) const = default;
+    };
+
     explicit PagedQueryModel(QObject* parent = nullptr);
     ~PagedQueryModel() override;
 
+    // The read connection the lists share for a main connection: opened on first use
+    // (or ahead of it, at login), reopened when it was lost.
+    static QSqlDatabase readConnection(const QSqlDatabase& like);
+    static void closeReadConnections();
+
     void setPageSize(int rows) { pageSize_ = std::max(16, rows); }
     int pageSize() const { return pageSize_; }
-    void setCachedPages(int pages) { maxPages_ = std::max(2, pages); }
+    void setCachedPages(int pages) { maxPages_ = std::max(3, pages); }
 
-    // Opens a connection like `like` (same server, database and user) and shows the
-    // rows of sql (positional '?' values). Pages are read by position, so the
-    // statement should order its rows by a unique key. Throws DbError.
+    // The unique key that ends every order and that pages are read after; set before
+    // setQuery(). Without one (or when the rows lack it) pages are read by position.
+    void setKeyField(const QString& field) { keyField_ = field; }
+    QString keyField() const { return keyField_; }
+    // The order when nothing is marked (the key always comes last).
+    void setDefaultOrder(const QList<SortField>& order) { defaultOrder_ = order; }
+
+    // Shows the rows of sql (positional '?' values) read on the shared read connection
+    // for `like`, in the sort marking already chosen. Throws DbError.
     void setQuery(const QSqlDatabase& like, const QString& sql, const QVariantList& values = {});
-    // Reads again from a new snapshot (after the rows changed).
+    // Reads again (after the rows changed), from the first row.
     void refresh();
     void clear();
+
+    // Orders by these fields on the server, in this order, and starts again from the
+    // first row; an empty list goes back to the default order.
+    void setSortOrder(const QList<SortField>& order);
+    QList<SortField> sortOrder() const { return sort_; }
+    // Orders by one column on the server.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The statement with the order the rows are shown in (for printing and export).
+    QString orderedStatement() const;
+    QVariantList statementValues() const { return values_; }
 
     QStringList fieldNames() const { return names_; }
     int fieldIndex(const QString& name) const;
@@ -40,13 +80,18 @@ public:
     // Value of a row and field (the page is read when it is not in memory).
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& field) const { return value(row, fieldIndex(field)); }
+    // Row whose field holds this value, -1 when none. For the key field it is found
+    // by the server, wherever the row is.
+    int findRow(const QString& field, const QVariant& value);
 
-    // Rows the statement yields, counted by the server.
+    // Rows the statement yields, counted by the server (once; then known).
     qlonglong totalRowCount() const;
+    bool rowCountKnown() const { return total_ >= 0; }
     // Sum of a numeric field over all rows, computed by the server.
     Decimal sum(const QString& field) const;
-    // Rows read from the server so far and pages held in memory (for tests and benchmarks).
+    // Pages held in memory and pages read so far (for tests and benchmarks).
     int cachedPageCount() const { return int(pages_.size()); }
+    int pagesRead() const { return pagesRead_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -54,37 +99,56 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
-    // Orders by the column on the server and starts again from the first page.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    // The count of rows arrived from the background; the rows are all there now.
+    void rowCountArrived(qlonglong rows);
+    // Reading a page failed; the cells of that page stay empty until it is read again.
+    void readFailed(const DbError& error);
 
 private:
-    using Page = QVector<QVector<QVariant>>;
-    void openConnection(const QSqlDatabase& like);
-    void closeConnection();
-    void beginSnapshot();
-    void endSnapshot();
-    QString pagedSql() const;
-    QVariant overAllRows(const QString& aggregate) const;
+    using Row = QVector<QVariant>;
+    using Page = QVector<Row>;
+    enum class Direction { Forward, Backward };
+
+    QSqlDatabase connection() const;
+    QString baseSql() const;
+    QString orderClause(bool reversed) const;
+    // Condition of the rows after (before) a row, in the order shown; its values go to `binds`.
+    QString beyondCondition(const Row& anchor, bool before, QVariantList& binds) const;
+    QList<SortField> effectiveOrder() const;
+    bool keyed() const;
+    QSqlQuery runSelect(const QString& sql, const QVariantList& binds) const;
+    Page readRows(const QString& sql, const QVariantList& binds) const;
     Page readPage(int page) const;
     const Page* page(int page) const;
     const Page* keepPage(int page, Page&& rows) const;
     void reload();
     void forgetRows();
     void finishReset();
+    void countInBackground();
+    void applyCount(qlonglong rows);
+    void takeColumns(const QSqlQuery& q);
+    QVariant overAllRows(const QString& aggregate) const;
 
-    QString connName_;
+    QString readName_;
     QString sql_;
     QVariantList values_;
-    QString orderBy_;
+    QString keyField_;
+    QList<SortField> defaultOrder_;
+    QList<SortField> sort_;
     QStringList names_;
     QVector<int> oids_;
     QHash<QString, QString> captions_;
     int pageSize_ = 256;
     int maxPages_ = 64;
-    int known_ = 0;          // rows shown so far
-    bool atEnd_ = true;
+    int known_ = 0;           // rows the view sees
+    qlonglong total_ = -1;    // rows counted; -1 while unknown
     bool fetching_ = false;
-    bool inSnapshot_ = false;
+    int generation_ = 0;      // a count that arrives for an older statement is dropped
+    mutable int pagesRead_ = 0;
+    mutable bool failedShown_ = false;
     mutable QHash<int, Page> pages_;
     mutable QList<int> lru_;  // most recent last
+    std::unique_ptr<QThread> counter_;
 };

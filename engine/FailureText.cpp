@@ -85,6 +85,11 @@ QString FailedColumn(const DbError& e, QString* value)
 
 QString FailureText(const DbError& e, const FailureContext& c)
 {
+    if (c.action == FailedAction::Read)
+        return TranslateText(QStringLiteral("打开数据")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")
+               + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：")
+               + (e.kind() == DbFailure::ConnectionLost ? TranslateText(QStringLiteral("与服务器的连接已断开"))
+                                                         : ServerReason(e));
     const bool deleting = c.action == FailedAction::Delete;
     switch (e.kind()) {
     case DbFailure::DuplicateKey: {

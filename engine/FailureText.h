@@ -1,5 +1,6 @@
 #pragma once
-// The words a user reads when a save or a delete of base data fails: one place that
+// The words a user reads when a save or a delete of base data (or the reading of a
+// list's rows) fails: one place that
 // turns the kind of a failure into a message. Pure text, no widgets: the window
 // shows what this returns.
 #include "DbError.h"
@@ -7,7 +8,7 @@
 #include <QHash>
 #include <QString>
 
-enum class FailedAction { Save, Delete };
+enum class FailedAction { Save, Delete, Read };
 
 // What the window knows that the server's error does not say in words.
 struct FailureContext {

@@ -3,11 +3,13 @@
 #include "DataSetModel.h"
 #include "Decimal.h"
 #include "Language.h"
+#include "PagedQueryModel.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -199,24 +201,50 @@ void TBrimGridProxy::setRowFilter(std::function<bool(const QAbstractItemModel*, 
     invalidateFilter();
 }
 
-bool TBrimGridProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+namespace {
+
+// -1, 0 or 1 for two cells of a column: empty cells first, as the database sorts nulls low.
+int compareCells(const TBrimGrid* grid, const QModelIndex& left, const QModelIndex& right)
 {
     const QVariant a = rawValue(left);
     const QVariant b = rawValue(right);
     if (a.isNull() != b.isNull())
-        return a.isNull();       // empty cells first, as the database sorts nulls low
-    const TBrimGridColumn* def = grid_->columnForModelColumn(left.column());
+        return a.isNull() ? -1 : 1;
+    if (a.isNull())
+        return 0;
+    const TBrimGridColumn* def = grid->columnForModelColumn(left.column());
     const bool numeric = (def && def->editor == TBrimGridColumn::NumberEditor) || isNumberVariant(a) || isNumberVariant(b);
     if (numeric) {
         bool okA = false, okB = false;
         const Decimal da = Decimal::fromVariant(a, &okA);
         const Decimal db = Decimal::fromVariant(b, &okB);
         if (okA && okB)
-            return da < db;
+            return da < db ? -1 : (db < da ? 1 : 0);
     }
-    if (isDateVariant(a) && isDateVariant(b))
-        return a.toDateTime() < b.toDateTime();
-    return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+    if (isDateVariant(a) && isDateVariant(b)) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const int c = QString::localeAwareCompare(a.toString(), b.toString());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+// Rows held in memory: the marked columns in marking order, each in its own direction
+// (the proxy turns the whole result round for a descending first column).
+bool TBrimGridProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QList<TBrimGrid::SortMark> marks = grid_->sortMarks_;
+    if (marks.isEmpty() || marks.first().first != left.column())
+        return compareCells(grid_, left, right) < 0;
+    const Qt::SortOrder primary = marks.first().second;
+    for (const auto& [column, order] : marks) {
+        const int c = compareCells(grid_, left.sibling(left.row(), column), right.sibling(right.row(), column));
+        if (c != 0)
+            return order == primary ? c < 0 : c > 0;
+    }
+    return false;
 }
 
 bool TBrimGridProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
@@ -475,6 +503,17 @@ TBrimGrid::TBrimGrid(QWidget* parent) : QTableView(parent)
     });
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] {
         atBeginning_ = true;
+        // Marks on columns the rows no longer have, or that the paged model dropped, go.
+        const int n = source_ ? source_->columnCount() : 0;
+        const auto* paged = qobject_cast<PagedQueryModel*>(source_.data());
+        if (!sortMarks_.isEmpty() && ((paged && paged->sortOrder().isEmpty())
+                                      || std::any_of(sortMarks_.begin(), sortMarks_.end(),
+                                                     [n](const SortMark& m) { return m.first >= n; }))) {
+            sortMarks_.clear();
+            horizontalHeader()->setSortIndicatorShown(false);
+            if (frozenView_)
+                frozenView_->horizontalHeader()->setSortIndicatorShown(false);
+        }
         bindColumns();
     });
     connect(proxy_, &QAbstractItemModel::columnsInserted, this, [this] { bindColumns(); });
@@ -501,21 +540,68 @@ TBrimGrid::~TBrimGrid()
 
 void TBrimGrid::sortByTitle(int modelColumn)
 {
-    QHeaderView* h = horizontalHeader();
-    const bool again = h->isSortIndicatorShown() && h->sortIndicatorSection() == modelColumn;
-    const Qt::SortOrder order =
-        again && h->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    h->setSortIndicatorShown(true);
-    sortByColumn(modelColumn, order);
-    if (frozenView_) {
-        frozenView_->horizontalHeader()->setSortIndicatorShown(true);
-        frozenView_->horizontalHeader()->setSortIndicator(modelColumn, order);
+    markSortColumn(modelColumn, QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+}
+
+void TBrimGrid::markSortColumn(int modelColumn, bool add)
+{
+    if (!source_ || modelColumn < 0 || modelColumn >= source_->columnCount())
+        return;
+    int at = -1;
+    for (int i = 0; i < sortMarks_.size(); ++i)
+        if (sortMarks_.at(i).first == modelColumn)
+            at = i;
+    if (add) {
+        if (at >= 0)
+            sortMarks_[at].second = sortMarks_.at(at).second == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        else
+            sortMarks_ << SortMark(modelColumn, Qt::AscendingOrder);
+    } else {
+        const bool again = sortMarks_.size() == 1 && at == 0;
+        const Qt::SortOrder order =
+            again && sortMarks_.first().second == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        sortMarks_ = {SortMark(modelColumn, order)};
     }
+    applySortMarks();
+}
+
+void TBrimGrid::clearSortMarks()
+{
+    sortMarks_.clear();
+    applySortMarks();
+}
+
+// A paged list sorts on the server over all its rows (the proxy keeps the model's
+// order); rows held in memory are sorted by the proxy.
+void TBrimGrid::applySortMarks()
+{
+    QHeaderView* h = horizontalHeader();
+    const bool shown = !sortMarks_.isEmpty();
+    const int column = shown ? sortMarks_.first().first : -1;
+    const Qt::SortOrder order = shown ? sortMarks_.first().second : Qt::AscendingOrder;
+    for (QHeaderView* header : {h, frozenView_ ? frozenView_->horizontalHeader() : nullptr}) {
+        if (!header)
+            continue;
+        header->setSortIndicatorShown(shown);
+        if (shown)
+            header->setSortIndicator(column, order);
+    }
+    if (auto* paged = qobject_cast<PagedQueryModel*>(source_.data())) {
+        QList<PagedQueryModel::SortField> fields;
+        for (const auto& [c, o] : sortMarks_)
+            fields << PagedQueryModel::SortField{fieldNameOf(source_, c), o};
+        proxy_->sort(-1);
+        paged->setSortOrder(fields);
+        return;
+    }
+    proxy_->sort(column, order);
 }
 
 void TBrimGrid::setSourceModel(QAbstractItemModel* model)
 {
     source_ = model;
+    sortMarks_.clear();
+    horizontalHeader()->setSortIndicatorShown(false);
     proxy_->setSourceModel(model);
     atBeginning_ = true;
     bindColumns();

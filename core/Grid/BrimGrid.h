@@ -143,8 +143,15 @@ public:
     int frozenColumns() const { return frozen_; }
     QTableView* frozenView() const { return frozenView_; }
 
-    // A click on a title: ascending, a second click on the same title descending.
+    // A click on a title: ascending, a second click on the same title descending; with
+    // Ctrl held the column joins the marking (or turns round within it) instead.
     void sortByTitle(int modelColumn);
+    // The same as a plain click (add = false) or a Ctrl+click (add = true).
+    void markSortColumn(int modelColumn, bool add);
+    // The marked columns (model columns) in marking order, with their directions.
+    using SortMark = QPair<int, Qt::SortOrder>;
+    QList<SortMark> sortMarks() const { return sortMarks_; }
+    void clearSortMarks();
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return readOnly_; }
@@ -197,6 +204,8 @@ private:
     void recomputeFooter();
     int footerHeight() const;
 
+    void applySortMarks();
+
     friend class TBrimGridFooter;
     friend class TBrimGridProxy;
     friend class TBrimHeader;
@@ -209,6 +218,7 @@ private:
     TBrimGridFooter* footer_ = nullptr;
     QTableView* frozenView_ = nullptr;
     QStringList footerTexts_;       // per model column
+    QList<SortMark> sortMarks_;
     int frozen_ = 0;
     bool readOnly_ = false;
     bool footerVisible_ = false;

@@ -507,7 +507,7 @@ struct QuickCase {
     Kind kind;
     const char* code;
     const char* text;
-    QStringList expected;   // codes found, in key order
+    QStringList expected;   // codes found, in the list's order (by code)
 };
 void PrintTo(const QuickCase& c, std::ostream* os) { *os << c.name; }
 
@@ -555,7 +555,7 @@ const QuickCase kQuickCases[] = {
     {"customer_percent_is_no_wildcard", Kind::Client, "", "0%_", {"X03"}},
     {"customer_underscore_is_no_wildcard", Kind::Client, "", "0_o", {}},
     {"customer_code_and_name", Kind::Client, "0", "al", {"A01"}},
-    {"customer_nothing_typed", Kind::Client, "", "", {"A01", "b02", "X03", "X04"}},
+    {"customer_nothing_typed", Kind::Client, "", "", {"A01", "X03", "X04", "b02"}},
     {"supplier_code_part", Kind::Supplier, "x0", "", {"X03", "X04"}},
     {"supplier_name_matches_nothing", Kind::Supplier, "", "Gamma", {}},
 };

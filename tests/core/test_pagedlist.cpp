@@ -1,0 +1,246 @@
+// The paged list model at any size: sorting by a title click on the server over all
+// rows, pages read by key in both directions and after a jump, the row count, the
+// shared read connection, no snapshot held between pages, and a failed read shown.
+#include "DbError.h"
+#include "Decimal.h"
+#include "Grid/BrimGrid.h"
+#include "PagedQueryModel.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PagedList : public testsupport::AccountSetTest {
+protected:
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        // Amounts repeat and some are empty, so ties and empty cells meet page borders;
+        // Qty has few values, for sorts by several columns.
+        ExecPlain(db(), "create table TBig (Id int primary key, Code varchar(20), Amount numeric(18,2), Qty int, "
+                        "Stamp timestamp)");
+        ExecPlain(db(), "insert into TBig select g, 'C' || lpad(g::text, 6, '0'), "
+                        "case when g % 37 = 0 then null else ((g * 7919) % 5003) * 1.25 end, g % 7, "
+                        "timestamp '2026-01-01' + ((g * 31) % 977) * interval '1 minute' "
+                        "from generate_series(1, 10000) g");
+        ExecPlain(db(), "analyze TBig");
+    }
+    void TearDown() override
+    {
+        PagedQueryModel::closeReadConnections();
+        AccountSetTest::TearDown();
+    }
+
+    QStringList serverIds(const QString& orderBy)
+    {
+        QStringList out;
+        QSqlQuery q = ExecQuery(db(), "select Id from TBig order by " + orderBy);
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    static QStringList modelIds(PagedQueryModel& m)
+    {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.value(r, "Id").toString();
+        return out;
+    }
+    static QStringList modelIdsBackwards(PagedQueryModel& m)
+    {
+        QStringList out;
+        for (int r = m.rowCount() - 1; r >= 0; --r)
+            out.prepend(m.value(r, "Id").toString());
+        return out;
+    }
+    void open(PagedQueryModel& m, const QString& sql = "select Id, Code, Amount, Qty, Stamp from TBig")
+    {
+        m.setPageSize(100);
+        m.setCachedPages(4);
+        m.setKeyField("Id");
+        m.setQuery(db(), sql);
+    }
+};
+
+TEST_F(PagedList, ATitleClickSortsAllRowsOnTheServer)
+{
+    PagedQueryModel model;
+    open(model);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    TBrimGrid grid;
+    grid.setSourceModel(&model);
+    const int amount = model.fieldIndex("Amount");
+    grid.markSortColumn(amount, false);
+    grid.markSortColumn(amount, false);   // a second click: descending
+    ASSERT_EQ(grid.sortMarks(), (QList<TBrimGrid::SortMark>{{amount, Qt::DescendingOrder}}));
+    // The grid shows the model's order; the largest amount of all rows comes first
+    // (empty amounts, which sort after every value, lead a descending list).
+    const QString largest = Decimal::fromVariant(ScalarQuery(db(), "select max(Amount) from TBig")).toString(2);
+    const QString smallest = Decimal::fromVariant(ScalarQuery(db(), "select min(Amount) from TBig")).toString(2);
+    const int nulls = ScalarQuery(db(), "select count(*) from TBig where Amount is null").toInt();
+    EXPECT_EQ(model.totalRowCount(), 10000);
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    ASSERT_EQ(model.rowCount(), 10000);
+    EXPECT_TRUE(model.value(0, amount).isNull());
+    EXPECT_EQ(model.value(nulls, amount).value<Decimal>().toString(2), largest);
+    EXPECT_EQ(grid.model()->index(nulls, amount).data(PagedQueryModel::RawValueRole).value<Decimal>().toString(2),
+              largest);
+    // Scrolled to the end: the smallest is last.
+    EXPECT_EQ(model.value(9999, amount).value<Decimal>().toString(2), smallest);
+    // Every row in the server's order, read forwards page after page and, after a
+    // jump to the end, backwards.
+    const QStringList expected = serverIds("Amount desc nulls first, Id");
+    EXPECT_EQ(modelIds(model), expected);
+    model.refresh();
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    EXPECT_EQ(modelIdsBackwards(model), expected);
+    // A third click: ascending again, empty amounts last.
+    grid.markSortColumn(amount, false);
+    EXPECT_EQ(model.value(0, amount).value<Decimal>().toString(2), smallest);
+}
+
+struct SortCase {
+    const char* name;
+    QList<QPair<const char*, Qt::SortOrder>> marks;   // marking order
+    const char* serverOrder;
+};
+
+class PagedSorts : public PagedList, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(PagedSorts, MarkedColumnsMatchTheServersOrder)
+{
+    const SortCase& c = GetParam();
+    PagedQueryModel model;
+    open(model);
+    TBrimGrid grid;
+    grid.setSourceModel(&model);
+    bool first = true;
+    for (const auto& [field, order] : c.marks) {
+        const int col = model.fieldIndex(field);
+        grid.markSortColumn(col, !first);
+        if (order == Qt::DescendingOrder)
+            grid.markSortColumn(col, !first);   // once more turns it round
+        first = false;
+    }
+    const QStringList expected = serverIds(c.serverOrder);
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    EXPECT_EQ(modelIds(model), expected);
+    model.refresh();
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    EXPECT_EQ(modelIdsBackwards(model), expected);
+    // A jump into the middle reads there and goes on by key in both directions.
+    model.refresh();
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    QStringList middle;
+    for (int r = 5050; r < 5350; ++r)
+        middle << model.value(r, "Id").toString();
+    for (int r = 5049; r >= 4800; --r)
+        middle.prepend(model.value(r, "Id").toString());
+    EXPECT_EQ(middle, expected.mid(4800, 550));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PagedSorts,
+    ::testing::Values(
+        SortCase{"qty_then_amount_down", {{"Qty", Qt::AscendingOrder}, {"Amount", Qt::DescendingOrder}},
+                 "Qty asc nulls last, Amount desc nulls first, Id"},
+        SortCase{"amount_then_qty_down", {{"Amount", Qt::AscendingOrder}, {"Qty", Qt::DescendingOrder}},
+                 "Amount asc nulls last, Qty desc nulls first, Id"},
+        SortCase{"stamp_down_code", {{"Stamp", Qt::DescendingOrder}, {"Code", Qt::AscendingOrder}},
+                 "Stamp desc nulls first, Code asc nulls last, Id"},
+        SortCase{"key_down", {{"Id", Qt::DescendingOrder}}, "Id desc"},
+        SortCase{"unmarked", {}, "Id"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PagedList, TheScrollBarSpansAllRowsOnceTheCountArrives)
+{
+    PagedQueryModel model;
+    open(model);
+    // The first screen does not wait for the count.
+    EXPECT_EQ(model.rowCount(), 100);
+    QSignalSpy arrived(&model, &PagedQueryModel::rowCountArrived);
+    ASSERT_TRUE(arrived.wait(30000));
+    EXPECT_EQ(arrived.first().first().toLongLong(), 10000);
+    EXPECT_EQ(model.rowCount(), 10000);
+    EXPECT_FALSE(model.canFetchMore({}));
+    // The last row is one read away, however far it is.
+    const int before = model.pagesRead();
+    EXPECT_EQ(model.value(9999, "Id").toInt(), 10000);
+    EXPECT_EQ(model.pagesRead(), before + 1);
+}
+
+TEST_F(PagedList, ListsShareOneReadConnectionAndHoldNoSnapshot)
+{
+    auto backends = [&] {
+        return ScalarQuery(db(), "select count(*) from pg_stat_activity where datname = current_database()").toInt();
+    };
+    const int alone = backends();
+    PagedQueryModel a, b, c;
+    for (PagedQueryModel* m : {&a, &b, &c}) {
+        m->setKeyField("Id");
+        m->setQuery(db(), "select Id, Code from TBig where Id <= 50");
+    }
+    EXPECT_EQ(backends(), alone + 1);
+
+    // With a list open on a page of rows, rows deleted elsewhere are vacuumed away.
+    PagedQueryModel open;
+    QSignalSpy counted(&open, &PagedQueryModel::rowCountArrived);
+    this->open(open);
+    // The count's own statement is over (it ran in the background).
+    ASSERT_TRUE(counted.count() > 0 || counted.wait(30000));
+    ASSERT_EQ(open.value(150, "Id").toInt(), 151);
+    ExecPlain(db(), "delete from TBig");
+    ExecPlain(db(), "vacuum TBig");
+    // Every dead row removed: the emptied table is cut back to nothing.
+    EXPECT_EQ(ScalarQuery(db(), "select pg_relation_size('tbig')").toLongLong(), 0);
+    // The list still reads (and finds nothing more) without an error.
+    QSignalSpy failed(&open, &PagedQueryModel::readFailed);
+    open.refresh();
+    EXPECT_EQ(open.rowCount(), 0);
+    EXPECT_EQ(failed.count(), 0);
+}
+
+TEST_F(PagedList, AFailedReadIsReportedOnceAndTheListStaysUsable)
+{
+    PagedQueryModel model;
+    open(model);
+    QSignalSpy failed(&model, &PagedQueryModel::readFailed);
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    ExecPlain(db(), "alter table TBig rename to TBigAway");
+    EXPECT_FALSE(model.value(550, "Id").isValid());
+    EXPECT_FALSE(model.value(560, "Id").isValid());
+    EXPECT_EQ(failed.count(), 1);
+    ExecPlain(db(), "alter table TBigAway rename to TBig");
+    EXPECT_EQ(model.value(550, "Id").toInt(), 551);
+}
+
+TEST_F(PagedList, TheKeysRowIsFoundWhereverItIs)
+{
+    PagedQueryModel model;
+    open(model);
+    TBrimGrid grid;
+    grid.setSourceModel(&model);
+    grid.markSortColumn(model.fieldIndex("Code"), false);
+    grid.markSortColumn(model.fieldIndex("Code"), false);
+    const int row = model.findRow("Id", 4321);
+    EXPECT_EQ(row, 10000 - 4321);
+    EXPECT_EQ(model.value(row, "Code").toString(), "C004321");
+    EXPECT_EQ(model.findRow("Id", 99999), -1);
+    // The statement for printing and export carries the order shown.
+    QSqlQuery q = ExecQuery(db(), model.orderedStatement() + " limit 1");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 10000);
+}
+
+} // namespace
