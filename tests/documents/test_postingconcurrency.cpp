@@ -80,7 +80,8 @@ TEST_F(PostingConcurrency, SixteenWorkstationsNeverOversellNorDeadlock)
         ExecQuery(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) values (?, ?, ?, 1)",
                   {goodsNo(i), goodsNo(i), goodsNo(i)});
     ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 's1', 'one'), ('S2', 's2', 'two');"
-                    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values ('P1', 'p1', 'sup', 0)");
+                    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) "
+                    "select 'P' || s, 'p' || s, 'sup ' || s, 0 from generate_series(0, 15) s");
     for (int i = 1; i <= goodsCount; ++i)
         ExecQuery(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values (?, 'S1', 8), (?, 'S2', 8)",
                   {goodsNo(i), goodsNo(i)});
@@ -100,8 +101,10 @@ TEST_F(PostingConcurrency, SixteenWorkstationsNeverOversellNorDeadlock)
                           "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Price) values (?, ?, ?, ?, ?, 2)",
                           {no, l, goodsNo(1 + int(random.bounded(goodsCount))), random.bounded(2) ? "S1" : "S2", quantity});
             }
-            ExecQuery(db(), "insert into CKJHCheck (OrderNo, SupplierNo, StoreNo, InOutTypeNo, Amount) values (?, 'P1', 'S1', ?, ?)",
-                      {no, receipt ? 1 : 2, amount});
+            // A supplier of each workstation's own, so that the partner's lock does not
+            // put all postings in one queue: the stock rows' locks must do.
+            ExecQuery(db(), "insert into CKJHCheck (OrderNo, SupplierNo, StoreNo, InOutTypeNo, Amount) values (?, ?, 'S1', ?, ?)",
+                      {no, QStringLiteral("P%1").arg(s), receipt ? 1 : 2, amount});
         }
     const DocumentKind kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
 
@@ -143,9 +146,10 @@ TEST_F(PostingConcurrency, SixteenWorkstationsNeverOversellNorDeadlock)
         " where c.Quantity <> 8 + coalesce(p.q, 0)");
     EXPECT_EQ(mismatch.toInt(), 0);
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKJHCheck where CheckFlag = 1").toInt(), int(outcomes.ok.size()));
-    EXPECT_EQ(ScalarQuery(db(), "select NeedPay = coalesce((select sum(case when InOutTypeNo = 1 then Amount else -Amount end) "
-                                "from CKJHCheck where CheckFlag = 1), 0) from JBSupplier").toBool(),
-              true);
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBSupplier s where NeedPay <> coalesce((select sum(case when "
+                                "InOutTypeNo = 1 then Amount else -Amount end) from CKJHCheck h "
+                                "where h.CheckFlag = 1 and h.SupplierNo = s.SupplierNo), 0)").toInt(),
+              0);
 }
 
 } // namespace
