@@ -112,6 +112,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmJHExpense", "采购费用单", "JHExpense", "JHExpenseDetail", "JHExpense", "SQLJHExpense",
                       "SQLJHExpenseDetail", G::GoodsAndExpenses, 2);
         k.footerFields = kExpenseFooter;
+        k.lineValueHandlers = false;
         k.balanceOnAudit = PartnerBalance::SupplierPayable;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
         k.redNegatedLines = {QStringLiteral("Amount")};
@@ -135,6 +136,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmXSExpense", "销售费用单", "XSExpense", "XSExpenseDetail", "XSExpens", "SQLXSExpense",
                       "SQLXSExpenseDetail", G::GoodsAndExpenses, 4);
         k.footerFields = kExpenseFooter;
+        k.lineValueHandlers = false;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
         k.redNegatedLines = {QStringLiteral("Amount")};
         all << k;
@@ -183,6 +185,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmJHPay", "采购付款单", "JHPay", "JHPayDetail", "JHPay", "SQLJHPay", "SQLJHPayDetail",
                       G::PaymentsAndReceipts, 1);
         k.footerFields = kSettleFooter;
+        k.lineValueHandlers = false;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
         k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
         all << k;
@@ -191,6 +194,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmXSPay", "销售收款单", "XSReceive", "XSReceiveDetail", "XSReceive", "SQLXSReceive",
                       "SQLXSReceiveDetail", G::PaymentsAndReceipts, 2);
         k.footerFields = kSettleFooter;
+        k.lineValueHandlers = false;
         k.redNegatedHeader = {QStringLiteral("Amount")};
         k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
         all << k;
@@ -209,6 +213,7 @@ QVector<DocumentKind> Build()
         k.headerSql = QStringLiteral("SQL") + header;
         k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
         k.footerFields = kExpenseFooter;
+        k.lineValueHandlers = false;
         k.incomeItems = c.income;
         k.tablesExist = false;
         k.redNegatedLines = {QStringLiteral("Amount")};

@@ -47,6 +47,7 @@ struct DocumentKind {
     bool stockTaking = false;          // quantity 0 allowed, unit quantity sets RealQuantity
     bool incomeItems = false;          // the line's item picker offers income items
     bool highestPriceWarning = false;  // warn above the goods' highest purchase price
+    bool lineValueHandlers = true;     // false: settlement lines, only their sum is kept
     // Postings.
     bool costFromCKPrice = false;      // cost posted at the line's CKPrice, not its Price
     OrderKind orderKind = OrderKind::None;   // the order table this kind is, for progress
@@ -61,7 +62,7 @@ struct DocumentKind {
     QStringList redNegatedLines{QStringLiteral("Quantity"), QStringLiteral("Amount")};
     QStringList redClearedLines;
 
-    LineRules lineRules() const { return {stockTaking, unitPrices, highestPriceWarning}; }
+    LineRules lineRules() const { return {stockTaking, unitPrices, highestPriceWarning, lineValueHandlers}; }
     // Fixed place of the kind in the lock order.
     int lockRank() const { return int(lockGroup) * 1000 + lockNumber; }
 };

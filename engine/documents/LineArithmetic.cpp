@@ -105,9 +105,12 @@ void LineArithmetic::dispatch(int field)
                                     QStringLiteral("buyamount"), QStringLiteral("saleamount"),
                                     QStringLiteral("amount")};
     LineMessage m;
+    const bool tax = name == QLatin1String("taxrate") || name == QLatin1String("taxamount");
+    if ((values.contains(name) || tax) && !rules_.valueHandlers)
+        return;
     if (values.contains(name))
         m = valueChanged(name);
-    else if (name == QLatin1String("taxrate") || name == QLatin1String("taxamount"))
+    else if (tax)
         m = taxChanged(name);
     else if (name == QLatin1String("nowcollated") || name == QLatin1String("adjust"))
         m = settleChanged(name);

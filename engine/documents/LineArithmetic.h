@@ -28,6 +28,9 @@ struct LineRules {
     bool stockTaking = false;           // quantity 0 allowed; a unit quantity sets RealQuantity
     UnitPriceSource unitPrices = UnitPriceSource::None;
     bool highestPriceWarning = false;   // warn when a price passes the goods' MaxBPrice
+    // Expense, payment, receipt and cash lines keep only their settlement sum and
+    // unit: quantity, price and tax fields start no handler there.
+    bool valueHandlers = true;
 };
 
 struct LineMessage {

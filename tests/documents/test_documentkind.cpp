@@ -54,6 +54,10 @@ TEST(DocumentKinds, ChoicesByKind)
         EXPECT_EQ(k.lineRules().highestPriceWarning, c.highest) << c.module;
         EXPECT_EQ(k.orderKind, c.order) << c.module;
     }
+    for (const char* settlement : {"frmJHExpense", "frmJHPay", "frmXSExpense", "frmXSPay", "frmCWExpense", "frmCWIncome", "frmCWBank"})
+        EXPECT_FALSE(Kind(settlement).lineRules().valueHandlers) << settlement;
+    for (const char* goods : {"frmBuyOrder", "frmCKJHOrder", "frmCKXSOrder", "frmCKCheck", "frmInitStoreGoods"})
+        EXPECT_TRUE(Kind(goods).lineRules().valueHandlers) << goods;
     EXPECT_TRUE(Kind("frmBuyReturnOrder").isReturn);
     EXPECT_TRUE(Kind("frmSaleReturnOrder").isReturn);
     EXPECT_FALSE(Kind("frmBuyOrder").isReturn);

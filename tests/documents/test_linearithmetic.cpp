@@ -141,6 +141,26 @@ TEST_P(LineEdits, LineHoldsItsRelations)
 INSTANTIATE_TEST_SUITE_P(Table, LineEdits, ::testing::ValuesIn(kEdits),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Settlement lines keep their sum; their other fields start nothing.
+TEST(LineArithmeticRules, SettlementLinesKeepOnlyTheirSum)
+{
+    DataSet ds;
+    MakeLine(ds);
+    ds.append();
+    Fill(ds, {{"Price", "10"}, {"Adjust", "1"}});
+    LineRules rules;
+    rules.valueHandlers = false;
+    LineArithmetic arithmetic(ds, QSqlDatabase(), rules);
+    arithmetic.hook();
+    ds.setValue("Quantity", 3);
+    ds.setValue("TaxRate", 10);
+    EXPECT_TRUE(ds.value("BuyAmount").isNull());
+    ds.setValue("NowCollated", 20);
+    EXPECT_EQ(Text(ds, "Amount"), "21");
+    ds.setValue("Amount", 50);   // typed over: no price follows
+    EXPECT_EQ(Text(ds, "Price"), "10");
+}
+
 // Units read from the goods: base "box", 12 "piece" to a box, a "carton" of 10 boxes.
 class LineUnits : public EngineAccountSetTest {
 protected:
