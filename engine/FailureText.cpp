@@ -43,6 +43,13 @@ QString ColumnOfKeyText(QString key)
     return found.toLower();
 }
 
+QString PostingFailed(FailedAction action, const QString& reason)
+{
+    const char* verb = action == FailedAction::Audit ? "审核" : action == FailedAction::Red ? "冲红" : "反审核";
+    return TranslateText(QString::fromUtf8(verb)) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")
+           + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：") + reason;
+}
+
 } // namespace
 
 QString ServerReason(const DbError& e)
@@ -90,6 +97,15 @@ QString FailureText(const DbError& e, const FailureContext& c)
                + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：")
                + (e.kind() == DbFailure::ConnectionLost ? TranslateText(QStringLiteral("与服务器的连接已断开"))
                                                          : ServerReason(e));
+    if (c.action == FailedAction::Audit || c.action == FailedAction::Red || c.action == FailedAction::UnAudit) {
+        if (e.kind() == DbFailure::ConnectionLost)
+            return PostingFailed(c.action, TranslateText(QStringLiteral("与服务器的连接已断开")));
+        // A refusal the program raised itself (a stock-out past zero) carries its own
+        // words, line breaks included; a server's error gives its primary line.
+        const bool ownWords = e.kind() == DbFailure::BusinessRule && !e.message().startsWith(QLatin1String("ERROR"))
+                              && !e.message().contains(QRegularExpression(QStringLiteral("\\([0-9A-Z]{5}\\)\\s*$")));
+        return PostingFailed(c.action, ownWords ? e.message() : ServerReason(e));
+    }
     const bool deleting = c.action == FailedAction::Delete;
     switch (e.kind()) {
     case DbFailure::DuplicateKey: {

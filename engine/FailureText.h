@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QString>
 
-enum class FailedAction { Save, Delete, Read };
+// Audit, Red and UnAudit are the postings of documents: their failures read
+// "审核失败！出错原因：…" (冲红, 反审核) with the reason, whatever its kind.
+enum class FailedAction { Save, Delete, Read, Audit, Red, UnAudit };
 
 // What the window knows that the server's error does not say in words.
 struct FailureContext {

@@ -1,0 +1,255 @@
+#include "DocumentKind.h"
+
+namespace {
+
+DocumentKind Kind(const char* moduleNo, const char* caption, const char* header, const char* lines, const char* counter,
+                  const char* headerSql, const char* lineSql, LockGroup group, int number)
+{
+    DocumentKind k;
+    k.moduleNo = QString::fromLatin1(moduleNo);
+    k.caption = QString::fromUtf8(caption);
+    k.headerTable = QString::fromLatin1(header);
+    k.lineTable = QString::fromLatin1(lines);
+    k.counter = QString::fromLatin1(counter);
+    k.headerSql = QString::fromLatin1(headerSql);
+    k.lineSql = QString::fromLatin1(lineSql);
+    k.lockGroup = group;
+    k.lockNumber = number;
+    return k;
+}
+
+const QStringList kGoodsFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("Amount")};
+const QStringList kBuyFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("BuyAmount"),
+                             QStringLiteral("TaxAmount"), QStringLiteral("Amount")};
+const QStringList kSaleFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("SaleAmount"),
+                              QStringLiteral("TaxAmount"), QStringLiteral("Amount")};
+const QStringList kSettleFooter{QStringLiteral("PayOrderNo"), QStringLiteral("NowCollated"), QStringLiteral("Adjust"),
+                                QStringLiteral("Amount")};
+const QStringList kExpenseFooter{QStringLiteral("ExpenseCode"), QStringLiteral("Amount")};
+
+QVector<DocumentKind> Build()
+{
+    using G = LockGroup;
+    QVector<DocumentKind> all;
+    const QStringList buyLines{QStringLiteral("Quantity"), QStringLiteral("BuyAmount"), QStringLiteral("TaxAmount"),
+                               QStringLiteral("Amount")};
+    const QStringList saleLines{QStringLiteral("Quantity"), QStringLiteral("SaleAmount"), QStringLiteral("TaxAmount"),
+                                QStringLiteral("Amount")};
+    const QStringList orderHeader{QStringLiteral("Amount"), QStringLiteral("BuyAmount"), QStringLiteral("TaxAmount"),
+                                  QStringLiteral("PreAmount")};
+    const QStringList saleHeader{QStringLiteral("Amount"), QStringLiteral("SaleAmount"), QStringLiteral("TaxAmount"),
+                                 QStringLiteral("PreAmount")};
+
+    // ---- orders and returns
+    {
+        auto k = Kind("frmBuyOrder", "采购订单", "JHOrder", "JHOrderDetail", "JHOrder", "SQLJHOrder", "SQLJHOrderDetail",
+                      G::OrdersAndReturns, 1);
+        k.footerFields = kBuyFooter;
+        k.priceProposal = PriceProposal::Purchase;
+        k.unitPrices = UnitPriceSource::Purchase;
+        k.highestPriceWarning = true;
+        k.orderKind = OrderKind::PurchaseOrder;
+        k.redNegatedHeader = orderHeader;
+        k.redNegatedLines = buyLines;
+        k.redClearedLines = {QStringLiteral("InStoreQty"), QStringLiteral("ReturnQty")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmBuyReturnOrder", "采购退回单", "JHReOrder", "JHReOrderDetail", "JHReOrder", "SQLJHReOrder",
+                      "SQLJHReORderDetail", G::OrdersAndReturns, 2);
+        k.footerFields = kBuyFooter;
+        k.priceProposal = PriceProposal::Purchase;
+        k.unitPrices = UnitPriceSource::Purchase;
+        k.orderKind = OrderKind::PurchaseReturn;
+        k.isReturn = true;
+        k.redNegatedHeader = orderHeader;
+        k.redNegatedLines = buyLines;
+        k.redClearedLines = {QStringLiteral("InStoreQty")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmSaleOrder", "销售订单", "XSOrder", "XSOrderDetail", "XSOrder", "SQLXSOrder", "SQLXSOrderDetail",
+                      G::OrdersAndReturns, 3);
+        k.footerFields = kSaleFooter;
+        k.priceProposal = PriceProposal::Sale;
+        k.unitPrices = UnitPriceSource::Sale;
+        k.orderKind = OrderKind::SalesOrder;
+        k.redNegatedHeader = saleHeader;
+        k.redNegatedLines = saleLines;
+        k.redClearedLines = {QStringLiteral("OutStoreQty"), QStringLiteral("ReturnQty")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmSaleReturnOrder", "销售退回单", "XSReOrder", "XSReOrderDetail", "XSReOrder", "SQLXSReOrder",
+                      "SQLXSReOrderDetail", G::OrdersAndReturns, 4);
+        k.footerFields = kSaleFooter;
+        k.priceProposal = PriceProposal::Sale;
+        k.unitPrices = UnitPriceSource::Sale;
+        k.orderKind = OrderKind::SalesReturn;
+        k.isReturn = true;
+        k.redNegatedHeader = saleHeader;
+        k.redNegatedLines = saleLines;
+        k.redClearedLines = {QStringLiteral("OutStoreQty")};
+        all << k;
+    }
+    // ---- goods received or delivered, expenses, stock documents
+    {
+        auto k = Kind("frmCKJHOrder", "采购入库单", "CKJHCheck", "CKJHCheckDetail", "CKJHCheck", "SQLCKJHCheck",
+                      "SQLCKJHCheckeDetail", G::GoodsAndExpenses, 1);
+        k.footerFields = kBuyFooter;
+        k.priceProposal = PriceProposal::Purchase;
+        k.unitPrices = UnitPriceSource::Purchase;
+        k.stockOnAudit = StockMove::In;   // InOutTypeNo 1; a type 2 document goes out
+        k.costOnAudit = true;
+        k.balanceOnAudit = PartnerBalance::SupplierPayable;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount"), QStringLiteral("PayAmount"),
+                              QStringLiteral("AdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("TaxAmount"),
+                             QStringLiteral("BuyAmount"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmJHExpense", "采购费用单", "JHExpense", "JHExpenseDetail", "JHExpense", "SQLJHExpense",
+                      "SQLJHExpenseDetail", G::GoodsAndExpenses, 2);
+        k.footerFields = kExpenseFooter;
+        k.lineValueHandlers = false;
+        k.balanceOnAudit = PartnerBalance::SupplierPayable;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("Amount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKXSOrder", "销售出库单", "CKXSCheck", "CKXSCheckDetail", "CKXSCheck", "SQLCKXSCheck",
+                      "SQLCKXSCheckDetail", G::GoodsAndExpenses, 3);
+        k.footerFields = kSaleFooter;
+        k.priceProposal = PriceProposal::Sale;
+        k.unitPrices = UnitPriceSource::Sale;
+        k.stockOnAudit = StockMove::Out;
+        k.balanceOnAudit = PartnerBalance::ClientReceivable;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount"), QStringLiteral("PayAmount"),
+                              QStringLiteral("AdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("TaxAmount"),
+                             QStringLiteral("SaleAmount"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmXSExpense", "销售费用单", "XSExpense", "XSExpenseDetail", "XSExpens", "SQLXSExpense",
+                      "SQLXSExpenseDetail", G::GoodsAndExpenses, 4);
+        k.footerFields = kExpenseFooter;
+        k.lineValueHandlers = false;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("Amount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmInitStoreGoods", "期初库存", "CKInitStore", "CKInitStoreDetail", "CKInitStore",
+                      "SQLCKInitStore", "SQLCKInitStoreDetail", G::GoodsAndExpenses, 5);
+        k.footerFields = kGoodsFooter;
+        k.costFromCKPrice = true;
+        k.stockOnAudit = StockMove::In;
+        k.costOnAudit = true;
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    // Stock documents whose tables the account set does not have yet.
+    const struct {
+        const char* module; const char* caption; const char* header; const char* counter; int number;
+    } stock[] = {
+        {"frmCKMove", "仓库调拨单", "CKMove", "CKMove", 6},
+        {"frmCKOtherInOut", "其他收发货单", "CKOtherInOut", "CKOtherInOut", 7},
+        {"frmCKCombine", "组装单", "CKCombine", "CKCombine", 8},
+        {"frmCKDepart", "拆卸单", "CKDepart", "CKDepart", 9},
+        {"frmCKLose", "报损单", "CKLose", "CKLose", 10},
+        {"frmCKCheck", "盘点单", "CKCheck", "CKCheck", 11},
+        {"frmCKAdjPrice", "成本调价单", "CKAdjPrice", "CKAdjPrice", 12},
+    };
+    for (const auto& s : stock) {
+        const QString header = QString::fromLatin1(s.header);
+        auto k = Kind(s.module, s.caption, s.header, "", s.counter, "", "", G::GoodsAndExpenses, s.number);
+        k.lineTable = header + QStringLiteral("Detail");
+        k.headerSql = QStringLiteral("SQL") + header;
+        k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
+        k.footerFields = kGoodsFooter;
+        k.tablesExist = false;
+        if (header == QLatin1String("CKMove"))
+            k.priceProposal = PriceProposal::SaleReference;
+        if (header == QLatin1String("CKCheck")) {
+            k.stockTaking = true;
+            k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("AccountQuantity"),
+                              QStringLiteral("RealQuantity"), QStringLiteral("CKAmount")};
+        }
+        all << k;
+    }
+    // ---- payments and receipts, cash documents
+    {
+        auto k = Kind("frmJHPay", "采购付款单", "JHPay", "JHPayDetail", "JHPay", "SQLJHPay", "SQLJHPayDetail",
+                      G::PaymentsAndReceipts, 1);
+        k.footerFields = kSettleFooter;
+        k.lineValueHandlers = false;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmXSPay", "销售收款单", "XSReceive", "XSReceiveDetail", "XSReceive", "SQLXSReceive",
+                      "SQLXSReceiveDetail", G::PaymentsAndReceipts, 2);
+        k.footerFields = kSettleFooter;
+        k.lineValueHandlers = false;
+        k.redNegatedHeader = {QStringLiteral("Amount")};
+        k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
+        all << k;
+    }
+    const struct {
+        const char* module; const char* caption; const char* header; const char* counter; int number; bool income;
+    } cash[] = {
+        {"frmCWExpense", "费用单", "CWExpense", "CWExpense", 3, false},
+        {"frmCWIncome", "其他收入单", "CWIncome", "CWIncome", 4, true},
+        {"frmCWBank", "银行存取款单", "CWBank", "CWBank", 5, false},
+    };
+    for (const auto& c : cash) {
+        const QString header = QString::fromLatin1(c.header);
+        auto k = Kind(c.module, c.caption, c.header, "", c.counter, "", "", G::PaymentsAndReceipts, c.number);
+        k.lineTable = header + QStringLiteral("Detail");
+        k.headerSql = QStringLiteral("SQL") + header;
+        k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
+        k.footerFields = kExpenseFooter;
+        k.lineValueHandlers = false;
+        k.incomeItems = c.income;
+        k.tablesExist = false;
+        k.redNegatedLines = {QStringLiteral("Amount")};
+        all << k;
+    }
+    return all;
+}
+
+} // namespace
+
+const QVector<DocumentKind>& DocumentKinds()
+{
+    static const QVector<DocumentKind> all = Build();
+    return all;
+}
+
+const DocumentKind* FindDocumentKind(const QString& moduleNo)
+{
+    for (const DocumentKind& k : DocumentKinds())
+        if (k.moduleNo.compare(moduleNo, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+const DocumentKind* DocumentKindOfTable(const QString& headerTable)
+{
+    for (const DocumentKind& k : DocumentKinds())
+        if (k.headerTable.compare(headerTable, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+bool IsDocumentTable(const QString& table)
+{
+    for (const DocumentKind& k : DocumentKinds())
+        if (k.headerTable.compare(table, Qt::CaseInsensitive) == 0 || k.lineTable.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}

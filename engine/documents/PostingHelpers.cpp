@@ -1,0 +1,380 @@
+#include "PostingHelpers.h"
+
+#include "DataSet.h"
+#include "DbError.h"
+#include "Language.h"
+#include "PriceStock.h"
+#include "SqlUtil.h"
+#include "documents/DocumentKind.h"
+
+#include <QSqlQuery>
+#include <functional>
+
+namespace {
+
+QVariant LineValue(const DataSet& lines, int recNo, const char* field)
+{
+    const int i = lines.fieldIndex(QLatin1String(field));
+    return i < 0 ? QVariant() : lines.valueAt(recNo, i);
+}
+
+QString LineText(const DataSet& lines, int recNo, const char* field)
+{
+    return LineValue(lines, recNo, field).toString().trimmed();
+}
+
+Decimal LineDecimal(const DataSet& lines, int recNo, const char* field)
+{
+    const QVariant v = LineValue(lines, recNo, field);
+    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
+}
+
+// Each line the filter shows, from the first, without moving the current row.
+void ForEachLine(const DataSet& lines, const std::function<void(int)>& step)
+{
+    if (!lines.isActive())
+        return;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        step(r);
+}
+
+QVariant Bound(const Decimal& d)
+{
+    return d.toString();
+}
+
+Decimal Signed(bool add, const Decimal& amount)
+{
+    return add ? amount : -amount;
+}
+
+[[noreturn]] void BadArgument(const QString& text)
+{
+    throw DbError(text, QString::fromLatin1(BusinessCode::BadArgument), DbFailure::BusinessRule);
+}
+
+// The table that settlement lines of a type write off; empty for none.
+QString SettledTable(int tableType, bool payments)
+{
+    if (tableType == 1)
+        return payments ? QStringLiteral("CKJHCheck") : QStringLiteral("CKXSCheck");
+    if (tableType == 2)
+        return payments ? QStringLiteral("JHExpense") : QStringLiteral("XSExpense");
+    return {};
+}
+
+void PostSettleLines(const QSqlDatabase& db, DataSet& lines, bool add, bool payments)
+{
+    // Refuse a line that names no table before anything of the document is posted.
+    ForEachLine(lines, [&](int r) {
+        if (SettledTable(LineValue(lines, r, "TableType").toInt(), payments).isEmpty())
+            BadArgument(TranslateText(QStringLiteral("结算明细的单据类型无效")) + QStringLiteral("：")
+                        + LineText(lines, r, "PayOrderNo"));
+    });
+    ForEachLine(lines, [&](int r) {
+        const QString table = SettledTable(LineValue(lines, r, "TableType").toInt(), payments);
+        ExecQuery(db,
+                  QStringLiteral("update %1 set PayAmount = coalesce(PayAmount, 0) + cast(? as numeric), "
+                                 "AdjustAmount = coalesce(AdjustAmount, 0) + cast(? as numeric) where OrderNo = ?")
+                      .arg(table),
+                  {Bound(Signed(add, LineDecimal(lines, r, "NowCollated"))),
+                   Bound(Signed(add, LineDecimal(lines, r, "Adjust"))), LineText(lines, r, "PayOrderNo")});
+    });
+}
+
+void AddPaid(const QSqlDatabase& db, const char* table, const QString& orderNo, const Decimal& paid,
+             const Decimal& adjust)
+{
+    ExecQuery(db,
+              QStringLiteral("update %1 set PayAmount = coalesce(PayAmount, 0) + cast(? as numeric), "
+                             "AdjustAmount = coalesce(AdjustAmount, 0) + cast(? as numeric) where OrderNo = ?")
+                  .arg(QLatin1String(table)),
+              {Bound(paid), Bound(adjust), orderNo});
+}
+
+void AddToBalance(const QSqlDatabase& db, const char* table, const char* column, const char* key, const QString& keyValue,
+                  const Decimal& amount)
+{
+    ExecQuery(db,
+              QStringLiteral("update %1 set %2 = coalesce(%2, 0) + cast(? as numeric) where %3 = ?")
+                  .arg(QLatin1String(table), QLatin1String(column), QLatin1String(key)),
+              {Bound(amount), keyValue});
+}
+
+} // namespace
+
+QString DocumentTableIdent(const QString& table)
+{
+    if (!IsDocumentTable(table))
+        BadArgument(QStringLiteral("not a document table: ") + table);
+    return QuoteIdent(table.toLower());
+}
+
+QString DocumentFieldIdent(const QString& field)
+{
+    static const QStringList allowed{
+        QStringLiteral("checkflag"),      QStringLiteral("hasred"),           QStringLiteral("redflag"),
+        QStringLiteral("finishflag"),     QStringLiteral("stopflag"),         QStringLiteral("ckjhcheckorderno"),
+        QStringLiteral("jhpayorderno"),   QStringLiteral("ckxscheckorderno"), QStringLiteral("xsreceiveorderno"),
+        QStringLiteral("billorderno"),    QStringLiteral("collatetype"),      QStringLiteral("inouttypeno"),
+        QStringLiteral("settletypeflag"), QStringLiteral("memo"),             QStringLiteral("checkman"),
+        QStringLiteral("redman"),         QStringLiteral("supplierno"),       QStringLiteral("clientno"),
+        QStringLiteral("storeno"),        QStringLiteral("repaytype")};
+    const QString lower = field.toLower();
+    if (!allowed.contains(lower))
+        BadArgument(QStringLiteral("not a document column: ") + field);
+    return QuoteIdent(lower);
+}
+
+void UpdateGoodsCost(const QSqlDatabase& db, const QString& goodsNo, int inOutFlag, const Decimal& price,
+                     const Decimal& quantity)
+{
+    ExecQuery(db, QStringLiteral("select P_UpdateCostPrice(?, cast(? as numeric), cast(? as numeric), ?)"),
+              {goodsNo, Bound(quantity), Bound(price), inOutFlag});
+}
+
+int MoveStock(const QSqlDatabase& db, const QString& goodsNo, const QString& storeNo, const Decimal& quantity,
+              int negInFlag, int inOutFlag, Decimal& returnQty)
+{
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select ReturnMsg, ReturnQty from P_InOutCurrStock(?, ?, cast(? as numeric), ?, ?)"),
+                            {goodsNo, storeNo, Bound(quantity), negInFlag, inOutFlag});
+    if (!q.next()) {
+        returnQty = Decimal();
+        return 0;
+    }
+    returnQty = q.value(1).isNull() ? Decimal() : Decimal::fromVariant(q.value(1));
+    return q.value(0).toInt();
+}
+
+QString NegativeStockText(const QString& goodsName, const Decimal& stock)
+{
+    return TranslateText(QStringLiteral("商品")) + QLatin1Char('"') + goodsName + QStringLiteral("\" ")
+           + TranslateText(QStringLiteral("的出库数量可能使库存变为负数！该商品当前库存为")) + stock.normalized().toNormalizedString()
+           + QStringLiteral("\r\n\r\n") + TranslateText(QStringLiteral("如果允许负库存，请在帐套参数中设置。"));
+}
+
+void PostStockLines(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
+                    bool costFromCKPrice)
+{
+    const QSqlDatabase& db = session.db;
+    const bool lineStores = lines.hasField(QStringLiteral("StoreNo"));
+    ForEachLine(lines, [&](int r) {
+        const QString goods = LineText(lines, r, "GoodsNo");
+        if (goods.isEmpty())
+            return;   // a blank line
+        const Decimal quantity = LineDecimal(lines, r, "Quantity");
+        if (withCost)
+            UpdateGoodsCost(db, goods, inOutFlag, LineDecimal(lines, r, costFromCKPrice ? "CKPrice" : "Price"), quantity);
+        QString store = lineStores ? LineText(lines, r, "StoreNo") : QString();
+        if (store.isEmpty())
+            store = storeNo;
+        Decimal stock;
+        const int negInFlag = session.options.minusStorage ? 0 : 1;
+        if (MoveStock(db, goods, store, quantity, negInFlag, inOutFlag, stock) == 1 && !session.options.minusStorage) {
+            const QString name =
+                ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goods}).toString();
+            throw DbError(NegativeStockText(name, stock), QString::fromLatin1(BusinessCode::NegativeStock),
+                          DbFailure::BusinessRule);
+        }
+    });
+}
+
+void UpdateOrderFinish(const QSqlDatabase& db, DataSet& lines, int addFlag, int jxFlag, int linkKind)
+{
+    ForEachLine(lines, [&](int r) {
+        const QString order = LineText(lines, r, linkKind == 1 ? "RelatedOrderNo" : "OrderNo");
+        if (linkKind == 1 && order.isEmpty())
+            return;   // a line typed by hand names no order line
+        ExecQuery(db, QStringLiteral("select P_UpdateJXOrderFinishi(?, ?, cast(? as numeric), ?, ?)"),
+                  {order, LineValue(lines, r, linkKind == 1 ? "OrderSerialNo" : "SerialNo").toInt(),
+                   Bound(LineDecimal(lines, r, "Quantity")), addFlag, jxFlag});
+    });
+}
+
+void UpdateManuFinish(const QSqlDatabase& db, DataSet& lines, int add)
+{
+    ForEachLine(lines, [&](int r) {
+        const QString order = LineText(lines, r, "RelatedOrderNo");
+        if (order.isEmpty())
+            return;
+        ExecQuery(db, QStringLiteral("select P_UpdateManuFinishi(?, ?, cast(? as numeric), ?)"),
+                  {order, LineValue(lines, r, "OrderSerialNo").toInt(), Bound(LineDecimal(lines, r, "Quantity")),
+                   add == 1 ? 0 : 1});
+    });
+}
+
+void UpdateSupplierAmount(const QSqlDatabase& db, const QString& supplierNo, int kind, bool add, const Decimal& amount)
+{
+    AddToBalance(db, "JBSupplier", kind != 0 ? "AdvanceAmount" : "NeedPay", "SupplierNo", supplierNo, Signed(add, amount));
+}
+
+void UpdateClientAmount(const QSqlDatabase& db, const QString& clientNo, int kind, bool add, const Decimal& amount)
+{
+    AddToBalance(db, "JBClient", kind != 0 ? "AdvanceAmount" : "NeedRecive", "ClientNo", clientNo, Signed(add, amount));
+}
+
+void UpdateAccountAmount(const QSqlDatabase& db, const QString& accSubjectNo, bool add, const Decimal& amount)
+{
+    AddToBalance(db, "JBAccountDetail", "Amount", "AccSubjectNo", accSubjectNo, Signed(add, amount));
+}
+
+void UpdateLastBuyPrice(const QSqlDatabase& db, DataSet& lines, const QDateTime& date)
+{
+    ForEachLine(lines, [&](int r) {
+        const QString goods = LineText(lines, r, "GoodsNo");
+        if (goods.isEmpty())
+            return;
+        ExecQuery(db, QStringLiteral("update JBGoods set LastBuyDate = ?, LastBuyPrice = cast(? as numeric) where GoodsNo = ?"),
+                  {date, Bound(LineDecimal(lines, r, "Price")), goods});
+    });
+}
+
+void AddCKJHCheckPaid(const QSqlDatabase& db, const QString& orderNo, const Decimal& paid, const Decimal& adjust)
+{
+    AddPaid(db, "CKJHCheck", orderNo, paid, adjust);
+}
+
+void AddCKXSCheckPaid(const QSqlDatabase& db, const QString& orderNo, const Decimal& paid, const Decimal& adjust)
+{
+    AddPaid(db, "CKXSCheck", orderNo, paid, adjust);
+}
+
+void PostPayLines(const QSqlDatabase& db, DataSet& lines, bool add)
+{
+    PostSettleLines(db, lines, add, true);
+}
+
+void PostReceiveLines(const QSqlDatabase& db, DataSet& lines, bool add)
+{
+    PostSettleLines(db, lines, add, false);
+}
+
+void SetPaidAmount(const QSqlDatabase& db, const QString& table, const QString& orderNo, bool add, const Decimal& amount)
+{
+    ExecQuery(db,
+              QStringLiteral("update %1 set PayAmount = cast(? as numeric), AdjustAmount = 0 where OrderNo = ?")
+                  .arg(DocumentTableIdent(table)),
+              {Bound(Signed(add, amount)), orderNo});
+}
+
+void UpdateOrderReturnQty(const QSqlDatabase& db, int kind, DataSet& lines, bool add)
+{
+    if (kind != 1 && kind != 2)
+        return;
+    const QString table = kind == 1 ? QStringLiteral("JHOrderDetail") : QStringLiteral("XSOrderDetail");
+    ForEachLine(lines, [&](int r) {
+        const QString order = LineText(lines, r, "RelateOrderNo");
+        if (order.isEmpty())
+            return;
+        ExecQuery(db,
+                  QStringLiteral("update %1 set ReturnQty = coalesce(ReturnQty, 0) + cast(? as numeric) "
+                                 "where OrderNo = ? and SerialNo = ?")
+                      .arg(table),
+                  {Bound(Signed(add, LineDecimal(lines, r, "Quantity"))), order,
+                   LineValue(lines, r, "OrderSerialNo").toInt()});
+    });
+}
+
+void UpdateReturnQtyFromReOrder(const QSqlDatabase& db, int kind, DataSet& lines, bool add)
+{
+    if (kind != 1 && kind != 2)
+        return;
+    const QString orders = kind == 1 ? QStringLiteral("JHOrderDetail") : QStringLiteral("XSOrderDetail");
+    const QString returns = kind == 1 ? QStringLiteral("JHReOrderDetail") : QStringLiteral("XSReOrderDetail");
+    ForEachLine(lines, [&](int r) {
+        const QString returnOrder = LineText(lines, r, "RelatedOrderNo");
+        if (returnOrder.isEmpty())
+            return;
+        ExecQuery(db,
+                  QStringLiteral("update %1 o set ReturnQty = coalesce(o.ReturnQty, 0) + cast(? as numeric) from %2 r "
+                                 "where r.OrderNo = ? and r.SerialNo = ? and o.OrderNo = r.RelateOrderNo "
+                                 "and o.SerialNo = r.OrderSerialNo")
+                      .arg(orders, returns),
+                  {Bound(Signed(add, LineDecimal(lines, r, "Quantity"))), returnOrder,
+                   LineValue(lines, r, "OrderSerialNo").toInt()});
+    });
+}
+
+Decimal GetClientCredit(const QSqlDatabase& db, const QString& clientNo, int kind)
+{
+    static const char* const columns[] = {"NeedRecive", "SDayMax", "SAmountMax"};
+    if (kind < 0 || kind > 2)
+        return {};
+    const QVariant v = ScalarQuery(
+        db, QStringLiteral("select round(%1, 2) from JBClient where ClientNo = ?").arg(QLatin1String(columns[kind])),
+        {clientNo});
+    return v.isValid() && !v.isNull() ? Decimal::fromVariant(v) : Decimal();
+}
+
+std::optional<QString> CheckBelowCost(const QSqlDatabase& db, DataSet& lines, bool underCostAllowed)
+{
+    if (underCostAllowed)
+        return std::nullopt;
+    for (int r = 0; lines.isActive() && r < lines.recordCount(); ++r) {
+        const QString goods = LineText(lines, r, "GoodsNo");
+        if (goods.isEmpty())
+            continue;
+        if (LineDecimal(lines, r, "Price") < GetGoodsPrice(db, QString(), goods, gpCostPrice)) {
+            QString name = LineText(lines, r, "GoodsName");
+            if (name.isEmpty())
+                name = ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goods}).toString();
+            return TranslateText(QStringLiteral("商品【%s】的销售价低于成本价！")).replace(QStringLiteral("%s"), name)
+                   + QStringLiteral("\r\n") + TranslateText(QStringLiteral("本帐套不允许低于成本销售,若允许低于成本销售请在帐套选项设置."));
+        }
+    }
+    return std::nullopt;
+}
+
+void SetBillField(const QSqlDatabase& db, const QString& table, const QString& orderNo, const QString& value,
+                  const QString& field)
+{
+    ExecQuery(db,
+              QStringLiteral("update %1 set %2 = ? where OrderNo = ?").arg(DocumentTableIdent(table), DocumentFieldIdent(field)),
+              {value.isEmpty() ? QVariant(QString()) : QVariant(value), orderNo});
+}
+
+QString GetBillField(const QSqlDatabase& db, const QString& table, const QString& field, const QString& orderNo)
+{
+    const QVariant v = ScalarQuery(
+        db, QStringLiteral("select %1 from %2 where OrderNo = ?").arg(DocumentFieldIdent(field), DocumentTableIdent(table)),
+        {orderNo});
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+bool IsBillFlagSet(const QSqlDatabase& db, const QString& table, const QString& field, const QString& orderNo)
+{
+    return GetBillField(db, table, field, orderNo).trimmed() == QLatin1String("1");
+}
+
+bool IsFlagSetByBillOrderNo(const QSqlDatabase& db, const QString& table, const QString& field,
+                            const QString& billOrderNo)
+{
+    const QVariant v = ScalarQuery(db,
+                                   QStringLiteral("select %1 from %2 where BillOrderNo = ? order by OrderNo limit 1")
+                                       .arg(DocumentFieldIdent(field), DocumentTableIdent(table)),
+                                   {billOrderNo});
+    return v.isValid() && !v.isNull() && v.toInt() == 1;
+}
+
+void SetAuditStamp(const QSqlDatabase& db, const QString& table, const QString& orderNo, const QDate& date,
+                   const QString& name)
+{
+    ExecQuery(db,
+              QStringLiteral("update %1 set CheckMan = ?, CheckDate = ?, CheckFlag = 1 where OrderNo = ?")
+                  .arg(DocumentTableIdent(table)),
+              {name, date.startOfDay(), orderNo});
+}
+
+void ClearAuditStamp(const QSqlDatabase& db, const QString& table, const QString& orderNo)
+{
+    ExecQuery(db,
+              QStringLiteral("update %1 set CheckMan = '', CheckDate = null, CheckFlag = 0 where OrderNo = ?")
+                  .arg(DocumentTableIdent(table)),
+              {orderNo});
+}
+
+void SetHasRed(const QSqlDatabase& db, const QString& table, const QString& orderNo)
+{
+    ExecQuery(db, QStringLiteral("update %1 set HasRed = 1 where OrderNo = ?").arg(DocumentTableIdent(table)), {orderNo});
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The helpers that post stock, cost, order progress, returned quantities, paid
+// amounts and balances for documents, and read or stamp single columns of a
+// document. Each runs on the session's connection inside the caller's transaction
+// (it opens none, catches nothing) and raises DbError; the posting frames of
+// PostingService call them after taking their locks.
+//
+// Amounts that lower a balance are added negated: Add false negates. Stock flags:
+// 0 into stock, 1 out of stock. Order progress: AddFlag 0 adds (audit, and the red
+// copy whose quantities are negated), 1 takes off (un-audit). Tables and columns
+// named by a caller are checked against fixed lists; every value is bound.
+#include "Decimal.h"
+#include "Session.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class DataSet;
+
+// ---- stock and cost
+// P_UpdateCostPrice for a quantity and price coming in (0) or going out (1).
+void UpdateGoodsCost(const QSqlDatabase& db, const QString& goodsNo, int inOutFlag, const Decimal& price,
+                     const Decimal& quantity);
+// P_InOutCurrStock; returns its ReturnMsg (1: refused, the stock would go negative)
+// and the current stock in returnQty (0 when null).
+int MoveStock(const QSqlDatabase& db, const QString& goodsNo, const QString& storeNo, const Decimal& quantity,
+              int negInFlag, int inOutFlag, Decimal& returnQty);
+// Every line that holds a goods, in the lines' order: the cost first when withCost
+// (at the line's CKPrice when costFromCKPrice, else its Price), then the stock at
+// the line's StoreNo when the lines carry one and it is filled, else at storeNo.
+// A refused stock-out, while the session does not allow negative stock, raises a
+// BusinessRule DbError (code BR001) naming the goods and its current stock.
+void PostStockLines(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
+                    bool costFromCKPrice = false);
+// The raised text of a refused stock-out.
+QString NegativeStockText(const QString& goodsName, const Decimal& stock);
+
+// ---- order progress
+// linkKind 1: the line names its source by RelatedOrderNo / OrderSerialNo; 2: the
+// line is the order's own (OrderNo / SerialNo). jxFlag: the OrderKind value.
+void UpdateOrderFinish(const QSqlDatabase& db, DataSet& lines, int addFlag, int jxFlag, int linkKind);
+// Lines with a RelatedOrderNo move the manufacturing order's taken quantity: add 1
+// adds, anything else takes off.
+void UpdateManuFinish(const QSqlDatabase& db, DataSet& lines, int add);
+
+// ---- balances
+// kind 0 NeedPay (NeedRecive), any other kind AdvanceAmount.
+void UpdateSupplierAmount(const QSqlDatabase& db, const QString& supplierNo, int kind, bool add, const Decimal& amount);
+void UpdateClientAmount(const QSqlDatabase& db, const QString& clientNo, int kind, bool add, const Decimal& amount);
+void UpdateAccountAmount(const QSqlDatabase& db, const QString& accSubjectNo, bool add, const Decimal& amount);
+// LastBuyDate := date, LastBuyPrice := the line's Price for each goods line.
+void UpdateLastBuyPrice(const QSqlDatabase& db, DataSet& lines, const QDateTime& date);
+
+// ---- paid amounts of open documents
+void AddCKJHCheckPaid(const QSqlDatabase& db, const QString& orderNo, const Decimal& paid, const Decimal& adjust);
+void AddCKXSCheckPaid(const QSqlDatabase& db, const QString& orderNo, const Decimal& paid, const Decimal& adjust);
+// Payment lines: TableType 1 writes off goods received, 2 purchase expenses; a line
+// of any other type is refused before anything of it is posted.
+void PostPayLines(const QSqlDatabase& db, DataSet& lines, bool add);
+// Receipt lines: 1 goods delivered, 2 sales expenses.
+void PostReceiveLines(const QSqlDatabase& db, DataSet& lines, bool add);
+// PayAmount := amount (negated when !add), AdjustAmount := 0 (expenses paid at audit).
+void SetPaidAmount(const QSqlDatabase& db, const QString& table, const QString& orderNo, bool add, const Decimal& amount);
+
+// ---- returned quantities of order lines
+// kind 1 JHOrderDetail, 2 XSOrderDetail: each return line adds its Quantity to the
+// order line it names (RelateOrderNo / OrderSerialNo).
+void UpdateOrderReturnQty(const QSqlDatabase& db, int kind, DataSet& lines, bool add);
+// Goods documents made from a return order: the order line behind the return line
+// the document's line names (RelatedOrderNo / OrderSerialNo). Other kinds: nothing.
+void UpdateReturnQtyFromReOrder(const QSqlDatabase& db, int kind, DataSet& lines, bool add);
+
+// ---- checks of sales documents
+// kind 0 NeedRecive, 1 SDayMax, 2 SAmountMax at two decimals; 0 for an unknown
+// customer, a null value or another kind.
+Decimal GetClientCredit(const QSqlDatabase& db, const QString& clientNo, int kind);
+// The text of the first goods line sold below its cost, when that is not allowed;
+// nullopt when every line passes.
+std::optional<QString> CheckBelowCost(const QSqlDatabase& db, DataSet& lines, bool underCostAllowed);
+
+// ---- single columns of one document (by OrderNo)
+void SetBillField(const QSqlDatabase& db, const QString& table, const QString& orderNo, const QString& value,
+                  const QString& field);
+// The column's text; empty when there is no row.
+QString GetBillField(const QSqlDatabase& db, const QString& table, const QString& field, const QString& orderNo);
+bool IsBillFlagSet(const QSqlDatabase& db, const QString& table, const QString& field, const QString& orderNo);
+bool IsFlagSetByBillOrderNo(const QSqlDatabase& db, const QString& table, const QString& field,
+                            const QString& billOrderNo);
+void SetAuditStamp(const QSqlDatabase& db, const QString& table, const QString& orderNo, const QDate& date,
+                   const QString& name);
+void ClearAuditStamp(const QSqlDatabase& db, const QString& table, const QString& orderNo);
+void SetHasRed(const QSqlDatabase& db, const QString& table, const QString& orderNo);
+
+// A table of a document kind as a quoted identifier; raises BR003 for any other.
+QString DocumentTableIdent(const QString& table);
+// A column a caller may name for SetBillField and its kin, quoted; raises BR003 for
+// any other.
+QString DocumentFieldIdent(const QString& field);

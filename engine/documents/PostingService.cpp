@@ -1,0 +1,379 @@
+#include "PostingService.h"
+
+#include "DbError.h"
+#include "FailureText.h"
+#include "Language.h"
+#include "Numbering.h"
+#include "SqlUtil.h"
+#include "documents/PostingHelpers.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+// A refusal found by the frame itself: worded at once, nothing kept.
+struct Refusal {
+    QString text;
+};
+
+QString T(const char* chinese)
+{
+    return TranslateText(QString::fromUtf8(chinese));
+}
+
+QString HeaderIdent(const DocumentKind& kind)
+{
+    return QuoteIdent(kind.headerTable.toLower());
+}
+
+QString LineIdent(const DocumentKind& kind)
+{
+    return QuoteIdent(kind.lineTable.toLower());
+}
+
+QStringList TableColumns(const QSqlDatabase& db, const QString& table)
+{
+    QStringList columns;
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select column_name from information_schema.columns "
+                                           "where table_schema = current_schema() and table_name = ? order by ordinal_position"),
+                            {table.toLower()});
+    while (q.next())
+        columns << q.value(0).toString();
+    return columns;
+}
+
+void ReadHeader(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo, DataSet& header)
+{
+    header.open(db, QStringLiteral("select * from %1 where OrderNo = ?").arg(HeaderIdent(kind)), {orderNo});
+}
+
+void ReadLines(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo, DataSet& lines)
+{
+    if (kind.lineTable.isEmpty()) {
+        lines.close();
+        return;
+    }
+    lines.open(db, QStringLiteral("select * from %1 where OrderNo = ? order by SerialNo").arg(LineIdent(kind)), {orderNo});
+}
+
+QString HeaderText(const DataSet& header, const char* field)
+{
+    const int i = header.fieldIndex(QLatin1String(field));
+    return i < 0 || header.isEmpty() ? QString() : header.valueAt(0, i).toString().trimmed();
+}
+
+// (goods, store) of every goods line: the line's store when it has one.
+QList<StockKey> StockKeys(const DataSet& lines, const QString& headerStore)
+{
+    QList<StockKey> keys;
+    if (!lines.isActive())
+        return keys;
+    const int goods = lines.fieldIndex(QStringLiteral("GoodsNo"));
+    const int store = lines.fieldIndex(QStringLiteral("StoreNo"));
+    if (goods < 0)
+        return keys;
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const QString g = lines.valueAt(r, goods).toString().trimmed();
+        if (g.isEmpty())
+            continue;
+        QString s = store >= 0 ? lines.valueAt(r, store).toString().trimmed() : QString();
+        if (s.isEmpty())
+            s = headerStore;
+        if (!s.isEmpty())
+            keys << StockKey(g, s);
+    }
+    return keys;
+}
+
+void LockKeys(const QSqlDatabase& db, const char* table, const char* key, QStringList values)
+{
+    values.removeAll(QString());
+    values.removeDuplicates();
+    if (values.isEmpty())
+        return;
+    std::sort(values.begin(), values.end());
+    ExecQuery(db,
+              QStringLiteral("select 1 from %1 where %2 = any(cast(? as varchar[])) order by %2 for update")
+                  .arg(QLatin1String(table), QLatin1String(key)),
+              {TextArrayLiteral(values)});
+}
+
+// The conditional update that makes the document this posting's own, or the
+// refusal that says why it cannot be.
+void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const DocumentKind& kind, PostingAction action,
+                   const QString& orderNo, const QDate& date)
+{
+    QSqlQuery q;
+    switch (action) {
+    case PostingAction::Audit:
+        q = ExecQuery(db,
+                      QStringLiteral("update %1 set CheckFlag = 1, CheckMan = ?, CheckDate = ? "
+                                     "where OrderNo = ? and coalesce(CheckFlag, 0) = 0")
+                          .arg(HeaderIdent(kind)),
+                      {session.operatorName, date.startOfDay(), orderNo});
+        break;
+    case PostingAction::Red:
+        q = ExecQuery(db,
+                      QStringLiteral("update %1 set HasRed = 1 where OrderNo = ? and coalesce(CheckFlag, 0) = 1 "
+                                     "and coalesce(HasRed, 0) = 0 and coalesce(RedFlag, 0) = 0")
+                          .arg(HeaderIdent(kind)),
+                      {orderNo});
+        break;
+    case PostingAction::UnAudit:
+        q = ExecQuery(db,
+                      QStringLiteral("update %1 set CheckFlag = 0, CheckMan = '', CheckDate = null "
+                                     "where OrderNo = ? and coalesce(CheckFlag, 0) = 1 "
+                                     "and coalesce(HasRed, 0) = 0 and coalesce(RedFlag, 0) = 0")
+                          .arg(HeaderIdent(kind)),
+                      {orderNo});
+        break;
+    }
+    if (q.numRowsAffected() > 0)
+        return;
+    // Another session may have changed the flags since the document was read: word
+    // the refusal from what is stored now.
+    QSqlQuery f = ExecQuery(db,
+                            QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), coalesce(RedFlag, 0) "
+                                           "from %1 where OrderNo = ?")
+                                .arg(HeaderIdent(kind)),
+                            {orderNo});
+    if (!f.next())
+        throw Refusal{T("该单不存在。")};
+    const bool audited = f.value(0).toInt() == 1, reversed = f.value(1).toInt() == 1, redCopy = f.value(2).toInt() == 1;
+    switch (action) {
+    case PostingAction::Audit:
+        throw Refusal{T("该单已审核，不能再次审核。")};
+    case PostingAction::Red:
+        if (reversed)
+            throw Refusal{T("该单已冲红，不能再次冲红。")};
+        if (redCopy)
+            throw Refusal{T("红单不能冲红。")};
+        throw Refusal{T("该单未审核，不能冲红。")};
+    case PostingAction::UnAudit:
+        if (!audited)
+            throw Refusal{T("该单未审核，不能反审核。")};
+        if (reversed)
+            throw Refusal{T("该单已冲红，不能反审核。")};
+        throw Refusal{T("红单不能反审核。")};
+    }
+}
+
+// The red copy: header and goods lines under the new number, its amounts and
+// quantities negated and its progress columns at 0, stamped red and audited.
+void WriteRedCopy(const QSqlDatabase& db, const Session& session, const DocumentKind& kind, const QString& orderNo,
+                  const QString& redNo, const QDate& date)
+{
+    const QStringList headerColumns = TableColumns(db, kind.headerTable);
+    QStringList pairs{QStringLiteral("'orderno', cast(? as text)"), QStringLiteral("'redflag', 1"),
+                      QStringLiteral("'hasred', 0"), QStringLiteral("'checkflag', 1"),
+                      QStringLiteral("'redman', cast(? as text)"), QStringLiteral("'reddate', cast(? as timestamp)"),
+                      QStringLiteral("'memo', cast(? as text)")};
+    for (const QString& c : kind.redNegatedHeader) {
+        const QString col = c.toLower();
+        if (headerColumns.contains(col))
+            pairs << QStringLiteral("'%1', -h.%2").arg(col, QuoteIdent(col));
+    }
+    const QString memo = T("冲红单据[") + orderNo + QLatin1Char(']');
+    ExecQuery(db,
+              QStringLiteral("insert into %1 select (jsonb_populate_record(null::%1, to_jsonb(h) || jsonb_build_object(%2))).* "
+                             "from %1 h where h.OrderNo = ?")
+                  .arg(HeaderIdent(kind), pairs.join(QStringLiteral(", "))),
+              {redNo, session.operatorName, date.startOfDay(), memo, orderNo});
+    if (kind.lineTable.isEmpty())
+        return;
+    const QStringList lineColumns = TableColumns(db, kind.lineTable);
+    QStringList linePairs{QStringLiteral("'orderno', cast(? as text)")};
+    for (const QString& c : kind.redNegatedLines) {
+        const QString col = c.toLower();
+        if (lineColumns.contains(col))
+            linePairs << QStringLiteral("'%1', -d.%2").arg(col, QuoteIdent(col));
+    }
+    for (const QString& c : kind.redClearedLines) {
+        const QString col = c.toLower();
+        if (lineColumns.contains(col))
+            linePairs << QStringLiteral("'%1', 0").arg(col);
+    }
+    const QString goodsOnly = lineColumns.contains(QStringLiteral("goodsno")) ? QStringLiteral(" and d.GoodsNo is not null")
+                                                                               : QString();
+    ExecQuery(db,
+              QStringLiteral("insert into %1 select (jsonb_populate_record(null::%1, to_jsonb(d) || jsonb_build_object(%2))).* "
+                             "from %1 d where d.OrderNo = ?%3")
+                  .arg(LineIdent(kind), linePairs.join(QStringLiteral(", ")), goodsOnly),
+              {redNo, orderNo});
+}
+
+FailedAction FailedActionOf(PostingAction a)
+{
+    switch (a) {
+    case PostingAction::Audit: return FailedAction::Audit;
+    case PostingAction::Red: return FailedAction::Red;
+    case PostingAction::UnAudit: return FailedAction::UnAudit;
+    }
+    return FailedAction::Audit;
+}
+
+} // namespace
+
+int PostingContext::stockFlag(StockMove onAudit) const
+{
+    const int flag = onAudit == StockMove::Out ? 1 : 0;
+    return action == PostingAction::UnAudit ? 1 - flag : flag;
+}
+
+QString PostingContext::text(const QString& headerField) const
+{
+    return HeaderText(header, headerField.toLatin1().constData());
+}
+
+Decimal PostingContext::number(const QString& headerField) const
+{
+    const int i = header.fieldIndex(headerField);
+    if (i < 0 || header.isEmpty())
+        return {};
+    const QVariant v = header.valueAt(0, i);
+    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
+}
+
+PostingSteps PlainPosting()
+{
+    PostingSteps s;
+    s.post = [](PostingContext& c) {
+        const DocumentKind& k = c.kind;
+        // A goods document of type 2 sends goods back: stock and balance the other way.
+        const bool reverse = k.stockOnAudit != StockMove::None && c.header.hasField(QStringLiteral("InOutTypeNo"))
+                             && c.text(QStringLiteral("InOutTypeNo")) == QLatin1String("2");
+        if (k.stockOnAudit != StockMove::None) {
+            StockMove move = k.stockOnAudit;
+            if (reverse)
+                move = move == StockMove::In ? StockMove::Out : StockMove::In;
+            PostStockLines(c.session, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), k.costOnAudit,
+                           k.costFromCKPrice);
+        }
+        const bool add = (c.add() == k.balanceAdds) != reverse;
+        const Decimal amount = c.number(QStringLiteral("Amount"));
+        switch (k.balanceOnAudit) {
+        case PartnerBalance::SupplierPayable:
+            UpdateSupplierAmount(c.db(), c.text(QStringLiteral("SupplierNo")), 0, add, amount);
+            break;
+        case PartnerBalance::ClientReceivable:
+            UpdateClientAmount(c.db(), c.text(QStringLiteral("ClientNo")), 0, add, amount);
+            break;
+        case PartnerBalance::None:
+            break;
+        }
+    };
+    return s;
+}
+
+PostingResult PostingService::audit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps)
+{
+    return run(PostingAction::Audit, kind, orderNo, steps);
+}
+
+PostingResult PostingService::red(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps)
+{
+    return run(PostingAction::Red, kind, orderNo, steps);
+}
+
+PostingResult PostingService::unAudit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps)
+{
+    return run(PostingAction::UnAudit, kind, orderNo, steps);
+}
+
+bool PostingService::LockUnaudited(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo)
+{
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select 1 from %1 where OrderNo = ? and coalesce(CheckFlag, 0) = 0 for update")
+                                .arg(HeaderIdent(kind)),
+                            {orderNo});
+    return q.next();
+}
+
+PostingResult PostingService::run(PostingAction action, const DocumentKind& kind, const QString& orderNo,
+                                  const PostingSteps& steps)
+{
+    PostingResult result;
+    const QSqlDatabase& db = session_.db;
+    try {
+        TransactionGuard tx(db);
+        PostingContext c(session_, kind, action);
+        c.orderNo = orderNo;
+        c.sourceNo = orderNo;
+        c.date = ScalarQuery(db, QStringLiteral("select current_date")).toDate();
+        ReadHeader(db, kind, orderNo, c.header);
+        if (c.header.isEmpty())
+            throw Refusal{action == PostingAction::Audit ? T("空单不能审核！") : T("该单不存在。")};
+        ReadLines(db, kind, orderNo, c.lines);
+
+        // ---- the plan
+        LockPlan plan;
+        plan.headers.append({&kind, orderNo});
+        if (action == PostingAction::Red && !kind.counter.isEmpty())
+            plan.counters << kind.counter;
+        const QString store = c.text(QStringLiteral("StoreNo"));
+        plan.stock = StockKeys(c.lines, store);
+        plan.suppliers << c.text(QStringLiteral("SupplierNo"));
+        plan.clients << c.text(QStringLiteral("ClientNo"));
+        plan.accounts << c.text(QStringLiteral("RePayType"));
+        if (steps.plan)
+            steps.plan(c, plan);
+
+        // ---- the locks, in their fixed order
+        std::stable_sort(plan.headers.begin(), plan.headers.end(), [](const auto& a, const auto& b) {
+            if (a.first->lockRank() != b.first->lockRank())
+                return a.first->lockRank() < b.first->lockRank();
+            return a.second < b.second;
+        });
+        QSet<QString> lockedHeaders;
+        for (const auto& [k, no] : plan.headers) {
+            const QString key = k->headerTable.toLower() + QLatin1Char('\n') + no;
+            if (no.isEmpty() || lockedHeaders.contains(key))
+                continue;
+            lockedHeaders.insert(key);
+            if (k == &kind && no == orderNo)
+                TakeOwnHeader(db, session_, kind, action, orderNo, c.date);
+            else
+                ExecQuery(db, QStringLiteral("select 1 from %1 where OrderNo = ? for update").arg(HeaderIdent(*k)), {no});
+        }
+        LockKeys(db, "JBBill", "BillName", plan.counters);
+        LockStockRows(db, plan.stock);
+        LockKeys(db, "JBSupplier", "SupplierNo", plan.suppliers);
+        LockKeys(db, "JBClient", "ClientNo", plan.clients);
+        LockKeys(db, "JBAccountDetail", "AccSubjectNo", plan.accounts);
+
+        // ---- what is posted: the document as it stands now, or its red copy
+        if (action == PostingAction::Red) {
+            const NumberResult n = NewBillNo(session_, kind.counter, 1);
+            if (!n.ok())
+                throw Refusal{T("取单号") + T("失败") + QStringLiteral("！")};
+            WriteRedCopy(db, session_, kind, orderNo, n.number, c.date);
+            c.orderNo = n.number;
+            result.redNo = n.number;
+        }
+        ReadHeader(db, kind, c.orderNo, c.header);
+        ReadLines(db, kind, c.orderNo, c.lines);
+        // Lines changed between the first reading and the lock (an edit that was
+        // committed in between) may name stock rows the plan missed.
+        QList<StockKey> missed;
+        const QList<StockKey> planned = plan.stock;
+        for (const StockKey& k : StockKeys(c.lines, c.text(QStringLiteral("StoreNo"))))
+            if (!planned.contains(k))
+                missed << k;
+        LockStockRows(db, missed);
+
+        if (steps.post)
+            steps.post(c);
+        tx.commit();
+        result.ok = true;
+    } catch (const Refusal& r) {
+        result.text = r.text;
+    } catch (const DbError& e) {
+        FailureContext context;
+        context.action = FailedActionOf(action);
+        result.text = FailureText(e, context);
+    }
+    return result;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The audit, red-reversal and un-audit frames of documents. Each runs in the
+// caller's transaction when one is open (TransactionGuard joins it), else in its
+// own, and in this order:
+//   1. reads the document and its lines, and plans every row it will lock;
+//   2. takes the locks in one fixed order: document headers kind by kind (orders
+//      and returns, then goods and expenses, then payments and receipts; within a
+//      group by kind number, then by document number), its own header in its
+//      kind's place through a conditional flag update (audit: not audited yet;
+//      red and un-audit: audited, not reversed, not a red copy), then counters,
+//      goods and stock rows, suppliers and clients, settlement accounts;
+//   3. runs the kind's posting steps in their own order, so a refusal names its
+//      line; a red reversal first writes its red copy and posts that.
+// Two postings therefore wait for each other instead of deadlocking, a document is
+// never posted twice, and a refusal or failure keeps nothing.
+#include "DataSet.h"
+#include "Session.h"
+#include "StockLocks.h"
+#include "documents/DocumentKind.h"
+
+#include <QDate>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+enum class PostingAction { Audit, Red, UnAudit };
+
+// Rows a posting will change beyond its own header and its lines' stock.
+struct LockPlan {
+    QVector<QPair<const DocumentKind*, QString>> headers;   // other documents
+    QStringList counters;                                   // JBBill rows numbers are drawn from
+    QList<StockKey> stock;                                  // (goods, store)
+    QStringList suppliers;
+    QStringList clients;
+    QStringList accounts;                                   // JBAccountDetail keys
+};
+
+// What the steps of a posting see.
+struct PostingContext {
+    const Session& session;
+    const DocumentKind& kind;
+    PostingAction action;
+    QString orderNo;      // the document posted: the red copy for a reversal
+    QString sourceNo;     // the document the command was given for
+    DataSet header;       // its header row, current
+    DataSet lines;        // its lines in SerialNo order
+    QDate date;           // the server's date of the posting
+
+    PostingContext(const Session& s, const DocumentKind& k, PostingAction a) : session(s), kind(k), action(a) {}
+    // Audit and the red copy post with the audit's flags; un-audit with the opposite.
+    int stockFlag(StockMove onAudit) const;
+    bool add() const { return action != PostingAction::UnAudit; }
+    int addFlag() const { return action == PostingAction::UnAudit ? 1 : 0; }
+    QString text(const QString& headerField) const;
+    Decimal number(const QString& headerField) const;
+    QSqlDatabase db() const { return session.db; }
+};
+
+struct PostingSteps {
+    // Adds what the steps will lock beyond the document's own rows.
+    std::function<void(const PostingContext&, LockPlan&)> plan;
+    std::function<void(PostingContext&)> post;
+};
+
+// The steps of a kind described by data alone: the lines' stock (with cost when the
+// kind says so; a goods document of InOutTypeNo 2 moves the other way) and the
+// partner's balance by the header's Amount.
+PostingSteps PlainPosting();
+
+struct PostingResult {
+    bool ok = false;
+    QString text;      // refusal or failure, worded for the operator; empty on success
+    QString redNo;     // the red copy's number after a reversal
+};
+
+class PostingService {
+public:
+    explicit PostingService(const Session& session) : session_(session) {}
+    PostingResult audit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps = PlainPosting());
+    PostingResult red(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps = PlainPosting());
+    PostingResult unAudit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps = PlainPosting());
+
+    // For a delete or an edited save: locks the header when it is not audited. False
+    // when it is audited or gone (the caller refuses "该单已审核，不能修改或者删除。").
+    static bool LockUnaudited(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo);
+
+private:
+    PostingResult run(PostingAction action, const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
+    Session session_;
+};

@@ -1,0 +1,127 @@
+// The kinds of documents as data: every choice the framework makes by kind, and
+// the kinds' tables and counters against a fresh account set.
+#include "SqlUtil.h"
+#include "TestDatabases.h"
+#include "documents/DocumentKind.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::EngineAccountSetTest;
+
+const DocumentKind& Kind(const char* moduleNo)
+{
+    const DocumentKind* k = FindDocumentKind(QString::fromLatin1(moduleNo));
+    if (!k)
+        throw std::runtime_error(moduleNo);
+    return *k;
+}
+
+TEST(DocumentKinds, ChoicesByKind)
+{
+    struct Case {
+        const char* module;
+        PriceProposal price;
+        UnitPriceSource unitPrices;
+        bool stockTaking, income, ckPrice, highest;
+        OrderKind order;
+    };
+    const Case cases[] = {
+        {"frmBuyOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, false, true, OrderKind::PurchaseOrder},
+        {"frmBuyReturnOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, false, false, OrderKind::PurchaseReturn},
+        {"frmCKJHOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, false, false, OrderKind::None},
+        {"frmSaleOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, false, OrderKind::SalesOrder},
+        {"frmSaleReturnOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, false, OrderKind::SalesReturn},
+        {"frmCKXSOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, false, OrderKind::None},
+        {"frmCKMove", PriceProposal::SaleReference, UnitPriceSource::None, false, false, false, false, OrderKind::None},
+        {"frmCKCheck", PriceProposal::None, UnitPriceSource::None, true, false, false, false, OrderKind::None},
+        {"frmCWIncome", PriceProposal::None, UnitPriceSource::None, false, true, false, false, OrderKind::None},
+        {"frmInitStoreGoods", PriceProposal::None, UnitPriceSource::None, false, false, true, false, OrderKind::None},
+        {"frmJHExpense", PriceProposal::None, UnitPriceSource::None, false, false, false, false, OrderKind::None},
+        {"frmJHPay", PriceProposal::None, UnitPriceSource::None, false, false, false, false, OrderKind::None},
+    };
+    for (const Case& c : cases) {
+        const DocumentKind& k = Kind(c.module);
+        EXPECT_EQ(k.priceProposal, c.price) << c.module;
+        EXPECT_EQ(k.unitPrices, c.unitPrices) << c.module;
+        EXPECT_EQ(k.stockTaking, c.stockTaking) << c.module;
+        EXPECT_EQ(k.lineRules().stockTaking, c.stockTaking) << c.module;
+        EXPECT_EQ(k.incomeItems, c.income) << c.module;
+        EXPECT_EQ(k.costFromCKPrice, c.ckPrice) << c.module;
+        EXPECT_EQ(k.highestPriceWarning, c.highest) << c.module;
+        EXPECT_EQ(k.lineRules().highestPriceWarning, c.highest) << c.module;
+        EXPECT_EQ(k.orderKind, c.order) << c.module;
+    }
+    for (const char* settlement : {"frmJHExpense", "frmJHPay", "frmXSExpense", "frmXSPay", "frmCWExpense", "frmCWIncome", "frmCWBank"})
+        EXPECT_FALSE(Kind(settlement).lineRules().valueHandlers) << settlement;
+    for (const char* goods : {"frmBuyOrder", "frmCKJHOrder", "frmCKXSOrder", "frmCKCheck", "frmInitStoreGoods"})
+        EXPECT_TRUE(Kind(goods).lineRules().valueHandlers) << goods;
+    EXPECT_TRUE(Kind("frmBuyReturnOrder").isReturn);
+    EXPECT_TRUE(Kind("frmSaleReturnOrder").isReturn);
+    EXPECT_FALSE(Kind("frmBuyOrder").isReturn);
+}
+
+TEST(DocumentKinds, FoundByModuleOrTableWithoutRegardToCase)
+{
+    EXPECT_EQ(FindDocumentKind("FRMBUYORDER"), &Kind("frmBuyOrder"));
+    EXPECT_EQ(DocumentKindOfTable("ckjhcheck"), &Kind("frmCKJHOrder"));
+    EXPECT_EQ(FindDocumentKind("frmNothing"), nullptr);
+    EXPECT_EQ(DocumentKindOfTable("JBGoods"), nullptr);
+    EXPECT_TRUE(IsDocumentTable("JHOrderDetail"));
+    EXPECT_FALSE(IsDocumentTable("JBGoods"));
+    EXPECT_FALSE(IsDocumentTable(""));
+}
+
+// Orders and returns lock before goods and expense documents, those before
+// payments and receipts; every kind has a place of its own.
+TEST(DocumentKinds, LockOrderIsFixedAndTotal)
+{
+    QSet<int> ranks;
+    int last = 0;
+    for (const DocumentKind& k : DocumentKinds()) {
+        EXPECT_FALSE(ranks.contains(k.lockRank())) << qPrintable(k.moduleNo);
+        ranks.insert(k.lockRank());
+        EXPECT_GT(k.lockRank(), last) << qPrintable(k.moduleNo);   // listed in lock order
+        last = k.lockRank();
+    }
+    EXPECT_LT(Kind("frmSaleReturnOrder").lockRank(), Kind("frmCKJHOrder").lockRank());
+    EXPECT_LT(Kind("frmCKMove").lockRank(), Kind("frmJHPay").lockRank());
+    EXPECT_LT(Kind("frmJHPay").lockRank(), Kind("frmXSPay").lockRank());
+}
+
+class DocumentKindTables : public EngineAccountSetTest {};
+
+// Kinds that say their tables exist have them, with the keys and columns the
+// postings use; the others have none yet. Every counter is a JBBill row.
+TEST_F(DocumentKindTables, TablesAndCountersOfTheAccountSet)
+{
+    for (const DocumentKind& k : DocumentKinds()) {
+        const bool header = !CatalogTableName(db(), k.headerTable).isEmpty();
+        const bool lines = !CatalogTableName(db(), k.lineTable).isEmpty();
+        EXPECT_EQ(header, k.tablesExist) << qPrintable(k.headerTable);
+        EXPECT_EQ(lines, k.tablesExist) << qPrintable(k.lineTable);
+        EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBBill where BillName = ?", {k.counter}).toInt(), 1)
+            << qPrintable(k.counter);
+        EXPECT_FALSE(k.caption.isEmpty());
+        EXPECT_FALSE(k.footerFields.isEmpty());
+        if (!k.tablesExist)
+            continue;
+        for (const QString& column : QStringList{k.headerKey, QStringLiteral("CheckFlag"), QStringLiteral("HasRed"),
+                                                 QStringLiteral("RedFlag"), QStringLiteral("Memo")})
+            EXPECT_EQ(ScalarQuery(db(), "select count(*) from information_schema.columns where table_name = ? and column_name = ?",
+                                  {k.headerTable.toLower(), column.toLower()})
+                          .toInt(),
+                      1)
+                << qPrintable(k.headerTable + "." + column);
+        for (const QString& column : k.redNegatedLines + k.redClearedLines)
+            EXPECT_EQ(ScalarQuery(db(), "select count(*) from information_schema.columns where table_name = ? and column_name = ?",
+                                  {k.lineTable.toLower(), column.toLower()})
+                          .toInt(),
+                      1)
+                << qPrintable(k.lineTable + "." + column);
+    }
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// Saving, deleting, copying and paging through documents of one kind.
+#include "DataSet.h"
+#include "SqlUtil.h"
+#include "TestDatabases.h"
+#include "documents/DocumentKind.h"
+#include "documents/DocumentStore.h"
+#include "documents/PostingService.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::EngineAccountSetTest;
+
+const DocumentKind& Receipts()
+{
+    return *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
+}
+
+class DocumentStoreTest : public EngineAccountSetTest {
+protected:
+    void SetUp() override
+    {
+        EngineAccountSetTest::SetUp();
+        ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G1', 'g1', 'one'), ('G2', 'g2', 'two');"
+                        "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 's1', 'one')");
+    }
+    Session withNumbering(int mode) const
+    {
+        Session s = session();
+        s.options.getBillType = mode;
+        s.operatorName = QStringLiteral("clerk");
+        return s;
+    }
+    // A new document as a window fills it: two goods lines and a blank one.
+    void fill(DataSet& header, DataSet& lines, const QString& typedNo = {}, const QString& secondGoods = "G2")
+    {
+        header.append();
+        header.setValue("OrderNo", typedNo.isEmpty() ? QVariant() : QVariant(typedNo));
+        header.setValue("OrderDate", QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        header.setValue("StoreNo", "S1");
+        header.setValue("Amount", 30);
+        header.post();
+        int serial = 0;
+        for (const QString& goods : {QStringLiteral("G1"), QString(), secondGoods}) {
+            lines.append();
+            lines.setValue("SerialNo", ++serial);
+            lines.setValue("GoodsNo", goods.isEmpty() ? QVariant() : QVariant(goods));
+            lines.setValue("Quantity", serial);
+            lines.post();
+        }
+    }
+    int count(const QString& sql, const QVariantList& values = {}) { return ScalarQuery(db(), sql, values).toInt(); }
+};
+
+TEST_F(DocumentStoreTest, NewDocumentsAreNumberedInTheSave)
+{
+    DocumentStore store(withNumbering(0), Receipts());
+    DataSet header, lines;
+    store.open({}, header, lines);
+    EXPECT_TRUE(header.isEmpty());
+    fill(header, lines);
+    const StoreResult first = store.save(header, lines, true);
+    ASSERT_TRUE(first.ok) << qPrintable(first.text);
+    const QString day = ScalarQuery(db(), "select to_char(current_date, 'YYYYMMDD')").toString();
+    EXPECT_EQ(first.orderNo, "CG" + day + "-0001");
+    EXPECT_EQ(header.value("OrderNo").toString(), first.orderNo);
+    EXPECT_EQ(lines.recordCount(), 2);   // the blank line is not kept
+    EXPECT_EQ(count("select count(*) from CKJHCheckDetail where OrderNo = ?", {first.orderNo}), 2);
+    EXPECT_EQ(ScalarQuery(db(), "select string_agg(GoodsNo, ',' order by SerialNo) from CKJHCheckDetail").toString(), "G1,G2");
+
+    DataSet header2, lines2;
+    store.open({}, header2, lines2);
+    fill(header2, lines2);
+    EXPECT_EQ(store.save(header2, lines2, true).orderNo, "CG" + day + "-0002");
+}
+
+// A save that fails gives its number back: the next document takes it.
+TEST_F(DocumentStoreTest, FailedSaveGivesItsNumberBack)
+{
+    DocumentStore store(withNumbering(0), Receipts());
+    DataSet header, lines;
+    store.open({}, header, lines);
+    fill(header, lines, {}, "no such goods");
+    const StoreResult failed = store.save(header, lines, true);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.text.startsWith(QStringLiteral("保存失败！出错原因："))) << qPrintable(failed.text);
+    EXPECT_TRUE(header.value("OrderNo").isNull());
+    EXPECT_EQ(count("select count(*) from CKJHCheck"), 0);
+
+    lines.last();
+    lines.edit();
+    lines.setValue("GoodsNo", "G2");
+    lines.post();
+    const StoreResult saved = store.save(header, lines, true);
+    ASSERT_TRUE(saved.ok) << qPrintable(saved.text);
+    EXPECT_TRUE(saved.orderNo.endsWith("-0001")) << qPrintable(saved.orderNo);
+}
+
+TEST_F(DocumentStoreTest, TypedDuplicateNumber)
+{
+    DocumentStore store(withNumbering(2), Receipts());
+    DataSet header, lines;
+    store.open({}, header, lines);
+    fill(header, lines, "MY-1");
+    ASSERT_TRUE(store.save(header, lines, true).ok);
+    DataSet again, againLines;
+    store.open({}, again, againLines);
+    fill(again, againLines, "MY-1");
+    const StoreResult r = store.save(again, againLines, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, QStringLiteral("保存失败！出错原因：【单号】已存在."));
+    EXPECT_EQ(count("select count(*) from CKJHCheckDetail"), 2);
+}
+
+TEST_F(DocumentStoreTest, EditDeleteAndTheAuditedDocument)
+{
+    DocumentStore store(withNumbering(2), Receipts());
+    DataSet header, lines;
+    store.open({}, header, lines);
+    fill(header, lines, "E-1");
+    ASSERT_TRUE(store.save(header, lines, true).ok);
+
+    store.open("E-1", header, lines);
+    lines.first();
+    lines.edit();
+    lines.setValue("Quantity", 9);
+    lines.post();
+    lines.last();
+    lines.deleteRecord();
+    const StoreResult edited = store.save(header, lines, false);
+    ASSERT_TRUE(edited.ok) << qPrintable(edited.text);
+    EXPECT_EQ(ScalarQuery(db(), "select string_agg(GoodsNo || ':' || Quantity::float8, ',') from CKJHCheckDetail").toString(),
+              "G1:9");
+
+    ASSERT_TRUE(PostingService(withNumbering(2)).audit(Receipts(), "E-1").ok);
+    store.open("E-1", header, lines);
+    EXPECT_EQ(store.save(header, lines, false).text, QStringLiteral("该单已审核，不能修改或者删除。"));
+    EXPECT_EQ(store.remove("E-1").text, QStringLiteral("该单已审核，不能修改或者删除。"));
+    EXPECT_EQ(count("select count(*) from CKJHCheckDetail"), 1);
+
+    ExecPlain(db(), "insert into CKJHCheck (OrderNo) values ('E-2'); "
+                    "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo) values ('E-2', 1, 'G1')");
+    ASSERT_TRUE(store.remove("E-2").ok);
+    EXPECT_EQ(count("select count(*) from CKJHCheck where OrderNo = 'E-2'"), 0);
+    EXPECT_EQ(count("select count(*) from CKJHCheckDetail where OrderNo = 'E-2'"), 0);
+}
+
+TEST_F(DocumentStoreTest, CopyIsANewUnauditedDocumentInMemory)
+{
+    DocumentStore store(withNumbering(0), Receipts());
+    DataSet header, lines;
+    store.open({}, header, lines);
+    fill(header, lines);
+    const QString no = store.save(header, lines, true).orderNo;
+    ASSERT_TRUE(PostingService(withNumbering(0)).audit(Receipts(), no).ok);
+    store.open(no, header, lines);
+
+    DataSet copyHeader, copyLines;
+    DocumentStore::copy(header, lines, copyHeader, copyLines);
+    EXPECT_EQ(copyHeader.recordCount(), 1);
+    EXPECT_TRUE(copyHeader.value("OrderNo").isNull());
+    EXPECT_EQ(copyHeader.value("CheckFlag").toInt(), 0);
+    EXPECT_TRUE(copyHeader.value("CheckMan").isNull());
+    EXPECT_EQ(copyHeader.value("StoreNo").toString(), "S1");
+    EXPECT_EQ(copyLines.recordCount(), 2);
+    EXPECT_EQ(copyLines.pendingChangeCount(), 2);
+    EXPECT_EQ(count("select count(*) from CKJHCheck"), 1);   // nothing written yet
+    EXPECT_EQ(header.value("OrderNo").toString(), no);       // the original is untouched
+
+    const StoreResult saved = store.save(copyHeader, copyLines, true);
+    ASSERT_TRUE(saved.ok) << qPrintable(saved.text);
+    EXPECT_NE(saved.orderNo, no);
+    EXPECT_EQ(count("select count(*) from CKJHCheckDetail where OrderNo = ?", {saved.orderNo}), 2);
+}
+
+TEST_F(DocumentStoreTest, NavigationInTextOrderOfNumbers)
+{
+    ExecPlain(db(), "insert into CKJHCheck (OrderNo) values ('CG2'), ('CG10'), ('CG1')");
+    DocumentStore store(withNumbering(0), Receipts());
+    struct Case { DocumentMove move; const char* from; const char* to; };
+    const Case cases[] = {
+        {DocumentMove::First, "", "CG1"},     {DocumentMove::Last, "", "CG2"},
+        {DocumentMove::Next, "CG1", "CG10"},  {DocumentMove::Next, "CG10", "CG2"},
+        {DocumentMove::Next, "CG2", ""},      {DocumentMove::Prior, "CG10", "CG1"},
+        {DocumentMove::Prior, "CG1", ""},     {DocumentMove::Prior, "CG11", "CG10"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(store.navigate(c.move, c.from), QString::fromLatin1(c.to)) << c.from << " " << int(c.move);
+}
+
+} // namespace
