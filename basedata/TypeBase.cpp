@@ -14,6 +14,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "DataRoutines.h"
+#include "RootSet.h"
 #include "SqlUtil.h"
 #include "StaffCommon.h"
 
@@ -63,6 +64,8 @@ void TfrmTypeEdit::IniForm()
                         {strKeyValue});
     dtsDialog->setUpdateTable(strTableName);
     dtsDialog->setKeyFields({KeyNo});
+    LimitToColumn(suidbCode, *dtsDialog, strFieldCode);
+    LimitToColumn(suidnName, *dtsDialog, strFieldName);
     const bool any = !dtsDialog->isEmpty();
     suidbCode->setText(any ? dtsDialog->value(strFieldCode).toString() : QString());
     suidnName->setText(any ? dtsDialog->value(strFieldName).toString() : QString());
