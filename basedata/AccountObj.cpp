@@ -6,6 +6,7 @@
 #include "FinanceService.h"
 #include "LanguageDataSet.h"
 #include "MessageBox.h"
+#include "RootSet.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -69,6 +70,7 @@ TfrmAccountObjEdit::TfrmAccountObjEdit(QWidget* parent) : TfrmTypeEdit(QStringLi
 void TfrmAccountObjEdit::IniForm()
 {
     TfrmTypeEdit::IniForm();
+    LimitToColumn(suidbMemo, *dtsDialog, QStringLiteral("Memo"));
     const bool any = dtsDialog->isActive() && !dtsDialog->isEmpty() && dtsDialog->hasField(QStringLiteral("Memo"));
     suidbMemo->setText(any ? dtsDialog->value(QStringLiteral("Memo")).toString() : QString());
 }

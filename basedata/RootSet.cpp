@@ -187,6 +187,17 @@ namespace {
 const QDate kNullDate(1900, 1, 1);
 }
 
+void LimitToColumn(QLineEdit* edit, const DataSet& ds, const QString& field)
+{
+    const int i = ds.fieldIndex(field);
+    if (i < 0)
+        return;
+    const FieldDef& def = ds.fieldDef(i);
+    // An editor may keep a shorter limit of its own.
+    if (def.kind == FieldKind::Text && def.size > 0 && edit->maxLength() > def.size)
+        edit->setMaxLength(def.size);
+}
+
 bool TfrmRootSet::isNumberField(const QString& field) const
 {
     const int i = dtsBaseInfo->fieldIndex(field);
@@ -206,10 +217,8 @@ void TfrmRootSet::applyColumnLimits()
             continue;
         const FieldDef& def = dtsBaseInfo->fieldDef(i);
         if (auto* e = qobject_cast<QLineEdit*>(b.control.data())) {
-            if (def.kind == FieldKind::Text && def.size > 0) {
-                // An editor may keep a shorter limit of its own.
-                if (e->maxLength() > def.size)
-                    e->setMaxLength(def.size);
+            if (def.kind == FieldKind::Text) {
+                LimitToColumn(e, *dtsBaseInfo, b.field);
             } else if (isNumberField(b.field) && !e->validator()) {
                 // Digits, one sign and, but for whole numbers, one point: letters
                 // cannot be typed. An editor with a validator of its own keeps it.

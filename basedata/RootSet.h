@@ -139,5 +139,8 @@ void FillComboFromDataSet(QComboBox* combo, const DataSet& ds, const QString& ke
                           bool blankFirst = false);
 // Items that store the text itself and show its translation ("男", "女" ...).
 void FillComboWithTexts(QComboBox* combo, const QStringList& texts, bool blankFirst = false);
+// Holds a line edit bound by hand to a text column to the column's length (known
+// from the open data set; nothing changes when it is not known).
+void LimitToColumn(QLineEdit* edit, const DataSet& ds, const QString& field);
 // A date edit that can show and hold "no date": its minimum stands for null.
 void SetupNullableDateEdit(QDateTimeEdit* edit);

@@ -15,6 +15,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "DataRoutines.h"
+#include "RootSet.h"
 #include "SqlUtil.h"
 #include "StaffCommon.h"
 
@@ -64,6 +65,8 @@ void TfrmTypeEdit::IniForm()
                         {strKeyValue});
     dtsDialog->setUpdateTable(strTableName);
     dtsDialog->setKeyFields({KeyNo});
+    LimitToColumn(suidbCode, *dtsDialog, strFieldCode);
+    LimitToColumn(suidnName, *dtsDialog, strFieldName);
     const bool any = !dtsDialog->isEmpty();
     suidbCode->setText(any ? dtsDialog->value(strFieldCode).toString() : QString());
     suidnName->setText(any ? dtsDialog->value(strFieldName).toString() : QString());

@@ -8,11 +8,13 @@
 #include "GoodsEdit.h"
 #include "SelectStore.h"
 #include "SupplierInfo.h"
+#include "TypeWindows.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -202,6 +204,27 @@ TEST_F(EditorLimits, SupplierNameStopsAtItsColumn)
     QTest::keyClicks(name, QString(304, QLatin1Char('s')));
     EXPECT_EQ(name->text().size(), column);
     EXPECT_EQ(e->dtsBaseInfo->value("SupplierName").toString().size(), column);
+}
+
+// The category dialog of a tree holds its code and name to their columns.
+TEST_F(EditorLimits, CategoryCodeAndNameStopAtTheirColumns)
+{
+    TfrmGoodsType tree;
+    tree.show();
+    tree.suitreeBase->setCurrentItem(tree.rootNode());
+    onNextDialog([this](QDialog* d) {
+        auto* e = qobject_cast<TfrmTypeEdit*>(d);
+        ASSERT_NE(e, nullptr);
+        QTest::keyClicks(e->suidbCode, QString(60, QLatin1Char('c')));
+        QTest::keyClicks(e->suidnName, QString(110, QLatin1Char('n')));
+        EXPECT_EQ(e->suidbCode->text().size(), 50);
+        EXPECT_EQ(e->suidnName->text().size(), 100);
+        e->suibtSave->click();
+    });
+    tree.bAdd->run();
+    EXPECT_EQ(ScalarQuery(db(), "select length(GoodsTypeCode) || '/' || length(GoodsTypeName) from JBGoodsType").toString(),
+              "50/100");
+    EXPECT_TRUE(boxes->messagesOfKind(mbkError).isEmpty()) << qPrintable(boxes->messages().join('|'));
 }
 
 } // namespace
