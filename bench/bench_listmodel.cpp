@@ -89,7 +89,7 @@ int Measure(const QString& kind, const QString& database)
     ExecPlain(PagedQueryModel::readConnection(db), QStringLiteral("select 1"));
     const qint64 rss0 = StatusKb("VmRSS:");
     QList<double> a, b;
-    const int runs = kind == QLatin1String("qsqlquerymodel") ? 3 : 7;
+    const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 3 : 7;
     std::unique_ptr<QAbstractItemModel> keep;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
@@ -133,7 +133,7 @@ int Measure(const QString& kind, const QString& database)
             b << Ms(d);
             keep = std::move(m);
         } else if (kind == QLatin1String("sorted")) {
-            // A: first page sorted by Amount (no index), B: page 100 reached by paging on.
+            // A: first page sorted by Amount (no index), B: page 100, read by key.
             auto m = std::make_unique<PagedQueryModel>();
             m->setKeyField(QStringLiteral("Id"));
             m->setPageSize(kScreenRows);
@@ -144,8 +144,8 @@ int Measure(const QString& kind, const QString& database)
             m->setSortOrder({PagedQueryModel::SortField{QStringLiteral("Amount"), Qt::DescendingOrder}});
             ReadScreen(*m, 0);
             a << Ms(t);
-            for (int p = 1; p < 99; ++p)
-                m->value(p * kScreenRows, 0);
+            // A jump near page 100, then page 100 read by key after it.
+            m->value(98 * kScreenRows, 0);
             QElapsedTimer d;
             d.start();
             ReadScreen(*m, 99 * kScreenRows);
@@ -212,7 +212,7 @@ int main(int argc, char** argv)
     int have = 0;
     for (int n : sizes) {
         ExecQuery(db, QStringLiteral("insert into BenchList select g, 'C' || lpad(g::text, 8, '0'), "
-                                     "'商品名称 ' || g, ((g * 7919) % 1000003) * 1.25, g % 97 + 0.5, "
+                                     "'商品名称 ' || g, ((g::bigint * 7919) % 1000003) * 1.25, g % 97 + 0.5, "
                                      "timestamp '2026-01-01' + g * interval '1 minute' "
                                      "from generate_series(?::int, ?::int) g"),
                   {have + 1, n});

@@ -11,7 +11,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QMutex>
 #include <QThread>
+#include <functional>
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -50,6 +52,127 @@ QVariant AnchorValue(const QVariant& v, int oid)
     return SqlValue(v);
 }
 
+struct CountRequest {
+    QString driver, database, host, user, password, options;
+    int port = -1;
+    QString sql;
+    QVariantList binds;
+    std::function<void(qlonglong)> done;   // called in the main thread
+};
+
+// One thread that counts the rows of lists, on a connection of its own that stays
+// open between counts (reopened when the server, database or user differ).
+class CountWorker : public QObject {
+public:
+    static void post(CountRequest r)
+    {
+        CountWorker* w = instance();
+        QMetaObject::invokeMethod(w, [w, r = std::move(r)]() mutable { w->count(std::move(r)); }, Qt::QueuedConnection);
+    }
+    static void stop()
+    {
+        QMutexLocker lock(&mutex());
+        if (!thread())
+            return;
+        thread()->quit();
+        thread()->wait();
+        delete thread();
+        thread() = nullptr;
+        worker() = nullptr;
+    }
+
+private:
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QThread*& thread()
+    {
+        static QThread* t = nullptr;
+        return t;
+    }
+    static CountWorker*& worker()
+    {
+        static CountWorker* w = nullptr;
+        return w;
+    }
+    static CountWorker* instance()
+    {
+        QMutexLocker lock(&mutex());
+        if (!worker()) {
+            thread() = new QThread;
+            thread()->setObjectName(QStringLiteral("brimtek_count"));
+            worker() = new CountWorker;
+            worker()->moveToThread(thread());
+            QObject::connect(thread(), &QThread::finished, worker(), &QObject::deleteLater);
+            thread()->start();
+            static bool once = [] {
+                qAddPostRoutine([] { CountWorker::stop(); });
+                return true;
+            }();
+            Q_UNUSED(once);
+        }
+        return worker();
+    }
+    ~CountWorker() override
+    {
+        if (!name_.isEmpty()) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(name_, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name_);
+        }
+    }
+
+    void count(CountRequest r)
+    {
+        qlonglong rows = -1;
+        for (int attempt = 0; attempt < 2 && rows < 0; ++attempt) {
+            QSqlDatabase db = open(r, attempt > 0);
+            if (!db.isOpen())
+                continue;
+            QSqlQuery q(db);
+            if (q.prepare(r.sql)) {
+                for (const QVariant& v : r.binds)
+                    q.addBindValue(v);
+                if (q.exec() && q.next())
+                    rows = q.value(0).toLongLong();
+            }
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [done = std::move(r.done), rows] { done(rows); },
+                                  Qt::QueuedConnection);
+    }
+
+    QSqlDatabase open(const CountRequest& r, bool afresh)
+    {
+        if (!name_.isEmpty()) {
+            QSqlDatabase db = QSqlDatabase::database(name_, false);
+            const bool same = db.driverName() == r.driver && db.databaseName() == r.database && db.hostName() == r.host
+                              && db.userName() == r.user && db.port() == r.port;
+            if (same && db.isOpen() && !afresh)
+                return db;
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name_);
+            name_.clear();
+        }
+        name_ = CountConnectionName();
+        QSqlDatabase db = QSqlDatabase::addDatabase(r.driver, name_);
+        db.setDatabaseName(r.database);
+        db.setHostName(r.host);
+        db.setUserName(r.user);
+        db.setPassword(r.password);
+        db.setPort(r.port);
+        db.setConnectOptions(r.options);
+        db.open();
+        return db;
+    }
+
+    QString name_;
+};
+
 QString ReadConnectionName(const QSqlDatabase& like)
 {
     return QStringLiteral("brimtek_read_") + like.connectionName();
@@ -59,12 +182,7 @@ QString ReadConnectionName(const QSqlDatabase& like)
 
 PagedQueryModel::PagedQueryModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-PagedQueryModel::~PagedQueryModel()
-{
-    // The count holds a connection of its own: it ends before the model does.
-    if (counter_)
-        counter_->wait();
-}
+PagedQueryModel::~PagedQueryModel() = default;
 
 QSqlDatabase PagedQueryModel::readConnection(const QSqlDatabase& like)
 {
@@ -92,6 +210,7 @@ QSqlDatabase PagedQueryModel::readConnection(const QSqlDatabase& like)
 
 void PagedQueryModel::closeReadConnections()
 {
+    CountWorker::stop();
     for (const QString& name : QSqlDatabase::connectionNames()) {
         if (!name.startsWith(QLatin1String("brimtek_read_")))
             continue;
@@ -396,28 +515,48 @@ const PagedQueryModel::Page* PagedQueryModel::page(int pageNo) const
     return keepPage(pageNo, std::move(p));
 }
 
-void PagedQueryModel::reload()
+void PagedQueryModel::reload(bool keepCount)
 {
     beginResetModel();
     const QList<SortField> keepSort = sort_;
+    const QStringList names = names_;
+    const QVector<int> oids = oids_;
+    const qlonglong total = total_;
     forgetRows();
     sort_ = keepSort;
+    if (keepCount) {
+        // The same statement in another order: its columns and its count stay.
+        names_ = names;
+        oids_ = oids;
+    }
     failedShown_ = false;
     try {
         QVariantList binds;
         for (const QVariant& v : values_)
             binds << SqlValue(v);
         binds << pageSize_;
-        // The columns (and so the order's fields) are known only after a first read.
         Page first;
-        if (!keyField_.isEmpty() || !sort_.isEmpty() || !defaultOrder_.isEmpty()) {
-            QSqlQuery q = runSelect(baseSql() + QStringLiteral(" limit 0"), binds.mid(0, binds.size() - 1));
-            takeColumns(q);
+        if (names_.isEmpty() && !keyField_.isEmpty()) {
+            // The order's fields are named before the columns are known, as the server
+            // names unquoted ones; when that guess fails the columns are asked for first.
+            try {
+                first = readRows(baseSql() + guessedOrderClause() + QStringLiteral(" limit ?"), binds);
+            } catch (const DbError&) {
+                QSqlQuery q = runSelect(baseSql() + QStringLiteral(" limit 0"), binds.mid(0, binds.size() - 1));
+                takeColumns(q);
+                first = readRows(baseSql() + orderClause(false) + QStringLiteral(" limit ?"), binds);
+            }
+        } else {
+            if (names_.isEmpty() && (!sort_.isEmpty() || !defaultOrder_.isEmpty()))
+                takeColumns(runSelect(baseSql() + QStringLiteral(" limit 0"), binds.mid(0, binds.size() - 1)));
+            first = readRows(baseSql() + orderClause(false) + QStringLiteral(" limit ?"), binds);
         }
-        first = readRows(baseSql() + orderClause(false) + QStringLiteral(" limit ?"), binds);
         known_ = int(first.size());
         if (known_ < pageSize_)
             total_ = known_;
+        else if (keepCount && total >= 0)
+            total_ = total;
+        known_ = int(std::max<qlonglong>(known_, std::min<qlonglong>(total_, std::numeric_limits<int>::max())));
         keepPage(0, std::move(first));
     } catch (...) {
         finishReset();
@@ -428,63 +567,49 @@ void PagedQueryModel::reload()
         countInBackground();
 }
 
-// The count runs on a connection of its own in a thread of its own; the first screen
-// shows meanwhile. A count that comes for an older statement is dropped.
+// The order clause from the fields as named, before the columns are known.
+QString PagedQueryModel::guessedOrderClause() const
+{
+    QStringList parts, seen;
+    QList<SortField> order = sort_.isEmpty() ? defaultOrder_ : sort_;
+    if (!keyField_.isEmpty())
+        order << SortField{keyField_, Qt::AscendingOrder};
+    for (const SortField& f : order) {
+        const QString name = f.field.toLower();
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen << name;
+        parts << QuoteIdent(name)
+                     + (f.order == Qt::AscendingOrder ? QStringLiteral(" asc nulls last") : QStringLiteral(" desc nulls first"));
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral(" order by ") + parts.join(QStringLiteral(", "));
+}
+
+// The counts run one after another in one thread with a connection of its own,
+// opened once; the first screen shows meanwhile.
 void PagedQueryModel::countInBackground()
 {
-    if (counter_) {
-        if (counter_->isRunning()) {
-            QThread* old = counter_.release();
-            connect(old, &QThread::finished, old, &QObject::deleteLater);
-        } else {
-            counter_.reset();
-        }
-    }
     const QSqlDatabase like = connection();
-    const QString driver = like.driverName(), database = like.databaseName(), host = like.hostName(),
-                  user = like.userName(), password = like.password(), options = like.connectOptions();
-    const int port = like.port();
-    QVariantList binds;
+    CountRequest r;
+    r.driver = like.driverName();
+    r.database = like.databaseName();
+    r.host = like.hostName();
+    r.user = like.userName();
+    r.password = like.password();
+    r.options = like.connectOptions();
+    r.port = like.port();
     for (const QVariant& v : values_)
-        binds << SqlValue(v);
-    const QString sql = QStringLiteral("select count(*) from (") + sql_ + QStringLiteral("\n) as paged_rows");
+        r.binds << SqlValue(v);
+    r.sql = QStringLiteral("select count(*) from (") + sql_ + QStringLiteral("\n) as paged_rows");
     const int generation = generation_;
     QPointer<PagedQueryModel> self(this);
-    counter_.reset(QThread::create([=] {
-        qlonglong rows = -1;
-        const QString name = CountConnectionName();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
-            db.setDatabaseName(database);
-            db.setHostName(host);
-            db.setUserName(user);
-            db.setPassword(password);
-            db.setPort(port);
-            db.setConnectOptions(options);
-            if (db.open()) {
-                QSqlQuery q(db);
-                if (q.prepare(sql)) {
-                    for (const QVariant& v : binds)
-                        q.addBindValue(v);
-                    if (q.exec() && q.next())
-                        rows = q.value(0).toLongLong();
-                }
-                q = QSqlQuery();
-                db.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-        if (rows < 0)
-            return;   // the rows come by paging on; fetchMore() counts in the foreground
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, rows] {
-                if (self && self->generation_ == generation)
-                    self->applyCount(rows);
-            },
-            Qt::QueuedConnection);
-    }));
-    counter_->start();
+    r.done = [self, generation](qlonglong rows) {
+        // A count that comes for an older statement is dropped; a failed one is
+        // made up for by fetchMore(), which counts in the foreground.
+        if (rows >= 0 && self && self->generation_ == generation)
+            self->applyCount(rows);
+    };
+    CountWorker::post(std::move(r));
 }
 
 void PagedQueryModel::applyCount(qlonglong rows)
@@ -682,7 +807,7 @@ void PagedQueryModel::setSortOrder(const QList<SortField>& order)
     if (sql_.isEmpty())
         return;
     sort_ = order;
-    reload();
+    reload(true);
 }
 
 void PagedQueryModel::sort(int column, Qt::SortOrder order)

@@ -25,7 +25,6 @@
 #include <QVector>
 #include <memory>
 
-class QThread;
 
 class PagedQueryModel : public QAbstractTableModel {
     Q_OBJECT
@@ -44,6 +43,8 @@ public:
     // The read connection the lists share for a main connection: opened on first use
     // (or ahead of it, at login), reopened when it was lost.
     static QSqlDatabase readConnection(const QSqlDatabase& like);
+    // Closes the shared connections (and the background count's) before their
+    // database goes away.
     static void closeReadConnections();
 
     void setPageSize(int rows) { pageSize_ = std::max(16, rows); }
@@ -114,6 +115,7 @@ private:
     QSqlDatabase connection() const;
     QString baseSql() const;
     QString orderClause(bool reversed) const;
+    QString guessedOrderClause() const;
     // Condition of the rows after (before) a row, in the order shown; its values go to `binds`.
     QString beyondCondition(const Row& anchor, bool before, QVariantList& binds) const;
     QList<SortField> effectiveOrder() const;
@@ -123,7 +125,8 @@ private:
     Page readPage(int page) const;
     const Page* page(int page) const;
     const Page* keepPage(int page, Page&& rows) const;
-    void reload();
+    // Reads the first page again; the count is kept when only the order changed.
+    void reload(bool keepCount = false);
     void forgetRows();
     void finishReset();
     void countInBackground();
@@ -140,7 +143,7 @@ private:
     QStringList names_;
     QVector<int> oids_;
     QHash<QString, QString> captions_;
-    int pageSize_ = 256;
+    int pageSize_ = 64;
     int maxPages_ = 64;
     int known_ = 0;           // rows the view sees
     qlonglong total_ = -1;    // rows counted; -1 while unknown
@@ -150,5 +153,4 @@ private:
     mutable bool failedShown_ = false;
     mutable QHash<int, Page> pages_;
     mutable QList<int> lru_;  // most recent last
-    std::unique_ptr<QThread> counter_;
 };
