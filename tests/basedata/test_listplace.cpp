@@ -196,17 +196,17 @@ TEST_F(ListPlace, ASavedRowIsSelectedWhereTheOrderPutsIt)
     EXPECT_EQ(w.currentValue("ClientNo").toString(), "K1");
 }
 
-struct DeleteCase {
+struct DeletePlaceCase {
     const char* name;
     const char* deleted;    // code of the row deleted
     const char* current;    // code of the row current afterwards
 };
 
-class DeletePlace : public ListPlace, public ::testing::WithParamInterface<DeleteCase> {};
+class DeletePlace : public ListPlace, public ::testing::WithParamInterface<DeletePlaceCase> {};
 
 TEST_P(DeletePlace, TheNextRowTakesTheDeletedRowsPlace)
 {
-    const DeleteCase& c = GetParam();
+    const DeletePlaceCase& c = GetParam();
     seedClients({"C1", "C2", "C3", "C4"});
     TfrmClientInfo w;
     w.show();
@@ -218,8 +218,8 @@ TEST_P(DeletePlace, TheNextRowTakesTheDeletedRowsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DeletePlace,
-                         ::testing::Values(DeleteCase{"first", "C1", "C2"}, DeleteCase{"middle", "C2", "C3"},
-                                           DeleteCase{"last", "C4", "C3"}),
+                         ::testing::Values(DeletePlaceCase{"first", "C1", "C2"}, DeletePlaceCase{"middle", "C2", "C3"},
+                                           DeletePlaceCase{"last", "C4", "C3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListPlace, OtherOpenListsFollowAChangeToRowsTheyShow)

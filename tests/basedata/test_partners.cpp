@@ -502,16 +502,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedSave, ::testing::ValuesIn(kFailureCases),
 
 // ---------------------------------------------------------------- quick search
 
-struct QuickCase {
+struct PartnerQuickCase {
     const char* name;
     Kind kind;
     const char* code;
     const char* text;
     QStringList expected;   // codes found, in the list's order (by code)
 };
-void PrintTo(const QuickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PartnerQuickCase& c, std::ostream* os) { *os << c.name; }
 
-class QuickSearch : public Partners, public ::testing::WithParamInterface<QuickCase> {
+class QuickSearch : public Partners, public ::testing::WithParamInterface<PartnerQuickCase> {
 protected:
     void SetUp() override
     {
@@ -537,7 +537,7 @@ QStringList codesShown(TfrmRootBaseInfo& w, const QString& field)
 
 TEST_P(QuickSearch, FindsTheTypedTextLiterallyWithoutRegardToCase)
 {
-    const QuickCase& c = GetParam();
+    const PartnerQuickCase& c = GetParam();
     auto w = openList(c.kind);
     auto* p = static_cast<TfrmPartnerInfo*>(w.get());
     EXPECT_FALSE(p->pnlQuik->isVisible());
@@ -549,7 +549,7 @@ TEST_P(QuickSearch, FindsTheTypedTextLiterallyWithoutRegardToCase)
     EXPECT_EQ(codesShown(*w, tableOf(c.kind).code), c.expected);
 }
 
-const QuickCase kQuickCases[] = {
+const PartnerQuickCase kQuickCases[] = {
     {"customer_code_part", Kind::Client, "a0", "", {"A01"}},
     {"customer_name_other_case", Kind::Client, "", "ET", {"b02"}},
     {"customer_percent_is_no_wildcard", Kind::Client, "", "0%_", {"X03"}},
