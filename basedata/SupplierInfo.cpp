@@ -1,7 +1,6 @@
 #include "SupplierInfo.h"
 
 #include "PartnerTypes.h"
-#include "StaffCommon.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -32,8 +31,6 @@ TfrmSupplierEdit::TfrmSupplierEdit(QWidget* owner) : TfrmPartnerEdit(QStringLite
                         "btSupplierType");
     edtEmployee = addPicked(1, 1, "edtEmployee", QStringLiteral("业务员"), QStringLiteral("EmployeeName"), btEmployee,
                             "suiButton1");
-    // Enter in the salesman edit opens the salesman picker.
-    ClickOnEnter(edtEmployee, btEmployee);
     addEdit(1, 2, "edtLinkMan", QStringLiteral("联系人"), QStringLiteral("LinkMan"));
     buildCommonLists(2, 0);
     addEdit(2, 2, "edtTelePhone", QStringLiteral("电话"), QStringLiteral("TelePhone"));
