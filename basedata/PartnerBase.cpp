@@ -243,10 +243,8 @@ void TfrmPartnerEdit::saveClick()
     const bool keepGoing = suichkContinue->isChecked();
     if (!SaveAndClose() || !keepGoing || !isVisible() || dtsBaseInfo->state() != DataSet::State::Insert)
         return;
-    // The copy starts without category and salesman.
-    for (const QString& f : {strTypeKeyField, strTypeNameField, QStringLiteral("EmployeeNo"), QStringLiteral("EmployeeName")})
-        if (dtsBaseInfo->hasField(f))
-            dtsBaseInfo->setValue(f, QVariant());
+    // Only the two edits start empty: the copied row keeps its category and salesman,
+    // which the next save writes unless the operator picks others.
     edtType->clear();
     edtEmployee->clear();
     edtCode->setFocus();

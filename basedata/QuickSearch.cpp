@@ -55,6 +55,9 @@ TQuickSearchPanel::TQuickSearchPanel(TfrmRootBaseInfo* list, QAction* before, co
     hide();
     QObject::connect(btBB, &QAction::triggered, this, [this] { toggle(); });
     QObject::connect(SpeedButton1, &QPushButton::clicked, this, [this] { search(); });
+    // Enter in either edit searches, as a click on "查询" does.
+    for (QLineEdit* edit : {edtCode, edtName})
+        QObject::connect(edit, &QLineEdit::returnPressed, SpeedButton1, &QPushButton::click);
 }
 
 void TQuickSearchPanel::setCaptions(const QString& code, const QString& name)

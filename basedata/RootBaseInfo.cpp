@@ -16,6 +16,7 @@
 #include "MessageBox.h"
 #include "DataRoutines.h"
 #include "PagedQueryModel.h"
+#include "PaneLayout.h"
 #include "RootSet.h"
 #include "SqlUtil.h"
 #include "TableChanges.h"
@@ -72,7 +73,10 @@ TfrmRootBaseInfo::TfrmRootBaseInfo(const QString& name, QWidget* parent) : TfrmR
     connect(bQuit, &TBrimAction::execute, this, &TfrmRootBaseInfo::bQuitExecute);
     connect(dbgBaseInfo, &QAbstractItemView::doubleClicked, this, &TfrmRootBaseInfo::bViewExecute);
     auto* saveColumns = suiDetailMenu->addAction(QStringLiteral("保存列界面"));
+    saveColumns->setObjectName(QStringLiteral("btSaveDesk"));
     connect(saveColumns, &QAction::triggered, this, [this] { SaveGridColumns(dbgBaseInfo, strMDataSQL); });
+    AddModuleColumnsItem(QStringLiteral("对不起，只有系统管理员有该权限！"));
+    AttachDetailMenu(dbgBaseInfo);
     report::OfferDefaultListPrint(this, dbgBaseInfo);   // the print menu's "默认列表"
     connect(&TableChanges::instance(), &TableChanges::rowsChanged, this, &TfrmRootBaseInfo::rowsChangedElsewhere);
 }
@@ -114,6 +118,7 @@ void TfrmRootBaseInfo::SetupTypeTree(const QString& rootCaption)
     split->addWidget(suiTreeType);
     split->addWidget(dbgBaseInfo);
     static_cast<QVBoxLayout*>(layout())->addWidget(split, 1);
+    KeepTreePaneWidth(split, strModuleNo);
     connect(suiTreeType, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { typeTreeClick(item); });
 }
 
@@ -422,8 +427,7 @@ void TfrmRootBaseInfo::bDeleteOrderExecute()
         ShowErrorBox(TranslateText(QStringLiteral("系统默认，不能删除")));
         return;
     }
-    if (AskQuestionBox(QStringLiteral("【") + TranslateText(QStringLiteral("确实要删除该资料吗？")) + QStringLiteral("】"))
-        != mrYes)
+    if (AskQuestionBox(TranslateText(QStringLiteral("确实要删除该资料吗？"))) != mrYes)
         return;
     try {
         DeleteRecord(CurrentSession(), strMTableName, strBTableKey, key);

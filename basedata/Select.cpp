@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "Language.h"
+#include "PaneLayout.h"
 #include "MessageBox.h"
 #include "DataRoutines.h"
 #include "RootSet.h"
@@ -60,6 +61,7 @@ TfrmSelect::TfrmSelect(const QString& name, QWidget* parent) : TfrmRootDialog(na
     auto* split = new QSplitter(this);
     split->addWidget(suiTreeSelect);
     split->addWidget(dbgSelect);
+    KeepTreePaneWidth(split, name);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {suibtSelect, suibtEdit, suibtAdd, suibtQuit})
@@ -68,6 +70,9 @@ TfrmSelect::TfrmSelect(const QString& name, QWidget* parent) : TfrmRootDialog(na
     v->addLayout(search);
     v->addWidget(split, 1);
     v->addLayout(buttons);
+    // The rows need room to be told apart (the dialog is not sizable once shown).
+    dbgSelect->setMinimumSize(420, 260);
+    resize(800, 520);
 
     connect(suibtSelect, &QPushButton::clicked, this, &TfrmSelect::suibtSelectClick);
     connect(dbgSelect, &QAbstractItemView::doubleClicked, this, &TfrmSelect::suibtSelectClick);
@@ -78,6 +83,12 @@ TfrmSelect::TfrmSelect(const QString& name, QWidget* parent) : TfrmRootDialog(na
     connect(suibtEdit, &QPushButton::clicked, this, &TfrmSelect::bEditExecute);
     connect(suibtQuit, &QPushButton::clicked, this, &TfrmSelect::suibtQuitClick);
     dbgSelect->installEventFilter(this);
+
+    QAction* saveLayout = suiDetailMenu->addAction(QStringLiteral("保存界面"));
+    saveLayout->setObjectName(QStringLiteral("N1"));
+    connect(saveLayout, &QAction::triggered, this, [this] { SaveGridColumns(dbgSelect, strMDataSQL); });
+    AddModuleColumnsItem(QStringLiteral("对不起，只有系统管理才有该权限！"));
+    AttachDetailMenu(dbgSelect);
 }
 
 void TfrmSelect::LoadModuleRights()

@@ -48,6 +48,9 @@ TfrmTypeEdit::TfrmTypeEdit(const QString& name, QWidget* parent) : TfrmRootDialo
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addLayout(buttons);
+    // Room for a category name as long as people type them (the dialog is not sizable).
+    suidnName->setMinimumWidth(260);
+    resize(380, sizeHint().height());
     connect(suibtSave, &QPushButton::clicked, this, &TfrmTypeEdit::suibtSaveClick);
     connect(suibtQuit, &QPushButton::clicked, this, &TfrmTypeEdit::suibtQuitClick);
 }
@@ -170,6 +173,9 @@ TfrmTypeBase::TfrmTypeBase(const QString& name, const QString& caption, QWidget*
     auto* h = new QHBoxLayout(this);
     h->addWidget(suitreeBase, 1);
     h->addLayout(buttons);
+    // A tree of several levels needs width and height to be read (the dialog is not sizable).
+    suitreeBase->setMinimumSize(300, 360);
+    resize(460, 480);
     connect(bAdd, &TBrimAction::execute, this, &TfrmTypeBase::bAddExecute);
     connect(bEdit, &TBrimAction::execute, this, &TfrmTypeBase::bEditExecute);
     connect(bDeleteOrder, &TBrimAction::execute, this, &TfrmTypeBase::bDeleteOrderExecute);

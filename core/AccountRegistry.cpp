@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
+#include "UserLog.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -200,6 +201,10 @@ bool CreateAccountSet(const QString& accountName, const QString& dbName, bool de
             ExecPlain(set.db(), QStringLiteral("update JBUser set PassWord = HashPassword('') "
                                                "where UserNo = '001' and case when PassWord like '$%' "
                                                "then PassWord = crypt('', PassWord) else false end"));
+            // The creation is the new set's first log line: its own log exists only now.
+            // A line that cannot be written costs the operator nothing here.
+            WriteUserLog(set.db(), GOperatorNo,
+                         TranslateText(QStringLiteral("创建帐套")) + QLatin1Char(' ') + accountName);
         }
         RegistryLink reg;
         TransactionGuard tx(reg.db());

@@ -306,7 +306,12 @@ void MaskCostFields(DataSet& ds, const QString& field1, const QString& field2, c
 
 bool WriteUserLog(const QString& operatorNo, const QString& text)
 {
-    if (WriteUserLog(MainDb(), operatorNo, text) == DbFailure::None)
+    // Before an account set is open the main connection stands on the registry, which
+    // keeps no operation log (creating a set from the account dialog): nothing to write.
+    const QSqlDatabase db = MainDb();
+    if (db.isOpen() && db.databaseName().compare(GRegistryDBName, Qt::CaseInsensitive) == 0)
+        return true;
+    if (WriteUserLog(db, operatorNo, text) == DbFailure::None)
         return true;
     ShowErrorBox(TranslateText(QStringLiteral("日志写入错误，连接服务器失败或日志已满")));
     return false;

@@ -131,6 +131,19 @@ TfrmFilterCondition::TfrmFilterCondition(DataSet* fields, DataSet* rows, QWidget
         if (i >= 0)
             grdCondition->setColumnHidden(i, true);
     }
+    // The shown columns carry captions, never the row set's field names; the data set
+    // keeps them when "清  空" opens it again.
+    static const std::pair<const char*, const char*> captions[] = {
+        {"CFieldName", "条件项目"}, {"OperatorC", "比较符"}, {"AndOr", "连接符号"}, {"CValue", "条件值"}};
+    for (const auto& [field, caption] : captions) {
+        const int i = dtsQuery ? dtsQuery->fieldIndex(QLatin1String(field)) : -1;
+        if (i >= 0)
+            dtsQuery->fieldDef(i).caption = TranslateText(QString::fromUtf8(caption));
+    }
+    if (dtsQuery)
+        dtsQuery->notifyFieldDefsChanged();
+    grdCondition->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grdCondition->horizontalHeader()->setStretchLastSection(true);
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);

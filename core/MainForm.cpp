@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -47,6 +48,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("suiMDIForm1"));
     mdiArea->setBackground(QBrush(WelcomePicture(QSize(1024, 700))));
+    // The picture is drawn again for every size of the area: a brush would repeat it.
+    mdiArea->viewport()->installEventFilter(this);
     mdiArea->setTabPosition(QTabWidget::South);
     mdiArea->setTabsClosable(true);
     mdiArea->setTabsMovable(true);
@@ -83,6 +86,7 @@ TfrmMain::~TfrmMain()
     // The area's children close after the members here are gone: no more updates.
     disconnect(mdiArea, nullptr, this, nullptr);
     mdiArea->removeEventFilter(this);
+    mdiArea->viewport()->removeEventFilter(this);
     for (QTabBar* bar : mdiArea->findChildren<QTabBar*>())
         bar->removeEventFilter(this);
     if (MainMdiArea() == mdiArea)
@@ -250,7 +254,13 @@ QWidget* TfrmMain::runCommand(const QString& name, const WindowHandOver& handOve
             if (!QFileInfo::exists(file) || !openUrl(QUrl::fromLocalFile(file)))
                 ShowInfoBox(TranslateText(QStringLiteral("无法打开帮助说明：")) + file);
         } else if (name == QLatin1String("QQ1")) {
-            openUrl(QUrl(supportChatUrl()));
+            // The maker's chat is whatever address this workstation was given.
+            const QString url = supportChatUrl();
+            if (url.isEmpty())
+                ShowInfoBox(TranslateText(QStringLiteral("没有设置在线客服的网址。")) + QStringLiteral("\n")
+                            + QStringLiteral("ConfigServer.ini [MainForm] SupportChatUrl"));
+            else if (!openUrl(QUrl::fromUserInput(url)))
+                ShowInfoBox(TranslateText(QStringLiteral("无法打开在线客服：")) + url);
         } else if (name == QLatin1String("N55")) {
             const QString calc = findCalculator();
             if (calc.isEmpty() || !startProgram(calc))
@@ -259,9 +269,11 @@ QWidget* TfrmMain::runCommand(const QString& name, const WindowHandOver& handOve
             if (QMdiSubWindow* sub = mdiArea->activeSubWindow())
                 sub->close();
         } else if (name == QLatin1String("WindowCascade1")) {
+            leaveTabsForArrangement();
             mdiArea->cascadeSubWindows();
         } else if (name == QLatin1String("WindowTileHorizontal1")) {
             // Windows one below the other, each the full width.
+            leaveTabsForArrangement();
             const auto subs = mdiArea->subWindowList();
             const int h = subs.isEmpty() ? 0 : mdiArea->viewport()->height() / int(subs.size());
             for (int i = 0; i < subs.size(); ++i) {
@@ -269,6 +281,7 @@ QWidget* TfrmMain::runCommand(const QString& name, const WindowHandOver& handOve
                 subs[i]->setGeometry(0, i * h, mdiArea->viewport()->width(), h);
             }
         } else if (name == QLatin1String("WindowTileVertical1")) {
+            leaveTabsForArrangement();
             const auto subs = mdiArea->subWindowList();
             const int wd = subs.isEmpty() ? 0 : mdiArea->viewport()->width() / int(subs.size());
             for (int i = 0; i < subs.size(); ++i) {
@@ -279,6 +292,7 @@ QWidget* TfrmMain::runCommand(const QString& name, const WindowHandOver& handOve
             for (QMdiSubWindow* sub : mdiArea->subWindowList())
                 sub->showMinimized();
         } else if (name == QLatin1String("WindowArrange1")) {
+            leaveTabsForArrangement();
             mdiArea->tileSubWindows();
         }
         break;
@@ -315,6 +329,14 @@ void TfrmMain::updateCaption()
         setWindowTitle(mainCaption_);
 }
 
+void TfrmMain::leaveTabsForArrangement()
+{
+    // Tabs show one window at a time: windows placed side by side or cascaded would lie
+    // maximised over each other's tool bars. Arranging them switches to separate windows.
+    if (mdiArea->viewMode() == QMdiArea::TabbedView)
+        setTabbedDisplay(false);
+}
+
 void TfrmMain::toggleDesignMenu()
 {
     if (QMenu* m = menus_.value(QStringLiteral("NDesign")))
@@ -347,6 +369,11 @@ void TfrmMain::setTabbedDisplay(bool on)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mdiArea->viewport() && event->type() == QEvent::Resize) {
+        const QSize size = static_cast<QResizeEvent*>(event)->size();
+        if (!size.isEmpty())
+            mdiArea->setBackground(QBrush(WelcomePicture(size)));
+    }
     // A middle click closes the tab under the mouse.
     auto* bar = qobject_cast<QTabBar*>(watched);
     if (bar && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
@@ -504,7 +531,11 @@ QString TfrmMain::helpFile(int languageFlag)
     return AppDir() + (languageFlag != 0 ? QStringLiteral("/help/manual_en.html") : QStringLiteral("/help/manual_zh.html"));
 }
 
-QString TfrmMain::supportChatUrl() { return QStringLiteral("https://www.brimtek.com/support/chat"); }
+QString TfrmMain::supportChatUrl()
+{
+    return GIniFileName.isEmpty() ? QString()
+                                  : ReadIniString(GIniFileName, QStringLiteral("MainForm"), QStringLiteral("SupportChatUrl")).trimmed();
+}
 
 QString TfrmMain::findCalculator()
 {

@@ -66,6 +66,7 @@ public:
     std::function<bool(const QString& program)> startProgram;
 
     static QString helpFile(int languageFlag);
+    // The online support chat: SupportChatUrl of section MainForm; empty when none is set.
     static QString supportChatUrl();
     // The desktop's calculator program, empty when none is installed.
     static QString findCalculator();
@@ -74,6 +75,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void leaveTabsForArrangement();
 
 private:
     void buildMenus();

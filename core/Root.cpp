@@ -514,6 +514,51 @@ void TfrmRoot::SaveGridColumns(TBrimGrid* grid, const QString& dataNo)
     SaveGridLayout(DMFM->PADOConnetion1, dataNo, *grid);
 }
 
+void TfrmRoot::AttachDetailMenu(TBrimGrid* grid)
+{
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& pos) {
+        suiDetailMenu->popup(grid->viewport()->mapToGlobal(pos));
+    });
+}
+
+QAction* TfrmRoot::AddModuleColumnsItem(const QString& refusal)
+{
+    QAction* item = suiDetailMenu->addAction(QStringLiteral("修改模块列"));
+    item->setObjectName(QStringLiteral("NEdtColumn"));
+    suiDetailMenu->setToolTipsVisible(true);
+    // The editor may be installed after the window was built: decided when the menu opens.
+    auto update = [item] {
+        const bool available = bool(RootHooks().openColumnEditor);
+        item->setEnabled(available);
+        item->setToolTip(available ? QString()
+                                   : TranslateText(QStringLiteral("本程序还没有模块列设置窗口")));
+    };
+    update();
+    connect(suiDetailMenu, &QMenu::aboutToShow, item, update);
+    connect(item, &QAction::triggered, this, [this, refusal] { EditModuleColumns(strMDataSQL, refusal); });
+    return item;
+}
+
+void TfrmRoot::EditModuleColumns(const QString& dataNo, const QString& refusal)
+{
+    if (dataNo.isEmpty() || !RootHooks().openColumnEditor)
+        return;
+    bool system = false;
+    try {
+        system = IsSystemUser(GOperatorCode);
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+        return;
+    }
+    if (!system) {
+        ShowInfoBox(TranslateText(refusal));
+        return;
+    }
+    if (RootHooks().openColumnEditor(this, dataNo))
+        ShowInfoBox(TranslateText(QStringLiteral("模块列已保存，重新打开此窗体可改变列设置")) + QStringLiteral("！"));
+}
+
 void TfrmRoot::OpenModuleFieldsSnapshot(const QString& dataNo, DataSet& ds)
 {
     try {

@@ -55,6 +55,9 @@ struct TRootHooks {
     // Items of the print menu: one per template of the module ("Pm" + ReportNo), a
     // separator and "Designer". Empty: the root form reads XTReport itself.
     std::function<void(const QString& moduleNo, QMenu* menu)> loadReportMenu;
+    // The column settings editor of a data number, shown modally; true when it saved.
+    // Empty: the program has no such editor and "修改模块列" is disabled.
+    std::function<bool(TfrmRoot*, const QString& dataNo)> openColumnEditor;
 };
 TRootHooks& RootHooks();
 
@@ -119,6 +122,13 @@ public:
     bool ShowFilterDialog(QString& condition, QString& explanation);
     // "保存列界面": writes the grid's column order and widths back (system users only).
     void SaveGridColumns(TBrimGrid* grid, const QString& dataNo);
+    // Right-clicks in the grid (its frozen part included) pop up suiDetailMenu.
+    void AttachDetailMenu(TBrimGrid* grid);
+    // Adds "修改模块列" for the window's data number to suiDetailMenu. A system user gets
+    // the column settings editor; anyone else the window's own refusal. While the program
+    // has no column settings editor the item is disabled and its tip says so.
+    QAction* AddModuleColumnsItem(const QString& refusal);
+    void EditModuleColumns(const QString& dataNo, const QString& refusal);
     // The stored column rows of a data number, as they are before a layout is written.
     void OpenModuleFieldsSnapshot(const QString& dataNo, DataSet& ds);
     void ClearInputControls();

@@ -83,6 +83,8 @@ TfrmRepNameInPut::TfrmRepNameInPut(QWidget* parent) : TfrmRootDialog(QStringLite
     LayOutNameDialog(this, "报表名称", suiEdtName, suibtSave, suibtCancel);
     connect(suibtSave, &QPushButton::clicked, this, &TfrmRepNameInPut::suibtSaveClick);
     connect(suibtCancel, &QPushButton::clicked, this, &TfrmRepNameInPut::suibtCancelClick);
+    // Enter in the name saves, as a click on "确  定" does.
+    connect(suiEdtName, &QLineEdit::returnPressed, suibtSave, &QPushButton::click);
 }
 
 void TfrmRepNameInPut::suibtSaveClick()

@@ -6,6 +6,7 @@
 #include "PagedQueryModel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -142,6 +143,28 @@ QVariant TBrimGridProxy::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (role == TBrimGrid::YesNoRole || role == Qt::CheckStateRole
+        || ((role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::TextAlignmentRole)
+            && !(flags(index) & Qt::ItemIsEditable))) {
+        const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
+        // From the source itself: this proxy's own edit role is what is asked here.
+        const QVariant v = rawValue(mapToSource(index));
+        // A yes/no column that a statement turned into words keeps its words.
+        const bool yesNo = !(flags(index) & Qt::ItemIsEditable)
+                           && (v.typeId() == QMetaType::Bool || (def && def->yesNo && (v.isNull() || isNumberVariant(v))));
+        if (role == TBrimGrid::YesNoRole)
+            return yesNo;
+        if (yesNo) {
+            // Painted as a check box; a copy or an export of the cell reads a tick mark.
+            const bool on = !v.isNull() && (v.toInt() != 0 || v.toBool());
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                return on ? QStringLiteral("√") : QString();
+            if (role == Qt::TextAlignmentRole)
+                return QVariant::fromValue(int(Qt::AlignCenter));
+            if (role == Qt::CheckStateRole)
+                return int(on ? Qt::Checked : Qt::Unchecked);
+        }
+    }
     if (role == Qt::DisplayRole) {
         const QVariant v = rawValue(index);
         if (!v.isValid())
@@ -350,6 +373,33 @@ void TBrimHeader::paintSection(QPainter* painter, const QRect& rect, int section
 // ---------------------------------------------------------------- delegate
 
 TBrimGridDelegate::TBrimGridDelegate(TBrimGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void TBrimGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!index.data(TBrimGrid::YesNoRole).toBool()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The cell as usual without text and indicator, then the indicator in its middle.
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const bool hasState = opt.features & QStyleOptionViewItem::HasCheckIndicator;
+    const Qt::CheckState state = opt.checkState;
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (!hasState)
+        return;
+    QStyleOptionViewItem box(opt);
+    const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &opt, widget),
+                     style->pixelMetric(QStyle::PM_IndicatorHeight, &opt, widget));
+    box.rect = QStyle::alignedRect(opt.direction, Qt::AlignCenter, size, option.rect);
+    box.state = box.state & ~(QStyle::State_HasFocus | QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+    box.state |= state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+}
 
 namespace {
 TBrimGridColumn::EditorKind editorKindFor(const TBrimGridColumn* def, const QVariant& value)
@@ -713,7 +763,7 @@ void TBrimGrid::bindColumns()
                 if (from != target)
                     h->moveSection(from, target);
                 ++target;
-                h->resizeSection(mc, qMax(columns_.at(i).width, 1));
+                h->resizeSection(mc, qMax(columns_.at(i).width, titleFitWidth(columns_.at(i).title)));
                 h->setSectionHidden(mc, !columns_.at(i).visible);
             }
             for (int c = 0; c < n; ++c)
@@ -726,6 +776,18 @@ void TBrimGrid::bindColumns()
     applyFrozen();
     scheduleFooter();
     refreshTitles();
+}
+
+int TBrimGrid::titleFitWidth(const QString& title) const
+{
+    // The stored widths were measured for Chinese captions: a longer (English) caption
+    // widens its column so that it is never clipped, with room for the sort marker.
+    const QHeaderView* h = horizontalHeader();
+    QFont font = h->font();
+    font.setBold(true);   // a highlighted section's title is bold
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h);
+    return QFontMetrics(font).horizontalAdvance(TitleWidthPart(title)) + 3 * margin + mark;
 }
 
 void TBrimGrid::setFrozenColumns(int count)
@@ -762,6 +824,12 @@ void TBrimGrid::applyFrozen()
         frozenView_->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
         connect(frozenView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this](int section) { sortByTitle(section); });
+        // A right-click on the frozen columns is one on the grid: the same pop-up menu.
+        frozenView_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(frozenView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+            if (contextMenuPolicy() == Qt::CustomContextMenu)
+                emit customContextMenuRequested(viewport()->mapFromGlobal(frozenView_->viewport()->mapToGlobal(pos)));
+        });
         connect(frozenView_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozenView_->verticalScrollBar(),

@@ -32,6 +32,7 @@ struct TBrimGridColumn {
     FooterKind footer = NoFooter;
     QString footerText;       // text of a TextFooter, or a prefix of a computed one
     Qt::Alignment alignment = {};
+    bool yesNo = false;       // holds 0 or 1: a read-only cell shows a centred tick, not the digit
 };
 
 // Band and title of a caption: "a|b" gives ("a", "b"), "b" gives ("", "b").
@@ -87,6 +88,7 @@ class TBrimGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit TBrimGridDelegate(TBrimGrid* grid);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
@@ -108,6 +110,10 @@ struct TBrimGridExport {
 class TBrimGrid : public QTableView {
     Q_OBJECT
 public:
+    // True on a read-only cell of a yes/no column (a column marked yesNo, or a boolean
+    // value): the cell has a check state and no text.
+    static constexpr int YesNoRole = Qt::UserRole + 20;
+
     explicit TBrimGrid(QWidget* parent = nullptr);
     ~TBrimGrid() override;
 
@@ -198,6 +204,8 @@ protected:
 
 private:
     void bindColumns();
+    // Least width of a column whose header shows the title.
+    int titleFitWidth(const QString& title) const;
     void applyFrozen();
     void layoutOverlays();
     void scheduleFooter();

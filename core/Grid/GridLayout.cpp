@@ -10,6 +10,16 @@
 
 int TitleLeastWidth(const QString& caption) { return CaptionPixelWidth(TitleWidthPart(caption)); }
 
+bool IsYesNoField(const QString& fieldName)
+{
+    static const QStringList fields{
+        QStringLiteral("StopFlag"),   QStringLiteral("CountermanFlag"), QStringLiteral("RegistFlag"),
+        QStringLiteral("SysFlag"),    QStringLiteral("SystemFlag"),     QStringLiteral("NewFlag"),
+        QStringLiteral("ExcuteFlag"), QStringLiteral("CheckFlag"),      QStringLiteral("RedFlag"),
+        QStringLiteral("FinishFlag"), QStringLiteral("MrpFlag")};
+    return fields.contains(fieldName, Qt::CaseInsensitive);
+}
+
 QList<TBrimGridColumn> GridColumnsFromFieldRows(const QList<SqlFieldRow>& rows)
 {
     QList<TBrimGridColumn> out;
@@ -22,6 +32,7 @@ QList<TBrimGridColumn> GridColumnsFromFieldRows(const QList<SqlFieldRow>& rows)
         c.width = qMax(c.width, TitleLeastWidth(c.title));
         c.readOnly = r.readFlag;
         c.visible = r.clientVisibleFlag;
+        c.yesNo = IsYesNoField(r.sqFieldName);
         out << c;
     }
     return out;

@@ -29,9 +29,13 @@ QList<SqlFieldRow> ReadModuleFieldRows(const QString& dataNo);
 // the first "|" (or of the whole title).
 int TitleLeastWidth(const QString& caption);
 
+// Columns of this schema that hold 1 for yes and 0 (or nothing) for no; the grid shows
+// them as ticks. Compared without regard to case.
+bool IsYesNoField(const QString& fieldName);
+
 // One grid column per row, in row order: field SqFieldName, title the translation of
 // CClientName, tag SerialNo, width ClientWidth (90 below 1) raised to the title's
-// least width, read-only ReadFlag, visible ClientVisibleFlag.
+// least width, read-only ReadFlag, visible ClientVisibleFlag; yes/no fields as ticks.
 QList<TBrimGridColumn> GridColumnsFromFieldRows(const QList<SqlFieldRow>& rows);
 
 // Replaces the rows of a data number by rows numbered in the grid's current column

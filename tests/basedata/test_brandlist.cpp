@@ -12,7 +12,11 @@
 #include "Root.h"
 #include "Workbook.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMenu>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -235,7 +239,7 @@ TEST_F(BrandList, DeleteAsksRemovesAndGoesToTheLastRow)
     EXPECT_EQ(w->rowCount(), 3);
     boxes->answerNext(mrYes);
     w->bDeleteOrder->run();
-    EXPECT_EQ(boxes->messages().last(), "【确实要删除该资料吗？】");
+    EXPECT_EQ(boxes->messages().last(), "确实要删除该资料吗？");
     EXPECT_EQ(column(*w, "BrandNo"), (QStringList{"B2", "B3"}));
     w->setCurrentRow(rowOf(*w, "B3"));
     boxes->answerNext(mrYes);
@@ -423,3 +427,142 @@ TEST_F(BrandList, MainMenuCommandOpensTheList)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- grid pop-up menu
+
+namespace {
+// A right-click in the grid's cells; the menu it pops up, or null.
+QMenu* rightClick(TfrmRoot& w, TBrimGrid* grid)
+{
+    QWidget* vp = grid->viewport();
+    const QPoint at(12, 12);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, vp->mapToGlobal(at));
+    QApplication::sendEvent(vp, &e);
+    return w.suiDetailMenu->isVisible() ? w.suiDetailMenu : nullptr;
+}
+
+QStringList texts(const QMenu* menu)
+{
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        out << a->text();
+    return out;
+}
+} // namespace
+
+TEST_F(BrandList, RightClickPopsUpTheGridMenusOfListAndPicker)
+{
+    InstallBaseDataWindows();
+    ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 'ST01', 'Main')");
+    struct Case {
+        const char* name;
+        bool editorInstalled;
+    };
+    for (const Case c : {Case{"no column editor", false}, Case{"column editor", true}}) {
+        SCOPED_TRACE(c.name);
+        QStringList edited;
+        if (c.editorInstalled)
+            RootHooks().openColumnEditor = [&](TfrmRoot*, const QString& dataNo) {
+                edited << dataNo;
+                return true;
+            };
+        else
+            RootHooks().openColumnEditor = nullptr;
+        auto list = openList();
+        TfrmSelectStore picker;
+        picker.show();
+        const struct {
+            TfrmRoot* window;
+            TBrimGrid* grid;
+            QStringList items;
+        } windows[] = {{list.get(), list->dbgBaseInfo, {"保存列界面", "修改模块列"}},
+                       {&picker, picker.dbgSelect, {"保存界面", "修改模块列"}}};
+        for (const auto& w : windows) {
+            SCOPED_TRACE(w.window->objectName().toStdString());
+            QMenu* menu = rightClick(*w.window, w.grid);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(texts(menu), w.items);
+            QAction* columns = menu->actions().value(1);
+            EXPECT_EQ(columns->isEnabled(), c.editorInstalled);
+            EXPECT_EQ(columns->toolTip().isEmpty() || columns->toolTip() == columns->text(), c.editorInstalled)
+                << columns->toolTip().toStdString();
+            menu->hide();
+            boxes->clear();
+            columns->trigger();
+            if (c.editorInstalled) {
+                EXPECT_EQ(edited.value(edited.size() - 1), w.window->MDataSQL());
+                EXPECT_EQ(boxes->messages(), QStringList{"模块列已保存，重新打开此窗体可改变列设置！"});
+            } else {
+                EXPECT_TRUE(edited.isEmpty());
+                EXPECT_TRUE(boxes->messages().isEmpty());
+            }
+        }
+        if (c.editorInstalled)
+            EXPECT_EQ(edited.size(), 2);
+    }
+    RootHooks().openColumnEditor = nullptr;
+}
+
+TEST_F(BrandList, AnOperatorWhoIsNoSystemUserGetsTheRefusalOfEachWindow)
+{
+    InstallBaseDataWindows();
+    bool opened = false;
+    RootHooks().openColumnEditor = [&](TfrmRoot*, const QString&) { return opened = true; };
+    auto list = openList();
+    TfrmSelectStore picker;
+    picker.show();
+    GOperatorCode = "nobody";
+    list->suiDetailMenu->actions().value(1)->trigger();
+    picker.suiDetailMenu->actions().value(1)->trigger();
+    RootHooks().openColumnEditor = nullptr;
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(boxes->messages(), (QStringList{"对不起，只有系统管理员有该权限！", "对不起，只有系统管理才有该权限！"}));
+}
+
+// ---------------------------------------------------------------- yes/no columns, widths
+
+TEST_F(BrandList, AYesNoColumnShowsACheckStateNotTheDigit)
+{
+    ExecPlain(db(), "update JBBrand set StopFlag = 1 where BrandNo = 'B2'");
+    ExecPlain(db(), "update JBBrand set StopFlag = null where BrandNo = 'B1'");
+    auto w = openList();
+    QAbstractItemModel* m = w->dbgBaseInfo->model();
+    const int col = w->dbgBaseInfo->modelColumnOf(w->dbgBaseInfo->columnIndexOf("StopFlag"));
+    ASSERT_GE(col, 0);
+    const struct {
+        const char* key;
+        Qt::CheckState state;
+    } rows[] = {{"B1", Qt::Unchecked}, {"B2", Qt::Checked}};
+    for (const auto& r : rows) {
+        const QModelIndex i = m->index(rowOf(*w, r.key), col);
+        EXPECT_EQ(i.data(Qt::CheckStateRole).toInt(), int(r.state)) << r.key;
+        // A copy or an export reads a tick mark, never the digit.
+        EXPECT_EQ(i.data(Qt::DisplayRole).toString(), r.state == Qt::Checked ? "√" : "") << r.key;
+        EXPECT_EQ(i.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter, int(Qt::AlignHCenter));
+        EXPECT_FALSE(i.flags() & Qt::ItemIsUserCheckable);   // shown, never toggled
+    }
+    // Other columns keep their text.
+    const int name = w->dbgBaseInfo->modelColumnOf(w->dbgBaseInfo->columnIndexOf("BrandName"));
+    EXPECT_FALSE(m->index(0, name).data(Qt::CheckStateRole).isValid());
+}
+
+TEST_F(BrandList, EnglishHeadersAreNeverNarrowerThanTheirCaptions)
+{
+    GLanguageFlag = 1;
+    auto w = openList();
+    TBrimGrid* g = w->dbgBaseInfo;
+    QFont bold = g->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int checked = 0;
+    for (int d = 0; d < g->columnCountDefined(); ++d) {
+        const int mc = g->modelColumnOf(d);
+        if (mc < 0 || g->isColumnHidden(mc))
+            continue;
+        const QString title = g->model()->headerData(mc, Qt::Horizontal).toString();
+        EXPECT_GE(g->columnWidth(mc), fm.horizontalAdvance(TitleWidthPart(title))) << title.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 3);
+    GLanguageFlag = 0;
+}

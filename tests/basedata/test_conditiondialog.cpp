@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "FilterCondition.h"
 #include "FilterConditionDialog.h"
+#include "Globals.h"
 #include "Root.h"
 #include "SelectStore.h"
 
@@ -10,6 +11,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -175,3 +177,33 @@ TEST_F(ConditionDialog, ThePickerBehindTheValueButtonGivesTheKey)
 }
 
 } // namespace
+
+// The rows' grid names its shown columns by caption in either language, never by the
+// row set's field names.
+TEST_F(ConditionDialog, GridHeadersAreCaptionsInBothLanguages)
+{
+    struct Case {
+        int language;
+        QStringList headers;
+    };
+    const Case cases[] = {
+        {0, {"条件项目", "比较符", "连接符号", "条件值"}},
+        {1, {"Condition item", "Comparison", "Connector", "Condition value"}},
+    };
+    for (const Case& c : cases) {
+        GLanguageFlag = c.language;
+        TfrmRoot w("frmProbe");
+        QStringList shown;
+        FilterDialogRunner() = [&](TfrmFilterCondition* d) {
+            QAbstractItemModel* m = d->grdCondition->model();
+            for (int i = 0; i < m->columnCount(); ++i)
+                if (!d->grdCondition->isColumnHidden(i))
+                    shown << m->headerData(i, Qt::Horizontal).toString();
+            return 0;
+        };
+        QString condition, explanation;
+        w.ShowFilterDialog(condition, explanation);
+        EXPECT_EQ(shown, c.headers) << "language " << c.language;
+    }
+    GLanguageFlag = 0;
+}

@@ -10,6 +10,7 @@
 #include "InjectionStrings.h"
 #include "Main/MainCommands.h"
 #include "PartnerTypes.h"
+#include "Select.h"
 #include "SupplierInfo.h"
 
 #include <QAction>
@@ -242,9 +243,60 @@ TEST_F(Partners, ACopyKeepsNothingThatDocumentsOrOtherOperatorsGaveTheOriginal)
     EXPECT_EQ(amount(Kind::Client, "SaleAmount", "A02"), "0.00");
     EXPECT_EQ(stored(Kind::Client, "LinkMan", "A02").toString(), "Mr Li");
     EXPECT_EQ(stored(Kind::Client, "OperatorRight", "A02").toString(), "P001P");
-    EXPECT_TRUE(stored(Kind::Client, "TypeNo", "A02").isNull());
-    EXPECT_TRUE(stored(Kind::Client, "EmployeeNo", "A02").isNull());
+    // The edits were emptied, the copied row kept its category and salesman.
+    EXPECT_EQ(stored(Kind::Client, "TypeNo", "A02").toString(), "11110001");
+    EXPECT_EQ(stored(Kind::Client, "EmployeeNo", "A02").toString(), "E1");
     EXPECT_EQ(stored(Kind::Client, "OperatorRight", "A01").toString(), "P002P");
+}
+
+TEST_F(Partners, ASupplierCopyKeepsItsCategoryAndBuyerInTheRow)
+{
+    ExecPlain(db(), "insert into JBSupplierType (SupplierTypeNo, SupplierTypeCode, SupplierTypeName, ParentNo, AutoCode) "
+                    "values ('11110001', '001', 'Mills', 0, '11110001')");
+    ExecPlain(db(), "insert into JBEmployee (EmployeeNo, EmployeeCode, EmployeeName, CountermanFlag) "
+                    "values ('E1', '001', 'Buyer One', 1)");
+    ExecPlain(db(), "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, SupplierTypeNo, EmployeeNo) "
+                    "values ('1111000001', 'S01', 'Alpha', '11110001', 'E1')");
+    auto w = openList(Kind::Supplier);
+    onNextDialog([&](QDialog* d) {
+        auto* e = qobject_cast<TfrmSupplierEdit*>(d);
+        e->suichkContinue->setChecked(true);
+        e->suibtSave->click();
+        ASSERT_TRUE(e->isVisible());
+        EXPECT_TRUE(e->edtType->text().isEmpty());
+        EXPECT_TRUE(e->edtEmployee->text().isEmpty());
+        retype(e->edtCode, "S02");
+        e->suichkContinue->setChecked(false);
+        e->suibtSave->click();
+        EXPECT_FALSE(e->isVisible()) << boxes->messages().join('|').toStdString();
+    });
+    w->bEdit->run();
+    EXPECT_EQ(modalShown, 1);
+    EXPECT_EQ(stored(Kind::Supplier, "SupplierTypeNo", "S02").toString(), "11110001");
+    EXPECT_EQ(stored(Kind::Supplier, "EmployeeNo", "S02").toString(), "E1");
+}
+
+TEST_F(Partners, EnterInTheSupplierSalesmanEditOpensTheSalesmanPicker)
+{
+    ExecPlain(db(), "insert into JBEmployee (EmployeeNo, EmployeeCode, EmployeeName, CountermanFlag) "
+                    "values ('E1', '001', 'Buyer One', 1)");
+    seedPartner(Kind::Supplier, "1111000001", "S01", "Alpha");
+    auto w = openList(Kind::Supplier);
+    QString shown;
+    onNextDialog([&](QDialog* d) {
+        auto* e = qobject_cast<TfrmSupplierEdit*>(d);
+        ASSERT_NE(e, nullptr);
+        onNextDialog([&](QDialog* p) {
+            auto* picker = qobject_cast<TfrmSelect*>(p);
+            ASSERT_NE(picker, nullptr);
+            picker->suibtSelect->click();
+        });
+        QTest::keyClick(e->edtEmployee, Qt::Key_Return);
+        shown = e->edtEmployee->text();
+    });
+    w->bEdit->run();
+    EXPECT_EQ(modalShown, 2);
+    EXPECT_EQ(shown, "Buyer One");
 }
 
 // ---------------------------------------------------------------- operator mark
@@ -561,6 +613,25 @@ const PartnerQuickCase kQuickCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, QuickSearch, ::testing::ValuesIn(kQuickCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Enter in either edit searches as "查询" does; the window's own Enter rule (next
+// field) leaves these edits alone.
+TEST_P(QuickSearch, EnterInEitherEditSearches)
+{
+    const QuickCase& c = GetParam();
+    for (bool inName : {false, true}) {
+        SCOPED_TRACE(inName ? "Enter in the name edit" : "Enter in the code edit");
+        auto w = openList(c.kind);
+        auto* p = static_cast<TfrmPartnerInfo*>(w.get());
+        p->btBB->trigger();
+        QTest::keyClicks(p->edtQuikCode, c.code);
+        QTest::keyClicks(p->edtQuikName, c.text);
+        QLineEdit* edit = inName ? p->edtQuikName : p->edtQuikCode;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(codesShown(*w, tableOf(c.kind).code), c.expected);
+    }
+}
 
 TEST_F(Partners, QuickSearchTakesHostileTextAsPlainText)
 {

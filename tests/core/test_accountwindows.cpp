@@ -375,6 +375,34 @@ TEST_F(Windows, CreationFromTheDemonstrationTemplateThenOptions)
     EXPECT_EQ(GStorageCountType, 3);
 }
 
+// Before a login the main connection stands on the registry, which keeps no operation
+// log: creating a set there says nothing about log lines, and the creation is the
+// first line of the new set's own log.
+TEST_F(Windows, CreationBeforeALoginShowsNoLogFailureAndLogsIntoTheNewSet)
+{
+    const QString dbName = scratch.uniqueName(QStringLiteral("wlog"));
+    madeDatabases << dbName;
+    ASSERT_TRUE(UseDatabase(db(), GRegistryDBName));
+    {
+        TfrmCreateAccount dlg;
+        dlg.setPage(0);
+        dlg.show();
+        dlg.suiedtAccountName->setText(QStringLiteral("日志"));
+        dlg.suiedtDBName->setText(dbName);
+        boxes->answerNext(mrNo);
+        dlg.suibtNextClick();
+        ASSERT_EQ(dlg.DBName, dbName) << s(boxes->messages().join('\n'));
+    }
+    EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral("创建帐套成功！\n\r是否设置该帐套参数选项目？")});
+    ASSERT_TRUE(UseDatabase(db(), accountDb));
+    ScopedConnection set(db(), dbName);
+    ASSERT_TRUE(set.open());
+    EXPECT_EQ(ScalarQuery(set.db(), QStringLiteral("select count(*) from XTUserLog where ActionContent = ?"),
+                          {QStringLiteral("创建帐套 日志")})
+                  .toInt(),
+              1);
+}
+
 TEST_F(Windows, OrganDialogSavesAndLocksAUsedCode)
 {
     GAccountNo = 1;

@@ -150,6 +150,10 @@ private slots:
     void helpOpensTheManualOfTheLanguage_data();
     void helpOpensTheManualOfTheLanguage();
     void calculatorMissingSaysSo();
+    void supportChatSaysWhyNothingOpens_data();
+    void supportChatSaysWhyNothingOpens();
+    void arrangingLeavesTheTabs_data();
+    void arrangingLeavesTheTabs();
     void pollStartsOnlyWithOA_data();
     void pollStartsOnlyWithOA();
     void pollOpensOneWindowPerUnreadRow();
@@ -615,6 +619,84 @@ void TestMainWindow::helpOpensTheManualOfTheLanguage()
     QVERIFY2(QFileInfo::exists(opened[0].toLocalFile()), qPrintable(opened[0].toLocalFile()));
     QVERIFY(boxes->asked.isEmpty());
     QCOMPARE(w.commandAction(QStringLiteral("NHelpDocunment"))->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+void TestMainWindow::supportChatSaysWhyNothingOpens_data()
+{
+    QTest::addColumn<QString>("address");     // SupportChatUrl as configured
+    QTest::addColumn<bool>("opens");          // what the desktop answers
+    QTest::addColumn<int>("opened");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no address") << QString() << true << 0
+                                << QStringLiteral("没有设置在线客服的网址。\nConfigServer.ini [MainForm] SupportChatUrl");
+    QTest::newRow("opened") << QStringLiteral("https://chat.example.com/room") << true << 1 << QString();
+    QTest::newRow("desktop refuses") << QStringLiteral("https://chat.example.com/room") << false << 1
+                                     << QStringLiteral("无法打开在线客服：https://chat.example.com/room");
+}
+
+void TestMainWindow::supportChatSaysWhyNothingOpens()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    QFETCH(int, opened);
+    QFETCH(QString, message);
+    TfrmMain w;
+    QTemporaryDir dir;
+    const QString keep = GIniFileName;
+    GIniFileName = dir.filePath(QStringLiteral("ConfigServer.ini"));
+    if (!address.isEmpty())
+        WriteIniString(GIniFileName, QStringLiteral("MainForm"), QStringLiteral("SupportChatUrl"), address);
+    QList<QUrl> urls;
+    w.openUrl = [&](const QUrl& u) {
+        urls << u;
+        return opens;
+    };
+    w.runCommand(QStringLiteral("QQ1"));
+    GIniFileName = keep;
+    QCOMPARE(urls.size(), opened);
+    if (opened)
+        QCOMPARE(urls.first(), QUrl(address));
+    QCOMPARE(boxes->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestMainWindow::arrangingLeavesTheTabs_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("sideBySide");   // windows that must not overlap
+    QTest::newRow("tile horizontally") << QStringLiteral("WindowTileHorizontal1") << true;
+    QTest::newRow("tile vertically") << QStringLiteral("WindowTileVertical1") << true;
+    QTest::newRow("arrange") << QStringLiteral("WindowArrange1") << true;
+    QTest::newRow("cascade") << QStringLiteral("WindowCascade1") << false;
+}
+
+void TestMainWindow::arrangingLeavesTheTabs()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, sideBySide);
+    registerRootWindow(QStringLiteral("TfrmClientInfo"), QStringLiteral("客户资料"));
+    registerRootWindow(QStringLiteral("TfrmSupplierInfo"), QStringLiteral("供应商资料"));
+    TfrmMain w;
+    w.resize(1024, 700);
+    w.show();
+    w.runCommand(QStringLiteral("N52"));
+    QCOMPARE(w.mdiArea->viewMode(), QMdiArea::TabbedView);
+    w.runCommand(QStringLiteral("NJBClient"));
+    w.runCommand(QStringLiteral("NJBSupplier"));
+    w.runCommand(command);
+    QCOMPARE(w.mdiArea->viewMode(), QMdiArea::SubWindowView);
+    const auto subs = w.mdiArea->subWindowList();
+    QCOMPARE(subs.size(), 2);
+    for (QMdiSubWindow* sub : subs) {
+        QVERIFY(sub->isVisible());
+        QVERIFY(!sub->isMaximized());
+    }
+    if (sideBySide)
+        QVERIFY(!subs[0]->geometry().intersects(subs[1]->geometry()));
+    for (QMdiSubWindow* sub : subs)
+        sub->close();
+    QTRY_VERIFY(w.mdiArea->subWindowList().isEmpty());
+    UnregisterWindowFactory(QStringLiteral("TfrmClientInfo"));
+    UnregisterWindowFactory(QStringLiteral("TfrmSupplierInfo"));
 }
 
 void TestMainWindow::calculatorMissingSaysSo()

@@ -262,6 +262,22 @@ TEST_F(TemplateManager, NameDialogsFollowTheirRules)
     EXPECT_TRUE(model.strReptNo.isEmpty());
 }
 
+// Enter in the name saves as "确  定" does: an empty name is refused with the focus kept
+// in the edit, a name closes the dialog with it.
+TEST_F(TemplateManager, EnterInTheReportNameSaves)
+{
+    TfrmRepNameInPut name;
+    name.show();
+    QTest::keyClick(name.suiEdtName, Qt::Key_Return);
+    EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral("【名称】不能为空")});
+    EXPECT_TRUE(name.isVisible());
+    name.suiEdtName->setText(QStringLiteral("月报"));
+    QTest::keyClick(name.suiEdtName, Qt::Key_Enter);
+    EXPECT_EQ(name.strReptName, QStringLiteral("月报"));
+    EXPECT_EQ(name.result(), int(QDialog::Accepted));
+    EXPECT_FALSE(name.isVisible());
+}
+
 // The four windows open on the program's dialog base: set-up and rights on showing,
 // the entry and exit lines in the operation log, Esc closes with an empty result.
 TEST_F(TemplateManager, WindowsOpenAndCloseAsEveryWindow)

@@ -6,8 +6,12 @@
 #include "BaseDataInstall.h"
 #include "ClientInfo.h"
 #include "DataSet.h"
+#include "EmployeeInfo.h"
+#include "Globals.h"
 #include "GoodsEdit.h"
 #include "GoodsPictures.h"
+#include "MainForm.h"
+#include "PartnerTypes.h"
 #include "Grid/BrimGrid.h"
 #include "DataRoutines.h"
 #include "SelectGoods.h"
@@ -19,6 +23,8 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <cstdio>
 #include <memory>
 
 namespace screens {
@@ -189,6 +195,98 @@ bool goodsPicker(const QString& folder)
     s->setCurrentRow(rowOf("1111000009"));
     settle(100);
     return save(*s, folder, QStringLiteral("goods-picker"));
+}
+
+} // namespace screens
+
+namespace screens {
+
+namespace {
+void seedPartners(ScreenAccountSet& set)
+{
+    set.exec("insert into JBClientType (TypeNo, TypeCode, TypeName, ParentNo, AutoCode) values "
+             "('11110001', '001', '批发客户', 0, '11110001'), ('11110002', '002', '零售客户', 0, '11110002'), "
+             "('11110003', '00101', '华南批发', 11110001, '1111000111110003')");
+    set.exec("insert into JBEmployee (EmployeeNo, EmployeeCode, EmployeeName, CountermanFlag, StopFlag) values "
+             "('1111000001', '001', '王小明', 1, 0), ('1111000002', '002', '李红', 1, 0), "
+             "('1111000003', '003', '赵强', 0, 1)");
+    set.exec("insert into JBClient (ClientNo, ClientCode, ClientName, TypeNo, EmployeeNo, LinkMan, TelePhone, "
+             "MobilePhone, Address, PreAmount, NeedRecive, SAmountMax, SDayMax, Memo, StopFlag) values "
+             "('1111000001', '0001', '广州华南五金有限公司', '11110003', '1111000001', '陈经理', '020-87654321', "
+             "'13800138000', '广州市天河区体育西路 88 号', 12000, 18650.50, 50000, 30, '长期合作客户', 0), "
+             "('1111000002', '0002', '城东便利店', '11110002', '1111000002', '刘女士', '020-12345678', "
+             "'13900139000', '广州市越秀区东风路 12 号', 0, 320, 2000, 7, '', 0), "
+             "('1111000003', '0003', '北方物资公司', '11110001', '1111000001', '孙先生', '010-66668888', "
+             "'13700137000', '北京市朝阳区建国路 1 号', 500, 500, 10000, 15, '已停止合作', 1)");
+}
+} // namespace
+
+bool listWindows(const QString& folder)
+{
+    ScreenAccountSet set;
+    LogInForBaseData();
+    InstallBaseDataWindows();
+    seedPartners(set);
+    if (!set.ok())
+        return false;
+    GLanguageFlag = 1;
+    bool ok = false;
+    {
+        TfrmClientInfo w;
+        w.resize(1100, 460);
+        w.show();
+        settle(200);
+        ok = save(w, folder, QStringLiteral("customers-en"));
+    }
+    GLanguageFlag = 0;
+    return ok;
+}
+
+bool layouts(const QString& folder)
+{
+    ScreenAccountSet set;
+    LogInForBaseData();
+    InstallBaseDataWindows();
+    seedPartners(set);
+    if (!set.ok())
+        return false;
+    bool ok = true;
+    {
+        TfrmMain w;
+        w.resize(1600, 1000);
+        w.show();
+        w.Timer1->stop();
+        w.setTabbedDisplay(false);
+        settle(100);
+        ok = save(w, folder, QStringLiteral("layout-mainwindow-large")) && ok;
+        w.runCommand(QStringLiteral("NJBClient"));
+        w.runCommand(QStringLiteral("NJBSupplier"));
+        w.runCommand(QStringLiteral("NJBEmployee"));
+        settle(100);
+        w.runCommand(QStringLiteral("WindowTileHorizontal1"));
+        settle(200);
+        ok = save(w, folder, QStringLiteral("layout-tiled-horizontal")) && ok;
+        w.runCommand(QStringLiteral("WindowArrange1"));
+        settle(200);
+        ok = save(w, folder, QStringLiteral("layout-tiled")) && ok;
+        w.setTabbedDisplay(true);
+        settle(100);
+        ok = save(w, folder, QStringLiteral("layout-tabbed")) && ok;
+        std::printf("title: %s\n", qPrintable(w.windowTitle()));
+    }
+    {
+        TfrmSelectEmployee picker;
+        picker.show();
+        settle(200);
+        ok = save(picker, folder, QStringLiteral("layout-employee-picker")) && ok;
+    }
+    {
+        TfrmClientTpye tree;
+        tree.show();
+        settle(200);
+        ok = save(tree, folder, QStringLiteral("layout-category-tree")) && ok;
+    }
+    return ok;
 }
 
 } // namespace screens

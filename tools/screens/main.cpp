@@ -53,6 +53,7 @@ int main(int argc, char** argv)
         {QStringLiteral("start"), screens::startWindows},      {QStringLiteral("goodscard"), screens::goodsCard},
         {QStringLiteral("customer"), screens::customerEditor}, {QStringLiteral("picker"), screens::goodsPicker},
         {QStringLiteral("mainwindow"), screens::mainWindow},   {QStringLiteral("reports"), screens::reports},
+        {QStringLiteral("lists"), screens::listWindows},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;
@@ -64,5 +65,8 @@ int main(int argc, char** argv)
         if (!make(folder))
             ++failed;
     }
+    // Only when asked for by name: pictures to look at, not pictures of the documentation.
+    if (wanted.contains(QStringLiteral("layouts")) && !screens::layouts(folder))
+        ++failed;
     return failed == 0 ? 0 : 1;
 }
