@@ -618,7 +618,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuickSearch, ::testing::ValuesIn(kQuickCases),
 // field) leaves these edits alone.
 TEST_P(QuickSearch, EnterInEitherEditSearches)
 {
-    const QuickCase& c = GetParam();
+    const PartnerQuickCase& c = GetParam();
     for (bool inName : {false, true}) {
         SCOPED_TRACE(inName ? "Enter in the name edit" : "Enter in the code edit");
         auto w = openList(c.kind);
