@@ -1,6 +1,7 @@
 #include "GridExport.h"
 
 #include "DataSetModel.h"
+#include "Grid/BrimGrid.h"
 #include "DataSetSource.h"
 #include "DmBrim.h"
 #include "Language.h"
@@ -52,10 +53,12 @@ bool EndsWithCi(const QString& s, const char* tail)
 
 // The typed value of a cell: the program's models (data sets, paged lists, and the
 // grid's proxy over them) hand the stored value (exact decimals, dates) under their
-// raw role; other models give it as the edit role.
+// raw role; other models give it as the edit role. A yes/no column is written as the
+// grid shows it: a tick or nothing.
 QVariant CellValue(const QModelIndex& i)
 {
     static_assert(int(DataSetModel::RawValueRole) == int(PagedQueryModel::RawValueRole));
+    if (i.data(TBrimGrid::YesNoRole).toBool()) return i.data(Qt::DisplayRole);
     if (const QVariant raw = i.data(DataSetModel::RawValueRole); raw.isValid()) return raw;
     if (qobject_cast<const DataSetModel*>(i.model())) return {};   // a null stored value
     const QVariant v = i.data(Qt::EditRole);

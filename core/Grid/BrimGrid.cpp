@@ -538,8 +538,9 @@ TBrimGrid::TBrimGrid(QWidget* parent) : QTableView(parent)
     connect(proxy_, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, changed);
     connect(proxy_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        // Keep the operator's column order and widths across a reopen, as the grid's
-        // column list itself changes when a column is dragged.
+        // Keep the operator's column order, widths and hidden columns across a reopen
+        // (a refresh, a sort on the server), as the grid's column list itself changes
+        // when a column is dragged.
         if (columns_.isEmpty())
             return;
         const QList<int> order = columnsInDisplayOrder();
@@ -547,6 +548,9 @@ TBrimGrid::TBrimGrid(QWidget* parent) : QTableView(parent)
         for (int i : order) {
             TBrimGridColumn c = columns_.at(i);
             c.width = currentWidth(i);
+            const int mc = modelColumnOf(i);
+            if (mc >= 0)
+                c.visible = !horizontalHeader()->isSectionHidden(mc);
             sorted << c;
         }
         columns_ = sorted;

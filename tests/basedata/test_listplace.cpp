@@ -60,8 +60,12 @@ protected:
         const auto items = w.suiTreeType->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return items.isEmpty() ? nullptr : items.first();
     }
+    // Clients in two categories (the categories are made once).
     void seedClients(const QStringList& codes)
     {
+        ExecPlain(db(), "insert into JBClientType (TypeNo, TypeCode, TypeName, ParentNo, AutoCode) values "
+                        "('11110001', '01', 'Retail', 0, '11110001'), ('11110002', '02', 'Trade', 0, '11110002') "
+                        "on conflict do nothing");
         int n = 0;
         for (const QString& c : codes)
             ExecQuery(db(), "insert into JBClient (ClientNo, ClientCode, ClientName, TypeNo) values (?, ?, ?, ?)",
@@ -82,8 +86,6 @@ class KeepsColumns : public ListPlace, public ::testing::WithParamInterface<Colu
 TEST_P(KeepsColumns, ARefreshATreeClickAndASaveKeepTheModulesColumns)
 {
     const ColumnCase& c = GetParam();
-    ExecPlain(db(), "insert into JBClientType (TypeNo, TypeCode, TypeName, ParentNo, AutoCode) values "
-                    "('11110001', '01', 'Retail', 0, '11110001'), ('11110002', '02', 'Trade', 0, '11110002')");
     ExecPlain(db(), "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) values "
                     "('11110001', '01', 'Retail', 0, '11110001'), ('11110002', '02', 'Trade', 0, '11110002')");
     seedClients({"C1", "C2", "C3"});
