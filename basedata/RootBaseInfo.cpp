@@ -25,6 +25,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -348,6 +349,14 @@ void TfrmRootBaseInfo::setCurrentRow(int row)
     QModelIndex i = source->index(row, 0);
     if (auto* proxy = qobject_cast<QAbstractProxyModel*>(dbgBaseInfo->model()))
         i = proxy->mapFromSource(i);
+    // On a column the operator sees (the key column is hidden): the column already
+    // current, else the first shown from the left, so that the row shows as chosen.
+    int column = dbgBaseInfo->currentIndex().column();
+    QHeaderView* header = dbgBaseInfo->horizontalHeader();
+    for (int visual = 0; (column < 0 || header->isSectionHidden(column)) && visual < header->count(); ++visual)
+        column = header->logicalIndex(visual);
+    if (column >= 0)
+        i = i.siblingAtColumn(column);
     dbgBaseInfo->setCurrentIndex(i);
     if (!blnPaged)
         dtsBaseData->setRecNo(row);

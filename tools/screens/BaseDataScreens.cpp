@@ -229,14 +229,37 @@ bool listWindows(const QString& folder)
     seedPartners(set);
     if (!set.ok())
         return false;
+    bool ok = true;
+    {
+        // A category clicked in the tree, then a row saved and the list refreshed: the
+        // module's columns stay, and the saved row is selected where its code puts it.
+        TfrmClientInfo w;
+        w.resize(1100, 460);
+        w.show();
+        settle(200);
+        const auto wholesale = w.suiTreeType->findItems(QStringLiteral("批发客户"), Qt::MatchExactly | Qt::MatchRecursive);
+        if (!wholesale.isEmpty()) {
+            w.suiTreeType->setCurrentItem(wholesale.first());
+            w.typeTreeClick(wholesale.first());
+        }
+        settle(200);
+        ok = save(w, folder, QStringLiteral("customers-tree-click")) && ok;
+        w.suiTreeType->setCurrentItem(w.suiTreeType->topLevelItem(0));
+        w.typeTreeClick(w.suiTreeType->topLevelItem(0));
+        set.exec("insert into JBClient (ClientNo, ClientCode, ClientName, TypeNo, EmployeeNo, LinkMan, TelePhone, Address, "
+                 "StopFlag) values ('1111000004', '00025', '南湖文具批发部', '11110001', '1111000002', '周先生', "
+                 "'020-33334444', '广州市海珠区南湖路 5 号', 0)");
+        w.RefreshList(QStringLiteral("1111000004"));
+        settle(200);
+        ok = save(w, folder, QStringLiteral("customers-after-save")) && ok;
+    }
     GLanguageFlag = 1;
-    bool ok = false;
     {
         TfrmClientInfo w;
         w.resize(1100, 460);
         w.show();
         settle(200);
-        ok = save(w, folder, QStringLiteral("customers-en"));
+        ok = save(w, folder, QStringLiteral("customers-en")) && ok;
     }
     GLanguageFlag = 0;
     return ok;
