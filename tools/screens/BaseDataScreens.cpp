@@ -219,15 +219,21 @@ void seedPartners(ScreenAccountSet& set)
              "('1111000003', '0003', '北方物资公司', '11110001', '1111000001', '孙先生', '010-66668888', "
              "'13700137000', '北京市朝阳区建国路 1 号', 500, 500, 10000, 15, '已停止合作', 1)");
 }
+
+// Logged in, the base-data windows installed and the partners above in the set.
+bool openPartnerSet(ScreenAccountSet& set)
+{
+    LogInForBaseData();
+    InstallBaseDataWindows();
+    seedPartners(set);
+    return set.ok();
+}
 } // namespace
 
 bool listWindows(const QString& folder)
 {
     ScreenAccountSet set;
-    LogInForBaseData();
-    InstallBaseDataWindows();
-    seedPartners(set);
-    if (!set.ok())
+    if (!openPartnerSet(set))
         return false;
     bool ok = true;
     {
@@ -268,10 +274,7 @@ bool listWindows(const QString& folder)
 bool layouts(const QString& folder)
 {
     ScreenAccountSet set;
-    LogInForBaseData();
-    InstallBaseDataWindows();
-    seedPartners(set);
-    if (!set.ok())
+    if (!openPartnerSet(set))
         return false;
     bool ok = true;
     {
