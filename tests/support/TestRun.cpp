@@ -153,4 +153,19 @@ void RecordSkippedTests(const std::string& runName)
     ::testing::UnitTest::GetInstance()->listeners().Append(new SkipRecorder(file));
 }
 
+int RunGoogleTests(int& argc, char** argv, const std::string& sourceFile)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!sourceFile.empty() && !SelectTestsOfSourceFile(sourceFile))
+        return 1;
+    std::string runName = sourceFile;
+    if (runName.empty()) {
+        runName = argv[0];
+        if (const auto slash = runName.find_last_of('/'); slash != std::string::npos)
+            runName.erase(0, slash + 1);
+    }
+    RecordSkippedTests(runName);
+    return RUN_ALL_TESTS();
+}
+
 } // namespace testsupport

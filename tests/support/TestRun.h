@@ -17,6 +17,10 @@ bool SelectTestsOfSourceFile(const std::string& sourceFile);
 // <folder>/<runName>.skipped with its reason, so that the test script can list them.
 void RecordSkippedTests(const std::string& runName);
 
+// The rest of a GoogleTest main() once its application object exists: InitGoogleTest,
+// the file's tests only when `sourceFile` names one, skips recorded, RUN_ALL_TESTS.
+int RunGoogleTests(int& argc, char** argv, const std::string& sourceFile);
+
 // The file that receives the skip lines of runName; empty when skips are not collected.
 std::string SkipFile(const std::string& runName);
 

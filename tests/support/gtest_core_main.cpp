@@ -3,9 +3,7 @@
 #include "TestRun.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
@@ -13,10 +11,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brimtek"));
     QStandardPaths::setTestModeEnabled(true);
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!sourceFile.empty() && !testsupport::SelectTestsOfSourceFile(sourceFile))
-        return 1;
-    testsupport::RecordSkippedTests(sourceFile.empty() ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString()
-                                                       : sourceFile);
-    return RUN_ALL_TESTS();
+    return testsupport::RunGoogleTests(argc, argv, sourceFile);
 }

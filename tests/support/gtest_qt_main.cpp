@@ -4,9 +4,7 @@
 #include "TestRun.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
@@ -15,10 +13,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brimtek"));
     QStandardPaths::setTestModeEnabled(true);
-    ::testing::InitGoogleTest(&argc, argv);
-    if (!sourceFile.empty() && !testsupport::SelectTestsOfSourceFile(sourceFile))
-        return 1;
-    testsupport::RecordSkippedTests(sourceFile.empty() ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString()
-                                                       : sourceFile);
-    return RUN_ALL_TESTS();
+    return testsupport::RunGoogleTests(argc, argv, sourceFile);
 }
