@@ -1,4 +1,5 @@
 #include "DmBrim.h"
+#include "DocumentsInstall.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "LocalServer.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
 
     InstallReportHooks();
     InstallBaseDataWindows();
+    InstallDocumentWindows();
     int result = 0;
     {
         TfrmMain window;

@@ -1,0 +1,5 @@
+#include "DocumentsInstall.h"
+
+void InstallDocumentWindows()
+{
+}
