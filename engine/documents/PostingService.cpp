@@ -370,6 +370,8 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         result.ok = true;
     } catch (const Refusal& r) {
         result.text = r.text;
+    } catch (const PostingRefusal& r) {
+        result.text = r.text;
     } catch (const DbError& e) {
         FailureContext context;
         context.action = FailedActionOf(action);

@@ -58,6 +58,12 @@ struct PostingContext {
     QSqlDatabase db() const { return session.db; }
 };
 
+// Thrown by a kind's steps to refuse the posting with a text of its own (shown as
+// it stands, not as a failure); nothing of the posting is kept.
+struct PostingRefusal {
+    QString text;
+};
+
 struct PostingSteps {
     // Adds what the steps will lock beyond the document's own rows.
     std::function<void(const PostingContext&, LockPlan&)> plan;

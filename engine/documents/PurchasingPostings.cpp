@@ -1,0 +1,646 @@
+#include "PurchasingPostings.h"
+
+#include "DataSet.h"
+#include "Language.h"
+#include "SqlUtil.h"
+#include "documents/GeneratedDocuments.h"
+#include "documents/PostingHelpers.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString PurchT(const char* chinese)
+{
+    return TranslateText(QString::fromUtf8(chinese));
+}
+
+[[noreturn]] void PurchRefuse(const QString& text)
+{
+    throw PostingRefusal{text};
+}
+
+const DocumentKind& PurchKind(const char* moduleNo)
+{
+    return *FindDocumentKind(QString::fromLatin1(moduleNo));
+}
+
+QString PurchLineText(const DataSet& lines, int r, const char* field)
+{
+    const int i = lines.fieldIndex(QLatin1String(field));
+    return i < 0 ? QString() : lines.valueAt(r, i).toString().trimmed();
+}
+
+Decimal PurchLineDecimal(const DataSet& lines, int r, const char* field)
+{
+    const int i = lines.fieldIndex(QLatin1String(field));
+    if (i < 0)
+        return {};
+    const QVariant v = lines.valueAt(r, i);
+    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
+}
+
+// The state of a document an audit generated, read under its lock.
+struct PurchGenerated {
+    bool exists = false;
+    bool audited = false;
+    bool reversed = false;
+    Decimal paid;      // PayAmount + AdjustAmount (goods received)
+    QString payLink;   // its JHPayOrderNo (goods received)
+};
+
+PurchGenerated PurchReadGenerated(const QSqlDatabase& db, const QString& table, const QString& orderNo)
+{
+    PurchGenerated g;
+    if (orderNo.isEmpty())
+        return g;
+    const bool goods = table.compare(QLatin1String("CKJHCheck"), Qt::CaseInsensitive) == 0;
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), %1 from %2 where OrderNo = ?")
+                                .arg(goods ? QStringLiteral("coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0), JHPayOrderNo")
+                                           : QStringLiteral("0, ''"),
+                                     DocumentTableIdent(table)),
+                            {orderNo});
+    if (!q.next())
+        return g;
+    g.exists = true;
+    g.audited = q.value(0).toInt() == 1;
+    g.reversed = q.value(1).toInt() == 1;
+    g.paid = q.value(2).isNull() ? Decimal() : Decimal::fromVariant(q.value(2));
+    g.payLink = q.value(3).toString().trimmed();
+    return g;
+}
+
+QString PurchGeneratedName(const QString& orderNo)
+{
+    return PurchT("由此单生成的单据") + QStringLiteral("《") + orderNo + QStringLiteral("》");
+}
+
+// Refuses an un-audit while a generated document is no longer as the audit left it.
+// expectedPaid: what the audit itself settled on it (goods received only).
+void PurchRequireUntouched(const QSqlDatabase& db, const QString& table, const QString& orderNo,
+                           const std::optional<Decimal>& expectedPaid = std::nullopt)
+{
+    if (orderNo.isEmpty())
+        return;
+    const PurchGenerated g = PurchReadGenerated(db, table, orderNo);
+    if (g.exists && g.reversed)
+        PurchRefuse(PurchGeneratedName(orderNo) + PurchT("已冲红，不能反审核。"));
+    if (!g.exists || !g.audited)
+        PurchRefuse(PurchGeneratedName(orderNo) + PurchT("已反审核，不能反审核。"));
+    if (expectedPaid && g.paid != *expectedPaid)
+        PurchRefuse(PurchGeneratedName(orderNo) + PurchT("已付款，不能反审核。"));
+}
+
+// Whether the generated document still stands as the audit posted it: a red
+// reversal then reverses it; otherwise its own window took it back already.
+bool PurchStillPosted(const QSqlDatabase& db, const QString& table, const QString& orderNo)
+{
+    const PurchGenerated g = PurchReadGenerated(db, table, orderNo);
+    return g.exists && g.audited && !g.reversed;
+}
+
+int PurchHeaderInt(const PostingContext& c, const char* field)
+{
+    return c.text(QLatin1String(field)).toInt();
+}
+
+void PurchPlanLink(const PostingContext& c, LockPlan& plan, const char* linkField, const char* moduleNo)
+{
+    const QString no = c.text(QLatin1String(linkField));
+    if (!no.isEmpty())
+        plan.headers.append({&PurchKind(moduleNo), no});
+}
+
+// ---- purchase orders and returns
+
+struct PurchOrderTexts {
+    const char* memo;      // "由进货订单《"
+    const char* redMemo;   // "由冲红进货订单《"
+};
+
+QString PurchSettleSuffix(int settle)
+{
+    switch (settle) {
+    case 1: return QStringLiteral("》的<清货>方式生成");
+    case 2: return QStringLiteral("》的<预付>方式生成");
+    default: return QStringLiteral("》的<货款结清>方式生成");
+    }
+}
+
+PostingSteps PurchOrderSteps(bool isReturn)
+{
+    PostingSteps s;
+    s.plan = [](const PostingContext& c, LockPlan& plan) {
+        const int settle = PurchHeaderInt(c, "SettleTypeFlag");
+        if (c.action != PostingAction::Audit) {
+            PurchPlanLink(c, plan, "CKJHCheckOrderNo", "frmCKJHOrder");
+            PurchPlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
+        }
+        if (settle == 1 || settle == 3)
+            plan.counters << QStringLiteral("CKJHCheck");
+        if (settle == 2 || settle == 3)
+            plan.counters << QStringLiteral("JHPay");
+        // A return naming an order books its returned quantities there.
+        PurchPlanLink(c, plan, "ReturnOrderNo", "frmBuyOrder");
+    };
+    s.post = [isReturn](PostingContext& c) {
+        const QSqlDatabase db = c.db();
+        const QString table = c.kind.headerTable;
+        const int settle = PurchHeaderInt(c, "SettleTypeFlag");
+        const bool goods = settle == 1 || settle == 3;
+        const bool money = settle == 2 || settle == 3;
+        const bool positive = !isReturn;
+        const int jx = isReturn ? int(OrderKind::PurchaseReturn) : int(OrderKind::PurchaseOrder);
+        const StockMove move = isReturn ? StockMove::Out : StockMove::In;
+        const GeneratedSource from = isReturn ? GeneratedSource::Return : GeneratedSource::Order;
+        const QString supplier = c.text(QStringLiteral("SupplierNo"));
+        const QString store = c.text(QStringLiteral("StoreNo"));
+        const QString account = c.text(QStringLiteral("RePayType"));
+        const Decimal amount = c.number(QStringLiteral("Amount"));
+        const Decimal preAmount = c.number(QStringLiteral("PreAmount"));
+        const bool returnsToOrder = isReturn && !c.text(QStringLiteral("ReturnOrderNo")).isEmpty();
+        // The order's own lines and, for a return naming an order, that order's lines.
+        auto postProgress = [&] {
+            UpdateOrderFinish(db, c.lines, c.addFlag(), jx, 2);
+            if (returnsToOrder)
+                UpdateOrderReturnQty(db, 1, c.lines, c.add());
+        };
+
+        if (settle == 0) {
+            // A plain order posts nothing; goods come later through goods received.
+            if (c.action == PostingAction::UnAudit) {
+                const bool received = ScalarQuery(db,
+                                                  QStringLiteral("select count(*) from %1 where OrderNo = ? and coalesce(InStoreQty, 0) <> 0")
+                                                      .arg(DocumentTableIdent(c.kind.lineTable)),
+                                                  {c.orderNo})
+                                          .toInt()
+                                      > 0;
+                if (received)
+                    PurchRefuse(PurchT("该单已入库，不能反审核！"));
+            }
+            return;
+        }
+        if (settle < 0 || settle > 3)
+            return;
+
+        if (c.action == PostingAction::UnAudit) {
+            const QString g = c.text(QStringLiteral("CKJHCheckOrderNo"));
+            const QString p = c.text(QStringLiteral("JHPayOrderNo"));
+            if (goods)
+                PurchRequireUntouched(db, QStringLiteral("CKJHCheck"), g,
+                                      settle == 3 ? (positive ? amount : -amount) : Decimal());
+            if (money)
+                PurchRequireUntouched(db, QStringLiteral("JHPay"), p);
+            if (goods) {
+                DeleteGeneratedDocument(db, QStringLiteral("CKJHCheck"), g);
+                SetBillField(db, table, c.orderNo, QString(), QStringLiteral("CKJHCheckOrderNO"));
+                PostStockLines(c.session, c.lines, store, c.stockFlag(move), true);
+                if (settle == 1)
+                    UpdateSupplierAmount(db, supplier, 0, !positive, amount);
+                postProgress();
+            }
+            if (money) {
+                DeleteGeneratedDocument(db, QStringLiteral("JHPay"), p);
+                SetBillField(db, table, c.orderNo, QString(), QStringLiteral("JHPayOrderNO"));
+                if (settle == 2) {
+                    UpdateAccountAmount(db, account, positive, preAmount);
+                    UpdateSupplierAmount(db, supplier, 1, !positive, preAmount);
+                } else {
+                    UpdateAccountAmount(db, account, positive, amount);
+                }
+            }
+            return;
+        }
+
+        const bool red = c.action == PostingAction::Red;
+        if (!red) {
+            if (goods && store.isEmpty())
+                PurchRefuse(PurchT("清货或货款结清时请选择仓库"));
+            if (money && account.isEmpty())
+                PurchRefuse(PurchT("货款结清或预付时，请选择结算帐户"));
+        }
+        // On a reversal, the parts whose generated document was taken back in its own
+        // window already are not reversed a second time.
+        const QString oldGoods = red ? GetBillField(db, table, QStringLiteral("CKJHCheckOrderNO"), c.sourceNo) : QString();
+        const QString oldPay = red ? GetBillField(db, table, QStringLiteral("JHPayOrderNO"), c.sourceNo) : QString();
+        const bool doGoods = goods && (!red || PurchStillPosted(db, QStringLiteral("CKJHCheck"), oldGoods));
+        const bool doMoney = money && (!red || PurchStillPosted(db, QStringLiteral("JHPay"), oldPay));
+        // Every number first: a missing counter stops before anything is written.
+        const QString g = doGoods ? DrawGeneratedNumber(c.session, QStringLiteral("CKJHCheck")) : QString();
+        const QString p = doMoney ? DrawGeneratedNumber(c.session, QStringLiteral("JHPay")) : QString();
+        const QString memo = QString::fromUtf8(isReturn ? (red ? "由冲红进货退回单《" : "由进货退回单《")
+                                                        : (red ? "由冲红进货订单《" : "由进货订单《"))
+                             + c.orderNo + PurchSettleSuffix(settle);
+        // The red copy carries the reversed order's links until its own are written.
+        if (red) {
+            SetBillField(db, table, c.orderNo, g, QStringLiteral("CKJHCheckOrderNO"));
+            SetBillField(db, table, c.orderNo, p, QStringLiteral("JHPayOrderNO"));
+        }
+        if (doGoods) {
+            InsertCKJHCheck(c.session, c.header, g, memo, from);
+            InsertCKJHCheckDetail(c.session, c.lines, g, from);
+            SetBillField(db, table, c.orderNo, g, QStringLiteral("CKJHCheckOrderNO"));
+            PostStockLines(c.session, c.lines, store, c.stockFlag(move), true);
+            if (settle == 1)
+                UpdateSupplierAmount(db, supplier, 0, positive, amount);
+            if (red)
+                SetHasRed(db, QStringLiteral("CKJHCheck"), oldGoods);
+        }
+        if (goods)
+            postProgress();
+        if (doMoney) {
+            if (settle == 2) {
+                InsertJHPay(c.session, c.header, p, positive, 2, memo);
+                SetBillField(db, table, c.orderNo, p, QStringLiteral("JHPayOrderNO"));
+                UpdateAccountAmount(db, account, !positive, preAmount);
+                UpdateSupplierAmount(db, supplier, 1, positive, preAmount);
+            } else {
+                const QString settled = doGoods ? g : oldGoods;
+                InsertJHPay(c.session, c.header, p, positive, 1, memo);
+                InsertJHPayDetail(c.session, c.header, p, positive, QString(), settled);
+                SetBillField(db, table, c.orderNo, p, QStringLiteral("JHPayOrderNO"));
+                if (doGoods)
+                    SetBillField(db, QStringLiteral("CKJHCheck"), g, p, QStringLiteral("JHPayOrderNO"));
+                UpdateAccountAmount(db, account, !positive, amount);
+                // The payment's line carries the return's amount negated: so does the
+                // paid amount it settles.
+                AddCKJHCheckPaid(db, settled, positive ? amount : -amount, Decimal());
+            }
+            if (red)
+                SetHasRed(db, QStringLiteral("JHPay"), oldPay);
+        }
+        if (!isReturn && goods && !red)
+            UpdateLastBuyPrice(db, c.lines, c.header.valueAt(0, c.header.fieldIndex(QStringLiteral("OrderDate"))).toDateTime());
+    };
+    return s;
+}
+
+} // namespace
+
+PostingSteps PurchaseOrderSteps()
+{
+    return PurchOrderSteps(false);
+}
+
+PostingSteps PurchaseReturnSteps()
+{
+    return PurchOrderSteps(true);
+}
+
+// ---- goods received
+
+PostingSteps GoodsReceivedSteps()
+{
+    PostingSteps s;
+    s.plan = [](const PostingContext& c, LockPlan& plan) {
+        const int type = PurchHeaderInt(c, "InOutTypeNo");
+        const char* source = type == 2 ? "frmBuyReturnOrder" : "frmBuyOrder";
+        // The source test and the progress of every order the lines name run under
+        // those orders' locks.
+        PurchPlanLink(c, plan, "BillOrderNo", source);
+        if (c.lines.isActive())
+            for (int r = 0; r < c.lines.recordCount(); ++r) {
+                const QString order = PurchLineText(c.lines, r, "RelatedOrderNo");
+                if (!order.isEmpty())
+                    plan.headers.append({&PurchKind(source), order});
+            }
+        if (PurchHeaderInt(c, "CollateType") != 0) {
+            plan.counters << QStringLiteral("JHPay");
+            PurchPlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
+        }
+    };
+    s.post = [](PostingContext& c) {
+        const QSqlDatabase db = c.db();
+        const int type = PurchHeaderInt(c, "InOutTypeNo");
+        if (type != 1 && type != 2)
+            PurchRefuse(PurchT("请选择") + QStringLiteral("【") + PurchT("入库类型") + QStringLiteral("】"));
+        const bool in = type == 1;
+        const bool collate = PurchHeaderInt(c, "CollateType") != 0;
+        const QString supplier = c.text(QStringLiteral("SupplierNo"));
+        const QString account = c.text(QStringLiteral("RePayType"));
+        const QString source = c.text(QStringLiteral("BillOrderNo"));
+        const Decimal amount = c.number(QStringLiteral("Amount"));
+        const QString sourceTable = in ? QStringLiteral("JHOrder") : QStringLiteral("JHReOrder");
+
+        if (c.action == PostingAction::Audit && !source.isEmpty()) {
+            // Under the source's lock: a second receipt waits and then sees it finished.
+            QSqlQuery q = ExecQuery(db,
+                                    QStringLiteral("select coalesce(FinishFlag, 0), coalesce(StopFlag, 0) from %1 where OrderNo = ?")
+                                        .arg(DocumentTableIdent(sourceTable)),
+                                    {source});
+            if (q.next()) {
+                if (q.value(0).toInt() == 1)
+                    PurchRefuse(PurchT("该单引用的采购订单已完成。不能再入库！"));
+                if (q.value(1).toInt() == 1)
+                    PurchRefuse(PurchT("该单引用的进货订单已终止。不能入库！"));
+            }
+        }
+        QString oldPay;
+        bool doMoney = collate;
+        if (c.action == PostingAction::UnAudit) {
+            if (!collate) {
+                const bool paid = ScalarQuery(db,
+                                              QStringLiteral("select count(*) from CKJHCheck where OrderNo = ? and "
+                                                             "(coalesce(PayAmount, 0) <> 0 or coalesce(AdjustAmount, 0) <> 0)"),
+                                              {c.orderNo})
+                                      .toInt()
+                                  > 0;
+                if (paid)
+                    PurchRefuse(PurchT("该单已结款，不能反审核。"));
+            } else {
+                oldPay = c.text(QStringLiteral("JHPayOrderNo"));
+                PurchRequireUntouched(db, QStringLiteral("JHPay"), oldPay);
+            }
+        } else if (c.action == PostingAction::Red && collate) {
+            oldPay = GetBillField(db, QStringLiteral("CKJHCheck"), QStringLiteral("JHPayOrderNO"), c.sourceNo);
+            doMoney = PurchStillPosted(db, QStringLiteral("JHPay"), oldPay);
+        }
+        const QString p = c.action != PostingAction::UnAudit && doMoney ? DrawGeneratedNumber(c.session, QStringLiteral("JHPay"))
+                                                                        : QString();
+
+        PostStockLines(c.session, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(in ? StockMove::In : StockMove::Out),
+                       true);
+        if (c.action == PostingAction::UnAudit) {
+            if (collate) {
+                DeleteGeneratedDocument(db, QStringLiteral("JHPay"), oldPay);
+                SetBillField(db, QStringLiteral("CKJHCheck"), c.orderNo, QString(), QStringLiteral("JHPayOrderNO"));
+                UpdateAccountAmount(db, account, in, amount);
+                AddCKJHCheckPaid(db, c.orderNo, in ? -amount : amount, Decimal());
+            } else {
+                UpdateSupplierAmount(db, supplier, 0, !in, amount);
+            }
+        } else if (collate && doMoney) {
+            const QString memo = PurchT("由此单生成") + QStringLiteral(":") + PurchT("进货入库单") + QStringLiteral("【")
+                                 + c.orderNo + QStringLiteral("】");
+            InsertJHPay(c.session, c.header, p, in, 1, memo);
+            InsertJHPayDetail(c.session, c.header, p, in, memo, c.orderNo);
+            SetBillField(db, QStringLiteral("CKJHCheck"), c.orderNo, p, QStringLiteral("JHPayOrderNO"));
+            UpdateAccountAmount(db, account, !in, amount);
+            if (c.action == PostingAction::Audit)
+                AddCKJHCheckPaid(db, c.orderNo, in ? amount : -amount, Decimal());
+            else
+                SetHasRed(db, QStringLiteral("JHPay"), oldPay);
+        } else if (collate) {
+            // A reversal whose payment was taken back already: goods received moves
+            // the payable back instead; goods sent back move no money.
+            if (in)
+                UpdateSupplierAmount(db, supplier, 0, true, amount);
+        } else {
+            UpdateSupplierAmount(db, supplier, 0, in, amount);
+        }
+        if (in) {
+            UpdateOrderFinish(db, c.lines, c.addFlag(), int(OrderKind::PurchaseOrder), 1);
+            if (c.action != PostingAction::UnAudit)
+                UpdateLastBuyPrice(db, c.lines, c.header.valueAt(0, c.header.fieldIndex(QStringLiteral("OrderDate"))).toDateTime());
+        } else {
+            UpdateOrderFinish(db, c.lines, c.addFlag(), int(OrderKind::PurchaseReturn), 1);
+            UpdateReturnQtyFromReOrder(db, 1, c.lines, c.add());
+        }
+    };
+    return s;
+}
+
+// ---- purchase expenses
+
+PostingSteps PurchaseExpenseSteps()
+{
+    PostingSteps s;
+    s.plan = [](const PostingContext& c, LockPlan& plan) {
+        if (PurchHeaderInt(c, "CollateType") != 0) {
+            plan.counters << QStringLiteral("JHPay");
+            PurchPlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
+        }
+    };
+    s.post = [](PostingContext& c) {
+        const QSqlDatabase db = c.db();
+        const QString type = c.text(QStringLiteral("ExpenseType"));
+        const bool theirs = type == QStringLiteral("对方垫付");
+        const bool ours = type == QStringLiteral("我方垫付");
+        const bool collate = PurchHeaderInt(c, "CollateType") != 0;
+        const QString supplier = c.text(QStringLiteral("SupplierNo"));
+        const QString account = c.text(QStringLiteral("RePayType"));
+        const Decimal amount = c.number(QStringLiteral("Amount"));
+        // Advanced by the supplier: we owe it more; advanced by us: less.
+        const bool positive = theirs;
+        if (!theirs && !ours)
+            return;   // an own expense moves neither the supplier nor an account
+
+        if (c.action == PostingAction::UnAudit) {
+            if (!collate) {
+                const bool paid = ScalarQuery(db,
+                                              QStringLiteral("select count(*) from JHExpense where OrderNo = ? and "
+                                                             "(coalesce(PayAmount, 0) <> 0 or coalesce(AdjustAmount, 0) <> 0)"),
+                                              {c.orderNo})
+                                      .toInt()
+                                  > 0;
+                if (paid)
+                    PurchRefuse(PurchT("该单已结款，不能反审核。"));
+                UpdateSupplierAmount(db, supplier, 0, !positive, amount);
+                return;
+            }
+            const QString p = c.text(QStringLiteral("JHPayOrderNo"));
+            PurchRequireUntouched(db, QStringLiteral("JHPay"), p);
+            DeleteGeneratedDocument(db, QStringLiteral("JHPay"), p);
+            SetPaidAmount(db, QStringLiteral("JHExpense"), c.orderNo, true, Decimal());
+            UpdateAccountAmount(db, account, positive, amount);
+            SetBillField(db, QStringLiteral("JHExpense"), c.orderNo, QString(), QStringLiteral("JHPayOrderNO"));
+            return;
+        }
+        if (!collate) {
+            UpdateSupplierAmount(db, supplier, 0, positive, amount);
+            return;
+        }
+        const bool red = c.action == PostingAction::Red;
+        const QString oldPay = red ? GetBillField(db, QStringLiteral("JHExpense"), QStringLiteral("JHPayOrderNO"), c.sourceNo)
+                                   : QString();
+        if (red && !PurchStillPosted(db, QStringLiteral("JHPay"), oldPay)) {
+            UpdateSupplierAmount(db, supplier, 0, positive, amount);
+            return;
+        }
+        if (!red && account.isEmpty())
+            PurchRefuse(PurchT("结款时，请选择结算帐户！"));
+        const QString p = DrawGeneratedNumber(c.session, QStringLiteral("JHPay"));
+        const QString memo = QString::fromUtf8(red ? "由冲红进货费用单《" : "由进货费用单《") + (red ? c.sourceNo : c.orderNo)
+                             + QString::fromUtf8(theirs ? "》对方垫付的<结款>方式生成" : "》我方垫付的<结款>方式生成");
+        InsertJHPay(c.session, c.header, p, positive, 1, memo);
+        InsertJHPayDetail(c.session, c.header, p, positive, memo, c.orderNo, GeneratedSource::Expense);
+        // Paid as the payment's line says: advanced by us, the amount is negative.
+        SetPaidAmount(db, QStringLiteral("JHExpense"), c.orderNo, positive, amount);
+        UpdateAccountAmount(db, account, !positive, amount);
+        SetBillField(db, QStringLiteral("JHExpense"), c.orderNo, p, QStringLiteral("JHPayOrderNO"));
+        if (red)
+            SetHasRed(db, QStringLiteral("JHPay"), oldPay);
+    };
+    return s;
+}
+
+// ---- supplier payments
+
+PostingSteps SupplierPaymentSteps()
+{
+    PostingSteps s;
+    s.plan = [](const PostingContext& c, LockPlan& plan) {
+        const int kind = PurchHeaderInt(c, "PayType");
+        if (kind != 1 && kind != 3)
+            return;
+        // The settled documents, locked in one order: two payments settling the same
+        // documents take turns and each sees what the other paid.
+        for (int r = 0; c.lines.isActive() && r < c.lines.recordCount(); ++r) {
+            const QString no = PurchLineText(c.lines, r, "PayOrderNo");
+            const int type = PurchLineText(c.lines, r, "TableType").toInt();
+            if (!no.isEmpty() && (type == 1 || type == 2))
+                plan.headers.append({&PurchKind(type == 1 ? "frmCKJHOrder" : "frmJHExpense"), no});
+        }
+    };
+    s.post = [](PostingContext& c) {
+        const QSqlDatabase db = c.db();
+        const int kind = PurchHeaderInt(c, "PayType");
+        const QString supplier = c.text(QStringLiteral("SupplierNo"));
+        const QString account = c.text(QStringLiteral("RePayType"));
+        const Decimal amount = c.number(QStringLiteral("Amount"));
+        const bool add = c.add();
+        if (kind < 1 || kind > 5)
+            PurchRefuse(QStringLiteral("【") + PurchT("付款类型") + QStringLiteral("】") + PurchT("不能为空") + QStringLiteral("！"));
+        const bool settles = kind == 1 || kind == 3;
+        Decimal adjust;
+        if (settles) {
+            QVector<Decimal> lineAmounts;
+            for (int r = 0; c.lines.isActive() && r < c.lines.recordCount(); ++r) {
+                if (PurchLineText(c.lines, r, "PayOrderNo").isEmpty())
+                    continue;
+                lineAmounts << PurchLineDecimal(c.lines, r, "Amount");
+                adjust += PurchLineDecimal(c.lines, r, "Adjust");
+            }
+            if (c.action == PostingAction::Audit) {
+                if (lineAmounts.isEmpty())
+                    PurchRefuse(PurchT("单据明细不能为空！"));
+                const QString total = PaymentTotalRefusal(kind, amount, lineAmounts);
+                if (!total.isEmpty())
+                    PurchRefuse(total);
+            }
+        }
+        if (c.action == PostingAction::Audit && (kind == 1 || kind == 2 || kind == 5) && account.isEmpty())
+            PurchRefuse(QStringLiteral("【") + PurchT("结算帐户") + QStringLiteral("】") + PurchT("不能为空") + QStringLiteral("！"));
+
+        if (settles) {
+            PostPayLines(db, c.lines, add);
+            if (c.action == PostingAction::Audit) {
+                // Never more than a document's open amount: checked after every line of
+                // this payment is booked, under the documents' locks.
+                const QVariant over = ScalarQuery(
+                    db,
+                    QStringLiteral("select d.PayOrderNo from JHPayDetail d "
+                                   "left join CKJHCheck g on d.TableType = 1 and g.OrderNo = d.PayOrderNo "
+                                   "left join JHExpense e on d.TableType = 2 and e.OrderNo = d.PayOrderNo "
+                                   "where d.OrderNo = ? and abs(coalesce(coalesce(g.PayAmount, e.PayAmount), 0) "
+                                   "+ coalesce(coalesce(g.AdjustAmount, e.AdjustAmount), 0)) "
+                                   "> abs(coalesce(coalesce(g.Amount, e.Amount), 0)) order by d.SerialNo limit 1"),
+                    {c.orderNo});
+                if (over.isValid() && !over.isNull())
+                    PurchRefuse(PurchT("单据") + QStringLiteral("《") + over.toString() + QStringLiteral("》")
+                                + PurchT("结算金额超过未结金额") + QStringLiteral("！"));
+            }
+        }
+        switch (PayKind(kind)) {
+        case PayKind::Payable:
+            UpdateSupplierAmount(db, supplier, 0, !add, amount);
+            UpdateAccountAmount(db, account, !add, amount - adjust);
+            break;
+        case PayKind::Advance:
+            UpdateSupplierAmount(db, supplier, 1, add, amount);
+            UpdateAccountAmount(db, account, !add, amount);
+            break;
+        case PayKind::AdvanceAgainstPayable:
+            UpdateSupplierAmount(db, supplier, 0, !add, amount);
+            UpdateSupplierAmount(db, supplier, 1, !add, amount);
+            break;
+        case PayKind::PayableToAdvance:
+            UpdateSupplierAmount(db, supplier, 1, add, amount);
+            UpdateSupplierAmount(db, supplier, 0, add, amount);
+            break;
+        case PayKind::Direct:
+            UpdateSupplierAmount(db, supplier, 0, !add, amount);
+            UpdateAccountAmount(db, account, !add, amount);
+            break;
+        }
+    };
+    return s;
+}
+
+PostingSteps PurchasingSteps(const DocumentKind& kind)
+{
+    const QString m = kind.moduleNo.toLower();
+    if (m == QLatin1String("frmbuyorder"))
+        return PurchaseOrderSteps();
+    if (m == QLatin1String("frmbuyreturnorder"))
+        return PurchaseReturnSteps();
+    if (m == QLatin1String("frmckjhorder"))
+        return GoodsReceivedSteps();
+    if (m == QLatin1String("frmjhexpense"))
+        return PurchaseExpenseSteps();
+    if (m == QLatin1String("frmjhpay"))
+        return SupplierPaymentSteps();
+    return PlainPosting();
+}
+
+// ---- checks before saving
+
+QString PurchaseOrderRefusal(int settleType, const QString& storeNo, const QString& rePayType,
+                             const std::optional<Decimal>& preAmount, int lineCount)
+{
+    if ((settleType == 1 || settleType == 3) && storeNo.trimmed().isEmpty())
+        return PurchT("清货或货款结清时请选择仓库");
+    if (lineCount <= 0)
+        return PurchT("单据明细不能为空！");
+    if (settleType == 2 && !preAmount)
+        return PurchT("预付时，请先输入预付金额");
+    if ((settleType == 2 || settleType == 3) && rePayType.trimmed().isEmpty())
+        return PurchT("货款结清或预付时，请选择结算帐户");
+    return {};
+}
+
+std::optional<QString> OrderQuantityRefusal(const Decimal& quantity, const Decimal& inStoreQty)
+{
+    if (inStoreQty > quantity)
+        return PurchT("订货数量不能小于入库数量");
+    return std::nullopt;
+}
+
+QString PaymentTotalRefusal(int payType, const Decimal& amount, const QVector<Decimal>& lineAmounts)
+{
+    if (payType != 1 && payType != 3)
+        return {};
+    Decimal sum;
+    for (const Decimal& a : lineAmounts)
+        sum += a.round(2);
+    if (amount.round(2) != sum)
+        return PurchT("付款金额必须与付款明细的总金额相等！");
+    return {};
+}
+
+AutoPayResult AutoPayAllocation(const Decimal& amount, const QVector<PayableLine>& lines)
+{
+    AutoPayResult result;
+    Decimal left = amount;
+    for (const PayableLine& l : lines) {
+        if (!l.hasDocument) {
+            result.nowCollated << std::nullopt;
+            continue;
+        }
+        if (left.isZero()) {
+            result.nowCollated << Decimal();
+            continue;
+        }
+        if (l.needPay.abs() - l.realPay.abs() > left.abs()) {
+            result.nowCollated << left;
+            left = Decimal();
+        } else {
+            const Decimal now = l.needPay - l.realPay;
+            result.nowCollated << now;
+            left -= now;
+        }
+    }
+    result.unassigned = left;
+    return result;
+}
