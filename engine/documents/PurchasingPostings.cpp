@@ -619,6 +619,23 @@ QString PaymentTotalRefusal(int payType, const Decimal& amount, const QVector<De
     return {};
 }
 
+void OpenReturnableLines(const QSqlDatabase& db, const QString& orderNo, DataSet& lines, int firstSerial)
+{
+    lines.open(db,
+               QStringLiteral("select ? + row_number() over (order by d.SerialNo)::int - 1 as SerialNo, d.GoodsNo, "
+                              "d.StoreNo, q.Quantity, d.Unit, d.UnitRate, "
+                              "round(q.Quantity * coalesce(d.UnitRate, 1), 4) as UnitQuantity, d.UnitPrice, d.MixUnit, "
+                              "d.OrigPrice, d.Discount, d.Price, round(q.Quantity * coalesce(d.Price, 0), 2) as BuyAmount, "
+                              "d.TaxRate, round(round(q.Quantity * coalesce(d.Price, 0), 2) * coalesce(d.TaxRate, 0) / 100, 2) "
+                              "as TaxAmount, round(q.Quantity * coalesce(d.Price, 0), 2) "
+                              "+ round(round(q.Quantity * coalesce(d.Price, 0), 2) * coalesce(d.TaxRate, 0) / 100, 2) as Amount, "
+                              "d.Memo, d.OrderNo as RelateOrderNo, d.SerialNo as OrderSerialNo "
+                              "from JHOrderDetail d "
+                              "cross join lateral (select coalesce(d.InStoreQty, 0) - coalesce(d.ReturnQty, 0) as Quantity) q "
+                              "where d.OrderNo = ? and q.Quantity > 0 order by d.SerialNo"),
+               {firstSerial, orderNo});
+}
+
 AutoPayResult AutoPayAllocation(const Decimal& amount, const QVector<PayableLine>& lines)
 {
     AutoPayResult result;

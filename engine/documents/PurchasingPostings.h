@@ -49,6 +49,13 @@ std::optional<QString> OrderQuantityRefusal(const Decimal& quantity, const Decim
 // scale (two decimals); empty when they agree or the kind has no lines.
 QString PaymentTotalRefusal(int payType, const Decimal& amount, const QVector<Decimal>& lineAmounts);
 
+// ---- lines a purchase return takes from an order
+// The order's lines that still have goods to send back: Quantity is what was
+// received less what was returned already, amounts recomputed from it at the
+// columns' scales; lines with nothing left are not taken. Each line gets its own
+// SerialNo from firstSerial on; the order line stays in RelateOrderNo/OrderSerialNo.
+void OpenReturnableLines(const QSqlDatabase& db, const QString& orderNo, DataSet& lines, int firstSerial = 1);
+
 // ---- "自动付款": spreads the payment amount over the open documents in grid order.
 struct PayableLine {
     bool hasDocument = true;   // lines without PayOrderNo are left as they are

@@ -561,6 +561,31 @@ TEST_F(PurchPosting, ReturnClearGoodsSendsBackAtCost)
     EXPECT_EQ(stock("G1"), "20");
 }
 
+// A return taken from an order proposes what was received less what came back
+// already; lines with nothing left are not taken; line numbers are the return's own.
+TEST_F(PurchPosting, ReturnProposesWhatIsLeftToSendBack)
+{
+    order("O1", 1);
+    ASSERT_TRUE(audit("frmBuyOrder", "O1").ok);
+    ExecPlain(db(), "update JHOrderDetail set ReturnQty = 3, TaxRate = 10 where SerialNo = 1;"
+                    "update JHOrderDetail set ReturnQty = 5 where SerialNo = 2");
+    DataSet lines;
+    OpenReturnableLines(db(), "O1", lines, 4);
+    ASSERT_EQ(lines.recordCount(), 1);
+    const auto text = [&](const char* f) {
+        return Decimal::fromVariant(lines.value(QString::fromLatin1(f))).normalized().toNormalizedString();
+    };
+    lines.first();
+    EXPECT_EQ(lines.value("GoodsNo").toString(), "G1");
+    EXPECT_EQ(text("Quantity"), "7");
+    EXPECT_EQ(text("BuyAmount"), "70");
+    EXPECT_EQ(text("TaxAmount"), "7");
+    EXPECT_EQ(text("Amount"), "77");
+    EXPECT_EQ(lines.value("SerialNo").toInt(), 4);
+    EXPECT_EQ(lines.value("RelateOrderNo").toString(), "O1");
+    EXPECT_EQ(lines.value("OrderSerialNo").toInt(), 1);
+}
+
 // ---- purchase expense
 
 TEST_F(PurchPosting, ExpenseKinds)
