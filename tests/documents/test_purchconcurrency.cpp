@@ -45,9 +45,16 @@ TEST_F(PurchConcurrency, EightReceiptsAgainstOneOrderLinePostOnce)
     ExecPlain(db(), "insert into JHOrder (OrderNo, SupplierNo, StoreNo, Amount, CheckFlag) values ('O1', 'S', 'W', 100, 1);"
                     "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount) values ('O1', 1, 'G1', 10, 10, 100)");
     constexpr int sessions = 8;
+    // Each receipt into a store and from a supplier of its own: only the order's
+    // lock can put them in one queue.
     for (int i = 1; i <= sessions; ++i) {
+        ExecQuery(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values (?, ?, ?)",
+                  {QStringLiteral("W%1").arg(i), QStringLiteral("w%1").arg(i), QStringLiteral("store %1").arg(i)});
+        ExecQuery(db(), "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values (?, ?, ?, 0)",
+                  {QStringLiteral("S%1").arg(i), QStringLiteral("s%1").arg(i), QStringLiteral("sup %1").arg(i)});
         ExecQuery(db(), "insert into CKJHCheck (OrderNo, SupplierNo, StoreNo, InOutTypeNo, BillOrderNo, Amount) "
-                        "values (?, 'S', 'W', 1, 'O1', 100)", {QStringLiteral("R%1").arg(i)});
+                        "values (?, ?, ?, 1, 'O1', 100)",
+                  {QStringLiteral("R%1").arg(i), QStringLiteral("S%1").arg(i), QStringLiteral("W%1").arg(i)});
         ExecQuery(db(), "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, RelatedOrderNo, "
                         "OrderSerialNo) values (?, 1, 'G1', 10, 10, 100, 'O1', 1)", {QStringLiteral("R%1").arg(i)});
     }
@@ -74,7 +81,7 @@ TEST_F(PurchConcurrency, EightReceiptsAgainstOneOrderLinePostOnce)
     EXPECT_EQ(ScalarQuery(db(), "select InStoreQty::int from JHOrderDetail").toInt(), 10);
     EXPECT_EQ(ScalarQuery(db(), "select sum(Quantity)::int from CKCurrStore").toInt(), 10);
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKJHCheck where CheckFlag = 1").toInt(), 1);
-    EXPECT_EQ(ScalarQuery(db(), "select NeedPay::int from JBSupplier where SupplierNo = 'S'").toInt(), 100);
+    EXPECT_EQ(ScalarQuery(db(), "select sum(NeedPay)::int from JBSupplier").toInt(), 100);
 }
 
 // Two payments settle the same two documents, their lines in opposite order, each
