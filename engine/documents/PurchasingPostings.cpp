@@ -524,6 +524,22 @@ PostingSteps SupplierPaymentSteps()
             PurchRefuse(QStringLiteral("【") + PurchT("结算帐户") + QStringLiteral("】") + PurchT("不能为空") + QStringLiteral("！"));
 
         if (settles) {
+            if (c.action == PostingAction::Audit) {
+                // Only what the payables picker offers: audited, neither a red copy nor
+                // reversed.
+                const QVariant closed = ScalarQuery(
+                    db,
+                    QStringLiteral("select d.PayOrderNo from JHPayDetail d "
+                                   "left join CKJHCheck g on d.TableType = 1 and g.OrderNo = d.PayOrderNo "
+                                   "left join JHExpense e on d.TableType = 2 and e.OrderNo = d.PayOrderNo "
+                                   "where d.OrderNo = ? and coalesce(d.PayOrderNo, '') <> '' "
+                                   "and (coalesce(g.CheckFlag, e.CheckFlag, 0) <> 1 or coalesce(g.RedFlag, e.RedFlag, 0) = 1 "
+                                   "or coalesce(g.HasRed, e.HasRed, 0) = 1) order by d.SerialNo limit 1"),
+                    {c.orderNo});
+                if (closed.isValid() && !closed.isNull())
+                    PurchRefuse(PurchT("单据") + QStringLiteral("《") + closed.toString() + QStringLiteral("》")
+                                + PurchT("未审核或已冲红，不能付款") + QStringLiteral("！"));
+            }
             PostPayLines(db, c.lines, add);
             if (c.action == PostingAction::Audit) {
                 // Never more than a document's open amount: checked after every line of
@@ -634,6 +650,28 @@ void OpenReturnableLines(const QSqlDatabase& db, const QString& orderNo, DataSet
                               "cross join lateral (select coalesce(d.InStoreQty, 0) - coalesce(d.ReturnQty, 0) as Quantity) q "
                               "where d.OrderNo = ? and q.Quantity > 0 order by d.SerialNo"),
                {firstSerial, orderNo});
+}
+
+void OpenReceivableLines(const QSqlDatabase& db, const QString& sourceNo, bool fromReturn, DataSet& lines,
+                         int firstSerial)
+{
+    const QString cost = fromReturn ? QStringLiteral("coalesce(g.CostPrice, 0)") : QStringLiteral("coalesce(d.Price, 0)");
+    lines.open(db,
+               QStringLiteral("select ? + row_number() over (order by d.SerialNo)::int - 1 as SerialNo, d.GoodsNo, "
+                              "d.StoreNo, q.Quantity, d.Unit, d.UnitRate, "
+                              "round(q.Quantity * coalesce(d.UnitRate, 1), 4) as UnitQuantity, d.UnitPrice, d.MixUnit, "
+                              "d.OrigPrice, d.Discount as DisCount, d.Price, %2 as CKPrice, "
+                              "round(q.Quantity * coalesce(d.Price, 0), 2) as BuyAmount, d.TaxRate, "
+                              "round(round(q.Quantity * coalesce(d.Price, 0), 2) * coalesce(d.TaxRate, 0) / 100, 2) as TaxAmount, "
+                              "round(q.Quantity * coalesce(d.Price, 0), 2) "
+                              "+ round(round(q.Quantity * coalesce(d.Price, 0), 2) * coalesce(d.TaxRate, 0) / 100, 2) as Amount, "
+                              "round(q.Quantity * %2, 2) as CKAmount, d.Memo, "
+                              "d.OrderNo as RelatedOrderNo, d.SerialNo as OrderSerialNo "
+                              "from %1 d left join JBGoods g on g.GoodsNo = d.GoodsNo "
+                              "cross join lateral (select abs(coalesce(d.Quantity, 0)) - abs(coalesce(d.InStoreQty, 0)) as Quantity) q "
+                              "where d.OrderNo = ? and q.Quantity > 0 order by d.SerialNo")
+                   .arg(fromReturn ? QStringLiteral("JHReOrderDetail") : QStringLiteral("JHOrderDetail"), cost),
+               {firstSerial, sourceNo});
 }
 
 AutoPayResult AutoPayAllocation(const Decimal& amount, const QVector<PayableLine>& lines)

@@ -56,6 +56,14 @@ QString PaymentTotalRefusal(int payType, const Decimal& amount, const QVector<De
 // SerialNo from firstSerial on; the order line stays in RelateOrderNo/OrderSerialNo.
 void OpenReturnableLines(const QSqlDatabase& db, const QString& orderNo, DataSet& lines, int firstSerial = 1);
 
+// The open lines goods received takes from an audited purchase order (fromReturn
+// false) or purchase return: Quantity is what is still open (ordered less received
+// or sent back), amounts recomputed from it; CKPrice is the order's price, or the
+// goods' cost price for a return. Own line numbers from firstSerial on; the source
+// line stays in RelatedOrderNo/OrderSerialNo.
+void OpenReceivableLines(const QSqlDatabase& db, const QString& sourceNo, bool fromReturn, DataSet& lines,
+                         int firstSerial = 1);
+
 // ---- "自动付款": spreads the payment amount over the open documents in grid order.
 struct PayableLine {
     bool hasDocument = true;   // lines without PayOrderNo are left as they are

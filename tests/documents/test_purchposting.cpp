@@ -489,6 +489,13 @@ TEST_F(PurchPosting, PaymentRefusals)
     EXPECT_EQ(audit("frmJHPay", "PAY2").text, QStringLiteral("单据《R2》结算金额超过未结金额！"));
     payment("PAY3", 1, "0");
     EXPECT_EQ(audit("frmJHPay", "PAY3").text, QStringLiteral("单据明细不能为空！"));
+    // Documents the picker does not offer: not audited, reversed.
+    ExecPlain(db(), "insert into CKJHCheck (OrderNo, SupplierNo, InOutTypeNo, Amount, CheckFlag, HasRed) values "
+                    "('R3', 'S', 1, 10, 0, 0), ('R4', 'S', 1, 10, 1, 1)");
+    payment("PAY4", 1, "5", {{"R3", "5", "0"}});
+    EXPECT_EQ(audit("frmJHPay", "PAY4").text, QStringLiteral("单据《R3》未审核或已冲红，不能付款！"));
+    payment("PAY5", 1, "15", {{"R1", "10", "0"}, {"R4", "5", "0"}});
+    EXPECT_EQ(audit("frmJHPay", "PAY5").text, QStringLiteral("单据《R4》未审核或已冲红，不能付款！"));
     EXPECT_EQ(needPay(), "150");
     EXPECT_EQ(cash(), "1000");
     EXPECT_EQ(scalar("select count(*) from JHPay where CheckFlag = 1"), "0");
@@ -584,6 +591,34 @@ TEST_F(PurchPosting, ReturnProposesWhatIsLeftToSendBack)
     EXPECT_EQ(lines.value("SerialNo").toInt(), 4);
     EXPECT_EQ(lines.value("RelateOrderNo").toString(), "O1");
     EXPECT_EQ(lines.value("OrderSerialNo").toInt(), 1);
+}
+
+// Goods received takes the open quantities of an order, or of a return at the goods'
+// cost; lines with nothing open are not taken; line numbers are its own.
+TEST_F(PurchPosting, GoodsReceivedTakesTheOpenLines)
+{
+    struct TakeCase {
+        bool fromReturn;
+        const char* expected;   // SerialNo/GoodsNo/Quantity/CKPrice/BuyAmount/CKAmount/RelatedOrderNo/OrderSerialNo
+    };
+    order("O1", 0);
+    order("T1", 0, "W", "0", "JHReOrder");
+    ExecPlain(db(), "update JHOrderDetail set InStoreQty = 4 where SerialNo = 1; update JHOrderDetail set InStoreQty = 5 where SerialNo = 2;"
+                    "update JHReOrderDetail set InStoreQty = 1 where SerialNo = 2");
+    for (const TakeCase& c : {TakeCase{false, "1/G1/6/10/60/60/O1/1"}, TakeCase{true, "1/G1/10/8/100/80/T1/1,2/G2/4/0/80/0/T1/2"}}) {
+        DataSet lines;
+        OpenReceivableLines(db(), c.fromReturn ? "T1" : "O1", c.fromReturn, lines);
+        QStringList rows;
+        const auto n = [&](int r, const char* f) {
+            return Decimal::fromVariant(lines.valueAt(r, lines.fieldIndex(QString::fromLatin1(f)))).normalized().toNormalizedString();
+        };
+        for (int r = 0; r < lines.recordCount(); ++r)
+            rows << QStringList{n(r, "SerialNo"), lines.valueAt(r, lines.fieldIndex("GoodsNo")).toString(), n(r, "Quantity"),
+                                n(r, "CKPrice"), n(r, "BuyAmount"), n(r, "CKAmount"),
+                                lines.valueAt(r, lines.fieldIndex("RelatedOrderNo")).toString(), n(r, "OrderSerialNo")}
+                        .join('/');
+        EXPECT_EQ(rows.join(','), QString::fromLatin1(c.expected));
+    }
 }
 
 // ---- purchase expense
