@@ -794,7 +794,8 @@ TfrmSelectUser::TfrmSelectUser(QWidget* parent) : TfrmSelect(QStringLiteral("frm
     strCodeFieldName = QStringLiteral("UserCode");
     strNameFieldName = QStringLiteral("UserName");
     frmSRootSet = new TfrmUserEdit(this);
-    // Seeded values show in the operator's language.
+    // Seeded values show in the operator's language: a short list, held whole.
+    blnPaged = false;
     connect(dtsSelect, &DataSet::afterOpen, this, [this] {
         TranslateFieldValues(*dtsSelect, QStringLiteral("SysTemDeflault,StoreopDeflault"));
         TranslateAdminName(*dtsSelect, QStringLiteral("UserName"));

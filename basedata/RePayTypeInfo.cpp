@@ -150,6 +150,7 @@ TfrmSelectRePay::TfrmSelectRePay(QWidget* parent) : TfrmSelect(QStringLiteral("f
     strCodeFieldName = QStringLiteral("AccSubjectCode");
     strNameFieldName = QStringLiteral("AccSubjectName");
     frmSRootSet = new TfrmRePayEdit(this);
+    blnPaged = false;   // a short list whose names are translated after opening
     connect(dtsSelect, &DataSet::afterOpen, this, [this] {
         TranslateAccountNames(*dtsSelect, QStringLiteral("AccSubjectName"));
         TranslateSubjectNames(*dtsSelect, QStringLiteral("AccountTypeName"));

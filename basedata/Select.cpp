@@ -11,6 +11,8 @@
 #include "Language.h"
 #include "PaneLayout.h"
 #include "MessageBox.h"
+#include "FailureText.h"
+#include "PagedQueryModel.h"
 #include "DataRoutines.h"
 #include "RootSet.h"
 
@@ -39,6 +41,12 @@ TfrmSelect::TfrmSelect(const QString& name, QWidget* parent) : TfrmRootDialog(na
     dbgSelect->setIndicatorVisible(true);
     model_ = new DataSetModel(dtsSelect, this);
     model_->setReadOnly(true);
+    pagedSelect = new PagedQueryModel(this);
+    connect(pagedSelect, &PagedQueryModel::readFailed, this, [](const DbError& e) {
+        FailureContext context;
+        context.action = FailedAction::Read;
+        ShowErrorBox(FailureText(e, context));
+    });
     dbgSelect->setSourceModel(model_);
 
     suiCodeWhere = new QLineEdit(this);
@@ -162,21 +170,46 @@ void TfrmSelect::IniForm()
 bool TfrmSelect::openRows(const QString& addition, const QVariantList& values)
 {
     try {
-        dtsSelect->close();
-        dtsSelect->open(DMFM->PADOConnetion1, strSelectSQL + addition, values);
+        if (blnPaged) {
+            if (dbgSelect->sourceModel() != pagedSelect) {
+                dtsSelect->close();
+                pagedSelect->setKeyField(strTableKey);
+                // Ordered by code, the key last, so that pages follow one another.
+                if (!strCodeFieldName.isEmpty())
+                    pagedSelect->setDefaultOrder({PagedQueryModel::SortField{strCodeFieldName, Qt::AscendingOrder}});
+                dbgSelect->setSourceModel(pagedSelect);
+            }
+            pagedSelect->setQuery(DMFM->PADOConnetion1, strSelectSQL + addition, values);
+        } else {
+            dtsSelect->close();
+            dtsSelect->open(DMFM->PADOConnetion1, strSelectSQL + addition, values);
+        }
     } catch (const DbError& e) {
         ShowErrorBox(e.message());
         return false;
     }
     addition_ = addition;
     values_ = values;
+    emit rowsOpened();
     if (rowCount() > 0)
         setCurrentRow(0);
     return true;
 }
 
+QAbstractItemModel* TfrmSelect::rowsModel() const
+{
+    return blnPaged ? static_cast<QAbstractItemModel*>(pagedSelect) : static_cast<QAbstractItemModel*>(model_);
+}
+
+bool TfrmSelect::isOpen() const
+{
+    return blnPaged ? !pagedSelect->fieldNames().isEmpty() : dtsSelect->isActive();
+}
+
 int TfrmSelect::rowCount() const
 {
+    if (blnPaged)
+        return pagedSelect->rowCount();
     return dtsSelect->isActive() ? dtsSelect->recordCount() : 0;
 }
 
@@ -190,18 +223,51 @@ int TfrmSelect::currentRow() const
 
 void TfrmSelect::setCurrentRow(int row)
 {
-    QModelIndex i = model_->index(row, 0);
+    QModelIndex i = rowsModel()->index(row, 0);
     if (auto* proxy = qobject_cast<QAbstractProxyModel*>(dbgSelect->model()))
         i = proxy->mapFromSource(i);
     dbgSelect->setCurrentIndex(i);
-    dtsSelect->setRecNo(row);
+    if (!blnPaged)
+        dtsSelect->setRecNo(row);
+}
+
+bool TfrmSelect::hasField(const QString& field) const
+{
+    return blnPaged ? pagedSelect->fieldIndex(field) >= 0 : dtsSelect->hasField(field);
+}
+
+QVariant TfrmSelect::valueAt(int row, const QString& field) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    if (blnPaged)
+        return pagedSelect->value(row, field);
+    const int f = dtsSelect->fieldIndex(field);
+    return f < 0 ? QVariant() : dtsSelect->valueAt(row, f);
+}
+
+int TfrmSelect::rowOfKey(const QVariant& key) const
+{
+    if (!key.isValid() || key.isNull() || !hasField(strTableKey))
+        return -1;
+    if (blnPaged) {
+        try {
+            return pagedSelect->findRow(strTableKey, key);
+        } catch (const DbError&) {
+            return -1;   // the next read reports the failure
+        }
+    }
+    const QString wanted = key.toString();
+    const int f = dtsSelect->fieldIndex(strTableKey);
+    for (int r = 0; r < rowCount(); ++r)
+        if (dtsSelect->valueAt(r, f).toString() == wanted)
+            return r;
+    return -1;
 }
 
 QString TfrmSelect::currentText(const QString& field) const
 {
-    const int row = currentRow();
-    const int f = dtsSelect->fieldIndex(field);
-    return row < 0 || f < 0 ? QString() : dtsSelect->valueAt(row, f).toString();
+    return valueAt(currentRow(), field).toString();
 }
 
 void TfrmSelect::suibtSelectClick()
@@ -266,7 +332,7 @@ void TfrmSelect::bEditExecute()
     }
     if (!frmSRootSet || rowCount() == 0 || currentText(strTableKey).isEmpty())
         return;
-    if (dtsSelect->hasField(QStringLiteral("SysFlag")) && currentText(QStringLiteral("SysFlag")).toInt() == 1) {
+    if (hasField(QStringLiteral("SysFlag")) && currentText(QStringLiteral("SysFlag")).toInt() == 1) {
         ShowErrorBox(TranslateText(QStringLiteral("系统默认，不能修改")));
         return;
     }
@@ -280,13 +346,10 @@ void TfrmSelect::bEditExecute()
     frmSRootSet->strKeyValue = key;
     frmSRootSet->intEdit = 2;
     ShowModal(frmSRootSet);
-    openRows(addition_, values_);
-    const int f = dtsSelect->fieldIndex(strTableKey);
-    for (int r = 0; r < rowCount(); ++r)
-        if (dtsSelect->valueAt(r, f).toString() == key) {
-            setCurrentRow(r);
-            break;
-        }
+    if (!openRows(addition_, values_))
+        return;
+    if (const int row = rowOfKey(key); row >= 0)
+        setCurrentRow(row);
 }
 
 void TfrmSelect::suibtQuitClick()

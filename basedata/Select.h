@@ -3,12 +3,18 @@
 // caller sets the typed code or name and a restricting condition, shows it and reads
 // the choice; rows can be added or changed through the list's record editor when the
 // operator holds the list module's rights.
+//
+// The rows are read page by page (PagedQueryModel), ordered by the code field and the
+// key, so a picker over a growing table opens at once; a small list whose values are
+// rewritten after opening (translated seed names) keeps them in dtsSelect instead.
 #include "BaseData.h"
 #include "RootDialog.h"
 #include "WindowHandOver.h"
 
 class DataSet;
 class DataSetModel;
+class PagedQueryModel;
+class QAbstractItemModel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -38,10 +44,13 @@ public:
     bool treeByAutoCode = false;
     QString strRightModuleNo;
     TfrmRootSet* frmSRootSet = nullptr;
+    // Rows read page by page (set before IniForm); false: all of them into dtsSelect.
+    bool blnPaged = true;
 
     QTreeWidget* suiTreeSelect;
     TBrimGrid* dbgSelect;
-    DataSet* dtsSelect;
+    DataSet* dtsSelect;          // the rows when not paged
+    PagedQueryModel* pagedSelect; // the rows when paged
     QLineEdit* suiCodeWhere;
     QComboBox* suicmbSelectType;
     QPushButton* siobtQuery;
@@ -61,6 +70,17 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
     QString currentText(const QString& field) const;
+    // The rows whichever way they are read.
+    bool isOpen() const;
+    bool hasField(const QString& field) const;
+    QVariant valueAt(int row, const QString& field) const;
+    // Row of the key in the order shown, -1 when the rows lack it.
+    int rowOfKey(const QVariant& key) const;
+    QAbstractItemModel* rowsModel() const;
+
+signals:
+    // The rows were read anew (a search, a category, after the editor); not after a sort.
+    void rowsOpened();
 
 public slots:
     void suibtSelectClick();

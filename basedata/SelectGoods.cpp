@@ -55,7 +55,14 @@ TfrmSelectGoods::TfrmSelectGoods(QWidget* owner) : TfrmSelect(QStringLiteral("fr
     // selection only shows them.
     // The presses reach eventFilter through the root form's application-wide filter.
     dbgSelect->setSelectionMode(QAbstractItemView::NoSelection);
-    marksReset_ = connect(dbgSelect->model(), &QAbstractItemModel::modelReset, this, [this] { markOrder_.clear(); });
+    // New rows (a search, a category) start without marks; a sort keeps them.
+    connect(this, &TfrmSelect::rowsOpened, this, [this] { markOrder_.clear(); });
+    marksReset_ = connect(dbgSelect->model(), &QAbstractItemModel::modelReset, this, [this] {
+        if (blnPaged)
+            showMarks();
+        else
+            markOrder_.clear();
+    });
 
     disconnect(suibtSelect, &QPushButton::clicked, this, &TfrmSelect::suibtSelectClick);
     disconnect(dbgSelect, &QAbstractItemView::doubleClicked, this, &TfrmSelect::suibtSelectClick);
@@ -87,27 +94,65 @@ void TfrmSelectGoods::initDbGrid(TBrimGrid* grid, const QString& dataNo)
     MaskCostColumn(grid, QStringLiteral("CostPrice"));
 }
 
+QVariant TfrmSelectGoods::markOf(int row) const
+{
+    if (hasField(strTableKey)) {
+        const QVariant key = valueAt(row, strTableKey);
+        return key.isNull() ? QVariant() : QVariant(key.toString());
+    }
+    return row;
+}
+
+int TfrmSelectGoods::rowOfMark(const QVariant& mark) const
+{
+    return hasField(strTableKey) ? rowOfKey(mark) : mark.toInt();
+}
+
 QList<int> TfrmSelectGoods::markedRows() const
 {
-    return markOrder_;
+    QList<int> rows;
+    for (const QVariant& mark : markOrder_)
+        rows << rowOfMark(mark);
+    return rows;
+}
+
+bool TfrmSelectGoods::isMarked(int row) const
+{
+    const QVariant mark = markOf(row);
+    return mark.isValid() && markOrder_.contains(mark);
 }
 
 void TfrmSelectGoods::markRow(int row, bool marked)
 {
-    if (row < 0 || row >= rowCount() || markOrder_.contains(row) == marked)
+    if (row < 0 || row >= rowCount())
+        return;
+    const QVariant mark = markOf(row);
+    if (!mark.isValid() || markOrder_.contains(mark) == marked)
         return;
     if (marked)
-        markOrder_ << row;
+        markOrder_ << mark;
     else
-        markOrder_.removeAll(row);
+        markOrder_.removeAll(mark);
     const QModelIndex i = dbgSelect->proxy()->mapFromSource(dbgSelect->sourceModel()->index(row, 0));
     dbgSelect->selectionModel()->select(i, (marked ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
                                                 | QItemSelectionModel::Rows);
 }
 
+void TfrmSelectGoods::showMarks()
+{
+    if (markOrder_.isEmpty())
+        return;
+    for (int row : markedRows()) {
+        if (row < 0)
+            continue;
+        const QModelIndex i = dbgSelect->proxy()->mapFromSource(dbgSelect->sourceModel()->index(row, 0));
+        dbgSelect->selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
 void TfrmSelectGoods::toggleMark(int row)
 {
-    markRow(row, !markOrder_.contains(row));
+    markRow(row, !isMarked(row));
 }
 
 void TfrmSelectGoods::clearMarks()
@@ -120,13 +165,14 @@ void TfrmSelectGoods::suibtSelectClick()
 {
     // The row under the cursor becomes the dialog's own answer first.
     TfrmSelect::suibtSelectClick();
-    const QList<int> rows = markedRows();
-    const int keyField = dtsSelect->fieldIndex(strTableKey);
-    for (int i = 0; i < rows.size(); ++i) {
+    // The keys travel as they were marked; no row is read again for them.
+    QStringList keys;
+    for (const QVariant& mark : markOrder_)
+        keys << (hasField(strTableKey) ? mark.toString() : valueAt(mark.toInt(), strTableKey).toString());
+    for (int i = 0; i < keys.size(); ++i) {
         if (intChangeTap == 0)
             intChangeTap = 2;
-        dtsSelect->setRecNo(rows.at(i));
-        const QString key = keyField < 0 ? QString() : dtsSelect->valueAt(rows.at(i), keyField).toString().trimmed();
+        const QString key = keys.at(i).trimmed();
         if (key.isEmpty())
             continue;
         // Keys are an organisation code of at most four digits and a six-digit serial:
@@ -136,7 +182,7 @@ void TfrmSelectGoods::suibtSelectClick()
         if (!ok)
             continue;
         if (owner_)
-            SendGoodsPicked(owner_, number, i == rows.size() - 1 ? 2 : 1);
+            SendGoodsPicked(owner_, number, i == keys.size() - 1 ? 2 : 1);
     }
     if (isVisible())
         accept();
@@ -146,7 +192,7 @@ void TfrmSelectGoods::dbgSelectDblClick()
 {
     // The first click of a double click toggles the mark: the row picked ends marked.
     const int row = currentRow();
-    if (row >= 0 && !markedRows().contains(row))
+    if (row >= 0 && !isMarked(row))
         markRow(row);
     suibtSelectClick();
 }
@@ -156,7 +202,7 @@ void TfrmSelectGoods::dbgSelectEnter()
     TfrmSelect::suibtSelectClick();
     intChangeTap = 1;
     const int row = currentRow();
-    if (row >= 0 && !markedRows().contains(row))
+    if (row >= 0 && !isMarked(row))
         markRow(row);
     suibtSelectClick();
 }

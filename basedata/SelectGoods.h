@@ -22,8 +22,10 @@ public:
     void IniForm() override;
     void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
 
-    // Rows of the data set marked in the grid, in the order they were marked.
+    // Rows marked in the grid, in the order they were marked, where they stand now
+    // (a sort on the server moves them); a mark is held by the row's key.
     QList<int> markedRows() const;
+    bool isMarked(int row) const;
     void markRow(int row, bool marked = true);
     void toggleMark(int row);
     void clearMarks();
@@ -38,8 +40,14 @@ protected:
 
 private:
     QPointer<QObject> owner_;
+    // A row's mark: its key, or its row when the rows have no key.
+    QVariant markOf(int row) const;
+    int rowOfMark(const QVariant& mark) const;
+    // The grid shows the marks again after the rows were read in another order.
+    void showMarks();
+
     QMetaObject::Connection marksReset_;
-    QList<int> markOrder_;   // data-set rows in the order they were marked
+    QVariantList markOrder_;   // marks in the order they were made
 };
 
 class TfrmSelectGoodsOne : public TfrmSelect {

@@ -727,6 +727,14 @@ Decimal PagedQueryModel::sum(const QString& field) const
     return Decimal::fromVariant(overAllRows(QStringLiteral("sum(") + QuoteIdent(names_.at(i)) + u')'));
 }
 
+int PagedQueryModel::loadedRowCount() const
+{
+    int rows = 0;
+    for (const Page& p : std::as_const(pages_))
+        rows += int(p.size());
+    return rows;
+}
+
 int PagedQueryModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : known_;

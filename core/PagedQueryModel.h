@@ -93,6 +93,8 @@ public:
     // Pages held in memory and pages read so far (for tests and benchmarks).
     int cachedPageCount() const { return int(pages_.size()); }
     int pagesRead() const { return pagesRead_; }
+    // Rows held in memory now.
+    int loadedRowCount() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -969,6 +969,14 @@ Decimal TBrimGrid::columnSum(const QString& fieldName) const
     }
     if (mc < 0)
         return sum;
+    if (auto* paged = qobject_cast<PagedQueryModel*>(source_.data()); paged && !proxy_->hasRowFilter()) {
+        // A paged list sums on the server: its rows are not all in memory.
+        try {
+            return paged->sum(fieldNameOf(source_, mc));
+        } catch (const DbError&) {
+            return sum;
+        }
+    }
     for (int r = 0; r < proxy_->rowCount(); ++r) {
         bool ok = false;
         const Decimal v = Decimal::fromVariant(rawValue(proxy_->index(r, mc)), &ok);

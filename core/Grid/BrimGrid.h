@@ -57,6 +57,7 @@ public:
     // Rows the grid leaves out (on top of any filter of the source model itself).
     void setRowFilter(std::function<bool(const QAbstractItemModel*, int sourceRow)> accept);
     void refilter() { invalidateFilter(); }
+    bool hasRowFilter() const { return bool(accept_); }
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;

@@ -153,7 +153,7 @@ TEST_F(Picker, SalesmenOnlyAndAPlainPickerWhereNoDialogIsRegistered)
     onNextDialog([&](QDialog* d) {
         auto* s = qobject_cast<TfrmSelect*>(d);
         ASSERT_NE(s, nullptr);
-        ASSERT_TRUE(s->dtsSelect->isActive()) << boxes->messages().join("|").toStdString();
+        ASSERT_TRUE(s->isOpen()) << boxes->messages().join("|").toStdString();
         for (int r = 0; r < s->rowCount(); ++r) {
             s->setCurrentRow(r);
             offered << s->currentText("EmployeeNo");

@@ -5,6 +5,7 @@
 #include "FindOrPick.h"
 #include "Grid/BrimGrid.h"
 #include "InjectionStrings.h"
+#include "PagedQueryModel.h"
 #include "SelectGoods.h"
 #include "SelectStore.h"
 
@@ -63,9 +64,8 @@ protected:
 
     static int rowOf(TfrmSelectGoods& s, const QString& key)
     {
-        const int f = s.dtsSelect->fieldIndex("GoodsNo");
         for (int r = 0; r < s.rowCount(); ++r)
-            if (s.dtsSelect->valueAt(r, f).toString() == key)
+            if (s.valueAt(r, "GoodsNo").toString() == key)
                 return r;
         return -1;
     }
@@ -192,7 +192,7 @@ TEST_F(GoodsPicker, MarksSurviveASortAndASearchClearsThem)
     auto s = openPicker();
     clickRow(*s, rowOf(*s, "1111000003"));
     clickRow(*s, rowOf(*s, "1111000001"));
-    s->dbgSelect->sortByTitle(s->dtsSelect->fieldIndex("GoodsName"));
+    s->dbgSelect->sortByTitle(s->pagedSelect->fieldIndex("GoodsName"));
     EXPECT_EQ(s->markedRows(), (QList<int>{rowOf(*s, "1111000003"), rowOf(*s, "1111000001")}));
     s->suiCodeWhere->setText("A00");
     s->siobtQuery->click();
@@ -218,7 +218,7 @@ TEST_P(GoodsPickerRows, OpensOnTheTypedTextInsideTheCallersCondition)
     s->show();
     QStringList keys;
     for (int r = 0; r < s->rowCount(); ++r)
-        keys << s->dtsSelect->valueAt(r, s->dtsSelect->fieldIndex("GoodsNo")).toString();
+        keys << s->valueAt(r, "GoodsNo").toString();
     keys.sort();
     EXPECT_EQ(keys, c.expected);
 }
@@ -276,7 +276,7 @@ TEST_F(GoodsPicker, TheGoodsRoutineOpensTheSinglePickerOnItsOwnRows)
         EXPECT_EQ(s->windowTitle(), "选择商品");
         EXPECT_EQ(s->suiTreeSelect->topLevelItem(0)->childCount(), 1);
         for (int r = 0; r < s->rowCount(); ++r)
-            offered << s->dtsSelect->valueAt(r, s->dtsSelect->fieldIndex("GoodsNo")).toString();
+            offered << s->valueAt(r, "GoodsNo").toString();
         s->setCurrentRow(int(offered.indexOf("1111000003")));
         s->suibtSelect->click();
     });

@@ -11,6 +11,7 @@
 #include "GoodsEdit.h"
 #include "GoodsPictures.h"
 #include "MainForm.h"
+#include "PagedQueryModel.h"
 #include "PartnerTypes.h"
 #include "Grid/BrimGrid.h"
 #include "DataRoutines.h"
@@ -178,11 +179,10 @@ bool goodsPicker(const QString& folder)
     s->show();
     if (!QTest::qWaitForWindowExposed(s.get()))
         return false;
-    s->dbgSelect->sortByTitle(s->dtsSelect->fieldIndex("GoodsCode"));
+    s->dbgSelect->sortByTitle(s->pagedSelect->fieldIndex("GoodsCode"));
     auto rowOf = [&](const char* key) {
-        const int f = s->dtsSelect->fieldIndex("GoodsNo");
         for (int r = 0; r < s->rowCount(); ++r)
-            if (s->dtsSelect->valueAt(r, f).toString() == QLatin1String(key))
+            if (s->valueAt(r, QStringLiteral("GoodsNo")).toString() == QLatin1String(key))
                 return r;
         return -1;
     };
