@@ -4,7 +4,10 @@
 
 #include "DocumentsInstall.h"
 #include "Globals.h"
+#include "Grid/BrimGrid.h"
 #include "SelectOrders.h"
+
+#include <QScrollBar>
 
 namespace screens {
 
@@ -42,6 +45,10 @@ bool documentPickers(const QString& folder)
         w.loadDetail();
         settle(200);
         ok = save(w, folder, language == 0 ? QStringLiteral("pickers-zh") : QStringLiteral("pickers-en")) && ok;
+        // The right part: ticks, the audit status, the settlement account and the operator.
+        w.dbgMain->horizontalScrollBar()->setValue(w.dbgMain->horizontalScrollBar()->maximum());
+        settle(100);
+        ok = save(w, folder, language == 0 ? QStringLiteral("pickers-zh-right") : QStringLiteral("pickers-en-right")) && ok;
     }
     GLanguageFlag = 0;
     return ok;
