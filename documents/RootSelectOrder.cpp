@@ -12,7 +12,6 @@
 #include "FilterConditionDialog.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
-#include "Grid/GridLayout.h"
 #include "GridExport.h"
 #include "Language.h"
 #include "MessageBox.h"
@@ -30,8 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlField>
-#include <QSqlRecord>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,26 +70,6 @@ QHash<QString, std::function<TfrmRootSelectOrder*(QWidget*)>>& selectOrderRegist
 {
     static QHash<QString, std::function<TfrmRootSelectOrder*(QWidget*)>> registry;
     return registry;
-}
-
-// Numbers show with the digits their column keeps (the statement's result columns,
-// read without rows).
-void selectOrderColumnScales(TBrimGrid* grid, const QString& sqlTemplate)
-{
-    if (sqlTemplate.isEmpty() || grid->columnCountDefined() == 0)
-        return;
-    QSqlRecord rec;
-    try {
-        rec = ExecQuery(DMFM->PADOConnetion1, FillCondition(sqlTemplate, QStringLiteral("1=2"))).record();
-    } catch (const DbError&) {
-        return;
-    }
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField f = rec.field(i);
-        const int c = grid->columnIndexOf(f.name());
-        if (c >= 0 && f.typeID() == 1700 && f.length() > 0 && f.precision() >= 0 && grid->column(c).decimals < 0)
-            grid->column(c).decimals = int(f.precision());
-    }
 }
 
 bool selectOrderIsEnter(QEvent* event)
@@ -283,8 +260,6 @@ void TfrmRootSelectOrder::IniForm()
     loadDetail();
     initDbGrid(dbgDetail, strDDataSQL);
     detailGridReady_ = true;
-    selectOrderColumnScales(dbgMain, strMSQL);
-    selectOrderColumnScales(dbgDetail, strDSQL);
     translateValues();
 }
 

@@ -7,6 +7,7 @@
 #include "Grid/BrimGrid.h"
 #include "InjectionStrings.h"
 #include "FilterConditionDialog.h"
+#include "GridExport.h"
 #include "Language.h"
 #include "PagedQueryModel.h"
 #include "Root.h"
@@ -15,12 +16,16 @@
 #include "TestHelpers.h"
 #include "TestServer.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -357,6 +362,86 @@ TEST_F(SelectOrderTest, SystemValuesShowInTheOperatorsLanguage)
     EXPECT_NE(shownText("CheckStatus"), "未审核");
     EXPECT_EQ(w.windowTitle(), TranslateText("选择采购订单"));
     EXPECT_EQ(w.suicmbStatus->itemText(0), TranslateText("未审核"));
+}
+
+TEST_F(SelectOrderTest, TheGridMenusActOnTheGridTheyWereOpenedOn)
+{
+    order("CG-1", 1, false);
+    line("CG-1", 1, "G1", "2");
+    testsupport::LogInOperator(db(), QStringLiteral("009"), QStringLiteral("boss"), true);
+    QStringList edited;
+    const auto savedEditor = RootHooks().openColumnEditor;
+    RootHooks().openColumnEditor = [&](TfrmRoot*, const QString& dataNo) {
+        edited << dataNo;
+        return false;
+    };
+    TfrmSelectBOrder w;
+    w.show();
+    QAction* save = w.suiDetailMenu->findChild<QAction*>(QStringLiteral("N1"));
+    QAction* columns = w.suiDetailMenu->findChild<QAction*>(QStringLiteral("NEdtColumn"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(columns, nullptr);
+    const auto widthOf = [&](const char* dataNo, const char* field) {
+        return ScalarQuery(db(), "select ClientWidth from XTSqlField where DataNo = ? and SqFieldName = ?",
+                           {QString::fromLatin1(dataNo), QString::fromLatin1(field)})
+            .toInt();
+    };
+    const int masterName = widthOf("SQLSelectBOrder", "SupplierName");
+    for (TBrimGrid* grid : {w.dbgDetail, w.dbgMain}) {
+        emit grid->customContextMenuRequested(QPoint(5, 5));
+        w.suiDetailMenu->hide();
+        columns->trigger();
+        if (grid == w.dbgDetail) {
+            const int c = w.dtsDetail->fieldIndex("GoodsName");
+            grid->horizontalHeader()->resizeSection(c, 333);
+            save->trigger();
+        }
+    }
+    RootHooks().openColumnEditor = savedEditor;
+    EXPECT_EQ(edited, (QStringList{"SQLSelectBOrderDetail", "SQLSelectBOrder"}));
+    EXPECT_EQ(widthOf("SQLSelectBOrderDetail", "GoodsName"), 333);
+    EXPECT_EQ(widthOf("SQLSelectBOrder", "SupplierName"), masterName);
+    EXPECT_TRUE(boxes->asked.isEmpty()) << s(boxes->messages().join('\n'));
+}
+
+TEST_F(SelectOrderTest, ExportWritesEveryListedDocumentUnderTheCaption)
+{
+    ExecPlain(db(), "insert into JHOrder (OrderNo, OrderDate, SupplierNo, Amount, CheckFlag) "
+                    "select 'CG' || lpad(i::text, 4, '0'), current_date, 'S1', i, 0 from generate_series(1, 40) i");
+    order("CG-AUDITED", 1, true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString proposedName;
+    SetExportFileDialog([&](const QString& proposed, const QStringList&, QString& fileName, QString& filter) {
+        proposedName = proposed;
+        fileName = dir.filePath("orders.html");
+        filter = ExportFileFilters().at(1);
+        return true;
+    });
+    TfrmSelectBOrder w;
+    w.dtsMain->setPageSize(16);
+    w.show();
+    w.suiButton5->click();
+    SetExportFileDialog({});
+    EXPECT_TRUE(proposedName.startsWith("选择采购订单")) << s(proposedName);
+    QFile file(dir.filePath("orders.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_TRUE(html.contains(QStringLiteral("CG%1").arg(i, 4, 10, QLatin1Char('0')))) << i;
+    EXPECT_FALSE(html.contains("CG-AUDITED"));
+    EXPECT_TRUE(html.contains("供应商"));
+}
+
+TEST_F(SelectOrderTest, AnyOperatorMayOpenItEvenWhenItsModuleIsUnderRights)
+{
+    order("CG-1", 1, false);
+    ExecPlain(db(), "insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain) values (99001, 'frmSelectBOrder', '选择采购订单', 1)");
+    TfrmSelectBOrder w;   // the clerk holds no right on it
+    w.show();
+    EXPECT_FALSE(w.opNoViewRight());
+    EXPECT_TRUE(boxes->asked.isEmpty()) << s(boxes->messages().join('\n'));
+    EXPECT_EQ(shown(w), QStringList{"CG-1"});
 }
 
 // ---- every picker on a fresh account set
