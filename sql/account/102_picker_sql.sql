@@ -336,9 +336,9 @@ select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0,
   ) as d(DataNo, SerialNo, SqFieldName, Caption, Width, Visible, KeyFlag)
  where not exists (select 1 from XTSqlField f where f.DataNo = d.DataNo)
 GO
--- Fields of the pickers' advanced query (DataType 1 text, 3 date; TypeValue 1 typed).
+-- Fields of the pickers' advanced query (DataType 1 text, 3 date; TypeValue 1 typed, 2 a period).
 insert into XTFCondition (ModuleNo, FieldsName, CFieldName, DataType, TypeValue, DemandFlag, SerialNo)
-select c.ModuleNo, c.FieldsName, c.CFieldName, c.DataType, 1, 0, c.SerialNo
+select c.ModuleNo, c.FieldsName, c.CFieldName, c.DataType, case when c.DataType = 3 then 2 else 1 end, 0, c.SerialNo
   from (values
     ('frmSelectBOrder', 'OrderNo', '单号', 1, 1),
     ('frmSelectBOrder', 'OrderDate', '日期', 3, 2),

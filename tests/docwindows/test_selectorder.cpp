@@ -245,6 +245,40 @@ TEST_F(SelectOrderTest, AnAdvancedQueryClearsThePeriodAndIsNotLimitedByIt)
     EXPECT_EQ(shown(w), (QStringList{"CG-NEW", "CG-OLD"}));
 }
 
+TEST_F(SelectOrderTest, TheConditionDialogOffersThePickersFieldsAndItsPeriodReplacesTheOwnOne)
+{
+    order("CG-OLD-S2", 45, false, "S2");
+    order("CG-OLD-S1", 45, false, "S1");
+    order("CG-NEW-S2", 1, false, "S2");
+    TfrmSelectBOrder w;
+    w.show();
+    QStringList fields;
+    int ran = 0;
+    FilterDialogRunner() = [&](TfrmFilterCondition* d) {
+        ++ran;
+        for (int i = 0; i < d->cmbFieldName->count(); ++i)
+            fields << d->cmbFieldName->itemData(i).toString();
+        d->cmbFieldName->setCurrentIndex(d->cmbFieldName->findData("OrderDate"));
+        d->cmbFieldNameClick();
+        d->dteStart->setDate(today.addDays(-60));
+        d->dteEnd->setDate(today.addDays(-30));
+        d->suitbAddClick();
+        d->cmbFieldName->setCurrentIndex(d->cmbFieldName->findData("SupplierName"));
+        d->cmbFieldNameClick();
+        d->edtValue->setText("南方");
+        d->suitbAddClick();
+        d->suitbSaveClick();
+        return 1;
+    };
+    w.suiButton3->click();
+    FilterDialogRunner() = [](TfrmFilterCondition* d) { return d->exec(); };
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(fields, (QStringList{"OrderNo", "OrderDate", "SupplierName", "EmployeeName", "Operator", "Memo"}));
+    EXPECT_EQ(shown(w), QStringList{"CG-OLD-S2"});
+    EXPECT_FALSE(w.strwhereExplain.isEmpty());
+    EXPECT_TRUE(boxes->asked.isEmpty()) << s(boxes->messages().join('\n'));
+}
+
 struct SelectOrderCloseCase {
     const char* name;
     bool chooses;
