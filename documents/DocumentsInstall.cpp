@@ -1,5 +1,9 @@
 #include "DocumentsInstall.h"
 
+#include "SelectOrders.h"
+
 void InstallDocumentWindows()
 {
+    // The document pickers, by the module number of the window that opens them.
+    RegisterDocumentPickers();
 }

@@ -1,0 +1,72 @@
+#pragma once
+// The document pickers of purchasing and sales: each names its module SQL keys and its
+// caption, and is registered for the module number of its document window.
+#include "RootSelectOrder.h"
+
+class TfrmSelectBOrder : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectBOrder(QWidget* parent = nullptr);
+};
+
+class TfrmSelectCKJHOrder : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCKJHOrder(QWidget* parent = nullptr);
+};
+
+class TfrmSelectReBOrder : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectReBOrder(QWidget* parent = nullptr);
+};
+
+class TfrmSelectJHExpense : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectJHExpense(QWidget* parent = nullptr);
+};
+
+class TfrmSelectJHPay : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectJHPay(QWidget* parent = nullptr);
+};
+
+class TfrmSelectSOrder : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectSOrder(QWidget* parent = nullptr);
+};
+
+class TfrmSelectReSOrder : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectReSOrder(QWidget* parent = nullptr);
+};
+
+class TfrmSelectCKXSOrder : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCKXSOrder(QWidget* parent = nullptr);
+};
+
+class TfrmSelectXSExpense : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectXSExpense(QWidget* parent = nullptr);
+};
+
+// One picker of the table below: the document window it serves, the picker's class,
+// caption and module SQL keys.
+struct DocumentPickerRow {
+    const char* documentModule;   // module number of the document window ("frmBuyOrder")
+    const char* className;
+    const char* caption;
+    const char* masterSql;
+    const char* detailSql;
+};
+const QList<DocumentPickerRow>& DocumentPickerRows();
+
+// Registers every picker of the table for its document window's module number.
+void RegisterDocumentPickers();
