@@ -128,10 +128,11 @@ void DocumentLookups::bindControls()
 
 void DocumentLookups::bindMaster()
 {
-    employeeNameTag_ = Employee;
+    masterOpened();
     if (masterHook_)
         disconnect(masterHook_);
-    masterHook_ = connect(&master_, &DataSet::fieldChanged, this, &DocumentLookups::masterFieldChanged);
+    masterHook_ = connect(&master_, &DataSet::fieldChanged, this,
+                          [this](int field) { nameFieldChanged(master_.fieldDef(field).name); });
 }
 
 void DocumentLookups::bindLines()
@@ -237,11 +238,10 @@ void DocumentLookups::runLookup(int tag)
     emit lookedUp(tag);
 }
 
-void DocumentLookups::masterFieldChanged(int field)
+void DocumentLookups::nameFieldChanged(const QString& name)
 {
-    if (masterBusy_)
+    if (masterBusy_ || !master_.isActive() || !master_.hasField(name))
         return;
-    const QString name = master_.fieldDef(field).name;
     int tag = 0;
     for (const LookupsHeaderLookup& l : LookupsTable())
         if (LookupsNameField(l).compare(name, Qt::CaseInsensitive) == 0) {
@@ -255,7 +255,7 @@ void DocumentLookups::masterFieldChanged(int field)
         return;
     const QString key = LookupsKeyField(*l);
     const bool keyNull = !master_.hasField(key) || master_.value(key).isNull();
-    const QString text = master_.value(field).toString();
+    const QString text = master_.value(name).toString();
     // Nothing chosen and nothing typed: there is nothing to look up.
     if (keyNull && text.trimmed().isEmpty())
         return;

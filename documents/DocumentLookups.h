@@ -50,6 +50,12 @@ public:
     // After the master opened: the change of each name field the master has starts
     // its lookup; "EmployeeName" starts the employee lookup again.
     void bindMaster();
+    // For a window that routes the master's changes itself: the master opened
+    // ("EmployeeName" is the employee's again), and a name field changed.
+    void masterOpened() { employeeNameTag_ = Employee; }
+    void nameFieldChanged(const QString& field);
+    // The kind decides whether the line item picker offers income items.
+    void setKind(const DocumentKind* kind) { kind_ = kind; }
     // After the lines opened: "StoreName", "ExpenseName", "OutRePayCode" and
     // "InRePayCode" start their line lookups where the lines have them.
     void bindLines();
@@ -84,7 +90,6 @@ signals:
     void lookedUp(int tag);
 
 private:
-    void masterFieldChanged(int field);
     void lineFieldChanged(int field);
 
     QWidget* window_;

@@ -229,11 +229,14 @@ void GoodsEntry::goodsPicked(qint32 goodsKey, int more)
 {
     DataSet goods;
     goods.open(GoodsEntryDb(), QStringLiteral("select * from JBGoods where GoodsNo=?"), {QString::number(goodsKey)});
-    if (!goods.isEmpty()) {
-        goods.first();
+    goodsPickedRow(goods, more != 1);
+}
+
+void GoodsEntry::goodsPickedRow(DataSet& goods, bool last)
+{
+    if (goods.isActive() && !goods.isEmpty())
         fill(goods, QString());
-    }
-    if (more == 1) {
+    if (!last) {
         moveToNextLine();
         return;
     }
@@ -344,16 +347,19 @@ void GoodsEntry::clearLineGoods()
     if (!lines_.isActive() || !lines_.hasField(QStringLiteral("GoodsCode")))
         return;
     GoodsEntryEnsureEditing(lines_);
+    // The empty code starts the goods lookup, which opens the picker.
     lines_.setValue(QStringLiteral("GoodsCode"), QVariant());
-    // Lines not bound to the goods lookup still get it: the empty code opens the picker.
-    if (!linesHook_)
-        goodsFieldChange(QStringLiteral("GoodsCode"));
+}
+
+void GoodsEntry::setBarcodeBox(QLineEdit* code, QLineEdit* quantity)
+{
+    code_ = code;
+    quantity_ = quantity;
 }
 
 void GoodsEntry::attachBarcodeBox(QLineEdit* code, QLineEdit* quantity)
 {
-    code_ = code;
-    quantity_ = quantity;
+    setBarcodeBox(code, quantity);
     if (code_)
         connect(code_, &QLineEdit::returnPressed, this, [this] { scanBarcode(); });
 }

@@ -39,6 +39,7 @@ public:
     // being edited or inserted.
     std::function<bool()> editing;
 
+    void setKind(const DocumentKind* kind) { kind_ = kind; }
     // The grid of the lines: a goods picked by button moves it to the next column, and
     // a read-only grid clears no goods.
     void setGrid(QAbstractItemView* grid) { grid_ = grid; }
@@ -54,6 +55,8 @@ public:
     int fill(DataSet& goods, const QString& barCode);
     // One goods from the picker; more is 1 while more follow, 2 for the last.
     void goodsPicked(qint32 goodsKey, int more);
+    // The same for a goods row at hand (its current row; an empty data set fills nothing).
+    void goodsPickedRow(DataSet& goods, bool last);
     // True when the goods was found and entered (a message says why not).
     bool addGoodsByBarcode(const QString& code, const Decimal& quantity);
     // The header's store into the current line.
@@ -64,6 +67,8 @@ public:
     // The bar-code box: Enter in the code edit scans. attachBarcodeBox takes edits the
     // window placed; createBarcodePanel builds "pnlBarcodeInput" with both.
     void attachBarcodeBox(QLineEdit* code, QLineEdit* quantity);
+    // The edits only, for a window that runs scanBarcode on Enter itself.
+    void setBarcodeBox(QLineEdit* code, QLineEdit* quantity);
     QWidget* createBarcodePanel(QWidget* parent);
     // The box's Enter: checks, finds the line and scans; false when nothing was entered.
     bool scanBarcode();

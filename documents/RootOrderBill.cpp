@@ -6,11 +6,14 @@
 #include "DataSetRoutines.h"
 #include "DbError.h"
 #include "DmBrim.h"
+#include "DocumentLookups.h"
+#include "GoodsEntry.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "LanguageDataSet.h"
 #include "MessageBox.h"
+#include "SelectUnit.h"
 #include "documents/LineArithmetic.h"
 
 #include <QCheckBox>
@@ -116,6 +119,31 @@ TfrmRootOrderBill::TfrmRootOrderBill(const QString& name, QWidget* parent) : Tfr
     connect(dtsDetail, &DataSet::fieldChanged, this, &TfrmRootOrderBill::lineFieldChanged);
     connect(dtsMain, &DataSet::fieldChanged, this, &TfrmRootOrderBill::masterFieldChanged);
     connect(dbgDetail, &QAbstractItemView::doubleClicked, this, [this] { dbgDetailDblClick(); });
+
+    // The lookups and the goods entry run through this window's virtual operations, so
+    // that a document window's own SelectClient, FillGoodsLine or AfterFillGoodsLine
+    // takes part on every road.
+    lookups_ = new DocumentLookups(this, *dtsMain, *dtsDetail, kind_, this);
+    const QList<QPair<int, void (TfrmRootOrderBill::*)()>> roads{
+        {DocumentLookups::Supplier, &TfrmRootOrderBill::SelectSupplier},
+        {DocumentLookups::Client, &TfrmRootOrderBill::SelectClient},
+        {DocumentLookups::Store, &TfrmRootOrderBill::SelectStore},
+        {DocumentLookups::Account, &TfrmRootOrderBill::SelectRePayType},
+        {DocumentLookups::Department, &TfrmRootOrderBill::SelectDepartment},
+        {DocumentLookups::Salesman, &TfrmRootOrderBill::SelectSalesman},
+        {DocumentLookups::OutStore, &TfrmRootOrderBill::SelectOutStore},
+        {DocumentLookups::InStore, &TfrmRootOrderBill::SelectInStore},
+        {DocumentLookups::Employee, &TfrmRootOrderBill::SelectEmployee}};
+    for (const auto& [tag, routine] : roads)
+        lookups_->setLookupOverride(tag, [this, routine = routine] { (this->*routine)(); });
+    goodsEntry_ = new GoodsEntry(this, *dtsMain, *dtsDetail, kind_, this);
+    goodsEntry_->setGrid(dbgDetail);
+    goodsEntry_->setBarcodeBox(suiEdtBarcode, suiEdtBarcodeQty);
+    goodsEntry_->editing = [this] { return bSave->isEnabled(); };
+    goodsEntry_->fillGoodsLineOverride = [this](DataSet& goods, const QString& barcode) {
+        return FillGoodsLine(goods, barcode);
+    };
+    goodsEntry_->afterFillGoodsLine = [this] { AfterFillGoodsLine(); };
 }
 
 TfrmRootOrderBill::~TfrmRootOrderBill() = default;
@@ -125,6 +153,10 @@ TfrmRootOrderBill::~TfrmRootOrderBill() = default;
 void TfrmRootOrderBill::IniForm()
 {
     TfrmRootOrder::IniForm();
+    // The document's controls exist now: the tagged ones get their lookups.
+    lookups_->setKind(kind_);
+    goodsEntry_->setKind(kind_);
+    lookups_->bindControls();
     if (OpNoViewRight)
         return;
     if (auto* box = findChild<QCheckBox*>(QStringLiteral("chkSelectStore")))
@@ -188,6 +220,7 @@ bool TfrmRootOrderBill::columnReadOnly(const QString& field) const
 void TfrmRootOrderBill::dtsMainAfterOpen()
 {
     TfrmRootOrder::dtsMainAfterOpen();
+    lookups_->masterOpened();
     headerNameFields_.clear();
     for (const char* f : {"SupplierName", "ClientName", "RePayName", "StoreName", "OutStoreName", "InStoreName",
                           "DepartmentName", "EmployeeName"})
@@ -214,6 +247,8 @@ void TfrmRootOrderBill::dtsMainAfterInsert()
 
 void TfrmRootOrderBill::dtsDetailAfterOpen()
 {
+    lookups_->setKind(kind_);
+    goodsEntry_->setKind(kind_);
     lineHandlers_.clear();
     auto has = [this](const char* f) { return dtsDetail->hasField(QLatin1String(f)); };
     if (has("GoodsName"))
@@ -339,6 +374,8 @@ void TfrmRootOrderBill::DetailUnitChange(const QString& field)
     Q_UNUSED(field);
     if (!arithmetic_)
         return;
+    // The operator chooses among the goods' units; closing keeps the unit as it is.
+    ChooseLineUnit(*dtsDetail, DMFM->PADOConnetion1, this);
     const LineMessage m = arithmetic_->unitChanged();
     showLineMessage(int(m.kind), m.text);
 }
@@ -368,34 +405,46 @@ void TfrmRootOrderBill::SettleLineChange(const QString& field)
 }
 
 // ---------------------------------------------------------------- lookups and goods entry
-// Wired to DocumentLookups and GoodsEntry; until then they do nothing.
 
-void TfrmRootOrderBill::SelectClient() {}
-void TfrmRootOrderBill::SelectSupplier() {}
-void TfrmRootOrderBill::SelectStore() {}
-void TfrmRootOrderBill::SelectRePayType() {}
-void TfrmRootOrderBill::SelectDepartment() {}
-void TfrmRootOrderBill::SelectSalesman() {}
-void TfrmRootOrderBill::SelectOutStore() {}
-void TfrmRootOrderBill::SelectInStore() {}
-void TfrmRootOrderBill::SelectEmployee() {}
-void TfrmRootOrderBill::HeaderNameChange(const QString&) {}
-void TfrmRootOrderBill::GoodsFieldChange(const QString&) {}
-int TfrmRootOrderBill::FillGoodsLine(DataSet&, const QString&)
+void TfrmRootOrderBill::SelectClient() { lookups_->runLookup(DocumentLookups::Client); }
+void TfrmRootOrderBill::SelectSupplier() { lookups_->runLookup(DocumentLookups::Supplier); }
+void TfrmRootOrderBill::SelectStore() { lookups_->runLookup(DocumentLookups::Store); }
+void TfrmRootOrderBill::SelectRePayType() { lookups_->runLookup(DocumentLookups::Account); }
+void TfrmRootOrderBill::SelectDepartment() { lookups_->runLookup(DocumentLookups::Department); }
+void TfrmRootOrderBill::SelectSalesman() { lookups_->runLookup(DocumentLookups::Salesman); }
+void TfrmRootOrderBill::SelectOutStore() { lookups_->runLookup(DocumentLookups::OutStore); }
+void TfrmRootOrderBill::SelectInStore() { lookups_->runLookup(DocumentLookups::InStore); }
+void TfrmRootOrderBill::SelectEmployee() { lookups_->runLookup(DocumentLookups::Employee); }
+void TfrmRootOrderBill::HeaderNameChange(const QString& field) { lookups_->nameFieldChanged(field); }
+void TfrmRootOrderBill::GoodsFieldChange(const QString& field) { goodsEntry_->goodsFieldChange(field); }
+int TfrmRootOrderBill::FillGoodsLine(DataSet& goods, const QString& barcode)
 {
-    AfterFillGoodsLine();
-    return dtsDetail->hasField(QStringLiteral("SerialNo")) && !dtsDetail->isEmpty()
-               ? dtsDetail->fieldByName(QStringLiteral("SerialNo")).asInteger()
-               : 0;
+    return goodsEntry_->fillGoodsLine(goods, barcode);
 }
 void TfrmRootOrderBill::AfterFillGoodsLine() {}
-void TfrmRootOrderBill::AddGoodsByBarcode() {}
-void TfrmRootOrderBill::GoodsPicked(DataSet&) {}
-void TfrmRootOrderBill::SetLineStore(const QString&, const QString&) {}
-void TfrmRootOrderBill::ClearLineGoods() {}
-void TfrmRootOrderBill::LineStoreChange(const QString&) {}
-void TfrmRootOrderBill::LineExpenseChange(const QString&) {}
-void TfrmRootOrderBill::LineAccountChange(const QString&) {}
+void TfrmRootOrderBill::AddGoodsByBarcode() { goodsEntry_->scanBarcode(); }
+void TfrmRootOrderBill::GoodsPicked(DataSet& picked)
+{
+    // Each goods fills a line of its own; an empty line follows the last.
+    for (int r = 0; r < picked.recordCount(); ++r) {
+        picked.setRecNo(r);
+        goodsEntry_->goodsPickedRow(picked, r == picked.recordCount() - 1);
+    }
+}
+void TfrmRootOrderBill::SetLineStore(const QString& storeNo, const QString& storeName)
+{
+    if (!dtsDetail->hasField(QStringLiteral("StoreNo")) || !dtsDetail->hasField(QStringLiteral("StoreName")))
+        return;
+    FieldSignalHold hold(*dtsDetail);
+    if (dtsDetail->state() == DataSet::State::Browse)
+        dtsDetail->edit();
+    dtsDetail->setValue(QStringLiteral("StoreNo"), storeNo);
+    dtsDetail->setValue(QStringLiteral("StoreName"), storeName);
+}
+void TfrmRootOrderBill::ClearLineGoods() { goodsEntry_->clearLineGoods(); }
+void TfrmRootOrderBill::LineStoreChange(const QString&) { lookups_->lineStoreChange(); }
+void TfrmRootOrderBill::LineExpenseChange(const QString& field) { lookups_->lineExpenseChange(field); }
+void TfrmRootOrderBill::LineAccountChange(const QString& field) { lookups_->lineAccountChange(field); }
 void TfrmRootOrderBill::NQGoodsClick() {}
 void TfrmRootOrderBill::ImportLineValues(const QVariantMap&, DataSet&) {}
 bool TfrmRootOrderBill::AddImportedGoods(const QVariantMap&, QString& goodsNo)

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QVariantMap>
 
+class DocumentLookups;
+class GoodsEntry;
 class LineArithmetic;
 class QCheckBox;
 class QGroupBox;
@@ -96,6 +98,8 @@ public:
     void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
     void IniForm() override;
     LineArithmetic* arithmetic() const { return arithmetic_; }
+    DocumentLookups* lookups() const { return lookups_; }
+    GoodsEntry* goodsEntry() const { return goodsEntry_; }
 
 public slots:
     void bAddExecute() override;
@@ -130,4 +134,6 @@ private:
     QSet<QString> headerNameFields_;
     QStringList buttonFields_;
     LineArithmetic* arithmetic_ = nullptr;
+    DocumentLookups* lookups_ = nullptr;
+    GoodsEntry* goodsEntry_ = nullptr;
 };
