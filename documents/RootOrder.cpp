@@ -118,7 +118,13 @@ TfrmRootOrder::TfrmRootOrder(const QString& name, QWidget* parent) : TfrmRootMDI
     SetsuiToolar(3);
 }
 
-TfrmRootOrder::~TfrmRootOrder() = default;
+TfrmRootOrder::~TfrmRootOrder()
+{
+    // The data sets and the model die with the window's children, after this: their
+    // last signals must not reach a half-destroyed window.
+    for (QObject* o : std::initializer_list<QObject*>{dtsMain, dtsDetail, dsDetail})
+        disconnect(o, nullptr, this, nullptr);
+}
 
 // ---------------------------------------------------------------- window
 
@@ -668,7 +674,17 @@ void TfrmRootOrder::DropBlankLines()
 void TfrmRootOrder::PadBlankLines()
 {
     if (dtsDetail->isActive())
-        FillBlankRows(*dtsDetail, kDocumentBlankLines);
+        AppendBlankLines(*dtsDetail, kDocumentBlankLines);
+}
+
+void AppendBlankLines(DataSet& lines, int rowCount)
+{
+    // One append per line: the lines' insert handler numbers each blank line once.
+    while (lines.recordCount() < rowCount) {
+        lines.append();
+        lines.post();
+    }
+    lines.first();
 }
 
 void TfrmRootOrder::SortLinesByMarks()
@@ -738,7 +754,7 @@ void TfrmRootOrder::NewBill()
         dtsDetail->cancel();
         dtsDetail->setSort({});
         ClearDataSet(*dtsDetail);
-        FillBlankRows(*dtsDetail, kDocumentBlankLines);
+        AppendBlankLines(*dtsDetail, kDocumentBlankLines);
     }
     intEdit = 1;
     SetsuiToolar(1);
@@ -772,7 +788,12 @@ void TfrmRootOrder::SetHeaderTotals()
     for (const QString& f : slstFieldNames.mid(1)) {
         if (!dtsMain->hasField(f) || !dtsDetail->hasField(f))
             continue;
-        dtsMain->setValue(f, QVariant::fromValue(dsDetail->footerSum(f)));
+        // Summed from the rows themselves: the grid's sums wait while its controls are held.
+        const int field = dtsDetail->fieldIndex(f);
+        Decimal sum;
+        for (int r = 0; r < dtsDetail->recordCount(); ++r)
+            sum += Decimal::fromVariant(dtsDetail->valueAt(r, field));
+        dtsMain->setValue(f, QVariant::fromValue(sum));
     }
     if (dtsMain->hasField(QStringLiteral("RecordCount")) && dtsDetail->isActive()) {
         int count = 0;
@@ -894,20 +915,20 @@ QString TfrmRootOrder::LogLine(const QString& verb, bool ok, const QString& numb
                          + (ok ? RootOrderT("完毕") : RootOrderT("失败"));
     const QString no = RootOrderT("单据编号");
     const QString reason = RootOrderT("出错原因");
-    if (verb == QLatin1String("审核") || verb == QLatin1String("冲红")) {
+    if (verb == QStringLiteral("审核") || verb == QStringLiteral("冲红")) {
         if (ok)
             return head + QStringLiteral(". ") + no + QStringLiteral(": (") + number + QStringLiteral(")");
         return head + QStringLiteral(". ") + no + QStringLiteral(": (") + number
-               + (verb == QLatin1String("审核") ? QStringLiteral("). ") : QStringLiteral(").")) + reason
+               + (verb == QStringLiteral("审核") ? QStringLiteral("). ") : QStringLiteral(").")) + reason
                + QStringLiteral(":") + error;
     }
-    if (verb == QLatin1String("反审核")) {
+    if (verb == QStringLiteral("反审核")) {
         if (ok)
             return head + QStringLiteral(". ") + no + QStringLiteral(":(") + number + QStringLiteral(")");
         return head + QStringLiteral(",") + no + QStringLiteral(":(") + number + QStringLiteral(").")
                + RootOrderT("原因") + QStringLiteral(":") + error;
     }
-    if (verb == QLatin1String("删除")) {
+    if (verb == QStringLiteral("删除")) {
         if (ok)
             return head + QStringLiteral(".") + no + QStringLiteral(":(") + number + QStringLiteral(")");
         return head + QStringLiteral("！") + no + QStringLiteral(":") + QStringLiteral("(") + number
@@ -1090,7 +1111,7 @@ void TfrmRootOrder::bCopyExecute()
             }
             dtsDetail->post();
         }
-        FillBlankRows(*dtsDetail, kDocumentBlankLines);
+        AppendBlankLines(*dtsDetail, kDocumentBlankLines);
     }
     loadControls();
     UpdateRecordCount();

@@ -203,3 +203,5 @@ private:
 
 // Number of blank lines a document in entry offers.
 constexpr int kDocumentBlankLines = 30;
+// Appends blank lines (each posted) until the lines hold rowCount rows; then the first.
+void AppendBlankLines(DataSet& lines, int rowCount);

@@ -269,7 +269,7 @@ void TfrmRootOrderBill::dtsDetailAfterOpen()
     }
     NQGoods->setVisible(has("GoodsCode"));
     intSeria = has("SerialNo") ? MaxIntInDataSet(*dtsDetail, QStringLiteral("SerialNo")) : 0;
-    FillBlankRows(*dtsDetail, kDocumentBlankLines);
+    AppendBlankLines(*dtsDetail, kDocumentBlankLines);
     if (has("Unit"))
         bindLineHandler(QStringLiteral("Unit"), LineHandler::Unit);
     HookDetailEvents();
@@ -592,14 +592,12 @@ void TfrmRootOrderBill::dbgDetailDblClick()
         dtsDetail->edit();
         dtsDetail->setValue(field, QVariant());
     };
-    if (field == QLatin1String("GoodsCode")) {
+    // The server gives column names in its own letter case: names compare without it.
+    auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("GoodsCode") || is("Unit") || is("ExpenseName") || is("OutRePayCode") || is("InRePayCode")) {
         if (!columnReadOnly(field))
             clear();
-    } else if (field == QLatin1String("Unit") || field == QLatin1String("ExpenseName")
-               || field == QLatin1String("OutRePayCode") || field == QLatin1String("InRePayCode")) {
-        if (!columnReadOnly(field))
-            clear();
-    } else if (field == QLatin1String("StoreName")) {
+    } else if (is("StoreName")) {
         if (dtsDetail->hasField(QStringLiteral("GoodsCode")) && !columnReadOnly(QStringLiteral("GoodsCode")))
             clear();
     }
