@@ -1,0 +1,746 @@
+#include "RootOrderBill.h"
+
+#include "DataRoutines.h"
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "DataSetRoutines.h"
+#include "DbError.h"
+#include "DmBrim.h"
+#include "DocumentLookups.h"
+#include "GoodsEntry.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "Language.h"
+#include "LanguageDataSet.h"
+#include "MessageBox.h"
+#include "SelectUnit.h"
+#include "documents/LineArithmetic.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString RootOrderBillT(const char* chinese)
+{
+    return TranslateText(QString::fromUtf8(chinese));
+}
+
+const QString kRootOrderBillRefusal = QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系");
+
+QIcon RootOrderBillEllipsisIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::black);
+    for (int x : {3, 7, 11})
+        p.drawEllipse(QPoint(x, 11), 1, 1);
+    return QIcon(pm);
+}
+
+// The editor of a lookup column carries an ellipsis button: it closes the editor and
+// runs the column's button handler.
+class TRootOrderBillButtonDelegate : public TBrimGridDelegate {
+public:
+    TRootOrderBillButtonDelegate(TBrimGrid* grid, TfrmRootOrderBill* window)
+        : TBrimGridDelegate(grid), window_(window)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = TBrimGridDelegate::createEditor(parent, option, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        auto* model = qobject_cast<DataSetModel*>(window_->dbgDetail->sourceModel());
+        if (!line || !model || !model->dataSet())
+            return editor;
+        const QString field = model->dataSet()->fieldDef(index.column()).name;
+        QAction* button = line->addAction(RootOrderBillEllipsisIcon(), QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("ellipsis"));
+        auto* self = const_cast<TRootOrderBillButtonDelegate*>(this);
+        QPointer<TfrmRootOrderBill> window = window_;
+        connect(button, &QAction::triggered, self, [self, line, window, field] {
+            emit self->closeEditor(line, QAbstractItemDelegate::NoHint);
+            if (window)
+                QMetaObject::invokeMethod(window, [window, field] { window->dbgDetailEditButtonClick(field); },
+                                          Qt::QueuedConnection);
+        });
+        return editor;
+    }
+
+private:
+    TfrmRootOrderBill* window_;
+};
+
+} // namespace
+
+TfrmRootOrderBill::TfrmRootOrderBill(const QString& name, QWidget* parent) : TfrmRootOrder(name, parent)
+{
+    // The bar-code box sits between the lines and their record count.
+    pnlBarcodeInput = new QWidget(pnlSum);
+    pnlBarcodeInput->setObjectName(QStringLiteral("pnlBarcodeInput"));
+    auto* bar = new QHBoxLayout(pnlBarcodeInput);
+    bar->setContentsMargins(0, 0, 0, 0);
+    lblBarcode = new QLabel(QStringLiteral("Barcode:"), pnlBarcodeInput);
+    lblBarcode->setObjectName(QStringLiteral("lblBarcode"));
+    suiEdtBarcode = new QLineEdit(pnlBarcodeInput);
+    suiEdtBarcode->setObjectName(QStringLiteral("suiEdtBarcode"));
+    lblBarcodeQty = new QLabel(QStringLiteral("Qty:"), pnlBarcodeInput);
+    lblBarcodeQty->setObjectName(QStringLiteral("lblBarcodeQty"));
+    suiEdtBarcodeQty = new QLineEdit(QStringLiteral("1"), pnlBarcodeInput);
+    suiEdtBarcodeQty->setObjectName(QStringLiteral("suiEdtBarcodeQty"));
+    suiEdtBarcodeQty->setMaximumWidth(60);
+    bar->addWidget(lblBarcode);
+    bar->addWidget(suiEdtBarcode);
+    bar->addWidget(lblBarcodeQty);
+    bar->addWidget(suiEdtBarcodeQty);
+    if (auto* sumLayout = qobject_cast<QHBoxLayout*>(pnlSum->layout()))
+        sumLayout->addWidget(pnlBarcodeInput);
+    connect(suiEdtBarcode, &QLineEdit::returnPressed, this, [this] { AddGoodsByBarcode(); });
+
+    NQGoods = new QAction(QStringLiteral("查找商品"), this);
+    NQGoods->setObjectName(QStringLiteral("NQGoods"));
+    NQGoods->setVisible(false);
+    suiDetailMenu->insertAction(btSaveDesk, NQGoods);
+    connect(NQGoods, &QAction::triggered, this, [this] { NQGoodsClick(); });
+
+    bOtherA->setText(QStringLiteral("导入"));
+    connect(bOtherA, &TBrimAction::execute, this, [this] { btAAClick(); });
+
+    connect(dtsDetail, &DataSet::fieldChanged, this, &TfrmRootOrderBill::lineFieldChanged);
+    connect(dtsMain, &DataSet::fieldChanged, this, &TfrmRootOrderBill::masterFieldChanged);
+    connect(dbgDetail, &QAbstractItemView::doubleClicked, this, [this] { dbgDetailDblClick(); });
+
+    // The lookups and the goods entry run through this window's virtual operations, so
+    // that a document window's own SelectClient, FillGoodsLine or AfterFillGoodsLine
+    // takes part on every road.
+    lookups_ = new DocumentLookups(this, *dtsMain, *dtsDetail, kind_, this);
+    const QList<QPair<int, void (TfrmRootOrderBill::*)()>> roads{
+        {DocumentLookups::Supplier, &TfrmRootOrderBill::SelectSupplier},
+        {DocumentLookups::Client, &TfrmRootOrderBill::SelectClient},
+        {DocumentLookups::Store, &TfrmRootOrderBill::SelectStore},
+        {DocumentLookups::Account, &TfrmRootOrderBill::SelectRePayType},
+        {DocumentLookups::Department, &TfrmRootOrderBill::SelectDepartment},
+        {DocumentLookups::Salesman, &TfrmRootOrderBill::SelectSalesman},
+        {DocumentLookups::OutStore, &TfrmRootOrderBill::SelectOutStore},
+        {DocumentLookups::InStore, &TfrmRootOrderBill::SelectInStore},
+        {DocumentLookups::Employee, &TfrmRootOrderBill::SelectEmployee}};
+    for (const auto& [tag, routine] : roads)
+        lookups_->setLookupOverride(tag, [this, routine = routine] { (this->*routine)(); });
+    goodsEntry_ = new GoodsEntry(this, *dtsMain, *dtsDetail, kind_, this);
+    goodsEntry_->setGrid(dbgDetail);
+    goodsEntry_->setBarcodeBox(suiEdtBarcode, suiEdtBarcodeQty);
+    goodsEntry_->editing = [this] { return bSave->isEnabled(); };
+    goodsEntry_->fillGoodsLineOverride = [this](DataSet& goods, const QString& barcode) {
+        return FillGoodsLine(goods, barcode);
+    };
+    goodsEntry_->afterFillGoodsLine = [this] { AfterFillGoodsLine(); };
+}
+
+TfrmRootOrderBill::~TfrmRootOrderBill() = default;
+
+// ---------------------------------------------------------------- set-up
+
+void TfrmRootOrderBill::IniForm()
+{
+    TfrmRootOrder::IniForm();
+    // The document's controls exist now: the tagged ones get their lookups.
+    lookups_->setKind(kind_);
+    goodsEntry_->setKind(kind_);
+    lookups_->bindControls();
+    if (OpNoViewRight)
+        return;
+    if (auto* box = findChild<QCheckBox*>(QStringLiteral("chkSelectStore")))
+        connect(box, &QCheckBox::clicked, this, &TfrmRootOrderBill::ClearGoodsClick, Qt::UniqueConnection);
+    if (auto* box = findChild<QCheckBox*>(QStringLiteral("chkSelectPay")))
+        connect(box, &QCheckBox::clicked, this, &TfrmRootOrderBill::PrepayClick, Qt::UniqueConnection);
+    if (auto* box = findChild<QCheckBox*>(QStringLiteral("chkSelectPayNStore")))
+        connect(box, &QCheckBox::clicked, this, &TfrmRootOrderBill::SettleAllClick, Qt::UniqueConnection);
+    if (auto* group = findChild<QWidget*>(QStringLiteral("grbSelectType")))
+        group->setEnabled(false);
+    if (auto* box = findChild<QCheckBox*>(QStringLiteral("chkCollateMoney"))) {
+        box->setEnabled(false);
+        connect(box, &QCheckBox::clicked, this, &TfrmRootOrderBill::CollateMoneyClick, Qt::UniqueConnection);
+    }
+}
+
+void TfrmRootOrderBill::initDbGrid(TBrimGrid* grid, const QString& dataNo)
+{
+    grid->setFrozenColumns(0);
+    TfrmRootOrder::initDbGrid(grid, dataNo);
+    if (grid == dbgDetail) {
+        buttonFields_.clear();
+        const bool goodsEditable = dtsDetail->hasField(QStringLiteral("GoodsCode")) && !columnReadOnly(QStringLiteral("GoodsCode"));
+        const QList<QPair<QString, LineHandler>> lookups{{QStringLiteral("GoodsCode"), LineHandler::Goods},
+                                                         {QStringLiteral("Unit"), LineHandler::Unit},
+                                                         {QStringLiteral("StoreName"), LineHandler::Store},
+                                                         {QStringLiteral("ExpenseName"), LineHandler::Expense},
+                                                         {QStringLiteral("InRePayCode"), LineHandler::Account},
+                                                         {QStringLiteral("OutRePayCode"), LineHandler::Account}};
+        for (const auto& [field, handler] : lookups) {
+            if (!dtsDetail->hasField(field) || grid->columnIndexOf(field) < 0 || columnReadOnly(field))
+                continue;
+            // The line store is chosen only on goods lines that can be edited.
+            if (handler == LineHandler::Store && !goodsEditable)
+                continue;
+            buttonFields_ << field;
+            bindLineHandler(field, handler);
+        }
+    }
+    if (grid->columnCountDefined() > 2)
+        grid->setFrozenColumns(2);
+    if (grid != dbgDetail)
+        return;
+    for (const QString& field : buttonFields_) {
+        const int column = dtsDetail->fieldIndex(field);
+        auto* delegate = new TRootOrderBillButtonDelegate(grid, this);
+        grid->setItemDelegateForColumn(column, delegate);
+        if (grid->frozenView())
+            grid->frozenView()->setItemDelegateForColumn(column, delegate);
+    }
+}
+
+bool TfrmRootOrderBill::columnReadOnly(const QString& field) const
+{
+    const int i = dbgDetail->columnIndexOf(field);
+    return i < 0 || dbgDetail->columns().at(i).readOnly;
+}
+
+// ---------------------------------------------------------------- data-set handlers
+
+void TfrmRootOrderBill::dtsMainAfterOpen()
+{
+    TfrmRootOrder::dtsMainAfterOpen();
+    lookups_->masterOpened();
+    headerNameFields_.clear();
+    for (const char* f : {"SupplierName", "ClientName", "RePayName", "StoreName", "OutStoreName", "InStoreName",
+                          "DepartmentName", "EmployeeName"})
+        if (dtsMain->hasField(QLatin1String(f)))
+            headerNameFields_.insert(QString::fromLatin1(f).toLower());
+    QStringList translated;
+    for (const char* f : {"AccSubjectName", "RePayName"})
+        if (dtsMain->hasField(QLatin1String(f)))
+            translated << QLatin1String(f);
+    if (!translated.isEmpty() && !dtsMain->isEmpty()) {
+        FieldSignalHold hold(*dtsMain);
+        TranslateFieldValues(*dtsMain, translated.join(QLatin1Char(',')));
+        loadControls();
+    }
+}
+
+void TfrmRootOrderBill::dtsMainAfterInsert()
+{
+    if (dtsMain->hasField(QStringLiteral("SettleTypeFlag"))) {
+        FieldSignalHold hold(*dtsMain);
+        dtsMain->setValue(QStringLiteral("SettleTypeFlag"), 0);
+    }
+}
+
+void TfrmRootOrderBill::dtsDetailAfterOpen()
+{
+    lookups_->setKind(kind_);
+    goodsEntry_->setKind(kind_);
+    lineHandlers_.clear();
+    auto has = [this](const char* f) { return dtsDetail->hasField(QLatin1String(f)); };
+    if (has("GoodsName"))
+        bindLineHandler(QStringLiteral("GoodsName"), LineHandler::Goods);
+    if (has("GoodsCode"))
+        bindLineHandler(QStringLiteral("GoodsCode"), LineHandler::Goods);
+    if (has("StoreName"))
+        bindLineHandler(QStringLiteral("StoreName"), LineHandler::Store);
+    if (has("ExpenseName"))
+        bindLineHandler(QStringLiteral("ExpenseName"), LineHandler::Expense);
+    if (has("OutRePayCode") && has("InRePayCode")) {
+        bindLineHandler(QStringLiteral("OutRePayCode"), LineHandler::Account);
+        bindLineHandler(QStringLiteral("InRePayCode"), LineHandler::Account);
+    }
+    if (has("NowCollated") && has("Adjust")) {
+        bindLineHandler(QStringLiteral("NowCollated"), LineHandler::Settle);
+        bindLineHandler(QStringLiteral("Adjust"), LineHandler::Settle);
+    }
+    NQGoods->setVisible(has("GoodsCode"));
+    intSeria = has("SerialNo") ? MaxIntInDataSet(*dtsDetail, QStringLiteral("SerialNo")) : 0;
+    AppendBlankLines(*dtsDetail, kDocumentBlankLines);
+    if (has("Unit"))
+        bindLineHandler(QStringLiteral("Unit"), LineHandler::Unit);
+    HookDetailEvents();
+}
+
+void TfrmRootOrderBill::dtsDetailAfterInsert()
+{
+    ++intSeria;
+    if (dtsDetail->hasField(QStringLiteral("SerialNo"))) {
+        FieldSignalHold hold(*dtsDetail);
+        dtsDetail->setValue(QStringLiteral("SerialNo"), intSeria);
+    }
+}
+
+void TfrmRootOrderBill::dtsDetailAfterPost() { LinesAfterPost(); }
+
+void TfrmRootOrderBill::LinesAfterPost() {}
+
+// ---------------------------------------------------------------- line handlers
+
+void TfrmRootOrderBill::bindLineHandler(const QString& field, LineHandler handler)
+{
+    lineHandlers_.insert(field.toLower(), handler);
+}
+
+void TfrmRootOrderBill::unbindLineHandler(const QString& field) { lineHandlers_.remove(field.toLower()); }
+
+void TfrmRootOrderBill::lineFieldChanged(int field)
+{
+    if (dtsDetail->fieldSignalsHeld())
+        return;
+    const QString name = dtsDetail->fieldDef(field).name;
+    const auto it = lineHandlers_.constFind(name.toLower());
+    if (it == lineHandlers_.constEnd())
+        return;
+    switch (it.value()) {
+    case LineHandler::Goods:
+        GoodsFieldChange(name);
+        break;
+    case LineHandler::Store:
+        LineStoreChange(name);
+        break;
+    case LineHandler::Expense:
+        LineExpenseChange(name);
+        break;
+    case LineHandler::Account:
+        LineAccountChange(name);
+        break;
+    case LineHandler::Settle:
+        SettleLineChange(name);
+        break;
+    case LineHandler::Unit:
+        DetailUnitChange(name);
+        break;
+    case LineHandler::Value:
+        DetailValueChange(name);
+        break;
+    case LineHandler::Tax:
+        DetailTaxChange(name);
+        break;
+    }
+}
+
+void TfrmRootOrderBill::masterFieldChanged(int field)
+{
+    if (dtsMain->fieldSignalsHeld())
+        return;
+    const QString name = dtsMain->fieldDef(field).name;
+    if (headerNameFields_.contains(name.toLower()))
+        HeaderNameChange(name);
+}
+
+void TfrmRootOrderBill::HookDetailEvents()
+{
+    if (!arithmetic_)
+        arithmetic_ = new LineArithmetic(*dtsDetail, DMFM->PADOConnetion1,
+                                         kind_ ? kind_->lineRules() : LineRules{}, this);
+    const bool values = !kind_ || kind_->lineRules().valueHandlers;
+    if (values) {
+        for (const char* f : {"Quantity", "OrigPrice", "UnitQuantity", "UnitPrice", "Price", "Discount", "BuyAmount",
+                              "SaleAmount", "Amount"})
+            if (dtsDetail->hasField(QLatin1String(f)))
+                bindLineHandler(QLatin1String(f), LineHandler::Value);
+        for (const char* f : {"TaxRate", "TaxAmount"})
+            if (dtsDetail->hasField(QLatin1String(f)))
+                bindLineHandler(QLatin1String(f), LineHandler::Tax);
+    }
+}
+
+void TfrmRootOrderBill::showLineMessage(int kind, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (kind == int(LineMessage::Kind::Error))
+        ShowErrorBox(text);
+    else
+        ShowInfoBox(text);
+}
+
+void TfrmRootOrderBill::DetailUnitChange(const QString& field)
+{
+    Q_UNUSED(field);
+    if (!arithmetic_)
+        return;
+    // The operator chooses among the goods' units; closing keeps the unit as it is.
+    ChooseLineUnit(*dtsDetail, DMFM->PADOConnetion1, this);
+    const LineMessage m = arithmetic_->unitChanged();
+    showLineMessage(int(m.kind), m.text);
+}
+
+void TfrmRootOrderBill::DetailValueChange(const QString& field)
+{
+    if (!arithmetic_)
+        return;
+    const LineMessage m = arithmetic_->valueChanged(field);
+    showLineMessage(int(m.kind), m.text);
+}
+
+void TfrmRootOrderBill::DetailTaxChange(const QString& field)
+{
+    if (!arithmetic_)
+        return;
+    const LineMessage m = arithmetic_->taxChanged(field);
+    showLineMessage(int(m.kind), m.text);
+}
+
+void TfrmRootOrderBill::SettleLineChange(const QString& field)
+{
+    if (!arithmetic_)
+        return;
+    const LineMessage m = arithmetic_->settleChanged(field);
+    showLineMessage(int(m.kind), m.text);
+}
+
+// ---------------------------------------------------------------- lookups and goods entry
+
+void TfrmRootOrderBill::SelectClient() { lookups_->runLookup(DocumentLookups::Client); }
+void TfrmRootOrderBill::SelectSupplier() { lookups_->runLookup(DocumentLookups::Supplier); }
+void TfrmRootOrderBill::SelectStore() { lookups_->runLookup(DocumentLookups::Store); }
+void TfrmRootOrderBill::SelectRePayType() { lookups_->runLookup(DocumentLookups::Account); }
+void TfrmRootOrderBill::SelectDepartment() { lookups_->runLookup(DocumentLookups::Department); }
+void TfrmRootOrderBill::SelectSalesman() { lookups_->runLookup(DocumentLookups::Salesman); }
+void TfrmRootOrderBill::SelectOutStore() { lookups_->runLookup(DocumentLookups::OutStore); }
+void TfrmRootOrderBill::SelectInStore() { lookups_->runLookup(DocumentLookups::InStore); }
+void TfrmRootOrderBill::SelectEmployee() { lookups_->runLookup(DocumentLookups::Employee); }
+void TfrmRootOrderBill::HeaderNameChange(const QString& field) { lookups_->nameFieldChanged(field); }
+void TfrmRootOrderBill::GoodsFieldChange(const QString& field) { goodsEntry_->goodsFieldChange(field); }
+int TfrmRootOrderBill::FillGoodsLine(DataSet& goods, const QString& barcode)
+{
+    return goodsEntry_->fillGoodsLine(goods, barcode);
+}
+void TfrmRootOrderBill::AfterFillGoodsLine() {}
+void TfrmRootOrderBill::AddGoodsByBarcode() { goodsEntry_->scanBarcode(); }
+void TfrmRootOrderBill::GoodsPicked(DataSet& picked)
+{
+    // Each goods fills a line of its own; an empty line follows the last.
+    for (int r = 0; r < picked.recordCount(); ++r) {
+        picked.setRecNo(r);
+        goodsEntry_->goodsPickedRow(picked, r == picked.recordCount() - 1);
+    }
+}
+void TfrmRootOrderBill::SetLineStore(const QString& storeNo, const QString& storeName)
+{
+    if (!dtsDetail->hasField(QStringLiteral("StoreNo")) || !dtsDetail->hasField(QStringLiteral("StoreName")))
+        return;
+    FieldSignalHold hold(*dtsDetail);
+    if (dtsDetail->state() == DataSet::State::Browse)
+        dtsDetail->edit();
+    dtsDetail->setValue(QStringLiteral("StoreNo"), storeNo);
+    dtsDetail->setValue(QStringLiteral("StoreName"), storeName);
+}
+void TfrmRootOrderBill::ClearLineGoods() { goodsEntry_->clearLineGoods(); }
+void TfrmRootOrderBill::LineStoreChange(const QString&) { lookups_->lineStoreChange(); }
+void TfrmRootOrderBill::LineExpenseChange(const QString& field) { lookups_->lineExpenseChange(field); }
+void TfrmRootOrderBill::LineAccountChange(const QString& field) { lookups_->lineAccountChange(field); }
+void TfrmRootOrderBill::NQGoodsClick() {}
+void TfrmRootOrderBill::ImportLineValues(const QVariantMap&, DataSet&) {}
+bool TfrmRootOrderBill::AddImportedGoods(const QVariantMap&, QString& goodsNo)
+{
+    goodsNo.clear();
+    return false;
+}
+
+void TfrmRootOrderBill::btAAClick()
+{
+    if (!bSave->isEnabled() || intEdit != 1) {
+        ShowInfoBox(RootOrderBillT("单据不是新增单据，不能导入单据"));
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- add and edit
+
+void TfrmRootOrderBill::bAddExecute()
+{
+    intSeria = 0;
+    TfrmRootOrder::bAddExecute();
+    if (!dtsMain->isActive())
+        return;
+    dtsMain->edit();
+    if (!strJBBillName.isEmpty() && GGetBillType != 2) {
+        QString number;
+        try {
+            NewBillNo(strJBBillName, 0, number);
+        } catch (const DbError&) {
+            number.clear();   // said below, like a counter that gives no number
+        }
+        if (number.isEmpty())
+            ShowErrorBox(RootOrderBillT("取单号") + RootOrderBillT("失败") + QStringLiteral("！"));
+        if (dtsMain->hasField(QStringLiteral("OrderNo")))
+            setMasterField(QStringLiteral("OrderNo"), number.isEmpty() ? QVariant() : QVariant(number));
+    }
+    if (dtsMain->hasField(QStringLiteral("OrderDate")))
+        setMasterField(QStringLiteral("OrderDate"), GetServerTime());
+    if (dtsMain->hasField(QStringLiteral("Operator")))
+        setMasterField(QStringLiteral("Operator"), GOperatorName);
+    for (const char* name : {"grbSelectType", "chkCollateMoney"})
+        if (QWidget* w = findChild<QWidget*>(QLatin1String(name)))
+            w->setEnabled(true);
+    loadControls();
+}
+
+void TfrmRootOrderBill::bEditExecute()
+{
+    TfrmRootOrder::bEditExecute();
+    if (toolbarKind() != 2)
+        return;
+    for (const char* name : {"grbSelectType", "chkCollateMoney"})
+        if (QWidget* w = findChild<QWidget*>(QLatin1String(name)))
+            w->setEnabled(true);
+}
+
+void TfrmRootOrderBill::setMasterField(const QString& field, const QVariant& value)
+{
+    if (!dtsMain->isActive() || !dtsMain->hasField(field))
+        return;
+    if (dtsMain->state() == DataSet::State::Browse)
+        dtsMain->edit();
+    dtsMain->setValue(field, value);
+}
+
+// ---------------------------------------------------------------- grid buttons, double click
+
+QString TfrmRootOrderBill::currentLineField()
+{
+    const QModelIndex index = dbgDetail->currentIndex();
+    if (!index.isValid() || !dtsDetail->isActive())
+        return {};
+    const QModelIndex source = dbgDetail->proxy()->mapToSource(index);
+    if (!source.isValid() || source.column() >= dtsDetail->fieldCount())
+        return {};
+    if (source.row() != dtsDetail->recNo())
+        dtsDetail->setRecNo(source.row());
+    return dtsDetail->fieldDef(source.column()).name;
+}
+
+void TfrmRootOrderBill::ClearLineUnit()
+{
+    if (dbgDetail->isReadOnly() || !dtsDetail->hasField(QStringLiteral("Unit")))
+        return;
+    dtsDetail->edit();
+    dtsDetail->setValue(QStringLiteral("Unit"), QVariant());
+}
+
+void TfrmRootOrderBill::ClearLineStore()
+{
+    if (dbgDetail->isReadOnly() || !dtsDetail->hasField(QStringLiteral("StoreName")))
+        return;
+    dtsDetail->edit();
+    dtsDetail->setValue(QStringLiteral("StoreName"), QVariant());
+}
+
+void TfrmRootOrderBill::ClearLineExpense()
+{
+    if (dbgDetail->isReadOnly() || !dtsDetail->hasField(QStringLiteral("ExpenseName")))
+        return;
+    bindLineHandler(QStringLiteral("ExpenseName"), LineHandler::Expense);
+    dtsDetail->edit();
+    dtsDetail->setValue(QStringLiteral("ExpenseName"), QVariant());
+}
+
+void TfrmRootOrderBill::DBGridEditButtonClick(const QString& field)
+{
+    if (dbgDetail->isReadOnly()) {
+        ShowInfoBox(RootOrderBillT("单据不在编辑状态"));
+        return;
+    }
+    if (!dtsDetail->hasField(field))
+        return;
+    dtsDetail->edit();
+    dtsDetail->setValue(field, QVariant());
+}
+
+void TfrmRootOrderBill::dbgDetailEditButtonClick(const QString& field)
+{
+    currentLineField();
+    const QString lower = field.toLower();
+    if (lower == QLatin1String("goodscode"))
+        ClearLineGoods();
+    else if (lower == QLatin1String("unit"))
+        ClearLineUnit();
+    else if (lower == QLatin1String("storename")) {
+        // Either spelling of the column opens the line store while a document is entered.
+        if (intEdit == 1 || intEdit == 2)
+            ClearLineStore();
+    } else if (lower == QLatin1String("expensename"))
+        ClearLineExpense();
+    else if (lower == QLatin1String("inrepaycode") || lower == QLatin1String("outrepaycode"))
+        DBGridEditButtonClick(field);
+}
+
+void TfrmRootOrderBill::dbgDetailDblClick()
+{
+    if (dbgDetail->isReadOnly())
+        return;
+    const QString field = currentLineField();
+    if (field.isEmpty())
+        return;
+    auto clear = [this, &field] {
+        dtsDetail->edit();
+        dtsDetail->setValue(field, QVariant());
+    };
+    // The server gives column names in its own letter case: names compare without it.
+    auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("GoodsCode") || is("Unit") || is("ExpenseName") || is("OutRePayCode") || is("InRePayCode")) {
+        if (!columnReadOnly(field))
+            clear();
+    } else if (is("StoreName")) {
+        if (dtsDetail->hasField(QStringLiteral("GoodsCode")) && !columnReadOnly(QStringLiteral("GoodsCode")))
+            clear();
+    }
+}
+
+// ---------------------------------------------------------------- settlement choice
+
+bool TfrmRootOrderBill::refuseWithoutRight(const QString& right, QCheckBox* box, bool checked)
+{
+    if (HasRight(GOperatorNo, strModuleNo, right))
+        return false;
+    ShowInfoBox(TranslateText(kRootOrderBillRefusal));
+    if (box) {
+        const QSignalBlocker block(box);
+        box->setChecked(!checked);
+    }
+    return true;
+}
+
+void TfrmRootOrderBill::enableSettleControls(const QStringList& names, bool enabled)
+{
+    for (const QString& n : names)
+        if (QWidget* w = findChild<QWidget*>(n))
+            w->setEnabled(enabled);
+}
+
+void TfrmRootOrderBill::clearPreAmount()
+{
+    if (auto* e = findChild<QLineEdit*>(QStringLiteral("suidbPreAmount"))) {
+        e->clear();
+        const QString field = e->property("dataField").toString();
+        if (!field.isEmpty() && dtsMain->isActive() && dtsMain->hasField(field))
+            setMasterField(field, QVariant());
+    }
+}
+
+namespace {
+const QStringList kRootOrderBillAccountControls{QStringLiteral("lblRePayType"), QStringLiteral("suidbRePayType"),
+                                                QStringLiteral("btSelectRePay")};
+const QStringList kRootOrderBillPreControls{QStringLiteral("lblPreAmount"), QStringLiteral("suidbPreAmount")};
+} // namespace
+
+void TfrmRootOrderBill::SettleAllClick(bool checked)
+{
+    auto* box = findChild<QCheckBox*>(QStringLiteral("chkSelectPayNStore"));
+    if (refuseWithoutRight(QStringLiteral("bGoodsNMoney"), box, checked))
+        return;
+    const bool flagged = dtsMain->isActive() && dtsMain->hasField(QStringLiteral("SettleTypeFlag"));
+    if (checked) {
+        for (const char* other : {"chkSelectPay", "chkSelectStore"})
+            if (auto* o = findChild<QCheckBox*>(QLatin1String(other)))
+                o->setChecked(false);
+        enableSettleControls(kRootOrderBillAccountControls, true);
+        clearPreAmount();
+        enableSettleControls(kRootOrderBillPreControls, false);
+        if (flagged)
+            setMasterField(QStringLiteral("SettleTypeFlag"), 3);
+    } else {
+        enableSettleControls(kRootOrderBillAccountControls, false);
+        if (flagged) {
+            setMasterField(QStringLiteral("RePayType"), QVariant());
+            setMasterField(QStringLiteral("RePayName"), QVariant());
+            setMasterField(QStringLiteral("SettleTypeFlag"), 0);
+        }
+    }
+}
+
+void TfrmRootOrderBill::PrepayClick(bool checked)
+{
+    auto* box = findChild<QCheckBox*>(QStringLiteral("chkSelectPay"));
+    if (refuseWithoutRight(QStringLiteral("bMoney"), box, checked))
+        return;
+    const bool flagged = dtsMain->isActive() && dtsMain->hasField(QStringLiteral("SettleTypeFlag"));
+    if (checked) {
+        for (const char* other : {"chkSelectPayNStore", "chkSelectStore"})
+            if (auto* o = findChild<QCheckBox*>(QLatin1String(other)))
+                o->setChecked(false);
+        enableSettleControls(kRootOrderBillPreControls, true);
+        clearPreAmount();
+        enableSettleControls(kRootOrderBillAccountControls, true);
+        if (flagged)
+            setMasterField(QStringLiteral("SettleTypeFlag"), 2);
+    } else {
+        enableSettleControls(kRootOrderBillPreControls, false);
+        enableSettleControls(kRootOrderBillAccountControls, false);
+        clearPreAmount();
+        if (flagged) {
+            setMasterField(QStringLiteral("RePayType"), QVariant());
+            setMasterField(QStringLiteral("RePayName"), QVariant());
+            setMasterField(QStringLiteral("SettleTypeFlag"), 0);
+        }
+    }
+}
+
+void TfrmRootOrderBill::ClearGoodsClick(bool checked)
+{
+    auto* box = findChild<QCheckBox*>(QStringLiteral("chkSelectStore"));
+    if (refuseWithoutRight(QStringLiteral("bGoods"), box, checked))
+        return;
+    const bool flagged = dtsMain->isActive() && dtsMain->hasField(QStringLiteral("SettleTypeFlag"));
+    if (checked) {
+        for (const char* other : {"chkSelectPayNStore", "chkSelectPay"})
+            if (auto* o = findChild<QCheckBox*>(QLatin1String(other)))
+                o->setChecked(false);
+        clearPreAmount();
+        enableSettleControls(kRootOrderBillPreControls, false);
+        enableSettleControls(kRootOrderBillAccountControls, false);
+        if (flagged) {
+            setMasterField(QStringLiteral("RePayType"), QVariant());
+            setMasterField(QStringLiteral("RePayName"), QVariant());
+            setMasterField(QStringLiteral("SettleTypeFlag"), 1);
+        }
+    } else if (flagged) {
+        setMasterField(QStringLiteral("SettleTypeFlag"), 0);
+    }
+}
+
+void TfrmRootOrderBill::ShowSettleType(int value)
+{
+    if (!findChild<QWidget*>(QStringLiteral("grbSelectType")))
+        return;
+    const QList<QPair<const char*, int>> boxes{{"chkSelectPayNStore", 3}, {"chkSelectPay", 2}, {"chkSelectStore", 1}};
+    for (const auto& [name, v] : boxes)
+        if (auto* box = findChild<QCheckBox*>(QLatin1String(name))) {
+            const QSignalBlocker block(box);
+            box->setChecked(value == v);
+        }
+}
+
+void TfrmRootOrderBill::CollateMoneyClick(bool checked)
+{
+    auto* box = findChild<QCheckBox*>(QStringLiteral("chkCollateMoney"));
+    if (bSave->isEnabled() && refuseWithoutRight(QStringLiteral("bCollate"), box, checked))
+        return;
+    const bool has = dtsMain->isActive() && dtsMain->hasField(QStringLiteral("CollateType"));
+    enableSettleControls(kRootOrderBillAccountControls, checked);
+    if (!has)
+        return;
+    if (checked) {
+        setMasterField(QStringLiteral("CollateType"), 1);
+    } else {
+        setMasterField(QStringLiteral("RePayType"), QVariant());
+        setMasterField(QStringLiteral("RePayName"), QVariant());
+        setMasterField(QStringLiteral("CollateType"), 0);
+    }
+}

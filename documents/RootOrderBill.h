@@ -1,0 +1,139 @@
+#pragma once
+// TfrmRootOrderBill: the base of the trade, stock, finance and production documents.
+// On top of TfrmRootOrder it numbers the lines, offers 30 blank lines, sets the line
+// grid up (ellipsis buttons on the lookup columns, two frozen columns), fills number,
+// date and operator of a new document, runs the settlement choice of orders and the
+// settle-at-once box, and routes the line fields' changes to the lookups, the goods
+// entry and the line arithmetic of the document's kind.
+//
+// The lookups of header and lines and the goods entry are components of their own
+// (DocumentLookups, GoodsEntry); the slots below are where they are wired in.
+#include "RootOrder.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVariantMap>
+
+class DocumentLookups;
+class GoodsEntry;
+class LineArithmetic;
+class QCheckBox;
+class QGroupBox;
+
+class TfrmRootOrderBill : public TfrmRootOrder {
+    Q_OBJECT
+public:
+    explicit TfrmRootOrderBill(const QString& name, QWidget* parent = nullptr);
+    ~TfrmRootOrderBill() override;
+
+    int intSeria = 0;            // the last line number given
+
+    QWidget* pnlBarcodeInput;
+    QLabel* lblBarcode;
+    QLabel* lblBarcodeQty;
+    QLineEdit* suiEdtBarcode;
+    QLineEdit* suiEdtBarcodeQty;
+    QAction* NQGoods;            // "查找商品" in the line grid's menu
+
+    // ---- virtual operations, in slot order (after TfrmRootOrder's)
+    virtual void HookDetailEvents();
+    virtual void DetailUnitChange(const QString& field);
+    virtual void DetailValueChange(const QString& field);
+    virtual void DetailTaxChange(const QString& field);
+    virtual void SettleLineChange(const QString& field);
+    virtual void SelectClient();
+    // Fills the current line from a goods record (its current row); the line's SerialNo.
+    virtual int FillGoodsLine(DataSet& goods, const QString& barcode);
+    virtual void AfterFillGoodsLine();
+    // Values of one imported sheet row (column title -> value) into the current line.
+    virtual void ImportLineValues(const QVariantMap& sheetRow, DataSet& lines);
+    // Creates the goods of an imported code the goods table lacks; false when none was made.
+    virtual bool AddImportedGoods(const QVariantMap& sheetRow, QString& goodsNo);
+    // A line was posted (the lines' after-post handler).
+    virtual void LinesAfterPost();
+
+    // ---- header lookups by control tag (1 supplier, 2 customer, 3 store, 4 account,
+    // 5 department, 6 salesman, 7 out-store, 8 in-store, 60 employee)
+    virtual void SelectSupplier();
+    virtual void SelectStore();
+    virtual void SelectRePayType();
+    virtual void SelectDepartment();
+    virtual void SelectSalesman();
+    virtual void SelectOutStore();
+    virtual void SelectInStore();
+    virtual void SelectEmployee();
+    // A name field of the header changed (SupplierName, ClientName, RePayName, StoreName,
+    // OutStoreName, InStoreName, DepartmentName, EmployeeName).
+    virtual void HeaderNameChange(const QString& field);
+
+    // ---- goods entry and line lookups
+    virtual void GoodsFieldChange(const QString& field);
+    virtual void AddGoodsByBarcode();
+    // The goods picker chose these goods (its rows, current row first).
+    virtual void GoodsPicked(DataSet& picked);
+    virtual void SetLineStore(const QString& storeNo, const QString& storeName);
+    virtual void ClearLineGoods();
+    virtual void LineStoreChange(const QString& field);
+    virtual void LineExpenseChange(const QString& field);
+    virtual void LineAccountChange(const QString& field);
+    virtual void NQGoodsClick();
+
+    // ---- grid buttons and clearing
+    void ClearLineUnit();
+    void ClearLineStore();
+    void ClearLineExpense();
+    void DBGridEditButtonClick(const QString& field);
+    void dbgDetailEditButtonClick(const QString& field);
+    void dbgDetailDblClick();
+    // Fields of the line grid that got an ellipsis button at the last set-up.
+    QStringList buttonFields() const { return buttonFields_; }
+
+    // ---- settlement choice
+    void SettleAllClick(bool checked);
+    void PrepayClick(bool checked);
+    void ClearGoodsClick(bool checked);
+    void ShowSettleType(int value);
+    void CollateMoneyClick(bool checked);
+
+    void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
+    void IniForm() override;
+    LineArithmetic* arithmetic() const { return arithmetic_; }
+    DocumentLookups* lookups() const { return lookups_; }
+    GoodsEntry* goodsEntry() const { return goodsEntry_; }
+
+public slots:
+    void bAddExecute() override;
+    void bEditExecute() override;
+    virtual void btAAClick();
+
+protected:
+    void dtsMainAfterOpen() override;
+    void dtsMainAfterInsert() override;
+    void dtsDetailAfterOpen() override;
+    void dtsDetailAfterInsert() override;
+    void dtsDetailAfterPost() override;
+
+    // Line handlers bound by field (lower-case name) and the kinds of handler.
+    enum class LineHandler { Goods, Store, Expense, Account, Settle, Unit, Value, Tax };
+    void bindLineHandler(const QString& field, LineHandler handler);
+    void unbindLineHandler(const QString& field);
+    // The line the grid's current cell is on becomes the lines' current row; its field.
+    QString currentLineField();
+    bool columnReadOnly(const QString& field) const;
+    void setMasterField(const QString& field, const QVariant& value);
+    void enableSettleControls(const QStringList& names, bool enabled);
+    void clearPreAmount();
+
+private:
+    void lineFieldChanged(int field);
+    void masterFieldChanged(int field);
+    void showLineMessage(int kind, const QString& text);
+    bool refuseWithoutRight(const QString& right, QCheckBox* box, bool checked);
+
+    QHash<QString, LineHandler> lineHandlers_;
+    QSet<QString> headerNameFields_;
+    QStringList buttonFields_;
+    LineArithmetic* arithmetic_ = nullptr;
+    DocumentLookups* lookups_ = nullptr;
+    GoodsEntry* goodsEntry_ = nullptr;
+};

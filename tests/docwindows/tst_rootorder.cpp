@@ -1,0 +1,983 @@
+// The document window and its commands, on a goods-received test window over a fresh
+// account set: tool-bar states and rights, save, audit, red reversal, un-audit,
+// delete, copy, navigation, print, export and the close question, with their boxes
+// and operation-log lines.
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "DmBrim.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "GridExport.h"
+#include "QtTestMain.h"
+#include "RecordingMessageBoxes.h"
+#include "ReportEngine.h"
+#include "ReportHooks.h"
+#include "ReportOutput.h"
+#include "ReportStore.h"
+#include "ReportTemplate.h"
+#include "RootOrderBill.h"
+#include "SqlUtil.h"
+#include "TemplateFactory.h"
+#include "TestServer.h"
+
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace report;
+
+namespace {
+
+const QString kRootOrderModule = QStringLiteral("frmCKJHOrder");
+
+// Module statements and column rows of the test window (the real purchasing windows
+// bring their own).
+void RootOrderInstallModuleRows(const QSqlDatabase& db)
+{
+    ExecQuery(db, "insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values (?,?,?,?,1)",
+              {QStringLiteral("SQLCKJHCheck"), QStringLiteral("采购入库单"), QStringLiteral("单据"),
+               QStringLiteral("Select * From (Select a.*, s.SupplierName, t.StoreName From CKJHCheck a "
+                              "Left Join JBSupplier s On s.SupplierNo = a.SupplierNo "
+                              "Left Join JBStore t On t.StoreNo = a.StoreNo) a Where %s")});
+    ExecQuery(db, "insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values (?,?,?,?,1)",
+              {QStringLiteral("SQLCKJHCheckeDetail"), QStringLiteral("采购入库单明细"), QStringLiteral("单据"),
+               QStringLiteral("Select * From (Select d.*, g.GoodsCode, g.GoodsName From CKJHCheckDetail d "
+                              "Left Join JBGoods g On g.GoodsNo = d.GoodsNo) a Where %s")});
+    struct Column {
+        const char* data;
+        int serial;
+        const char* field;
+        const char* caption;
+        int width;
+        int visible;
+        int readOnly;
+        int key;
+    };
+    const Column columns[] = {
+        {"SQLCKJHCheck", 1, "OrderNo", "单号", 120, 1, 1, 1},
+        {"SQLCKJHCheck", 2, "OrderDate", "日期", 90, 1, 1, 0},
+        {"SQLCKJHCheck", 3, "SupplierName", "供应商", 120, 1, 1, 0},
+        {"SQLCKJHCheckeDetail", 1, "OrderNo", "单号", 100, 0, 1, 1},
+        {"SQLCKJHCheckeDetail", 2, "GoodsCode", "商品编号", 90, 1, 0, 0},
+        {"SQLCKJHCheckeDetail", 3, "GoodsName", "商品名称", 140, 1, 1, 0},
+        {"SQLCKJHCheckeDetail", 4, "Unit", "单位", 50, 1, 0, 0},
+        {"SQLCKJHCheckeDetail", 5, "Quantity", "数量", 70, 1, 0, 0},
+        {"SQLCKJHCheckeDetail", 6, "Price", "单价", 70, 1, 0, 0},
+        {"SQLCKJHCheckeDetail", 7, "BuyAmount", "金额", 80, 1, 0, 0},
+        {"SQLCKJHCheckeDetail", 8, "TaxRate", "税率", 50, 1, 0, 0},
+        {"SQLCKJHCheckeDetail", 9, "TaxAmount", "税额", 70, 1, 0, 0},
+        {"SQLCKJHCheckeDetail", 10, "Amount", "价税合计", 90, 1, 0, 0},
+        {"SQLCKJHCheckeDetail", 11, "Memo", "备注", 120, 1, 0, 0},
+    };
+    for (const Column& c : columns)
+        ExecQuery(db,
+                  "insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, ReadFlag, "
+                  "FixFlag, KeyFlag, CClientName, ClientWidth, ClientVisibleFlag) values (?,?,?,?,?,?,?,0,?,?,?,?)",
+                  {QString::fromLatin1(c.data), c.serial, QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width,
+                   c.visible, c.readOnly, c.key, QString::fromUtf8(c.caption), c.width, c.visible});
+}
+
+// Goods received whose audit is the plain posting: stock in with cost, the supplier's
+// payable raised.
+class TfrmRootOrderProbe : public TfrmRootOrderBill {
+public:
+    TfrmRootOrderProbe() : TfrmRootOrderBill(kRootOrderModule)
+    {
+        setWindowTitle(QStringLiteral("采购入库单"));
+        lblTitle->setText(QStringLiteral("采购入库单"));
+        setDocumentKind(kRootOrderModule);
+        auto* supplier = new QLineEdit(pnlMainFields);
+        supplier->setObjectName(QStringLiteral("suidbSupplierName"));
+        supplier->setProperty("stamp", true);
+        auto* memo = new QLineEdit(pnlMainFields);
+        memo->setObjectName(QStringLiteral("suidbMemo"));
+        auto* grid = static_cast<QGridLayout*>(pnlMainFields->layout());
+        grid->addWidget(new QLabel(QStringLiteral("供应商"), pnlMainFields), 0, 0);
+        grid->addWidget(supplier, 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("备注"), pnlMainFields), 0, 2);
+        grid->addWidget(memo, 0, 3);
+        bindField(supplier, QStringLiteral("SupplierName"));
+        bindField(memo, QStringLiteral("Memo"));
+    }
+    QString validationRefusal;   // a check that refuses the save with this text
+
+    void ValidateBill(DataSet&, DataSet&, QString& errorText) override
+    {
+        errorText = validationRefusal;
+        if (!errorText.isEmpty())
+            ShowErrorBox(errorText);
+    }
+    void SaveBill(int, QString& errorText) override { errorText = SaveDocument(); }
+    void DeleteBill(const QString& orderNo, int, QString& errorText) override { errorText = DeleteDocument(orderNo); }
+    void AuditBill(DataSet&, DataSet&, QString& errorText) override { errorText = PostDocument(PostingAction::Audit); }
+    void RedBill(DataSet&, DataSet&, QString& errorText) override { errorText = PostDocument(PostingAction::Red); }
+    void UnAuditBill(DataSet&, DataSet&, QString& errorText) override { errorText = PostDocument(PostingAction::UnAudit); }
+};
+
+// A window that derives from the document window directly and overrides nothing.
+class TfrmRootOrderPlain : public TfrmRootOrder {
+public:
+    TfrmRootOrderPlain() : TfrmRootOrder(kRootOrderModule)
+    {
+        setWindowTitle(QStringLiteral("采购入库单"));
+        setDocumentKind(kRootOrderModule);
+    }
+};
+
+struct RootOrderLine {
+    const char* goods;
+    const char* quantity;
+    const char* price;
+};
+
+QStringList RootOrderEnabled(const TfrmRoot& w)
+{
+    QStringList out;
+    for (const char* n : {"bAdd", "bEdit", "bDeleteLine", "bDeleteOrder", "bSave", "bCancel", "bPrint", "bExcel", "bRed",
+                          "bCheck", "bUnCheck", "bCopy", "bQuery", "bQuit", "bFirOrder", "bPreOrder", "bNextOrder", "bLastOrder"})
+        if (w.actionByName(QLatin1String(n))->isEnabled())
+            out << QLatin1String(n);
+    return out;
+}
+
+} // namespace
+
+class TestRootOrder : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void menuOpeningShowsAnEmptyDocumentWithBlankLines();
+    void handedNumberOpensThatDocument();
+    void toolbarFollowsStateAndStamps_data();
+    void toolbarFollowsStateAndStamps();
+    void missingRightAlwaysWins_data();
+    void missingRightAlwaysWins();
+    void addPreviewsNumberDateAndOperator();
+    void addWithNumbersByHandLeavesTheNumberToType();
+    void saveShowsTheSavedDocumentInBrowse();
+    void editSaveReplacesTheLines();
+    void failedSaveKeepsTypedDataAndState_data();
+    void failedSaveKeepsTypedDataAndState();
+    void auditPostsAndRefusesAgain();
+    void redQuestionEscWritesNothing();
+    void redReversalWritesTheRedCopy();
+    void unAuditTakesTheAuditBack();
+    void unAuditFailureIsWordedAndLogged();
+    void deleteAsksThenRemoves_data();
+    void deleteAsksThenRemoves();
+    void deleteOfAnAuditedDocumentIsRefused();
+    void copyOfAnAuditedDocumentSavesUnaudited();
+    void copyOnlyInBrowseWithTheAddRight();
+    void navigationFollowsTextOrder();
+    void navigationAfterDeleteAndInAnEmptyModule();
+    void printingDropsBlankLines();
+    void exportProposesCaptionAndNumber();
+    void closeAsksOnlyDuringEntry_data();
+    void closeAsksOnlyDuringEntry();
+    void sortingByTitleOnlyInBrowse();
+    void cancelGoesBackToTheShownDocument();
+    void deleteLineRemovesTheCurrentLine();
+    void lineNumbersContinueAfterTheHighest();
+    void lineGridSetUp();
+    void plainWindowCountsBaseOperationsAsSuccess();
+    void footerShowsTotalAndSums();
+
+private:
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    QString scalar(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = ScalarQuery(db(), sql, values);
+        if (v.isNull())
+            return QStringLiteral("null");
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? d.normalized().toNormalizedString() : v.toString();
+    }
+    QStringList logLines()
+    {
+        QStringList out;
+        QSqlQuery q = ExecQuery(db(), "select ActionContent from XTUserLog order by LogNo");
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    QStringList newLogLines()
+    {
+        const QStringList all = logLines();
+        const QStringList out = all.mid(logSeen_);
+        logSeen_ = int(all.size());
+        return out;
+    }
+    // A window shown as the menu opens it (or on a number handed over).
+    std::unique_ptr<TfrmRootOrderProbe> openWindow(const QString& number = {})
+    {
+        auto w = std::make_unique<TfrmRootOrderProbe>();
+        w->strMTableIDValue = number;
+        w->show();
+        return w;
+    }
+    // Types the lines into the window's blank lines from the first.
+    void typeLines(TfrmRootOrder& w, const QList<RootOrderLine>& lines)
+    {
+        int row = 0;
+        for (const RootOrderLine& l : lines) {
+            w.dtsDetail->setRecNo(row++);
+            w.dtsDetail->edit();
+            const QString goods = QString::fromLatin1(l.goods);
+            w.dtsDetail->setValue(QStringLiteral("GoodsNo"), goods);
+            w.dtsDetail->setValue(QStringLiteral("GoodsCode"), goods.toLower());
+            w.dtsDetail->setValue(QStringLiteral("Quantity"), QString::fromLatin1(l.quantity));
+            w.dtsDetail->setValue(QStringLiteral("Price"), QString::fromLatin1(l.price));
+            w.dtsDetail->post();
+        }
+    }
+    // A new document with these lines, saved; its number.
+    QString saveNew(TfrmRootOrderProbe& w, const QList<RootOrderLine>& lines)
+    {
+        w.bAdd->run();
+        w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("P1"));
+        w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("S1"));
+        typeLines(w, lines);
+        w.bSave->run();
+        return w.shownOrderNo();
+    }
+    QString insertDocument(const QString& no, int checkFlag = 0)
+    {
+        ExecQuery(db(), "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, Amount, CheckFlag) values (?, now(), 'P1', 'S1', 10, ?)",
+                  {no, checkFlag});
+        ExecQuery(db(), "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount) values (?, 1, 'G1', 1, 10, 10)",
+                  {no});
+        return no;
+    }
+
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    QList<PreparedReport> printed;
+    int logSeen_ = 0;
+};
+
+void TestRootOrder::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
+                    "('G1', 'g1', '商品一', 0, '个'), ('G2', 'g2', '商品二', 0, '个'), ('G3', 'g3', '商品三', 0, '个');"
+                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 's1', '总仓');"
+                    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values ('P1', 'p1', '甲供应商', 0)");
+    RootOrderInstallModuleRows(db());
+    RootHooks() = TRootHooks();
+    InstallReportHooks();
+    printed.clear();
+    SetReportOutputHooks({[this](const PreparedReport& r) { printed << r; }, [this](const PreparedReport& r) { printed << r; }});
+    GPrintPreview = false;
+    logSeen_ = int(logLines().size());
+}
+
+void TestRootOrder::cleanup()
+{
+    SetReportOutputHooks({});
+    SetExportFileDialog({});
+    RootHooks() = TRootHooks();
+    GGetBillType = 0;
+    db().close();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+void TestRootOrder::menuOpeningShowsAnEmptyDocumentWithBlankLines()
+{
+    auto w = openWindow();
+    QVERIFY(w->dtsMain->isActive());
+    QVERIFY(w->dtsMain->isEmpty());
+    QCOMPARE(w->dtsDetail->recordCount(), kDocumentBlankLines);
+    QCOMPARE(w->toolbarKind(), 3);
+    QVERIFY(w->dbgDetail->isReadOnly());
+    QCOMPARE(w->lbRecordCount->text(), QStringLiteral("0"));
+    QVERIFY(!w->imgCheck->isVisible() && !w->imgRed->isVisible() && !w->imgHasRed->isVisible());
+    QVERIFY(boxes->asked.isEmpty());
+}
+
+void TestRootOrder::handedNumberOpensThatDocument()
+{
+    insertDocument(QStringLiteral("CG-A"));
+    auto w = openWindow(QStringLiteral("CG-A"));
+    QCOMPARE(w->shownOrderNo(), QStringLiteral("CG-A"));
+    QCOMPARE(w->dbOrderNo->text(), QStringLiteral("CG-A"));
+    QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("suidbSupplierName"))->text(), QStringLiteral("甲供应商"));
+    QCOMPARE(w->lbRecordCount->text(), QStringLiteral("1"));
+    // The hand-over belongs to that opening: a window from the menu is empty.
+    auto second = openWindow();
+    QVERIFY(second->dtsMain->isEmpty());
+}
+
+void TestRootOrder::toolbarFollowsStateAndStamps_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QString>("stamps");
+    const QStringList nav{"bFirOrder", "bPreOrder", "bNextOrder", "bLastOrder"};
+    QTest::newRow("browse, no document")
+        << "empty" << (QStringList{"bAdd", "bEdit", "bDeleteOrder", "bPrint", "bExcel", "bCheck", "bCopy", "bQuery", "bQuit"} + nav) << "";
+    QTest::newRow("new") << "new" << QStringList{"bDeleteLine", "bSave", "bCancel", "bExcel", "bQuit"} << "";
+    QTest::newRow("edit") << "edit" << QStringList{"bDeleteLine", "bSave", "bCancel", "bExcel", "bQuit"} << "";
+    QTest::newRow("stored, not audited")
+        << "stored" << (QStringList{"bAdd", "bEdit", "bDeleteOrder", "bPrint", "bExcel", "bCheck", "bCopy", "bQuery", "bQuit"} + nav) << "";
+    QTest::newRow("audited")
+        << "audited" << (QStringList{"bAdd", "bPrint", "bExcel", "bRed", "bUnCheck", "bCopy", "bQuery", "bQuit"} + nav) << "check";
+    QTest::newRow("reversed")
+        << "reversed" << (QStringList{"bAdd", "bPrint", "bExcel", "bCopy", "bQuery", "bQuit"} + nav) << "check,hasred";
+    QTest::newRow("red copy") << "red" << (QStringList{"bAdd", "bPrint", "bExcel", "bCopy", "bQuery", "bQuit"} + nav) << "check,red";
+}
+
+void TestRootOrder::toolbarFollowsStateAndStamps()
+{
+    QFETCH(QString, state);
+    QFETCH(QStringList, enabled);
+    QFETCH(QString, stamps);
+    auto w = openWindow();
+    if (state == "new") {
+        w->bAdd->run();
+    } else if (state != "empty") {
+        const QString no = saveNew(*w, {{"G1", "2", "5"}});
+        if (state == "edit")
+            w->bEdit->run();
+        if (state == "audited" || state == "reversed" || state == "red")
+            w->bCheck->run();
+        if (state == "reversed" || state == "red") {
+            boxes->answerNext(mrYes);
+            w->bRed->run();
+        }
+        if (state == "red") {
+            w->strMTableIDValue = scalar("select OrderNo from CKJHCheck where RedFlag = 1");
+            w->ReloadBill();
+        }
+        Q_UNUSED(no);
+    }
+    std::sort(enabled.begin(), enabled.end());
+    QStringList actual = RootOrderEnabled(*w);
+    std::sort(actual.begin(), actual.end());
+    QCOMPARE(actual, enabled);
+    QCOMPARE(w->imgCheck->isVisibleTo(w.get()), stamps.contains("check"));
+    QCOMPARE(w->imgHasRed->isVisibleTo(w.get()), stamps.contains("hasred"));
+    QCOMPARE(w->imgRed->isVisibleTo(w.get()), stamps.contains("red") && !stamps.contains("hasred"));
+    const bool entry = state == "new" || state == "edit";
+    QCOMPARE(w->dbgDetail->isReadOnly(), !entry);
+    QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("suidbMemo"))->isReadOnly(), !entry);
+    QVERIFY(w->suidbOperator->isReadOnly());
+}
+
+void TestRootOrder::missingRightAlwaysWins_data()
+{
+    QTest::addColumn<QList<int>>("grants");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QStringList>("disabled");
+    // Right types: 1 view, 2 add, 3 edit, 4 delete, 5 print, 6 export, 7 audit, 8 red, 9 un-audit.
+    const QList<int> all{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("no add right, browse") << QList<int>{1, 3, 4, 5, 6, 7, 8, 9} << "stored" << QStringList{"bAdd", "bCopy"};
+    QTest::newRow("no add right, edit") << QList<int>{1, 3, 4, 5, 6, 7, 8, 9} << "edit" << QStringList{"bAdd", "bCopy"};
+    QTest::newRow("no edit right") << QList<int>{1, 2, 4, 5, 6, 7, 8, 9} << "stored" << QStringList{"bEdit"};
+    QTest::newRow("no delete right") << QList<int>{1, 2, 3, 5, 6, 7, 8, 9} << "stored" << QStringList{"bDeleteOrder"};
+    QTest::newRow("no print or export right") << QList<int>{1, 2, 3, 4, 7, 8, 9} << "stored" << QStringList{"bPrint", "bExcel"};
+    QTest::newRow("no audit right") << QList<int>{1, 2, 3, 4, 5, 6, 8, 9} << "stored" << QStringList{"bCheck"};
+    QTest::newRow("no red or un-audit right, audited") << QList<int>{1, 2, 3, 4, 5, 6, 7} << "audited" << QStringList{"bRed", "bUnCheck"};
+    QTest::newRow("every right, audited") << all << "audited" << QStringList{"bEdit", "bDeleteOrder", "bCheck"};
+}
+
+void TestRootOrder::missingRightAlwaysWins()
+{
+    QFETCH(QList<int>, grants);
+    QFETCH(QString, state);
+    QFETCH(QStringList, disabled);
+    const QString no = insertDocument(QStringLiteral("CG-R"), state == "audited" ? 1 : 0);
+    testsupport::LogInOperator(db(), "101", "u101", false);
+    for (int right : grants)
+        ExecQuery(db(), "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) select '101', ModuleId, ? from XTModule where ModuleNo = ?",
+                  {right, kRootOrderModule});
+    auto w = openWindow(no);
+    if (state == "edit")
+        w->bEdit->run();
+    const QStringList enabled = RootOrderEnabled(*w);
+    for (const QString& a : disabled)
+        QVERIFY2(!enabled.contains(a), qPrintable(a));
+    // A refused action says why when it is reached anyway.
+    if (disabled.contains("bAdd")) {
+        boxes->clear();
+        QVERIFY(!w->bAdd->run());
+        QCOMPARE(boxes->messages(), QStringList{QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系")});
+    }
+}
+
+void TestRootOrder::addPreviewsNumberDateAndOperator()
+{
+    auto w = openWindow();
+    const QString counterBefore = scalar("select coalesce(string_agg(row(j.*)::text, ','), 'none') from JBBill j where BillName = 'CKJHCheck'");
+    w->bAdd->run();
+    QCOMPARE(w->toolbarKind(), 1);
+    QCOMPARE(w->intEdit, 1);
+    const QString preview = w->dtsMain->value(QStringLiteral("OrderNo")).toString();
+    QVERIFY2(preview.startsWith(QStringLiteral("CG")), qPrintable(preview));
+    QCOMPARE(w->dbOrderNo->text(), preview);
+    QVERIFY(w->dbOrderNo->isReadOnly());
+    // A preview does not move the counter.
+    QCOMPARE(scalar("select coalesce(string_agg(row(j.*)::text, ','), 'none') from JBBill j where BillName = 'CKJHCheck'"), counterBefore);
+    QCOMPARE(w->dtsMain->value(QStringLiteral("OrderDate")).toDate().toString(Qt::ISODate), scalar("select current_date::text"));
+    QCOMPARE(w->dtsMain->value(QStringLiteral("Operator")).toString(), QStringLiteral("操作员001"));
+    QCOMPARE(w->suidbOperator->text(), QStringLiteral("操作员001"));
+    QCOMPARE(w->dtsDetail->recordCount(), kDocumentBlankLines);
+    QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex("SerialNo")).toInt(), 1);
+    QCOMPARE(w->dtsDetail->valueAt(29, w->dtsDetail->fieldIndex("SerialNo")).toInt(), 30);
+    QVERIFY(!w->dbgDetail->isReadOnly());
+}
+
+void TestRootOrder::addWithNumbersByHandLeavesTheNumberToType()
+{
+    GGetBillType = 2;
+    auto w = openWindow();
+    w->bAdd->run();
+    QVERIFY(w->dtsMain->value(QStringLiteral("OrderNo")).isNull());
+    QVERIFY(w->dbOrderNo->isEnabled());
+    QVERIFY(!w->dbOrderNo->isReadOnly());
+    w->dbOrderNo->setText(QStringLiteral("HAND-1"));
+    emit w->dbOrderNo->textEdited(QStringLiteral("HAND-1"));
+    typeLines(*w, {{"G1", "1", "3"}});
+    w->bSave->run();
+    QCOMPARE(w->shownOrderNo(), QStringLiteral("HAND-1"));
+    // A stored document keeps its number while it is changed.
+    w->bEdit->run();
+    QVERIFY(w->dbOrderNo->isReadOnly());
+}
+
+void TestRootOrder::saveShowsTheSavedDocumentInBrowse()
+{
+    auto w = openWindow();
+    newLogLines();
+    const QString no = saveNew(*w, {{"G1", "2", "5"}, {"G2", "3", "4"}, {"G3", "1", "10"}});
+    QVERIFY2(no.startsWith(QStringLiteral("CG")), qPrintable(no));
+    QCOMPARE(w->toolbarKind(), 3);
+    QCOMPARE(w->strMTableIDValue, no);
+    QCOMPARE(w->dbOrderNo->text(), no);
+    QCOMPARE(scalar("select count(*) from CKJHCheckDetail where OrderNo = ?", {no}), QStringLiteral("3"));
+    // Header totals come from the line sums; blank lines are not written.
+    QCOMPARE(scalar("select Amount from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("32"));
+    QCOMPARE(scalar("select string_agg(SerialNo::text, ',' order by SerialNo) from CKJHCheckDetail where OrderNo = ?", {no}),
+             QStringLiteral("1,2,3"));
+    QCOMPARE(w->lbRecordCount->text(), QStringLiteral("3"));
+    QCOMPARE(w->dtsDetail->recordCount(), kDocumentBlankLines);
+    QCOMPARE(newLogLines(), QStringList{QStringLiteral("新增[采购入库单]完毕. 单据编号:(%1)").arg(no)});
+    QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
+}
+
+void TestRootOrder::editSaveReplacesTheLines()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "2", "5"}, {"G2", "3", "4"}});
+    newLogLines();
+    w->bEdit->run();
+    QCOMPARE(w->toolbarKind(), 2);
+    QCOMPARE(w->intEdit, 2);
+    w->dtsDetail->setRecNo(0);
+    w->bDeleteLine->run();
+    w->bSave->run();
+    QCOMPARE(w->toolbarKind(), 3);
+    QCOMPARE(scalar("select string_agg(GoodsNo, ',') from CKJHCheckDetail where OrderNo = ?", {no}), QStringLiteral("G2"));
+    QCOMPARE(scalar("select Amount from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("12"));
+    QCOMPARE(newLogLines(), QStringList{QStringLiteral("修改[采购入库单]完毕. 单据编号:(%1)").arg(no)});
+}
+
+void TestRootOrder::failedSaveKeepsTypedDataAndState_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("server refuses a line") << "unknown goods" << "保存失败！出错原因：";
+    QTest::newRow("document check refuses") << "validation" << "供应商不能为空";
+}
+
+void TestRootOrder::failedSaveKeepsTypedDataAndState()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, box);
+    auto w = openWindow();
+    newLogLines();
+    w->bAdd->run();
+    w->dtsMain->setValue(QStringLiteral("Memo"), QStringLiteral("typed memo"));
+    if (cause == "validation")
+        w->validationRefusal = box;
+    typeLines(*w, {{"G1", "2", "5"}, {cause == "unknown goods" ? "NOPE" : "G2", "3", "4"}});
+    const QString typedNo = w->dbOrderNo->text();
+    w->bSave->run();
+    QCOMPARE(w->toolbarKind(), 1);
+    QCOMPARE(w->intEdit, 1);
+    QVERIFY(w->bSave->isEnabled());
+    QCOMPARE(w->dtsMain->value(QStringLiteral("Memo")).toString(), QStringLiteral("typed memo"));
+    QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex("GoodsNo")).toString(), QStringLiteral("G1"));
+    QCOMPARE(w->dtsDetail->recordCount(), kDocumentBlankLines);
+    QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("0"));
+    const QStringList errors = boxes->messagesOfKind(mbkError);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(box), qPrintable(errors.first()));
+    const QStringList log = newLogLines();
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log.first().startsWith(QStringLiteral("新增[采购入库单]失败. 单据编号:(%1).出错原因:").arg(typedNo)), qPrintable(log.first()));
+    // Corrected, it saves.
+    w->validationRefusal.clear();
+    if (cause == "unknown goods") {
+        w->dtsDetail->setRecNo(1);
+        w->dtsDetail->edit();
+        w->dtsDetail->setValue(QStringLiteral("GoodsNo"), QStringLiteral("G2"));
+        w->dtsDetail->post();
+    }
+    w->bSave->run();
+    QCOMPARE(w->toolbarKind(), 3);
+    QCOMPARE(scalar("select count(*) from CKJHCheckDetail"), QStringLiteral("2"));
+}
+
+void TestRootOrder::auditPostsAndRefusesAgain()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "10", "8"}});
+    newLogLines();
+    w->bCheck->run();
+    QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(scalar("select CheckMan from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("操作员001"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'S1'"), QStringLiteral("10"));
+    QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'P1'"), QStringLiteral("80"));
+    QVERIFY(w->imgCheck->isVisibleTo(w.get()));
+    QCOMPARE(w->suidbCheckMan->text(), QStringLiteral("操作员001"));
+    QCOMPARE(newLogLines(), QStringList{QStringLiteral("审核[采购入库单]完毕. 单据编号: (%1)").arg(no)});
+    QVERIFY(!w->bCheck->isEnabled());
+    // Reached anyway, the audit refuses and posts nothing again.
+    boxes->clear();
+    emit w->bCheck->execute();
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单已审核，不能再次审核。")});
+    QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'P1'"), QStringLiteral("80"));
+    QCOMPARE(newLogLines(), QStringList{QStringLiteral("审核[采购入库单]失败. 单据编号: (%1). 出错原因:该单已审核，不能再次审核。").arg(no)});
+    // An empty document cannot be audited.
+    auto empty = openWindow();
+    boxes->clear();
+    emit empty->bCheck->execute();
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("空单不能审核！")});
+}
+
+void TestRootOrder::redQuestionEscWritesNothing()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "10", "8"}});
+    w->bCheck->run();
+    newLogLines();
+    boxes->clear();
+    boxes->answerNext(mrNo);   // Esc answers No
+    w->bRed->run();
+    QCOMPARE(boxes->asked.size(), 1);
+    QCOMPARE(boxes->asked.first().kind, int(mbkQuestion));
+    QCOMPARE(boxes->asked.first().message, QStringLiteral("冲红后红单将保存，确认要冲红该单吗？"));
+    QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("1"));
+    QCOMPARE(scalar("select coalesce(HasRed, 0) from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1'"), QStringLiteral("10"));
+    QVERIFY(newLogLines().isEmpty());
+}
+
+void TestRootOrder::redReversalWritesTheRedCopy()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "10", "8"}});
+    w->bCheck->run();
+    newLogLines();
+    boxes->answerNext(mrYes);
+    w->bRed->run();
+    QCOMPARE(scalar("select HasRed from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(scalar("select Amount from CKJHCheck where RedFlag = 1"), QStringLiteral("-80"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1'"), QStringLiteral("0"));
+    QCOMPARE(w->shownOrderNo(), no);
+    QVERIFY(w->imgHasRed->isVisibleTo(w.get()));
+    QVERIFY(!w->bRed->isEnabled() && !w->bUnCheck->isEnabled());
+    QCOMPARE(newLogLines(), QStringList{QStringLiteral("冲红[采购入库单]完毕. 单据编号: (%1)").arg(no)});
+}
+
+void TestRootOrder::unAuditTakesTheAuditBack()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "10", "8"}});
+    w->bCheck->run();
+    newLogLines();
+    w->bUnCheck->run();
+    QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1'"), QStringLiteral("0"));
+    QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'P1'"), QStringLiteral("0"));
+    QVERIFY(!w->imgCheck->isVisibleTo(w.get()));
+    QVERIFY(w->bEdit->isEnabled() && w->bCheck->isEnabled() && !w->bUnCheck->isEnabled());
+    QCOMPARE(newLogLines(), QStringList{QStringLiteral("反审核[采购入库单]完毕. 单据编号:(%1)").arg(no)});
+}
+
+void TestRootOrder::unAuditFailureIsWordedAndLogged()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "10", "8"}});
+    w->bCheck->run();
+    // The goods went out meanwhile: taking the receipt back would leave the stock negative.
+    ExecPlain(db(), "update CKCurrStore set Quantity = 4 where GoodsNo = 'G1'");
+    newLogLines();
+    boxes->clear();
+    w->bUnCheck->run();
+    QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1'"), QStringLiteral("4"));
+    const QStringList errors = boxes->messagesOfKind(mbkError);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("反审核失败！出错原因：")), qPrintable(errors.first()));
+    const QString reason = errors.first().mid(QStringLiteral("反审核失败！出错原因：").size());
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(newLogLines(), QStringList{QStringLiteral("反审核[采购入库单]失败,单据编号:(%1).原因:").arg(no) + errors.first()});
+    QVERIFY(w->imgCheck->isVisibleTo(w.get()));
+}
+
+void TestRootOrder::deleteAsksThenRemoves_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("yes") << mrYes << true;
+    QTest::newRow("no") << mrNo << false;
+}
+
+void TestRootOrder::deleteAsksThenRemoves()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "1", "8"}});
+    newLogLines();
+    boxes->clear();
+    boxes->answerNext(answer);
+    w->bDeleteOrder->run();
+    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("删除该单后不能恢复，确认要删除该单吗？")});
+    QCOMPARE(scalar("select count(*) from CKJHCheck"), deleted ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(scalar("select count(*) from CKJHCheckDetail"), deleted ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(w->dtsMain->isEmpty(), deleted);
+    QCOMPARE(newLogLines(), deleted ? QStringList{QStringLiteral("删除[采购入库单]完毕.单据编号:(%1)").arg(no)} : QStringList{});
+}
+
+void TestRootOrder::deleteOfAnAuditedDocumentIsRefused()
+{
+    const QString no = insertDocument(QStringLiteral("CG-X"), 1);
+    auto w = openWindow(no);
+    QVERIFY(!w->bDeleteOrder->isEnabled());
+    newLogLines();
+    boxes->answerNext(mrYes);
+    emit w->bDeleteOrder->execute();
+    const QString line = QStringLiteral("删除[采购入库单]失败！单据编号:(CG-X) 出错原因:该单已审核，不能修改或者删除。");
+    QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{line});
+    QCOMPARE(newLogLines(), QStringList{line});
+    QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("1"));
+    QCOMPARE(w->shownOrderNo(), no);
+}
+
+void TestRootOrder::copyOfAnAuditedDocumentSavesUnaudited()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "2", "5"}, {"G2", "3", "4"}, {"G3", "1", "10"}});
+    w->bCheck->run();
+    ExecPlain(db(), "update CKJHCheck set OrderDate = date '2020-01-02', PayAmount = 7, JHPayOrderNo = 'FK-1', Operator = 'someone'");
+    w->ReloadBill();
+    testsupport::LogInOperator(db(), "002", "002", true);
+    w->bCopy->run();
+    QCOMPARE(w->toolbarKind(), 1);
+    const QString preview = w->dtsMain->value(QStringLiteral("OrderNo")).toString();
+    QVERIFY(!preview.isEmpty() && preview != no);
+    QCOMPARE(w->dtsMain->value(QStringLiteral("CheckFlag")).toInt(), 0);
+    QVERIFY(w->dtsMain->value(QStringLiteral("CheckMan")).isNull());
+    QCOMPARE(w->dtsMain->value(QStringLiteral("Operator")).toString(), QStringLiteral("操作员002"));
+    QCOMPARE(w->dtsMain->value(QStringLiteral("OrderDate")).toDate().toString(Qt::ISODate), scalar("select current_date::text"));
+    QVERIFY(!w->imgCheck->isVisibleTo(w.get()));
+    QCOMPARE(w->lbRecordCount->text(), QStringLiteral("3"));
+    w->bSave->run();
+    const QString copy = w->shownOrderNo();
+    QVERIFY(copy != no);
+    QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {copy}), QStringLiteral("0"));
+    QCOMPARE(scalar("select coalesce(CheckMan, 'null') from CKJHCheck where OrderNo = ?", {copy}), QStringLiteral("null"));
+    QCOMPARE(scalar("select PayAmount from CKJHCheck where OrderNo = ?", {copy}), QStringLiteral("0"));
+    QCOMPARE(scalar("select coalesce(JHPayOrderNo, 'null') from CKJHCheck where OrderNo = ?", {copy}), QStringLiteral("null"));
+    QCOMPARE(scalar("select SupplierNo from CKJHCheck where OrderNo = ?", {copy}), QStringLiteral("P1"));
+    QCOMPARE(scalar("select Amount from CKJHCheck where OrderNo = ?", {copy}), QStringLiteral("32"));
+    QCOMPARE(scalar("select string_agg(GoodsNo || ':' || Quantity::numeric(18,0)::text, ',' order by SerialNo) from CKJHCheckDetail where OrderNo = ?", {copy}),
+             QStringLiteral("G1:2,G2:3,G3:1"));
+    // The original stays as it was.
+    QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+}
+
+void TestRootOrder::copyOnlyInBrowseWithTheAddRight()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "2", "5"}});
+    QVERIFY(w->bCopy->isEnabled());
+    w->bEdit->run();
+    QVERIFY(!w->bCopy->isEnabled());
+    emit w->bCopy->execute();   // reached anyway: nothing is loaded over the document being edited
+    QCOMPARE(w->toolbarKind(), 2);
+    QCOMPARE(w->dtsMain->value(QStringLiteral("OrderNo")).toString(), no);
+}
+
+void TestRootOrder::navigationFollowsTextOrder()
+{
+    for (const char* n : {"A1", "A10", "A2"})
+        insertDocument(QLatin1String(n));
+    auto w = openWindow();
+    struct Step {
+        const char* command;
+        const char* shown;
+        bool prior;
+        bool next;
+    };
+    const Step steps[] = {
+        {"bFirOrder", "A1", false, true},   {"bNextOrder", "A10", true, true}, {"bNextOrder", "A2", true, true},
+        {"bNextOrder", "A2", true, false},  {"bPreOrder", "A10", true, true},  {"bLastOrder", "A2", true, false},
+        {"bPreOrder", "A10", true, true},   {"bPreOrder", "A1", true, true},   {"bPreOrder", "A1", false, true},
+    };
+    for (const Step& s : steps) {
+        emit w->actionByName(QLatin1String(s.command))->execute();
+        QCOMPARE(w->shownOrderNo(), QString::fromLatin1(s.shown));
+        QCOMPARE(w->strMTableIDValue, QString::fromLatin1(s.shown));
+        QCOMPARE(w->bPreOrder->isEnabled(), s.prior);
+        QCOMPARE(w->bNextOrder->isEnabled(), s.next);
+        QCOMPARE(w->lbRecordCount->text(), QStringLiteral("1"));
+    }
+}
+
+void TestRootOrder::navigationAfterDeleteAndInAnEmptyModule()
+{
+    auto w = openWindow();
+    emit w->bNextOrder->execute();
+    QVERIFY(w->dtsMain->isEmpty());
+    QVERIFY(!w->bNextOrder->isEnabled());
+    emit w->bPreOrder->execute();
+    QVERIFY(!w->bPreOrder->isEnabled());
+    emit w->bFirOrder->execute();
+    QVERIFY(w->dtsMain->isEmpty());
+
+    for (const char* n : {"B1", "B2", "B3"})
+        insertDocument(QLatin1String(n));
+    auto v = openWindow(QStringLiteral("B2"));
+    boxes->answerNext(mrYes);
+    v->bDeleteOrder->run();
+    QVERIFY(v->dtsMain->isEmpty());
+    emit v->bNextOrder->execute();
+    QCOMPARE(v->shownOrderNo(), QStringLiteral("B1"));
+    boxes->answerNext(mrYes);
+    v->bDeleteOrder->run();
+    emit v->bPreOrder->execute();
+    QCOMPARE(v->shownOrderNo(), QStringLiteral("B3"));
+}
+
+void TestRootOrder::printingDropsBlankLines()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "2", "5"}, {"G2", "3", "4"}, {"G3", "1", "10"}});
+    ReportTemplate t;
+    t.name = QStringLiteral("入库单");
+    ReportBand master(BandType::MasterData, 8);
+    master.source = QStringLiteral("Master");
+    master.objects << MakeText(QRectF(0, 0, 120, 8), QStringLiteral("单号：[OrderNo]"));
+    ReportBand detail(BandType::DetailData, 6);
+    detail.source = QStringLiteral("Detail");
+    detail.objects << MakeText(QRectF(0, 0, 40, 6), QStringLiteral("行:[GoodsCode]"));
+    t.bands << master << detail;
+    const int reportNo = ReportStore(db()).insert(QStringLiteral("入库单"), kRootOrderModule, t.toXml());
+    w->LoadPrintMenu();
+    QAction* item = nullptr;
+    for (QAction* a : w->suiPrintMenu->actions())
+        if (a->objectName() == QStringLiteral("Pm%1").arg(reportNo))
+            item = a;
+    QVERIFY(item);
+    w->PrintMenuClick(item);
+    QCOMPARE(printed.size(), 1);
+    QStringList lines;
+    QStringList heads;
+    for (int p = 0; p < printed.first().pageCount(); ++p)
+        for (const QString& text : printed.first().pageTexts(p)) {
+            if (text.startsWith(QStringLiteral("行:")))
+                lines << text;
+            if (text.startsWith(QStringLiteral("单号：")))
+                heads << text;
+        }
+    QCOMPARE(lines, (QStringList{"行:g1", "行:g2", "行:g3"}));
+    QCOMPARE(heads, QStringList{QStringLiteral("单号：") + no});
+    QCOMPARE(w->dtsDetail->recordCount(), kDocumentBlankLines);
+    QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
+
+    // Nothing to print without a document.
+    auto empty = openWindow();
+    boxes->clear();
+    empty->PrintMenuClick(item);
+    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("没有可打印的数据")});
+    QCOMPARE(printed.size(), 1);
+}
+
+void TestRootOrder::exportProposesCaptionAndNumber()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "2", "5"}});
+    QString proposedName;
+    int rowsSeen = -1;
+    SetExportFileDialog([&](const QString& proposed, const QStringList&, QString&, QString&) {
+        proposedName = proposed;
+        rowsSeen = w->dtsDetail->recordCount();
+        return false;
+    });
+    w->bExcel->run();
+    QCOMPARE(proposedName, QStringLiteral("采购入库单-%1.xlsx").arg(no));
+    QCOMPARE(rowsSeen, 1);
+    QCOMPARE(w->dtsDetail->recordCount(), kDocumentBlankLines);
+}
+
+void TestRootOrder::closeAsksOnlyDuringEntry_data()
+{
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("browse closes without a question") << false << mrNo << true;
+    QTest::newRow("entry, No keeps the window") << true << mrNo << false;
+    QTest::newRow("entry, Yes closes without writing") << true << mrYes << true;
+}
+
+void TestRootOrder::closeAsksOnlyDuringEntry()
+{
+    QFETCH(bool, entry);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    auto w = openWindow();
+    if (entry) {
+        w->bAdd->run();
+        typeLines(*w, {{"G1", "2", "5"}});
+    }
+    boxes->clear();
+    if (entry)
+        boxes->answerNext(answer);
+    QCOMPARE(w->close(), closes);
+    QCOMPARE(boxes->messages(), entry ? QStringList{QStringLiteral("数据没有保存，确实要退出吗？")} : QStringList{});
+    QCOMPARE(w->isVisible(), !closes);
+    QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("0"));
+}
+
+void TestRootOrder::sortingByTitleOnlyInBrowse()
+{
+    auto w = openWindow();
+    saveNew(*w, {{"G2", "3", "4"}, {"G1", "2", "5"}, {"G3", "1", "10"}});
+    const int column = w->dtsDetail->fieldIndex(QStringLiteral("GoodsCode"));
+    QVERIFY(w->dbgDetail->horizontalHeader()->sectionsClickable());
+    emit w->dbgDetail->horizontalHeader()->sectionClicked(column);
+    QCOMPARE(w->dtsDetail->sort(), QStringLiteral("GoodsCode ASC"));
+    emit w->dbgDetail->horizontalHeader()->sectionClicked(column);
+    QCOMPARE(w->dtsDetail->sort(), QStringLiteral("GoodsCode DESC"));
+    w->bEdit->run();
+    QVERIFY(!w->dbgDetail->horizontalHeader()->sectionsClickable());
+    QCOMPARE(w->dtsDetail->sort(), QStringLiteral("SerialNo"));
+    emit w->dbgDetail->horizontalHeader()->sectionClicked(column);
+    QCOMPARE(w->dtsDetail->sort(), QStringLiteral("SerialNo"));
+}
+
+void TestRootOrder::cancelGoesBackToTheShownDocument()
+{
+    auto w = openWindow();
+    const QString no = saveNew(*w, {{"G1", "2", "5"}});
+    w->bEdit->run();
+    w->dtsMain->setValue(QStringLiteral("Memo"), QStringLiteral("changed"));
+    typeLines(*w, {{"G3", "9", "9"}});
+    w->bCancel->run();
+    QCOMPARE(w->toolbarKind(), 3);
+    QCOMPARE(w->shownOrderNo(), no);
+    QVERIFY(w->dtsMain->value(QStringLiteral("Memo")).isNull());
+    QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex("GoodsNo")).toString(), QStringLiteral("G1"));
+    w->bAdd->run();
+    w->bCancel->run();
+    QCOMPARE(w->shownOrderNo(), no);
+    QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("1"));
+}
+
+void TestRootOrder::deleteLineRemovesTheCurrentLine()
+{
+    auto w = openWindow();
+    w->bAdd->run();
+    typeLines(*w, {{"G1", "2", "5"}, {"G2", "3", "4"}});
+    const QModelIndex cell = w->dbgDetail->model()->index(1, w->dtsDetail->fieldIndex(QStringLiteral("GoodsCode")));
+    w->dbgDetail->setCurrentIndex(cell);
+    QCOMPARE(w->dtsDetail->recNo(), 1);
+    w->bDeleteLine->run();
+    QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex("GoodsNo")).toString(), QStringLiteral("G1"));
+    QCOMPARE(w->lbRecordCount->text(), QStringLiteral("1"));
+    QVERIFY(boxes->asked.isEmpty());
+}
+
+void TestRootOrder::lineNumbersContinueAfterTheHighest()
+{
+    ExecPlain(db(), "insert into CKJHCheck (OrderNo, SupplierNo, StoreNo) values ('N5', 'P1', 'S1')");
+    for (int i = 1; i <= 5; ++i)
+        ExecQuery(db(), "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('N5', ?, 'G1', 1)", {i});
+    auto w = openWindow(QStringLiteral("N5"));
+    QCOMPARE(w->intSeria, 30);   // the blank lines take numbers too
+    QCOMPARE(w->dtsDetail->recordCount(), kDocumentBlankLines);
+    QCOMPARE(w->dtsDetail->valueAt(5, w->dtsDetail->fieldIndex("SerialNo")).toInt(), 6);
+    w->bEdit->run();
+    w->dtsDetail->append();
+    QCOMPARE(w->dtsDetail->value(QStringLiteral("SerialNo")).toInt(), 31);
+}
+
+void TestRootOrder::lineGridSetUp()
+{
+    auto w = openWindow();
+    QCOMPARE(w->buttonFields(), (QStringList{"GoodsCode", "Unit"}));
+    QCOMPARE(w->dbgDetail->frozenColumns(), 2);
+    QCOMPARE(w->dbgDetail->footerValue(QStringLiteral("GoodsCode")), QStringLiteral("合计"));
+    // A read-only goods column offers no goods button.
+    ExecPlain(db(), "update XTSqlField set ReadFlag = 1 where DataNo = 'SQLCKJHCheckeDetail' and SqFieldName = 'GoodsCode'");
+    auto v = openWindow();
+    QCOMPARE(v->buttonFields(), QStringList{"Unit"});
+    // Double clicking a cell of a read-only grid changes nothing.
+    insertDocument(QStringLiteral("D1"));
+    auto d = openWindow(QStringLiteral("D1"));
+    d->dbgDetail->setCurrentIndex(d->dbgDetail->model()->index(0, d->dtsDetail->fieldIndex(QStringLiteral("Unit"))));
+    d->dbgDetailDblClick();
+    QCOMPARE(d->dtsDetail->state(), DataSet::State::Browse);
+    d->bEdit->run();
+    d->dtsDetail->setRecNo(0);
+    d->dtsDetail->edit();
+    d->dtsDetail->setValue(QStringLiteral("Unit"), QStringLiteral("个"));
+    d->dtsDetail->post();
+    d->dbgDetail->setCurrentIndex(d->dbgDetail->model()->index(0, d->dtsDetail->fieldIndex(QStringLiteral("Unit"))));
+    d->dbgDetailDblClick();
+    QVERIFY(d->dtsDetail->value(QStringLiteral("Unit")).isNull());
+}
+
+void TestRootOrder::plainWindowCountsBaseOperationsAsSuccess()
+{
+    insertDocument(QStringLiteral("P-1"), 1);
+    TfrmRootOrderPlain w;
+    w.strMTableIDValue = QStringLiteral("P-1");
+    w.show();
+    QCOMPARE(w.dtsDetail->recordCount(), 1);   // no blank lines without the bill base
+    newLogLines();
+    boxes->answerNext(mrYes);
+    w.bRed->run();
+    QCOMPARE(newLogLines(), QStringList{QStringLiteral("冲红[采购入库单]完毕. 单据编号: (P-1)")});
+    QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("1"));
+}
+
+void TestRootOrder::footerShowsTotalAndSums()
+{
+    auto w = openWindow();
+    saveNew(*w, {{"G1", "2", "5"}, {"G2", "3", "4"}});
+    QCOMPARE(w->dbgDetail->footerValue(QStringLiteral("GoodsCode")), QStringLiteral("合计"));
+    QCOMPARE(Decimal::fromString(w->dbgDetail->footerValue(QStringLiteral("Quantity"))).normalized().toNormalizedString(), QStringLiteral("5"));
+    QCOMPARE(Decimal::fromString(w->dbgDetail->footerValue(QStringLiteral("Amount"))).normalized().toNormalizedString(), QStringLiteral("22"));
+}
+
+BRIMTEK_QTEST_MAIN(TestRootOrder)
+#include "tst_rootorder.moc"
