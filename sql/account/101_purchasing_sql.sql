@@ -1,49 +1,50 @@
 -- Module SQL and grid columns of the purchasing documents: purchase order, purchase
 -- return, goods received, purchase expense and supplier payment, and the payables
--- picker of the payment. Document statements carry no WHERE of their own: the window
--- appends " where OrderNo = ..." (the master table is "a"), the lines add
--- " Order By SerialNo". The picker's statement is wrapped, so its conditions name the
--- columns it shows (PDOrderNo, OrderDate, SupplierNo, NeedPayAmount, PayAmount ...).
+-- picker of the payment. Each template holds one %s for a bare condition after its own
+-- WHERE: the documents' master table is "a" (a condition may name a.OrderNo), the
+-- lines are ordered by the caller (" Order By SerialNo" after the condition). The
+-- picker's statement is wrapped, so its conditions name the columns it shows
+-- (PDOrderNo, OrderDate, SupplierNo, NeedPayAmount, PayAmount ...).
 insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
     ('SQLJHOrder', '采购订单', '采购管理',
      'Select a.*, s.SupplierName, t.StoreName, r.AccSubjectName As RePayName, d.DepartmentName, e.EmployeeName '
      'From JHOrder a Left Join JBSupplier s On s.SupplierNo = a.SupplierNo Left Join JBStore t On t.StoreNo = a.StoreNo '
      'Left Join JBAccountDetail r On r.AccSubjectNo = a.RePayType Left Join JBDepartMent d On d.DepartmentNo = a.DepartmentNo '
-     'Left Join JBEmployee e On e.EmployeeNo = a.EmployeeNo', 1),
+     'Left Join JBEmployee e On e.EmployeeNo = a.EmployeeNo Where %s', 1),
     ('SQLJHOrderDetail', '采购订单明细', '采购管理',
      'Select a.*, g.GoodsCode, g.GoodsName, g.BarCode, g.Model, g.BaseUnit, g.SmallUnit, g.BigUnit, g.SmallUnitQty, '
      'g.BigUnitQty, g.ProduceArea, g.ProduceName '
-     'From JHOrderDetail a Left Join JBGoods g On g.GoodsNo = a.GoodsNo', 1),
+     'From JHOrderDetail a Left Join JBGoods g On g.GoodsNo = a.GoodsNo Where %s', 1),
     ('SQLJHReOrder', '采购退回单', '采购管理',
      'Select a.*, s.SupplierName, t.StoreName, r.AccSubjectName As RePayName, d.DepartmentName, e.EmployeeName '
      'From JHReOrder a Left Join JBSupplier s On s.SupplierNo = a.SupplierNo Left Join JBStore t On t.StoreNo = a.StoreNo '
      'Left Join JBAccountDetail r On r.AccSubjectNo = a.RePayType Left Join JBDepartMent d On d.DepartmentNo = a.DepartmentNo '
-     'Left Join JBEmployee e On e.EmployeeNo = a.EmployeeNo', 1),
+     'Left Join JBEmployee e On e.EmployeeNo = a.EmployeeNo Where %s', 1),
     ('SQLJHReORderDetail', '采购退回单明细', '采购管理',
      'Select a.*, g.GoodsCode, g.GoodsName, g.BarCode, g.Model, g.BaseUnit, g.SmallUnit, g.BigUnit, g.SmallUnitQty, '
      'g.BigUnitQty, g.ProduceArea, g.ProduceName '
-     'From JHReOrderDetail a Left Join JBGoods g On g.GoodsNo = a.GoodsNo', 1),
+     'From JHReOrderDetail a Left Join JBGoods g On g.GoodsNo = a.GoodsNo Where %s', 1),
     ('SQLCKJHCheck', '采购入库单', '采购管理',
      'Select a.*, s.SupplierName, t.StoreName, r.AccSubjectName As RePayName, d.DepartmentName, e.EmployeeName '
      'From CKJHCheck a Left Join JBSupplier s On s.SupplierNo = a.SupplierNo Left Join JBStore t On t.StoreNo = a.StoreNo '
      'Left Join JBAccountDetail r On r.AccSubjectNo = a.RePayType Left Join JBDepartMent d On d.DepartmentNo = a.DepartmentNo '
-     'Left Join JBEmployee e On e.EmployeeNo = a.EmployeeNo', 1),
+     'Left Join JBEmployee e On e.EmployeeNo = a.EmployeeNo Where %s', 1),
     ('SQLCKJHCheckeDetail', '采购入库单明细', '采购管理',
      'Select a.*, g.GoodsCode, g.GoodsName, g.BarCode, g.Model, g.BaseUnit, g.SmallUnit, g.BigUnit, g.SmallUnitQty, '
      'g.BigUnitQty, g.ProduceArea, g.ProduceName '
-     'From CKJHCheckDetail a Left Join JBGoods g On g.GoodsNo = a.GoodsNo', 1),
+     'From CKJHCheckDetail a Left Join JBGoods g On g.GoodsNo = a.GoodsNo Where %s', 1),
     ('SQLJHExpense', '采购费用单', '采购管理',
      'Select a.*, s.SupplierName, r.AccSubjectName As RePayName, d.DepartmentName, e.EmployeeName '
      'From JHExpense a Left Join JBSupplier s On s.SupplierNo = a.SupplierNo '
      'Left Join JBAccountDetail r On r.AccSubjectNo = a.RePayType Left Join JBDepartMent d On d.DepartmentNo = a.DepartmentNo '
-     'Left Join JBEmployee e On e.EmployeeNo = a.EmployeeNo', 1),
+     'Left Join JBEmployee e On e.EmployeeNo = a.EmployeeNo Where %s', 1),
     ('SQLJHExpenseDetail', '采购费用单明细', '采购管理',
-     'Select a.*, x.ExpenseCode, x.ExpenseName From JHExpenseDetail a Left Join JBExpense x On x.ExpenseNo = a.ExpenseNo', 1),
+     'Select a.*, x.ExpenseCode, x.ExpenseName From JHExpenseDetail a Left Join JBExpense x On x.ExpenseNo = a.ExpenseNo Where %s', 1),
     ('SQLJHPay', '采购付款单', '采购管理',
      'Select a.*, s.SupplierName, r.AccSubjectName As RePayName, d.DepartmentName, e.EmployeeName '
      'From JHPay a Left Join JBSupplier s On s.SupplierNo = a.SupplierNo '
      'Left Join JBAccountDetail r On r.AccSubjectNo = a.RePayType Left Join JBDepartMent d On d.DepartmentNo = a.DepartmentNo '
-     'Left Join JBEmployee e On e.EmployeeNo = a.EmployeeNo', 1),
+     'Left Join JBEmployee e On e.EmployeeNo = a.EmployeeNo Where %s', 1),
     -- The settled document of each line, goods received (TableType 1) or expense (2),
     -- with what it asks signed as it moves the payable.
     ('SQLJHPayDetail', '采购付款单明细', '采购管理',
@@ -63,7 +64,7 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      'coalesce(x.PayAmount, 0) + coalesce(x.AdjustAmount, 0) '
      'From JHExpense x Left Join JBDepartMent d On d.DepartmentNo = x.DepartmentNo '
      'Left Join JBEmployee e On e.EmployeeNo = x.EmployeeNo'
-     ') p On p.PDOrderNo = a.PayOrderNo And p.PDTableType = a.TableType', 1),
+     ') p On p.PDOrderNo = a.PayOrderNo And p.PDTableType = a.TableType Where %s', 1),
     -- The supplier's audited goods received and expenses; "自营费用" is not offered.
     ('SQLSelectPayDetail', '付款选择进货单', '采购管理',
      'Select * From ('
@@ -81,7 +82,7 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      'From JHExpense x Left Join JBDepartMent d On d.DepartmentNo = x.DepartmentNo '
      'Left Join JBEmployee e On e.EmployeeNo = x.EmployeeNo '
      'Where trim(coalesce(x.ExpenseType, '''')) In (''对方垫付'', ''我方垫付'')'
-     ') a', 1)
+     ') a Where %s', 1)
 on conflict do nothing
 GO
 insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, ReadFlag, FixFlag, KeyFlag,

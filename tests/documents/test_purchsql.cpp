@@ -26,9 +26,9 @@ protected:
     {
         QSqlQuery q = ExecQuery(db(),
                                 moduleSql("SQLSelectPayDetail")
-                                    + " where CheckFlag = 1 and coalesce(RedFlag, 0) <> 1 and coalesce(HasRed, 0) <> 1 "
+                                    .replace("%s", " CheckFlag = 1 and coalesce(RedFlag, 0) <> 1 and coalesce(HasRed, 0) <> 1 "
                                       "and abs(coalesce(NeedPayAmount, 0)) > abs(coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0)) "
-                                      "and SupplierNo = ? order by PDOrderNo",
+                                      "and SupplierNo = ? ") + " order by PDOrderNo",
                                 {supplier});
         QStringList rows;
         while (q.next())
@@ -48,16 +48,18 @@ TEST_F(PurchSql, EveryStatementOpensWithItsColumns)
         const char* key;
         const char* condition;
     } statements[] = {
-        {"SQLJHOrder", " where OrderNo = 'x'"},          {"SQLJHOrderDetail", " where OrderNo = 'x' Order By SerialNo"},
-        {"SQLJHReOrder", " where a.OrderNo = 'x'"},      {"SQLJHReORderDetail", " where OrderNo = 'x' Order By SerialNo"},
-        {"SQLCKJHCheck", " where OrderNo = 'x'"},        {"SQLCKJHCheckeDetail", " where OrderNo = 'x' Order By SerialNo"},
-        {"SQLJHExpense", " where 1=2"},                  {"SQLJHExpenseDetail", " where OrderNo = 'x' Order By SerialNo"},
-        {"SQLJHPay", " where OrderNo = 'x'"},            {"SQLJHPayDetail", " where OrderNo = 'x' Order By SerialNo"},
-        {"SQLSelectPayDetail", " where 1=1 and PDOrderNo like '%x%'"},
+        {"SQLJHOrder", "OrderNo = 'x'"},          {"SQLJHOrderDetail", "OrderNo = 'x' Order By SerialNo"},
+        {"SQLJHReOrder", "a.OrderNo = 'x'"},      {"SQLJHReORderDetail", "OrderNo = 'x' Order By SerialNo"},
+        {"SQLCKJHCheck", "OrderNo = 'x'"},        {"SQLCKJHCheckeDetail", "OrderNo = 'x' Order By SerialNo"},
+        {"SQLJHExpense", "1=2"},                  {"SQLJHExpenseDetail", "OrderNo = 'x' Order By SerialNo"},
+        {"SQLJHPay", "OrderNo = 'x'"},            {"SQLJHPayDetail", "OrderNo = 'x' Order By SerialNo"},
+        {"SQLSelectPayDetail", "1=1 and PDOrderNo like 'x%'"},
     };
     for (const auto& s : statements) {
         SCOPED_TRACE(s.key);
-        QSqlQuery q = ExecQuery(db(), moduleSql(s.key) + QString::fromLatin1(s.condition));
+        const QString sql = moduleSql(s.key);
+        EXPECT_EQ(sql.count(QStringLiteral("%s")), 1);
+        QSqlQuery q = ExecQuery(db(), QString(sql).replace(QStringLiteral("%s"), QString::fromLatin1(s.condition)));
         const QSqlRecord record = q.record();
         QSqlQuery fields = ExecQuery(db(), "select SqFieldName, KeyFlag from XTSqlField where DataNo = ? order by SerialNo",
                                      {QString::fromLatin1(s.key)});
@@ -89,7 +91,7 @@ TEST_F(PurchSql, PayablesPickerSignsAndFilters)
     // A payment's lines show the document they settle, by its type.
     ExecPlain(db(), "insert into JHPayDetail (OrderNo, SerialNo, PayOrderNo, TableType, NowCollated, Amount) values "
                     "('P1', 1, 'R2', 1, -50, -50), ('P1', 2, 'E2', 2, -20, -20)");
-    QSqlQuery q = ExecQuery(db(), moduleSql("SQLJHPayDetail") + " where OrderNo = 'P1' Order By SerialNo");
+    QSqlQuery q = ExecQuery(db(), moduleSql("SQLJHPayDetail").replace("%s", "OrderNo = 'P1'") + " Order By SerialNo");
     QStringList lines;
     while (q.next())
         lines << q.value("PayOrderNo").toString() + ':'
