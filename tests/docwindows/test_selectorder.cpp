@@ -511,6 +511,34 @@ TEST_F(SelectOrderTest, ThePickerScriptRunsAgainOverAnAccountSetThatHasItAndKeep
               222);
 }
 
+TEST_F(SelectOrderTest, ABrokenOrMissingListSaysSoAndLeavesTheWindowEmptyAndOpen)
+{
+    order("CG-1", 1, false);
+    ExecPlain(db(), "update XTSqlData set DataSql = 'Select NoSuchColumn, OrderNo From JHOrder Where %s' "
+                    "where DataNo = 'SQLSelectBOrder'");
+    {
+        TfrmSelectBOrder w;
+        w.show();
+        ASSERT_EQ(boxes->asked.size(), 1);
+        EXPECT_EQ(boxes->messages().first(), "SQL语句存在语法错误");
+        EXPECT_EQ(w.rowCount(), 0);
+        EXPECT_TRUE(w.isVisible());
+        w.btQuery->click();   // asked again, refused again, still open
+        EXPECT_EQ(boxes->asked.size(), 2);
+        EXPECT_TRUE(w.isVisible());
+    }
+    boxes->clear();
+    ExecPlain(db(), "delete from XTSqlData where DataNo = 'SQLSelectBOrder'");
+    TfrmSelectBOrder w;
+    w.show();
+    EXPECT_EQ(boxes->asked.size(), 1);   // the module SQL reader's own message
+    EXPECT_EQ(w.rowCount(), 0);
+    w.btQuery->click();
+    EXPECT_EQ(boxes->asked.size(), 1);   // nothing to query
+    w.btSelect->click();
+    EXPECT_TRUE(w.strOrderNo.isEmpty());
+}
+
 // ---- every picker on a fresh account set
 
 class SelectOrderKinds : public SelectOrderTest, public ::testing::WithParamInterface<int> {};
