@@ -36,8 +36,7 @@
 
 namespace {
 
-// Values of these columns are texts of the system's own (statuses, seeded rows) that
-// the grid shows translated.
+// The status list's key items, in the order of their conditions.
 const QStringList& selectOrderStatusItems()
 {
     static const QStringList items{QStringLiteral("未审核"), QStringLiteral("已审核"), QStringLiteral("全部")};
@@ -57,6 +56,8 @@ QStringList selectOrderSeededNames(const QString& sql)
     return names;
 }
 
+// A column whose values are texts of the system's own (statuses, seeded rows) shows
+// them in the operator's language; other values show as stored.
 void selectOrderTranslateColumn(TBrimGrid* grid, const QString& field, const QStringList& texts)
 {
     const int c = grid->columnIndexOf(field);
@@ -356,7 +357,6 @@ void TfrmRootSelectOrder::loadDetail()
             ShowErrorBox(TranslateText(QStringLiteral("SQL语句存在语法错误")));
         }
     }
-    shownDetail_ = no;
     emit detailLoaded(no);
 }
 

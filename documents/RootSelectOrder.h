@@ -37,7 +37,8 @@ struct SelectOrderCondition {
     static SelectOrderCondition audited();
     // This condition and another one.
     SelectOrderCondition& andAlso(const SelectOrderCondition& other);
-    // The whole condition as it joins the statement (audit demand included), and its values.
+    // The whole condition as it joins the statement (the audit demand included); its
+    // values are `values`.
     QString text() const;
     bool isEmpty() const { return clause.trimmed().isEmpty() && !auditedOnly; }
 };
@@ -117,7 +118,6 @@ private:
     DataSetModel* detailModel_;
     QString statement_;
     QVariantList values_;
-    QString shownDetail_;
     bool detailGridReady_ = false;
 };
 

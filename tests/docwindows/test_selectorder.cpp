@@ -12,6 +12,7 @@
 #include "PagedQueryModel.h"
 #include "Root.h"
 #include "SelectOrders.h"
+#include "ServerOps.h"
 #include "SqlUtil.h"
 #include "TestHelpers.h"
 #include "TestServer.h"
@@ -476,6 +477,66 @@ TEST_F(SelectOrderTest, AnyOperatorMayOpenItEvenWhenItsModuleIsUnderRights)
     EXPECT_FALSE(w.opNoViewRight());
     EXPECT_TRUE(boxes->asked.isEmpty()) << s(boxes->messages().join('\n'));
     EXPECT_EQ(shown(w), QStringList{"CG-1"});
+}
+
+TEST_F(SelectOrderTest, ThePickerScriptRunsAgainOverAnAccountSetThatHasItAndKeepsItsLayout)
+{
+    QString script;
+    for (const QString& f : testsupport::AccountScripts())
+        if (f.endsWith("102_picker_sql.sql"))
+            script = f;
+    ASSERT_FALSE(script.isEmpty());
+    const auto counts = [&] {
+        int data = 0, fields = 0, conditions = 0;
+        for (const DocumentPickerRow& r : DocumentPickerRows()) {
+            for (const char* key : {r.masterSql, r.detailSql}) {
+                const QString k = QString::fromLatin1(key);
+                data += ScalarQuery(db(), "select count(*) from XTSqlData where DataNo = ?", {k}).toInt();
+                fields += ScalarQuery(db(), "select count(*) from XTSqlField where DataNo = ?", {k}).toInt();
+            }
+            conditions += ScalarQuery(db(), "select count(*) from XTFCondition where ModuleNo = ?",
+                                      {QString::fromLatin1(r.className + 1)})
+                              .toInt();
+        }
+        return QStringList{QString::number(data), QString::number(fields), QString::number(conditions)};
+    };
+    const QStringList before = counts();
+    ExecPlain(db(), "update XTSqlField set ClientWidth = 222 where DataNo = 'SQLSelectJHPay' and SqFieldName = 'Memo'");
+    ASSERT_TRUE(ExecuteSQLScript(db(), script)) << s(boxes->messages().join('\n'));
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(before.at(0), "18");
+    EXPECT_EQ(before.at(2), "54");
+    EXPECT_EQ(ScalarQuery(db(), "select ClientWidth from XTSqlField where DataNo = 'SQLSelectJHPay' and SqFieldName = 'Memo'")
+                  .toInt(),
+              222);
+}
+
+TEST_F(SelectOrderTest, ABrokenOrMissingListSaysSoAndLeavesTheWindowEmptyAndOpen)
+{
+    order("CG-1", 1, false);
+    ExecPlain(db(), "update XTSqlData set DataSql = 'Select NoSuchColumn, OrderNo From JHOrder Where %s' "
+                    "where DataNo = 'SQLSelectBOrder'");
+    {
+        TfrmSelectBOrder w;
+        w.show();
+        ASSERT_EQ(boxes->asked.size(), 1);
+        EXPECT_EQ(boxes->messages().first(), "SQL语句存在语法错误");
+        EXPECT_EQ(w.rowCount(), 0);
+        EXPECT_TRUE(w.isVisible());
+        w.btQuery->click();   // asked again, refused again, still open
+        EXPECT_EQ(boxes->asked.size(), 2);
+        EXPECT_TRUE(w.isVisible());
+    }
+    boxes->clear();
+    ExecPlain(db(), "delete from XTSqlData where DataNo = 'SQLSelectBOrder'");
+    TfrmSelectBOrder w;
+    w.show();
+    EXPECT_EQ(boxes->asked.size(), 1);   // the module SQL reader's own message
+    EXPECT_EQ(w.rowCount(), 0);
+    w.btQuery->click();
+    EXPECT_EQ(boxes->asked.size(), 1);   // nothing to query
+    w.btSelect->click();
+    EXPECT_TRUE(w.strOrderNo.isEmpty());
 }
 
 // ---- every picker on a fresh account set
