@@ -94,10 +94,9 @@ protected:
     {
         auto* p = qobject_cast<TfrmSelectGoods*>(d);
         ASSERT_NE(p, nullptr);
-        const int f = p->dtsSelect->fieldIndex("GoodsNo");
         for (const QString& key : keys)
-            for (int r = 0; r < p->dtsSelect->recordCount(); ++r)
-                if (p->dtsSelect->valueAt(r, f).toString() == key)
+            for (int r = 0; r < p->rowCount(); ++r)
+                if (p->valueAt(r, QStringLiteral("GoodsNo")).toString() == key)
                     p->markRow(r);
         ASSERT_EQ(p->markedRows().size(), keys.size());
         p->suibtSelect->click();

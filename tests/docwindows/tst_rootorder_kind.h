@@ -11,10 +11,13 @@
 
 inline const QString kRootOrderModule = QStringLiteral("frmCKJHOrder");
 
-// Module statements and column rows of the test window (the real purchasing windows
-// bring their own).
+// Module statements and column rows of the test window, in place of the account set's
+// own rows for the goods received, so that the tests see a fixed set of columns.
 inline void RootOrderInstallModuleRows(const QSqlDatabase& db)
 {
+    for (const char* table : {"XTSqlField", "XTSqlData"})
+        ExecQuery(db, QStringLiteral("delete from %1 where DataNo in ('SQLCKJHCheck', 'SQLCKJHCheckeDetail')")
+                          .arg(QLatin1String(table)));
     ExecQuery(db, "insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values (?,?,?,?,1)",
               {QStringLiteral("SQLCKJHCheck"), QStringLiteral("采购入库单"), QStringLiteral("单据"),
                QStringLiteral("Select * From (Select a.*, s.SupplierName, t.StoreName, cast(null as smallint) As SettleTypeFlag, "
