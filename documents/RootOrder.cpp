@@ -568,22 +568,29 @@ void TfrmRootOrder::dtsMainAfterOpen()
     if (!strDSql.isEmpty() && RootOrderIsIdentifier(strDTableID)) {
         if (dtsDetail->isActive())
             dtsDetail->close();
-        ControlsDisabled hold(*dtsDetail);
-        try {
-            if (number.isEmpty())
-                dtsDetail->open(DMFM->PADOConnetion1, RootOrderWithCondition(strDSql, QStringLiteral("1=2")));
-            else
-                dtsDetail->open(DMFM->PADOConnetion1,
-                                RootOrderWithCondition(strDSql, strDTableID + QStringLiteral(" = ?"))
-                                    + QStringLiteral(" order by SerialNo"),
-                                {number});
+        bool opened = false;
+        {
+            ControlsDisabled hold(*dtsDetail);
+            try {
+                if (number.isEmpty())
+                    dtsDetail->open(DMFM->PADOConnetion1, RootOrderWithCondition(strDSql, QStringLiteral("1=2")));
+                else
+                    dtsDetail->open(DMFM->PADOConnetion1,
+                                    RootOrderWithCondition(strDSql, strDTableID + QStringLiteral(" = ?"))
+                                        + QStringLiteral(" order by SerialNo"),
+                                    {number});
+                opened = true;
+            } catch (const std::exception&) {
+                ShowErrorBox(RootOrderT("SQL语句存在语法错误"));
+            }
+        }
+        // The columns are laid out once the grid sees the lines' fields.
+        if (opened) {
             dsDetail->setReadOnly(true);
             dbgDetail->setReadOnly(true);
             initDbGrid(dbgDetail, strDDataSQL);
             TranslateDBGridEh(dbgDetail);
             SetFooterSums();
-        } catch (const std::exception&) {
-            ShowErrorBox(RootOrderT("SQL语句存在语法错误"));
         }
     }
 

@@ -17,11 +17,16 @@
 #include "ReportStore.h"
 #include "ReportTemplate.h"
 #include "RootOrderBill.h"
+#include "tst_rootorder_kind.h"
 #include "SqlUtil.h"
 #include "TemplateFactory.h"
 #include "TestServer.h"
 
+#include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,90 +38,40 @@ using namespace report;
 
 namespace {
 
-const QString kRootOrderModule = QStringLiteral("frmCKJHOrder");
-
-// Module statements and column rows of the test window (the real purchasing windows
-// bring their own).
-void RootOrderInstallModuleRows(const QSqlDatabase& db)
-{
-    ExecQuery(db, "insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values (?,?,?,?,1)",
-              {QStringLiteral("SQLCKJHCheck"), QStringLiteral("采购入库单"), QStringLiteral("单据"),
-               QStringLiteral("Select * From (Select a.*, s.SupplierName, t.StoreName From CKJHCheck a "
-                              "Left Join JBSupplier s On s.SupplierNo = a.SupplierNo "
-                              "Left Join JBStore t On t.StoreNo = a.StoreNo) a Where %s")});
-    ExecQuery(db, "insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values (?,?,?,?,1)",
-              {QStringLiteral("SQLCKJHCheckeDetail"), QStringLiteral("采购入库单明细"), QStringLiteral("单据"),
-               QStringLiteral("Select * From (Select d.*, g.GoodsCode, g.GoodsName From CKJHCheckDetail d "
-                              "Left Join JBGoods g On g.GoodsNo = d.GoodsNo) a Where %s")});
-    struct Column {
-        const char* data;
-        int serial;
-        const char* field;
-        const char* caption;
-        int width;
-        int visible;
-        int readOnly;
-        int key;
-    };
-    const Column columns[] = {
-        {"SQLCKJHCheck", 1, "OrderNo", "单号", 120, 1, 1, 1},
-        {"SQLCKJHCheck", 2, "OrderDate", "日期", 90, 1, 1, 0},
-        {"SQLCKJHCheck", 3, "SupplierName", "供应商", 120, 1, 1, 0},
-        {"SQLCKJHCheckeDetail", 1, "OrderNo", "单号", 100, 0, 1, 1},
-        {"SQLCKJHCheckeDetail", 2, "GoodsCode", "商品编号", 90, 1, 0, 0},
-        {"SQLCKJHCheckeDetail", 3, "GoodsName", "商品名称", 140, 1, 1, 0},
-        {"SQLCKJHCheckeDetail", 4, "Unit", "单位", 50, 1, 0, 0},
-        {"SQLCKJHCheckeDetail", 5, "Quantity", "数量", 70, 1, 0, 0},
-        {"SQLCKJHCheckeDetail", 6, "Price", "单价", 70, 1, 0, 0},
-        {"SQLCKJHCheckeDetail", 7, "BuyAmount", "金额", 80, 1, 0, 0},
-        {"SQLCKJHCheckeDetail", 8, "TaxRate", "税率", 50, 1, 0, 0},
-        {"SQLCKJHCheckeDetail", 9, "TaxAmount", "税额", 70, 1, 0, 0},
-        {"SQLCKJHCheckeDetail", 10, "Amount", "价税合计", 90, 1, 0, 0},
-        {"SQLCKJHCheckeDetail", 11, "Memo", "备注", 120, 1, 0, 0},
-    };
-    for (const Column& c : columns)
-        ExecQuery(db,
-                  "insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, ReadFlag, "
-                  "FixFlag, KeyFlag, CClientName, ClientWidth, ClientVisibleFlag) values (?,?,?,?,?,?,?,0,?,?,?,?)",
-                  {QString::fromLatin1(c.data), c.serial, QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width,
-                   c.visible, c.readOnly, c.key, QString::fromUtf8(c.caption), c.width, c.visible});
-}
-
-// Goods received whose audit is the plain posting: stock in with cost, the supplier's
-// payable raised.
-class TfrmRootOrderProbe : public TfrmRootOrderBill {
+// The same window with the settlement choice of orders and the settle-at-once box.
+class TfrmRootOrderSettleProbe : public TfrmRootOrderProbe {
 public:
-    TfrmRootOrderProbe() : TfrmRootOrderBill(kRootOrderModule)
+    TfrmRootOrderSettleProbe()
     {
-        setWindowTitle(QStringLiteral("采购入库单"));
-        lblTitle->setText(QStringLiteral("采购入库单"));
-        setDocumentKind(kRootOrderModule);
-        auto* supplier = new QLineEdit(pnlMainFields);
-        supplier->setObjectName(QStringLiteral("suidbSupplierName"));
-        supplier->setProperty("stamp", true);
-        auto* memo = new QLineEdit(pnlMainFields);
-        memo->setObjectName(QStringLiteral("suidbMemo"));
         auto* grid = static_cast<QGridLayout*>(pnlMainFields->layout());
-        grid->addWidget(new QLabel(QStringLiteral("供应商"), pnlMainFields), 0, 0);
-        grid->addWidget(supplier, 0, 1);
-        grid->addWidget(new QLabel(QStringLiteral("备注"), pnlMainFields), 0, 2);
-        grid->addWidget(memo, 0, 3);
-        bindField(supplier, QStringLiteral("SupplierName"));
-        bindField(memo, QStringLiteral("Memo"));
+        auto* group = new QGroupBox(QStringLiteral("结算方式"), pnlMainFields);
+        group->setObjectName(QStringLiteral("grbSelectType"));
+        auto* row = new QHBoxLayout(group);
+        for (const auto& [name, caption] : {std::pair{"chkSelectPayNStore", "货款结清"}, {"chkSelectPay", "预付"}, {"chkSelectStore", "清货"}}) {
+            auto* box = new QCheckBox(QString::fromUtf8(caption), group);
+            box->setObjectName(QLatin1String(name));
+            row->addWidget(box);
+        }
+        grid->addWidget(group, 1, 0, 1, 4);
+        auto add = [this, grid](QWidget* w, const char* name, int column) {
+            w->setObjectName(QLatin1String(name));
+            grid->addWidget(w, 2, column);
+        };
+        add(new QLabel(QStringLiteral("预付金额"), pnlMainFields), "lblPreAmount", 0);
+        auto* pre = new QLineEdit(pnlMainFields);
+        add(pre, "suidbPreAmount", 1);
+        bindField(pre, QStringLiteral("PreAmount"));
+        add(new QLabel(QStringLiteral("结算帐户"), pnlMainFields), "lblRePayType", 2);
+        auto* account = new QLineEdit(pnlMainFields);
+        add(account, "suidbRePayType", 3);
+        bindField(account, QStringLiteral("RePayName"));
+        add(new QPushButton(QStringLiteral("..."), pnlMainFields), "btSelectRePay", 4);
+        add(new QCheckBox(QStringLiteral("结款"), pnlMainFields), "chkCollateMoney", 5);
+        for (const char* n : {"lblPreAmount", "suidbPreAmount", "lblRePayType", "suidbRePayType", "btSelectRePay"})
+            findChild<QWidget*>(QLatin1String(n))->setEnabled(false);
     }
-    QString validationRefusal;   // a check that refuses the save with this text
-
-    void ValidateBill(DataSet&, DataSet&, QString& errorText) override
-    {
-        errorText = validationRefusal;
-        if (!errorText.isEmpty())
-            ShowErrorBox(errorText);
-    }
-    void SaveBill(int, QString& errorText) override { errorText = SaveDocument(); }
-    void DeleteBill(const QString& orderNo, int, QString& errorText) override { errorText = DeleteDocument(orderNo); }
-    void AuditBill(DataSet&, DataSet&, QString& errorText) override { errorText = PostDocument(PostingAction::Audit); }
-    void RedBill(DataSet&, DataSet&, QString& errorText) override { errorText = PostDocument(PostingAction::Red); }
-    void UnAuditBill(DataSet&, DataSet&, QString& errorText) override { errorText = PostDocument(PostingAction::UnAudit); }
+    QCheckBox* box(const QString& name) const { return findChild<QCheckBox*>(name); }
+    bool on(const char* name) const { return findChild<QWidget*>(QLatin1String(name))->isEnabled(); }
 };
 
 // A window that derives from the document window directly and overrides nothing.
@@ -188,6 +143,11 @@ private slots:
     void lineGridSetUp();
     void plainWindowCountsBaseOperationsAsSuccess();
     void footerShowsTotalAndSums();
+    void settlementChoice_data();
+    void settlementChoice();
+    void settleAtOnceBox_data();
+    void settleAtOnceBox();
+    void settlementControlsOnlyDuringEntry();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -247,6 +207,14 @@ private:
         typeLines(w, lines);
         w.bSave->run();
         return w.shownOrderNo();
+    }
+    // A non-system operator holding these right types on the module (1 view ... 13 settle at once).
+    void logInWithRights(const QList<int>& grants)
+    {
+        testsupport::LogInOperator(db(), "101", "u101", false);
+        for (int right : grants)
+            ExecQuery(db(), "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) select '101', ModuleId, ? from XTModule where ModuleNo = ?",
+                      {right, kRootOrderModule});
     }
     QString insertDocument(const QString& no, int checkFlag = 0)
     {
@@ -982,6 +950,133 @@ void TestRootOrder::footerShowsTotalAndSums()
     QCOMPARE(w->dbgDetail->footerValue(QStringLiteral("GoodsCode")), QStringLiteral("合计"));
     QCOMPARE(Decimal::fromString(w->dbgDetail->footerValue(QStringLiteral("Quantity"))).normalized().toNormalizedString(), QStringLiteral("5"));
     QCOMPARE(Decimal::fromString(w->dbgDetail->footerValue(QStringLiteral("Amount"))).normalized().toNormalizedString(), QStringLiteral("22"));
+}
+
+void TestRootOrder::settlementChoice_data()
+{
+    QTest::addColumn<QList<int>>("grants");   // empty: a system user
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QString>("enabled");     // p: pre-amount controls, a: account controls
+    QTest::addColumn<int>("refusals");
+    const QList<int> all{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    QTest::newRow("settle goods and money") << QList<int>{} << QStringList{"chkSelectPayNStore"} << 3
+                                            << QStringList{"chkSelectPayNStore"} << "a" << 0;
+    QTest::newRow("prepay while clear goods is ticked") << all << QStringList{"chkSelectStore", "chkSelectPay"} << 2
+                                                        << QStringList{"chkSelectPay"} << "pa" << 0;
+    QTest::newRow("clear goods") << QList<int>{} << QStringList{"chkSelectPay", "chkSelectStore"} << 1
+                                 << QStringList{"chkSelectStore"} << "" << 0;
+    QTest::newRow("settle all ticked and unticked") << QList<int>{} << QStringList{"chkSelectPayNStore", "chkSelectPayNStore"} << 0
+                                                    << QStringList{} << "" << 0;
+    QTest::newRow("prepay ticked and unticked") << QList<int>{} << QStringList{"chkSelectPay", "chkSelectPay"} << 0
+                                                << QStringList{} << "" << 0;
+    QTest::newRow("prepay without its right") << QList<int>{1, 2, 3, 10, 12} << QStringList{"chkSelectPay"} << 0
+                                              << QStringList{} << "" << 1;
+    QTest::newRow("clear goods without its right") << QList<int>{1, 2, 3, 11, 12} << QStringList{"chkSelectStore"} << 0
+                                                   << QStringList{} << "" << 1;
+    QTest::newRow("settle all without its right") << QList<int>{1, 2, 3, 10, 11} << QStringList{"chkSelectPayNStore"} << 0
+                                                  << QStringList{} << "" << 1;
+}
+
+void TestRootOrder::settlementChoice()
+{
+    QFETCH(QList<int>, grants);
+    QFETCH(QStringList, clicks);
+    QFETCH(int, flag);
+    QFETCH(QStringList, ticked);
+    QFETCH(QString, enabled);
+    QFETCH(int, refusals);
+    if (!grants.isEmpty())
+        logInWithRights(grants);
+    TfrmRootOrderSettleProbe w;
+    w.show();
+    w.bAdd->run();
+    QCOMPARE(w.dtsMain->value(QStringLiteral("SettleTypeFlag")).toInt(), 0);
+    w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+    boxes->clear();
+    for (const QString& c : clicks)
+        w.box(c)->click();
+    QCOMPARE(w.dtsMain->value(QStringLiteral("SettleTypeFlag")).toInt(), flag);
+    QStringList actual;
+    for (const char* n : {"chkSelectPayNStore", "chkSelectPay", "chkSelectStore"})
+        if (w.box(QLatin1String(n))->isChecked())
+            actual << QLatin1String(n);
+    QCOMPARE(actual, ticked);
+    if (refusals == 0) {
+        QCOMPARE(w.on("suidbPreAmount"), enabled.contains('p'));
+        QCOMPARE(w.on("lblPreAmount"), enabled.contains('p'));
+        QCOMPARE(w.on("suidbRePayType"), enabled.contains('a'));
+        QCOMPARE(w.on("btSelectRePay"), enabled.contains('a'));
+        // Only settling goods and money at once keeps the account chosen.
+        QCOMPARE(w.dtsMain->value(QStringLiteral("RePayName")).isNull(), flag != 3);
+    } else {
+        QCOMPARE(w.dtsMain->value(QStringLiteral("RePayName")).toString(), QStringLiteral("现金"));
+    }
+    QCOMPARE(boxes->messages().size(), refusals);
+    if (refusals)
+        QCOMPARE(boxes->messages().first(), QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系"));
+}
+
+void TestRootOrder::settleAtOnceBox_data()
+{
+    QTest::addColumn<QList<int>>("grants");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("collateType");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<int>("refusals");
+    QTest::newRow("ticked") << QList<int>{} << 1 << 1 << true << 0;
+    QTest::newRow("ticked and unticked") << QList<int>{} << 2 << 0 << false << 0;
+    QTest::newRow("without its right") << QList<int>{1, 2, 3} << 1 << 0 << false << 1;
+    QTest::newRow("with its right") << QList<int>{1, 2, 3, 13} << 1 << 1 << true << 0;
+}
+
+void TestRootOrder::settleAtOnceBox()
+{
+    QFETCH(QList<int>, grants);
+    QFETCH(int, clicks);
+    QFETCH(int, collateType);
+    QFETCH(bool, ticked);
+    QFETCH(int, refusals);
+    if (!grants.isEmpty())
+        logInWithRights(grants);
+    TfrmRootOrderSettleProbe w;
+    w.show();
+    w.bAdd->run();
+    w.dtsMain->setValue(QStringLiteral("CollateType"), 0);
+    w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+    boxes->clear();
+    for (int i = 0; i < clicks; ++i)
+        w.box(QStringLiteral("chkCollateMoney"))->click();
+    QCOMPARE(w.dtsMain->value(QStringLiteral("CollateType")).toInt(), collateType);
+    QCOMPARE(w.box(QStringLiteral("chkCollateMoney"))->isChecked(), ticked);
+    QCOMPARE(w.on("suidbRePayType"), ticked);
+    QCOMPARE(w.dtsMain->value(QStringLiteral("RePayName")).isNull(), clicks == 2);
+    QCOMPARE(boxes->messages().size(), refusals);
+}
+
+void TestRootOrder::settlementControlsOnlyDuringEntry()
+{
+    TfrmRootOrderSettleProbe w;
+    w.show();
+    QVERIFY(!w.on("grbSelectType"));
+    QVERIFY(!w.on("chkCollateMoney"));
+    w.bAdd->run();
+    QVERIFY(w.on("grbSelectType") && w.on("chkCollateMoney"));
+    w.bCancel->run();
+    QVERIFY(!w.on("grbSelectType") && !w.on("chkCollateMoney"));
+    w.bAdd->run();
+    typeLines(w, {{"G1", "1", "2"}});
+    w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("P1"));
+    w.bSave->run();
+    QCOMPARE(w.toolbarKind(), 3);
+    QVERIFY(!w.on("grbSelectType") && !w.on("chkCollateMoney"));
+    w.bEdit->run();
+    QVERIFY(w.on("grbSelectType") && w.on("chkCollateMoney"));
+    // The stored flag ticks its box.
+    w.ShowSettleType(2);
+    QVERIFY(w.box(QStringLiteral("chkSelectPay"))->isChecked());
+    QVERIFY(!w.box(QStringLiteral("chkSelectStore"))->isChecked());
 }
 
 BRIMTEK_QTEST_MAIN(TestRootOrder)

@@ -22,6 +22,7 @@ bool goodsPicker(const QString& folder);      // goods-picker.png
 bool mainWindow(const QString& folder);       // mainwindow_{zh,en}.png
 bool reports(const QString& folder);          // report-designer.png, report-preview*.png
 bool listWindows(const QString& folder);      // customers-en.png
+bool documentWindow(const QString& folder);   // document-window-{zh,en}.png
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png

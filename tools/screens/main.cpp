@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         {QStringLiteral("start"), screens::startWindows},      {QStringLiteral("goodscard"), screens::goodsCard},
         {QStringLiteral("customer"), screens::customerEditor}, {QStringLiteral("picker"), screens::goodsPicker},
         {QStringLiteral("mainwindow"), screens::mainWindow},   {QStringLiteral("reports"), screens::reports},
-        {QStringLiteral("lists"), screens::listWindows},
+        {QStringLiteral("lists"), screens::listWindows},       {QStringLiteral("document"), screens::documentWindow},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;
