@@ -993,7 +993,11 @@ void TestRootOrder::settlementChoice()
     w.show();
     w.bAdd->run();
     QCOMPARE(w.dtsMain->value(QStringLiteral("SettleTypeFlag")).toInt(), 0);
-    w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+    {
+        // An account the document already names (a typed name would be looked up).
+        FieldSignalHold quiet(*w.dtsMain);
+        w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+    }
     boxes->clear();
     for (const QString& c : clicks)
         w.box(c)->click();
@@ -1044,7 +1048,11 @@ void TestRootOrder::settleAtOnceBox()
     w.show();
     w.bAdd->run();
     w.dtsMain->setValue(QStringLiteral("CollateType"), 0);
-    w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+    {
+        // An account the document already names (a typed name would be looked up).
+        FieldSignalHold quiet(*w.dtsMain);
+        w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+    }
     boxes->clear();
     for (int i = 0; i < clicks; ++i)
         w.box(QStringLiteral("chkCollateMoney"))->click();
