@@ -908,6 +908,16 @@ void TestRootOrder::lineGridSetUp()
     auto w = openWindow();
     QCOMPARE(w->buttonFields(), (QStringList{"GoodsCode", "Unit"}));
     QCOMPARE(w->dbgDetail->frozenColumns(), 2);
+    // Only the module's column rows show, in their order, also once the queued layout ran.
+    QCoreApplication::processEvents();
+    QHeaderView* header = w->dbgDetail->horizontalHeader();
+    QVERIFY(header->isSectionHidden(w->dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))));
+    QVERIFY(header->isSectionHidden(w->dtsDetail->fieldIndex(QStringLiteral("OrderNo"))));
+    QVERIFY(header->visualIndex(w->dtsDetail->fieldIndex(QStringLiteral("GoodsCode")))
+            < header->visualIndex(w->dtsDetail->fieldIndex(QStringLiteral("Quantity"))));
+    // Unit comes after Quantity in the statement, before it in the column rows.
+    QVERIFY(header->visualIndex(w->dtsDetail->fieldIndex(QStringLiteral("Unit")))
+            < header->visualIndex(w->dtsDetail->fieldIndex(QStringLiteral("Quantity"))));
     QCOMPARE(w->dbgDetail->footerValue(QStringLiteral("GoodsCode")), QStringLiteral("合计"));
     // A read-only goods column offers no goods button.
     ExecPlain(db(), "update XTSqlField set ReadFlag = 1 where DataNo = 'SQLCKJHCheckeDetail' and SqFieldName = 'GoodsCode'");
@@ -916,6 +926,8 @@ void TestRootOrder::lineGridSetUp()
     // Double clicking a cell of a read-only grid changes nothing.
     insertDocument(QStringLiteral("D1"));
     auto d = openWindow(QStringLiteral("D1"));
+    QCoreApplication::processEvents();
+    QVERIFY(d->dbgDetail->horizontalHeader()->isSectionHidden(d->dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))));
     d->dbgDetail->setCurrentIndex(d->dbgDetail->model()->index(0, d->dtsDetail->fieldIndex(QStringLiteral("Unit"))));
     d->dbgDetailDblClick();
     QCOMPARE(d->dtsDetail->state(), DataSet::State::Browse);
