@@ -6,6 +6,7 @@
 #include "Grid/BrimGrid.h"
 
 #include <QAbstractProxyModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@ TfrmSelectUnit::TfrmSelectUnit(QWidget* parent) : TfrmRootDialog(QStringLiteral(
     dbgSelectUnit->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgSelectUnit->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgSelectUnit->setColumnHidden(1, true);
+    dbgSelectUnit->horizontalHeader()->setStretchLastSection(true);
     dbgSelectUnit->installEventFilter(this);
     // Enter in the grid chooses; the window's Enter rule must not move on instead.
     dbgSelectUnit->setProperty("ownEnter", true);

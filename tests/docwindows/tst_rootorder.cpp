@@ -2,6 +2,7 @@
 // account set: tool-bar states and rights, save, audit, red reversal, un-audit,
 // delete, copy, navigation, print, export and the close question, with their boxes
 // and operation-log lines.
+#include "BaseData.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DmBrim.h"
@@ -239,6 +240,9 @@ void TestRootOrder::init()
     ResetLoginState();
     QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
     testsupport::LogInOperator(db(), "001", "001", true);
+    // A goods code typed on a line that names no goods opens the goods picker: here it
+    // closes without a choice, as an operator who cancels it.
+    BaseDataModalRunner() = [](QDialog*) { return int(QDialog::Rejected); };
     ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
                     "('G1', 'g1', '商品一', 0, '个'), ('G2', 'g2', '商品二', 0, '个'), ('G3', 'g3', '商品三', 0, '个');"
                     "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 's1', '总仓');"
@@ -254,6 +258,7 @@ void TestRootOrder::init()
 
 void TestRootOrder::cleanup()
 {
+    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
     SetReportOutputHooks({});
     SetExportFileDialog({});
     RootHooks() = TRootHooks();
@@ -1000,7 +1005,11 @@ void TestRootOrder::settlementChoice()
     w.show();
     w.bAdd->run();
     QCOMPARE(w.dtsMain->value(QStringLiteral("SettleTypeFlag")).toInt(), 0);
-    w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+    {
+        // An account the document already names (a typed name would be looked up).
+        FieldSignalHold quiet(*w.dtsMain);
+        w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+    }
     boxes->clear();
     for (const QString& c : clicks)
         w.box(c)->click();
@@ -1051,7 +1060,11 @@ void TestRootOrder::settleAtOnceBox()
     w.show();
     w.bAdd->run();
     w.dtsMain->setValue(QStringLiteral("CollateType"), 0);
-    w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+    {
+        // An account the document already names (a typed name would be looked up).
+        FieldSignalHold quiet(*w.dtsMain);
+        w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+    }
     boxes->clear();
     for (int i = 0; i < clicks; ++i)
         w.box(QStringLiteral("chkCollateMoney"))->click();

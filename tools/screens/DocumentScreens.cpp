@@ -3,6 +3,7 @@
 #include "Screens.h"
 
 #include "../../tests/docwindows/tst_rootorder_kind.h"
+#include "BaseData.h"
 #include "DataSet.h"
 #include "Globals.h"
 #include "ScreenAccountSet.h"
@@ -27,6 +28,10 @@ QString DocumentScreensEnterDocument(TfrmRootOrderProbe& w)
         const char* quantity;
         const char* price;
     } lines[] = {{"G1", "g0001", "24", "2.5"}, {"G2", "g0002", "12", "3.8"}, {"G3", "g0003", "40", "4.25"}};
+    // A unit set on a line opens the unit chooser; closed without a choice, the line
+    // keeps the unit written.
+    const ModalRunner previous = BaseDataModalRunner();
+    BaseDataModalRunner() = [](QDialog*) { return int(QDialog::Rejected); };
     int row = 0;
     for (const auto& l : lines) {
         w.dtsDetail->setRecNo(row++);
@@ -39,6 +44,7 @@ QString DocumentScreensEnterDocument(TfrmRootOrderProbe& w)
         w.dtsDetail->setValue(QStringLiteral("TaxRate"), QStringLiteral("13"));
         w.dtsDetail->post();
     }
+    BaseDataModalRunner() = previous;
     w.bSave->run();
     w.bCheck->run();
     return w.shownOrderNo();
