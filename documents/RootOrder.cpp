@@ -374,7 +374,21 @@ void TfrmRootOrder::bindField(QWidget* control, const QString& field)
     control->setProperty("dataField", field);
     bindings_.append({control, field});
     if (auto* e = qobject_cast<QLineEdit*>(control)) {
-        connect(e, &QLineEdit::textEdited, this, [this, e] { writeControl(e); });
+        // An edit that looks its text up (a supplier, a store ...) writes when the operator
+        // has finished typing, so that the lookup runs once and not on every key.
+        connect(e, &QLineEdit::textEdited, this, [this, e] {
+            if (!e->property("lookupTag").isValid())
+                writeControl(e);
+        });
+        connect(e, &QLineEdit::editingFinished, this, [this, e, field] {
+            if (!e->property("lookupTag").isValid() || !dtsMain->isActive() || !dtsMain->hasField(field))
+                return;
+            const QString stored = dtsMain->value(field).toString();
+            if (e->text() == stored)
+                return;
+            writeControl(e);
+            loadControls();   // the lookup may have put the found name in place of the text
+        });
     } else if (auto* d = qobject_cast<QDateTimeEdit*>(control)) {
         d->setSpecialValueText(QStringLiteral(" "));
         d->setMinimumDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));

@@ -101,6 +101,21 @@ TEST_F(BillWindowParts, TheTaggedSupplierButtonFillsTheHeaderAndTheEditShowsIt)
     EXPECT_EQ(bill->supplierEdit->text(), "Acme");
 }
 
+TEST_F(BillWindowParts, ATaggedEditLooksItsTextUpOnceTypingIsFinished)
+{
+    QTest::keyClicks(bill->supplierEdit, "sup01");
+    EXPECT_TRUE(bill->dtsMain->value("SupplierNo").isNull()) << "looked up while the operator was still typing";
+    EXPECT_EQ(modalShown, 0);
+    emit bill->supplierEdit->editingFinished();
+    EXPECT_EQ(modalShown, 0);
+    EXPECT_EQ(bill->dtsMain->value("SupplierNo").toString(), "P1");
+    EXPECT_EQ(bill->supplierEdit->text(), "Acme");
+    // Leaving the edit again without a change looks nothing up again.
+    bill->dtsMain->setValue("Address", QVariant());
+    emit bill->supplierEdit->editingFinished();
+    EXPECT_TRUE(bill->dtsMain->value("Address").isNull());
+}
+
 TEST_F(BillWindowParts, ABarcodeScannedTwiceInTheBoxMakesOneLineOfTwoAtTheSuppliersPrice)
 {
     ASSERT_TRUE(bill->findChild<QWidget*>("pnlBarcodeInput"));
