@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "PagedQueryModel.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
 
@@ -104,6 +105,19 @@ void ApplyOperatorLogin(const OperatorIdentity& who)
     GClientRightFilter = ClientRightFilter(GOperatorNo, GOperatorCode, 0);
     if (!GOrgDptNo.isEmpty())
         WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("登陆系统")));
+    OpenListReadConnection();
+}
+
+void OpenListReadConnection()
+{
+    // Opened with the session, so the first list shows without a connect; when it
+    // cannot be opened now the first list tries again and says why.
+    if (!DMFM || !DMFM->PADOConnetion1.isOpen())
+        return;
+    try {
+        PagedQueryModel::readConnection(DMFM->PADOConnetion1);
+    } catch (const DbError&) {
+    }
 }
 
 bool AskExitQuestion()
@@ -114,6 +128,7 @@ bool AskExitQuestion()
 void WriteExitSystemLog()
 {
     WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("退出系统")));   // a failure says so itself
+    PagedQueryModel::closeReadConnections();
 }
 
 bool AskExitSystem()
@@ -176,6 +191,9 @@ bool SelectAccountSet(int accountNo)
     const QString dbName = row.value(QStringLiteral("DBName")).toString();
     WriteIniString(GIniFileName, QStringLiteral("UserHistory"), QStringLiteral("DBName"), dbName);
     GetAccountSet(row);
+    // The lists' read connection belongs to the set being left (it would hold its
+    // database open); the next login opens one on the new set.
+    PagedQueryModel::closeReadConnections();
     // The one connection keeps its server and credentials; only the database changes.
     QSqlDatabase& main = DMFM->PADOConnetion1;
     bool connected = false;

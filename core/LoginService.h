@@ -24,12 +24,17 @@ struct OperatorIdentity {
 bool CheckOPerator(const QString& name, const QString& password, OperatorIdentity* who);
 // The administrator check that confirms the deletion of an account set.
 bool CheckAdminOperator(const QString& name, const QString& password);
-// Fills the operator part of the login state and writes "登陆系统" to the log.
+// Fills the operator part of the login state, writes "登陆系统" to the log and opens
+// the read connection the lists share.
 void ApplyOperatorLogin(const OperatorIdentity& who);
+// Opens the lists' shared read connection for the main connection (quietly: a list
+// opens it itself when it is missing).
+void OpenListReadConnection();
 
 // Asks "你真的要退出系统吗？"; Yes writes "退出系统" to the log and gives true.
 bool AskExitSystem();
-// The two halves, for the main window, which closes its windows in between.
+// The two halves, for the main window, which closes its windows in between; the log
+// line also closes the lists' read connection.
 bool AskExitQuestion();
 void WriteExitSystemLog();
 

@@ -208,6 +208,12 @@ QSqlDatabase PagedQueryModel::readConnection(const QSqlDatabase& like)
     return db;
 }
 
+bool PagedQueryModel::readConnectionOpen(const QSqlDatabase& like)
+{
+    const QString name = ReadConnectionName(like);
+    return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen();
+}
+
 void PagedQueryModel::closeReadConnections()
 {
     CountWorker::stop();

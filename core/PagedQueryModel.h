@@ -43,6 +43,8 @@ public:
     // The read connection the lists share for a main connection: opened on first use
     // (or ahead of it, at login), reopened when it was lost.
     static QSqlDatabase readConnection(const QSqlDatabase& like);
+    // True while the shared read connection for `like` is open.
+    static bool readConnectionOpen(const QSqlDatabase& like);
     // Closes the shared connections (and the background count's) before their
     // database goes away.
     static void closeReadConnections();
@@ -74,6 +76,8 @@ public:
     // The statement with the order the rows are shown in (for printing and export).
     QString orderedStatement() const;
     QVariantList statementValues() const { return values_; }
+    // The read connection the rows come from (invalid before setQuery()).
+    QSqlDatabase database() const { return connection(); }
 
     QStringList fieldNames() const { return names_; }
     int fieldIndex(const QString& name) const;

@@ -3,6 +3,7 @@
 #include "DataSetModel.h"
 #include "Grid/BrimGrid.h"
 #include "DataSetSource.h"
+#include "DbError.h"
 #include "DmBrim.h"
 #include "Language.h"
 #include "MessageBox.h"
@@ -186,6 +187,63 @@ void AskExportFileName(const QString& proposedName, QString& fileName, const QSt
     fileName = ExportFileNameForFilter(chosen, filter.isEmpty() ? filters.first() : filter);
 }
 
+const PagedQueryModel* PagedListOfGrid(const QTableView* grid)
+{
+    const QAbstractItemModel* model = grid ? grid->model() : nullptr;
+    while (model) {
+        if (const auto* paged = qobject_cast<const PagedQueryModel*>(model)) return paged;
+        if (const auto* own = qobject_cast<const TBrimGridProxy*>(model); own && own->hasRowFilter()) return nullptr;
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model);
+        model = proxy ? proxy->sourceModel() : nullptr;
+    }
+    return nullptr;
+}
+
+GridStreamSource::GridStreamSource(QTableView* grid, const PagedQueryModel& rows)
+    : rows_(rows.database(), rows.orderedStatement(), [&] {
+          QVariantList values;
+          for (const QVariant& v : rows.statementValues()) values << SqlValue(v);
+          return values;
+      }())
+{
+    // The grid's proxy keeps the list's columns one for one.
+    const QAbstractItemModel* model = grid->model();
+    const QHeaderView* header = grid->horizontalHeader();
+    const auto* brim = qobject_cast<const TBrimGrid*>(grid);
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || grid->isColumnHidden(logical) || logical >= rows.fieldNames().size()) continue;
+        const QString field = rows.fieldNames().at(logical);
+        const int f = rows_.fieldIndex(field);
+        if (f < 0) continue;
+        columns_ << f;
+        fields_ << field;
+        titles_ << model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        const TBrimGridColumn* def = brim ? brim->columnForModelColumn(logical) : nullptr;
+        yesNo_ << (def && def->yesNo);
+    }
+}
+
+report::FieldType GridStreamSource::fieldType(int field) const
+{
+    if (field < 0 || field >= columns_.size()) return report::FieldType::Unknown;
+    // A yes/no column is written as ticks, text.
+    if (yesNo_.at(field) || rows_.fieldType(columns_.at(field)) == report::FieldType::Unknown)
+        return report::FieldType::Text;
+    return rows_.fieldType(columns_.at(field));
+}
+
+QVariant GridStreamSource::value(int row, int field) const
+{
+    if (field < 0 || field >= columns_.size()) return {};
+    const QVariant v = rows_.value(row, columns_.at(field));
+    // As the grid shows a yes/no cell: a tick or nothing.
+    const bool number = IsDecimalVariant(v) || report::FieldTypeOfMetaType(v.typeId()) == report::FieldType::Number;
+    if (v.typeId() == QMetaType::Bool || (yesNo_.at(field) && (v.isNull() || number)))
+        return !v.isNull() && (v.toInt() != 0 || v.toBool()) ? QStringLiteral("√") : QString();
+    return v;
+}
+
 GridRowSource::GridRowSource(QTableView* grid) : grid_(grid)
 {
     QAbstractItemModel* model = grid->model();
@@ -217,6 +275,17 @@ QVariant GridRowSource::value(int row, int field) const
 void ExportGridToFile(QTableView* grid, const QString& fileName, const QString& sheetName)
 {
     if (fileName.isEmpty() || !grid || !grid->model()) return;
+    if (const PagedQueryModel* paged = PagedListOfGrid(grid)) {
+        // A paged list streams from the server in the order shown.
+        std::unique_ptr<GridStreamSource> rows;
+        try {
+            rows = std::make_unique<GridStreamSource>(grid, *paged);
+        } catch (const DbError& e) {
+            throw report::ExportError(e.message());
+        }
+        report::WriteTable(report::ExportTable::allFields(rows.get()), fileName, sheetName);
+        return;
+    }
     GridRowSource rows(grid);
     report::ExportTable table = report::ExportTable::allFields(&rows);
     report::WriteTable(table, fileName, sheetName);
@@ -277,11 +346,20 @@ bool ExportGridToXls(QTableView* grid, const QString& fileName)
         return false;
     }
     try {
-        GridRowSource rows(grid);
-        report::WriteXlsx(report::ExportTable::allFields(&rows), ExportFileNameForFilter(fileName, ExportFileFilters().first()), QString());
+        const QString name = ExportFileNameForFilter(fileName, ExportFileFilters().first());
+        if (const PagedQueryModel* paged = PagedListOfGrid(grid)) {
+            const GridStreamSource rows(grid, *paged);
+            report::WriteXlsx(report::ExportTable::allFields(&rows), name, QString());
+        } else {
+            GridRowSource rows(grid);
+            report::WriteXlsx(report::ExportTable::allFields(&rows), name, QString());
+        }
         return true;
     } catch (const report::ExportError& e) {
         ShowExportFailure(e);
+        return false;
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
         return false;
     }
 }

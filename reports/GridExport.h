@@ -57,7 +57,7 @@ bool ExportGridToXls(QTableView* grid, const QString& fileName);
 void LoadReportMenu(const QString& moduleNo, QMenu* menu);
 
 // The grid's visible columns in display order as a row source (the grid's model
-// fetched to its end first).
+// fetched to its end first). For a grid over a paged list, see GridStreamSource.
 class GridRowSource : public report::RowSource {
 public:
     explicit GridRowSource(QTableView* grid);
@@ -71,3 +71,32 @@ private:
     QList<int> columns_;
     QStringList titles_;
 };
+
+class PagedQueryModel;
+
+// A grid over a paged list as a row source: its visible columns in display order,
+// titled as the grid titles them, and every row in the order shown, read once and
+// forward from the list's ordered statement on a connection of its own (never all in
+// memory). Yes/no cells read as the grid shows them. Throws DbError.
+class GridStreamSource : public report::RowSource {
+public:
+    GridStreamSource(QTableView* grid, const PagedQueryModel& rows);
+    QStringList fieldNames() const override { return titles_; }
+    int rowCount() const override { return rows_.rowCount(); }
+    QVariant value(int row, int field) const override;
+    report::FieldType fieldType(int field) const override;
+    bool forwardOnly() const override { return true; }
+    // The fields of the list the columns show, in the same order.
+    QStringList listFields() const { return fields_; }
+
+private:
+    report::StatementRowSource rows_;
+    QList<int> columns_;     // fields of rows_
+    QList<bool> yesNo_;
+    QStringList titles_;
+    QStringList fields_;
+};
+
+// The paged list a grid (through its proxies) shows, if it shows one whose rows it
+// does not filter itself.
+const PagedQueryModel* PagedListOfGrid(const QTableView* grid);

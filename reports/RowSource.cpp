@@ -1,6 +1,7 @@
 #include "RowSource.h"
 
 #include "Decimal.h"
+#include "DbError.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
@@ -8,7 +9,10 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <QSqlError>
+
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 namespace report {
@@ -75,6 +79,117 @@ SqlQueryRowSource::SqlQueryRowSource(QSqlQuery& query)
         for (int i = 0; i < fields.size(); ++i) row << query.value(i);
         rows_.appendRow(row);
     }
+}
+
+namespace {
+
+// Column types by the server's type of each column (its oid).
+FieldType FieldTypeOfColumn(const QSqlField& field)
+{
+    switch (field.typeID()) {
+    case 20: case 21: case 23: case 700: case 701: case 1700: case 16:
+        return FieldType::Number;
+    case 1082:
+        return FieldType::Date;
+    case 1114: case 1184:
+        return FieldType::DateTime;
+    default: {
+        const FieldType t = FieldTypeOfMetaType(field.metaType().id());
+        return t == FieldType::Unknown ? FieldType::Text : t;
+    }
+    }
+}
+
+} // namespace
+
+StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values)
+{
+    static std::atomic<int> counter{0};
+    name_ = QStringLiteral("brimtek_stream_%1").arg(++counter);
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(like, name_);
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    auto fail = [&](const QSqlError& e) {
+        query_.reset();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        name_.clear();
+        throw DbError(e);
+    };
+    if (!db.open())
+        fail(db.lastError());
+    QString text = sql.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    // One snapshot for the count and the rows, so that the file holds as many rows as
+    // its count says even while others write.
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("start transaction isolation level repeatable read read only")))
+        fail(begin.lastError());
+    query_ = std::make_unique<QSqlQuery>(db);
+    QSqlQuery& q = *query_;
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("select count(*) from (") + text + QStringLiteral("\n) as counted_rows")))
+        fail(q.lastError());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        fail(q.lastError());
+    rows_ = int(q.value(0).toLongLong());
+    q.finish();
+    if (!q.prepare(text))
+        fail(q.lastError());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        fail(q.lastError());
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        fields_ << rec.fieldName(i);
+        types_ << FieldTypeOfColumn(rec.field(i));
+        exact_ << (rec.field(i).typeID() == 1700);
+    }
+}
+
+StatementRowSource::~StatementRowSource()
+{
+    if (name_.isEmpty())
+        return;
+    query_.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        db.close();   // the read-only transaction ends with the connection
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+bool StatementRowSource::advanceTo(int row) const
+{
+    if (row < at_ || !query_)
+        return row == at_;
+    while (at_ < row) {
+        if (!query_->next()) {
+            query_.reset();
+            current_.clear();
+            return false;
+        }
+        ++at_;
+    }
+    current_.clear();
+    for (int i = 0; i < fields_.size(); ++i) {
+        const QVariant v = query_->value(i);
+        current_ << (exact_.at(i) && !v.isNull() ? Decimal::fromVariant(v).toVariant() : v);
+    }
+    return true;
+}
+
+QVariant StatementRowSource::value(int row, int field) const
+{
+    if (row < 0 || row >= rows_ || field < 0 || field >= fields_.size())
+        return {};
+    if (row != at_ && !advanceTo(row))
+        return {};
+    return current_.value(field);
 }
 
 ItemModelRowSource::ItemModelRowSource(const QAbstractItemModel* model, int headerRole, int valueRole)

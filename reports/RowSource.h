@@ -2,9 +2,11 @@
 // What the report engine and the exporters read: a table of rows with named fields.
 // Field names are matched without regard to case.
 #include <QHash>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 class QAbstractItemModel;
 class QSqlQuery;
@@ -24,6 +26,8 @@ public:
     virtual int rowCount() const = 0;
     virtual QVariant value(int row, int field) const = 0;
     virtual FieldType fieldType(int field) const { Q_UNUSED(field); return FieldType::Unknown; }
+    // True when rows can only be read once, in order (value() of an earlier row is gone).
+    virtual bool forwardOnly() const { return false; }
 
     // Index of a field, -1 when the source has none of that name.
     int fieldIndex(const QString& name) const;
@@ -82,6 +86,37 @@ private:
     const QAbstractItemModel* model_;
     int headerRole_;
     int valueRole_;
+};
+
+// The rows of a statement read once, in its order, on a connection of its own: the
+// driver reads a forward-only result row by row, so a million rows pass through one at
+// a time and memory stays flat. The count and the rows come from one snapshot.
+// value() is asked in row order: any field of the current row or of a later row.
+// Throws DbError when the statement cannot be run.
+class StatementRowSource : public RowSource {
+public:
+    StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values = {});
+    ~StatementRowSource() override;
+    StatementRowSource(const StatementRowSource&) = delete;
+    StatementRowSource& operator=(const StatementRowSource&) = delete;
+
+    QStringList fieldNames() const override { return fields_; }
+    int rowCount() const override { return rows_; }
+    QVariant value(int row, int field) const override;
+    FieldType fieldType(int field) const override { return types_.value(field, FieldType::Text); }
+    bool forwardOnly() const override { return true; }
+
+private:
+    bool advanceTo(int row) const;
+
+    QString name_;
+    QStringList fields_;
+    QVector<FieldType> types_;
+    QVector<bool> exact_;   // numeric columns: values handed over as exact decimals
+    int rows_ = 0;
+    mutable std::unique_ptr<QSqlQuery> query_;
+    mutable int at_ = -1;
+    mutable QVariantList current_;
 };
 
 // Rows of another source in another order (a sorted view).

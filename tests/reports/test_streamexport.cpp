@@ -1,0 +1,147 @@
+// Export of a paged list: every row in the order shown, streamed from the server in the
+// grid's columns and captions, without the list reading its rows into memory.
+#include "GridExport.h"
+#include "Grid/BrimGrid.h"
+#include "PagedQueryModel.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+#include "Workbook.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kStreamRows = 10000;
+
+class StreamExport : public testsupport::AccountSetTest {
+protected:
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        // Codes fall as ids rise; every third amount and every seventh day is empty.
+        ExecPlain(db(), "create table stream_rows (id int primary key, code text, amount numeric(12,2), day date, flag int)");
+        ExecPlain(db(), QStringLiteral("insert into stream_rows select g, 'K' || lpad((%1 - g)::text, 5, '0'), "
+                                       "case when g % 3 = 0 then null else g * 1.25 end, "
+                                       "case when g % 7 = 0 then null else date '2026-01-01' + (g % 300) end, g % 2 "
+                                       "from generate_series(1, %1) g")
+                            .arg(kStreamRows));
+    }
+
+    // A list of the rows as a list window shows it: a key, captions, a yes/no column,
+    // the columns in an order of the operator's.
+    void openList()
+    {
+        model.setKeyField("id");
+        model.setQuery(db(), "select id, code, amount, day, flag from stream_rows");
+        grid.setSourceModel(&model);
+        QList<TBrimGridColumn> columns;
+        for (auto [field, title] : {std::pair{"id", "编号"}, {"code", "代码"}, {"amount", "金额"}, {"day", "日期"},
+                                    {"flag", "停用"}}) {
+            TBrimGridColumn c;
+            c.fieldName = QString::fromUtf8(field);
+            c.title = QString::fromUtf8(title);
+            c.yesNo = c.fieldName == "flag";
+            c.visible = c.fieldName != "id";
+            columns << c;
+        }
+        grid.setColumns(columns);
+        grid.setReadOnly(true);
+        // The operator puts the amount first.
+        QHeaderView* h = grid.horizontalHeader();
+        h->moveSection(h->visualIndex(model.fieldIndex("amount")), 0);
+    }
+
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir dir;
+    PagedQueryModel model;
+    TBrimGrid grid;
+};
+
+// The rows the file must hold, in the order the list shows them, as texts.
+QList<QStringList> StreamExpectedRows(const QSqlDatabase& db, const QString& order)
+{
+    QList<QStringList> out;
+    QSqlQuery q = ExecQuery(db, QStringLiteral("select amount::text, code, to_char(day, 'YYYY-MM-DD'), "
+                                               "case when flag = 1 then '√' else '' end from stream_rows order by ")
+                                    + order);
+    while (q.next())
+        out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    return out;
+}
+
+QString StreamCellText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
+        return QString::number(v.toDouble(), 'f', 2);
+    return v.toString();
+}
+
+TEST_F(StreamExport, AWorkbookHoldsEveryRowInTheOrderShownInTheGridsColumns)
+{
+    openList();
+    grid.markSortColumn(model.fieldIndex("code"), false);   // ascending: the last ids first
+    const int loadedBefore = model.loadedRowCount();
+    const QString file = path("rows.xlsx");
+    ExportGridToFile(&grid, file, "rows");
+    // The list itself read nothing more for the export.
+    EXPECT_EQ(model.loadedRowCount(), loadedBefore);
+
+    const report::Sheet sheet = report::ReadXlsx(file);
+    ASSERT_EQ(sheet.rows.size(), kStreamRows + 1);
+    EXPECT_EQ(sheet.rows.first(), (QVariantList{"金额", "代码", "日期", "停用"}));
+    const QList<QStringList> expected = StreamExpectedRows(db(), "code, id");
+    ASSERT_EQ(expected.size(), kStreamRows);
+    int wrong = 0;
+    for (int r = 0; r < kStreamRows && wrong < 5; ++r) {
+        const QVariantList& row = sheet.rows.at(r + 1);
+        const QStringList got{StreamCellText(row.value(0)), StreamCellText(row.value(1)), StreamCellText(row.value(2)),
+                              StreamCellText(row.value(3))};
+        if (got != expected.at(r)) {
+            ++wrong;
+            ADD_FAILURE() << "row " << r << ": " << got.join('|').toStdString() << " != "
+                          << expected.at(r).join('|').toStdString();
+        }
+    }
+    // Amounts stay numbers, so that a sum in the workbook adds them up.
+    for (int r = 1; r <= 6; ++r) {
+        if (expected.at(r - 1).at(0).isEmpty())
+            continue;   // an empty amount is an empty cell
+        const int type = sheet.rows.at(r).value(0).typeId();
+        EXPECT_TRUE(type == QMetaType::Double || type == QMetaType::LongLong) << r << " " << type;
+    }
+}
+
+TEST_F(StreamExport, AStatementSourceReadsForwardInOneSnapshot)
+{
+    report::StatementRowSource rows(db(), "select id, amount from stream_rows where id <= ? order by id", {QVariant(500)});
+    EXPECT_TRUE(rows.forwardOnly());
+    ASSERT_EQ(rows.rowCount(), 500);
+    EXPECT_EQ(rows.fieldNames(), (QStringList{"id", "amount"}));
+    EXPECT_EQ(rows.fieldType(1), report::FieldType::Number);
+    EXPECT_EQ(rows.value(0, 0).toInt(), 1);
+    // Rows written meanwhile belong to no snapshot of this source.
+    ExecPlain(db(), "delete from stream_rows where id between 10 and 20");
+    int seen = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (rows.value(r, 0).toInt() == r + 1)
+            ++seen;
+    }
+    EXPECT_EQ(seen, 500);
+    EXPECT_EQ(rows.value(499, 1).value<Decimal>().toString(2), "625.00");
+    // A row gone by is not read again.
+    EXPECT_FALSE(rows.value(3, 0).isValid());
+    EXPECT_FALSE(rows.value(500, 0).isValid());
+}
+
+} // namespace
