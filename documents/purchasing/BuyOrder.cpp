@@ -88,6 +88,12 @@ TfrmPurchaseOrderBill::TfrmPurchaseOrderBill(const QString& moduleNo, QWidget* p
         foot->insertWidget(0, grbSelectType);
     bindField(suidbPreAmount, QStringLiteral("PreAmount"));
     bindField(suidbRePayType, QStringLiteral("RePayName"));
+    // The boxes mirror the choice whenever it changes.
+    connect(dtsMain, &DataSet::fieldChanged, this, [this](int field) {
+        const int settle = dtsMain->fieldIndex(QStringLiteral("SettleTypeFlag"));
+        if (settle >= 0 && field == settle && !dtsMain->isEmpty())
+            ShowSettleType(dtsMain->value(settle).toInt());
+    });
 }
 
 QGridLayout* TfrmPurchaseOrderBill::headerGrid() const
@@ -131,14 +137,6 @@ void TfrmPurchaseOrderBill::dtsMainAfterOpen()
     if (!dtsMain->hasField(QStringLiteral("SettleTypeFlag")))
         return;
     ShowSettleType(dtsMain->isEmpty() ? 0 : dtsMain->fieldByName(QStringLiteral("SettleTypeFlag")).asInteger());
-    // The boxes mirror the stored choice whenever it changes.
-    const int settleField = dtsMain->fieldIndex(QStringLiteral("SettleTypeFlag"));
-    connect(dtsMain, &DataSet::fieldChanged, this,
-            [this, settleField](int field) {
-                if (field == settleField && !dtsMain->isEmpty())
-                    ShowSettleType(dtsMain->value(settleField).toInt());
-            },
-            Qt::UniqueConnection);
 }
 
 void TfrmPurchaseOrderBill::bQueryExecute()
@@ -216,6 +214,11 @@ void TfrmPurchaseOrderBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 void TfrmPurchaseOrderBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
     errorText = PostDocument(PostingAction::Red, PurchasingSteps(*documentKind()));
+    // The window goes on with the red copy.
+    if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
+        strMTableIDValue = lastRedNo();
+        ReloadBill();
+    }
 }
 
 void TfrmPurchaseOrderBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)

@@ -62,9 +62,10 @@ void TfrmBuyReturnOrder::btClick()
         ShowErrorBox(BuyReturnT("单据不是新增单据，不能选单号"));
         return;
     }
-    SelectOrderCondition condition(QStringLiteral(
-        "OrderNo in (select OrderNo from JHOrder where coalesce(StopFlag, 0) = 0 and CheckFlag = 1 "
-        "and coalesce(RedFlag, 0) <> 1 and coalesce(HasRed, 0) <> 1)"));
+    // Audited orders, neither stopped nor reversed nor red copies; finished ones too.
+    SelectOrderCondition condition = SelectOrderCondition::audited();
+    condition.andAlso({QStringLiteral("OrderNo in (select OrderNo from JHOrder where coalesce(StopFlag, 0) = 0 "
+                                      "and coalesce(RedFlag, 0) <> 1 and coalesce(HasRed, 0) <> 1)")});
     const QString supplier = dtsMain->fieldByName(QStringLiteral("SupplierNo")).asString().trimmed();
     const QString store = dtsMain->fieldByName(QStringLiteral("StoreNo")).asString().trimmed();
     if (!supplier.isEmpty())
