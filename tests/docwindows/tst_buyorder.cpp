@@ -342,14 +342,16 @@ void TestBuyOrder::checksBeforeSaving()
     QFETCH(QString, refusal);
     QFETCH(QString, focused);
     auto w = openWindow();
-    w->activateWindow();
     boxes->clear();
     saveOrder(*w, settle, store, pre, account, supplier, lines ? kBuyOrderLines : QList<BuyOrderLine>{});
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{refusal});
     QCOMPARE(scalar("select count(*) from JHOrder"), QStringLiteral("0"));
     QCOMPARE(w->toolbarKind(), 1);   // the typed document stays in entry
-    if (!focused.isEmpty() && QApplication::focusWidget())
-        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
+    // The control to mend gets the focus.
+    if (!focused.isEmpty()) {
+        QVERIFY(w->focusWidget());
+        QCOMPARE(w->focusWidget()->objectName(), focused);
+    }
 }
 
 void TestBuyOrder::quantityBelowReceivedGoesBack()
