@@ -52,8 +52,8 @@ TfrmPurchaseOrderBill::TfrmPurchaseOrderBill(const QString& moduleNo, QWidget* p
     suidbMemo = addHeaderEdit(2, 0, QStringLiteral("备  注"), "suidbMemo", QStringLiteral("Memo"));
     headerGrid()->addWidget(suidbMemo, 2, 1, 1, 5);
 
-    // The settlement choice sits in the bottom panel, before the audit stamp.
-    grbSelectType = new QGroupBox(QStringLiteral("结算方式"), pnlBottom);
+    // The settlement choice has a row of its own above the audit stamp.
+    grbSelectType = new QGroupBox(QStringLiteral("结算方式"), pnlBottom->parentWidget());
     grbSelectType->setObjectName(QStringLiteral("grbSelectType"));
     auto* settle = new QHBoxLayout(grbSelectType);
     settle->setContentsMargins(6, 2, 6, 2);
@@ -68,13 +68,13 @@ TfrmPurchaseOrderBill::TfrmPurchaseOrderBill(const QString& moduleNo, QWidget* p
     suidbPreAmount = new QLineEdit(grbSelectType);
     suidbPreAmount->setObjectName(QStringLiteral("suidbPreAmount"));
     suidbPreAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    suidbPreAmount->setMaximumWidth(100);
+    suidbPreAmount->setFixedWidth(100);
     lblRePayType = new QLabel(QStringLiteral("结算账户"), grbSelectType);
     lblRePayType->setObjectName(QStringLiteral("lblRePayType"));
     suidbRePayType = new QLineEdit(grbSelectType);
     suidbRePayType->setObjectName(QStringLiteral("suidbRePayType"));
     suidbRePayType->setProperty(kLookupTagProperty, int(DocumentLookups::Account));
-    suidbRePayType->setMaximumWidth(140);
+    suidbRePayType->setFixedWidth(160);
     btSelectRePay = new QPushButton(QStringLiteral("..."), grbSelectType);
     btSelectRePay->setObjectName(QStringLiteral("btSelectRePay"));
     btSelectRePay->setProperty(kLookupTagProperty, int(DocumentLookups::Account));
@@ -84,8 +84,9 @@ TfrmPurchaseOrderBill::TfrmPurchaseOrderBill(const QString& moduleNo, QWidget* p
         settle->addWidget(w);
     for (QWidget* w : std::initializer_list<QWidget*>{lblPreAmount, suidbPreAmount, lblRePayType, suidbRePayType, btSelectRePay})
         w->setEnabled(false);
-    if (auto* foot = qobject_cast<QHBoxLayout*>(pnlBottom->layout()))
-        foot->insertWidget(0, grbSelectType);
+    settle->addStretch();
+    if (auto* rows = qobject_cast<QBoxLayout*>(pnlBottom->parentWidget()->layout()))
+        rows->insertWidget(rows->indexOf(pnlBottom), grbSelectType);
     bindField(suidbPreAmount, QStringLiteral("PreAmount"));
     bindField(suidbRePayType, QStringLiteral("RePayName"));
     // The boxes mirror the choice whenever it changes.
