@@ -33,6 +33,7 @@ private slots:
     void orderWithNothingReceivedGivesNoLines();
     void linesAreTakenOnlyIntoANewReturn();
     void tooLittleStockRefusesTheAudit();
+    void queryOpensTheReturnPicker();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -231,6 +232,30 @@ void TestBuyReturn::tooLittleStockRefusesTheAudit()
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from JHReOrder where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by GoodsNo) from CKCurrStore"), QStringLiteral("20,2"));
     QCOMPARE(scalar("select count(*) from CKJHCheck where BillOrderNo = ?", {no}), QStringLiteral("0"));
+}
+
+void TestBuyReturn::queryOpensTheReturnPicker()
+{
+    auditedOrder(QStringLiteral("O1"), 1);
+    auto w = openWindow();
+    w->bAdd->run();
+    takeOrder(*w, QStringLiteral("O1"));
+    w->bSave->run();
+    const QString no = w->shownOrderNo();
+    QVERIFY(!no.isEmpty());
+    auto other = openWindow();
+    bool ran = false;
+    pickerSteps << [&](TfrmRootSelectOrder* picker) {
+        QVERIFY(picker);
+        ran = true;
+        QCOMPARE(picker->metaObject()->className(), "TfrmSelectReBOrder");
+        QCOMPARE(picker->rowCount(), 1);
+        picker->btSelect->click();
+    };
+    other->bQuery->run();
+    QVERIFY(ran);
+    QCOMPARE(other->shownOrderNo(), no);
+    QCOMPARE(other->suidbBuyOrder->text(), QStringLiteral("O1"));
 }
 
 BRIMTEK_QTEST_MAIN(TestBuyReturn)
