@@ -902,6 +902,7 @@ QString TfrmRootOrder::PostDocument(PostingAction action, const PostingSteps& st
         ShowInfoBox(refusal);
         return refusal;
     }
+    lastRedNo_.clear();
     PostingService service(CurrentSession());
     const DocumentKind kind = effectiveKind();
     PostingResult r;
@@ -918,6 +919,8 @@ QString TfrmRootOrder::PostDocument(PostingAction action, const PostingSteps& st
     }
     if (!r.ok)
         ShowErrorBox(r.text);
+    else if (action == PostingAction::Red)
+        lastRedNo_ = r.redNo;
     ReloadBill();
     return r.ok ? QString() : r.text;
 }

@@ -128,6 +128,8 @@ public:
     // given; the refusals of the shown document are said in an information box, a
     // failure in an error box; the document is shown as stored afterwards.
     QString PostDocument(PostingAction action, const PostingSteps& steps = PlainPosting());
+    // The red copy the last successful red reversal of PostDocument wrote, else empty.
+    QString lastRedNo() const { return lastRedNo_; }
     // Deletes the document through the kind's DocumentStore; the refusal text.
     QString DeleteDocument(const QString& orderNo);
 
@@ -197,6 +199,7 @@ private:
     };
     QList<OrderBinding> bindings_;
     bool loading_ = false;
+    QString lastRedNo_;
     int toolbarKind_ = 3;
     QList<QPair<QToolButton*, QString>> hints_;
 };

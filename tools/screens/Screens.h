@@ -24,6 +24,7 @@ bool reports(const QString& folder);          // report-designer.png, report-pre
 bool listWindows(const QString& folder);      // customers-en.png
 bool documentPickers(const QString& folder);  // pickers-{zh,en}.png, pickers-{zh,en}-right.png
 bool documentWindow(const QString& folder);   // document-window-{zh,en}.png
+bool buyOrderWindows(const QString& folder);  // buyorder-{zh,en}.png (group "buyorder")
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png

@@ -55,6 +55,7 @@ int main(int argc, char** argv)
         {QStringLiteral("mainwindow"), screens::mainWindow},   {QStringLiteral("reports"), screens::reports},
         {QStringLiteral("lists"), screens::listWindows},       {QStringLiteral("pickers"), screens::documentPickers},
         {QStringLiteral("document"), screens::documentWindow},
+        {QStringLiteral("buyorder"), screens::buyOrderWindows},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;

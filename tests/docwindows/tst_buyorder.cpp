@@ -1,0 +1,417 @@
+// The purchase order window over a fresh account set, driven as the operator drives
+// it: supplier S (payable 0), account 现金 1,000, goods G1 with 10 in store W at cost
+// 8; an order of G1 10 at 10 and G2 5 at 20 (amount 200) saved and audited with each
+// settlement choice, reversed and un-audited, and the refusals of the window.
+#include "BaseData.h"
+#include "CurrentSession.h"
+#include "DataSet.h"
+#include "DmBrim.h"
+#include "DocumentsInstall.h"
+#include "Globals.h"
+#include "Main/MainCommands.h"
+#include "QtTestMain.h"
+#include "RecordingMessageBoxes.h"
+#include "RootSelectOrder.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+#include "documents/DocumentKind.h"
+#include "documents/PostingService.h"
+#include "documents/PurchasingPostings.h"
+#include "purchasing/BuyOrder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+struct BuyOrderLine {
+    const char* goods;
+    const char* quantity;
+    const char* price;
+};
+
+const QList<BuyOrderLine> kBuyOrderLines{{"G1", "10", "10"}, {"G2", "5", "20"}};
+
+} // namespace
+
+class TestBuyOrder : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void commandOpensTheWindowOnAHandedNumber();
+    void clearGoodsReceivesEverythingAtAudit();
+    void clearGoodsRedReversalTakesItAllBack();
+    void clearGoodsUnAuditTakesItAllBack();
+    void prepayPaysTheAdvance();
+    void settleAllReceivesAndPays();
+    void plainOrderThenGoodsReceivedRefusesUnAudit();
+    void checksBeforeSaving_data();
+    void checksBeforeSaving();
+    void quantityBelowReceivedGoesBack();
+    void settlementBoxesMirrorTheStoredChoice();
+    void queryOpensTheOrderPicker();
+
+private:
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    QString scalar(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = ScalarQuery(db(), sql, values);
+        if (!v.isValid() || v.isNull())
+            return QStringLiteral("null");
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? d.normalized().toNormalizedString() : v.toString();
+    }
+    QString stock() { return scalar("select string_agg(GoodsNo || '=' || trim_scale(Quantity)::text, ',' order by GoodsNo) from CKCurrStore where StoreNo = 'W' and Quantity <> 0"); }
+    QString costs() { return scalar("select string_agg(trim_scale(CostPrice)::text, ',' order by GoodsNo) from JBGoods"); }
+    QString needPay() { return scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"); }
+    QString advance() { return scalar("select AdvanceAmount from JBSupplier where SupplierNo = 'S'"); }
+    QString cash() { return scalar("select Amount from JBAccountDetail where AccSubjectNo = 'A1'"); }
+    QString received(const QString& no)
+    {
+        return scalar("select string_agg(trim_scale(coalesce(InStoreQty, 0))::text, ',' order by SerialNo) from JHOrderDetail where OrderNo = ?", {no});
+    }
+
+    std::unique_ptr<TfrmBuyOrder> openWindow(const QString& number = {})
+    {
+        auto w = std::make_unique<TfrmBuyOrder>();
+        w->strMTableIDValue = number;
+        w->show();
+        return w;
+    }
+    void typeLines(TfrmBuyOrder& w, const QList<BuyOrderLine>& lines)
+    {
+        int row = 0;
+        for (const BuyOrderLine& l : lines) {
+            w.dtsDetail->setRecNo(row++);
+            w.dtsDetail->edit();
+            const QString goods = QString::fromLatin1(l.goods);
+            w.dtsDetail->setValue(QStringLiteral("GoodsNo"), goods);
+            w.dtsDetail->setValue(QStringLiteral("GoodsCode"), goods.toLower());
+            w.dtsDetail->setValue(QStringLiteral("Quantity"), QString::fromLatin1(l.quantity));
+            w.dtsDetail->setValue(QStringLiteral("Price"), QString::fromLatin1(l.price));
+            w.dtsDetail->post();
+        }
+    }
+    QCheckBox* settleBox(TfrmBuyOrder& w, int settle)
+    {
+        return settle == 1 ? w.chkSelectStore : settle == 2 ? w.chkSelectPay : settle == 3 ? w.chkSelectPayNStore : nullptr;
+    }
+    // A new order typed into the window: the supplier, the store, the settlement box
+    // ticked, the prepaid amount typed, the account, the lines; then "保存".
+    QString saveOrder(TfrmBuyOrder& w, int settle, const QString& store = QStringLiteral("W"), const QString& pre = {},
+                      const QString& account = QStringLiteral("A1"), const QString& supplier = QStringLiteral("S"),
+                      const QList<BuyOrderLine>& lines = kBuyOrderLines)
+    {
+        w.bAdd->run();
+        if (QCheckBox* box = settleBox(w, settle))
+            box->click();
+        w.dtsMain->setValue(QStringLiteral("SupplierNo"), supplier.isEmpty() ? QVariant() : QVariant(supplier));
+        w.dtsMain->setValue(QStringLiteral("StoreNo"), store.isEmpty() ? QVariant() : QVariant(store));
+        if (!pre.isEmpty())
+            QTest::keyClicks(w.suidbPreAmount, pre);
+        if (settle == 2 || settle == 3)
+            w.dtsMain->setValue(QStringLiteral("RePayType"), account.isEmpty() ? QVariant() : QVariant(account));
+        typeLines(w, lines);
+        w.bSave->run();
+        return w.shownOrderNo();
+    }
+    // Goods received of everything still open on the order, audited through the engine.
+    QString receiveThroughTheEngine(const QString& orderNo)
+    {
+        const QString no = QStringLiteral("RK-1");
+        ExecQuery(db(),
+                  "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, BillOrderNo, Amount, CKAmount) "
+                  "select ?, OrderDate, SupplierNo, StoreNo, 1, OrderNo, Amount, BuyAmount from JHOrder where OrderNo = ?",
+                  {no, orderNo});
+        ExecQuery(db(),
+                  "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, CKPrice, BuyAmount, Amount, CKAmount, "
+                  "RelatedOrderNo, OrderSerialNo) select ?, SerialNo, GoodsNo, Quantity, Price, Price, BuyAmount, Amount, BuyAmount, "
+                  "OrderNo, SerialNo from JHOrderDetail where OrderNo = ?",
+                  {no, orderNo});
+        const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
+        const PostingResult r = PostingService(CurrentSession()).audit(kind, no, PurchasingSteps(kind));
+        return r.ok ? no : r.text;
+    }
+
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    QList<std::function<void(TfrmRootSelectOrder*)>> pickerSteps;
+};
+
+void TestBuyOrder::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
+                    "('G1', 'g1', '商品一', 8, '个'), ('G2', 'g2', '商品二', 0, '个');"
+                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', '总仓');"
+                    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay, AdvanceAmount) "
+                    "values ('S', 's', '甲供应商', 0, 0);"
+                    "insert into JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, Amount) "
+                    "values ('A1', '1001', '现金', 1000);"
+                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'W', 10)");
+    InstallDocumentWindows();
+    pickerSteps.clear();
+    BaseDataModalRunner() = [this](QDialog* d) {
+        d->setResult(QDialog::Rejected);
+        d->show();
+        if (!pickerSteps.isEmpty())
+            pickerSteps.takeFirst()(qobject_cast<TfrmRootSelectOrder*>(d));
+        if (d->isVisible())
+            d->hide();
+        return d->result();
+    };
+}
+
+void TestBuyOrder::cleanup()
+{
+    // A check inside a picker step proves nothing unless the picker opened.
+    QVERIFY2(pickerSteps.isEmpty(), "a queued picker step never ran");
+    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
+    GGetBillType = 0;
+    db().close();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+void TestBuyOrder::commandOpensTheWindowOnAHandedNumber()
+{
+    auto first = openWindow();
+    const QString no = saveOrder(*first, 0);
+    QVERIFY(!no.isEmpty());
+    const WindowFactory factory = WindowFactoryFor(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(bool(factory));
+    std::unique_ptr<QWidget> shown(factory(nullptr, WindowHandOver::forBill(no)));
+    auto* w = qobject_cast<TfrmBuyOrder*>(shown.get());
+    QVERIFY(w);
+    w->show();
+    QCOMPARE(w->shownOrderNo(), no);
+    QCOMPARE(w->suidbSupplier->text(), QStringLiteral("甲供应商"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("采购订单"));
+    QVERIFY(bool(WindowFactoryFor(QStringLiteral("TfrmBuyReturnOrder"))));
+}
+
+void TestBuyOrder::clearGoodsReceivesEverythingAtAudit()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 1);
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select concat(SettleTypeFlag, '/', trim_scale(Amount)) from JHOrder where OrderNo = ?", {no}), QStringLiteral("1/200"));
+    w->bCheck->run();
+    QCOMPARE(stock(), QStringLiteral("G1=20,G2=5"));
+    QCOMPARE(costs(), QStringLiteral("9,20"));
+    QCOMPARE(needPay(), QStringLiteral("200"));
+    QCOMPARE(scalar("select count(*) from CKJHCheck where BillOrderNo = ? and CheckFlag = 1 and InOutTypeNo = 1", {no}), QStringLiteral("1"));
+    QCOMPARE(scalar("select count(*) from JHOrder o join CKJHCheck c on c.OrderNo = o.CKJHCheckOrderNo and c.BillOrderNo = o.OrderNo "
+                    "where o.OrderNo = ?", {no}),
+             QStringLiteral("1"));
+    QCOMPARE(received(no), QStringLiteral("10,5"));
+    QCOMPARE(scalar("select FinishFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(scalar("select string_agg(trim_scale(LastBuyPrice)::text, ',' order by GoodsNo) from JBGoods"), QStringLiteral("10,20"));
+    QVERIFY(w->imgCheck->isVisibleTo(w.get()));
+    QVERIFY(w->chkSelectStore->isChecked());
+}
+
+void TestBuyOrder::clearGoodsRedReversalTakesItAllBack()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 1);
+    w->bCheck->run();
+    boxes->answerNext(mrYes);   // "冲红后红单将保存，确认要冲红该单吗？"
+    w->bRed->run();
+    QCOMPARE(scalar("select trim_scale(Amount) from JHOrder where RedFlag = 1"), QStringLiteral("-200"));
+    QCOMPARE(stock(), QStringLiteral("G1=10"));
+    QCOMPARE(scalar("select trim_scale(CostPrice) from JBGoods where GoodsNo = 'G1'"), QStringLiteral("8"));
+    QCOMPARE(needPay(), QStringLiteral("0"));
+    QCOMPARE(scalar("select HasRed from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    // The window shows the red copy.
+    QCOMPARE(w->shownOrderNo(), scalar("select OrderNo from JHOrder where RedFlag = 1"));
+}
+
+void TestBuyOrder::clearGoodsUnAuditTakesItAllBack()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 1);
+    w->bCheck->run();
+    boxes->clear();
+    w->bUnCheck->run();
+    QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(stock(), QStringLiteral("G1=10"));
+    QCOMPARE(scalar("select trim_scale(CostPrice) from JBGoods where GoodsNo = 'G1'"), QStringLiteral("8"));
+    QCOMPARE(needPay(), QStringLiteral("0"));
+    QCOMPARE(received(no), QStringLiteral("0,0"));
+    QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("0"));
+    QCOMPARE(scalar("select concat(CheckFlag, '/', coalesce(CKJHCheckOrderNo, '')) from JHOrder where OrderNo = ?", {no}), QStringLiteral("0/"));
+    QVERIFY(w->bEdit->isEnabled());
+}
+
+void TestBuyOrder::prepayPaysTheAdvance()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 2, QStringLiteral("W"), QStringLiteral("50"));
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select trim_scale(PreAmount) from JHOrder where OrderNo = ?", {no}), QStringLiteral("50"));
+    w->bCheck->run();
+    QCOMPARE(scalar("select concat(PayType, '/', trim_scale(Amount), '/', CheckFlag) from JHPay where BillOrderNo = ?", {no}),
+             QStringLiteral("2/50/1"));
+    QCOMPARE(scalar("select count(*) from JHOrder o join JHPay p on p.OrderNo = o.JHPayOrderNo where o.OrderNo = ?", {no}),
+             QStringLiteral("1"));
+    QCOMPARE(cash(), QStringLiteral("950"));
+    QCOMPARE(advance(), QStringLiteral("50"));
+    QCOMPARE(needPay(), QStringLiteral("0"));
+    QCOMPARE(stock(), QStringLiteral("G1=10"));
+}
+
+void TestBuyOrder::settleAllReceivesAndPays()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 3);
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    w->bCheck->run();
+    QCOMPARE(stock(), QStringLiteral("G1=20,G2=5"));
+    QCOMPARE(costs(), QStringLiteral("9,20"));
+    QCOMPARE(cash(), QStringLiteral("800"));
+    QCOMPARE(needPay(), QStringLiteral("0"));
+    const QString goods = scalar("select CKJHCheckOrderNo from JHOrder where OrderNo = ?", {no});
+    QCOMPARE(scalar("select concat(CollateType, '/', trim_scale(PayAmount)) from CKJHCheck where OrderNo = ?", {goods}),
+             QStringLiteral("1/200"));
+    QCOMPARE(scalar("select concat(PayType, '/', trim_scale(Amount)) from JHPay where BillOrderNo = ?", {no}), QStringLiteral("1/200"));
+    QCOMPARE(scalar("select string_agg(d.PayOrderNo, ',') from JHPayDetail d join JHPay p on p.OrderNo = d.OrderNo "
+                    "where p.BillOrderNo = ?", {no}),
+             goods);
+}
+
+void TestBuyOrder::plainOrderThenGoodsReceivedRefusesUnAudit()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 0);
+    w->bCheck->run();
+    // A plain audit is the stamp alone.
+    QCOMPARE(scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(stock(), QStringLiteral("G1=10"));
+    QCOMPARE(needPay(), QStringLiteral("0"));
+    QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("0"));
+    QCOMPARE(receiveThroughTheEngine(no), QStringLiteral("RK-1"));
+    QCOMPARE(stock(), QStringLiteral("G1=20,G2=5"));
+    QCOMPARE(received(no), QStringLiteral("10,5"));
+    QCOMPARE(needPay(), QStringLiteral("200"));
+    boxes->clear();
+    w->bUnCheck->run();
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单已入库，不能反审核！")});
+    QCOMPARE(scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(stock(), QStringLiteral("G1=20,G2=5"));
+}
+
+void TestBuyOrder::checksBeforeSaving_data()
+{
+    QTest::addColumn<int>("settle");
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("pre");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("no supplier") << 0 << "W" << "" << "" << "" << true << "【供应商】不能为空！" << "suidbSupplier";
+    QTest::newRow("清货 without store") << 1 << "" << "" << "" << "S" << true << "清货或货款结清时请选择仓库" << "suidbStoreName";
+    QTest::newRow("货款结清 without store") << 3 << "" << "" << "A1" << "S" << true << "清货或货款结清时请选择仓库" << "suidbStoreName";
+    QTest::newRow("no lines") << 0 << "W" << "" << "" << "S" << false << "单据明细不能为空！" << "";
+    QTest::newRow("预付 without amount") << 2 << "W" << "" << "A1" << "S" << true << "预付时，请先输入预付金额" << "suidbPreAmount";
+    QTest::newRow("预付 without account") << 2 << "W" << "50" << "" << "S" << true << "货款结清或预付时，请选择结算帐户" << "suidbRePayType";
+    QTest::newRow("货款结清 without account") << 3 << "W" << "" << "" << "S" << true << "货款结清或预付时，请选择结算帐户" << "suidbRePayType";
+}
+
+void TestBuyOrder::checksBeforeSaving()
+{
+    QFETCH(int, settle);
+    QFETCH(QString, store);
+    QFETCH(QString, pre);
+    QFETCH(QString, account);
+    QFETCH(QString, supplier);
+    QFETCH(bool, lines);
+    QFETCH(QString, refusal);
+    QFETCH(QString, focused);
+    auto w = openWindow();
+    boxes->clear();
+    saveOrder(*w, settle, store, pre, account, supplier, lines ? kBuyOrderLines : QList<BuyOrderLine>{});
+    QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{refusal});
+    QCOMPARE(scalar("select count(*) from JHOrder"), QStringLiteral("0"));
+    QCOMPARE(w->toolbarKind(), 1);   // the typed document stays in entry
+    // The control to mend gets the focus.
+    if (!focused.isEmpty()) {
+        QVERIFY(w->focusWidget());
+        QCOMPARE(w->focusWidget()->objectName(), focused);
+    }
+}
+
+void TestBuyOrder::quantityBelowReceivedGoesBack()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 0);
+    // Part of line 1 came in already.
+    ExecQuery(db(), "update JHOrderDetail set InStoreQty = 4 where OrderNo = ? and SerialNo = 1", {no});
+    w->ReloadBill();
+    w->bEdit->run();
+    boxes->clear();
+    w->dtsDetail->setRecNo(0);
+    w->dtsDetail->edit();
+    w->dtsDetail->setValue(QStringLiteral("Quantity"), QStringLiteral("3"));
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("订货数量不能小于入库数量")});
+    QCOMPARE(w->dtsDetail->fieldByName(QStringLiteral("Quantity")).asDecimal().normalized().toNormalizedString(), QStringLiteral("4"));
+    QCOMPARE(w->dtsDetail->fieldByName(QStringLiteral("BuyAmount")).asDecimal().normalized().toNormalizedString(), QStringLiteral("40"));
+    // At or above what was received the quantity stays as typed.
+    boxes->clear();
+    w->dtsDetail->setValue(QStringLiteral("Quantity"), QStringLiteral("6"));
+    QVERIFY(boxes->asked.isEmpty());
+    QCOMPARE(w->dtsDetail->fieldByName(QStringLiteral("Quantity")).asDecimal().normalized().toNormalizedString(), QStringLiteral("6"));
+}
+
+void TestBuyOrder::settlementBoxesMirrorTheStoredChoice()
+{
+    const QList<QPair<int, const char*>> cases{{1, "chkSelectStore"}, {3, "chkSelectPayNStore"}, {0, ""}};
+    for (const auto& [settle, ticked] : cases) {
+        auto w = openWindow();
+        const QString no = saveOrder(*w, settle);
+        QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+        auto again = openWindow(no);
+        for (QCheckBox* box : {again->chkSelectStore, again->chkSelectPay, again->chkSelectPayNStore})
+            QCOMPARE(box->isChecked(), box->objectName() == QLatin1String(ticked));
+        // Browsing: the choice cannot be changed.
+        QVERIFY(!again->grbSelectType->isEnabled());
+    }
+}
+
+void TestBuyOrder::queryOpensTheOrderPicker()
+{
+    auto w = openWindow();
+    const QString first = saveOrder(*w, 0);
+    const QString second = saveOrder(*w, 1);
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
+    // A stopped order is not offered.
+    ExecQuery(db(), "update JHOrder set StopFlag = 1 where OrderNo = ?", {second});
+    bool ran = false;
+    pickerSteps << [&](TfrmRootSelectOrder* picker) {
+        QVERIFY(picker);
+        ran = true;
+        QCOMPARE(picker->metaObject()->className(), "TfrmSelectBOrder");
+        QCOMPARE(picker->rowCount(), 1);
+        QCOMPARE(picker->currentValue(QStringLiteral("OrderNo")).toString(), first);
+        picker->btSelect->click();
+    };
+    w->bQuery->run();
+    QVERIFY(ran);
+    QCOMPARE(w->shownOrderNo(), first);
+}
+
+BRIMTEK_QTEST_MAIN(TestBuyOrder)
+#include "tst_buyorder.moc"

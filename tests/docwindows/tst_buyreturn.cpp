@@ -1,0 +1,262 @@
+// The purchase return window over a fresh account set: supplier S, goods G1 with 10
+// in store W at cost 8, an order of G1 10 at 10 and G2 5 at 20 received in full
+// ("清货") of which 3 of G1 went back already. The return takes its lines from the
+// order through the window's order picker and sends them back with "清货".
+#include "BaseData.h"
+#include "CurrentSession.h"
+#include "DataSet.h"
+#include "DmBrim.h"
+#include "DocumentsInstall.h"
+#include "Globals.h"
+#include "QtTestMain.h"
+#include "RecordingMessageBoxes.h"
+#include "RootSelectOrder.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+#include "documents/DocumentKind.h"
+#include "documents/PostingService.h"
+#include "documents/PurchasingPostings.h"
+#include "purchasing/BuyReturnOrder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestBuyReturn : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void takesWhatIsLeftOfTheOrderAndSendsItBack();
+    void orderWithNothingReceivedGivesNoLines();
+    void linesAreTakenOnlyIntoANewReturn();
+    void tooLittleStockRefusesTheAudit();
+    void queryOpensTheReturnPicker();
+
+private:
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    QString scalar(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = ScalarQuery(db(), sql, values);
+        if (!v.isValid() || v.isNull())
+            return QStringLiteral("null");
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? d.normalized().toNormalizedString() : v.toString();
+    }
+    QString lines(TfrmBuyReturnOrder& w)
+    {
+        QStringList out;
+        for (int r = 0; r < w.dtsDetail->recordCount(); ++r) {
+            const QString goods = w.dtsDetail->valueAt(r, w.dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString();
+            if (goods.isEmpty())
+                continue;
+            auto num = [&](const char* f) {
+                const QVariant v = w.dtsDetail->valueAt(r, w.dtsDetail->fieldIndex(QLatin1String(f)));
+                return v.isNull() ? QStringLiteral("null") : Decimal::fromVariant(v).normalized().toNormalizedString();
+            };
+            out << QStringLiteral("%1:%2 %3 #%4<-%5/%6")
+                       .arg(num("SerialNo"), goods, num("Quantity"), w.dtsDetail->valueAt(r, w.dtsDetail->fieldIndex(QStringLiteral("GoodsCode"))).toString(),
+                            w.dtsDetail->valueAt(r, w.dtsDetail->fieldIndex(QStringLiteral("RelateOrderNo"))).toString(), num("OrderSerialNo"));
+        }
+        return out.join(QStringLiteral(", "));
+    }
+    // An order of G1 10 at 10 and G2 5 at 20, audited through the engine with the
+    // settlement choice given (1 receives everything at once).
+    void auditedOrder(const QString& no, int settle)
+    {
+        ExecQuery(db(),
+                  "insert into JHOrder (OrderNo, OrderDate, SupplierNo, StoreNo, SettleTypeFlag, Amount, BuyAmount, TaxAmount, Operator) "
+                  "values (?, now(), 'S', 'W', ?, 200, 200, 0, 'clerk')",
+                  {no, settle});
+        ExecQuery(db(),
+                  "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Price, OrigPrice, BuyAmount, TaxAmount, Amount) "
+                  "values (?, 1, 'G1', 'W', 10, 10, 10, 100, 0, 100), (?, 2, 'G2', 'W', 5, 20, 20, 100, 0, 100)",
+                  {no, no});
+        const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmBuyOrder"));
+        const PostingResult r = PostingService(CurrentSession()).audit(kind, no, PurchasingSteps(kind));
+        QVERIFY2(r.ok, qPrintable(r.text));
+    }
+    std::unique_ptr<TfrmBuyReturnOrder> openWindow()
+    {
+        auto w = std::make_unique<TfrmBuyReturnOrder>();
+        w->show();
+        return w;
+    }
+    // "..." beside the order number, the picker answered by choosing the order shown.
+    void takeOrder(TfrmBuyReturnOrder& w, const QString& orderNo)
+    {
+        bool ran = false;
+        pickerSteps << [&](TfrmRootSelectOrder* picker) {
+            QVERIFY(picker);
+            ran = true;
+            QCOMPARE(picker->metaObject()->className(), "TfrmSelectBOrder");
+            QCOMPARE(picker->rowCount(), 1);
+            QCOMPARE(picker->currentValue(QStringLiteral("OrderNo")).toString(), orderNo);
+            picker->btSelect->click();
+        };
+        w.bt->click();
+        QVERIFY(ran);
+    }
+
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    QList<std::function<void(TfrmRootSelectOrder*)>> pickerSteps;
+};
+
+void TestBuyReturn::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
+                    "('G1', 'g1', '商品一', 8, '个'), ('G2', 'g2', '商品二', 0, '个');"
+                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', '总仓');"
+                    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay, AdvanceAmount) "
+                    "values ('S', 's', '甲供应商', 0, 0);"
+                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'W', 10)");
+    InstallDocumentWindows();
+    pickerSteps.clear();
+    BaseDataModalRunner() = [this](QDialog* d) {
+        d->setResult(QDialog::Rejected);
+        d->show();
+        if (!pickerSteps.isEmpty())
+            pickerSteps.takeFirst()(qobject_cast<TfrmRootSelectOrder*>(d));
+        if (d->isVisible())
+            d->hide();
+        return d->result();
+    };
+}
+
+void TestBuyReturn::cleanup()
+{
+    QVERIFY2(pickerSteps.isEmpty(), "a queued picker step never ran");
+    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
+    db().close();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+void TestBuyReturn::takesWhatIsLeftOfTheOrderAndSendsItBack()
+{
+    auto w = openWindow();
+    auditedOrder(QStringLiteral("O1"), 1);
+    // 3 of G1 went back before.
+    ExecPlain(db(), "update JHOrderDetail set ReturnQty = 3 where OrderNo = 'O1' and SerialNo = 1");
+    QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by GoodsNo) from CKCurrStore"), QStringLiteral("20,5"));
+    w->bAdd->run();
+    takeOrder(*w, QStringLiteral("O1"));
+    QCOMPARE(lines(*w), QStringLiteral("1:G1 7 #g1<-O1/1, 2:G2 5 #g2<-O1/2"));
+    QCOMPARE(w->suidbSupplier->text(), QStringLiteral("甲供应商"));
+    QCOMPARE(w->suidbStoreName->text(), QStringLiteral("总仓"));
+    QCOMPARE(w->suidbBuyOrder->text(), QStringLiteral("O1"));
+    QCOMPARE(w->suidbMemo->text(), QStringLiteral("由进货订单《O1》生成"));
+    // A line typed into the first blank row continues the numbers.
+    QCOMPARE(w->dtsDetail->valueAt(2, w->dtsDetail->fieldIndex(QStringLiteral("SerialNo"))).toInt(), 3);
+
+    w->chkSelectStore->click();
+    w->bSave->run();
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select concat(trim_scale(Amount), '/', ReturnOrderNo, '/', SettleTypeFlag) from JHReOrder where OrderNo = ?", {no}),
+             QStringLiteral("170/O1/1"));
+    QCOMPARE(scalar("select string_agg(SerialNo || ':' || OrderSerialNo, ',' order by SerialNo) from JHReOrderDetail where OrderNo = ?", {no}),
+             QStringLiteral("1:1,2:2"));
+    w->bCheck->run();
+    QCOMPARE(scalar("select CheckFlag from JHReOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by GoodsNo) from CKCurrStore"), QStringLiteral("13,0"));
+    QCOMPARE(scalar("select string_agg(trim_scale(ReturnQty)::text, ',' order by SerialNo) from JHOrderDetail"), QStringLiteral("10,5"));
+    QCOMPARE(scalar("select NeedPay from JBSupplier"), QStringLiteral("30"));
+    // Out at the goods' cost price (9 after the order came in), by goods received of type 2.
+    QCOMPARE(scalar("select concat_ws('|', h.InOutTypeNo, trim_scale(d.CKPrice)) from CKJHCheck h join CKJHCheckDetail d "
+                    "on d.OrderNo = h.OrderNo where h.BillOrderNo = ? and d.GoodsNo = 'G1'", {no}),
+             QStringLiteral("2|9"));
+}
+
+void TestBuyReturn::orderWithNothingReceivedGivesNoLines()
+{
+    auditedOrder(QStringLiteral("O2"), 0);
+    auto w = openWindow();
+    w->bAdd->run();
+    boxes->clear();
+    takeOrder(*w, QStringLiteral("O2"));
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该进货订单商品未入库")});
+    QCOMPARE(lines(*w), QString());
+    QCOMPARE(w->suidbBuyOrder->text(), QStringLiteral("O2"));
+    QCOMPARE(w->suidbSupplier->text(), QStringLiteral("甲供应商"));
+}
+
+void TestBuyReturn::linesAreTakenOnlyIntoANewReturn()
+{
+    auditedOrder(QStringLiteral("O1"), 1);
+    auto w = openWindow();
+    w->bAdd->run();
+    takeOrder(*w, QStringLiteral("O1"));
+    w->bSave->run();
+    QVERIFY(!w->shownOrderNo().isEmpty());
+    for (bool editing : {false, true}) {
+        if (editing)
+            w->bEdit->run();
+        boxes->clear();
+        w->bt->click();   // no picker opens
+        QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("单据不是新增单据，不能选单号")});
+    }
+}
+
+void TestBuyReturn::tooLittleStockRefusesTheAudit()
+{
+    auditedOrder(QStringLiteral("O1"), 1);
+    auto w = openWindow();
+    w->bAdd->run();
+    takeOrder(*w, QStringLiteral("O1"));
+    w->chkSelectStore->click();
+    w->bSave->run();
+    const QString no = w->shownOrderNo();
+    QVERIFY(!no.isEmpty());
+    QCOMPARE(w->toolbarKind(), 3);
+    QVERIFY2(boxes->asked.isEmpty(), qPrintable(boxes->messages().join('|')));
+    // G2 left the store meanwhile.
+    ExecPlain(db(), "update CKCurrStore set Quantity = 2 where GoodsNo = 'G2'");
+    boxes->clear();
+    w->bCheck->run();
+    const QStringList errors = boxes->messagesOfKind(mbkError);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QStringLiteral("商品二")) || errors.first().contains(QStringLiteral("g2")), qPrintable(errors.first()));
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from JHReOrder where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by GoodsNo) from CKCurrStore"), QStringLiteral("20,2"));
+    QCOMPARE(scalar("select count(*) from CKJHCheck where BillOrderNo = ?", {no}), QStringLiteral("0"));
+}
+
+void TestBuyReturn::queryOpensTheReturnPicker()
+{
+    auditedOrder(QStringLiteral("O1"), 1);
+    auto w = openWindow();
+    w->bAdd->run();
+    takeOrder(*w, QStringLiteral("O1"));
+    w->bSave->run();
+    const QString no = w->shownOrderNo();
+    QVERIFY(!no.isEmpty());
+    auto other = openWindow();
+    bool ran = false;
+    pickerSteps << [&](TfrmRootSelectOrder* picker) {
+        QVERIFY(picker);
+        ran = true;
+        QCOMPARE(picker->metaObject()->className(), "TfrmSelectReBOrder");
+        QCOMPARE(picker->rowCount(), 1);
+        picker->btSelect->click();
+    };
+    other->bQuery->run();
+    QVERIFY(ran);
+    QCOMPARE(other->shownOrderNo(), no);
+    QCOMPARE(other->suidbBuyOrder->text(), QStringLiteral("O1"));
+}
+
+BRIMTEK_QTEST_MAIN(TestBuyReturn)
+#include "tst_buyreturn.moc"
