@@ -23,6 +23,8 @@ bool mainWindow(const QString& folder);       // mainwindow_{zh,en}.png
 bool reports(const QString& folder);          // report-designer.png, report-preview*.png
 bool listWindows(const QString& folder);      // customers-en.png
 bool documentPickers(const QString& folder);  // pickers-{zh,en}.png, pickers-{zh,en}-right.png
+// goods-received-{zh,en}.png, purchase-expense-{zh,en}.png
+bool purchasingReceiptWindows(const QString& folder);
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png
