@@ -183,8 +183,10 @@ void TfrmCKJHOrder::bAddExecute()
     TfrmRootOrderBill::bAddExecute();
     const QSignalBlocker block(chkCollateMoney);
     chkCollateMoney->setChecked(false);
-    if (toolbarKind() == 1)
-        suiCmbInStoreType->setEnabled(true);
+    if (toolbarKind() != 1)
+        return;
+    suiCmbInStoreType->setEnabled(true);
+    setMasterField(QStringLiteral("CollateType"), 0);
 }
 
 void TfrmCKJHOrder::bQueryExecute()

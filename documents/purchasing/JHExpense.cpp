@@ -166,6 +166,7 @@ void TfrmJHExpense::bAddExecute()
         const QSignalBlocker block(chkCollateMoney);
         chkCollateMoney->setChecked(false);
     }
+    setMasterField(QStringLiteral("CollateType"), 0);
     setMasterField(QStringLiteral("ExpenseType"), kJhExpenseTheirs);
     showExpenseType();
 }
