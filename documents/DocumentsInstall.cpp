@@ -2,10 +2,12 @@
 
 #include "SelectOrders.h"
 #include "purchasing/BuyOrder.h"
+#include "purchasing/CKJHOrder.h"
 
 void InstallDocumentWindows()
 {
     // The document pickers, by the module number of the window that opens them.
     RegisterDocumentPickers();
     InstallPurchaseOrderWindows();
+    InstallPurchasingReceiptWindows();
 }

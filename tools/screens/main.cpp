@@ -56,6 +56,7 @@ int main(int argc, char** argv)
         {QStringLiteral("lists"), screens::listWindows},       {QStringLiteral("pickers"), screens::documentPickers},
         {QStringLiteral("document"), screens::documentWindow},
         {QStringLiteral("buyorder"), screens::buyOrderWindows},
+        {QStringLiteral("receipts"), screens::purchasingReceiptWindows},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;

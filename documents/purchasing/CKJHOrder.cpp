@@ -1,0 +1,372 @@
+#include "CKJHOrder.h"
+
+#include "DataRoutines.h"
+#include "DataSet.h"
+#include "DataSetRoutines.h"
+#include "DmBrim.h"
+#include "DocumentLookups.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "JHExpense.h"
+#include "Language.h"
+#include "Main/MainCommands.h"
+#include "MessageBox.h"
+#include "RootSelectOrder.h"
+#include "SqlUtil.h"
+#include "WindowHandOver.h"
+#include "documents/PurchasingPostings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+QString CkjhT(const char* chinese)
+{
+    return TranslateText(QString::fromUtf8(chinese));
+}
+
+// "【name】不能为空！" with each piece in the operator's language.
+QString CkjhEmptyText(const char* name)
+{
+    return QStringLiteral("【") + CkjhT(name) + QStringLiteral("】") + CkjhT("不能为空") + QStringLiteral("！");
+}
+
+QLineEdit* CkjhEdit(const char* name, QWidget* parent, int lookupTag = 0)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (lookupTag)
+        e->setProperty(kLookupTagProperty, lookupTag);
+    return e;
+}
+
+QPushButton* CkjhButton(const char* name, QWidget* parent, int lookupTag = 0)
+{
+    auto* b = new QPushButton(QStringLiteral("..."), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFixedWidth(28);
+    if (lookupTag)
+        b->setProperty(kLookupTagProperty, lookupTag);
+    return b;
+}
+
+// An edit and its button side by side in one cell.
+QWidget* CkjhPair(QWidget* parent, QWidget* edit, QWidget* button)
+{
+    auto* cell = new QWidget(parent);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    edit->setParent(cell);
+    button->setParent(cell);
+    row->addWidget(edit);
+    row->addWidget(button);
+    return cell;
+}
+
+QLabel* CkjhLabel(const char* name, const char* text, QWidget* parent)
+{
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+} // namespace
+
+TfrmCKJHOrder::TfrmCKJHOrder(QWidget* parent) : TfrmRootOrderBill(QStringLiteral("frmCKJHOrder"), parent)
+{
+    setWindowTitle(QStringLiteral("采购入库单"));
+    lblTitle->setText(QStringLiteral("采购入库单"));
+    setDocumentKind(QStringLiteral("frmCKJHOrder"));
+
+    QWidget* p = pnlMainFields;
+    auto* grid = static_cast<QGridLayout*>(p->layout());
+    auto* supplier = CkjhEdit("suidbSupplier", p, DocumentLookups::Supplier);
+    auto* store = CkjhEdit("suidbStoreName", p, DocumentLookups::Store);
+    auto* department = CkjhEdit("suidbDepartment", p, DocumentLookups::Department);
+    auto* salesman = CkjhEdit("suidbCounterMan", p, DocumentLookups::Salesman);
+    auto* memo = CkjhEdit("suidbMemo", p);
+    suiCmbInStoreType = new QComboBox(p);
+    suiCmbInStoreType->setObjectName(QStringLiteral("suiCmbInStoreType"));
+    suiCmbInStoreType->addItems({QStringLiteral("采购收货"), QStringLiteral("采购退回")});
+    suiCmbInStoreType->setCurrentIndex(-1);
+    suiCmbInStoreType->setEnabled(false);
+    suidbBuyOrder = CkjhEdit("suidbBuyOrder", p);
+    suidbBuyOrder->setProperty("stamp", true);   // written only by taking a source
+    bt = CkjhButton("bt", p);
+    chkCollateMoney = new QCheckBox(QStringLiteral("结款"), p);
+    chkCollateMoney->setObjectName(QStringLiteral("chkCollateMoney"));
+    suidbRePayType = CkjhEdit("suidbRePayType", p, DocumentLookups::Account);
+    btSelectRePay = CkjhButton("btSelectRePay", p, DocumentLookups::Account);
+    auto* lblRePayType = CkjhLabel("lblRePayType", "结算帐户", p);
+    for (QWidget* w : std::initializer_list<QWidget*>{suidbRePayType, btSelectRePay, lblRePayType})
+        w->setEnabled(false);
+
+    grid->addWidget(CkjhLabel("lblSupplier", "供应商", p), 0, 0);
+    grid->addWidget(supplier, 0, 1);
+    grid->addWidget(CkjhLabel("lblStore", "仓  库", p), 0, 2);
+    grid->addWidget(store, 0, 3);
+    grid->addWidget(CkjhLabel("lblInStoreType", "入库类型", p), 0, 4);
+    grid->addWidget(suiCmbInStoreType, 0, 5);
+    grid->addWidget(CkjhLabel("lblDepartment", "部  门", p), 1, 0);
+    grid->addWidget(department, 1, 1);
+    grid->addWidget(CkjhLabel("lblCounterMan", "业务员", p), 1, 2);
+    grid->addWidget(salesman, 1, 3);
+    grid->addWidget(CkjhLabel("lblBuyOrder", "订 单 号", p), 1, 4);
+    grid->addWidget(CkjhPair(p, suidbBuyOrder, bt), 1, 5);
+    grid->addWidget(chkCollateMoney, 2, 0);
+    grid->addWidget(lblRePayType, 2, 2);
+    grid->addWidget(CkjhPair(p, suidbRePayType, btSelectRePay), 2, 3);
+    grid->addWidget(CkjhLabel("lblMemo", "备  注", p), 3, 0);
+    grid->addWidget(memo, 3, 1, 1, 5);
+
+    bindField(supplier, QStringLiteral("SupplierName"));
+    bindField(store, QStringLiteral("StoreName"));
+    bindField(department, QStringLiteral("DepartmentName"));
+    bindField(salesman, QStringLiteral("EmployeeName"));
+    bindField(suidbBuyOrder, QStringLiteral("BillOrderNo"));
+    bindField(suidbRePayType, QStringLiteral("RePayName"));
+    bindField(memo, QStringLiteral("Memo"));
+    connect(bt, &QPushButton::clicked, this, &TfrmCKJHOrder::btClick);
+}
+
+void TfrmCKJHOrder::IniForm()
+{
+    TfrmRootOrderBill::IniForm();
+    TranslateComboBox(suiCmbInStoreType);
+}
+
+int TfrmCKJHOrder::chosenInOutType() const
+{
+    const int i = suiCmbInStoreType->currentIndex();
+    return i == 0 ? 1 : i == 1 ? 2 : 0;
+}
+
+void TfrmCKJHOrder::dtsMainAfterOpen()
+{
+    TfrmRootOrderBill::dtsMainAfterOpen();
+    if (dtsMain->isEmpty())
+        return;
+    const QVariant type = dtsMain->value(QStringLiteral("InOutTypeNo"));
+    if (!type.isNull() && !type.toString().trimmed().isEmpty()) {
+        const int t = type.toInt();
+        suiCmbInStoreType->setCurrentIndex(t == 1 ? 0 : t == 2 ? 1 : -1);
+    }
+    const QSignalBlocker block(chkCollateMoney);
+    chkCollateMoney->setChecked(dtsMain->value(QStringLiteral("CollateType")).toInt() == 1);
+}
+
+void TfrmCKJHOrder::SetsuiToolar(int kind)
+{
+    TfrmRootOrderBill::SetsuiToolar(kind);
+    // The type, the source and the settle-at-once box are chosen only while entering.
+    const bool entry = kind == 1 || kind == 2;
+    suiCmbInStoreType->setEnabled(entry);
+    bt->setEnabled(entry);
+    chkCollateMoney->setEnabled(entry);
+    const bool account = entry && chkCollateMoney->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(suidbRePayType), static_cast<QWidget*>(btSelectRePay)})
+        w->setEnabled(account);
+    if (QWidget* l = findChild<QWidget*>(QStringLiteral("lblRePayType")))
+        l->setEnabled(account);
+}
+
+void TfrmCKJHOrder::bAddExecute()
+{
+    TfrmRootOrderBill::bAddExecute();
+    const QSignalBlocker block(chkCollateMoney);
+    chkCollateMoney->setChecked(false);
+    if (toolbarKind() != 1)
+        return;
+    suiCmbInStoreType->setEnabled(true);
+    setMasterField(QStringLiteral("CollateType"), 0);
+}
+
+void TfrmCKJHOrder::bQueryExecute()
+{
+    const QString no = PickDocument(strModuleNo, this);
+    if (no.isEmpty())
+        return;
+    strMTableIDValue = no;
+    SetsuiToolar(3);
+    ReloadBill();
+}
+
+void TfrmCKJHOrder::btClick()
+{
+    if (intEdit != 1 || toolbarKind() != 1) {
+        ShowErrorBox(CkjhT("单据不是新增单据，不能选单号"));
+        return;
+    }
+    const int type = chosenInOutType();
+    if (type == 0) {
+        ShowErrorBox(CkjhT("请选择") + QStringLiteral("【") + CkjhT("入库类型") + QStringLiteral("】"));
+        suiCmbInStoreType->setFocus();
+        return;
+    }
+    const bool fromReturn = type == 2;
+    // The supplier's and the store's audited documents that are still open.
+    SelectOrderCondition condition = SelectOrderCondition::audited();
+    const QString supplier = dtsMain->value(QStringLiteral("SupplierNo")).toString();
+    const QString store = dtsMain->value(QStringLiteral("StoreNo")).toString();
+    if (!supplier.isEmpty())
+        condition.andAlso({QStringLiteral("SupplierNo = ?"), {supplier}});
+    if (!store.isEmpty())
+        condition.andAlso({QStringLiteral("StoreNo = ?"), {store}});
+    condition.andAlso({fromReturn ? QStringLiteral("OrderNo in (select o.OrderNo from JHReOrder o where coalesce(o.FinishFlag, 0) = 0 "
+                                                   "and coalesce(o.StopFlag, 0) = 0 and coalesce(o.RedFlag, 0) <> 1 "
+                                                   "and coalesce(o.HasRed, 0) <> 1)")
+                                  : QStringLiteral("OrderNo in (select o.OrderNo from JHOrder o where coalesce(o.FinishFlag, 0) = 0 "
+                                                   "and coalesce(o.StopFlag, 0) = 0 and coalesce(o.RedFlag, 0) <> 1 "
+                                                   "and coalesce(o.HasRed, 0) <> 1)")});
+    const QString no = PickDocument(fromReturn ? QStringLiteral("frmBuyReturnOrder") : QStringLiteral("frmBuyOrder"), this,
+                                    condition);
+    if (!no.isEmpty())
+        TakeSourceLines(no, fromReturn);
+}
+
+bool TfrmCKJHOrder::TakeSourceLines(const QString& sourceNo, bool fromReturn)
+{
+    const QSqlDatabase& db = DMFM->PADOConnetion1;
+    DataSet source;
+    DataSet open;
+    {
+        // Copying runs no lookups and no line arithmetic.
+        FieldSignalHold holdMain(*dtsMain);
+        FieldSignalHold holdLines(*dtsDetail);
+        ControlsDisabled hold(*dtsDetail);
+        dtsDetail->checkBrowseMode();
+        ClearDataSet(*dtsDetail);
+        intSeria = 0;
+        QString sql;
+        if (!GetModuleSQL(fromReturn ? QStringLiteral("SQLJHReOrder") : QStringLiteral("SQLJHOrder"), sql) || sql.isEmpty())
+            return false;
+        source.open(db, QStringLiteral("select * from (") + sql + QStringLiteral(") s where OrderNo = ?"), {sourceNo});
+        if (source.isEmpty()) {
+            AppendBlankLines(*dtsDetail, kDocumentBlankLines);
+            return false;
+        }
+        if (dtsMain->state() == DataSet::State::Browse)
+            dtsMain->edit();
+        for (const char* f : {"SupplierNo", "SupplierName", "StoreNo", "StoreName", "DepartmentNo", "DepartmentName",
+                              "EmployeeNo", "EmployeeName"})
+            if (dtsMain->hasField(QLatin1String(f)) && source.hasField(QLatin1String(f)))
+                dtsMain->setValue(QLatin1String(f), source.value(QLatin1String(f)));
+        dtsMain->setValue(QStringLiteral("BillOrderNo"), sourceNo);
+        dtsMain->setValue(QStringLiteral("Memo"), CkjhT("由此单生成") + QStringLiteral(":")
+                                                      + CkjhT(fromReturn ? "进货退回单" : "进货订单") + QStringLiteral("【")
+                                                      + sourceNo + QStringLiteral("】"));
+
+        OpenReceivableLines(db, sourceNo, fromReturn, open, intSeria + 1);
+        const QStringList described{QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("BarCode"),
+                                    QStringLiteral("Model"), QStringLiteral("BaseUnit"), QStringLiteral("SmallUnit"),
+                                    QStringLiteral("BigUnit"), QStringLiteral("BigUnitQty"), QStringLiteral("SmallUnitQty"),
+                                    QStringLiteral("ProduceArea"), QStringLiteral("ProduceName")};
+        for (int r = 0; r < open.recordCount(); ++r) {
+            open.setRecNo(r);
+            dtsDetail->append();   // numbered from the window's counter
+            for (int f = 0; f < open.fieldCount(); ++f) {
+                const QString name = open.fieldDef(f).name;
+                if (name.compare(QLatin1String("SerialNo"), Qt::CaseInsensitive) == 0 || !dtsDetail->hasField(name))
+                    continue;
+                dtsDetail->setValue(name, open.value(f));
+            }
+            QSqlQuery goods = ExecQuery(db,
+                                        "select GoodsCode, GoodsName, BarCode, Model, BaseUnit, SmallUnit, BigUnit, BigUnitQty, "
+                                        "SmallUnitQty, ProduceArea, ProduceName from JBGoods where GoodsNo = ?",
+                                        {open.value(QStringLiteral("GoodsNo"))});
+            if (goods.next())
+                for (int i = 0; i < described.size(); ++i)
+                    if (dtsDetail->hasField(described.at(i)))
+                        dtsDetail->setValue(described.at(i), goods.value(i));
+            dtsDetail->post();
+        }
+        AppendBlankLines(*dtsDetail, kDocumentBlankLines);
+    }
+    loadControls();
+    SetFooterSums();
+    UpdateRecordCount();
+    return true;
+}
+
+void TfrmCKJHOrder::refuse(const QString& text, QWidget* focus, QString& errorText)
+{
+    errorText = text;
+    ShowErrorBox(text);
+    if (focus)
+        focus->setFocus();
+}
+
+void TfrmCKJHOrder::ValidateBill(DataSet& master, DataSet& detail, QString& errorText)
+{
+    errorText.clear();
+    auto empty = [&master](const char* f) {
+        return !master.hasField(QLatin1String(f)) || master.value(QLatin1String(f)).toString().trimmed().isEmpty();
+    };
+    int lines = 0;
+    if (detail.isActive())
+        for (int r = 0; r < detail.recordCount(); ++r)
+            if (!detail.valueAt(r, detail.fieldIndex(QStringLiteral("GoodsNo"))).toString().trimmed().isEmpty())
+                ++lines;
+    if (empty("OrderDate"))
+        refuse(CkjhT("开单日期不能为空！"), dbOrderDate, errorText);
+    else if (empty("SupplierNo"))
+        refuse(CkjhEmptyText("供应商"), findChild<QWidget*>(QStringLiteral("suidbSupplier")), errorText);
+    else if (empty("StoreNo"))
+        refuse(CkjhEmptyText("仓库"), findChild<QWidget*>(QStringLiteral("suidbStoreName")), errorText);
+    else if (master.value(QStringLiteral("InOutTypeNo")).toInt() != 1 && master.value(QStringLiteral("InOutTypeNo")).toInt() != 2)
+        refuse(CkjhT("请选择") + QStringLiteral("【") + CkjhT("入库类型") + QStringLiteral("】"), suiCmbInStoreType, errorText);
+    else if (lines == 0)
+        refuse(CkjhT("单据明细不能为空！"), dbgDetail, errorText);
+    else if (master.value(QStringLiteral("CollateType")).toInt() == 1 && empty("RePayType"))
+        refuse(CkjhT("货款结清或预付时，请选择结算帐户"), suidbRePayType, errorText);
+}
+
+void TfrmCKJHOrder::SaveBill(int, QString& errorText)
+{
+    // The type the box shows is the stored type; no choice leaves the stored one.
+    if (const int type = chosenInOutType(); type != 0)
+        setMasterField(QStringLiteral("InOutTypeNo"), type);
+    errorText = SaveDocument();
+}
+
+void TfrmCKJHOrder::DeleteBill(const QString& orderNo, int, QString& errorText)
+{
+    errorText = DeleteDocument(orderNo);
+}
+
+void TfrmCKJHOrder::AuditBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = PostDocument(PostingAction::Audit, GoodsReceivedSteps());
+}
+
+void TfrmCKJHOrder::RedBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = PostDocument(PostingAction::Red, GoodsReceivedSteps());
+}
+
+void TfrmCKJHOrder::UnAuditBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = PostDocument(PostingAction::UnAudit, GoodsReceivedSteps());
+}
+
+void InstallPurchasingReceiptWindows()
+{
+    RegisterWindowFactory(QStringLiteral("TfrmCKJHOrder"), [](QWidget* owner, const WindowHandOver& h) -> QWidget* {
+        auto* w = new TfrmCKJHOrder(owner);
+        w->strMTableIDValue = h.openBillNo;
+        return w;
+    });
+    RegisterWindowFactory(QStringLiteral("TfrmJHExpense"), [](QWidget* owner, const WindowHandOver& h) -> QWidget* {
+        auto* w = new TfrmJHExpense(owner);
+        w->strMTableIDValue = h.openBillNo;
+        return w;
+    });
+}

@@ -1,0 +1,410 @@
+// The goods-received window over a fresh account set: lines taken from an audited
+// purchase order through its picker at the order's price, audit with and without
+// "结款", un-audit, the refusals of the window and of its audit, and the opening on a
+// handed number.
+#include "BaseData.h"
+#include "DataSet.h"
+#include "DmBrim.h"
+#include "DocumentsInstall.h"
+#include "Globals.h"
+#include "Main/MainCommands.h"
+#include "QtTestMain.h"
+#include "RecordingMessageBoxes.h"
+#include "RootSelectOrder.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+#include "WindowHandOver.h"
+#include "purchasing/CKJHOrder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+struct CkjhTypedLine {
+    const char* goods;
+    const char* quantity;
+    const char* price;
+};
+
+} // namespace
+
+class TestCkjhOrder : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void orderLinesTakenThroughThePicker_data();
+    void orderLinesTakenThroughThePicker();
+    void auditAndUnAudit_data();
+    void auditAndUnAudit();
+    void unAuditOncePaidIsRefused();
+    void returnWithTooLittleStockNamesTheGoods();
+    void saveRefusals_data();
+    void saveRefusals();
+    void sourceButtonRefusals();
+    void menuCommandOpensTheHandedNumber();
+
+private:
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    QString scalar(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = ScalarQuery(db(), sql, values);
+        if (v.isNull())
+            return QStringLiteral("null");
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? d.normalized().toNormalizedString() : v.toString();
+    }
+    std::unique_ptr<TfrmCKJHOrder> openWindow(const QString& number = {})
+    {
+        auto w = std::make_unique<TfrmCKJHOrder>();
+        w->strMTableIDValue = number;
+        w->show();
+        return w;
+    }
+    // The audited order of the scenario: G1 10 at 10, G2 5 at 20 (amount 200).
+    void insertOrder(const QString& no, const char* receivedG1 = "0")
+    {
+        ExecQuery(db(), "insert into JHOrder (OrderNo, OrderDate, SupplierNo, StoreNo, Amount, BuyAmount, CheckFlag, CheckMan) "
+                        "values (?, now(), 'S', 'W', 200, 200, 1, '操作员001')",
+                  {no});
+        ExecQuery(db(), "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, UnitRate, OrigPrice, Price, BuyAmount, "
+                        "TaxRate, TaxAmount, Amount, InStoreQty) values "
+                        "(?, 1, 'G1', 10, 1, 10, 10, 100, 0, 0, 100, cast(? as numeric)), "
+                        "(?, 2, 'G2', 5, 1, 20, 20, 100, 0, 0, 100, 0)",
+                  {no, QString::fromLatin1(receivedG1), no});
+    }
+    // The next picker: the row of this number chosen.
+    void chooseInNextPicker(const QString& orderNo)
+    {
+        ++queued;
+        BaseDataModalRunner() = [this, orderNo](QDialog* d) {
+            ++ran;
+            auto* picker = qobject_cast<TfrmRootSelectOrder*>(d);
+            if (!picker)
+                return int(QDialog::Rejected);
+            d->show();
+            pickerRows = picker->rowCount();
+            for (int r = 0; r < picker->rowCount(); ++r) {
+                picker->setCurrentRow(r);
+                if (picker->currentValue(QStringLiteral("OrderNo")).toString() == orderNo) {
+                    picker->btSelectClick();
+                    break;
+                }
+            }
+            d->hide();
+            return int(QDialog::Accepted);
+        };
+    }
+    // A new document taken from the order, saved; its number.
+    QString receiveFromOrder(TfrmCKJHOrder& w, const QString& orderNo, bool collate)
+    {
+        w.bAdd->run();
+        w.suiCmbInStoreType->setCurrentIndex(0);
+        chooseInNextPicker(orderNo);
+        w.bt->click();
+        if (collate) {
+            w.chkCollateMoney->click();
+            FieldSignalHold hold(*w.dtsMain);
+            w.dtsMain->setValue(QStringLiteral("RePayType"), QStringLiteral("0000000001"));
+            w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+        }
+        w.bSave->run();
+        return w.shownOrderNo();
+    }
+    void typeLines(TfrmCKJHOrder& w, const QList<CkjhTypedLine>& lines)
+    {
+        FieldSignalHold hold(*w.dtsDetail);
+        int row = 0;
+        for (const CkjhTypedLine& l : lines) {
+            w.dtsDetail->setRecNo(row++);
+            w.dtsDetail->edit();
+            const QString goods = QString::fromLatin1(l.goods);
+            w.dtsDetail->setValue(QStringLiteral("GoodsNo"), goods);
+            w.dtsDetail->setValue(QStringLiteral("GoodsCode"), goods);
+            w.dtsDetail->setValue(QStringLiteral("Quantity"), QString::fromLatin1(l.quantity));
+            w.dtsDetail->setValue(QStringLiteral("Price"), QString::fromLatin1(l.price));
+            const Decimal amount = Decimal::fromString(QString::fromLatin1(l.quantity)) * Decimal::fromString(QString::fromLatin1(l.price));
+            w.dtsDetail->setValue(QStringLiteral("BuyAmount"), amount.toNormalizedString());
+            w.dtsDetail->setValue(QStringLiteral("Amount"), amount.toNormalizedString());
+            w.dtsDetail->post();
+        }
+    }
+    void setHeader(TfrmCKJHOrder& w, const char* supplier, const char* store)
+    {
+        FieldSignalHold hold(*w.dtsMain);
+        w.dtsMain->setValue(QStringLiteral("SupplierNo"), supplier ? QVariant(QString::fromLatin1(supplier)) : QVariant());
+        w.dtsMain->setValue(QStringLiteral("StoreNo"), store ? QVariant(QString::fromLatin1(store)) : QVariant());
+    }
+
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    int queued = 0;
+    int ran = 0;
+    int pickerRows = -1;
+};
+
+void TestCkjhOrder::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    InstallDocumentWindows();
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
+                    "('G1', 'g1', '商品一', 8, '个'), ('G2', 'g2', '商品二', 0, '个');"
+                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', '总仓');"
+                    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values ('S', 's', '甲供应商', 0);"
+                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'W', 10);"
+                    "update JBAccountDetail set Amount = 1000 where AccSubjectNo = '0000000001'");
+    queued = ran = 0;
+    pickerRows = -1;
+}
+
+void TestCkjhOrder::cleanup()
+{
+    // A picker step queued but never run proves nothing.
+    QCOMPARE(ran, queued);
+    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
+    db().close();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+void TestCkjhOrder::orderLinesTakenThroughThePicker_data()
+{
+    QTest::addColumn<QString>("receivedG1");
+    QTest::addColumn<QString>("quantities");
+    QTest::addColumn<QString>("amounts");
+    QTest::addColumn<QString>("stockValues");
+    QTest::newRow("open order") << "0" << "10,5" << "100,100" << "100,100";
+    // A partly received line offers only what is still open, valued at the order price.
+    QTest::newRow("partly received") << "4" << "6,5" << "60,100" << "60,100";
+    QTest::newRow("fully received line left out") << "10" << "5" << "100" << "100";
+}
+
+void TestCkjhOrder::orderLinesTakenThroughThePicker()
+{
+    QFETCH(QString, receivedG1);
+    QFETCH(QString, quantities);
+    QFETCH(QString, amounts);
+    QFETCH(QString, stockValues);
+    insertOrder(QStringLiteral("CG-1"), receivedG1.toLatin1().constData());
+    // Orders that cannot be received are not offered.
+    insertOrder(QStringLiteral("CG-STOP"));
+    ExecPlain(db(), "update JHOrder set StopFlag = 1 where OrderNo = 'CG-STOP'");
+    auto w = openWindow();
+    w->bAdd->run();
+    w->suiCmbInStoreType->setCurrentIndex(0);
+    chooseInNextPicker(QStringLiteral("CG-1"));
+    w->bt->click();
+    QCOMPARE(pickerRows, 1);
+    QCOMPARE(w->dtsMain->value(QStringLiteral("SupplierNo")).toString(), QStringLiteral("S"));
+    QCOMPARE(w->dtsMain->value(QStringLiteral("StoreName")).toString(), QStringLiteral("总仓"));
+    QCOMPARE(w->dtsMain->value(QStringLiteral("BillOrderNo")).toString(), QStringLiteral("CG-1"));
+    QCOMPARE(w->suidbBuyOrder->text(), QStringLiteral("CG-1"));
+    QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("suidbSupplier"))->text(), QStringLiteral("甲供应商"));
+    QVERIFY(boxes->asked.isEmpty());
+
+    const QString no = [&] {
+        w->bSave->run();
+        return w->shownOrderNo();
+    }();
+    QVERIFY(!no.isEmpty());
+    QCOMPARE(scalar("select InOutTypeNo from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(scalar("select string_agg(Quantity::numeric(18,0)::text, ',' order by SerialNo) from CKJHCheckDetail where OrderNo = ?", {no}),
+             quantities);
+    QCOMPARE(scalar("select string_agg(Amount::numeric(18,0)::text, ',' order by SerialNo) from CKJHCheckDetail where OrderNo = ?", {no}),
+             amounts);
+    QCOMPARE(scalar("select string_agg(CKAmount::numeric(18,0)::text, ',' order by SerialNo) from CKJHCheckDetail where OrderNo = ?", {no}),
+             stockValues);
+    // Own line numbers from 1; the order line stays in the link columns.
+    const int taken = int(quantities.split(',').size());
+    QCOMPARE(scalar("select string_agg(SerialNo::text, ',' order by SerialNo) from CKJHCheckDetail where OrderNo = ?", {no}),
+             taken == 2 ? QStringLiteral("1,2") : QStringLiteral("1"));
+    QCOMPARE(scalar("select string_agg(RelatedOrderNo || ':' || OrderSerialNo, ',' order by SerialNo) from CKJHCheckDetail where OrderNo = ?", {no}),
+             taken == 2 ? QStringLiteral("CG-1:1,CG-1:2") : QStringLiteral("CG-1:2"));
+    QCOMPARE(scalar("select string_agg(Price::numeric(18,0)::text, ',' order by SerialNo) from CKJHCheckDetail where OrderNo = ?", {no}),
+             taken == 2 ? QStringLiteral("10,20") : QStringLiteral("20"));
+}
+
+void TestCkjhOrder::auditAndUnAudit_data()
+{
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QString>("needPay");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("payments");
+    QTest::newRow("payable") << false << "200" << "1000" << "0";
+    QTest::newRow("结款") << true << "0" << "800" << "1";
+}
+
+void TestCkjhOrder::auditAndUnAudit()
+{
+    QFETCH(bool, collate);
+    QFETCH(QString, needPay);
+    QFETCH(QString, account);
+    QFETCH(QString, payments);
+    insertOrder(QStringLiteral("CG-1"));
+    auto w = openWindow();
+    const QString no = receiveFromOrder(*w, QStringLiteral("CG-1"), collate);
+    QVERIFY(!no.isEmpty());
+    QCOMPARE(scalar("select CollateType from CKJHCheck where OrderNo = ?", {no}), collate ? QStringLiteral("1") : QStringLiteral("0"));
+    boxes->clear();
+    w->bCheck->run();
+    QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), QStringLiteral("20"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G2' and StoreNo = 'W'"), QStringLiteral("5"));
+    QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'G1'"), QStringLiteral("9"));
+    QCOMPARE(scalar("select string_agg(InStoreQty::numeric(18,0)::text, ',' order by SerialNo) from JHOrderDetail where OrderNo = 'CG-1'"),
+             QStringLiteral("10,5"));
+    QCOMPARE(scalar("select FinishFlag from JHOrder where OrderNo = 'CG-1'"), QStringLiteral("1"));
+    QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"), needPay);
+    QCOMPARE(scalar("select Amount from JBAccountDetail where AccSubjectNo = '0000000001'"), account);
+    QCOMPARE(scalar("select count(*) from JHPay"), payments);
+    if (collate) {
+        QCOMPARE(scalar("select Amount from JHPay"), QStringLiteral("200"));
+        QCOMPARE(scalar("select PayAmount from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("200"));
+        QCOMPARE(scalar("select JHPayOrderNo from CKJHCheck where OrderNo = ?", {no}), scalar("select OrderNo from JHPay"));
+    }
+    QVERIFY(w->imgCheck->isVisibleTo(w.get()));
+    QVERIFY(!w->suiCmbInStoreType->isEnabled());
+    QCOMPARE(w->chkCollateMoney->isChecked(), collate);
+
+    // Un-audit takes it all back, the generated payment with it.
+    boxes->clear();
+    w->bUnCheck->run();
+    QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), QStringLiteral("10"));
+    QCOMPARE(scalar("select string_agg(InStoreQty::numeric(18,0)::text, ',' order by SerialNo) from JHOrderDetail where OrderNo = 'CG-1'"),
+             QStringLiteral("0,0"));
+    QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"), QStringLiteral("0"));
+    QCOMPARE(scalar("select Amount from JBAccountDetail where AccSubjectNo = '0000000001'"), QStringLiteral("1000"));
+    QCOMPARE(scalar("select count(*) from JHPay"), QStringLiteral("0"));
+}
+
+void TestCkjhOrder::unAuditOncePaidIsRefused()
+{
+    insertOrder(QStringLiteral("CG-1"));
+    auto w = openWindow();
+    const QString no = receiveFromOrder(*w, QStringLiteral("CG-1"), false);
+    w->bCheck->run();
+    // A supplier payment settled part of it.
+    ExecQuery(db(), "update CKJHCheck set PayAmount = 50 where OrderNo = ?", {no});
+    boxes->clear();
+    emit w->bUnCheck->execute();
+    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), QStringLiteral("20"));
+    QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"), QStringLiteral("200"));
+}
+
+void TestCkjhOrder::returnWithTooLittleStockNamesTheGoods()
+{
+    auto w = openWindow();
+    w->bAdd->run();
+    w->suiCmbInStoreType->setCurrentIndex(1);
+    setHeader(*w, "S", "W");
+    typeLines(*w, {{"G1", "15", "8"}});
+    w->bSave->run();
+    const QString no = w->shownOrderNo();
+    QVERIFY(!no.isEmpty());
+    QCOMPARE(scalar("select InOutTypeNo from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("2"));
+    boxes->clear();
+    w->bCheck->run();
+    const QStringList errors = boxes->messagesOfKind(mbkError);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QStringLiteral("商品一")), qPrintable(errors.first()));
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), QStringLiteral("10"));
+    QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"), QStringLiteral("0"));
+    // Within the stock, the goods go back and the payable falls.
+    ExecQuery(db(), "update CKJHCheckDetail set Quantity = 4, BuyAmount = 32, Amount = 32 where OrderNo = ?", {no});
+    ExecQuery(db(), "update CKJHCheck set Amount = 32 where OrderNo = ?", {no});
+    w->ReloadBill();
+    boxes->clear();
+    w->bCheck->run();
+    QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), QStringLiteral("6"));
+    QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"), QStringLiteral("-32"));
+}
+
+void TestCkjhOrder::saveRefusals_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("supplier") << "supplier" << "【供应商】不能为空！";
+    QTest::newRow("store") << "store" << "【仓库】不能为空！";
+    QTest::newRow("in/out type") << "type" << "请选择【入库类型】";
+    QTest::newRow("lines") << "lines" << "单据明细不能为空！";
+    QTest::newRow("settlement account") << "account" << "货款结清或预付时，请选择结算帐户";
+}
+
+void TestCkjhOrder::saveRefusals()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, box);
+    auto w = openWindow();
+    w->bAdd->run();
+    w->suiCmbInStoreType->setCurrentIndex(missing == "type" ? -1 : 0);
+    setHeader(*w, missing == "supplier" ? nullptr : "S", missing == "store" ? nullptr : "W");
+    if (missing != "lines")
+        typeLines(*w, {{"G1", "1", "8"}});
+    if (missing == "account")
+        w->chkCollateMoney->click();
+    boxes->clear();
+    w->bSave->run();
+    QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{box});
+    QCOMPARE(w->toolbarKind(), 1);
+    QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("0"));
+}
+
+void TestCkjhOrder::sourceButtonRefusals()
+{
+    auto w = openWindow();
+    // Browsing: no source can be taken.
+    boxes->clear();
+    w->bt->setEnabled(true);
+    w->bt->click();
+    QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("单据不是新增单据，不能选单号")});
+    // A new document without its type.
+    w->bAdd->run();
+    w->suiCmbInStoreType->setCurrentIndex(-1);
+    boxes->clear();
+    w->bt->click();
+    QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("请选择【入库类型】")});
+    QCOMPARE(w->dtsDetail->value(QStringLiteral("GoodsNo")).toString(), QString());
+}
+
+void TestCkjhOrder::menuCommandOpensTheHandedNumber()
+{
+    insertOrder(QStringLiteral("CG-1"));
+    QString no;
+    {
+        auto w = openWindow();
+        no = receiveFromOrder(*w, QStringLiteral("CG-1"), false);
+    }
+    const WindowFactory factory = WindowFactoryFor(QStringLiteral("TfrmCKJHOrder"));
+    QVERIFY(bool(factory));
+    std::unique_ptr<QWidget> opened(factory(nullptr, WindowHandOver::forBill(no)));
+    auto* w = qobject_cast<TfrmCKJHOrder*>(opened.get());
+    QVERIFY(w);
+    w->show();
+    QCOMPARE(w->shownOrderNo(), no);
+    QCOMPARE(w->suiCmbInStoreType->currentIndex(), 0);
+    QVERIFY(!w->suiCmbInStoreType->isEnabled());
+    QVERIFY(bool(WindowFactoryFor(QStringLiteral("TfrmJHExpense"))));
+}
+
+BRIMTEK_QTEST_MAIN(TestCkjhOrder)
+#include "tst_ckjhorder.moc"
