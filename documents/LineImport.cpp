@@ -31,6 +31,13 @@ bool LineImportCellEmpty(const QVariant& cell)
     return !cell.isValid() || cell.isNull() || cell.toString().trimmed().isEmpty();
 }
 
+// An optional column's text; the empty text (not null) when the sheet lacks it.
+QString LineImportText(const QVariantMap& row, const QString& column)
+{
+    const QString text = row.value(column).toString().trimmed();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 } // namespace
 
 bool ImportNumber(const QVariant& cell, Decimal& value)
@@ -91,7 +98,7 @@ ImportPlan PlanLineImport(const report::Sheet& sheet, bool stockTaking)
     for (int r = 1; r < sheet.rows.size(); ++r) {
         const QVariantList& cells = sheet.rows.at(r);
         const QString code = cells.value(codeColumn).toString().trimmed();
-        if (code.isEmpty() || code == QLatin1String("合计"))
+        if (code.isEmpty() || code == QStringLiteral("合计"))
             continue;
         ImportRow row;
         row.sheetRow = r + 1;
@@ -127,7 +134,6 @@ QString InsertImportedGoods(const Session& session, const QVariantMap& row)
     ExecQuery(session.db,
               QStringLiteral("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit, Model, StopFlag, DiscountFlag, "
                              "CombineFlag, StoreFlag) values (?, ?, ?, ?, ?, 0, 0, 0, 0)"),
-              {key.number, code, name, row.value(importcolumn::BaseUnit).toString().trimmed(),
-               row.value(importcolumn::Model).toString().trimmed()});
+              {key.number, code, name, LineImportText(row, importcolumn::BaseUnit), LineImportText(row, importcolumn::Model)});
     return key.number;
 }
