@@ -530,6 +530,13 @@ bool TfrmRootOrderBill::AddImportedGoods(const QVariantMap& sheetRow, QString& g
     return !goodsNo.isEmpty();
 }
 
+void TfrmRootOrderBill::SetReportVariables(QVariantHash& variables)
+{
+    TfrmRootOrder::SetReportVariables(variables);
+    const QVariant firm = ScalarQuery(CurrentSession().db, QStringLiteral("select OrganName from JBOrgan order by OrganNO limit 1"));
+    variables.insert(QStringLiteral("公司名称"), firm.toString());
+}
+
 void TfrmRootOrderBill::btAAClick()
 {
     if (!bSave->isEnabled()) {

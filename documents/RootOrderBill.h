@@ -101,6 +101,8 @@ public:
     void CollateMoneyClick(bool checked);
 
     void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
+    // Print-outs name the firm that sends the document ("公司名称").
+    void SetReportVariables(QVariantHash& variables) override;
     void IniForm() override;
     LineArithmetic* arithmetic() const { return arithmetic_; }
     DocumentLookups* lookups() const { return lookups_; }
