@@ -110,7 +110,9 @@ NAMES = {"frmBuyOrder": "采购订单", "frmCKJHOrder": "采购入库单", "frmB
 with open("sql/account/103_purchasing_prints.sql", "w", encoding="utf-8") as f:
     f.write("-- Default print-outs of the purchasing documents (written by tools/templates/purchasing_prints.py).\n")
     for module, xml in TEMPLATES:
-        body = xml.replace("'", "''")
+        # Hex keeps the template's fixed texts out of the translation table: the report
+        # engine translates them when it prints.
+        body = xml.encode("utf-8").hex()
         f.write("insert into XTReport (ReportName, ModuleNo, Report, IsDefault)\n"
-                f"select '{NAMES[module]}', '{module}', convert_to('{body}', 'UTF8'), 1\n"
+                f"select '{NAMES[module]}', '{module}', decode('{body}', 'hex'), 1\n"
                 f"where not exists (select 1 from XTReport where ModuleNo = '{module}' and IsDefault = 1)\nGO\n")
