@@ -15,8 +15,16 @@
 #include "MessageBox.h"
 #include "SelectUnit.h"
 #include "documents/LineArithmetic.h"
+#include "LineImport.h"
+#include "SqlUtil.h"
+#include "Workbook.h"
+#include "CurrentSession.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeySequence>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,6 +119,9 @@ TfrmRootOrderBill::TfrmRootOrderBill(const QString& name, QWidget* parent) : Tfr
     NQGoods->setObjectName(QStringLiteral("NQGoods"));
     NQGoods->setVisible(false);
     suiDetailMenu->insertAction(btSaveDesk, NQGoods);
+    // Ctrl+F works from anywhere in the window, not only while the menu is open.
+    NQGoods->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    addAction(NQGoods);
     connect(NQGoods, &QAction::triggered, this, [this] { NQGoodsClick(); });
 
     bOtherA->setText(QStringLiteral("导入"));
@@ -445,20 +456,184 @@ void TfrmRootOrderBill::ClearLineGoods() { goodsEntry_->clearLineGoods(); }
 void TfrmRootOrderBill::LineStoreChange(const QString&) { lookups_->lineStoreChange(); }
 void TfrmRootOrderBill::LineExpenseChange(const QString& field) { lookups_->lineExpenseChange(field); }
 void TfrmRootOrderBill::LineAccountChange(const QString& field) { lookups_->lineAccountChange(field); }
-void TfrmRootOrderBill::NQGoodsClick() {}
-void TfrmRootOrderBill::ImportLineValues(const QVariantMap&, DataSet&) {}
-bool TfrmRootOrderBill::AddImportedGoods(const QVariantMap&, QString& goodsNo)
+void TfrmRootOrderBill::NQGoodsClick()
 {
-    goodsNo.clear();
-    return false;
+    const int codeField = dtsDetail->fieldIndex(QStringLiteral("GoodsCode"));
+    const int nameField = dtsDetail->fieldIndex(QStringLiteral("GoodsName"));
+    if (codeField < 0 || nameField < 0 || !dtsDetail->isActive())
+        return;
+    const QString title = RootOrderBillT("查询") + QLatin1Char(' ') + RootOrderBillT("商品");
+    const QString label = RootOrderBillT("请输入") + QStringLiteral("【") + RootOrderBillT("商品编号") + QStringLiteral("】")
+                          + RootOrderBillT("或") + QStringLiteral("【") + RootOrderBillT("名称") + QStringLiteral("】");
+    QString wanted;
+    if (inputQuery) {
+        if (!inputQuery(title, label, wanted))
+            return;
+    } else {
+        bool ok = false;
+        wanted = QInputDialog::getText(this, title, label, QLineEdit::Normal, QString(), &ok);
+        if (!ok)
+            return;
+    }
+    if (wanted.isEmpty())
+        return;
+    // Codes first over all lines, then names: a code wins over a name further up.
+    for (const int field : {codeField, nameField}) {
+        for (int r = 0; r < dtsDetail->recordCount(); ++r) {
+            if (dtsDetail->valueAt(r, field).toString() != wanted)
+                continue;
+            if (dtsDetail->state() != DataSet::State::Browse)
+                dtsDetail->post();
+            dtsDetail->setRecNo(r);
+            return;
+        }
+    }
+}
+
+void TfrmRootOrderBill::ImportLineValues(const QVariantMap& sheetRow, DataSet& lines)
+{
+    // Each value goes through the line arithmetic in this order, so that a discount
+    // recomputes the price from the original price after an imported price.
+    // A cell that is no number leaves the field as filling the goods set it.
+    auto number = [&](const QString& column, const char* field) {
+        if (!sheetRow.contains(column) || !lines.hasField(QLatin1String(field)))
+            return;
+        Decimal value;
+        if (!ImportNumber(sheetRow.value(column), value))
+            return;
+        if (lines.state() == DataSet::State::Browse)
+            lines.edit();
+        lines.setValue(QLatin1String(field), value.toVariant());
+    };
+    auto text = [&](const QString& column, const char* field) {
+        if (!sheetRow.contains(column) || !lines.hasField(QLatin1String(field)))
+            return;
+        if (lines.state() == DataSet::State::Browse)
+            lines.edit();
+        lines.setValue(QLatin1String(field), sheetRow.value(column).toString());
+    };
+    if (kind_ && kind_->stockTaking) {
+        number(importcolumn::RealQuantity, "RealQuantity");
+        text(importcolumn::Memo, "Memo");
+        return;
+    }
+    number(importcolumn::Quantity, "Quantity");
+    number(importcolumn::Price, "Price");
+    number(importcolumn::Discount, "Discount");
+    number(importcolumn::TaxRate, "TaxRate");
+    text(importcolumn::Memo, "Memo");
+}
+
+bool TfrmRootOrderBill::AddImportedGoods(const QVariantMap& sheetRow, QString& goodsNo)
+{
+    goodsNo = InsertImportedGoods(CurrentSession(), sheetRow);
+    return !goodsNo.isEmpty();
+}
+
+void TfrmRootOrderBill::SetReportVariables(QVariantHash& variables)
+{
+    TfrmRootOrder::SetReportVariables(variables);
+    const QVariant firm = ScalarQuery(CurrentSession().db, QStringLiteral("select OrganName from JBOrgan order by OrganNO limit 1"));
+    variables.insert(QStringLiteral("公司名称"), firm.toString());
 }
 
 void TfrmRootOrderBill::btAAClick()
 {
-    if (!bSave->isEnabled() || intEdit != 1) {
+    if (!bSave->isEnabled()) {
         ShowInfoBox(RootOrderBillT("单据不是新增单据，不能导入单据"));
         return;
     }
+    const QString fileName = opgImport ? opgImport(this) : QFileDialog::getOpenFileName(this);
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return;
+    const QString failed = RootOrderBillT("导入") + RootOrderBillT("失败");
+    const bool stockTaking = kind_ && kind_->stockTaking;
+    ImportPlan plan;
+    try {
+        plan = PlanLineImport(report::ReadWorkbook(fileName, 0), stockTaking);
+    } catch (const report::ExportError& e) {
+        ShowErrorBox(failed + QStringLiteral(": ") + e.text);
+        return;
+    }
+    if (!plan.problems.isEmpty()) {
+        ShowErrorBox(failed + QStringLiteral(": ") + plan.problems.join(QLatin1Char('\n')));
+        return;
+    }
+
+    // Every row's goods first: the questions, then all new goods in one transaction.
+    const QSqlDatabase db = CurrentSession().db;
+    QStringList goodsOfRow;
+    QList<int> toAdd;
+    bool ask = true;
+    bool add = true;
+    bool mayAdd = false;
+    bool rightRead = false;
+    QStringList refused;
+    try {
+        for (int i = 0; i < plan.rows.size(); ++i) {
+            const QString code = plan.rows.at(i).code;
+            const QVariant known = ScalarQuery(db, QStringLiteral("select GoodsNo from JBGoods where lower(GoodsCode)=lower(?) "
+                                                                  "order by GoodsNo limit 1"),
+                                               {code});
+            goodsOfRow << (known.isValid() ? known.toString() : QString());
+            if (known.isValid())
+                continue;
+            if (!rightRead) {
+                mayAdd = HasRight(GOperatorNo, QStringLiteral("frmGoodsInfo"), QStringLiteral("bAdd"));
+                rightRead = true;
+            }
+            if (!mayAdd) {
+                refused << code;
+                continue;
+            }
+            if (ask) {
+                bool askAgain = true;
+                const int answer = AskQuestionBoxRemember(QStringLiteral("【") + code + QStringLiteral("】")
+                                                              + RootOrderBillT("不存在") + QStringLiteral(".")
+                                                              + RootOrderBillT("是否需要自动添加？"),
+                                                          askAgain);
+                add = answer != mrNo;
+                if (!askAgain)
+                    ask = false;
+            }
+            if (add)
+                toAdd << i;
+        }
+        if (!toAdd.isEmpty()) {
+            TransactionGuard tx(db);
+            for (const int i : std::as_const(toAdd)) {
+                QString goodsNo;
+                if (AddImportedGoods(plan.rows.at(i).values, goodsNo))
+                    goodsOfRow[i] = goodsNo;
+            }
+            tx.commit();
+        }
+    } catch (const DbError& e) {
+        ShowErrorBox(failed + QStringLiteral(": ") + e.message());
+        return;
+    }
+
+    if (dtsDetail->state() != DataSet::State::Browse)
+        dtsDetail->post();
+    ClearDataSet(*dtsDetail);
+    intSeria = 0;   // the import replaces the lines: they are numbered afresh
+    for (int i = 0; i < plan.rows.size(); ++i) {
+        if (goodsOfRow.at(i).isEmpty())
+            continue;
+        DataSet goods;
+        goods.open(db, QStringLiteral("select * from JBGoods where GoodsNo=?"), {goodsOfRow.at(i)});
+        if (goods.isEmpty())
+            continue;
+        dtsDetail->append();
+        FillGoodsLine(goods, QString());
+        ImportLineValues(plan.rows.at(i).values, *dtsDetail);
+        if (dtsDetail->state() != DataSet::State::Browse)
+            dtsDetail->post();
+    }
+    FillBlankRows(*dtsDetail, 30);
+    if (!refused.isEmpty())
+        ShowWarningBox(RootOrderBillT("没有新增商品的权限，以下商品没有导入") + QStringLiteral(": ")
+                       + refused.join(QStringLiteral(", ")));
 }
 
 // ---------------------------------------------------------------- add and edit

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 #include <QVariantMap>
+#include <functional>
 
 class DocumentLookups;
 class GoodsEntry;
@@ -77,6 +78,10 @@ public:
     virtual void LineExpenseChange(const QString& field);
     virtual void LineAccountChange(const QString& field);
     virtual void NQGoodsClick();
+    // The file the import reads (empty: none chosen) and the text the goods search looks
+    // for (false: cancelled); the program asks with its own dialogs, tests answer here.
+    std::function<QString(QWidget* parent)> opgImport;
+    std::function<bool(const QString& title, const QString& label, QString& text)> inputQuery;
 
     // ---- grid buttons and clearing
     void ClearLineUnit();
@@ -96,6 +101,8 @@ public:
     void CollateMoneyClick(bool checked);
 
     void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
+    // Print-outs name the firm that sends the document ("公司名称").
+    void SetReportVariables(QVariantHash& variables) override;
     void IniForm() override;
     LineArithmetic* arithmetic() const { return arithmetic_; }
     DocumentLookups* lookups() const { return lookups_; }
