@@ -23,6 +23,7 @@ bool mainWindow(const QString& folder);       // mainwindow_{zh,en}.png
 bool reports(const QString& folder);          // report-designer.png, report-preview*.png
 bool listWindows(const QString& folder);      // customers-en.png
 bool documentPickers(const QString& folder);  // pickers-{zh,en}.png, pickers-{zh,en}-right.png
+bool paymentDocuments(const QString& folder); // jhpay-{zh,en}.png, selectpaydetail-{zh,en}.png
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png

@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         {QStringLiteral("customer"), screens::customerEditor}, {QStringLiteral("picker"), screens::goodsPicker},
         {QStringLiteral("mainwindow"), screens::mainWindow},   {QStringLiteral("reports"), screens::reports},
         {QStringLiteral("lists"), screens::listWindows},       {QStringLiteral("pickers"), screens::documentPickers},
+        {QStringLiteral("document"), screens::paymentDocuments},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;
