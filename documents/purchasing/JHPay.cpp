@@ -170,6 +170,13 @@ void TfrmJHPay::HookDetailEvents()
     // the settled document's store is shown, never looked up.
     TfrmRootOrderBill::HookDetailEvents();
     unbindLineHandler(QStringLiteral("StoreName"));
+}
+
+void TfrmJHPay::initDbGrid(TBrimGrid* grid, const QString& dataNo)
+{
+    TfrmRootOrderBill::initDbGrid(grid, dataNo);
+    if (grid != dbgDetail)
+        return;
     // The amounts an operator may change on a line.
     QList<TBrimGridColumn> columns = dbgDetail->columns();
     bool changed = false;

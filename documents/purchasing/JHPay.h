@@ -40,6 +40,7 @@ public:
     void RedBill(DataSet& master, DataSet& detail, QString& errorText) override;
     void UnAuditBill(DataSet& master, DataSet& detail, QString& errorText) override;
     void HookDetailEvents() override;
+    void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
     void IniForm() override;
 
     // Shows the payables picker for the supplier and adds the chosen documents as lines.
