@@ -7,6 +7,7 @@
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
+#include "Grid/BrimGrid.h"
 #include "Main/MainCommands.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
@@ -52,6 +53,8 @@ private slots:
     void kindChangeClearsAccountAndLines();
     void pickerOffersOnlyOpenDocumentsSigned();
     void pickerNumberFilterAndMissingDate();
+    void lineGridTakesTheModuleColumns_data();
+    void lineGridTakesTheModuleColumns();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -462,6 +465,30 @@ void TestJHPay::pickerNumberFilterAndMissingDate()
     w->bOtherB->run();
     QCOMPARE(offered, QStringList{kJHPaySecond});
     QVERIFY(lineValues(*w, "PayOrderNo").isEmpty());
+}
+
+void TestJHPay::lineGridTakesTheModuleColumns_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Chinese") << 0;
+    QTest::newRow("English") << 1;
+}
+
+void TestJHPay::lineGridTakesTheModuleColumns()
+{
+    QFETCH(int, language);
+    GLanguageFlag = language;
+    ExecPlain(db(), "insert into JHPay (OrderNo, OrderDate, SupplierNo, PayType, Amount) values ('FK-8', now(), 'S', 1, 100);"
+                    "insert into JHPayDetail (OrderNo, SerialNo, PayOrderNo, TableType, NowCollated, Adjust, Amount) "
+                    "values ('FK-8', 1, 'RK-001', 1, 100, 0, 100)");
+    auto w = openWindow(QStringLiteral("FK-8"));
+    GLanguageFlag = 0;
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+    const auto column = [&w](const char* f) { return w->dbgDetail->column(w->dbgDetail->columnIndexOf(QLatin1String(f))); };
+    QVERIFY(w->dbgDetail->columnIndexOf(QStringLiteral("NeedPayAmount")) >= 0);
+    QVERIFY(!column("TableType").visible);
+    QVERIFY(!column("NowCollated").readOnly && !column("Adjust").readOnly);
+    QVERIFY(column("NeedPayAmount").readOnly);
 }
 
 BRIMTEK_QTEST_MAIN(TestJHPay)
