@@ -3,6 +3,7 @@
 #include "SelectOrders.h"
 #include "purchasing/BuyOrder.h"
 #include "purchasing/CKJHOrder.h"
+#include "purchasing/JHPay.h"
 
 void InstallDocumentWindows()
 {
@@ -10,4 +11,5 @@ void InstallDocumentWindows()
     RegisterDocumentPickers();
     InstallPurchaseOrderWindows();
     InstallPurchasingReceiptWindows();
+    InstallJHPayWindows();
 }

@@ -27,6 +27,7 @@ bool documentWindow(const QString& folder);   // document-window-{zh,en}.png
 bool buyOrderWindows(const QString& folder);  // buyorder-{zh,en}.png (group "buyorder")
 // goods-received-{zh,en}.png, purchase-expense-{zh,en}.png
 bool purchasingReceiptWindows(const QString& folder);
+bool paymentDocuments(const QString& folder); // jhpay-{zh,en}.png, selectpaydetail-{zh,en}.png
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png

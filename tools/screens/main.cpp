@@ -57,6 +57,7 @@ int main(int argc, char** argv)
         {QStringLiteral("document"), screens::documentWindow},
         {QStringLiteral("buyorder"), screens::buyOrderWindows},
         {QStringLiteral("receipts"), screens::purchasingReceiptWindows},
+        {QStringLiteral("payment"), screens::paymentDocuments},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;
