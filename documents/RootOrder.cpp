@@ -46,14 +46,6 @@ bool RootOrderIsIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
-// The module statements of documents hold one %s for their condition; one without it
-// takes the condition after its own text.
-QString RootOrderWithCondition(const QString& sql, const QString& condition)
-{
-    if (sql.contains(QLatin1String("%s")))
-        return QString(sql).replace(QLatin1String("%s"), condition);
-    return sql + QStringLiteral(" where ") + condition;
-}
 
 const char* const kRootOrderStampStyle =
     "QLabel { color: #c81e1e; border: 2px solid #c81e1e; border-radius: 4px; padding: 2px 8px; font-weight: bold; }";
@@ -69,6 +61,15 @@ QLabel* RootOrderStamp(const char* name, const char* text, QWidget* parent)
 }
 
 } // namespace
+
+// The module statements of documents hold one %s for their condition; one without it
+// takes the condition after its own text.
+QString ModuleStatementWhere(const QString& sql, const QString& condition)
+{
+    if (sql.contains(QLatin1String("%s")))
+        return QString(sql).replace(QLatin1String("%s"), condition);
+    return sql + QStringLiteral(" where ") + condition;
+}
 
 TfrmRootOrder::TfrmRootOrder(const QString& name, QWidget* parent) : TfrmRootMDI(name, parent)
 {
@@ -560,9 +561,9 @@ void TfrmRootOrder::OpenMaster(const QString& orderNo)
     }
     try {
         if (orderNo.isEmpty())
-            dtsMain->open(DMFM->PADOConnetion1, RootOrderWithCondition(strMsql, QStringLiteral("1=2")));
+            dtsMain->open(DMFM->PADOConnetion1, ModuleStatementWhere(strMsql, QStringLiteral("1=2")));
         else
-            dtsMain->open(DMFM->PADOConnetion1, RootOrderWithCondition(strMsql, strMTableID + QStringLiteral(" = ?")),
+            dtsMain->open(DMFM->PADOConnetion1, ModuleStatementWhere(strMsql, strMTableID + QStringLiteral(" = ?")),
                           {orderNo});
     } catch (const std::exception&) {
         ShowErrorBox(RootOrderT("SQL语句存在语法错误"));
@@ -587,10 +588,10 @@ void TfrmRootOrder::dtsMainAfterOpen()
             ControlsDisabled hold(*dtsDetail);
             try {
                 if (number.isEmpty())
-                    dtsDetail->open(DMFM->PADOConnetion1, RootOrderWithCondition(strDSql, QStringLiteral("1=2")));
+                    dtsDetail->open(DMFM->PADOConnetion1, ModuleStatementWhere(strDSql, QStringLiteral("1=2")));
                 else
                     dtsDetail->open(DMFM->PADOConnetion1,
-                                    RootOrderWithCondition(strDSql, strDTableID + QStringLiteral(" = ?"))
+                                    ModuleStatementWhere(strDSql, strDTableID + QStringLiteral(" = ?"))
                                         + QStringLiteral(" order by SerialNo"),
                                     {number});
                 opened = true;

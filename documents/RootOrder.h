@@ -24,6 +24,10 @@ class QToolBar;
 class QToolButton;
 class TBrimGrid;
 
+// A document's module statement with its condition: in place of its %s, or after the
+// statement's own text when it has none.
+QString ModuleStatementWhere(const QString& sql, const QString& condition);
+
 class TfrmRootOrder : public TfrmRootMDI {
     Q_OBJECT
 public:

@@ -84,7 +84,7 @@ void TfrmBuyReturnOrder::TakeOrderLines(const QString& orderNo)
     if (!GetModuleSQL(QStringLiteral("SQLJHOrder"), headerSql) || headerSql.isEmpty())
         return;
     DataSet order;
-    order.open(db, headerSql + QStringLiteral(" where a.OrderNo = ?"), {orderNo});
+    order.open(db, ModuleStatementWhere(headerSql, QStringLiteral("a.OrderNo = ?")), {orderNo});
     if (!order.isEmpty()) {
         FieldSignalHold hold(*dtsMain);
         for (const char* f : kBuyReturnHeaderCopy)

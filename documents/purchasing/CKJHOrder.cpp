@@ -248,7 +248,7 @@ bool TfrmCKJHOrder::TakeSourceLines(const QString& sourceNo, bool fromReturn)
         QString sql;
         if (!GetModuleSQL(fromReturn ? QStringLiteral("SQLJHReOrder") : QStringLiteral("SQLJHOrder"), sql) || sql.isEmpty())
             return false;
-        source.open(db, QStringLiteral("select * from (") + sql + QStringLiteral(") s where OrderNo = ?"), {sourceNo});
+        source.open(db, QStringLiteral("select * from (") + ModuleStatementWhere(sql, QStringLiteral("1=1")) + QStringLiteral(") s where OrderNo = ?"), {sourceNo});
         if (source.isEmpty()) {
             AppendBlankLines(*dtsDetail, kDocumentBlankLines);
             return false;

@@ -297,7 +297,7 @@ void TfrmJHPay::PickPayableDocuments(const QString& supplierNo)
 {
     DataSet picked;
     try {
-        picked.open(DMFM->PADOConnetion1, strDSql + QStringLiteral(" Where 1=2"));
+        picked.open(DMFM->PADOConnetion1, ModuleStatementWhere(strDSql, QStringLiteral("1=2")));
     } catch (const DbError&) {
         ShowErrorBox(JHPayT("SQL语句存在语法错误"));
         return;

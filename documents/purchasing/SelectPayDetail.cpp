@@ -2,6 +2,7 @@
 
 #include "BaseData.h"
 #include "Buttons.h"
+#include "RootOrder.h"
 #include "DataRoutines.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
@@ -151,7 +152,7 @@ bool TfrmSelectPayDetail::openGrid(const QString& condition, const QVariantList&
     }
     where = JoinConditions(where, condition);
     bound += values;
-    statement_ = QStringLiteral("Select * From (") + MainSQL + QStringLiteral(") q Where ") + where
+    statement_ = QStringLiteral("Select * From (") + ModuleStatementWhere(MainSQL, QStringLiteral("1=1")) + QStringLiteral(") q Where ") + where
                  + QStringLiteral(" Order By OrderDate, PDOrderNo");
     values_ = bound;
     try {

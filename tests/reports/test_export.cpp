@@ -279,6 +279,8 @@ class ReportMenu : public testsupport::AccountSetTest {};
 
 TEST_F(ReportMenu, ListsTheModuleTemplatesThenTheDesigner)
 {
+    // The account set's own printouts of these modules are not part of the case.
+    ExecQuery(db(), QStringLiteral("delete from XTReport"));
     ExecQuery(db(), QStringLiteral("insert into XTReport(ReportName, ModuleNo, IsDefault) values (?, ?, 1), (?, ?, 0), (?, ?, 0)"),
               {QStringLiteral("采购订单"), QStringLiteral("frmBuyOrder"), QStringLiteral("采购订单(无价格)"), QStringLiteral("frmBuyOrder"),
                QStringLiteral("销售订单"), QStringLiteral("frmSaleOrder")});

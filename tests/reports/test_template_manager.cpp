@@ -49,6 +49,8 @@ protected:
     void SetUp() override
     {
         AccountSetTest::SetUp();
+        // The account set's own seeded printouts are not part of these cases.
+        ExecQuery(db(), QStringLiteral("delete from XTReport"));
         ReportTemplate t = MakeListTemplate(QStringLiteral("默认"), {QStringLiteral("GoodsCode")});
         defaultXml = t.toXml();
         QSqlQuery q = ExecQuery(db(), QStringLiteral("insert into XTReport(ReportName, ModuleNo, Report, IsDefault) values (?, ?, ?, 1) returning ReportNo"),
