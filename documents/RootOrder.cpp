@@ -673,6 +673,31 @@ QString TfrmRootOrder::BlankLineField() const
     return strDTableID;
 }
 
+void TfrmRootOrder::RefuseBill(const QString& text, QWidget* focus, QString& errorText)
+{
+    errorText = text;
+    ShowErrorBox(text);
+    if (focus)
+        focus->setFocus();
+}
+
+QString TfrmRootOrder::EmptyFieldText(const char* caption)
+{
+    return QStringLiteral("【") + TranslateText(QString::fromUtf8(caption)) + QStringLiteral("】") +
+           TranslateText(QStringLiteral("不能为空")) + QStringLiteral("！");
+}
+
+int TfrmRootOrder::FilledLineCount(const DataSet& lines, const QString& field)
+{
+    int count = 0;
+    const int f = lines.fieldIndex(field);
+    if (lines.isActive() && f >= 0)
+        for (int r = 0; r < lines.recordCount(); ++r)
+            if (!lines.valueAt(r, f).toString().trimmed().isEmpty())
+                ++count;
+    return count;
+}
+
 void TfrmRootOrder::UpdateRecordCount()
 {
     int count = 0;

@@ -167,6 +167,14 @@ protected:
     virtual void dtsDetailAfterInsert();
     virtual void dtsDetailAfterPost();
 
+    // A document's check refuses: the text is the check's result, shown in an error
+    // box, and the focus goes to the control to correct.
+    void RefuseBill(const QString& text, QWidget* focus, QString& errorText);
+    // "【caption】不能为空！" in the operator's language.
+    static QString EmptyFieldText(const char* caption);
+    // Lines whose field holds a value (the others are the blank lines of the grid).
+    static int FilledLineCount(const DataSet& lines, const QString& field);
+
     // The three stamps hidden (add, save, cancel ...).
     void HideStamps();
     // Opens the header on a number (empty: an empty document).

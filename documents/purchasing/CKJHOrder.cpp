@@ -32,12 +32,6 @@ QString CkjhT(const char* chinese)
     return TranslateText(QString::fromUtf8(chinese));
 }
 
-// "【name】不能为空！" with each piece in the operator's language.
-QString CkjhEmptyText(const char* name)
-{
-    return QStringLiteral("【") + CkjhT(name) + QStringLiteral("】") + CkjhT("不能为空") + QStringLiteral("！");
-}
-
 QLineEdit* CkjhEdit(const char* name, QWidget* parent, int lookupTag = 0)
 {
     auto* e = new QLineEdit(parent);
@@ -296,37 +290,25 @@ bool TfrmCKJHOrder::TakeSourceLines(const QString& sourceNo, bool fromReturn)
     return true;
 }
 
-void TfrmCKJHOrder::refuse(const QString& text, QWidget* focus, QString& errorText)
-{
-    errorText = text;
-    ShowErrorBox(text);
-    if (focus)
-        focus->setFocus();
-}
-
 void TfrmCKJHOrder::ValidateBill(DataSet& master, DataSet& detail, QString& errorText)
 {
     errorText.clear();
     auto empty = [&master](const char* f) {
         return !master.hasField(QLatin1String(f)) || master.value(QLatin1String(f)).toString().trimmed().isEmpty();
     };
-    int lines = 0;
-    if (detail.isActive())
-        for (int r = 0; r < detail.recordCount(); ++r)
-            if (!detail.valueAt(r, detail.fieldIndex(QStringLiteral("GoodsNo"))).toString().trimmed().isEmpty())
-                ++lines;
+    const int lines = FilledLineCount(detail, QStringLiteral("GoodsNo"));
     if (empty("OrderDate"))
-        refuse(CkjhT("开单日期不能为空！"), dbOrderDate, errorText);
+        RefuseBill(CkjhT("开单日期不能为空！"), dbOrderDate, errorText);
     else if (empty("SupplierNo"))
-        refuse(CkjhEmptyText("供应商"), findChild<QWidget*>(QStringLiteral("suidbSupplier")), errorText);
+        RefuseBill(EmptyFieldText("供应商"), findChild<QWidget*>(QStringLiteral("suidbSupplier")), errorText);
     else if (empty("StoreNo"))
-        refuse(CkjhEmptyText("仓库"), findChild<QWidget*>(QStringLiteral("suidbStoreName")), errorText);
+        RefuseBill(EmptyFieldText("仓库"), findChild<QWidget*>(QStringLiteral("suidbStoreName")), errorText);
     else if (master.value(QStringLiteral("InOutTypeNo")).toInt() != 1 && master.value(QStringLiteral("InOutTypeNo")).toInt() != 2)
-        refuse(CkjhT("请选择") + QStringLiteral("【") + CkjhT("入库类型") + QStringLiteral("】"), suiCmbInStoreType, errorText);
+        RefuseBill(CkjhT("请选择") + QStringLiteral("【") + CkjhT("入库类型") + QStringLiteral("】"), suiCmbInStoreType, errorText);
     else if (lines == 0)
-        refuse(CkjhT("单据明细不能为空！"), dbgDetail, errorText);
+        RefuseBill(CkjhT("单据明细不能为空！"), dbgDetail, errorText);
     else if (master.value(QStringLiteral("CollateType")).toInt() == 1 && empty("RePayType"))
-        refuse(CkjhT("货款结清或预付时，请选择结算帐户"), suidbRePayType, errorText);
+        RefuseBill(CkjhT("货款结清或预付时，请选择结算帐户"), suidbRePayType, errorText);
 }
 
 void TfrmCKJHOrder::SaveBill(int, QString& errorText)

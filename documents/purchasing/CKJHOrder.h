@@ -48,7 +48,6 @@ protected:
     void dtsMainAfterOpen() override;
 
 private:
-    void refuse(const QString& text, QWidget* focus, QString& errorText);
 };
 
 // Registers the goods-received and purchase-expense windows for their commands.

@@ -25,11 +25,6 @@ QString JhExpenseT(const char* chinese)
     return TranslateText(QString::fromUtf8(chinese));
 }
 
-QString JhExpenseEmptyText(const char* name)
-{
-    return QStringLiteral("【") + JhExpenseT(name) + QStringLiteral("】") + JhExpenseT("不能为空") + QStringLiteral("！");
-}
-
 QLabel* JhExpenseLabel(const char* name, const char* text, QWidget* parent)
 {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -181,35 +176,23 @@ void TfrmJHExpense::bQueryExecute()
     ReloadBill();
 }
 
-void TfrmJHExpense::refuse(const QString& text, QWidget* focus, QString& errorText)
-{
-    errorText = text;
-    ShowErrorBox(text);
-    if (focus)
-        focus->setFocus();
-}
-
 void TfrmJHExpense::ValidateBill(DataSet& master, DataSet& detail, QString& errorText)
 {
     errorText.clear();
     auto empty = [&master](const char* f) {
         return !master.hasField(QLatin1String(f)) || master.value(QLatin1String(f)).toString().trimmed().isEmpty();
     };
-    int lines = 0;
-    if (detail.isActive())
-        for (int r = 0; r < detail.recordCount(); ++r)
-            if (!detail.valueAt(r, detail.fieldIndex(QStringLiteral("ExpenseNo"))).toString().trimmed().isEmpty())
-                ++lines;
+    const int lines = FilledLineCount(detail, QStringLiteral("ExpenseNo"));
     if (empty("OrderDate"))
-        refuse(JhExpenseT("开单日期不能为空！"), dbOrderDate, errorText);
+        RefuseBill(JhExpenseT("开单日期不能为空！"), dbOrderDate, errorText);
     else if (empty("SupplierNo"))
-        refuse(JhExpenseEmptyText("供应商"), findChild<QWidget*>(QStringLiteral("suidbSupplier")), errorText);
+        RefuseBill(EmptyFieldText("供应商"), findChild<QWidget*>(QStringLiteral("suidbSupplier")), errorText);
     else if (empty("ExpenseType"))
-        refuse(JhExpenseEmptyText("费用类型"), suidbExpenseType, errorText);
+        RefuseBill(EmptyFieldText("费用类型"), suidbExpenseType, errorText);
     else if (lines == 0)
-        refuse(JhExpenseT("单据明细不能为空！"), dbgDetail, errorText);
+        RefuseBill(JhExpenseT("单据明细不能为空！"), dbgDetail, errorText);
     else if (master.value(QStringLiteral("CollateType")).toInt() == 1 && empty("RePayType"))
-        refuse(JhExpenseT("结款时，请选择结算帐户！"), suidbRePayType, errorText);
+        RefuseBill(JhExpenseT("结款时，请选择结算帐户！"), suidbRePayType, errorText);
 }
 
 void TfrmJHExpense::SaveBill(int, QString& errorText)

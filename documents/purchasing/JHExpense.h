@@ -38,5 +38,4 @@ protected:
 
 private:
     void showExpenseType();
-    void refuse(const QString& text, QWidget* focus, QString& errorText);
 };
