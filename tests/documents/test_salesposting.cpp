@@ -406,6 +406,21 @@ TEST_F(SalesPosting, ReversalSkipsWhatItsOwnWindowTookBack)
               "0");
 }
 
+// A delivered plain order reversed: its copy starts unfinished and undelivered.
+TEST_F(SalesPosting, RedCopyOfAFinishedOrderStartsOpen)
+{
+    order("O1", 0);
+    ASSERT_TRUE(audit("frmSaleOrder", "O1").ok);
+    delivery("D1", "O1");
+    ASSERT_TRUE(audit("frmCKXSOrder", "D1").ok);
+    ASSERT_EQ(scalar("select FinishFlag from XSOrder where OrderNo = 'O1'"), "1");
+    const PostingResult r = red("frmSaleOrder", "O1");
+    ASSERT_TRUE(r.ok) << qPrintable(r.text);
+    EXPECT_EQ(scalar("select FinishFlag from XSOrder where OrderNo = ?", {r.redNo}), "0");
+    EXPECT_EQ(progress(r.redNo), "0/0");
+    EXPECT_EQ(figures(), "15|1170|0|0");
+}
+
 // ---- goods delivered
 
 TEST_F(SalesPosting, DeliveryAudits)
