@@ -191,7 +191,19 @@ void TfrmSalesOrderBill::ValidateBill(DataSet& master, DataSet& detail, QString&
     RefuseBill(RefusalText(refusal), focus, errorText);
 }
 
-void TfrmSalesOrderBill::SaveBill(int, QString& errorText) { errorText = SaveDocument(); }
+void TfrmSalesOrderBill::SaveBill(int, QString& errorText)
+{
+    // The header keeps the goods' cost beside the footer's sums; blank lines add nothing.
+    if (dtsMain->isActive() && !dtsMain->isEmpty() && dtsMain->hasField(QStringLiteral("CKAmount"))
+        && dtsDetail->hasField(QStringLiteral("CKAmount"))) {
+        const int field = dtsDetail->fieldIndex(QStringLiteral("CKAmount"));
+        Decimal cost;
+        for (int r = 0; r < dtsDetail->recordCount(); ++r)
+            cost += Decimal::fromVariant(dtsDetail->valueAt(r, field));
+        setMasterField(QStringLiteral("CKAmount"), QVariant::fromValue(cost));
+    }
+    errorText = SaveDocument();
+}
 
 void TfrmSalesOrderBill::DeleteBill(const QString& orderNo, int, QString& errorText) { errorText = DeleteDocument(orderNo); }
 

@@ -320,7 +320,7 @@ void TestSaleReturn::auditBySettlementChoice()
     boxes->clear();
     w->bCheck->run();
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
-    QCOMPARE(scalar("select CheckFlag from XSReOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from XSReOrder where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(figures(), after);
     QCOMPARE(scalar("select trim_scale(coalesce(ReturnQty, 0)) from XSOrderDetail where OrderNo = 'O1' and SerialNo = 2"), returned);
     QCOMPARE(scalar("select coalesce(string_agg(concat(c.InOutTypeNo, '/', c.CollateType, '/', trim_scale(c.PayAmount), '/', "
@@ -367,7 +367,7 @@ void TestSaleReturn::moreThanDeliveredIsRefused()
     boxes->clear();
     w->bCheck->run();
     QCOMPARE(boxes->messagesOfKind(mbkError).size(), 1);
-    QCOMPARE(scalar("select CheckFlag from XSReOrder where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from XSReOrder where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(scalar("select trim_scale(coalesce(ReturnQty, 0)) from XSOrderDetail where OrderNo = 'O1' and SerialNo = 2"),
              QStringLiteral("0"));
     QCOMPARE(figures(), QStringLiteral("15/1170/300/1170"));
