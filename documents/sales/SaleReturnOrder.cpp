@@ -52,6 +52,9 @@ TfrmSaleReturnOrder::TfrmSaleReturnOrder(QWidget* parent) : TfrmSalesOrderBill(Q
     box->setSpacing(0);
     box->addWidget(suidbSaleOrder);
     box->addWidget(bt);
+    box->addStretch();
+    suidbSaleOrder->setMinimumWidth(160);
+    suidbSaleOrder->setMaximumWidth(200);
     headerGrid()->addWidget(caption, 0, 6);
     headerGrid()->addLayout(box, 0, 7);
     bindField(suidbSaleOrder, QStringLiteral("ReturnOrderNo"));
