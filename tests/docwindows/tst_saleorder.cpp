@@ -302,6 +302,13 @@ void TestSaleOrder::creditLabelsShowTheCustomer()
     w->bAdd->run();
     QCOMPARE(QStringList({w->lblNeedRecive->text(), w->lblMaxDay->text(), w->lblMaxAmount->text()}),
              QStringList({"0", "0", "0"}));
+    // Choosing the customer by its code fills the labels at once.
+    QTest::keyClicks(w->suidbClient, QStringLiteral("c"));
+    emit w->suidbClient->editingFinished();
+    QCOMPARE(w->dtsMain->fieldByName(QStringLiteral("ClientNo")).asString(), QStringLiteral("C"));
+    QCOMPARE(QStringList({w->lblNeedRecive->text(), w->lblMaxDay->text(), w->lblMaxAmount->text()}),
+             QStringList({"1500", "30", "12.5"}));
+    w->bCancel->run();
     const QString no = saveOrder(*w, 0);
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     auto again = openWindow(no);
