@@ -4,6 +4,7 @@
 #include "purchasing/BuyOrder.h"
 #include "purchasing/CKJHOrder.h"
 #include "purchasing/JHPay.h"
+#include "sales/CKXSOrder.h"
 
 void InstallDocumentWindows()
 {
@@ -12,4 +13,5 @@ void InstallDocumentWindows()
     InstallPurchaseOrderWindows();
     InstallPurchasingReceiptWindows();
     InstallJHPayWindows();
+    InstallSalesDeliveryWindows();
 }
