@@ -34,11 +34,11 @@ QVector<DocumentKind> Build()
     const QStringList buyLines{QStringLiteral("Quantity"), QStringLiteral("BuyAmount"), QStringLiteral("TaxAmount"),
                                QStringLiteral("Amount")};
     const QStringList saleLines{QStringLiteral("Quantity"), QStringLiteral("SaleAmount"), QStringLiteral("TaxAmount"),
-                                QStringLiteral("Amount")};
+                                QStringLiteral("Amount"), QStringLiteral("CKAmount")};
     const QStringList orderHeader{QStringLiteral("Amount"), QStringLiteral("BuyAmount"), QStringLiteral("TaxAmount"),
                                   QStringLiteral("PreAmount")};
     const QStringList saleHeader{QStringLiteral("Amount"), QStringLiteral("SaleAmount"), QStringLiteral("TaxAmount"),
-                                 QStringLiteral("PreAmount")};
+                                 QStringLiteral("PreAmount"), QStringLiteral("CKAmount")};
 
     // ---- orders and returns
     {

@@ -29,6 +29,9 @@ PostingSteps SalesSteps(const DocumentKind& kind);
 // A sales order's or return's header: empty when it may be saved.
 QString SaleOrderRefusal(int settleType, const QString& storeNo, const QString& rePayType,
                          const std::optional<Decimal>& preAmount, int lineCount);
+// The same for a sales return, with the return's own texts.
+QString SaleReturnRefusal(int settleType, const QString& storeNo, const QString& rePayType,
+                          const std::optional<Decimal>& preAmount, int lineCount);
 // Lines whose price is below the goods' cost: the refusal ("商品【G】的销售价低于成本价！…"),
 // empty when none. The caller logs "不允许单价低于成本销售".
 QString BelowCostRefusal(const QSqlDatabase& db, const DataSet& lines);
