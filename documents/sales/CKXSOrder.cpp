@@ -89,6 +89,8 @@ TfrmCKXSOrder::TfrmCKXSOrder(QWidget* parent) : TfrmRootOrderBill(QStringLiteral
     setDocumentKind(QStringLiteral("frmCKXSOrder"));
     // The lines' module statement and columns keep their historic key.
     strDDataSQL = QStringLiteral("SQLCKXSCheckeDetail");
+    // The cost sums into the header beside the amount.
+    slstFieldNames << QStringLiteral("CKAmount");
 
     QWidget* p = pnlMainFields;
     auto* grid = static_cast<QGridLayout*>(p->layout());
@@ -429,6 +431,11 @@ void TfrmCKXSOrder::AuditBill(DataSet&, DataSet&, QString& errorText)
 void TfrmCKXSOrder::RedBill(DataSet&, DataSet&, QString& errorText)
 {
     errorText = PostDocument(PostingAction::Red, GoodsDeliveredSteps());
+    // The window goes on with the red copy.
+    if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
+        strMTableIDValue = lastRedNo();
+        ReloadBill();
+    }
     ShowClientCredit();
 }
 

@@ -235,6 +235,11 @@ void TfrmXSExpense::AuditBill(DataSet&, DataSet&, QString& errorText)
 void TfrmXSExpense::RedBill(DataSet&, DataSet&, QString& errorText)
 {
     errorText = PostDocument(PostingAction::Red, SaleExpenseSteps());
+    // The window goes on with the red copy.
+    if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
+        strMTableIDValue = lastRedNo();
+        ReloadBill();
+    }
 }
 
 void TfrmXSExpense::UnAuditBill(DataSet&, DataSet&, QString& errorText)

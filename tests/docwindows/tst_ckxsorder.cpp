@@ -1,8 +1,9 @@
 // The goods-delivered window over a fresh account set: lines taken from an audited
 // sales order or sales return through its picker (only what is still open), the
 // picker's offer by store or customer, the out-type stored from the list's position
-// in either language, the credit labels, the refusals of the window, and the opening
-// on a handed number.
+// in either language, the credit labels, the refusals of the window, the four audits
+// (sale or return, collected or not) with their un-audit and red reversal, and the
+// opening on a handed number.
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -47,6 +48,14 @@ private slots:
     void outTypeIsStoredFromTheListPosition_data();
     void outTypeIsStoredFromTheListPosition();
     void creditLabelsShowTheCustomer();
+    void auditAndUnAudit_data();
+    void auditAndUnAudit();
+    void deliveryOfAFinishedOrderIsRefused();
+    void unAuditOnceReceivedIsRefused();
+    void redReversalRestoresEveryFigure();
+    void freeDelivery_data();
+    void freeDelivery();
+    void unknownOutTypeIsNotAudited();
     void saveRefusals_data();
     void saveRefusals();
     void sourceButtonRefusals();
@@ -118,6 +127,28 @@ private:
             return int(chosen ? QDialog::Accepted : QDialog::Rejected);
         };
     }
+    // A new delivery taken from the source, saved; its number.
+    QString deliverFrom(TfrmCKXSOrder& w, const QString& sourceNo, bool fromReturn, bool collate)
+    {
+        w.bAdd->run();
+        w.suiCmbInStoreType->setCurrentIndex(fromReturn ? 1 : 0);
+        chooseInNextPicker(sourceNo);
+        w.bt->click();
+        if (collate) {
+            w.chkCollateMoney->click();
+            FieldSignalHold hold(*w.dtsMain);
+            w.dtsMain->setValue(QStringLiteral("RePayType"), QStringLiteral("0000000001"));
+            w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+        }
+        w.bSave->run();
+        return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
+    }
+    QString stock()
+    {
+        return scalar("select string_agg(Quantity::numeric(18,0)::text, ',' order by GoodsNo) from CKCurrStore where StoreNo = 'W'");
+    }
+    QString receivable() { return scalar("select NeedRecive from JBClient where ClientNo = 'C'"); }
+    QString account() { return scalar("select Amount from JBAccountDetail where AccSubjectNo = '0000000001'"); }
     void setHeader(TfrmCKXSOrder& w, const char* client, const char* store)
     {
         FieldSignalHold hold(*w.dtsMain);
@@ -166,7 +197,8 @@ void TestCkxsOrder::init()
                     "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', '总仓'), ('W2', 'w2', '分仓');"
                     "insert into JBClient (ClientNo, ClientCode, ClientName, NeedRecive, SDayMax, SAmountMax) values "
                     "('C', 'c', '甲客户', 1500, 30, 12.5), ('C2', 'c2', '乙客户', 0, 0, 0);"
-                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G', 'W', 25), ('G2', 'W', 25)");
+                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G', 'W', 25), ('G2', 'W', 25);"
+                    "update JBAccountDetail set Amount = 1000 where AccSubjectNo = '0000000001'");
     queued = ran = 0;
     pickerRows = -1;
     pickerCaption.clear();
@@ -342,6 +374,207 @@ void TestCkxsOrder::creditLabelsShowTheCustomer()
     w->strMTableIDValue = QStringLiteral("XS-C2");
     w->ReloadBill();
     QCOMPARE(w->lblNeedRecive->text(), QStringLiteral("0"));
+}
+
+void TestCkxsOrder::auditAndUnAudit_data()
+{
+    QTest::addColumn<bool>("fromReturn");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QString>("stockAfter");   // G, G2 in store W
+    QTest::addColumn<QString>("receivableAfter");
+    QTest::addColumn<QString>("accountAfter");
+    QTest::addColumn<QString>("receipt");      // the generated receipt's amount, "none" without one
+    QTest::addColumn<QString>("paid");
+    // The delivery takes 6 of G (702 with tax) and 5 of G2 (100): 802. Receivable 1500, account 1000.
+    QTest::newRow("sale") << false << false << "19,20" << "2302" << "1000" << "none" << "0";
+    QTest::newRow("sale, 结款") << false << true << "19,20" << "1500" << "1802" << "802" << "802";
+    QTest::newRow("return") << true << false << "31,30" << "698" << "1000" << "none" << "0";
+    QTest::newRow("return, 结款") << true << true << "31,30" << "1500" << "198" << "-802" << "-802";
+}
+
+void TestCkxsOrder::auditAndUnAudit()
+{
+    QFETCH(bool, fromReturn);
+    QFETCH(bool, collate);
+    QFETCH(QString, stockAfter);
+    QFETCH(QString, receivableAfter);
+    QFETCH(QString, accountAfter);
+    QFETCH(QString, receipt);
+    QFETCH(QString, paid);
+    const QString source = fromReturn ? QStringLiteral("XT-1") : QStringLiteral("XD-1");
+    const QString sourceLines = fromReturn ? QStringLiteral("XSReOrderDetail") : QStringLiteral("XSOrderDetail");
+    insertSource(source, fromReturn, "4");
+    auto w = openWindow();
+    const QString no = deliverFrom(*w, source, fromReturn, collate);
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select Amount from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("802"));
+    boxes->clear();
+    w->bCheck->run();
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select CheckFlag from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(stock(), stockAfter);
+    QCOMPARE(receivable(), receivableAfter);
+    QCOMPARE(account(), accountAfter);
+    QCOMPARE(scalar("select coalesce(max(Amount)::numeric(18,0)::text, 'none') from XSReceive"), receipt);
+    QCOMPARE(scalar("select coalesce(PayAmount, 0) from CKXSCheck where OrderNo = ?", {no}), paid);
+    // The source's lines are delivered in full, and the source is finished.
+    QCOMPARE(scalar(QStringLiteral("select string_agg(OutStoreQty::numeric(18,0)::text, ',' order by SerialNo) from %1 where OrderNo = ?")
+                        .arg(sourceLines),
+                    {source}),
+             QStringLiteral("10,5"));
+    if (collate) {
+        // One receipt line writes this delivery off; the delivery names its receipt.
+        QCOMPARE(scalar("select count(*) from XSReceive"), QStringLiteral("1"));
+        QCOMPARE(scalar("select PayOrderNo || ':' || TableType || ':' || NowCollated::numeric(18,0) from XSReceiveDetail"),
+                 no + QStringLiteral(":1:") + receipt);
+        QCOMPARE(scalar("select XSReceiveOrderNo from CKXSCheck where OrderNo = ?", {no}), scalar("select OrderNo from XSReceive"));
+    }
+    QVERIFY(w->imgCheck->isVisibleTo(w.get()));
+    QVERIFY(!w->suiCmbInStoreType->isEnabled());
+    QCOMPARE(w->suiCmbInStoreType->currentIndex(), fromReturn ? 1 : 0);
+    QCOMPARE(w->chkCollateMoney->isChecked(), collate);
+    // The receivable label follows the audit.
+    QCOMPARE(w->lblNeedRecive->text(), receivableAfter);
+
+    // Un-audit takes it all back, the generated receipt with it.
+    boxes->clear();
+    w->bUnCheck->run();
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(stock(), QStringLiteral("25,25"));
+    QCOMPARE(receivable(), QStringLiteral("1500"));
+    QCOMPARE(account(), QStringLiteral("1000"));
+    QCOMPARE(scalar("select count(*) from XSReceive"), QStringLiteral("0"));
+    QCOMPARE(scalar("select coalesce(PayAmount, 0) from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(scalar(QStringLiteral("select string_agg(OutStoreQty::numeric(18,0)::text, ',' order by SerialNo) from %1 where OrderNo = ?")
+                        .arg(sourceLines),
+                    {source}),
+             QStringLiteral("4,0"));
+}
+
+void TestCkxsOrder::deliveryOfAFinishedOrderIsRefused()
+{
+    insertSource(QStringLiteral("XD-1"), false, "4");
+    auto w = openWindow();
+    // Two deliveries of what is still open, taken before either is audited.
+    const QString first = deliverFrom(*w, QStringLiteral("XD-1"), false, false);
+    const QString second = deliverFrom(*w, QStringLiteral("XD-1"), false, false);
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
+    w->strMTableIDValue = first;
+    w->ReloadBill();
+    w->bCheck->run();
+    QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select FinishFlag from XSOrder where OrderNo = 'XD-1'"), QStringLiteral("1"));
+    w->strMTableIDValue = second;
+    w->ReloadBill();
+    boxes->clear();
+    w->bCheck->run();
+    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("该单引用的销售订单已完成！不能再引用！")});
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKXSCheck where OrderNo = ?", {second}), QStringLiteral("0"));
+    QCOMPARE(stock(), QStringLiteral("19,20"));
+    QCOMPARE(receivable(), QStringLiteral("2302"));
+    QCOMPARE(scalar("select string_agg(OutStoreQty::numeric(18,0)::text, ',' order by SerialNo) from XSOrderDetail where OrderNo = 'XD-1'"),
+             QStringLiteral("10,5"));
+}
+
+void TestCkxsOrder::unAuditOnceReceivedIsRefused()
+{
+    insertSource(QStringLiteral("XD-1"), false);
+    auto w = openWindow();
+    const QString no = deliverFrom(*w, QStringLiteral("XD-1"), false, false);
+    w->bCheck->run();
+    // A receipt wrote part of it off.
+    ExecQuery(db(), "update CKXSCheck set PayAmount = 50 where OrderNo = ?", {no});
+    boxes->clear();
+    emit w->bUnCheck->execute();
+    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QCOMPARE(scalar("select CheckFlag from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(stock(), QStringLiteral("15,20"));
+    QCOMPARE(receivable(), QStringLiteral("2770"));
+}
+
+void TestCkxsOrder::redReversalRestoresEveryFigure()
+{
+    insertSource(QStringLiteral("XD-1"), false, "4");
+    auto w = openWindow();
+    const QString no = deliverFrom(*w, QStringLiteral("XD-1"), false, true);
+    w->bCheck->run();
+    QCOMPARE(account(), QStringLiteral("1802"));
+    boxes->clear();
+    boxes->answerNext(mrYes);
+    w->bRed->run();
+    QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select HasRed from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+    const QString red = scalar("select OrderNo from CKXSCheck where RedFlag = 1");
+    QCOMPARE(w->shownOrderNo(), red);
+    QCOMPARE(scalar("select Amount || ':' || Memo from CKXSCheck where OrderNo = ?", {red}),
+             QStringLiteral("-802.00:冲红单据[") + no + QStringLiteral("]"));
+    QCOMPARE(lineList("Quantity::numeric(18,0)", red), QStringLiteral("-6,-5"));
+    QCOMPARE(stock(), QStringLiteral("25,25"));
+    QCOMPARE(receivable(), QStringLiteral("1500"));
+    QCOMPARE(account(), QStringLiteral("1000"));
+    QCOMPARE(scalar("select string_agg(OutStoreQty::numeric(18,0)::text, ',' order by SerialNo) from XSOrderDetail where OrderNo = 'XD-1'"),
+             QStringLiteral("4,0"));
+    // A second reversal is refused (its command is disabled; run it all the same).
+    w->strMTableIDValue = no;
+    w->ReloadBill();
+    boxes->clear();
+    boxes->answerNext(mrYes);
+    emit w->bRed->execute();
+    QVERIFY2(boxes->messages().contains(QStringLiteral("该单已冲红，不能再次冲红。")), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select count(*) from CKXSCheck where RedFlag = 1"), QStringLiteral("1"));
+    QCOMPARE(stock(), QStringLiteral("25,25"));
+}
+
+void TestCkxsOrder::freeDelivery_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("audited");
+    QTest::addColumn<QString>("stockAfter");
+    QTest::addColumn<QString>("receivableAfter");
+    QTest::newRow("within the stock") << "5" << true << "20,25" << "2000";
+    // The framework's negative-stock refusal: nothing moves.
+    QTest::newRow("beyond the stock") << "30" << false << "25,25" << "1500";
+}
+
+void TestCkxsOrder::freeDelivery()
+{
+    QFETCH(QString, quantity);
+    QFETCH(bool, audited);
+    QFETCH(QString, stockAfter);
+    QFETCH(QString, receivableAfter);
+    auto w = openWindow();
+    w->bAdd->run();
+    setHeader(*w, "C", "W");
+    typeLines(*w, {{"G", quantity.toLatin1().constData(), "100"}});
+    w->bSave->run();
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!w->bSave->isEnabled(), qPrintable(boxes->messages().join('|')));
+    boxes->clear();
+    w->bCheck->run();
+    QCOMPARE(boxes->messagesOfKind(mbkError).isEmpty(), audited);
+    if (!audited)
+        QVERIFY2(boxes->messages().join('|').contains(QStringLiteral("商品甲")), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKXSCheck where OrderNo = ?", {no}), audited ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(stock(), stockAfter);
+    QCOMPARE(receivable(), receivableAfter);
+    QCOMPARE(scalar("select count(*) from XSReceive"), QStringLiteral("0"));
+}
+
+void TestCkxsOrder::unknownOutTypeIsNotAudited()
+{
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo, CollateType, Amount) "
+                    "values ('XS-3', now(), 'C', 'W', 3, 0, 100);"
+                    "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, SaleAmount, Amount) "
+                    "values ('XS-3', 1, 'G', 1, 100, 100, 100)");
+    auto w = openWindow(QStringLiteral("XS-3"));
+    QCOMPARE(w->suiCmbInStoreType->currentIndex(), -1);
+    boxes->clear();
+    w->bCheck->run();
+    QVERIFY2(!boxes->messages().isEmpty(), "an audit without postings must be refused");
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKXSCheck where OrderNo = 'XS-3'"), QStringLiteral("0"));
+    QCOMPARE(stock(), QStringLiteral("25,25"));
+    QCOMPARE(receivable(), QStringLiteral("1500"));
 }
 
 void TestCkxsOrder::saveRefusals_data()

@@ -1,7 +1,8 @@
 // The sales-expense window over a fresh account set: a new expense starts as "对方垫付"
 // without "结款", has no bar-code entry, stores the type's key whatever the box shows,
 // leaves lines without an item out of the save, refuses in the order of its checks,
-// and opens on a handed number.
+// moves the receivable or, with "结款", settles through a generated receipt (the six
+// cases of type and "结款", each un-audited again), and opens on a handed number.
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -26,6 +27,10 @@ private slots:
 
     void newExpenseStartsPaidByTheCustomer_data();
     void newExpenseStartsPaidByTheCustomer();
+    void auditByTypeAndSettlement_data();
+    void auditByTypeAndSettlement();
+    void unAuditOnceWrittenOffIsRefused();
+    void redReversalOfASettledExpense();
     void saveRefusals_data();
     void saveRefusals();
     void linesWithoutAnItemAreNotSaved();
@@ -81,6 +86,22 @@ private:
             w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
         }
     }
+
+    // A saved expense of 200 (150 + 50) of the type.
+    QString saveExpense(TfrmXSExpense& w, const QString& type, bool collate)
+    {
+        w.bAdd->run();
+        chooseType(w, type);
+        if (collate)
+            w.chkCollateMoney->click();
+        setHeader(w, true, collate);
+        typeLine(w, 0, "E1", "150");
+        typeLine(w, 1, "E2", "50");
+        w.bSave->run();
+        return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
+    }
+    QString receivable() { return scalar("select NeedRecive from JBClient where ClientNo = 'C'"); }
+    QString account() { return scalar("select Amount from JBAccountDetail where AccSubjectNo = '0000000001'"); }
 
     std::unique_ptr<TDMFM> dm;
     std::unique_ptr<RecordingMessageBoxes> boxes;
@@ -148,6 +169,101 @@ void TestXsExpense::newExpenseStartsPaidByTheCustomer()
              QStringLiteral("我方垫付:0:200"));
     QCOMPARE(w->suidbExpenseType->currentData().toString(), QStringLiteral("我方垫付"));
     QVERIFY(!w->suidbExpenseType->isEnabled());
+}
+
+void TestXsExpense::auditByTypeAndSettlement_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QString>("receivableAfter");
+    QTest::addColumn<QString>("accountAfter");
+    QTest::addColumn<QString>("receipt");   // the generated receipt's amount, "none" without one
+    QTest::addColumn<QString>("paid");
+    QTest::newRow("对方垫付") << "对方垫付" << false << "-200" << "1000" << "none" << "0";
+    QTest::newRow("我方垫付") << "我方垫付" << false << "200" << "1000" << "none" << "0";
+    QTest::newRow("自营费用") << "自营费用" << false << "0" << "1000" << "none" << "0";
+    // Settled at once: the receipt carries the sign of what the customer owes, and so
+    // does what the expense counts as paid.
+    QTest::newRow("对方垫付, 结款") << "对方垫付" << true << "0" << "800" << "-200" << "-200";
+    QTest::newRow("我方垫付, 结款") << "我方垫付" << true << "0" << "1200" << "200" << "200";
+    QTest::newRow("自营费用, 结款") << "自营费用" << true << "0" << "1000" << "none" << "0";
+}
+
+void TestXsExpense::auditByTypeAndSettlement()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, collate);
+    QFETCH(QString, receivableAfter);
+    QFETCH(QString, accountAfter);
+    QFETCH(QString, receipt);
+    QFETCH(QString, paid);
+    auto w = openWindow();
+    const QString no = saveExpense(*w, type, collate);
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select ExpenseType || ':' || CollateType || ':' || Amount::numeric(18,0) from XSExpense where OrderNo = ?", {no}),
+             type + (collate ? ":1:200" : ":0:200"));
+    boxes->clear();
+    w->bCheck->run();
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select CheckFlag from XSExpense where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(receivable(), receivableAfter);
+    QCOMPARE(account(), accountAfter);
+    QCOMPARE(scalar("select coalesce(max(Amount)::numeric(18,0)::text, 'none') from XSReceive"), receipt);
+    QCOMPARE(scalar("select coalesce(PayAmount, 0) from XSExpense where OrderNo = ?", {no}), paid);
+    if (receipt != QLatin1String("none")) {
+        // Its one line writes this expense off, marked as an expense.
+        QCOMPARE(scalar("select PayOrderNo || ':' || TableType || ':' || NowCollated::numeric(18,0) from XSReceiveDetail"),
+                 no + QStringLiteral(":2:") + receipt);
+        QCOMPARE(scalar("select XSReceiveOrderNo from XSExpense where OrderNo = ?", {no}), scalar("select OrderNo from XSReceive"));
+    }
+    QCOMPARE(w->chkCollateMoney->isChecked(), collate);
+    QCOMPARE(w->suidbExpenseType->currentData().toString(), type);
+
+    // Un-audit puts every balance back and deletes the generated receipt.
+    boxes->clear();
+    w->bUnCheck->run();
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from XSExpense where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(receivable(), QStringLiteral("0"));
+    QCOMPARE(account(), QStringLiteral("1000"));
+    QCOMPARE(scalar("select count(*) from XSReceive"), QStringLiteral("0"));
+    QCOMPARE(scalar("select coalesce(PayAmount, 0) from XSExpense where OrderNo = ?", {no}), QStringLiteral("0"));
+}
+
+void TestXsExpense::unAuditOnceWrittenOffIsRefused()
+{
+    auto w = openWindow();
+    const QString no = saveExpense(*w, QStringLiteral("我方垫付"), false);
+    w->bCheck->run();
+    // A receipt wrote part of it off.
+    ExecQuery(db(), "update XSExpense set AdjustAmount = 10 where OrderNo = ?", {no});
+    boxes->clear();
+    emit w->bUnCheck->execute();
+    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QCOMPARE(scalar("select CheckFlag from XSExpense where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(receivable(), QStringLiteral("200"));
+}
+
+void TestXsExpense::redReversalOfASettledExpense()
+{
+    auto w = openWindow();
+    const QString no = saveExpense(*w, QStringLiteral("对方垫付"), true);
+    w->bCheck->run();
+    QCOMPARE(account(), QStringLiteral("800"));
+    boxes->clear();
+    boxes->answerNext(mrYes);
+    w->bRed->run();
+    QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select HasRed from XSExpense where OrderNo = ?", {no}), QStringLiteral("1"));
+    const QString red = scalar("select OrderNo from XSExpense where RedFlag = 1");
+    QCOMPARE(w->shownOrderNo(), red);
+    QCOMPARE(scalar("select Amount || ':' || Memo from XSExpense where OrderNo = ?", {red}),
+             QStringLiteral("-200.00:冲红单据[") + no + QStringLiteral("]"));
+    // The red copy's receipt gives the money back; the customer's balance never moved.
+    QCOMPARE(account(), QStringLiteral("1000"));
+    QCOMPARE(receivable(), QStringLiteral("0"));
+    QCOMPARE(scalar("select count(*) from XSReceive"), QStringLiteral("2"));
+    QCOMPARE(scalar("select sum(Amount) from XSReceive"), QStringLiteral("0"));
 }
 
 void TestXsExpense::saveRefusals_data()
