@@ -14,6 +14,7 @@
 #include "SqlUtil.h"
 #include "WindowHandOver.h"
 #include "XSExpense.h"
+#include "documents/PostingHelpers.h"
 #include "documents/SalesPostings.h"
 
 #include <QCheckBox>
@@ -72,12 +73,10 @@ QLabel* CkxsLabel(const char* name, const char* text, QWidget* parent)
     return l;
 }
 
-// A credit figure in its shortest decimal form (1500, 12.5); 0 for none.
-QString CkxsFigure(const QVariant& v)
+// A credit figure in its shortest decimal form (1500, 12.5).
+QString CkxsFigure(const Decimal& d)
 {
-    bool ok = false;
-    const Decimal d = Decimal::fromVariant(v, &ok);
-    return ok ? d.round(2).normalized().toNormalizedString() : QStringLiteral("0");
+    return d.round(2).normalized().toNormalizedString();
 }
 
 } // namespace
@@ -186,26 +185,14 @@ int TfrmCKXSOrder::chosenInOutType() const
 
 void TfrmCKXSOrder::ShowClientCredit()
 {
-    QVariant receivable;
-    QVariant days;
-    QVariant limit;
     const QString client = dtsMain->isActive() && !dtsMain->isEmpty() && dtsMain->hasField(QStringLiteral("ClientNo"))
                                ? dtsMain->value(QStringLiteral("ClientNo")).toString()
                                : QString();
-    if (!client.isEmpty()) {
-        QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
-                                "select NeedRecive::numeric(18,2), SDayMax::numeric(18,2), SAmountMax::numeric(18,2) "
-                                "from JBClient where ClientNo = ?",
-                                {client});
-        if (q.next()) {
-            receivable = q.value(0);
-            days = q.value(1);
-            limit = q.value(2);
-        }
-    }
-    lblNeedRecive->setText(CkxsFigure(receivable));
-    lblMaxDay->setText(CkxsFigure(days));
-    lblMaxAmount->setText(CkxsFigure(limit));
+    // Receivable, credit days and credit limit; 0 without a customer.
+    const QSqlDatabase& db = DMFM->PADOConnetion1;
+    const std::pair<QLabel*, int> labels[] = {{lblNeedRecive, 0}, {lblMaxDay, 1}, {lblMaxAmount, 2}};
+    for (const auto& [label, kind] : labels)
+        label->setText(CkxsFigure(client.isEmpty() ? Decimal() : GetClientCredit(db, client, kind)));
 }
 
 void TfrmCKXSOrder::SelectClient()
