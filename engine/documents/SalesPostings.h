@@ -26,7 +26,7 @@ PostingSteps SaleExpenseSteps();        // frmXSExpense (expense types, "结款"
 PostingSteps SalesSteps(const DocumentKind& kind);
 
 // ---- checks the windows run before saving or auditing, worded as the operator reads them
-// A sales order's or return's header: empty when it may be saved.
+// A sales order's header: empty when it may be saved.
 QString SaleOrderRefusal(int settleType, const QString& storeNo, const QString& rePayType,
                          const std::optional<Decimal>& preAmount, int lineCount);
 // The same for a sales return, with the return's own texts.

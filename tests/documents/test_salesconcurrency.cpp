@@ -96,6 +96,13 @@ TEST_F(SalesConcurrency, TwoDeliveriesOfTheLastSixPostOnce)
         delivery("A" + o, o, "6");
         delivery("B" + o, o, "6");
     }
+    // Each delivery from a store and for a customer of its own: they share only the
+    // order and the goods of its line.
+    ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('WA', 'wa', 'store a'), ('WB', 'wb', 'store b');"
+                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) select GoodsNo, s, 20 from JBGoods, "
+                    "unnest(array['WA', 'WB']) s;"
+                    "update CKXSCheck set StoreNo = 'W' || left(OrderNo, 1), ClientNo = case left(OrderNo, 1) when 'A' then 'C1' "
+                    "else 'C2' end where left(OrderNo, 1) in ('A', 'B')");
     int posted = 0;
     QStringList refusals;
     for (int r = 0; r < rounds; ++r) {
@@ -122,7 +129,7 @@ TEST_F(SalesConcurrency, TwoDeliveriesOfTheLastSixPostOnce)
     for (const QString& text : refusals)
         EXPECT_EQ(text, QStringLiteral("该单引用的销售订单已完成！不能再引用！"));
     EXPECT_EQ(number("select count(*) from XSOrderDetail where OutStoreQty <> 10"), 0);
-    EXPECT_EQ(number("select sum(Quantity)::int from CKCurrStore"), 50 * 20 - rounds * 10);
+    EXPECT_EQ(number("select sum(Quantity)::int from CKCurrStore"), 3 * 50 * 20 - rounds * 10);
 }
 
 // An order's reversal and its generated delivery's own reversal at once: both lock the

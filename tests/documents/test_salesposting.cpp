@@ -406,6 +406,21 @@ TEST_F(SalesPosting, ReversalSkipsWhatItsOwnWindowTookBack)
               "0");
 }
 
+// A delivered plain order reversed: its copy starts unfinished and undelivered.
+TEST_F(SalesPosting, RedCopyOfAFinishedOrderStartsOpen)
+{
+    order("O1", 0);
+    ASSERT_TRUE(audit("frmSaleOrder", "O1").ok);
+    delivery("D1", "O1");
+    ASSERT_TRUE(audit("frmCKXSOrder", "D1").ok);
+    ASSERT_EQ(scalar("select FinishFlag from XSOrder where OrderNo = 'O1'"), "1");
+    const PostingResult r = red("frmSaleOrder", "O1");
+    ASSERT_TRUE(r.ok) << qPrintable(r.text);
+    EXPECT_EQ(scalar("select FinishFlag from XSOrder where OrderNo = ?", {r.redNo}), "0");
+    EXPECT_EQ(progress(r.redNo), "0/0");
+    EXPECT_EQ(figures(), "15|1170|0|0");
+}
+
 // ---- goods delivered
 
 TEST_F(SalesPosting, DeliveryAudits)
@@ -452,8 +467,14 @@ TEST_F(SalesPosting, DeliveryAudits)
                                         "from XSReceive h join XSReceiveDetail l on l.OrderNo = h.OrderNo and l.PayOrderNo = ? "
                                         "where h.OrderNo = ? and h.PayType = 1 and h.BillOrderNo = ?", {d, rc, d}),
                   QString::fromLatin1(c.receipt));
-        // Odd cases are un-audited, even ones reversed: both end where they began.
-        const PostingResult back = n % 2 ? unAudit("frmCKXSOrder", d) : red("frmCKXSOrder", d);
+        // Un-audited, then audited again and reversed: both end where they began.
+        const PostingResult undone = unAudit("frmCKXSOrder", d);
+        ASSERT_TRUE(undone.ok) << qPrintable(undone.text);
+        EXPECT_EQ(balances(), before);
+        EXPECT_EQ(scalar("select count(*) from XSReceive where BillOrderNo = ?", {d}), "0");
+        ASSERT_TRUE(audit("frmCKXSOrder", d).ok);
+        EXPECT_EQ(figures(), QString::fromLatin1(c.figures));
+        const PostingResult back = red("frmCKXSOrder", d);
         ASSERT_TRUE(back.ok) << qPrintable(back.text);
         EXPECT_EQ(balances(), before);
     }
