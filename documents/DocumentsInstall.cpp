@@ -5,6 +5,7 @@
 #include "purchasing/CKJHOrder.h"
 #include "purchasing/JHPay.h"
 #include "sales/SaleOrder.h"
+#include "sales/CKXSOrder.h"
 
 void InstallDocumentWindows()
 {
@@ -14,4 +15,5 @@ void InstallDocumentWindows()
     InstallPurchasingReceiptWindows();
     InstallJHPayWindows();
     InstallSalesOrderWindows();
+    InstallSalesDeliveryWindows();
 }

@@ -30,6 +30,8 @@ bool purchasingReceiptWindows(const QString& folder);
 bool paymentDocuments(const QString& folder); // jhpay-{zh,en}.png, selectpaydetail-{zh,en}.png
 // saleorder-{zh,en}.png, saleorder-print-{zh,en}.png, salereturn-{zh,en}.png (group "saleorder")
 bool saleOrderWindows(const QString& folder);
+// goods-delivered-{zh,en}.png, sales-expense-{zh,en}.png (group "ckxsorder")
+bool salesDeliveryWindows(const QString& folder);
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png

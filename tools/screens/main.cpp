@@ -59,6 +59,7 @@ int main(int argc, char** argv)
         {QStringLiteral("receipts"), screens::purchasingReceiptWindows},
         {QStringLiteral("payment"), screens::paymentDocuments},
         {QStringLiteral("saleorder"), screens::saleOrderWindows},
+        {QStringLiteral("ckxsorder"), screens::salesDeliveryWindows},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;
