@@ -86,8 +86,6 @@ TfrmCKXSOrder::TfrmCKXSOrder(QWidget* parent) : TfrmRootOrderBill(QStringLiteral
     setWindowTitle(QStringLiteral("销售出库单"));
     lblTitle->setText(QStringLiteral("销 售 出 库 单"));
     setDocumentKind(QStringLiteral("frmCKXSOrder"));
-    // The lines' module statement and columns keep their historic key.
-    strDDataSQL = QStringLiteral("SQLCKXSCheckeDetail");
     // The cost sums into the header beside the amount.
     slstFieldNames << QStringLiteral("CKAmount");
 

@@ -254,8 +254,6 @@ TfrmSaleOrder::TfrmSaleOrder(QWidget* parent) : TfrmSalesOrderBill(QStringLitera
 {
     setWindowTitle(QStringLiteral("销售订单"));
     lblTitle->setText(QStringLiteral("销售订单"));
-    // The order's lines keep their historical module key.
-    strDDataSQL = QStringLiteral("SQLXSOderDetail");
     if (auto* caption = qobject_cast<QLabel*>(headerGrid()->itemAtPosition(0, 3)->widget()))
         caption->setText(QStringLiteral("订货仓库"));
 

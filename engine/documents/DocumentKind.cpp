@@ -68,7 +68,7 @@ QVector<DocumentKind> Build()
         all << k;
     }
     {
-        auto k = Kind("frmSaleOrder", "销售订单", "XSOrder", "XSOrderDetail", "XSOrder", "SQLXSOrder", "SQLXSOrderDetail",
+        auto k = Kind("frmSaleOrder", "销售订单", "XSOrder", "XSOrderDetail", "XSOrder", "SQLXSOrder", "SQLXSOderDetail",
                       G::OrdersAndReturns, 3);
         k.footerFields = kSaleFooter;
         k.priceProposal = PriceProposal::Sale;
@@ -120,7 +120,7 @@ QVector<DocumentKind> Build()
     }
     {
         auto k = Kind("frmCKXSOrder", "销售出库单", "CKXSCheck", "CKXSCheckDetail", "CKXSCheck", "SQLCKXSCheck",
-                      "SQLCKXSCheckDetail", G::GoodsAndExpenses, 3);
+                      "SQLCKXSCheckeDetail", G::GoodsAndExpenses, 3);
         k.footerFields = kSaleFooter;
         k.priceProposal = PriceProposal::Sale;
         k.unitPrices = UnitPriceSource::Sale;
