@@ -218,7 +218,7 @@ TEST_F(ListPrintOut, AListHeldInMemoryPrintsInTheOrderOfEveryMarkedColumn)
     QStringList printed;
     const QRegularExpression storeCode(QStringLiteral("\\bK0\\d\\b"));
     for (auto it = storeCode.globalMatch(testsupport::PdfText(pdf)); it.hasNext();) printed << it.next().captured(0);
-    EXPECT_EQ(printed, shown);
+    EXPECT_EQ(printed.join(QLatin1Char(' ')).toStdString(), shown.join(QLatin1Char(' ')).toStdString());
     w->close();
 }
 
