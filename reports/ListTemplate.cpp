@@ -129,6 +129,15 @@ ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout
 
 namespace {
 
+// True when a model shows a column's first cell right-aligned, as the models show
+// numbers (some hand the alignment flags, some an int).
+bool ListColumnAlignedRight(const QAbstractItemModel& model, int column)
+{
+    const QVariant av = model.index(0, column).data(Qt::TextAlignmentRole);
+    const int bits = av.metaType() == QMetaType::fromType<Qt::Alignment>() ? int(av.value<Qt::Alignment>()) : av.toInt();
+    return bits & Qt::AlignRight;
+}
+
 // What the rows a list prints say of one of its fields.
 struct ListFieldOfRows {
     bool present = true;            // false: the template could not print it
@@ -157,10 +166,8 @@ ListLayout LayoutOfGrid(const TBrimGrid& grid, const ListFieldLookup& fieldOfRow
         col.widthPixels = grid.currentWidth(def);
         FieldType type = of.type;
         if (type == FieldType::Unknown && source && source->rowCount() > 0) {
-            // The models align number columns right (some hand the flags, some an int).
-            const QVariant av = source->index(0, modelColumn).data(Qt::TextAlignmentRole);
-            const int bits = av.metaType() == QMetaType::fromType<Qt::Alignment>() ? int(av.value<Qt::Alignment>()) : av.toInt();
-            type = (bits & Qt::AlignRight) || c.editor == TBrimGridColumn::NumberEditor ? FieldType::Number : FieldType::Text;
+            type = ListColumnAlignedRight(*source, modelColumn) || c.editor == TBrimGridColumn::NumberEditor ? FieldType::Number
+                                                                                                  : FieldType::Text;
         }
         col.number = type == FieldType::Number && !(field && field->kind == FieldKind::Boolean);
         if (col.number) col.format = ListNumberFormat(c, field);
@@ -230,9 +237,7 @@ StreamedListPrint::StreamedListPrint(const TBrimGrid& grid, const PagedQueryMode
     for (const TBrimGridColumn& c : grid.columns()) {
         const int f = list.fieldIndex(c.fieldName);
         if (c.footer != TBrimGridColumn::SumFooter || f < 0 || list.rowCount() == 0) continue;
-        const QVariant align = model ? model->index(0, f).data(Qt::TextAlignmentRole) : QVariant();
-        const int bits = align.metaType() == QMetaType::fromType<Qt::Alignment>() ? int(align.value<Qt::Alignment>()) : align.toInt();
-        if (bits & Qt::AlignRight) sums << list.fieldNames().at(f);   // a number column
+        if (model && ListColumnAlignedRight(*model, f)) sums << list.fieldNames().at(f);   // a number column
     }
     QVariantList values;
     for (const QVariant& v : list.statementValues()) values << SqlValue(v);
