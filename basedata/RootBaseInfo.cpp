@@ -22,6 +22,7 @@
 #include "TableChanges.h"
 
 #include <QAbstractProxyModel>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QHBoxLayout>
@@ -500,8 +501,11 @@ bool TfrmRootBaseInfo::CanPrint()
         ShowInfoBox(TranslateText(QStringLiteral("没有可打印的数据")) + QStringLiteral("！"));
         return false;
     }
-    if (blnPaged) {
-        // A template prints every row: they are read in full only now.
+    if (blnPaged && printStreams_) {
+        // The default list streams the rows in the order shown: no copy in memory.
+        dtsBaseData->close();
+    } else if (blnPaged) {
+        // A designed template prints every row: they are read in full only now.
         try {
             dtsBaseData->close();
             // In the order shown, the operator's sort marking included.
@@ -512,6 +516,14 @@ bool TfrmRootBaseInfo::CanPrint()
         }
     }
     return true;
+}
+
+void TfrmRootBaseInfo::PrintMenuClick(QAction* item)
+{
+    printStreams_ = blnPaged && item && item->objectName() == QStringLiteral("Pm") + QLatin1String(report::kDefaultListItem)
+                    && PagedListOfGrid(dbgBaseInfo);
+    const auto done = qScopeGuard([this] { printStreams_ = false; });
+    TfrmRootMDI::PrintMenuClick(item);
 }
 
 void TfrmRootBaseInfo::typeTreeClick(QTreeWidgetItem* item)

@@ -57,6 +57,7 @@ public:
     void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
     void SetReportVariables(QVariantHash& variables) override;
     bool CanPrint() override;
+    void PrintMenuClick(QAction* item) override;
 
     // The rows shown and the current one (whichever model holds them).
     int rowCount() const;
@@ -113,4 +114,5 @@ private:
     QVariantList values_;
     QString queryExplain_;   // explanation of the query in force
     DataSetModel* model_ = nullptr;
+    bool printStreams_ = false;   // the print chosen reads a paged list's rows itself
 };

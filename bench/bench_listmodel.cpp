@@ -16,6 +16,7 @@
 //
 // Each measurement runs in a child process of its own, so that one model's memory
 // does not hide in the next one's figures; each prints its median of several runs.
+#include "BenchTiming.h"
 #include "PagedQueryModel.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
@@ -23,39 +24,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTextStream>
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
+using bench::Ms;
+
 const char* kSql = "select Id, Code, Name, Amount, Quantity, Stamp from BenchList";
 constexpr int kScreenRows = 50;
-
-// Resident memory of this process, in KiB.
-qint64 StatusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray k(key);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(k))
-            return line.mid(k.size()).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-double Median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
-double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 QString ReadScreen(const QAbstractItemModel& m, int first)
 {
@@ -64,6 +44,17 @@ QString ReadScreen(const QAbstractItemModel& m, int first)
         for (int c = 0; c < m.columnCount(); ++c)
             last = m.data(m.index(r, c)).toString();
     return last;
+}
+
+// A bare statement on an open connection, every cell read: what a list cannot beat.
+void ReadStatement(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(sql);
+    while (q.next())
+        for (int c = 0; c < 6; ++c)
+            q.value(c).toString();
 }
 
 void WaitForCount(PagedQueryModel& m)
@@ -87,7 +78,7 @@ int Measure(const QString& kind, const QString& database)
     ExecPlain(db, QStringLiteral("select 1"));
     // Opened at login: not part of any list's figures.
     ExecPlain(PagedQueryModel::readConnection(db), QStringLiteral("select 1"));
-    const qint64 rss0 = StatusKb("VmRSS:");
+    const qint64 rss0 = bench::StatusKb("VmRSS:");
     QList<double> a, b;
     const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 3 : 7;
     std::unique_ptr<QAbstractItemModel> keep;
@@ -110,12 +101,7 @@ int Measure(const QString& kind, const QString& database)
             keep = std::move(m);
         } else if (kind == QLatin1String("floor")) {
             t.start();
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit 50"));
-            while (q.next())
-                for (int c = 0; c < 6; ++c)
-                    q.value(c).toString();
+            ReadStatement(db, QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit 50"));
             a << Ms(t);
         } else if (kind == QLatin1String("drag")) {
             // A: the count in the background after the first screen (when one drag can
@@ -153,20 +139,15 @@ int Measure(const QString& kind, const QString& database)
             keep = std::move(m);
         } else if (kind == QLatin1String("sortedfloor")) {
             t.start();
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(QString::fromLatin1(kSql) + QStringLiteral(" order by Amount desc, Id limit 50"));
-            while (q.next())
-                for (int c = 0; c < 6; ++c)
-                    q.value(c).toString();
+            ReadStatement(db, QString::fromLatin1(kSql) + QStringLiteral(" order by Amount desc, Id limit 50"));
             a << Ms(t);
         } else {
             return 2;
         }
     }
-    const qint64 rss1 = StatusKb("VmRSS:");
-    const qint64 peak = StatusKb("VmHWM:");
-    std::printf("%.1f %.1f %lld %lld\n", Median(a), Median(b), (long long)(rss1 - rss0), (long long)(peak - rss0));
+    const qint64 rss1 = bench::StatusKb("VmRSS:");
+    const qint64 peak = bench::StatusKb("VmHWM:");
+    std::printf("%.1f %.1f %lld %lld\n", bench::Median(a), bench::Median(b), (long long)(rss1 - rss0), (long long)(peak - rss0));
     keep.reset();
     PagedQueryModel::closeReadConnections();
     return 0;
@@ -181,11 +162,7 @@ int main(int argc, char** argv)
     if (args.size() == 4 && args.at(1) == QLatin1String("--measure"))
         return Measure(args.at(2), args.at(3));
 
-    QList<int> sizes;
-    for (int i = 1; i < args.size(); ++i)
-        sizes << args.at(i).toInt();
-    if (sizes.isEmpty())
-        sizes = {10000, 100000, 1000000};
+    const QList<int> sizes = bench::RowCounts(args);
 
     testsupport::ScratchDatabases scratch;
     const QString database = scratch.create();
@@ -194,30 +171,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
         return 2;
     }
-    ExecPlain(db, QStringLiteral("create table BenchList (Id int primary key, Code varchar(20), Name varchar(60), "
-                                 "Amount numeric(18,2), Quantity numeric(18,4), Stamp timestamp)"));
+    bench::CreateRowsTable(db, QStringLiteral("BenchList"));
     QTextStream out(stdout);
-    auto measure = [&](const char* kind) -> QStringList {
-        QProcess p;
-        p.start(app.applicationFilePath(), {QStringLiteral("--measure"), QString::fromLatin1(kind), database});
-        p.waitForFinished(-1);
-        const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-        if (f.size() != 4) {
-            out << kind << " failed: " << p.readAllStandardError() << "\n";
-            return {"-1", "-1", "-1", "-1"};
-        }
-        return f;
-    };
+    auto measure = [&](const char* kind) { return bench::MeasureInChild({QString::fromLatin1(kind), database}, 4, out); };
     out << "median ms; memory as growth of the resident set in KiB\n";
     int have = 0;
     for (int n : sizes) {
-        ExecQuery(db, QStringLiteral("insert into BenchList select g, 'C' || lpad(g::text, 8, '0'), "
-                                     "'商品名称 ' || g, ((g::bigint * 7919) % 1000003) * 1.25, g % 97 + 0.5, "
-                                     "timestamp '2026-01-01' + g * interval '1 minute' "
-                                     "from generate_series(?::int, ?::int) g"),
-                  {have + 1, n});
+        bench::FillRowsTable(db, QStringLiteral("BenchList"), have, n);
         have = n;
-        ExecPlain(db, QStringLiteral("vacuum analyze BenchList"));
         const QStringList paged = measure("paged"), qsql = measure("qsqlquerymodel"), floor = measure("floor"),
                           drag = measure("drag"), sorted = measure("sorted"), sortedFloor = measure("sortedfloor");
         const double p = paged.at(0).toDouble(), q = qsql.at(0).toDouble(), f = floor.at(0).toDouble();

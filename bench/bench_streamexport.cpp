@@ -12,6 +12,7 @@
 //
 // Each measurement runs in a child process of its own, so that one export's memory
 // does not hide in the next one's figures.
+#include "BenchTiming.h"
 #include "GridExport.h"
 #include "Grid/BrimGrid.h"
 #include "PagedQueryModel.h"
@@ -21,9 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -32,18 +31,6 @@
 namespace {
 
 const char* kStreamSql = "select Id, Code, Name, Amount, Quantity, Stamp from BenchExport";
-
-qint64 StreamStatusKb(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray k(key);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(k))
-            return line.mid(k.size()).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
 
 // Prints: ms, peak growth KiB, file size KiB.
 int MeasureExport(const QString& kind, const QString& format, const QString& database)
@@ -63,7 +50,7 @@ int MeasureExport(const QString& kind, const QString& format, const QString& dat
     grid.markSortColumn(model.fieldIndex(QStringLiteral("Amount")), false);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("export.") + format);
-    const qint64 rss0 = StreamStatusKb("VmRSS:");
+    const qint64 rss0 = bench::StatusKb("VmRSS:");
     QElapsedTimer t;
     t.start();
     if (kind == QLatin1String("stream")) {
@@ -76,8 +63,8 @@ int MeasureExport(const QString& kind, const QString& format, const QString& dat
         const report::SqlQueryRowSource rows(q);
         report::WriteTable(report::ExportTable::allFields(&rows), file, QStringLiteral("bench"));
     }
-    const double ms = t.nsecsElapsed() / 1e6;
-    const qint64 peak = StreamStatusKb("VmHWM:");
+    const double ms = bench::Ms(t);
+    const qint64 peak = bench::StatusKb("VmHWM:");
     std::printf("%.0f %lld %lld\n", ms, (long long)(peak - rss0), (long long)(QFileInfo(file).size() / 1024));
     PagedQueryModel::closeReadConnections();
     return 0;
@@ -94,11 +81,7 @@ int main(int argc, char** argv)
     if (args.size() == 5 && args.at(1) == QLatin1String("--measure"))
         return MeasureExport(args.at(2), args.at(3), args.at(4));
 
-    QList<int> sizes;
-    for (int i = 1; i < args.size(); ++i)
-        sizes << args.at(i).toInt();
-    if (sizes.isEmpty())
-        sizes = {10000, 100000, 1000000};
+    const QList<int> sizes = bench::RowCounts(args);
 
     testsupport::ScratchDatabases scratch;
     const QString database = scratch.create();
@@ -107,31 +90,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
         return 2;
     }
-    ExecPlain(db, QStringLiteral("create table BenchExport (Id int primary key, Code varchar(20), Name varchar(60), "
-                                 "Amount numeric(18,2), Quantity numeric(18,4), Stamp timestamp)"));
+    bench::CreateRowsTable(db, QStringLiteral("BenchExport"));
     QTextStream out(stdout);
-    auto measure = [&](const char* kind, const char* format) -> QStringList {
-        QProcess p;
-        p.start(app.applicationFilePath(),
-                {QStringLiteral("--measure"), QString::fromLatin1(kind), QString::fromLatin1(format), database});
-        p.waitForFinished(-1);
-        const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-        if (f.size() != 3) {
-            out << kind << " " << format << " failed: " << p.readAllStandardError() << "\n";
-            return {"-1", "-1", "-1"};
-        }
-        return f;
+    auto measure = [&](const char* kind, const char* format) {
+        return bench::MeasureInChild({QString::fromLatin1(kind), QString::fromLatin1(format), database}, 3, out);
     };
     out << "ms; memory as peak growth of the resident set during the export, KiB\n";
     int have = 0;
     for (int n : sizes) {
-        ExecQuery(db, QStringLiteral("insert into BenchExport select g, 'C' || lpad(g::text, 8, '0'), "
-                                     "'商品名称 ' || g, ((g::bigint * 7919) % 1000003) * 1.25, g % 97 + 0.5, "
-                                     "timestamp '2026-01-01' + g * interval '1 minute' "
-                                     "from generate_series(?::int, ?::int) g"),
-                  {have + 1, n});
+        bench::FillRowsTable(db, QStringLiteral("BenchExport"), have, n);
         have = n;
-        ExecPlain(db, QStringLiteral("vacuum analyze BenchExport"));
         out << "\n" << n << " rows, sorted by an unindexed column\n";
         for (const char* format : {"xlsx", "html"}) {
             const QStringList s = measure("stream", format);

@@ -31,6 +31,13 @@ bool IsDateOid(int oid)
     return oid == 1082 || oid == 1083 || oid == 1114 || oid == 1184 || oid == 1266;
 }
 
+// Times the server keeps to the microsecond (and with their zone), the driver reads to
+// the millisecond: a page border between two such values needs the server's own text.
+bool IsFineTimeOid(int oid)
+{
+    return oid == 1083 || oid == 1114 || oid == 1184 || oid == 1266;
+}
+
 // A value read from the server, to be bound back into a comparison with its column:
 // dates and times as text the server reads back exactly (the driver would add a zone).
 QVariant AnchorValue(const QVariant& v, int oid)
@@ -331,6 +338,50 @@ QString PagedQueryModel::baseSql() const
     return QStringLiteral("select * from (") + sql_ + QStringLiteral("\n) as paged_rows");
 }
 
+// Columns of the order whose values a page border must carry as the server's text.
+QList<int> PagedQueryModel::exactColumns() const
+{
+    QList<int> out;
+    if (!keyed())
+        return out;
+    for (const SortField& f : effectiveOrder()) {
+        const int c = fieldIndex(f.field);
+        if (c >= 0 && IsFineTimeOid(oids_.at(c)))
+            out << c;
+    }
+    return out;
+}
+
+// The rows with, after their columns, the server's text of each exact column, so that a
+// page is read after a row's very values and no row repeats or goes missing at a border.
+QString PagedQueryModel::selectSql() const
+{
+    const QList<int> exact = names_.isEmpty() ? QList<int>() : exactColumns();
+    if (exact.isEmpty())
+        return baseSql();
+    QString columns = QStringLiteral("paged_rows.*");
+    for (int i = 0; i < exact.size(); ++i)
+        columns += QStringLiteral(", paged_rows.%1::text as paged_exact_%2").arg(QuoteIdent(names_.at(exact.at(i)))).arg(i);
+    return QStringLiteral("select ") + columns + QStringLiteral(" from (") + sql_ + QStringLiteral("\n) as paged_rows");
+}
+
+// A row to read after (or before) with the exact texts its page border needs; a row read
+// without them (the first page, before the columns were known) is read again by its key.
+PagedQueryModel::Row PagedQueryModel::exactAnchor(const Row& row) const
+{
+    const QList<int> exact = exactColumns();
+    if (exact.isEmpty() || row.size() >= names_.size() + exact.size())
+        return row;
+    QVariantList binds;
+    for (const QVariant& v : values_)
+        binds << SqlValue(v);
+    const int key = fieldIndex(keyField_);
+    binds << AnchorValue(row.value(key), oids_.at(key));
+    const Page again =
+        readRows(selectSql() + QStringLiteral(" where ") + QuoteIdent(names_.at(key)) + QStringLiteral(" = ? limit 1"), binds);
+    return again.isEmpty() ? row : again.first();
+}
+
 // Empty cells sort after every value, whichever the direction the operator chose
 // (ascending: last; descending: first), the same way on every page.
 QString PagedQueryModel::orderClause(bool reversed) const
@@ -352,6 +403,7 @@ QString PagedQueryModel::orderClause(bool reversed) const
 QString PagedQueryModel::beyondCondition(const Row& anchor, bool before, QVariantList& binds) const
 {
     const QList<SortField> order = effectiveOrder();
+    const QList<int> exact = exactColumns();
     QStringList terms;
     QStringList equal;
     QVariantList equalBinds;
@@ -361,17 +413,20 @@ QString PagedQueryModel::beyondCondition(const Row& anchor, bool before, QVarian
         const QVariant v = anchor.value(c);
         const bool isNull = !v.isValid() || v.isNull();
         const bool asc = (f.order == Qt::AscendingOrder) != before;
+        // The server's text of a fine time (read beside the row), else the value as read.
+        const int text = int(names_.size()) + int(exact.indexOf(c));
+        const QVariant bound = exact.contains(c) && text < anchor.size() ? anchor.at(text) : AnchorValue(v, oids_.at(c));
         QString beyond;
         QVariantList beyondBinds;
         if (asc && !isNull) {
             beyond = QStringLiteral("(%1 > ? or %1 is null)").arg(col);
-            beyondBinds << AnchorValue(v, oids_.at(c));
+            beyondBinds << bound;
         } else if (!asc) {
             if (isNull) {
                 beyond = col + QStringLiteral(" is not null");
             } else {
                 beyond = col + QStringLiteral(" < ?");
-                beyondBinds << AnchorValue(v, oids_.at(c));
+                beyondBinds << bound;
             }
         }
         if (!beyond.isEmpty()) {
@@ -382,7 +437,7 @@ QString PagedQueryModel::beyondCondition(const Row& anchor, bool before, QVarian
             equal << col + QStringLiteral(" is null");
         } else {
             equal << col + QStringLiteral(" = ?");
-            equalBinds << AnchorValue(v, oids_.at(c));
+            equalBinds << bound;
         }
     }
     return terms.isEmpty() ? QStringLiteral("false") : terms.join(QStringLiteral(" or "));
@@ -440,7 +495,7 @@ PagedQueryModel::Page PagedQueryModel::readRows(const QString& sql, const QVaria
     const_cast<PagedQueryModel*>(this)->takeColumns(q);
     ++pagesRead_;
     Page p;
-    const int n = int(names_.size());
+    const int n = q.record().count();   // the columns, then any exact texts
     while (q.next()) {
         Row row(n);
         for (int i = 0; i < n; ++i)
@@ -458,7 +513,7 @@ PagedQueryModel::Page PagedQueryModel::readPage(int pageNo) const
     const qlonglong start = qlonglong(pageNo) * pageSize_;
     auto byPosition = [&] {
         binds << pageSize_ << start;
-        return readRows(baseSql() + orderClause(false) + QStringLiteral(" limit ? offset ?"), binds);
+        return readRows(selectSql() + orderClause(false) + QStringLiteral(" limit ? offset ?"), binds);
     };
     if (!keyed() || names_.isEmpty())
         return byPosition();
@@ -466,16 +521,16 @@ PagedQueryModel::Page PagedQueryModel::readPage(int pageNo) const
     // Next to a page in memory: by key from its last (first) row.
     const auto prev = pages_.constFind(pageNo - 1);
     if (prev != pages_.cend() && prev->size() == pageSize_) {
-        const QString where = beyondCondition(prev->last(), false, binds);
+        const QString where = beyondCondition(exactAnchor(prev->last()), false, binds);
         binds << pageSize_;
-        return readRows(baseSql() + QStringLiteral(" where ") + where + orderClause(false) + QStringLiteral(" limit ?"),
+        return readRows(selectSql() + QStringLiteral(" where ") + where + orderClause(false) + QStringLiteral(" limit ?"),
                         binds);
     }
     const auto next = pages_.constFind(pageNo + 1);
     if (next != pages_.cend() && !next->isEmpty()) {
-        const QString where = beyondCondition(next->first(), true, binds);
+        const QString where = beyondCondition(exactAnchor(next->first()), true, binds);
         binds << pageSize_;
-        Page p = readRows(baseSql() + QStringLiteral(" where ") + where + orderClause(true) + QStringLiteral(" limit ?"),
+        Page p = readRows(selectSql() + QStringLiteral(" where ") + where + orderClause(true) + QStringLiteral(" limit ?"),
                           binds);
         std::reverse(p.begin(), p.end());
         return p;
@@ -491,7 +546,7 @@ PagedQueryModel::Page PagedQueryModel::readPage(int pageNo) const
         if (limit <= 0)
             return {};
         binds << limit << fromEnd;
-        Page p = readRows(baseSql() + orderClause(true) + QStringLiteral(" limit ? offset ?"), binds);
+        Page p = readRows(selectSql() + orderClause(true) + QStringLiteral(" limit ? offset ?"), binds);
         std::reverse(p.begin(), p.end());
         return p;
     }
@@ -550,12 +605,12 @@ void PagedQueryModel::reload(bool keepCount)
             } catch (const DbError&) {
                 QSqlQuery q = runSelect(baseSql() + QStringLiteral(" limit 0"), binds.mid(0, binds.size() - 1));
                 takeColumns(q);
-                first = readRows(baseSql() + orderClause(false) + QStringLiteral(" limit ?"), binds);
+                first = readRows(selectSql() + orderClause(false) + QStringLiteral(" limit ?"), binds);
             }
         } else {
             if (names_.isEmpty() && (!sort_.isEmpty() || !defaultOrder_.isEmpty()))
                 takeColumns(runSelect(baseSql() + QStringLiteral(" limit 0"), binds.mid(0, binds.size() - 1)));
-            first = readRows(baseSql() + orderClause(false) + QStringLiteral(" limit ?"), binds);
+            first = readRows(selectSql() + orderClause(false) + QStringLiteral(" limit ?"), binds);
         }
         known_ = int(first.size());
         if (known_ < pageSize_)
@@ -676,7 +731,7 @@ int PagedQueryModel::findRow(const QString& field, const QVariant& value)
             binds << SqlValue(v);
         QVariantList rowBinds = binds;
         rowBinds << AnchorValue(value, oids_.at(c));
-        const Page found = readRows(baseSql() + QStringLiteral(" where ") + QuoteIdent(names_.at(c))
+        const Page found = readRows(selectSql() + QStringLiteral(" where ") + QuoteIdent(names_.at(c))
                                         + QStringLiteral(" = ? limit 1"),
                                     rowBinds);
         if (found.isEmpty())

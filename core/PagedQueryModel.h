@@ -120,6 +120,9 @@ private:
 
     QSqlDatabase connection() const;
     QString baseSql() const;
+    QString selectSql() const;
+    QList<int> exactColumns() const;
+    Row exactAnchor(const Row& row) const;
     QString orderClause(bool reversed) const;
     QString guessedOrderClause() const;
     // Condition of the rows after (before) a row, in the order shown; its values go to `binds`.

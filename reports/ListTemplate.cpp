@@ -2,7 +2,11 @@
 
 #include "DataSet.h"
 #include "DataSetSource.h"
+#include "Decimal.h"
 #include "Grid/BrimGrid.h"
+#include "GridExport.h"
+#include "PagedQueryModel.h"
+#include "SqlUtil.h"
 #include "Language.h"
 #include "Root.h"
 #include "TemplateFactory.h"
@@ -11,6 +15,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 
 namespace report {
 
@@ -94,8 +99,9 @@ ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout
         lines.objects << value;
         if (c.sum) {
             firstSumX = std::min(firstSumX, x);
-            ReportObject total = FramedText(QRectF(x, 0, w, rowHeight + 1), QStringLiteral("[SUM([%1])]").arg(c.field), size,
-                                      Qt::AlignRight, true);
+            const QString sum = layout.sumsGiven ? QStringLiteral("[%1]").arg(ListSumVariable(c.field))
+                                                 : QStringLiteral("[SUM([%1])]").arg(c.field);
+            ReportObject total = FramedText(QRectF(x, 0, w, rowHeight + 1), sum, size, Qt::AlignRight, true);
             total.displayFormat = c.format.isEmpty() ? QStringLiteral("#,##0.00##") : c.format;
             summary.objects << total;
         }
@@ -121,7 +127,26 @@ ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout
     return t;
 }
 
-ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const DataSet* rows)
+namespace {
+
+// True when a model shows a column's first cell right-aligned, as the models show
+// numbers (some hand the alignment flags, some an int).
+bool ListColumnAlignedRight(const QAbstractItemModel& model, int column)
+{
+    const QVariant av = model.index(0, column).data(Qt::TextAlignmentRole);
+    const int bits = av.metaType() == QMetaType::fromType<Qt::Alignment>() ? int(av.value<Qt::Alignment>()) : av.toInt();
+    return bits & Qt::AlignRight;
+}
+
+// What the rows a list prints say of one of its fields.
+struct ListFieldOfRows {
+    bool present = true;            // false: the template could not print it
+    FieldType type = FieldType::Unknown;
+    const FieldDef* def = nullptr;  // the data set's field, when the rows are one
+};
+using ListFieldLookup = std::function<ListFieldOfRows(const QString& field)>;
+
+ListLayout LayoutOfGrid(const TBrimGrid& grid, const ListFieldLookup& fieldOfRows)
 {
     ListLayout layout;
     const QAbstractItemModel* source = grid.sourceModel();
@@ -130,24 +155,19 @@ ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const DataSet* rows)
         const int modelColumn = grid.modelColumnOf(def);
         if (!c.visible || modelColumn < 0 || grid.isColumnHidden(modelColumn)) continue;
         if (c.displayFormat.contains(QLatin1Char('*'))) continue;   // a hidden value (passwords) stays hidden
-        const FieldDef* field = nullptr;
-        if (rows) {
-            const int f = rows->fieldIndex(c.fieldName);
-            if (f < 0) continue;   // the template could not print it
-            field = &rows->fieldDef(f);
-            // A value the operator may not see (costs without the right) is not printed either.
-            if (field->displayFormat.contains(QLatin1Char('*'))) continue;
-        }
+        const ListFieldOfRows of = fieldOfRows(c.fieldName);
+        if (!of.present) continue;
+        const FieldDef* field = of.def;
+        // A value the operator may not see (costs without the right) is not printed either.
+        if (field && field->displayFormat.contains(QLatin1Char('*'))) continue;
         ListColumn col;
         col.field = c.fieldName;
         col.caption = ListCaption(c.title);
         col.widthPixels = grid.currentWidth(def);
-        FieldType type = field ? FieldTypeOfKind(field->kind) : FieldType::Unknown;
+        FieldType type = of.type;
         if (type == FieldType::Unknown && source && source->rowCount() > 0) {
-            // The models align number columns right (some hand the flags, some an int).
-            const QVariant av = source->index(0, modelColumn).data(Qt::TextAlignmentRole);
-            const int bits = av.metaType() == QMetaType::fromType<Qt::Alignment>() ? int(av.value<Qt::Alignment>()) : av.toInt();
-            type = (bits & Qt::AlignRight) || c.editor == TBrimGridColumn::NumberEditor ? FieldType::Number : FieldType::Text;
+            type = ListColumnAlignedRight(*source, modelColumn) || c.editor == TBrimGridColumn::NumberEditor ? FieldType::Number
+                                                                                                  : FieldType::Text;
         }
         col.number = type == FieldType::Number && !(field && field->kind == FieldKind::Boolean);
         if (col.number) col.format = ListNumberFormat(c, field);
@@ -156,18 +176,99 @@ ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const DataSet* rows)
         col.sum = c.footer == TBrimGridColumn::SumFooter && col.number;
         layout.columns << col;
     }
-    // The order the operator sorted the list in by a click on a title.
-    if (const QSortFilterProxyModel* proxy = grid.proxy(); proxy && proxy->sortColumn() >= 0) {
-        const TBrimGridColumn* sorted = grid.columnForModelColumn(proxy->sortColumn());
-        if (sorted && (!rows || rows->hasField(sorted->fieldName)))
-            layout.sortText = sorted->fieldName + (proxy->sortOrder() == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    }
     return layout;
+}
+
+} // namespace
+
+ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const DataSet* rows)
+{
+    ListLayout layout = LayoutOfGrid(grid, [rows](const QString& name) {
+        ListFieldOfRows of;
+        if (!rows) return of;
+        const int f = rows->fieldIndex(name);
+        of.present = f >= 0;
+        if (of.present) {
+            of.def = &rows->fieldDef(f);
+            of.type = FieldTypeOfKind(of.def->kind);
+        }
+        return of;
+    });
+    // The order the operator sorted rows held in memory in, every marked column in
+    // marking order (a paged list's rows come sorted from the server already).
+    if (qobject_cast<const PagedQueryModel*>(grid.sourceModel())) return layout;
+    QStringList order;
+    for (const auto& [column, direction] : grid.sortMarks()) {
+        const TBrimGridColumn* sorted = grid.columnForModelColumn(column);
+        if (!sorted || (rows && !rows->hasField(sorted->fieldName))) break;   // the rest would sort ties only
+        order << sorted->fieldName + (direction == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    layout.sortText = order.join(QStringLiteral(", "));
+    return layout;
+}
+
+ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const RowSource& rows)
+{
+    // The rows come in the order shown: no sort text.
+    return LayoutOfGrid(grid, [&rows](const QString& name) {
+        ListFieldOfRows of;
+        const int f = rows.fieldIndex(name);
+        of.present = f >= 0;
+        if (of.present) of.type = rows.fieldType(f);
+        return of;
+    });
+}
+
+QString ListSumVariable(const QString& field)
+{
+    return QStringLiteral("ListSum_") + field;
 }
 
 ReportTemplate DefaultListTemplate(const TBrimGrid& grid, const DataSet* rows, const QString& name)
 {
     return MakeTabularTemplate(name, ListLayoutOfGrid(grid, rows));
+}
+
+StreamedListPrint::StreamedListPrint(const TBrimGrid& grid, const PagedQueryModel& list, const QString& name)
+{
+    // The sums the footer shows, named as the statement names its columns.
+    QStringList sums;
+    const QAbstractItemModel* model = grid.sourceModel();
+    for (const TBrimGridColumn& c : grid.columns()) {
+        const int f = list.fieldIndex(c.fieldName);
+        if (c.footer != TBrimGridColumn::SumFooter || f < 0 || list.rowCount() == 0) continue;
+        if (model && ListColumnAlignedRight(*model, f)) sums << list.fieldNames().at(f);   // a number column
+    }
+    QVariantList values;
+    for (const QVariant& v : list.statementValues()) values << SqlValue(v);
+    rows_ = std::make_unique<StatementRowSource>(list.database(), list.orderedStatement(), values, sums);
+    ListLayout layout = ListLayoutOfGrid(grid, *rows_);
+    layout.sumsGiven = true;
+    for (ListColumn& c : layout.columns) {
+        if (!c.sum) continue;
+        const int f = list.fieldIndex(c.field);
+        c.sum = f >= 0 && sums.contains(list.fieldNames().at(f));
+        if (!c.sum) continue;
+        const QVariant total = rows_->total(list.fieldNames().at(f));
+        sums_.append({ListSumVariable(c.field), total.isNull() ? Decimal().toVariant() : total});   // no rows add up to 0
+    }
+    template_ = MakeTabularTemplate(name, layout);
+}
+
+StreamedListPrint::~StreamedListPrint() = default;
+
+void StreamedListPrint::addTo(ReportInputs& inputs) const
+{
+    inputs.sources.prepend({QStringLiteral("frDBDataSet1"), rows_.get()});
+    for (const auto& [name, value] : sums_) inputs.setVariable(name, value);
+    // The rows come in the order shown; a sort of the print would read them again.
+    inputs.setVariable(QStringLiteral("StortStr"), QString());
+}
+
+std::unique_ptr<StreamedListPrint> StreamedListPrintOf(const TBrimGrid& grid, const QString& name)
+{
+    const PagedQueryModel* list = PagedListOfGrid(&grid);
+    return list ? std::make_unique<StreamedListPrint>(grid, *list, name) : nullptr;
 }
 
 namespace {

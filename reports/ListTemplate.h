@@ -10,12 +10,16 @@
 //   - DefaultListTemplate(grid, rows): the template itself, for callers that print or
 //     design on their own.
 //   - MakeTabularTemplate(layout): the pure maker under both, from column rows.
+#include "ReportEngine.h"
 #include "ReportTemplate.h"
+#include "RowSource.h"
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 class DataSet;
+class PagedQueryModel;
 class TBrimGrid;
 class TfrmRoot;
 class QMenu;
@@ -35,7 +39,13 @@ struct ListColumn {
 struct ListLayout {
     QList<ListColumn> columns;
     QString sortText;       // "Field DESC": the order the list shows (the "StortStr" variable)
+    // The sums come as report variables (ListSumVariable) instead of adding up the rows,
+    // for rows that are read once and forward.
+    bool sumsGiven = false;
 };
+
+// The report variable that holds a sum column's total when the layout's sums are given.
+QString ListSumVariable(const QString& field);
 
 // The page a tabular list prints on: portrait A4 while the columns fit its width,
 // landscape when they are wider, and scaled down (font with them, to no less than
@@ -58,7 +68,36 @@ ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout
 // rows' fields, and the grid's sort. Columns whose field rows lacks, and hidden
 // values ("******"), are left out. Without rows the grid's own models decide types.
 ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const DataSet* rows = nullptr);
+// The same with the types of a row source's fields, and no sort text (the rows come in
+// the order shown).
+ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const RowSource& rows);
 ReportTemplate DefaultListTemplate(const TBrimGrid& grid, const DataSet* rows, const QString& name);
+
+// The default list of a grid over a paged list: the rows are read once and forward from
+// the list's ordered statement on a connection of their own (never all in memory), the
+// sums of the sum columns come from the server in the same snapshot. Throws DbError.
+class StreamedListPrint {
+public:
+    StreamedListPrint(const TBrimGrid& grid, const PagedQueryModel& list, const QString& name);
+    ~StreamedListPrint();
+    StreamedListPrint(const StreamedListPrint&) = delete;
+    StreamedListPrint& operator=(const StreamedListPrint&) = delete;
+
+    const ReportTemplate& reportTemplate() const { return template_; }
+    const StatementRowSource& rows() const { return *rows_; }
+    // Makes the rows the first source ("frDBDataSet1") and sets the sums; after the
+    // window's variables, so that no sort text of theirs reorders the rows.
+    void addTo(ReportInputs& inputs) const;
+
+private:
+    std::unique_ptr<StatementRowSource> rows_;
+    QList<QPair<QString, QVariant>> sums_;
+    ReportTemplate template_;
+};
+
+// The streamed default list of a grid that shows a paged list; nullptr for rows held
+// in memory. Throws DbError.
+std::unique_ptr<StreamedListPrint> StreamedListPrintOf(const TBrimGrid& grid, const QString& name);
 
 // Name of the print-menu item of the default list ("Pm" + this is its object name).
 inline constexpr const char* kDefaultListItem = "DefaultList";

@@ -1,6 +1,7 @@
 #include "ReportHooks.h"
 
 #include "DataSet.h"
+#include "DbError.h"
 #include "Globals.h"
 #include "GridExport.h"
 #include "ListTemplate.h"
@@ -105,6 +106,22 @@ void PrintWithWindow(TfrmRoot* window, const QString& reportNo)
             // The list as the operator sees it, made now from the grid's column set-up.
             const TBrimGrid* grid = DefaultListGrid(window);
             if (!grid) return;
+            // A paged list streams its rows from the server in the order shown.
+            std::unique_ptr<StreamedListPrint> streamed;
+            try {
+                streamed = StreamedListPrintOf(*grid, window->windowTitle());
+            } catch (const DbError& e) {
+                ShowErrorBox(e.message());
+                return;
+            }
+            if (streamed) {
+                ReportInputs inputs;
+                inputs.title = window->windowTitle();
+                ApplyVariables(WindowReportVariables(window, &streamed->reportTemplate()), inputs);
+                streamed->addTo(inputs);
+                ShowOrPrintReport(streamed->reportTemplate(), inputs, window);
+                return;
+            }
             const ReportTemplate tmpl = DefaultListTemplate(*grid, window->frDBDataSet1, window->windowTitle());
             ReportInputs inputs = sources.inputs;
             inputs.title = window->windowTitle();

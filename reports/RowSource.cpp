@@ -2,6 +2,7 @@
 
 #include "Decimal.h"
 #include "DbError.h"
+#include "SqlUtil.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
@@ -102,7 +103,8 @@ FieldType FieldTypeOfColumn(const QSqlField& field)
 
 } // namespace
 
-StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values)
+StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values,
+                                       const QStringList& sumFields)
 {
     static std::atomic<int> counter{0};
     name_ = QStringLiteral("brimtek_stream_%1").arg(++counter);
@@ -129,13 +131,20 @@ StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& 
     query_ = std::make_unique<QSqlQuery>(db);
     QSqlQuery& q = *query_;
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select count(*) from (") + text + QStringLiteral("\n) as counted_rows")))
+    QString counted = QStringLiteral("select count(*)");
+    for (const QString& f : sumFields)
+        counted += QStringLiteral(", sum(") + QuoteIdent(f) + QLatin1Char(')');
+    if (!q.prepare(counted + QStringLiteral(" from (") + text + QStringLiteral("\n) as counted_rows")))
         fail(q.lastError());
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec() || !q.next())
         fail(q.lastError());
     rows_ = int(q.value(0).toLongLong());
+    for (int i = 0; i < sumFields.size(); ++i) {
+        const QVariant v = q.value(i + 1);
+        totals_.insert(sumFields.at(i).toLower(), v.isNull() ? QVariant() : Decimal::fromVariant(v).toVariant());
+    }
     q.finish();
     if (!q.prepare(text))
         fail(q.lastError());
@@ -247,7 +256,8 @@ QVector<int> SortedRowOrder(const RowSource& source, const QString& sortText)
     }
     QVector<int> order(source.rowCount());
     std::iota(order.begin(), order.end(), 0);
-    if (keys.isEmpty()) return order;
+    // Rows read once, forward, come in the order their statement gave them.
+    if (keys.isEmpty() || source.forwardOnly()) return order;
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
         for (const Key& k : keys) {
             const int c = CompareForSort(source.value(x, k.field), source.value(y, k.field));

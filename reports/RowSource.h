@@ -92,10 +92,13 @@ private:
 // driver reads a forward-only result row by row, so a million rows pass through one at
 // a time and memory stays flat. The count and the rows come from one snapshot.
 // value() is asked in row order: any field of the current row or of a later row.
+// The sums of sumFields (columns as the statement names them) come from the same
+// snapshot, so that a printed total adds up the rows printed above it.
 // Throws DbError when the statement cannot be run.
 class StatementRowSource : public RowSource {
 public:
-    StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values = {});
+    StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values = {},
+                       const QStringList& sumFields = {});
     ~StatementRowSource() override;
     StatementRowSource(const StatementRowSource&) = delete;
     StatementRowSource& operator=(const StatementRowSource&) = delete;
@@ -105,6 +108,8 @@ public:
     QVariant value(int row, int field) const override;
     FieldType fieldType(int field) const override { return types_.value(field, FieldType::Text); }
     bool forwardOnly() const override { return true; }
+    // The exact sum of a field named in sumFields over all rows (null without rows).
+    QVariant total(const QString& field) const { return totals_.value(field.toLower()); }
 
 private:
     bool advanceTo(int row) const;
@@ -114,6 +119,7 @@ private:
     QVector<FieldType> types_;
     QVector<bool> exact_;   // numeric columns: values handed over as exact decimals
     int rows_ = 0;
+    QHash<QString, QVariant> totals_;
     mutable std::unique_ptr<QSqlQuery> query_;
     mutable int at_ = -1;
     mutable QVariantList current_;
@@ -134,7 +140,8 @@ private:
 };
 
 // Row order for a sort text such as "GoodsCode DESC, SerialNo" (ASC by default);
-// unknown fields are passed over. Numbers compare as numbers, texts as texts.
+// unknown fields are passed over. Numbers compare as numbers, texts as texts. A
+// forward-only source keeps its own order (its statement orders it).
 QVector<int> SortedRowOrder(const RowSource& source, const QString& sortText);
 
 } // namespace report

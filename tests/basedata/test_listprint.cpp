@@ -144,6 +144,84 @@ TEST_F(ListPrintOut, TheQueryAndTheGridsOrderAndColumnsCarryIntoThePrint)
     EXPECT_LT(text.indexOf(QStringLiteral("B003")), text.indexOf(QStringLiteral("A001"))) << qPrintable(text);
 }
 
+TEST_F(ListPrintOut, APagedListPrintsEveryRowInTheGridsOrderStreamedFromTheServer)
+{
+    // More goods than a page holds; units and prices repeat, so that the second marked
+    // column decides the order within runs that cross page borders.
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit, SRefPrice) "
+                    "select 'P' || lpad(g::text, 6, '0'), 'P' || lpad(g::text, 4, '0'), '配件', "
+                    "case when g % 3 = 0 then '套' else '个' end, (g % 4) * 1.5 from generate_series(1, 150) g");
+    TfrmGoodsInfo w;
+    w.show();
+    ASSERT_NE(w.pagedBaseData, nullptr);
+    const qlonglong rows = w.pagedBaseData->totalRowCount();
+    ASSERT_GT(rows, w.pagedBaseData->pageSize());
+    const int unit = w.pagedBaseData->fieldIndex(QStringLiteral("BaseUnit"));
+    const int price = w.pagedBaseData->fieldIndex(QStringLiteral("SRefPrice"));
+    w.dbgBaseInfo->markSortColumn(unit, false);
+    w.dbgBaseInfo->markSortColumn(price, true);
+    w.dbgBaseInfo->markSortColumn(price, true);   // turned round: descending
+    const int loaded = w.pagedBaseData->loadedRowCount();
+
+    const QString pdf = printDefaultList(w);
+    ASSERT_FALSE(pdf.isEmpty()) << qPrintable(boxes->messages().join('|'));
+    // The rows were not copied into the window's data set, nor read into the list.
+    EXPECT_FALSE(w.dtsBaseData->isActive());
+    EXPECT_EQ(w.pagedBaseData->loadedRowCount(), loaded);
+
+    while (w.pagedBaseData->canFetchMore({}))   // the count, for the rows after the first page
+        w.pagedBaseData->fetchMore({});
+    QStringList shownCodes;
+    for (int r = 0; r < rows; ++r)
+        shownCodes << w.pagedBaseData->value(r, QStringLiteral("GoodsCode")).toString();
+    const QString text = testsupport::PdfText(pdf);
+    QStringList printedCodes;
+    const QRegularExpression code(QStringLiteral("\\b([AB]\\d{3}|P\\d{4})\\b"));
+    for (auto it = code.globalMatch(text); it.hasNext();)
+        printedCodes << it.next().captured(1);
+    EXPECT_EQ(printedCodes.join(QLatin1Char(' ')).toStdString(), shownCodes.join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(Says(text, QStringLiteral("合计记录：%1").arg(rows))) << qPrintable(text);
+}
+
+TEST_F(ListPrintOut, AListHeldInMemoryPrintsInTheOrderOfEveryMarkedColumn)
+{
+    // Places repeat, so that the second marked column orders the stores within a place.
+    ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName, Place) values "
+                    "('S1', 'K01', 'North', 'east'), ('S2', 'K02', 'South', 'west'), ('S3', 'K03', 'West', 'east'), "
+                    "('S4', 'K04', 'East', 'west'), ('S5', 'K05', 'Hall', 'east')");
+    const ListWindowRow* store = nullptr;
+    for (const ListWindowRow& row : BaseDataListWindows())
+        if (QString::fromUtf8(row.className) == QLatin1String("TfrmStoreInfo")) store = &row;
+    ASSERT_NE(store, nullptr);
+    std::unique_ptr<TfrmListWindow> w(CreateListWindow(*store, nullptr));
+    w->show();
+    ASSERT_FALSE(w->blnPaged);
+    TBrimGrid* grid = w->dbgBaseInfo;
+    const QAbstractItemModel* rows = grid->sourceModel();
+    int place = -1, code = -1;
+    for (int c = 0; c < rows->columnCount(); ++c) {
+        const QString field = rows->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
+        if (field.compare(QLatin1String("Place"), Qt::CaseInsensitive) == 0) place = c;
+        if (field.compare(QLatin1String("StoreCode"), Qt::CaseInsensitive) == 0) code = c;
+    }
+    ASSERT_GE(place, 0);
+    ASSERT_GE(code, 0);
+    grid->markSortColumn(place, false);
+    grid->markSortColumn(code, true);
+    grid->markSortColumn(code, true);   // turned round: descending
+    QStringList shown;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) shown << grid->model()->index(r, code).data().toString();
+    ASSERT_EQ(shown, (QStringList{"K05", "K03", "K01", "K04", "K02"}));
+
+    const QString pdf = printDefaultList(*w);
+    ASSERT_FALSE(pdf.isEmpty()) << qPrintable(boxes->messages().join('|'));
+    QStringList printed;
+    const QRegularExpression storeCode(QStringLiteral("\\bK0\\d\\b"));
+    for (auto it = storeCode.globalMatch(testsupport::PdfText(pdf)); it.hasNext();) printed << it.next().captured(0);
+    EXPECT_EQ(printed.join(QLatin1Char(' ')).toStdString(), shown.join(QLatin1Char(' ')).toStdString());
+    w->close();
+}
+
 TEST_F(ListPrintOut, CostsTheClerkMayNotSeeAreNotPrinted)
 {
     ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('T02', 'clerk', 'Clerk', 0)");
