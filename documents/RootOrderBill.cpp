@@ -13,6 +13,7 @@
 #include "Language.h"
 #include "LanguageDataSet.h"
 #include "MessageBox.h"
+#include "RootSelectOrder.h"
 #include "SelectUnit.h"
 #include "documents/LineArithmetic.h"
 #include "LineImport.h"
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -257,6 +259,16 @@ bool TfrmRootOrderBill::HasGoodsLines() const
     return dtsDetail->isActive() && dtsDetail->hasField(QStringLiteral("GoodsCode"));
 }
 
+void TfrmRootOrderBill::OpenPickedDocument()
+{
+    const QString no = PickDocument(strModuleNo, this);
+    if (no.isEmpty())
+        return;
+    strMTableIDValue = no;
+    SetsuiToolar(3);
+    ReloadBill();
+}
+
 QGridLayout* TfrmRootOrderBill::HeaderGrid() const { return static_cast<QGridLayout*>(pnlMainFields->layout()); }
 
 QLineEdit* TfrmRootOrderBill::NewHeaderEdit(const char* editName, int lookupTag)
@@ -420,14 +432,21 @@ void TfrmRootOrderBill::lineFieldChanged(int field)
         GoodsFieldChange(name);
         break;
     case LineHandler::Store:
-        LineStoreChange(name);
-        break;
     case LineHandler::Expense:
-        LineExpenseChange(name);
+    case LineHandler::Account: {
+        // A lookup writes the field it was started by (the found name): that change must
+        // not start it again.
+        if (lineLookupBusy_)
+            return;
+        const QScopedValueRollback<bool> busy(lineLookupBusy_, true);
+        if (it.value() == LineHandler::Store)
+            LineStoreChange(name);
+        else if (it.value() == LineHandler::Expense)
+            LineExpenseChange(name);
+        else
+            LineAccountChange(name);
         break;
-    case LineHandler::Account:
-        LineAccountChange(name);
-        break;
+    }
     case LineHandler::Settle:
         SettleLineChange(name);
         break;

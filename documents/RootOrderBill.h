@@ -134,6 +134,9 @@ protected:
     bool columnReadOnly(const QString& field) const;
     void setMasterField(const QString& field, const QVariant& value);
 
+    // The query command: this window's document picker; the chosen document is shown in browse.
+    void OpenPickedDocument();
+
     // ---- header building blocks (the header grid is pnlMainFields' grid layout)
     QGridLayout* HeaderGrid() const;
     // A header edit; a lookup tag makes Enter and its name field run the tag's lookup.
@@ -163,6 +166,7 @@ private:
     QHash<QString, LineHandler> lineHandlers_;
     QSet<QString> headerNameFields_;
     QStringList buttonFields_;
+    bool lineLookupBusy_ = false;
     LineArithmetic* arithmetic_ = nullptr;
     DocumentLookups* lookups_ = nullptr;
     GoodsEntry* goodsEntry_ = nullptr;

@@ -493,15 +493,7 @@ void TfrmJHPay::UnAuditBill(DataSet&, DataSet&, QString& errorText)
     errorText = PostDocument(PostingAction::UnAudit, SupplierPaymentSteps());
 }
 
-void TfrmJHPay::bQueryExecute()
-{
-    const QString no = PickDocument(strModuleNo, this);
-    if (no.isEmpty())
-        return;
-    strMTableIDValue = no;
-    SetsuiToolar(3);
-    ReloadBill();
-}
+void TfrmJHPay::bQueryExecute() { OpenPickedDocument(); }
 
 void InstallJHPayWindows()
 {

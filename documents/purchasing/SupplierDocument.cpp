@@ -2,7 +2,6 @@
 
 #include "DataSet.h"
 #include "DocumentLookups.h"
-#include "RootSelectOrder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -68,12 +67,4 @@ void TfrmSupplierDocument::bAddExecute()
     setMasterField(QStringLiteral("CollateType"), 0);
 }
 
-void TfrmSupplierDocument::bQueryExecute()
-{
-    const QString no = PickDocument(strModuleNo, this);
-    if (no.isEmpty())
-        return;
-    strMTableIDValue = no;
-    SetsuiToolar(3);
-    ReloadBill();
-}
+void TfrmSupplierDocument::bQueryExecute() { OpenPickedDocument(); }

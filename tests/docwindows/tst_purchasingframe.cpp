@@ -61,6 +61,7 @@ private slots:
     void footerSumsShowTheColumnsScale();
     void numberColumnsFitTheirValues_data();
     void numberColumnsFitTheirValues();
+    void typedExpenseNameIsLookedUpOnce();
 
 private:
     PurchasingFixture fx;
@@ -220,6 +221,20 @@ void TestPurchasingFrame::numberColumnsFitTheirValues()
     if (kind == QLatin1String("order"))
         QVERIFY(w->dbgDetail->currentWidth(w->dbgDetail->columnIndexOf(QStringLiteral("Discount")))
                 >= metrics.horizontalAdvance(QStringLiteral("100.0000")) + metrics.averageCharWidth());
+}
+
+void TestPurchasingFrame::typedExpenseNameIsLookedUpOnce()
+{
+    auto w = PurchasingFrameWindow(QStringLiteral("expense"));
+    w->bAdd->run();
+    // The clerk types the item's name in the line; the lookup writes the found name back.
+    w->dtsDetail->first();
+    w->dtsDetail->edit();
+    w->dtsDetail->setValue(QStringLiteral("ExpenseName"), QStringLiteral("运费"));
+    QCOMPARE(w->dtsDetail->value(QStringLiteral("ExpenseNo")).toString(), QStringLiteral("E1"));
+    QCOMPARE(w->dtsDetail->value(QStringLiteral("ExpenseCode")).toString(), QStringLiteral("e1"));
+    QCOMPARE(w->dtsDetail->value(QStringLiteral("ExpenseName")).toString(), QStringLiteral("运费"));
+    QVERIFY(fx.boxes->messages().isEmpty());
 }
 
 BRIMTEK_QTEST_MAIN(TestPurchasingFrame)
