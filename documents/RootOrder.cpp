@@ -658,10 +658,44 @@ void TfrmRootOrder::SetFooterSums()
             c.footerText = RootOrderT("合计");
         } else if (slstFieldNames.mid(1).contains(c.fieldName, Qt::CaseInsensitive)) {
             c.footer = TBrimGridColumn::SumFooter;
+            // The sum shows the digits its column shows (1200.00, not 1200).
+            if (c.decimals < 0)
+                c.decimals = FooterDecimals(c);
         }
     }
     dbgDetail->setColumns(columns);
     dbgDetail->setFooterVisible(true);
+}
+
+int TfrmRootOrder::FooterDecimals(const TBrimGridColumn& column) const
+{
+    const int f = dtsDetail->isActive() ? dtsDetail->fieldIndex(column.fieldName) : -1;
+    if (f < 0)
+        return -1;
+    const FieldDef& d = dtsDetail->fieldDef(f);
+    // A number format ("0.00", "#,##0.000") names its digits after the point.
+    const QString format = !column.displayFormat.isEmpty() ? column.displayFormat : d.displayFormat;
+    if (!format.isEmpty()) {
+        const int point = int(format.indexOf(QLatin1Char('.')));
+        if (point < 0)
+            return 0;
+        int digits = 0;
+        for (int i = point + 1; i < format.size() && (format.at(i) == QLatin1Char('0') || format.at(i) == QLatin1Char('#')); ++i)
+            ++digits;
+        return digits;
+    }
+    if (d.kind != FieldKind::Decimal)
+        return -1;
+    if (d.scale >= 0)
+        return d.scale > 0 ? d.scale : -1;
+    // A computed column has no declared scale: the one its values come with.
+    int scale = -1;
+    for (int r = 0; r < dtsDetail->recordCount(); ++r) {
+        const QVariant v = dtsDetail->valueAt(r, f);
+        if (IsDecimalVariant(v))
+            scale = qMax(scale, v.value<Decimal>().scale());
+    }
+    return scale > 0 ? scale : -1;
 }
 
 QString TfrmRootOrder::BlankLineField() const

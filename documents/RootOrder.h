@@ -23,6 +23,7 @@ class QLineEdit;
 class QToolBar;
 class QToolButton;
 class TBrimGrid;
+struct TBrimGridColumn;
 
 // A document's module statement with its condition: in place of its %s, or after the
 // statement's own text when it has none.
@@ -184,6 +185,9 @@ protected:
     // Lines without goods dropped / padded to 30 again.
     void DropBlankLines();
     void PadBlankLines();
+    // Digits after the point of a sum column's footer: the column's or field's number
+    // format, else the field's scale; -1 shows the sum as it is.
+    int FooterDecimals(const TBrimGridColumn& column) const;
     // The field that tells a blank line: GoodsNo when the lines have it, else the line key.
     QString BlankLineField() const;
     // Grid title marks become the lines' order (browse only).

@@ -13,6 +13,7 @@
 #include "Language.h"
 #include "LanguageDataSet.h"
 #include "MessageBox.h"
+#include "RootSelectOrder.h"
 #include "SelectUnit.h"
 #include "documents/LineArithmetic.h"
 #include "LineImport.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QGroupBox>
@@ -31,6 +33,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -211,6 +215,7 @@ void TfrmRootOrderBill::initDbGrid(TBrimGrid* grid, const QString& dataNo)
         grid->setFrozenColumns(2);
     if (grid != dbgDetail)
         return;
+    WidenNumberColumns();
     for (const QString& field : buttonFields_) {
         const int column = dtsDetail->fieldIndex(field);
         auto* delegate = new TRootOrderBillButtonDelegate(grid, this);
@@ -218,6 +223,110 @@ void TfrmRootOrderBill::initDbGrid(TBrimGrid* grid, const QString& dataNo)
         if (grid->frozenView())
             grid->frozenView()->setItemDelegateForColumn(column, delegate);
     }
+}
+
+void TfrmRootOrderBill::WidenNumberColumns()
+{
+    // A number column holds at least five whole digits, a sign and the field's scale in
+    // the grid's font (100.0000 of a discount, -12345.00 of an amount); the stored widths
+    // are the least, never made narrower.
+    QList<TBrimGridColumn> columns = dbgDetail->columns();
+    const QFontMetrics metrics(dbgDetail->font());
+    bool changed = false;
+    for (TBrimGridColumn& c : columns) {
+        const int f = dtsDetail->fieldIndex(c.fieldName);
+        if (f < 0 || !c.visible)
+            continue;
+        const FieldDef& d = dtsDetail->fieldDef(f);
+        if (d.kind != FieldKind::Decimal && d.kind != FieldKind::Integer && d.kind != FieldKind::Float)
+            continue;
+        const int scale = c.decimals >= 0 ? c.decimals : qMax(d.scale, 0);
+        QString sample = QStringLiteral("-99999");
+        if (scale > 0)
+            sample += QLatin1Char('.') + QString(scale, QLatin1Char('9'));
+        const int least = metrics.horizontalAdvance(sample) + 2 * metrics.averageCharWidth();
+        if (c.width < least) {
+            c.width = least;
+            changed = true;
+        }
+    }
+    if (changed)
+        dbgDetail->setColumns(columns);
+}
+
+bool TfrmRootOrderBill::HasGoodsLines() const
+{
+    return dtsDetail->isActive() && dtsDetail->hasField(QStringLiteral("GoodsCode"));
+}
+
+void TfrmRootOrderBill::OpenPickedDocument()
+{
+    const QString no = PickDocument(strModuleNo, this);
+    if (no.isEmpty())
+        return;
+    strMTableIDValue = no;
+    SetsuiToolar(3);
+    ReloadBill();
+}
+
+QGridLayout* TfrmRootOrderBill::HeaderGrid() const { return static_cast<QGridLayout*>(pnlMainFields->layout()); }
+
+QLineEdit* TfrmRootOrderBill::NewHeaderEdit(const char* editName, int lookupTag)
+{
+    auto* e = new QLineEdit(pnlMainFields);
+    e->setObjectName(QLatin1String(editName));
+    if (lookupTag > 0)
+        e->setProperty(kLookupTagProperty, lookupTag);
+    return e;
+}
+
+QPushButton* TfrmRootOrderBill::NewLookupButton(const char* buttonName, int lookupTag)
+{
+    auto* b = new QPushButton(QStringLiteral("..."), pnlMainFields);
+    b->setObjectName(QLatin1String(buttonName));
+    b->setFixedWidth(28);
+    if (lookupTag > 0)
+        b->setProperty(kLookupTagProperty, lookupTag);
+    return b;
+}
+
+QWidget* TfrmRootOrderBill::EditWithButton(QLineEdit* edit, QPushButton* button)
+{
+    auto* cell = new QWidget(pnlMainFields);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    edit->setParent(cell);
+    button->setParent(cell);
+    row->addWidget(edit, 1);
+    row->addWidget(button);
+    return cell;
+}
+
+QLineEdit* TfrmRootOrderBill::AddHeaderEdit(int row, int column, const QString& caption, const char* editName,
+                                            const QString& field, int lookupTag, const char* buttonName,
+                                            QPushButton** button, int span)
+{
+    QString name = QLatin1String(editName);
+    if (name.startsWith(QLatin1String("suidb")))
+        name = name.mid(5);
+    auto* label = new QLabel(caption, pnlMainFields);
+    label->setObjectName(QStringLiteral("lbl") + name);
+    QLineEdit* edit = NewHeaderEdit(editName, lookupTag);
+    label->setBuddy(edit);
+    HeaderGrid()->addWidget(label, row, column);
+    if (lookupTag > 0) {
+        QPushButton* b = NewLookupButton(buttonName ? buttonName : "", lookupTag);
+        if (!buttonName)
+            b->setObjectName(QStringLiteral("bt") + name);
+        HeaderGrid()->addWidget(EditWithButton(edit, b), row, column + 1, 1, span);
+        if (button)
+            *button = b;
+    } else {
+        HeaderGrid()->addWidget(edit, row, column + 1, 1, span);
+    }
+    bindField(edit, field);
+    return edit;
 }
 
 bool TfrmRootOrderBill::columnReadOnly(const QString& field) const
@@ -279,6 +388,8 @@ void TfrmRootOrderBill::dtsDetailAfterOpen()
         bindLineHandler(QStringLiteral("Adjust"), LineHandler::Settle);
     }
     NQGoods->setVisible(has("GoodsCode"));
+    // Lines without goods have nothing to scan.
+    pnlBarcodeInput->setVisible(HasGoodsLines());
     intSeria = has("SerialNo") ? MaxIntInDataSet(*dtsDetail, QStringLiteral("SerialNo")) : 0;
     AppendBlankLines(*dtsDetail, kDocumentBlankLines);
     if (has("Unit"))
@@ -321,14 +432,21 @@ void TfrmRootOrderBill::lineFieldChanged(int field)
         GoodsFieldChange(name);
         break;
     case LineHandler::Store:
-        LineStoreChange(name);
-        break;
     case LineHandler::Expense:
-        LineExpenseChange(name);
+    case LineHandler::Account: {
+        // A lookup writes the field it was started by (the found name): that change must
+        // not start it again.
+        if (lineLookupBusy_)
+            return;
+        const QScopedValueRollback<bool> busy(lineLookupBusy_, true);
+        if (it.value() == LineHandler::Store)
+            LineStoreChange(name);
+        else if (it.value() == LineHandler::Expense)
+            LineExpenseChange(name);
+        else
+            LineAccountChange(name);
         break;
-    case LineHandler::Account:
-        LineAccountChange(name);
-        break;
+    }
     case LineHandler::Settle:
         SettleLineChange(name);
         break;

@@ -19,7 +19,9 @@ class DocumentLookups;
 class GoodsEntry;
 class LineArithmetic;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
+class QPushButton;
 
 class TfrmRootOrderBill : public TfrmRootOrder {
     Q_OBJECT
@@ -101,6 +103,9 @@ public:
     void CollateMoneyClick(bool checked);
 
     void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
+    // True when the lines hold goods (the bar-code box, the goods search): by default
+    // when the lines have a goods code; expense, income and payment lines have none.
+    virtual bool HasGoodsLines() const;
     // Print-outs name the firm that sends the document ("公司名称").
     void SetReportVariables(QVariantHash& variables) override;
     void IniForm() override;
@@ -128,8 +133,29 @@ protected:
     QString currentLineField();
     bool columnReadOnly(const QString& field) const;
     void setMasterField(const QString& field, const QVariant& value);
+
+    // The query command: this window's document picker; the chosen document is shown in browse.
+    void OpenPickedDocument();
+
+    // ---- header building blocks (the header grid is pnlMainFields' grid layout)
+    QGridLayout* HeaderGrid() const;
+    // A header edit; a lookup tag makes Enter and its name field run the tag's lookup.
+    QLineEdit* NewHeaderEdit(const char* editName, int lookupTag = 0);
+    // The "..." button of a lookup tag (the lookups bind it in IniForm).
+    QPushButton* NewLookupButton(const char* buttonName, int lookupTag);
+    // An edit and the button beside it, in one cell of the header grid.
+    QWidget* EditWithButton(QLineEdit* edit, QPushButton* button);
+    // A caption at (row, column) and an edit bound to field from column + 1 over span
+    // columns. An edit with a lookup tag gets its "..." button (buttonName) beside it,
+    // so that every document offers the same three roads to a lookup. The caption is
+    // named "lbl" + the edit's name without its "suidb".
+    QLineEdit* AddHeaderEdit(int row, int column, const QString& caption, const char* editName, const QString& field,
+                             int lookupTag = 0, const char* buttonName = nullptr, QPushButton** button = nullptr,
+                             int span = 1);
     void enableSettleControls(const QStringList& names, bool enabled);
     void clearPreAmount();
+    // Number columns of the lines made wide enough for their values.
+    void WidenNumberColumns();
 
 private:
     void lineFieldChanged(int field);
@@ -140,6 +166,7 @@ private:
     QHash<QString, LineHandler> lineHandlers_;
     QSet<QString> headerNameFields_;
     QStringList buttonFields_;
+    bool lineLookupBusy_ = false;
     LineArithmetic* arithmetic_ = nullptr;
     DocumentLookups* lookups_ = nullptr;
     GoodsEntry* goodsEntry_ = nullptr;

@@ -49,8 +49,7 @@ TfrmPurchaseOrderBill::TfrmPurchaseOrderBill(const QString& moduleNo, QWidget* p
                                     DocumentLookups::Department, &btDepartment, "btDepartment");
     suidbCounterMan = addHeaderEdit(1, 3, QStringLiteral("业务员"), "suidbCounterMan", QStringLiteral("EmployeeName"),
                                     DocumentLookups::Salesman, &btCounterMan, "btCounterMan");
-    suidbMemo = addHeaderEdit(2, 0, QStringLiteral("备  注"), "suidbMemo", QStringLiteral("Memo"));
-    headerGrid()->addWidget(suidbMemo, 2, 1, 1, 5);
+    suidbMemo = AddHeaderEdit(2, 0, QStringLiteral("备  注"), "suidbMemo", QStringLiteral("Memo"), 0, nullptr, nullptr, 5);
 
     // The settlement choice has a row of its own above the audit stamp.
     grbSelectType = new QGroupBox(QStringLiteral("结算方式"), pnlBottom->parentWidget());
@@ -97,37 +96,12 @@ TfrmPurchaseOrderBill::TfrmPurchaseOrderBill(const QString& moduleNo, QWidget* p
     });
 }
 
-QGridLayout* TfrmPurchaseOrderBill::headerGrid() const
-{
-    return static_cast<QGridLayout*>(pnlMainFields->layout());
-}
+QGridLayout* TfrmPurchaseOrderBill::headerGrid() const { return HeaderGrid(); }
 
 QLineEdit* TfrmPurchaseOrderBill::addHeaderEdit(int row, int column, const QString& label, const char* editName,
                                                 const QString& field, int tag, QPushButton** button, const char* buttonName)
 {
-    auto* caption = new QLabel(label, pnlMainFields);
-    auto* edit = new QLineEdit(pnlMainFields);
-    edit->setObjectName(QLatin1String(editName));
-    caption->setBuddy(edit);
-    headerGrid()->addWidget(caption, row, column);
-    if (tag > 0) {
-        edit->setProperty(kLookupTagProperty, tag);
-        auto* b = new QPushButton(QStringLiteral("..."), pnlMainFields);
-        b->setObjectName(QLatin1String(buttonName));
-        b->setProperty(kLookupTagProperty, tag);
-        b->setMaximumWidth(28);
-        auto* box = new QHBoxLayout;
-        box->setSpacing(0);
-        box->addWidget(edit);
-        box->addWidget(b);
-        headerGrid()->addLayout(box, row, column + 1, 1, 2);
-        if (button)
-            *button = b;
-    } else {
-        headerGrid()->addWidget(edit, row, column + 1, 1, 2);
-    }
-    bindField(edit, field);
-    return edit;
+    return AddHeaderEdit(row, column, label, editName, field, tag, buttonName, button, 2);
 }
 
 // ---------------------------------------------------------------- header

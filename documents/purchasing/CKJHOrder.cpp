@@ -32,108 +32,37 @@ QString CkjhT(const char* chinese)
     return TranslateText(QString::fromUtf8(chinese));
 }
 
-QLineEdit* CkjhEdit(const char* name, QWidget* parent, int lookupTag = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (lookupTag)
-        e->setProperty(kLookupTagProperty, lookupTag);
-    return e;
-}
-
-QPushButton* CkjhButton(const char* name, QWidget* parent, int lookupTag = 0)
-{
-    auto* b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedWidth(28);
-    if (lookupTag)
-        b->setProperty(kLookupTagProperty, lookupTag);
-    return b;
-}
-
-// An edit and its button side by side in one cell.
-QWidget* CkjhPair(QWidget* parent, QWidget* edit, QWidget* button)
-{
-    auto* cell = new QWidget(parent);
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    edit->setParent(cell);
-    button->setParent(cell);
-    row->addWidget(edit);
-    row->addWidget(button);
-    return cell;
-}
-
-QLabel* CkjhLabel(const char* name, const char* text, QWidget* parent)
-{
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 } // namespace
 
-TfrmCKJHOrder::TfrmCKJHOrder(QWidget* parent) : TfrmRootOrderBill(QStringLiteral("frmCKJHOrder"), parent)
+TfrmCKJHOrder::TfrmCKJHOrder(QWidget* parent) : TfrmSupplierDocument(QStringLiteral("frmCKJHOrder"), parent)
 {
     setWindowTitle(QStringLiteral("采购入库单"));
     lblTitle->setText(QStringLiteral("采购入库单"));
-    setDocumentKind(QStringLiteral("frmCKJHOrder"));
 
-    QWidget* p = pnlMainFields;
-    auto* grid = static_cast<QGridLayout*>(p->layout());
-    auto* supplier = CkjhEdit("suidbSupplier", p, DocumentLookups::Supplier);
-    auto* store = CkjhEdit("suidbStoreName", p, DocumentLookups::Store);
-    auto* department = CkjhEdit("suidbDepartment", p, DocumentLookups::Department);
-    auto* salesman = CkjhEdit("suidbCounterMan", p, DocumentLookups::Salesman);
-    auto* memo = CkjhEdit("suidbMemo", p);
-    suiCmbInStoreType = new QComboBox(p);
+    PlaceSupplierHeader(5);
+    AddHeaderEdit(0, 2, QStringLiteral("仓  库"), "suidbStoreName", QStringLiteral("StoreName"), DocumentLookups::Store,
+                  "btStoreName");
+    suiCmbInStoreType = new QComboBox(pnlMainFields);
     suiCmbInStoreType->setObjectName(QStringLiteral("suiCmbInStoreType"));
     suiCmbInStoreType->addItems({QStringLiteral("采购收货"), QStringLiteral("采购退回")});
     suiCmbInStoreType->setCurrentIndex(-1);
     suiCmbInStoreType->setEnabled(false);
-    suidbBuyOrder = CkjhEdit("suidbBuyOrder", p);
-    suidbBuyOrder->setProperty("stamp", true);   // written only by taking a source
-    bt = CkjhButton("bt", p);
-    chkCollateMoney = new QCheckBox(QStringLiteral("结款"), p);
-    chkCollateMoney->setObjectName(QStringLiteral("chkCollateMoney"));
-    suidbRePayType = CkjhEdit("suidbRePayType", p, DocumentLookups::Account);
-    btSelectRePay = CkjhButton("btSelectRePay", p, DocumentLookups::Account);
-    auto* lblRePayType = CkjhLabel("lblRePayType", "结算帐户", p);
-    for (QWidget* w : std::initializer_list<QWidget*>{suidbRePayType, btSelectRePay, lblRePayType})
-        w->setEnabled(false);
-
-    grid->addWidget(CkjhLabel("lblSupplier", "供应商", p), 0, 0);
-    grid->addWidget(supplier, 0, 1);
-    grid->addWidget(CkjhLabel("lblStore", "仓  库", p), 0, 2);
-    grid->addWidget(store, 0, 3);
-    grid->addWidget(CkjhLabel("lblInStoreType", "入库类型", p), 0, 4);
-    grid->addWidget(suiCmbInStoreType, 0, 5);
-    grid->addWidget(CkjhLabel("lblDepartment", "部  门", p), 1, 0);
-    grid->addWidget(department, 1, 1);
-    grid->addWidget(CkjhLabel("lblCounterMan", "业务员", p), 1, 2);
-    grid->addWidget(salesman, 1, 3);
-    grid->addWidget(CkjhLabel("lblBuyOrder", "订 单 号", p), 1, 4);
-    grid->addWidget(CkjhPair(p, suidbBuyOrder, bt), 1, 5);
-    grid->addWidget(chkCollateMoney, 2, 0);
-    grid->addWidget(lblRePayType, 2, 2);
-    grid->addWidget(CkjhPair(p, suidbRePayType, btSelectRePay), 2, 3);
-    grid->addWidget(CkjhLabel("lblMemo", "备  注", p), 3, 0);
-    grid->addWidget(memo, 3, 1, 1, 5);
-
-    bindField(supplier, QStringLiteral("SupplierName"));
-    bindField(store, QStringLiteral("StoreName"));
-    bindField(department, QStringLiteral("DepartmentName"));
-    bindField(salesman, QStringLiteral("EmployeeName"));
-    bindField(suidbBuyOrder, QStringLiteral("BillOrderNo"));
-    bindField(suidbRePayType, QStringLiteral("RePayName"));
-    bindField(memo, QStringLiteral("Memo"));
+    auto* typeCaption = new QLabel(QStringLiteral("入库类型"), pnlMainFields);
+    typeCaption->setObjectName(QStringLiteral("lblInStoreType"));
+    typeCaption->setBuddy(suiCmbInStoreType);
+    HeaderGrid()->addWidget(typeCaption, 0, 4);
+    HeaderGrid()->addWidget(suiCmbInStoreType, 0, 5);
+    // The source is written only by taking one: its button is the picker, not a lookup.
+    suidbBuyOrder = AddHeaderEdit(1, 4, QStringLiteral("订 单 号"), "suidbBuyOrder", QStringLiteral("BillOrderNo"));
+    suidbBuyOrder->setProperty("stamp", true);
+    bt = NewLookupButton("bt", 0);
+    HeaderGrid()->addWidget(EditWithButton(suidbBuyOrder, bt), 1, 5);
     connect(bt, &QPushButton::clicked, this, &TfrmCKJHOrder::btClick);
 }
 
 void TfrmCKJHOrder::IniForm()
 {
-    TfrmRootOrderBill::IniForm();
+    TfrmSupplierDocument::IniForm();
     TranslateComboBox(suiCmbInStoreType);
 }
 
@@ -145,7 +74,7 @@ int TfrmCKJHOrder::chosenInOutType() const
 
 void TfrmCKJHOrder::dtsMainAfterOpen()
 {
-    TfrmRootOrderBill::dtsMainAfterOpen();
+    TfrmSupplierDocument::dtsMainAfterOpen();
     if (dtsMain->isEmpty())
         return;
     const QVariant type = dtsMain->value(QStringLiteral("InOutTypeNo"));
@@ -153,44 +82,15 @@ void TfrmCKJHOrder::dtsMainAfterOpen()
         const int t = type.toInt();
         suiCmbInStoreType->setCurrentIndex(t == 1 ? 0 : t == 2 ? 1 : -1);
     }
-    const QSignalBlocker block(chkCollateMoney);
-    chkCollateMoney->setChecked(dtsMain->value(QStringLiteral("CollateType")).toInt() == 1);
 }
 
 void TfrmCKJHOrder::SetsuiToolar(int kind)
 {
-    TfrmRootOrderBill::SetsuiToolar(kind);
-    // The type, the source and the settle-at-once box are chosen only while entering.
+    TfrmSupplierDocument::SetsuiToolar(kind);
+    // The type and the source are chosen only while entering.
     const bool entry = kind == 1 || kind == 2;
     suiCmbInStoreType->setEnabled(entry);
     bt->setEnabled(entry);
-    chkCollateMoney->setEnabled(entry);
-    const bool account = entry && chkCollateMoney->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(suidbRePayType), static_cast<QWidget*>(btSelectRePay)})
-        w->setEnabled(account);
-    if (QWidget* l = findChild<QWidget*>(QStringLiteral("lblRePayType")))
-        l->setEnabled(account);
-}
-
-void TfrmCKJHOrder::bAddExecute()
-{
-    TfrmRootOrderBill::bAddExecute();
-    const QSignalBlocker block(chkCollateMoney);
-    chkCollateMoney->setChecked(false);
-    if (toolbarKind() != 1)
-        return;
-    suiCmbInStoreType->setEnabled(true);
-    setMasterField(QStringLiteral("CollateType"), 0);
-}
-
-void TfrmCKJHOrder::bQueryExecute()
-{
-    const QString no = PickDocument(strModuleNo, this);
-    if (no.isEmpty())
-        return;
-    strMTableIDValue = no;
-    SetsuiToolar(3);
-    ReloadBill();
 }
 
 void TfrmCKJHOrder::btClick()
@@ -300,7 +200,7 @@ void TfrmCKJHOrder::ValidateBill(DataSet& master, DataSet& detail, QString& erro
     if (empty("OrderDate"))
         RefuseBill(CkjhT("开单日期不能为空！"), dbOrderDate, errorText);
     else if (empty("SupplierNo"))
-        RefuseBill(EmptyFieldText("供应商"), findChild<QWidget*>(QStringLiteral("suidbSupplier")), errorText);
+        RefuseBill(EmptyFieldText("供应商"), suidbSupplier, errorText);
     else if (empty("StoreNo"))
         RefuseBill(EmptyFieldText("仓库"), findChild<QWidget*>(QStringLiteral("suidbStoreName")), errorText);
     else if (master.value(QStringLiteral("InOutTypeNo")).toInt() != 1 && master.value(QStringLiteral("InOutTypeNo")).toInt() != 2)

@@ -4,13 +4,13 @@
 // an audited purchase order or return; "结款" settles the document at its audit with
 // a generated payment. The window asks and shows; the engine's goods-received steps
 // post (stock, cost, source progress, payable or payment).
-#include "RootOrderBill.h"
+#include "SupplierDocument.h"
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-class TfrmCKJHOrder : public TfrmRootOrderBill {
+class TfrmCKJHOrder : public TfrmSupplierDocument {
     Q_OBJECT
 public:
     explicit TfrmCKJHOrder(QWidget* parent = nullptr);
@@ -18,9 +18,6 @@ public:
     QComboBox* suiCmbInStoreType;   // item 0 "采购收货" (type 1), item 1 "采购退回" (type 2)
     QLineEdit* suidbBuyOrder;       // the source document (BillOrderNo)
     QPushButton* bt;                // takes the lines of a source document
-    QCheckBox* chkCollateMoney;
-    QLineEdit* suidbRePayType;
-    QPushButton* btSelectRePay;
 
     // The in/out type the box shows: 1, 2, or 0 when none is chosen.
     int chosenInOutType() const;
@@ -39,8 +36,6 @@ public:
     void IniForm() override;
 
 public slots:
-    void bAddExecute() override;
-    void bQueryExecute() override;
     // The button beside the source number: the picker of the type's source documents.
     void btClick();
 

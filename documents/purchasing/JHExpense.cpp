@@ -25,39 +25,17 @@ QString JhExpenseT(const char* chinese)
     return TranslateText(QString::fromUtf8(chinese));
 }
 
-QLabel* JhExpenseLabel(const char* name, const char* text, QWidget* parent)
-{
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLineEdit* JhExpenseEdit(const char* name, QWidget* parent, int lookupTag = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (lookupTag)
-        e->setProperty(kLookupTagProperty, lookupTag);
-    return e;
-}
-
 const QString kJhExpenseTheirs = QStringLiteral("对方垫付");
 
 } // namespace
 
-TfrmJHExpense::TfrmJHExpense(QWidget* parent) : TfrmRootOrderBill(QStringLiteral("frmJHExpense"), parent)
+TfrmJHExpense::TfrmJHExpense(QWidget* parent) : TfrmSupplierDocument(QStringLiteral("frmJHExpense"), parent)
 {
     setWindowTitle(QStringLiteral("采购费用单"));
     lblTitle->setText(QStringLiteral("采购费用单"));
-    setDocumentKind(QStringLiteral("frmJHExpense"));
 
-    QWidget* p = pnlMainFields;
-    auto* grid = static_cast<QGridLayout*>(p->layout());
-    auto* supplier = JhExpenseEdit("suidbSupplier", p, DocumentLookups::Supplier);
-    auto* department = JhExpenseEdit("suidbDepartment", p, DocumentLookups::Department);
-    auto* salesman = JhExpenseEdit("suidbCounterMan", p, DocumentLookups::Salesman);
-    auto* memo = JhExpenseEdit("suidbMemo", p);
-    suidbExpenseType = new QComboBox(p);
+    PlaceSupplierHeader(3);
+    suidbExpenseType = new QComboBox(pnlMainFields);
     suidbExpenseType->setObjectName(QStringLiteral("suidbExpenseType"));
     const QStringList keys{kJhExpenseTheirs, QStringLiteral("我方垫付"), QStringLiteral("自营费用")};
     suidbExpenseType->setProperty("keyItems", keys);
@@ -65,44 +43,11 @@ TfrmJHExpense::TfrmJHExpense(QWidget* parent) : TfrmRootOrderBill(QStringLiteral
         suidbExpenseType->addItem(k, k);
     suidbExpenseType->setCurrentIndex(-1);
     suidbExpenseType->setEnabled(false);
-    chkCollateMoney = new QCheckBox(QStringLiteral("结款"), p);
-    chkCollateMoney->setObjectName(QStringLiteral("chkCollateMoney"));
-    suidbRePayType = JhExpenseEdit("suidbRePayType", p, DocumentLookups::Account);
-    btSelectRePay = new QPushButton(QStringLiteral("..."), p);
-    btSelectRePay->setObjectName(QStringLiteral("btSelectRePay"));
-    btSelectRePay->setFixedWidth(28);
-    btSelectRePay->setProperty(kLookupTagProperty, int(DocumentLookups::Account));
-    auto* lblRePayType = JhExpenseLabel("lblRePayType", "结算账户", p);
-    for (QWidget* w : std::initializer_list<QWidget*>{suidbRePayType, btSelectRePay, lblRePayType})
-        w->setEnabled(false);
-    auto* account = new QWidget(p);
-    auto* accountRow = new QHBoxLayout(account);
-    accountRow->setContentsMargins(0, 0, 0, 0);
-    accountRow->setSpacing(2);
-    suidbRePayType->setParent(account);
-    btSelectRePay->setParent(account);
-    accountRow->addWidget(suidbRePayType);
-    accountRow->addWidget(btSelectRePay);
-
-    grid->addWidget(JhExpenseLabel("lblSupplier", "供应商", p), 0, 0);
-    grid->addWidget(supplier, 0, 1);
-    grid->addWidget(JhExpenseLabel("lblExpenseType", "费用类型", p), 0, 2);
-    grid->addWidget(suidbExpenseType, 0, 3);
-    grid->addWidget(JhExpenseLabel("lblDepartment", "部  门", p), 1, 0);
-    grid->addWidget(department, 1, 1);
-    grid->addWidget(JhExpenseLabel("lblCounterMan", "业务员", p), 1, 2);
-    grid->addWidget(salesman, 1, 3);
-    grid->addWidget(chkCollateMoney, 2, 0);
-    grid->addWidget(lblRePayType, 2, 2);
-    grid->addWidget(account, 2, 3);
-    grid->addWidget(JhExpenseLabel("lblMemo", "备  注", p), 3, 0);
-    grid->addWidget(memo, 3, 1, 1, 3);
-
-    bindField(supplier, QStringLiteral("SupplierName"));
-    bindField(department, QStringLiteral("DepartmentName"));
-    bindField(salesman, QStringLiteral("EmployeeName"));
-    bindField(suidbRePayType, QStringLiteral("RePayName"));
-    bindField(memo, QStringLiteral("Memo"));
+    auto* typeCaption = new QLabel(QStringLiteral("费用类型"), pnlMainFields);
+    typeCaption->setObjectName(QStringLiteral("lblExpenseType"));
+    typeCaption->setBuddy(suidbExpenseType);
+    HeaderGrid()->addWidget(typeCaption, 0, 2);
+    HeaderGrid()->addWidget(suidbExpenseType, 0, 3);
     // The box stores its key, never the shown (translated) item.
     connect(suidbExpenseType, &QComboBox::activated, this, [this](int index) {
         if (dtsMain->isActive() && bSave->isEnabled())
@@ -112,7 +57,7 @@ TfrmJHExpense::TfrmJHExpense(QWidget* parent) : TfrmRootOrderBill(QStringLiteral
 
 void TfrmJHExpense::IniForm()
 {
-    TfrmRootOrderBill::IniForm();
+    TfrmSupplierDocument::IniForm();
     TranslateComboBoxEh(suidbExpenseType);
     showExpenseType();
 }
@@ -133,47 +78,23 @@ void TfrmJHExpense::showExpenseType()
 
 void TfrmJHExpense::dtsMainAfterOpen()
 {
-    TfrmRootOrderBill::dtsMainAfterOpen();
+    TfrmSupplierDocument::dtsMainAfterOpen();
     showExpenseType();
-    const QSignalBlocker block(chkCollateMoney);
-    chkCollateMoney->setChecked(!dtsMain->isEmpty() && dtsMain->value(QStringLiteral("CollateType")).toInt() == 1);
 }
 
 void TfrmJHExpense::SetsuiToolar(int kind)
 {
-    TfrmRootOrderBill::SetsuiToolar(kind);
-    const bool entry = kind == 1 || kind == 2;
-    suidbExpenseType->setEnabled(entry);
-    chkCollateMoney->setEnabled(entry);
-    const bool account = entry && chkCollateMoney->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(suidbRePayType), static_cast<QWidget*>(btSelectRePay)})
-        w->setEnabled(account);
-    if (QWidget* l = findChild<QWidget*>(QStringLiteral("lblRePayType")))
-        l->setEnabled(account);
+    TfrmSupplierDocument::SetsuiToolar(kind);
+    suidbExpenseType->setEnabled(kind == 1 || kind == 2);
 }
 
 void TfrmJHExpense::bAddExecute()
 {
-    TfrmRootOrderBill::bAddExecute();
+    TfrmSupplierDocument::bAddExecute();
     if (toolbarKind() != 1)
         return;
-    {
-        const QSignalBlocker block(chkCollateMoney);
-        chkCollateMoney->setChecked(false);
-    }
-    setMasterField(QStringLiteral("CollateType"), 0);
     setMasterField(QStringLiteral("ExpenseType"), kJhExpenseTheirs);
     showExpenseType();
-}
-
-void TfrmJHExpense::bQueryExecute()
-{
-    const QString no = PickDocument(strModuleNo, this);
-    if (no.isEmpty())
-        return;
-    strMTableIDValue = no;
-    SetsuiToolar(3);
-    ReloadBill();
 }
 
 void TfrmJHExpense::ValidateBill(DataSet& master, DataSet& detail, QString& errorText)
@@ -186,7 +107,7 @@ void TfrmJHExpense::ValidateBill(DataSet& master, DataSet& detail, QString& erro
     if (empty("OrderDate"))
         RefuseBill(JhExpenseT("开单日期不能为空！"), dbOrderDate, errorText);
     else if (empty("SupplierNo"))
-        RefuseBill(EmptyFieldText("供应商"), findChild<QWidget*>(QStringLiteral("suidbSupplier")), errorText);
+        RefuseBill(EmptyFieldText("供应商"), suidbSupplier, errorText);
     else if (empty("ExpenseType"))
         RefuseBill(EmptyFieldText("费用类型"), suidbExpenseType, errorText);
     else if (lines == 0)

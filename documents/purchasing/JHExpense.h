@@ -3,21 +3,18 @@
 // The expense type decides who owes whom: "对方垫付" raises the payable, "我方垫付"
 // lowers it, "自营费用" leaves the supplier alone; "结款" settles it at its audit with
 // a generated payment. The engine's expense steps post.
-#include "RootOrderBill.h"
+#include "SupplierDocument.h"
 
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-class TfrmJHExpense : public TfrmRootOrderBill {
+class TfrmJHExpense : public TfrmSupplierDocument {
     Q_OBJECT
 public:
     explicit TfrmJHExpense(QWidget* parent = nullptr);
 
     QComboBox* suidbExpenseType;   // keys "对方垫付", "我方垫付", "自营费用" (property keyItems)
-    QCheckBox* chkCollateMoney;
-    QLineEdit* suidbRePayType;
-    QPushButton* btSelectRePay;
 
     void HookDetailEvents() override;
     void ValidateBill(DataSet& master, DataSet& detail, QString& errorText) override;
@@ -31,7 +28,6 @@ public:
 
 public slots:
     void bAddExecute() override;
-    void bQueryExecute() override;
 
 protected:
     void dtsMainAfterOpen() override;

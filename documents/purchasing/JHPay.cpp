@@ -48,15 +48,6 @@ const QStringList& JHPayKinds()
 // Kinds whose lines settle documents.
 bool JHPaySettles(int payType) { return payType == 1 || payType == 3; }
 
-QPushButton* JHPayLookupButton(QWidget* parent, const char* name, int tag)
-{
-    auto* b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setProperty(kLookupTagProperty, tag);
-    b->setFixedWidth(28);
-    return b;
-}
-
 QLineEdit* JHPayEdit(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
@@ -77,16 +68,16 @@ TfrmJHPay::TfrmJHPay(QWidget* parent) : TfrmRootOrderBill(kJHPayModule, parent)
 
     suidbSupplierName = JHPayEdit(pnlMainFields, "suidbSupplierName");
     suidbSupplierName->setProperty(kLookupTagProperty, int(DocumentLookups::Supplier));
-    btSupplier = JHPayLookupButton(pnlMainFields, "btSupplier", DocumentLookups::Supplier);
+    btSupplier = NewLookupButton("btSupplier", DocumentLookups::Supplier);
     suidbDepartmentName = JHPayEdit(pnlMainFields, "suidbDepartmentName");
     suidbDepartmentName->setProperty(kLookupTagProperty, int(DocumentLookups::Department));
-    btDepartment = JHPayLookupButton(pnlMainFields, "btDepartment", DocumentLookups::Department);
+    btDepartment = NewLookupButton("btDepartment", DocumentLookups::Department);
     suidbEmployeeName = JHPayEdit(pnlMainFields, "suidbEmployeeName");
     suidbEmployeeName->setProperty(kLookupTagProperty, int(DocumentLookups::Salesman));
-    btEmployee = JHPayLookupButton(pnlMainFields, "btEmployee", DocumentLookups::Salesman);
+    btEmployee = NewLookupButton("btEmployee", DocumentLookups::Salesman);
     suidbRePayName = JHPayEdit(pnlMainFields, "suidbRePayName");
     suidbRePayName->setProperty(kLookupTagProperty, int(DocumentLookups::Account));
-    btRePay = JHPayLookupButton(pnlMainFields, "btRePay", DocumentLookups::Account);
+    btRePay = NewLookupButton("btRePay", DocumentLookups::Account);
     suidbAmount = JHPayEdit(pnlMainFields, "suidbAmount");
     suidbAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     suidbMemo = JHPayEdit(pnlMainFields, "suidbMemo");
@@ -99,22 +90,13 @@ TfrmJHPay::TfrmJHPay(QWidget* parent) : TfrmRootOrderBill(kJHPayModule, parent)
     btAutoPay->setObjectName(QStringLiteral("btAutoPay"));
 
     auto* grid = static_cast<QGridLayout*>(pnlMainFields->layout());
-    auto withButton = [this](QLineEdit* e, QPushButton* b) {
-        auto* box = new QWidget(pnlMainFields);
-        auto* h = new QHBoxLayout(box);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(2);
-        h->addWidget(e, 1);
-        h->addWidget(b);
-        return box;
-    };
     auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), pnlMainFields); };
     grid->addWidget(label("供应商"), 0, 0);
-    grid->addWidget(withButton(suidbSupplierName, btSupplier), 0, 1);
+    grid->addWidget(EditWithButton(suidbSupplierName, btSupplier), 0, 1);
     grid->addWidget(label("部  门"), 0, 2);
-    grid->addWidget(withButton(suidbDepartmentName, btDepartment), 0, 3);
+    grid->addWidget(EditWithButton(suidbDepartmentName, btDepartment), 0, 3);
     grid->addWidget(label("业务员"), 0, 4);
-    grid->addWidget(withButton(suidbEmployeeName, btEmployee), 0, 5);
+    grid->addWidget(EditWithButton(suidbEmployeeName, btEmployee), 0, 5);
     grid->addWidget(label("付款类型"), 1, 0);
     grid->addWidget(suicmbPayType, 1, 1);
     grid->addWidget(label("付款金额"), 1, 2);
@@ -125,7 +107,7 @@ TfrmJHPay::TfrmJHPay(QWidget* parent) : TfrmRootOrderBill(kJHPayModule, parent)
     amountLayout->addWidget(btAutoPay);
     grid->addWidget(amountBox, 1, 3);
     grid->addWidget(label("结算账户"), 1, 4);
-    grid->addWidget(withButton(suidbRePayName, btRePay), 1, 5);
+    grid->addWidget(EditWithButton(suidbRePayName, btRePay), 1, 5);
     grid->addWidget(label("备   注"), 2, 0);
     grid->addWidget(suidbMemo, 2, 1, 1, 5);
 
@@ -511,15 +493,7 @@ void TfrmJHPay::UnAuditBill(DataSet&, DataSet&, QString& errorText)
     errorText = PostDocument(PostingAction::UnAudit, SupplierPaymentSteps());
 }
 
-void TfrmJHPay::bQueryExecute()
-{
-    const QString no = PickDocument(strModuleNo, this);
-    if (no.isEmpty())
-        return;
-    strMTableIDValue = no;
-    SetsuiToolar(3);
-    ReloadBill();
-}
+void TfrmJHPay::bQueryExecute() { OpenPickedDocument(); }
 
 void InstallJHPayWindows()
 {

@@ -9,6 +9,7 @@
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Main/MainCommands.h"
+#include "PurchasingFixture.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "RootSelectOrder.h"
@@ -55,16 +56,8 @@ private slots:
     void queryOpensTheOrderPicker();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
-    QString scalar(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = ScalarQuery(db(), sql, values);
-        if (!v.isValid() || v.isNull())
-            return QStringLiteral("null");
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(v, &ok);
-        return ok ? d.normalized().toNormalizedString() : v.toString();
-    }
+    QSqlDatabase& db() { return fx.db(); }
+    QString scalar(const QString& sql, const QVariantList& values = {}) { return fx.scalar(sql, values); }
     QString stock() { return scalar("select string_agg(GoodsNo || '=' || trim_scale(Quantity)::text, ',' order by GoodsNo) from CKCurrStore where StoreNo = 'W' and Quantity <> 0"); }
     QString costs() { return scalar("select string_agg(trim_scale(CostPrice)::text, ',' order by GoodsNo) from JBGoods"); }
     QString needPay() { return scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"); }
@@ -137,29 +130,21 @@ private:
         return r.ok ? no : r.text;
     }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    PurchasingFixture fx;
+    std::unique_ptr<TDMFM>& dm = fx.dm;
+    std::unique_ptr<RecordingMessageBoxes>& boxes = fx.boxes;
     QList<std::function<void(TfrmRootSelectOrder*)>> pickerSteps;
 };
 
 void TestBuyOrder::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
-                    "('G1', 'g1', '商品一', 8, '个'), ('G2', 'g2', '商品二', 0, '个');"
-                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', '总仓');"
-                    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay, AdvanceAmount) "
-                    "values ('S', 's', '甲供应商', 0, 0);"
-                    "insert into JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, Amount) "
-                    "values ('A1', '1001', '现金', 1000);"
-                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'W', 10)");
-    InstallDocumentWindows();
+    QVERIFY(fx.open());
+    fx.addGoods();
+    fx.addStore();
+    fx.addSupplierS(true);
+    ExecPlain(db(), "insert into JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, Amount) "
+                    "values ('A1', '1001', '现金', 1000)");
+    fx.addStock("G1", "W", 10);
     pickerSteps.clear();
     BaseDataModalRunner() = [this](QDialog* d) {
         d->setResult(QDialog::Rejected);
@@ -178,10 +163,7 @@ void TestBuyOrder::cleanup()
     QVERIFY2(pickerSteps.isEmpty(), "a queued picker step never ran");
     BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
     GGetBillType = 0;
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    fx.close();
 }
 
 void TestBuyOrder::commandOpensTheWindowOnAHandedNumber()

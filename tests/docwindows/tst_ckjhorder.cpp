@@ -8,6 +8,7 @@
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Main/MainCommands.h"
+#include "PurchasingFixture.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "RootSelectOrder.h"
@@ -50,16 +51,8 @@ private slots:
     void menuCommandOpensTheHandedNumber();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
-    QString scalar(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = ScalarQuery(db(), sql, values);
-        if (v.isNull())
-            return QStringLiteral("null");
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(v, &ok);
-        return ok ? d.normalized().toNormalizedString() : v.toString();
-    }
+    QSqlDatabase& db() { return fx.db(); }
+    QString scalar(const QString& sql, const QVariantList& values = {}) { return fx.scalar(sql, values); }
     std::unique_ptr<TfrmCKJHOrder> openWindow(const QString& number = {})
     {
         auto w = std::make_unique<TfrmCKJHOrder>();
@@ -142,9 +135,9 @@ private:
         w.dtsMain->setValue(QStringLiteral("StoreNo"), store ? QVariant(QString::fromLatin1(store)) : QVariant());
     }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    PurchasingFixture fx;
+    std::unique_ptr<TDMFM>& dm = fx.dm;
+    std::unique_ptr<RecordingMessageBoxes>& boxes = fx.boxes;
     int queued = 0;
     int ran = 0;
     int pickerRows = -1;
@@ -152,19 +145,12 @@ private:
 
 void TestCkjhOrder::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    InstallDocumentWindows();
-    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
-                    "('G1', 'g1', '商品一', 8, '个'), ('G2', 'g2', '商品二', 0, '个');"
-                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', '总仓');"
-                    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values ('S', 's', '甲供应商', 0);"
-                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'W', 10);"
-                    "update JBAccountDetail set Amount = 1000 where AccSubjectNo = '0000000001'");
+    QVERIFY(fx.open());
+    fx.addGoods();
+    fx.addStore();
+    fx.addSupplierS(false);
+    fx.addStock("G1", "W", 10);
+    fx.setCash(1000);
     queued = ran = 0;
     pickerRows = -1;
 }
@@ -174,10 +160,7 @@ void TestCkjhOrder::cleanup()
     // A picker step queued but never run proves nothing.
     QCOMPARE(ran, queued);
     BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    fx.close();
 }
 
 void TestCkjhOrder::orderLinesTakenThroughThePicker_data()

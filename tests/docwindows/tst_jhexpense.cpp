@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "Globals.h"
+#include "PurchasingFixture.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
@@ -30,16 +31,8 @@ private slots:
     void linesWithoutAnItemAreNotSaved();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
-    QString scalar(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = ScalarQuery(db(), sql, values);
-        if (v.isNull())
-            return QStringLiteral("null");
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(v, &ok);
-        return ok ? d.normalized().toNormalizedString() : v.toString();
-    }
+    QSqlDatabase& db() { return fx.db(); }
+    QString scalar(const QString& sql, const QVariantList& values = {}) { return fx.scalar(sql, values); }
     std::unique_ptr<TfrmJHExpense> openWindow()
     {
         auto w = std::make_unique<TfrmJHExpense>();
@@ -93,31 +86,22 @@ private:
         return w.shownOrderNo();
     }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    PurchasingFixture fx;
+    std::unique_ptr<TDMFM>& dm = fx.dm;
+    std::unique_ptr<RecordingMessageBoxes>& boxes = fx.boxes;
 };
 
 void TestJhExpense::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    ExecPlain(db(), "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values ('S', 's', '甲供应商', 0);"
-                    "insert into JBExpense (ExpenseNo, ExpenseCode, ExpenseName, TypeNo) values "
-                    "('E1', 'e1', '运费', '00000003'), ('E2', 'e2', '装卸费', '00000003');"
-                    "update JBAccountDetail set Amount = 1000 where AccSubjectNo = '0000000001'");
+    QVERIFY(fx.open());
+    fx.addSupplierS(false);
+    fx.addExpenseItems();
+    fx.setCash(1000);
 }
 
 void TestJhExpense::cleanup()
 {
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    fx.close();
 }
 
 void TestJhExpense::newDocumentStartsAdvancedBySupplier()

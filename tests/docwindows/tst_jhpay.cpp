@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "Main/MainCommands.h"
+#include "PurchasingFixture.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
@@ -57,16 +58,8 @@ private slots:
     void lineGridTakesTheModuleColumns();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
-    QString scalar(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = ScalarQuery(db(), sql, values);
-        if (v.isNull())
-            return QStringLiteral("null");
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(v, &ok);
-        return ok ? d.normalized().toNormalizedString() : v.toString();
-    }
+    QSqlDatabase& db() { return fx.db(); }
+    QString scalar(const QString& sql, const QVariantList& values = {}) { return fx.scalar(sql, values); }
     // Supplier payable, prepaid, cash account.
     QString balances()
     {
@@ -136,22 +129,16 @@ private:
         return out;
     }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    PurchasingFixture fx;
+    std::unique_ptr<TDMFM>& dm = fx.dm;
+    std::unique_ptr<RecordingMessageBoxes>& boxes = fx.boxes;
     QList<JHPayStep> steps;
     int modalShown = 0;
 };
 
 void TestJHPay::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    InstallDocumentWindows();
+    QVERIFY(fx.open());
     steps.clear();
     modalShown = 0;
     BaseDataModalRunner() = [this](QDialog* d) {
@@ -165,10 +152,10 @@ void TestJHPay::init()
         return d->result();
     };
     // Supplier S owes the two goods received below (150); cash holds 1,000.
-    ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', '总仓');"
-                    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay, AdvanceAmount) values "
-                    "('S', 's', '甲供应商', 150, 0), ('T', 't', '乙供应商', 0, 0);"
-                    "update JBAccountDetail set Amount = 1000 where AccSubjectNo = '0000000001'");
+    fx.addStore();
+    fx.addSupplier("S", "s", "甲供应商", 150, true);
+    fx.addSupplier("T", "t", "乙供应商", 0, true);
+    fx.setCash(1000);
     goodsReceived(QString::fromLatin1(kJHPayFirst), QStringLiteral("100"));
     goodsReceived(QString::fromLatin1(kJHPaySecond), QStringLiteral("50"));
 }
@@ -178,10 +165,7 @@ void TestJHPay::cleanup()
     // A check written inside a step proves nothing unless the picker really opened.
     QVERIFY2(steps.isEmpty(), "a queued picker step never ran");
     BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    fx.close();
 }
 
 void TestJHPay::menuCommandOpensOnTheHandedNumber()

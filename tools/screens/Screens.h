@@ -32,6 +32,8 @@ bool paymentDocuments(const QString& folder); // jhpay-{zh,en}.png, selectpaydet
 bool saleOrderWindows(const QString& folder);
 // goods-delivered-{zh,en}.png, sales-expense-{zh,en}.png (group "ckxsorder")
 bool salesDeliveryWindows(const QString& folder);
+// The purchasing windows used step by step (on demand): a log on stdout, clerk-*.png and .pdf.
+bool clerkPurchasing(const QString& folder);
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png

@@ -74,5 +74,7 @@ int main(int argc, char** argv)
     // Only when asked for by name: pictures to look at, not pictures of the documentation.
     if (wanted.contains(QStringLiteral("layouts")) && !screens::layouts(folder))
         ++failed;
+    if (wanted.contains(QStringLiteral("clerk-purchase")) && !screens::clerkPurchasing(folder))
+        ++failed;
     return failed == 0 ? 0 : 1;
 }
