@@ -479,7 +479,7 @@ void TestRootReport::orRowCannotEscapeTheFixedPart()
     w->show();
     QCOMPARE(orderNos(*w), QStringList{"CG-02"});
     RootHooks().showFilterDialog = [](TfrmRoot* win, QString& condition, QString& explanation) {
-        condition = QStringLiteral("Amount > CAST(? AS numeric) Or Amount < CAST(? AS numeric)");
+        condition = QStringLiteral("Amount > CAST(? AS numeric) Or Amount > CAST(? AS numeric)");
         explanation = QStringLiteral("或者");
         SetLastFilterValues(win, {QStringLiteral("0"), QStringLiteral("0")});
         return true;
