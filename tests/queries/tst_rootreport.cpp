@@ -3,6 +3,7 @@
 // (view type 2, opening the order). Conditions, periods, drill-down, footer, sorting,
 // printing, export and cost masking.
 #include "BaseData.h"
+#include "Select.h"
 #include "DataRoutines.h"
 #include "DataSet.h"
 #include "DmBrim.h"
@@ -142,6 +143,7 @@ private slots:
     void printedVariablesKeepQuotes();
     void twoMarkedTitlesOrderGridExportAndPrintAlike();
     void costColumnsMaskedWithoutTheRight();
+    void pickersFillEveryEditOfTheirContext();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -730,6 +732,59 @@ void TestRootReport::costColumnsMaskedWithoutTheRight()
     testsupport::LogInOperator(db(), "001", "001", true);
     auto v = openTotal();
     QCOMPARE(v->value(0, "BuyAmount").toString(), QStringLiteral("80"));
+}
+
+void TestRootReport::pickersFillEveryEditOfTheirContext()
+{
+    QueryDescriptor d = rootReportTotalMember();
+    d.filters << QueryFilter{QStringLiteral("供应商"), QStringLiteral("SupplierName"), 23, 1, QueryFilter::Edit, {}, {},
+                             QStringLiteral("edtSupplier2")};
+    RegisterQueryWindow(d);
+    auto w = openTotal();
+    auto* first = qobject_cast<QLineEdit*>(w->filterControl("SupplierName", 21));
+    auto* second = w->findChild<QLineEdit*>(QStringLiteral("edtSupplier2"));
+    QVERIFY(first && second);
+    QList<std::function<void(QDialog*)>> steps;
+    int shown = 0;
+    BaseDataModalRunner() = [&](QDialog* dialog) {
+        ++shown;
+        dialog->setResult(QDialog::Rejected);
+        dialog->show();
+        if (!steps.isEmpty())
+            steps.takeFirst()(dialog);
+        dialog->hide();
+        return dialog->result();
+    };
+    // A double click opens the supplier picker whatever is typed; the pick fills both edits.
+    first->setText(QStringLiteral("typed"));
+    steps << [](QDialog* dialog) {
+        auto* s = qobject_cast<TfrmSelect*>(dialog);
+        QVERIFY(s);
+        for (int r = 0; r < 3; ++r) {
+            s->setCurrentRow(r);
+            if (s->currentText("SupplierNo") == QLatin1String("S2"))
+                break;
+        }
+        s->suibtSelect->click();
+    };
+    QTest::mouseDClick(first, Qt::LeftButton);
+    QCOMPARE(shown, 1);
+    QCOMPARE(first->text(), QStringLiteral("南方复印"));
+    QCOMPARE(second->text(), QStringLiteral("南方复印"));
+    w->suiBtQuery->click();
+    QCOMPARE(orderNos(*w), QStringList{"CG-02"});
+    // Enter opens it too; a cancel empties the edits of that context.
+    steps << [](QDialog* dialog) { dialog->reject(); };
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Return);
+    QCOMPARE(shown, 2);
+    QVERIFY(first->text().isEmpty());
+    QVERIFY(second->text().isEmpty());
+    // An edit without a picker opens nothing.
+    QTest::mouseDClick(qobject_cast<QLineEdit*>(w->filterControl("Memo", 23)), Qt::LeftButton);
+    QCOMPARE(shown, 2);
+    QVERIFY(steps.isEmpty());
+    BaseDataModalRunner() = [](QDialog* dialog) { return dialog->exec(); };
 }
 
 BRIMTEK_QTEST_MAIN(TestRootReport)
