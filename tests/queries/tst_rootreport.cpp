@@ -20,6 +20,7 @@
 #include "PdfText.h"
 #include "QtTestMain.h"
 #include "QueryPeriods.h"
+#include "QueriesInstall.h"
 #include "RecordingMessageBoxes.h"
 #include "ReportEngine.h"
 #include "ReportHooks.h"
@@ -113,6 +114,30 @@ protected:
     }
 };
 
+void rootReportMemberSql(const QSqlDatabase& db)
+{
+    ExecPlain(db,
+              "insert into XTSqlData (DataNo, Name, DataType, DataSql) values "
+              "('SQLTstQryOrderTotal', 't', 't', 'Select * From (Select a.OrderNo, a.OrderDate, s.SupplierName, "
+              "st.AutoCode As SupplierTypeCode, a.Amount, a.BuyAmount, a.Memo, "
+              "Case When coalesce(a.CheckFlag, 0) = 1 Then ''已审核'' Else ''未审核'' End As CheckStatus "
+              "From JHOrder a Left Join JBSupplier s On s.SupplierNo = a.SupplierNo "
+              "Left Join JBSupplierType st On st.SupplierTypeNo = s.SupplierTypeNo) x Where %s'),"
+              "('SQLTstQryOrderDetail', 't', 't', 'Select * From (Select l.OrderNo || ''-'' || l.SerialNo As LineKey, "
+              "l.OrderNo, o.OrderDate, s.SupplierName, g.GoodsName, l.Quantity, l.Amount, o.Memo "
+              "From JHOrderDetail l Join JHOrder o On o.OrderNo = l.OrderNo Left Join JBSupplier s On s.SupplierNo = o.SupplierNo "
+              "Left Join JBGoods g On g.GoodsNo = l.GoodsNo) x Where %s');"
+              "insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag) values "
+              "('SQLTstQryOrderTotal', 1, 'OrderNo', '单号', 120, 1), ('SQLTstQryOrderTotal', 2, 'OrderDate', '开单日期', 100, 1),"
+              "('SQLTstQryOrderTotal', 3, 'SupplierName', '供应商', 120, 1), ('SQLTstQryOrderTotal', 4, 'Amount', '金额', 90, 1),"
+              "('SQLTstQryOrderTotal', 5, 'BuyAmount', '进价金额', 90, 1), ('SQLTstQryOrderTotal', 6, 'Memo', '备注', 120, 1),"
+              "('SQLTstQryOrderTotal', 7, 'CheckStatus', '状态', 80, 1),"
+              "('SQLTstQryOrderDetail', 1, 'OrderNo', '单号', 120, 1), ('SQLTstQryOrderDetail', 2, 'GoodsName', '商品', 120, 1),"
+              "('SQLTstQryOrderDetail', 3, 'Quantity', '数量', 80, 1), ('SQLTstQryOrderDetail', 4, 'Amount', '金额', 90, 1);"
+              "update XTSqlField set CClientName = SqCFieldName, ClientWidth = FieldWidth, ClientVisibleFlag = VisibleFlag "
+              "where DataNo like 'SQLTstQry%'");
+}
+
 } // namespace
 
 class TestRootReport : public QObject {
@@ -144,6 +169,7 @@ private slots:
     void twoMarkedTitlesOrderGridExportAndPrintAlike();
     void costColumnsMaskedWithoutTheRight();
     void pickersFillEveryEditOfTheirContext();
+    void everyRegisteredQueryWindowWorksOnTheDemoSet();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -185,26 +211,9 @@ void TestRootReport::init()
     GLanguageFlag = 0;
     // The server's day, fixed: 15 March 2026.
     QueryServerTime() = [] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); };
+    rootReportMemberSql(db());
     ExecPlain(db(),
-              "insert into XTSqlData (DataNo, Name, DataType, DataSql) values "
-              "('SQLTstQryOrderTotal', 't', 't', 'Select * From (Select a.OrderNo, a.OrderDate, s.SupplierName, "
-              "st.AutoCode As SupplierTypeCode, a.Amount, a.BuyAmount, a.Memo, "
-              "Case When coalesce(a.CheckFlag, 0) = 1 Then ''已审核'' Else ''未审核'' End As CheckStatus "
-              "From JHOrder a Left Join JBSupplier s On s.SupplierNo = a.SupplierNo "
-              "Left Join JBSupplierType st On st.SupplierTypeNo = s.SupplierTypeNo) x Where %s'),"
-              "('SQLTstQryOrderDetail', 't', 't', 'Select * From (Select l.OrderNo || ''-'' || l.SerialNo As LineKey, "
-              "l.OrderNo, o.OrderDate, s.SupplierName, g.GoodsName, l.Quantity, l.Amount, o.Memo "
-              "From JHOrderDetail l Join JHOrder o On o.OrderNo = l.OrderNo Left Join JBSupplier s On s.SupplierNo = o.SupplierNo "
-              "Left Join JBGoods g On g.GoodsNo = l.GoodsNo) x Where %s');"
-              "insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag) values "
-              "('SQLTstQryOrderTotal', 1, 'OrderNo', '单号', 120, 1), ('SQLTstQryOrderTotal', 2, 'OrderDate', '开单日期', 100, 1),"
-              "('SQLTstQryOrderTotal', 3, 'SupplierName', '供应商', 120, 1), ('SQLTstQryOrderTotal', 4, 'Amount', '金额', 90, 1),"
-              "('SQLTstQryOrderTotal', 5, 'BuyAmount', '进价金额', 90, 1), ('SQLTstQryOrderTotal', 6, 'Memo', '备注', 120, 1),"
-              "('SQLTstQryOrderTotal', 7, 'CheckStatus', '状态', 80, 1),"
-              "('SQLTstQryOrderDetail', 1, 'OrderNo', '单号', 120, 1), ('SQLTstQryOrderDetail', 2, 'GoodsName', '商品', 120, 1),"
-              "('SQLTstQryOrderDetail', 3, 'Quantity', '数量', 80, 1), ('SQLTstQryOrderDetail', 4, 'Amount', '金额', 90, 1);"
-              "update XTSqlField set CClientName = SqCFieldName, ClientWidth = FieldWidth, ClientVisibleFlag = VisibleFlag "
-              "where DataNo like 'SQLTstQry%';"
+              ""
               "insert into JBSupplierType (SupplierTypeNo, SupplierTypeCode, SupplierTypeName, AutoCode) values "
               "('T1', 't1', '纸品', '00000001'), ('T2', 't2', '纸品-复印', '0000000100000001'), ('T3', 't3', '文具', '00000002');"
               "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, SupplierTypeNo) values "
@@ -785,6 +794,90 @@ void TestRootReport::pickersFillEveryEditOfTheirContext()
     QCOMPARE(shown, 2);
     QVERIFY(steps.isEmpty());
     BaseDataModalRunner() = [](QDialog* dialog) { return dialog->exec(); };
+}
+
+void TestRootReport::everyRegisteredQueryWindowWorksOnTheDemoSet()
+{
+    db().close();
+    QVERIFY(testsupport::Connect(db(), scratch->freshDemoSet()));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    rootReportMemberSql(db());
+    ExecPlain(db(), "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName) values ('SX', 'sx-harness', '演示供应商');"
+                    "insert into JHOrder (OrderNo, OrderDate, SupplierNo, Amount) values ('HX-1', '2026-03-03', 'SX', 12);"
+                    "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Amount) "
+                    "select 'HX-1', 1, min(GoodsNo), 1, 12 from JBGoods");
+    InstallDocumentWindows();
+    InstallQueryWindows();
+    const QStringList members = RegisteredQueryWindows();
+    QVERIFY(members.contains(QLatin1String(kRootReportTotal)));
+    QTemporaryDir dir;
+    for (int language : {0, 1}) {
+        GLanguageFlag = language;
+        for (const QString& cls : members) {
+            const QString where = cls + QStringLiteral(" / ") + QString::number(language) + QStringLiteral(": ");
+            boxes->clear();
+            printed.clear();
+            std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(cls, nullptr));
+            QVERIFY2(w, qPrintable(where));
+            w->show();
+            QVERIFY2(!w->strReportSQL.isEmpty(), qPrintable(where + "no template"));
+            QVERIFY2(boxes->messages().isEmpty(), qPrintable(where + boxes->messages().join('|')));
+            // Every column row, footer field and drill column is a column of the result.
+            QStringList needed;
+            QSqlQuery q = ExecQuery(db(), "select SqFieldName from XTSqlField where DataNo = ?", {w->descriptor().moduleSql});
+            while (q.next())
+                needed << q.value(0).toString();
+            needed << w->descriptor().footerFields << w->descriptor().drill.rowColumns;
+            if (!w->descriptor().drill.typeColumn.isEmpty())
+                needed << w->descriptor().drill.typeColumn;
+            for (const QString& f : needed)
+                QVERIFY2(w->dtsReport->fieldIndex(f) >= 0, qPrintable(where + f + " missing"));
+            // Each filter once.
+            for (const QueryFilter& f : w->descriptor().filters) {
+                QWidget* c = w->filterControl(f.field, f.op);
+                QVERIFY2(c, qPrintable(where + f.field));
+                if (auto* combo = qobject_cast<QComboBox*>(c))
+                    combo->setCurrentIndex(combo->count() > 1 ? 1 : 0);
+                else if (qobject_cast<QDateEdit*>(c))
+                    w->setFilterText(c, QStringLiteral("2026-03-01"));
+                else
+                    w->setFilterText(c, QStringLiteral("1"));
+                w->suiBtQuery->click();
+                QVERIFY2(boxes->messages().isEmpty(), qPrintable(where + f.field + ": " + boxes->messages().join('|')));
+                if (!qobject_cast<QDateEdit*>(c))
+                    w->setFilterText(c, QString());
+            }
+            w->setFilterText(w->filterControl(w->descriptor().dateField, 32), QStringLiteral("2026-03-31"));
+            w->suiBtQuery->click();
+            // The first row drills into its target, or the drill is disabled.
+            if (w->intViewFormType == 1 || w->intViewFormType == 2) {
+                QToolButton* b = w->intViewFormType == 1 ? w->tbB : w->tbC;
+                QCOMPARE(b->isEnabled(), w->drillAvailable());
+                if (w->drillAvailable() && w->rowCount() > 0) {
+                    w->setCurrentRow(0);
+                    w->dbgReportDblClick();
+                    QVERIFY2(boxes->messages().isEmpty(), qPrintable(where + "drill: " + boxes->messages().join('|')));
+                    const QString target = ModuleNameOfClass(w->descriptor().drill.target);
+                    QVERIFY2(target.isEmpty() || w->findChild<QWidget*>(target), qPrintable(where + "drill opened nothing"));
+                }
+            }
+            // The default printout and the export.
+            if (w->rowCount() > 0) {
+                QAction* item = nullptr;
+                for (QAction* a : w->suiPrintMenu->actions())
+                    if (a->objectName() == QStringLiteral("PmDefaultList"))
+                        item = a;
+                QVERIFY2(item, qPrintable(where));
+                w->PrintMenuClick(item);
+                QCOMPARE(printed.size(), 1);
+                QVERIFY2(WriteReportPdf(printed.first(), dir.filePath(QStringLiteral("h.pdf"))), qPrintable(where));
+            }
+            const QString xlsx = dir.filePath(QStringLiteral("h.xlsx"));
+            ExportGridToFile(w->dbgReport, xlsx, w->windowTitle());
+            QCOMPARE(report::ReadWorkbook(xlsx).rows.size(), w->rowCount() + 1);
+            QVERIFY2(boxes->messages().isEmpty(), qPrintable(where + boxes->messages().join('|')));
+        }
+    }
 }
 
 BRIMTEK_QTEST_MAIN(TestRootReport)
