@@ -161,7 +161,9 @@ QToolButton* TfrmRootReport::newToolButton(const char* name, const QString& capt
     b->setObjectName(QLatin1String(name));
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    static_cast<QToolBar*>(suitbHead)->addWidget(b);
+    // A tool bar shows and hides its widgets through their actions.
+    QAction* a = static_cast<QToolBar*>(suitbHead)->addWidget(b);
+    b->setProperty("toolAction", QVariant::fromValue(static_cast<QObject*>(a)));
     return b;
 }
 
@@ -210,7 +212,7 @@ void TfrmRootReport::buildWindow()
     tbB = newToolButton("tbB", QStringLiteral("明  细"));
     tbC = newToolButton("tbC", QStringLiteral("单据"));
     for (QToolButton* b : {tbB, tbC}) {
-        b->setVisible(false);
+        setToolButtonVisible(b, false);
         connect(b, &QToolButton::clicked, this, &TfrmRootReport::dbgReportDblClick);
     }
     suitbQuit = newToolButton("suitbQuit", QStringLiteral("退 出"));
@@ -267,7 +269,9 @@ void TfrmRootReport::buildWindow()
     resize(1000, 620);
 
     for (const QString& name : desc_.hiddenButtons)
-        if (auto* w = findChild<QWidget*>(name))
+        if (auto* b = findChild<QToolButton*>(name))
+            setToolButtonVisible(b, false);
+        else if (auto* w = findChild<QWidget*>(name))
             w->setVisible(false);
 }
 
@@ -417,6 +421,21 @@ QList<TConditionRow> TfrmRootReport::BuildFilterRows() const
 
 // ---------------------------------------------------------------- rows
 
+void TfrmRootReport::setToolButtonVisible(QToolButton* button, bool visible)
+{
+    if (auto* a = qobject_cast<QAction*>(button->property("toolAction").value<QObject*>()))
+        a->setVisible(visible);
+    else
+        button->setVisible(visible);
+}
+
+bool TfrmRootReport::toolButtonVisible(const QToolButton* button) const
+{
+    if (auto* a = qobject_cast<QAction*>(button->property("toolAction").value<QObject*>()))
+        return a->isVisible();
+    return !button->isHidden();
+}
+
 int TfrmRootReport::rowCount() const { return dtsReport->rowCount(); }
 
 QVariant TfrmRootReport::value(int row, const QString& field) const
@@ -494,8 +513,8 @@ void TfrmRootReport::setDefaultPeriod()
 void TfrmRootReport::IniForm()
 {
     TfrmRootMDI::IniForm();
-    tbB->setVisible(intViewFormType == 1 && !desc_.hiddenButtons.contains(tbB->objectName()));
-    tbC->setVisible(intViewFormType == 2 && !desc_.hiddenButtons.contains(tbC->objectName()));
+    setToolButtonVisible(tbB, intViewFormType == 1 && !desc_.hiddenButtons.contains(tbB->objectName()));
+    setToolButtonVisible(tbC, intViewFormType == 2 && !desc_.hiddenButtons.contains(tbC->objectName()));
     for (QToolButton* b : {tbB, tbC})
         b->setEnabled(drillAvailable());
     if (!GetModuleSQL(strMDataSQL, strReportSQL) || strReportSQL.isEmpty()) {

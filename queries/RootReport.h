@@ -186,6 +186,9 @@ public:
     bool OpenBillByTypeName(const QString& typeName, const QString& billNo);
     // The period menu's commands.
     QAction* periodAction(QueryPeriod period) const;
+    // Shows or hides a tool button of the tool bar (through its action).
+    void setToolButtonVisible(QToolButton* button, bool visible);
+    bool toolButtonVisible(const QToolButton* button) const;
     // The drill target is registered (the drill buttons are enabled).
     bool drillAvailable() const;
 

@@ -286,8 +286,8 @@ void TestRootReport::opensOnTheMonthWithFooterAndExplanation()
     QVERIFY(w->dbgReport->isFooterVisible());
     QCOMPARE(w->dbgReport->footerValue("OrderNo"), QStringLiteral("合计"));
     QCOMPARE(w->dbgReport->footerValue("Amount"), QStringLiteral("390.5"));
-    QVERIFY(w->tbB->isVisibleTo(w.get()));
-    QVERIFY(!w->tbC->isVisibleTo(w.get()));
+    QVERIFY(w->toolButtonVisible(w->tbB));
+    QVERIFY(!w->toolButtonVisible(w->tbC));
     // Captions, never raw field names.
     QCOMPARE(w->dbgReport->column(w->dbgReport->columnIndexOf("SupplierName")).title, QStringLiteral("供应商"));
 }
@@ -573,7 +573,7 @@ void TestRootReport::unregisteredTargetLeavesDrillDisabled()
 {
     UnregisterQueryWindow(QLatin1String(kRootReportDetail));
     auto w = openTotal();
-    QVERIFY(w->tbB->isVisibleTo(w.get()));
+    QVERIFY(w->toolButtonVisible(w->tbB));
     QVERIFY(!w->tbB->isEnabled());
     w->dbgReportDblClick();
     QVERIFY(w->findChildren<TfrmRootReport*>().isEmpty());
@@ -590,7 +590,7 @@ void TestRootReport::documentDrillAsksForUnsavedChanges()
     });
     std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(QLatin1String(kRootReportDetail), nullptr));
     w->show();
-    QVERIFY(w->tbC->isVisibleTo(w.get()));
+    QVERIFY(w->toolButtonVisible(w->tbC));
     QVERIFY(w->tbC->isEnabled());
     w->setCurrentRow(0);
     w->tbC->click();

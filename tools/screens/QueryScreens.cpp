@@ -21,7 +21,7 @@ bool queryWindows(const QString& folder)
     set.exec("insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, CClientName, "
              "ClientWidth, ClientVisibleFlag) values "
              "('SQLScreenQryOrders', 1, 'OrderNo', '单号', 140, 1, '单号', 140, 1),"
-             "('SQLScreenQryOrders', 2, 'OrderDate', '开单日期', 110, 1, '开单日期', 110, 1),"
+             "('SQLScreenQryOrders', 2, 'OrderDate', '开单日期', 150, 1, '开单日期', 150, 1),"
              "('SQLScreenQryOrders', 3, 'SupplierName', '供应商', 160, 1, '供应商', 160, 1),"
              "('SQLScreenQryOrders', 4, 'Amount', '金额', 100, 1, '金额', 100, 1),"
              "('SQLScreenQryOrders', 5, 'Memo', '备注', 160, 1, '备注', 160, 1)");
