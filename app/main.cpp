@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "LocalServer.h"
 #include "MainForm.h"
+#include "QueriesInstall.h"
 #include "ReportHooks.h"
 #include "SelectStore.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     InstallReportHooks();
     InstallBaseDataWindows();
     InstallDocumentWindows();
+    InstallQueryWindows();
     int result = 0;
     {
         TfrmMain window;

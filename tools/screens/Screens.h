@@ -34,6 +34,7 @@ bool saleOrderWindows(const QString& folder);
 bool salesDeliveryWindows(const QString& folder);
 // The purchasing windows used step by step (on demand): a log on stdout, clerk-*.png and .pdf.
 bool clerkPurchasing(const QString& folder);
+bool queryWindows(const QString& folder);     // query-summary-{zh,en}.png (group "query")
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png

@@ -60,6 +60,7 @@ int main(int argc, char** argv)
         {QStringLiteral("payment"), screens::paymentDocuments},
         {QStringLiteral("saleorder"), screens::saleOrderWindows},
         {QStringLiteral("ckxsorder"), screens::salesDeliveryWindows},
+        {QStringLiteral("query"), screens::queryWindows},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;

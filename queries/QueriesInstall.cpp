@@ -1,0 +1,7 @@
+#include "QueriesInstall.h"
+
+#include "RootReport.h"
+
+void InstallQueryWindows()
+{
+}
