@@ -28,6 +28,8 @@ bool buyOrderWindows(const QString& folder);  // buyorder-{zh,en}.png (group "bu
 // goods-received-{zh,en}.png, purchase-expense-{zh,en}.png
 bool purchasingReceiptWindows(const QString& folder);
 bool paymentDocuments(const QString& folder); // jhpay-{zh,en}.png, selectpaydetail-{zh,en}.png
+// qry-client-level-bars-{zh,en}.png, qry-client-level-pie-{zh,en}.png (group "chart")
+bool chartQueries(const QString& folder);
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png
