@@ -6,9 +6,29 @@
 #include "DmBrim.h"
 #include "Grid/BrimGrid.h"
 #include "Language.h"
+#include "DbError.h"
+#include "DrillDown.h"
+#include "FilterConditionDialog.h"
+#include "Globals.h"
+#include "GridExport.h"
+#include "ListTemplate.h"
 #include "Main/MainCommands.h"
+#include "MessageBox.h"
+#include "QueryConditions.h"
+#include "QueryPeriods.h"
+#include "QueryPickers.h"
+#include "RootSet.h"
+#include "SqlUtil.h"
 
 #include <QAbstractProxyModel>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
@@ -32,6 +52,46 @@ QHash<QString, RootReportEntry>& rootReportRegistry()
 {
     static QHash<QString, RootReportEntry> registry;
     return registry;
+}
+
+bool rootReportIsDateCode(int code) { return code == 31 || code == 32; }
+
+QString rootReportQuoted(const QString& name)
+{
+    QString n = name;
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool rootReportContains(const QStringList& list, const QString& name)
+{
+    return list.contains(name, Qt::CaseInsensitive);
+}
+
+// A report expression of a text: between single quotes, a quote inside doubled.
+QString rootReportExpression(const QString& text)
+{
+    QString t = text;
+    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// Stored Chinese values of the seeded rows, shown translated.
+struct RootReportSeededColumn {
+    const char* field;
+    QStringList values;
+};
+
+const QList<RootReportSeededColumn>& rootReportSeededColumns()
+{
+    const QString admin = QStringLiteral("系统管理员");
+    static const QList<RootReportSeededColumn> columns = {
+        {"CheckStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
+        {"InOutTypeName", {QStringLiteral("进货入库"), QStringLiteral("退货出库"), QStringLiteral("销售出库"), QStringLiteral("退货入库")}},
+        {"PayTypeName", {QStringLiteral("应付款"), QStringLiteral("预付款"), QStringLiteral("预付冲应付"), QStringLiteral("应付转预付"),
+                         QStringLiteral("直接付款")}},
+        {"Operator", {admin}},
+        {"CheckMan", {admin}},
+    };
+    return columns;
 }
 
 } // namespace
@@ -85,40 +145,285 @@ TfrmRootReport::TfrmRootReport(const QueryDescriptor& descriptor, QWidget* paren
                                const WindowHandOver& handOver)
     : TfrmRootMDI(descriptor.moduleNo(), parent), desc_(descriptor), hook_(std::move(hook)), handOver_(handOver)
 {
-    strMDataSQL = desc_.moduleSql;
+    strMDataSQL = desc_.moduleSql.isEmpty() ? strModuleNo : desc_.moduleSql;
     intViewFormType = desc_.viewType;
     slstSumFields = desc_.footerFields;
+    strFixQueryStr = TConditionSQL{desc_.fixedCondition, desc_.fixedValues, {}};
     setWindowTitle(desc_.caption);
     buildWindow();
 }
 
 TfrmRootReport::~TfrmRootReport() = default;
 
+QToolButton* TfrmRootReport::newToolButton(const char* name, const QString& caption)
+{
+    auto* b = new QToolButton(suitbHead);
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QToolBar*>(suitbHead)->addWidget(b);
+    return b;
+}
+
 void TfrmRootReport::buildWindow()
 {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("suitbHead"));
+    suitbHead = bar;
+
+    suitbAdd = newToolButton("suitbAdd", QStringLiteral("高级查询"));
+    suiQaueryType = new QMenu(this);
+    suiQaueryType->setObjectName(QStringLiteral("suiQaueryType"));
+    QAction* n8 = suiQaueryType->addAction(QStringLiteral("简单查询"));
+    n8->setObjectName(QStringLiteral("N8"));
+    QAction* n9 = suiQaueryType->addAction(QStringLiteral("高级查询"));
+    n9->setObjectName(QStringLiteral("N9"));
+    suitbAdd->setMenu(suiQaueryType);
+    suitbAdd->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(n8, &QAction::triggered, this, &TfrmRootReport::N8Click);
+    connect(n9, &QAction::triggered, this, &TfrmRootReport::N9Click);
+    connect(suitbAdd, &QToolButton::clicked, this, &TfrmRootReport::bQueryExecute);
+
+    bbtCC = newToolButton("bbtCC", QStringLiteral("时间段"));
+    suipopDateTime = new QMenu(this);
+    suipopDateTime->setObjectName(QStringLiteral("suipopDateTime"));
+    for (const QueryPeriodCommand& c : QueryPeriodCommands()) {
+        QAction* a = suipopDateTime->addAction(QString::fromUtf8(c.caption));
+        a->setObjectName(QLatin1String(c.name));
+        const QueryPeriod period = c.period;
+        connect(a, &QAction::triggered, this, [this, period] { periodClick(period); });
+    }
+    bbtCC->setMenu(suipopDateTime);
+    bbtCC->setPopupMode(QToolButton::InstantPopup);
+    bar->addSeparator();
+    bbtBB = newToolButton("bbtBB", QStringLiteral("刷新"));
+    connect(bbtBB, &QToolButton::clicked, this, &TfrmRootReport::bOtherBExecute);
+    bbtAA = newToolButton("bbtAA", QStringLiteral("隐藏说明框"));
+    connect(bbtAA, &QToolButton::clicked, this, &TfrmRootReport::bOtherAExecute);
+    bar->addSeparator();
+    suitbPrint = newToolButton("suitbPrint", QStringLiteral("打   印"));
+    suitbPrint->setMenu(suiPrintMenu);
+    suitbPrint->setPopupMode(QToolButton::InstantPopup);
+    suitbExcel = newToolButton("suitbExcel", QStringLiteral("导    出"));
+    connect(suitbExcel, &QToolButton::clicked, bExcel, &TBrimAction::run);
+    connect(bExcel, &TBrimAction::execute, this, &TfrmRootReport::bExcelExecute);
+    tbB = newToolButton("tbB", QStringLiteral("明  细"));
+    tbC = newToolButton("tbC", QStringLiteral("单据"));
+    for (QToolButton* b : {tbB, tbC}) {
+        b->setVisible(false);
+        connect(b, &QToolButton::clicked, this, &TfrmRootReport::dbgReportDblClick);
+    }
+    suitbQuit = newToolButton("suitbQuit", QStringLiteral("退 出"));
+    connect(suitbQuit, &QToolButton::clicked, this, &TfrmRootReport::bQuitExecute);
+
+    pnlSimpleQuery = new QWidget(this);
+    pnlSimpleQuery->setObjectName(QStringLiteral("pnlSimpleQuery"));
+    suiBtQuery = NewButton(pnlSimpleQuery, "suiBtQuery", QStringLiteral("查 询 [F5]"));
+    connect(suiBtQuery, &QPushButton::clicked, this, &TfrmRootReport::suiBtQueryClick);
+    buildFilters();
+
+    pnlQueryExplain = new QFrame(this);
+    pnlQueryExplain->setObjectName(QStringLiteral("pnlQueryExplain"));
+    auto* explainRow = new QHBoxLayout(pnlQueryExplain);
+    explainRow->setContentsMargins(4, 2, 4, 2);
+    auto* label1 = new QLabel(QStringLiteral("查询条件: "), pnlQueryExplain);
+    label1->setObjectName(QStringLiteral("Label1"));
+    lblExplain = new QLabel(pnlQueryExplain);
+    lblExplain->setObjectName(QStringLiteral("lblExplain"));
+    lblExplain->setWordWrap(true);
+    explainRow->addWidget(label1);
+    explainRow->addWidget(lblExplain, 1);
+
     dtsReport = new PagedQueryModel(this);
+    dtsReport->setObjectName(QStringLiteral("dtsReport"));
+    connect(dtsReport, &PagedQueryModel::readFailed, this, [this](const DbError& e) { reportOpenFailure(e.message()); });
+    dtsRows = new DataSet(this);
+    frDBDataSet1 = new DataSet(this);
     dbgReport = new TBrimGrid(this);
     dbgReport->setObjectName(QStringLiteral("dbgReport"));
     dbgReport->setReadOnly(true);
     dbgReport->setIndicatorVisible(true);
+    dbgReport->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgReport->setSourceModel(dtsReport);
+    if (desc_.noTitleSort)
+        dbgReport->horizontalHeader()->setSectionsClickable(false);
+    connect(dbgReport, &QAbstractItemView::doubleClicked, this, &TfrmRootReport::dbgReportDblClick);
+    pnlReport = dbgReport;
+
+    QAction* n10 = suiDetailMenu->addAction(QStringLiteral("保存列界面"));
+    n10->setObjectName(QStringLiteral("N10"));
+    connect(n10, &QAction::triggered, this, [this] { SaveGridColumns(dbgReport, strMDataSQL); });
+    AddModuleColumnsItem(QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系"));
+    AttachDetailMenu(dbgReport);
+    report::OfferDefaultListPrint(this, dbgReport);
 
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    suitbHead = bar;
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
     v->addWidget(bar);
-    pnlSimpleQuery = new QWidget(this);
-    pnlSimpleQuery->setObjectName(QStringLiteral("pnlSimpleQuery"));
     v->addWidget(pnlSimpleQuery);
-    lblExplain = new QLabel(this);
-    v->addWidget(lblExplain);
-    pnlReport = dbgReport;
+    v->addWidget(pnlQueryExplain);
     v->addWidget(dbgReport, 1);
+    resize(1000, 620);
+
+    for (const QString& name : desc_.hiddenButtons)
+        if (auto* w = findChild<QWidget*>(name))
+            w->setVisible(false);
 }
+
+void TfrmRootReport::buildFilters()
+{
+    auto* grid = new QGridLayout(pnlSimpleQuery);
+    grid->setContentsMargins(4, 4, 4, 4);
+    constexpr int perRow = 4;
+    int at = 0;
+    int dateBegin = 0, dateEnd = 0;
+    for (const QueryFilter& f : desc_.filters) {
+        QWidget* control = nullptr;
+        QString name = f.name;
+        if (rootReportIsDateCode(f.op) || f.kind == QueryFilter::Date) {
+            auto* d = new QDateEdit(pnlSimpleQuery);
+            SetupNullableDateEdit(d);
+            d->setDisplayFormat(QString::fromLatin1(kDateFormat));
+            d->setDate(d->minimumDate());
+            if (name.isEmpty())
+                name = f.op == 32 ? (dateEnd++ ? QStringLiteral("dtEndDate%1").arg(dateEnd) : QStringLiteral("dtEndDate"))
+                                  : (dateBegin++ ? QStringLiteral("dtBeginDate%1").arg(dateBegin) : QStringLiteral("dtBeginDate"));
+            control = d;
+        } else if (f.kind == QueryFilter::Combo) {
+            auto* c = new QComboBox(pnlSimpleQuery);
+            c->addItem(QString());
+            for (int i = 0; i < f.items.size(); ++i)
+                c->addItem(TranslateText(f.items.at(i)), f.keyItems.value(i, f.items.at(i)));
+            control = c;
+        } else {
+            auto* e = new QLineEdit(pnlSimpleQuery);
+            control = e;
+            if (IsQueryPickerContext(f.helpContext)) {
+                const int context = f.helpContext;
+                e->installEventFilter(this);
+                e->setProperty("pickerContext", context);
+            }
+        }
+        if (name.isEmpty())
+            name = QStringLiteral("edt") + QString(f.field).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")))
+                   + QString::number(f.op);
+        control->setObjectName(name);
+        control->setProperty("Hint", f.field);
+        control->setProperty("HelpKeyword", f.caption);
+        control->setProperty("Tag", f.op);
+        control->setProperty("HelpContext", f.helpContext);
+        auto* label = new QLabel(f.caption, pnlSimpleQuery);
+        label->setBuddy(control);
+        grid->addWidget(label, at / perRow, (at % perRow) * 2, Qt::AlignRight);
+        grid->addWidget(control, at / perRow, (at % perRow) * 2 + 1);
+        filterControls_.append({f, control});
+        ++at;
+    }
+    grid->addWidget(suiBtQuery, at / perRow, (at % perRow) * 2 + 1);
+    grid->setColumnStretch(perRow * 2, 1);
+}
+
+// ---------------------------------------------------------------- filter controls
+
+QWidget* TfrmRootReport::filterControl(const QString& field, int op) const
+{
+    for (const FilterControl& c : filterControls_)
+        if (c.control->property("Hint").toString().compare(field, Qt::CaseInsensitive) == 0
+            && (op == 0 || c.control->property("Tag").toInt() == op))
+            return c.control;
+    return nullptr;
+}
+
+QString TfrmRootReport::filterText(const QWidget* control) const
+{
+    if (const auto* d = qobject_cast<const QDateEdit*>(control))
+        return d->date() <= d->minimumDate() ? QString() : d->date().toString(QString::fromLatin1(kDateFormat));
+    if (const auto* c = qobject_cast<const QComboBox*>(control))
+        return c->currentIndex() <= 0 ? QString() : c->currentData().toString();
+    if (const auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->text().trimmed();
+    return {};
+}
+
+void TfrmRootReport::setFilterText(QWidget* control, const QString& text)
+{
+    if (auto* d = qobject_cast<QDateEdit*>(control)) {
+        const QDate date = QDate::fromString(text, QString::fromLatin1(kDateFormat));
+        d->setDate(date.isValid() ? date : d->minimumDate());
+    } else if (auto* c = qobject_cast<QComboBox*>(control)) {
+        const int i = c->findData(text);
+        c->setCurrentIndex(i < 0 ? 0 : i);
+    } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->setText(text);
+    }
+}
+
+bool TfrmRootReport::SetEditsByHelpContext(const QString& text, int helpContext)
+{
+    bool any = false;
+    for (const FilterControl& c : filterControls_)
+        if (auto* e = qobject_cast<QLineEdit*>(c.control); e && e->property("HelpContext").toInt() == helpContext) {
+            e->setText(text);
+            any = true;
+        }
+    return any;
+}
+
+bool TfrmRootReport::SetEditsByHint(const QString& text, const QString& field)
+{
+    bool any = false;
+    for (const FilterControl& c : filterControls_)
+        if (auto* e = qobject_cast<QLineEdit*>(c.control); e && e->property("Hint").toString() == field) {
+            e->setText(text);
+            any = true;
+        }
+    return any;
+}
+
+bool TfrmRootReport::SetOperatorByHint(const QString& field, int code)
+{
+    bool any = false;
+    for (const FilterControl& c : filterControls_)
+        if (auto* e = qobject_cast<QLineEdit*>(c.control); e && e->property("Hint").toString() == field) {
+            e->setProperty("Tag", code);
+            any = true;
+        }
+    return any;
+}
+
+QList<TConditionRow> TfrmRootReport::BuildFilterRows() const
+{
+    QList<TConditionRow> rows;
+    for (const FilterControl& c : filterControls_) {
+        const QString field = c.control->property("Hint").toString();
+        const QString caption = c.control->property("HelpKeyword").toString();
+        int code = c.control->property("Tag").toInt();
+        const int helpContext = c.control->property("HelpContext").toInt();
+        QString value = filterText(c.control);
+        QString shown;
+        if (qobject_cast<const QLineEdit*>(c.control) && IsCategoryHelpContext(helpContext)) {
+            // A category filters by the code of the last pick, whatever name is typed.
+            code = 4;
+            if (!value.isEmpty())
+                value = helpContext == 8 ? strSupplierTypeNo : helpContext == 9 ? strClientTypeNo : strGoodsTypeNo;
+        }
+        if (const auto* combo = qobject_cast<const QComboBox*>(c.control))
+            shown = combo->currentText();
+        AppendFilterRow(rows, field, caption, code, value, shown);
+    }
+    return rows;
+}
+
+// ---------------------------------------------------------------- rows
 
 int TfrmRootReport::rowCount() const { return dtsReport->rowCount(); }
 
-QVariant TfrmRootReport::value(int row, const QString& field) const { return dtsReport->value(row, field); }
+QVariant TfrmRootReport::value(int row, const QString& field) const
+{
+    const int c = dtsReport->fieldIndex(field);
+    return c < 0 ? QVariant() : dtsReport->value(row, c);
+}
 
 int TfrmRootReport::currentRow() const
 {
@@ -144,56 +449,515 @@ QVariant TfrmRootReport::currentValue(const QString& field) const
     return row < 0 ? QVariant() : value(row, field);
 }
 
-QWidget* TfrmRootReport::filterControl(const QString&, int) const { return nullptr; }
-bool TfrmRootReport::drillAvailable() const { return bool(WindowFactoryFor(desc_.drill.target)); }
+bool TfrmRootReport::drillAvailable() const
+{
+    if (intViewFormType == 2 && !desc_.drill.typeColumn.isEmpty())
+        return true;
+    if (intViewFormType != 1 && intViewFormType != 2)
+        return false;
+    return !desc_.drill.target.isEmpty() && bool(WindowFactoryFor(desc_.drill.target));
+}
+
+QAction* TfrmRootReport::periodAction(QueryPeriod period) const
+{
+    for (const QueryPeriodCommand& c : QueryPeriodCommands())
+        if (c.period == period)
+            return suipopDateTime->findChild<QAction*>(QLatin1String(c.name));
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- showing and opening
+
+void TfrmRootReport::setDefaultPeriod()
+{
+    if (desc_.defaultPeriod == QueryPeriod::None || desc_.dateField.isEmpty())
+        return;
+    const QueryPeriodBounds b = PeriodBounds(desc_.defaultPeriod, QueryServerTime()().date());
+    const QString begin = b.begin.toString(QString::fromLatin1(kDateFormat));
+    const QString end = b.end.toString(QString::fromLatin1(kDateFormat));
+    for (const FilterControl& c : filterControls_) {
+        if (c.filter.field.compare(desc_.dateField, Qt::CaseInsensitive) != 0)
+            continue;
+        if (c.filter.op == 31)
+            setFilterText(c.control, begin);
+        else if (c.filter.op == 32)
+            setFilterText(c.control, end);
+    }
+    // The default is one date-range row on the date column.
+    QList<TConditionRow> rows;
+    AppendFilterRow(rows, desc_.dateField, QString(), 31, begin);
+    AppendFilterRow(rows, desc_.dateField, QString(), 32, end);
+    strQuerystr = BuildConditionSQL(rows, {desc_.dateField});
+    strQueryExplain = PeriodExplanation(desc_.defaultPeriod);
+}
 
 void TfrmRootReport::IniForm()
 {
     TfrmRootMDI::IniForm();
-    if (!GetModuleSQL(strMDataSQL, strReportSQL) || strReportSQL.isEmpty())
+    tbB->setVisible(intViewFormType == 1);
+    tbC->setVisible(intViewFormType == 2);
+    for (QToolButton* b : {tbB, tbC})
+        b->setEnabled(drillAvailable());
+    if (!GetModuleSQL(strMDataSQL, strReportSQL) || strReportSQL.isEmpty()) {
+        strReportSQL.clear();
         return;
-    openQuery(handOver_.hasDrill() ? TConditionSQL{handOver_.drillWhere, handOver_.drillValues, handOver_.drillExplain}
-                                   : TConditionSQL{JoinConditions(strFixQueryStr.condition, strQuerystr.condition),
-                                                   strFixQueryStr.values + strQuerystr.values, strQueryExplain});
+    }
+    dtsReport->setKeyField(desc_.keyField);
+    dtsReport->setDefaultOrder(desc_.defaultOrder);
+    setDefaultPeriod();
+    if (hook_ && hook_->runOwnQuery(*this)) {
+        ownQueryRan_ = true;
+    } else if (handOver_.hasDrill()) {
+        suiBtQueryClick();   // the drill's condition is the first query's
+    } else {
+        openQuery(TConditionSQL{JoinConditions(strFixQueryStr.condition, strQuerystr.condition),
+                                strFixQueryStr.values + strQuerystr.values, strQueryExplain});
+    }
+    lblExplain->setText(strQueryExplain);
     initDbGrid(dbgReport, strMDataSQL);
+    LoadPrintMenu();
+    SetSumFooter();
+}
+
+QString TfrmRootReport::statementFor(const QString& where, const QVariantList& values)
+{
+    QString sql = strReportSQL;
+    const int at = sql.indexOf(QStringLiteral("%s"));
+    if (at >= 0)
+        sql.replace(at, 2, where.trimmed().isEmpty() ? QStringLiteral("1=1") : where);
+    maskedNow_.clear();
+    if (desc_.maskedColumns.isEmpty() || HasModuleRight(QStringLiteral("CostPriceView")))
+        return sql;
+    // Cost columns leave the server masked, so the grid, its footer, the export and
+    // the printout all read "******".
+    QSqlQuery probe = ExecQuery(DMFM->PADOConnetion1, QStringLiteral("select * from (%1) q where 1=0").arg(sql), values);
+    const QSqlRecord record = probe.record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (rootReportContains(desc_.maskedColumns, name)) {
+            columns << QStringLiteral("'******'::text as ") + rootReportQuoted(name);
+            maskedNow_ << name;
+        } else {
+            columns << QStringLiteral("q.") + rootReportQuoted(name);
+        }
+    }
+    return QStringLiteral("select %1 from (%2) q").arg(columns.join(QStringLiteral(", ")), sql);
+}
+
+void TfrmRootReport::reportOpenFailure(const QString& message)
+{
+    ShowErrorBox(TranslateText(QStringLiteral("SQL语句存在语法错误")) + QStringLiteral("！"), message);
 }
 
 void TfrmRootReport::openQuery(const TConditionSQL& condition)
 {
+    if (strReportSQL.isEmpty())
+        return;
     inForce_ = condition;
-    QString where = condition.condition.trimmed().isEmpty() ? QStringLiteral("1=1") : condition.condition;
-    QString sql = strReportSQL;
-    const int at = sql.indexOf(QStringLiteral("%s"));
-    if (at >= 0)
-        sql.replace(at, 2, where);
-    statement_ = sql;
-    statementValues_ = condition.values;
-    dtsReport->setQuery(DMFM->PADOConnetion1, statement_, statementValues_);
+    lblExplain->setText(strQueryExplain);
+    try {
+        statement_ = statementFor(condition.condition, condition.values);
+        statementValues_ = condition.values;
+        dtsReport->setQuery(DMFM->PADOConnetion1, statement_, statementValues_);
+        if (desc_.readAll)
+            dtsRows->open(DMFM->PADOConnetion1, dtsReport->orderedStatement(), statementValues_);
+    } catch (const DbError& e) {
+        dtsReport->clear();
+        dtsRows->close();
+        reportOpenFailure(e.message());
+        return;
+    }
+    if (rowCount() > 0)
+        setCurrentRow(0);
     dtsReportAfterOpen();
 }
 
-void TfrmRootReport::initDbGrid(TBrimGrid* grid, const QString& dataNo) { TfrmRootMDI::initDbGrid(grid, dataNo); }
-void TfrmRootReport::SetReportVariables(QVariantHash& variables) { TfrmRootMDI::SetReportVariables(variables); }
-bool TfrmRootReport::CanPrint() { return rowCount() > 0; }
-void TfrmRootReport::PrintMenuClick(QAction* item) { TfrmRootMDI::PrintMenuClick(item); }
+void TfrmRootReport::dtsReportAfterOpen()
+{
+    applyColumnSettings();
+    if (hook_ && desc_.readAll)
+        hook_->afterOpen(*this, *dtsRows);
+}
 
-void TfrmRootReport::suiBtQueryClick() {}
-void TfrmRootReport::bQueryExecute() {}
-void TfrmRootReport::N8Click() {}
-void TfrmRootReport::N9Click() {}
-void TfrmRootReport::bOtherAExecute() {}
-void TfrmRootReport::bOtherBExecute() {}
-void TfrmRootReport::bExcelExecute() {}
-void TfrmRootReport::bQuitExecute() { close(); }
-void TfrmRootReport::dbgReportDblClick() { DrillDown(intViewFormType); }
-void TfrmRootReport::periodClick(QueryPeriod) {}
-void TfrmRootReport::SetSumFooter() {}
-void TfrmRootReport::RunAdvancedQuery() {}
-void TfrmRootReport::ApplyPeriod(bool, const QString&, const QDate&, const QDate&) {}
-void TfrmRootReport::DrillDown(int) {}
-bool TfrmRootReport::OpenBillByTypeName(const QString&) { return false; }
-bool TfrmRootReport::FormKeyDown(QWidget* focused, QKeyEvent* event) { return TfrmRootMDI::FormKeyDown(focused, event); }
-void TfrmRootReport::keyPressEvent(QKeyEvent* event) { TfrmRootMDI::keyPressEvent(event); }
-void TfrmRootReport::dtsReportAfterOpen() {}
-void TfrmRootReport::buildFilters() {}
-void TfrmRootReport::setDefaultPeriod() {}
+void TfrmRootReport::applyColumnSettings()
+{
+    if (dbgReport->columnCountDefined() == 0)
+        return;
+    for (const RootReportSeededColumn& s : rootReportSeededColumns()) {
+        const int c = dbgReport->columnIndexOf(QLatin1String(s.field));
+        if (c >= 0) {
+            dbgReport->column(c).pickList = s.values;
+            dbgReport->column(c).keyList.clear();
+        }
+    }
+    for (const QString& field : desc_.translatedColumns) {
+        const int c = dbgReport->columnIndexOf(field);
+        if (c < 0 || statement_.isEmpty())
+            continue;
+        // The values the rows hold, each shown in the operator's language.
+        QStringList values;
+        try {
+            QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
+                                    QStringLiteral("select distinct CAST(q.%1 AS text) from (%2) q")
+                                        .arg(rootReportQuoted(dtsReport->fieldNames().value(dtsReport->fieldIndex(field), field)),
+                                             statement_),
+                                    statementValues_);
+            while (q.next())
+                values << q.value(0).toString();
+        } catch (const DbError&) {
+            continue;
+        }
+        dbgReport->column(c).pickList = values;
+        dbgReport->column(c).keyList.clear();
+    }
+    dbgReport->viewport()->update();
+}
+
+void TfrmRootReport::initDbGrid(TBrimGrid* grid, const QString& dataNo)
+{
+    grid->setFrozenColumns(0);
+    TfrmRootMDI::initDbGrid(grid, dataNo);
+    if (grid->columnCountDefined() == 0 && grid == dbgReport) {
+        // No column rows: the statement's own columns.
+        for (const QString& f : dtsReport->fieldNames()) {
+            TBrimGridColumn c;
+            c.fieldName = f;
+            c.title = f;
+            grid->addColumn(c);
+        }
+    }
+    if (grid->columnCountDefined() > 2)
+        grid->setFrozenColumns(2);
+    if (grid == dbgReport)
+        applyColumnSettings();
+}
+
+void TfrmRootReport::SetSumFooter()
+{
+    if (slstSumFields.isEmpty() || dbgReport->columnCountDefined() == 0) {
+        dbgReport->setFooterVisible(false);
+        return;
+    }
+    for (int i = 0; i < slstSumFields.size(); ++i) {
+        const int c = dbgReport->columnIndexOf(slstSumFields.at(i));
+        if (c < 0)
+            continue;
+        TBrimGridColumn& col = dbgReport->column(c);
+        if (i == 0) {
+            col.footer = TBrimGridColumn::TextFooter;
+            col.footerText = TranslateText(QStringLiteral("合计"));
+        } else if (rootReportContains(desc_.maskedColumns, slstSumFields.at(i))
+                   && !HasModuleRight(QStringLiteral("CostPriceView"))) {
+            col.footer = TBrimGridColumn::TextFooter;
+            col.footerText = QStringLiteral("******");
+        } else {
+            col.footer = TBrimGridColumn::SumFooter;
+        }
+    }
+    dbgReport->setColumns(dbgReport->columns());
+    dbgReport->setFooterVisible(true);
+}
+
+// ---------------------------------------------------------------- queries
+
+void TfrmRootReport::suiBtQueryClick()
+{
+    if (strReportSQL.isEmpty())
+        return;
+    if (hook_ && hook_->runOwnQuery(*this))
+        return;
+    const QList<TConditionRow> rows = BuildFilterRows();
+    QStringList fields;
+    for (const TConditionRow& r : rows)
+        fields << r.FieldsName;
+    const TConditionSQL where = BuildConditionSQL(rows, fields);
+    TConditionSQL condition;
+    if (where.isEmpty()) {
+        strQuerystr = {};
+        strQueryExplain.clear();
+        condition = strFixQueryStr;
+    } else {
+        strQuerystr = where;
+        strQueryExplain = where.explanation;
+        condition = {JoinConditions(strFixQueryStr.condition, where.condition), strFixQueryStr.values + where.values, {}};
+    }
+    if (handOver_.hasDrill()) {
+        // A drill's condition replaces the panel's once; the fixed part still holds.
+        condition = {JoinConditions(strFixQueryStr.condition, handOver_.drillWhere),
+                     strFixQueryStr.values + handOver_.drillValues, {}};
+        strQueryExplain = handOver_.drillExplain;
+        handOver_.drillWhere.clear();
+        handOver_.drillValues.clear();
+        handOver_.drillExplain.clear();
+    }
+    condition.explanation = strQueryExplain;
+    openQuery(condition);
+}
+
+void TfrmRootReport::RunAdvancedQuery()
+{
+    if (strReportSQL.isEmpty())
+        return;
+    QString condition, explanation;
+    if (!ShowFilterDialog(condition, explanation) || condition.trimmed().isEmpty())
+        return;
+    strQuerystr = {condition, LastFilterValues(this), explanation};
+    strQueryExplain = explanation;
+    openQuery({JoinConditions(strFixQueryStr.condition, condition), strFixQueryStr.values + strQuerystr.values,
+               explanation});
+}
+
+void TfrmRootReport::N8Click()
+{
+    suitbAdd->setText(TranslateText(QStringLiteral("简单查询")));
+    pnlSimpleQuery->setVisible(true);
+    lblExplain->setText(strQueryExplain);
+}
+
+void TfrmRootReport::N9Click()
+{
+    suitbAdd->setText(TranslateText(QStringLiteral("高级查询")));
+    pnlSimpleQuery->setVisible(false);
+    ClearInputControls();
+    RunAdvancedQuery();
+}
+
+void TfrmRootReport::bQueryExecute()
+{
+    if (suitbAdd->text() == TranslateText(QStringLiteral("高级查询"))) {
+        pnlSimpleQuery->setVisible(false);
+        ClearInputControls();
+        RunAdvancedQuery();
+    } else {
+        N8Click();
+    }
+}
+
+void TfrmRootReport::bOtherAExecute()
+{
+    if (bbtAA->text() == TranslateText(QStringLiteral("隐藏说明框"))) {
+        pnlQueryExplain->setVisible(false);
+        bbtAA->setText(TranslateText(QStringLiteral("显示说明框")));
+    } else {
+        pnlQueryExplain->setVisible(true);
+        bbtAA->setText(TranslateText(QStringLiteral("隐藏说明框")));
+    }
+}
+
+void TfrmRootReport::bOtherBExecute()
+{
+    if (ownQueryRan_ && hook_) {
+        hook_->runOwnQuery(*this);
+        return;
+    }
+    if (!statement_.isEmpty())
+        openQuery(inForce_);
+}
+
+void TfrmRootReport::periodClick(QueryPeriod period)
+{
+    const QueryPeriodBounds b = PeriodBounds(period, QueryServerTime()().date());
+    ApplyPeriod(!pnlSimpleQuery->isHidden(), PeriodExplanation(period), b.begin, b.end);
+}
+
+void TfrmRootReport::ApplyPeriod(bool panelVisible, const QString& explanation, const QDate& begin, const QDate& end)
+{
+    const QString b = begin.toString(QString::fromLatin1(kDateFormat));
+    const QString e = end.toString(QString::fromLatin1(kDateFormat));
+    if (panelVisible) {
+        for (const FilterControl& c : filterControls_) {
+            const int code = c.control->property("Tag").toInt();
+            if (code == 31)
+                setFilterText(c.control, b);
+            else if (code == 32)
+                setFilterText(c.control, e);
+        }
+        if (suiBtQuery->isEnabled())
+            suiBtQuery->click();
+        return;
+    }
+    if (strReportSQL.isEmpty())
+        return;
+    // The advanced query: every date field of the module's condition dialog in the period.
+    QList<TConditionRow> rows;
+    QStringList fields;
+    try {
+        QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
+                                QStringLiteral("select FieldsName from XTFCondition where DataType=3 and TypeValue=2 "
+                                               "and ModuleNo=? order by SerialNo, ConditionID"),
+                                {strModuleNo});
+        while (q.next()) {
+            const QString field = q.value(0).toString().trimmed();
+            if (field.isEmpty())
+                continue;
+            fields << field;
+            AppendFilterRow(rows, field, QString(), 31, b);
+            AppendFilterRow(rows, field, QString(), 32, e);
+        }
+    } catch (const DbError& err) {
+        reportOpenFailure(err.message());
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    const TConditionSQL period = BuildConditionSQL(rows, fields);
+    strQueryExplain = explanation;
+    openQuery({JoinConditions(strFixQueryStr.condition, period.condition), strFixQueryStr.values + period.values,
+               explanation});
+}
+
+// ---------------------------------------------------------------- drill-down
+
+void TfrmRootReport::dbgReportDblClick()
+{
+    if (!drillAvailable() || rowCount() == 0)
+        return;
+    DrillDown(intViewFormType);
+}
+
+void TfrmRootReport::DrillDown(int viewType)
+{
+    const QueryDrill& d = desc_.drill;
+    if (viewType == 1) {
+        if (!drillAvailable())
+            return;
+        QVariantList values = strQuerystr.values;
+        for (const QString& column : d.rowColumns)
+            values << currentValue(column);
+        const WindowHandOver h = WindowHandOver::forDrill(JoinConditions(strQuerystr.condition, d.piece), values,
+                                                          strQueryExplain);
+        auto* detail = qobject_cast<TfrmRootReport*>(OpenHandedWindow(d.target, this, h));
+        if (!detail)
+            return;
+        // The detail's panel shows the summary's period and the filters it copies.
+        for (const FilterControl& c : filterControls_) {
+            const int code = c.control->property("Tag").toInt();
+            const QString field = c.control->property("Hint").toString();
+            if (!rootReportIsDateCode(code) && !rootReportContains(d.copiedEdits, field))
+                continue;
+            if (QWidget* target = detail->filterControl(field, rootReportIsDateCode(code) ? code : 0)) {
+                if (auto* from = qobject_cast<QLineEdit*>(c.control); from && qobject_cast<QLineEdit*>(target))
+                    qobject_cast<QLineEdit*>(target)->setText(from->text());
+                else
+                    detail->setFilterText(target, filterText(c.control));
+            }
+        }
+        detail->raise();
+        return;
+    }
+    if (viewType == 2) {
+        const QString column = d.rowColumns.value(0, QStringLiteral("OrderNo"));
+        const QString billNo = currentValue(column).toString();
+        if (billNo.isEmpty())
+            return;
+        if (!d.typeColumn.isEmpty()) {
+            OpenBillByTypeName(currentValue(d.typeColumn).toString(), billNo);
+            return;
+        }
+        if (!drillAvailable())
+            return;
+        OpenHandedWindow(d.target, this, WindowHandOver::forBill(billNo));
+    }
+}
+
+bool TfrmRootReport::OpenBillByTypeName(const QString& typeName)
+{
+    const bool opened = OpenBillByTypeName(typeName, strOpenBillNo);
+    strOpenBillNo.clear();   // taken, or nothing opened
+    return opened;
+}
+
+bool TfrmRootReport::OpenBillByTypeName(const QString& typeName, const QString& billNo)
+{
+    const QString cls = DocumentClassOfTypeName(typeName);
+    if (cls.isEmpty() || billNo.isEmpty())
+        return false;
+    // An open window of that kind with unsaved changes asks first; No keeps it.
+    return OpenHandedWindow(cls, this, WindowHandOver::forBill(billNo)) != nullptr;
+}
+
+// ---------------------------------------------------------------- printing and export
+
+void TfrmRootReport::SetReportVariables(QVariantHash& variables)
+{
+    TfrmRootMDI::SetReportVariables(variables);
+    variables.insert(QStringLiteral("操作员"), rootReportExpression(GOperatorName));
+    variables.insert(QStringLiteral("打印员"), rootReportExpression(GOperatorName));
+    variables.insert(QStringLiteral("查询条件"), rootReportExpression(strQueryExplain));
+}
+
+bool TfrmRootReport::CanPrint()
+{
+    if (rowCount() == 0) {
+        ShowInfoBox(TranslateText(QStringLiteral("没有可打印的数据")));
+        return false;
+    }
+    // A template prints every row, in the order the grid shows them.
+    try {
+        frDBDataSet1->close();
+        frDBDataSet1->open(DMFM->PADOConnetion1, dtsReport->orderedStatement(), dtsReport->statementValues());
+    } catch (const DbError& e) {
+        reportOpenFailure(e.message());
+        return false;
+    }
+    return true;
+}
+
+void TfrmRootReport::PrintMenuClick(QAction* item)
+{
+    dbgReport->setUpdatesEnabled(false);
+    TfrmRootMDI::PrintMenuClick(item);
+    dbgReport->setUpdatesEnabled(true);
+}
+
+void TfrmRootReport::bExcelExecute()
+{
+    ExportGrid(dbgReport, windowTitle());
+}
+
+void TfrmRootReport::bQuitExecute()
+{
+    close();
+}
+
+void TfrmRootReport::NEdtColumnClick()
+{
+    EditModuleColumns(strMDataSQL, QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系"));
+}
+
+// ---------------------------------------------------------------- keys
+
+bool TfrmRootReport::FormKeyDown(QWidget* focused, QKeyEvent* event)
+{
+    return TfrmRootMDI::FormKeyDown(focused, event);
+}
+
+void TfrmRootReport::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5) {
+        if (suiBtQuery->isEnabled())
+            suiBtQuery->click();
+        event->accept();
+        return;
+    }
+    TfrmRootMDI::keyPressEvent(event);
+}
+
+bool TfrmRootReport::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress) && watched->property("pickerContext").isValid()) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && edit->parentWidget() == pnlSimpleQuery) {
+            const bool enter = t == QEvent::KeyPress
+                               && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
+                                   || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+            if (t == QEvent::MouseButtonDblClick || enter) {
+                RunQueryPicker(*this, edit->property("HelpContext").toInt());
+                return true;
+            }
+        }
+    }
+    return TfrmRootMDI::eventFilter(watched, event);
+}

@@ -14,6 +14,7 @@
 #include "RootMDI.h"
 #include "WindowHandOver.h"
 
+#include <QAction>
 #include <QDate>
 #include <QPointer>
 #include <QStringList>
@@ -55,6 +56,7 @@ struct QueryFilter {
 // rowColumns.first() (OrderNo when empty).
 struct QueryDrill {
     QString target;
+    QString typeColumn;          // view type 2: the column whose type name picks the document window
     QString piece;
     QStringList rowColumns;
     QStringList copiedEdits;
@@ -166,8 +168,24 @@ public:
     QVariant currentValue(const QString& field) const;
     int currentRow() const;
     void setCurrentRow(int row);
-    // A filter control by field and operator code (null when none).
+    // A filter control by field and operator code (null when none; code 0: any).
     QWidget* filterControl(const QString& field, int op = 0) const;
+    // Its text as the condition reads it ("" for an empty or unreadable date).
+    QString filterText(const QWidget* control) const;
+    void setFilterText(QWidget* control, const QString& text);
+    // Writes text into every filter edit with that HelpContext (that Hint); true when
+    // there was one.
+    bool SetEditsByHelpContext(const QString& text, int helpContext);
+    bool SetEditsByHint(const QString& text, const QString& field);
+    // Sets the operator code of every filter edit with that Hint.
+    bool SetOperatorByHint(const QString& field, int code);
+    // The condition rows of the filled filter controls, in panel order.
+    QList<TConditionRow> BuildFilterRows() const;
+    // Opens the document window of a type name on a document (the caller's number);
+    // false when the name opens nothing or the open window kept its unsaved changes.
+    bool OpenBillByTypeName(const QString& typeName, const QString& billNo);
+    // The period menu's commands.
+    QAction* periodAction(QueryPeriod period) const;
     // The drill target is registered (the drill buttons are enabled).
     bool drillAvailable() const;
 
@@ -192,6 +210,8 @@ public slots:
     void bQuitExecute();              // "退 出"
     void dbgReportDblClick();         // double click, "明  细", "单据"
     void periodClick(QueryPeriod period);
+    // "修改模块列": the column editor for a system operator, a refusal for others.
+    void NEdtColumnClick();
 
 protected:
     // ---- virtual operations, in slot order
@@ -200,9 +220,13 @@ protected:
     virtual void ApplyPeriod(bool panelVisible, const QString& explanation, const QDate& begin, const QDate& end);
     virtual void DrillDown(int viewType);
     virtual bool OpenBillByTypeName(const QString& typeName);
+    // The document number OpenBillByTypeName(typeName) opens; set by the caller.
+    QString strOpenBillNo;
 
     bool FormKeyDown(QWidget* focused, QKeyEvent* event);
     void keyPressEvent(QKeyEvent* event) override;
+    // Double-click and Enter on a filter edit with a picker run its picker.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // After the rows were read: translations of stored values, the hook's pass.
     virtual void dtsReportAfterOpen();
 
@@ -214,6 +238,19 @@ private:
     void buildWindow();
     void buildFilters();
     void setDefaultPeriod();
+    // Statement of the template with `where` in its %s; cost columns masked.
+    QString statementFor(const QString& where, const QVariantList& values);
+    void applyColumnSettings();
+    void reportOpenFailure(const QString& message);
+    QToolButton* newToolButton(const char* name, const QString& caption);
+
+    struct FilterControl {
+        QueryFilter filter;
+        QWidget* control;
+    };
+    QList<FilterControl> filterControls_;
+    QStringList maskedNow_;          // masked columns of the statement shown
+    bool ownQueryRan_ = false;
 
     QString statement_;
     QVariantList statementValues_;
