@@ -2,6 +2,7 @@
 
 #include "Language.h"
 #include "MessageBox.h"
+#include "DataSet.h"
 #include "Grid/BrimGrid.h"
 
 #include <QBarCategoryAxis>
@@ -328,11 +329,18 @@ void TfrmRootQryChart::BindChartSeries()
     const bool translate = descriptor().translatedColumns.contains(labelField, Qt::CaseInsensitive);
     QStringList labels;
     QList<double> values;
-    const int n = rowCount();
+    // Every row is drawn: a member reading its rows whole walks them in the data set,
+    // whatever part of a long list the grid has read so far.
+    const bool whole = descriptor().readAll && dtsRows && dtsRows->isActive();
+    const int labelAt = whole ? dtsRows->fieldIndex(labelField) : -1;
+    const int valueAt = whole ? dtsRows->fieldIndex(strYvalue) : -1;
+    const int n = whole ? dtsRows->recordCount() : rowCount();
     for (int row = 0; row < n; ++row) {
-        const QString label = value(row, labelField).toString();
+        const QString label = whole ? (labelAt < 0 ? QString() : dtsRows->valueAt(row, labelAt).toString())
+                                    : value(row, labelField).toString();
         labels << (translate ? TranslateText(label) : label);
-        values << value(row, strYvalue).toDouble();
+        values << (whole ? (valueAt < 0 ? 0.0 : dtsRows->valueAt(row, valueAt).toDouble())
+                         : value(row, strYvalue).toDouble());
     }
     pnlChart->setRows(labels, values);
 }
