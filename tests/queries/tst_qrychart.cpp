@@ -46,6 +46,7 @@ private slots:
     void saveWritesTheChartTheBoxNames();
     void cancelledSaveWritesNothing();
     void zoomShrinksBothChartsAndNoThreeDControls();
+    void memberHidesItsButtonsAndPanels();
     void gridToggles_data();
     void gridToggles();
     void newQueryRedrawsAndKeepsTheGridHidden();
@@ -266,6 +267,22 @@ void TestQryChart::zoomShrinksBothChartsAndNoThreeDControls()
                             static_cast<QWidget*>(p.suiTrackBar3), static_cast<QWidget*>(p.lblRotateLR),
                             static_cast<QWidget*>(p.lblRotateUD)})
         QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
+}
+
+void TestQryChart::memberHidesItsButtonsAndPanels()
+{
+    seedLevels();
+    auto w = openWindow();
+    QTest::qWait(0);
+    for (const char* name : {"suitbAdd", "bbtCC", "bbtBB", "bbtAA", "tbC", "pnlSimpleQuery", "pnlQueryExplain"}) {
+        auto* c = w->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(c, name);
+        QVERIFY2(!c->isVisible(), name);
+    }
+    for (const char* name : {"tbB", "suitbPrint", "suitbExcel", "suitbQuit"}) {
+        auto* c = w->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(c && c->isVisible(), name);
+    }
 }
 
 void TestQryChart::gridToggles_data()
