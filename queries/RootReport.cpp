@@ -494,8 +494,8 @@ void TfrmRootReport::setDefaultPeriod()
 void TfrmRootReport::IniForm()
 {
     TfrmRootMDI::IniForm();
-    tbB->setVisible(intViewFormType == 1);
-    tbC->setVisible(intViewFormType == 2);
+    tbB->setVisible(intViewFormType == 1 && !desc_.hiddenButtons.contains(tbB->objectName()));
+    tbC->setVisible(intViewFormType == 2 && !desc_.hiddenButtons.contains(tbC->objectName()));
     for (QToolButton* b : {tbB, tbC})
         b->setEnabled(drillAvailable());
     if (!GetModuleSQL(strMDataSQL, strReportSQL) || strReportSQL.isEmpty()) {

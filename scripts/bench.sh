@@ -2,7 +2,8 @@
 # Builds the benchmarks, starts a throw-away PostgreSQL on a private socket and runs
 # the list-model benchmark (extra args: row counts, default 10000 100000 1000000).
 # With --goodslist first it runs the goods-list benchmark instead (args: goods, runs);
-# with --streamexport the export of a paged list (args: row counts).
+# with --streamexport the export of a paged list (args: row counts); with --query the
+# query window's first screen beside the bare paged model (args: orders, runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -14,6 +15,9 @@ export QT_QPA_PLATFORM=offscreen
 if [[ "${1:-}" == "--goodslist" ]]; then
     shift
     build/bin/bench_goodslist "$@"
+elif [[ "${1:-}" == "--query" ]]; then
+    shift
+    build/bin/bench_query "$@"
 elif [[ "${1:-}" == "--streamexport" ]]; then
     shift
     build/bin/bench_streamexport "$@"

@@ -138,6 +138,24 @@ void rootReportMemberSql(const QSqlDatabase& db)
               "where DataNo like 'SQLTstQry%'");
 }
 
+// A member with its own parameter query: it counts its runs and opens its own rows.
+class RootReportOwnQueryHook : public TQueryHook {
+public:
+    explicit RootReportOwnQueryHook(int* runs) : runs_(runs) {}
+    bool runOwnQuery(TfrmRootReport& window) override
+    {
+        ++*runs_;
+        const QString begin = window.filterText(window.filterControl(QStringLiteral("OrderDate"), 31));
+        if (begin.isEmpty())
+            return true;   // no dates: the window stays empty
+        window.openQuery({QStringLiteral("OrderDate >= CAST(? AS date)"), {begin}, {}});
+        return true;
+    }
+
+private:
+    int* runs_;
+};
+
 } // namespace
 
 class TestRootReport : public QObject {
@@ -170,6 +188,7 @@ private slots:
     void costColumnsMaskedWithoutTheRight();
     void pickersFillEveryEditOfTheirContext();
     void everyRegisteredQueryWindowWorksOnTheDemoSet();
+    void ownParameterQueryRunsInsteadOfTheTemplate();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -878,6 +897,24 @@ void TestRootReport::everyRegisteredQueryWindowWorksOnTheDemoSet()
             QVERIFY2(boxes->messages().isEmpty(), qPrintable(where + boxes->messages().join('|')));
         }
     }
+}
+
+void TestRootReport::ownParameterQueryRunsInsteadOfTheTemplate()
+{
+    int runs = 0;
+    QueryDescriptor d = rootReportTotalMember();
+    d.defaultPeriod = QueryPeriod::None;
+    RegisterQueryWindow(d, [&runs] { return std::make_unique<RootReportOwnQueryHook>(&runs); });
+    auto w = openTotal();
+    QCOMPARE(runs, 1);
+    QCOMPARE(w->rowCount(), 0);   // no dates: empty
+    setText(*w, "OrderDate", 31, QStringLiteral("2026-03-10"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(runs, 2);
+    QCOMPARE(orderNos(*w), (QStringList{"CG-02", "CG-03"}));
+    w->bbtBB->click();
+    QCOMPARE(runs, 3);
+    QVERIFY(!w->statement().contains(QStringLiteral("2026")));
 }
 
 BRIMTEK_QTEST_MAIN(TestRootReport)

@@ -28,6 +28,7 @@ bool buyOrderWindows(const QString& folder);  // buyorder-{zh,en}.png (group "bu
 // goods-received-{zh,en}.png, purchase-expense-{zh,en}.png
 bool purchasingReceiptWindows(const QString& folder);
 bool paymentDocuments(const QString& folder); // jhpay-{zh,en}.png, selectpaydetail-{zh,en}.png
+bool queryWindows(const QString& folder);     // query-summary-{zh,en}.png (group "query")
 // qry-client-level-bars-{zh,en}.png, qry-client-level-pie-{zh,en}.png (group "chart")
 bool chartQueries(const QString& folder);
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the

@@ -58,6 +58,7 @@ int main(int argc, char** argv)
         {QStringLiteral("buyorder"), screens::buyOrderWindows},
         {QStringLiteral("receipts"), screens::purchasingReceiptWindows},
         {QStringLiteral("payment"), screens::paymentDocuments},
+        {QStringLiteral("query"), screens::queryWindows},
         {QStringLiteral("chart"), screens::chartQueries},
     };
     const QStringList wanted = args.mid(1);
