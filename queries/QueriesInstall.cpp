@@ -1,7 +1,9 @@
 #include "QueriesInstall.h"
 
+#include "QryClientLevel.h"
 #include "RootReport.h"
 
 void InstallQueryWindows()
 {
+    InstallChartQueryWindows();
 }

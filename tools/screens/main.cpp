@@ -61,6 +61,7 @@ int main(int argc, char** argv)
         {QStringLiteral("saleorder"), screens::saleOrderWindows},
         {QStringLiteral("ckxsorder"), screens::salesDeliveryWindows},
         {QStringLiteral("query"), screens::queryWindows},
+        {QStringLiteral("chart"), screens::chartQueries},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;
