@@ -1014,7 +1014,13 @@ void TBrimGrid::recomputeFooter()
             Decimal sum = columnSum(def.fieldName);
             if (def.footer == TBrimGridColumn::AvgFooter)
                 sum = rows > 0 ? sum.divide(Decimal(rows), def.decimals >= 0 ? def.decimals : 4) : Decimal();
-            text = def.footerText + (def.decimals >= 0 ? sum.toString(def.decimals) : sum.toNormalizedString());
+            // Without set decimals, a sum of stored decimals shows their scale, as the
+            // cells above it do (2611.70, not 2611.7).
+            const bool storedScale = rows > 0 && IsDecimalVariant(rawValue(proxy_->index(0, mc)));
+            text = def.footerText
+                + (def.decimals >= 0 ? sum.toString(def.decimals)
+                                     : (storedScale && def.footer == TBrimGridColumn::SumFooter ? sum.toString()
+                                                                                                 : sum.toNormalizedString()));
             break;
         }
         default:

@@ -285,7 +285,7 @@ void TestRootReport::opensOnTheMonthWithFooterAndExplanation()
     QVERIFY(!w->statement().contains(QStringLiteral("2026")));   // the period is bound
     QVERIFY(w->dbgReport->isFooterVisible());
     QCOMPARE(w->dbgReport->footerValue("OrderNo"), QStringLiteral("合计"));
-    QCOMPARE(w->dbgReport->footerValue("Amount"), QStringLiteral("390.5"));
+    QCOMPARE(w->dbgReport->footerValue("Amount"), QStringLiteral("390.50"));
     QVERIFY(w->toolButtonVisible(w->tbB));
     QVERIFY(!w->toolButtonVisible(w->tbC));
     // Captions, never raw field names.
@@ -542,7 +542,7 @@ void TestRootReport::drillingTwiceLeavesOneDetailWithThatOrdersLines()
     QCOMPARE(detail->strQueryExplain, explanation);
     QCOMPARE(detail->filterText(detail->filterControl("SupplierName")), QStringLiteral("东方纸业"));
     QCOMPARE(detail->filterText(detail->filterControl("OrderDate", 31)), QStringLiteral("2026-03-01"));
-    QCOMPARE(detail->dbgReport->footerValue("Quantity"), QStringLiteral("12"));
+    QCOMPARE(detail->dbgReport->footerValue("Quantity"), QStringLiteral("12.0000"));
     // The hand-over is taken once: F5 in the detail queries its own panel.
     detail->setFilterText(detail->filterControl("SupplierName"), QStringLiteral("南方复印"));
     detail->suiBtQuery->click();
