@@ -217,9 +217,10 @@ bool Renderer::rawField(const QString& name, QVariant& out, bool& isVariable)
     const RowSource* src = ref.source;
     int field = ref.field;
     if (!src) {
-        // A name both sources carry is read from the detail row inside the lines and
-        // from the master row elsewhere.
-        const bool detailFirst = curDetail_ >= 0 || ref.masterField < 0;
+        // A name both sources carry is read from the detail row inside the lines (and in
+        // a sum over them) and from the master row elsewhere: a document's footer prints
+        // the header's remark, not its last line's.
+        const bool detailFirst = ((inData_ || inAggregate_) && curDetail_ >= 0) || ref.masterField < 0;
         if (detailFirst && ref.detailField >= 0) { src = detail_; field = ref.detailField; }
         else if (ref.masterField >= 0) { src = master_; field = ref.masterField; }
         else if (ref.detailField >= 0) { src = detail_; field = ref.detailField; }

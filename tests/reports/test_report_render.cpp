@@ -266,6 +266,36 @@ TEST(DocumentRender, DetailsFollowTheirMasterByLinkFields)
                            QStringLiteral("b2"), QStringLiteral("计2/6.50"), QStringLiteral("总7.75 最大4.00 最小a1 平均2.583333333333")}));
 }
 
+TEST(DocumentRender, FooterReadsTheHeaderWhereBothSourcesNameAField)
+{
+    // Header and lines both carry Memo and Amount: the footer prints the header's remark,
+    // while a sum in it still adds the lines.
+    MemoryRowSource head({QStringLiteral("OrderNo"), QStringLiteral("Memo"), QStringLiteral("Amount")});
+    head.appendRow({QStringLiteral("A"), QStringLiteral("月底备货"), QStringLiteral("99.00")});
+    MemoryRowSource lines({QStringLiteral("OrderNo"), QStringLiteral("Memo"), QStringLiteral("Amount")});
+    lines.appendRow({QStringLiteral("A"), QStringLiteral("line one"), QStringLiteral("1.25")});
+    lines.appendRow({QStringLiteral("A"), QString(), QStringLiteral("2.50")});
+    ReportTemplate t;
+    ReportBand m{BandType::MasterData, 6};
+    m.source = QStringLiteral("Head");
+    m.objects << MakeText(QRectF(0, 0, 50, 6), QStringLiteral("单[OrderNo]"));
+    ReportBand d{BandType::DetailData, 6};
+    d.source = QStringLiteral("Lines");
+    d.masterField = QStringLiteral("OrderNo");
+    d.detailField = QStringLiteral("OrderNo");
+    d.objects << MakeText(QRectF(0, 0, 50, 6), QStringLiteral("[Amount]|[Memo]"));
+    ReportBand f{BandType::MasterFooter, 12};
+    f.objects << MakeText(QRectF(0, 0, 50, 6), QStringLiteral("合计[SUM([Amount])]"));
+    f.objects << MakeText(QRectF(0, 6, 50, 6), QStringLiteral("备注：[Memo]"));
+    t.bands << m << d << f;
+    ReportInputs in;
+    in.addSource(QStringLiteral("Head"), &head);
+    in.addSource(QStringLiteral("Lines"), &lines);
+    EXPECT_EQ(PrepareReport(t, in).pageTexts(0),
+              (QStringList{QStringLiteral("单A"), QStringLiteral("1.25|line one"), QStringLiteral("2.50|"),
+                           QStringLiteral("合计3.75"), QStringLiteral("备注：月底备货")}));
+}
+
 TEST(DocumentRender, PageFootersSumTheirOwnPage)
 {
     MemoryRowSource rows({QStringLiteral("Amount")});

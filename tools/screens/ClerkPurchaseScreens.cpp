@@ -208,6 +208,7 @@ bool clerkPurchasing(const QString& folder)
         run.entryAbuse(w, n, "Quantity");
         w.bCheck->run();
         run.say(n, QStringLiteral("audit"), QStringLiteral("CheckFlag %1").arg(run.value("select CheckFlag from JHOrder where OrderNo = ?", order)));
+        run.say(n, QStringLiteral("stored remark"), QStringLiteral("length %1, shown %2").arg(run.value("select length(coalesce(Memo,'')) from JHOrder where OrderNo = ?", order)).arg(w.dtsMain->value(QStringLiteral("Memo")).toString().size()));
         run.print(w, n, "frmBuyOrder");
     }
     run.shoot<TfrmBuyOrder>(order, "order");
