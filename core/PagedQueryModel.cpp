@@ -64,7 +64,8 @@ struct CountRequest {
     int port = -1;
     QString sql;
     QVariantList binds;
-    std::function<void(qlonglong)> done;   // called in the main thread
+    // Called in the main thread with the first row read; ok false when the read failed.
+    std::function<void(bool ok, const QVariantList& row)> done;
 };
 
 // One thread that counts the rows of lists, on a connection of its own that stays
@@ -135,8 +136,9 @@ private:
 
     void count(CountRequest r)
     {
-        qlonglong rows = -1;
-        for (int attempt = 0; attempt < 2 && rows < 0; ++attempt) {
+        bool ok = false;
+        QVariantList row;
+        for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
             QSqlDatabase db = open(r, attempt > 0);
             if (!db.isOpen())
                 continue;
@@ -144,12 +146,16 @@ private:
             if (q.prepare(r.sql)) {
                 for (const QVariant& v : r.binds)
                     q.addBindValue(v);
-                if (q.exec() && q.next())
-                    rows = q.value(0).toLongLong();
+                if (q.exec() && q.next()) {
+                    for (int i = 0; i < q.record().count(); ++i)
+                        row << q.value(i);
+                    ok = true;
+                }
             }
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done = std::move(r.done), rows] { done(rows); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done = std::move(r.done), ok, row] { done(ok, row); },
+            Qt::QueuedConnection);
     }
 
     QSqlDatabase open(const CountRequest& r, bool afresh)
@@ -250,6 +256,9 @@ void PagedQueryModel::forgetRows()
     known_ = 0;
     total_ = -1;
     ++generation_;
+    ++sumGeneration_;
+    sums_.clear();
+    sumsAsked_.clear();
 }
 
 // Holds a page read, dropping the least recently used ones beyond the limit.
@@ -646,9 +655,10 @@ QString PagedQueryModel::guessedOrderClause() const
     return parts.isEmpty() ? QString() : QStringLiteral(" order by ") + parts.join(QStringLiteral(", "));
 }
 
-// The counts run one after another in one thread with a connection of its own,
-// opened once; the first screen shows meanwhile.
-void PagedQueryModel::countInBackground()
+// The counts and footer sums run one after another in one thread with a connection
+// of its own, opened once; the first screen shows meanwhile.
+void PagedQueryModel::aggregateInBackground(const QString& aggregates,
+                                            std::function<void(bool, const QVariantList&)> done) const
 {
     const QSqlDatabase like = connection();
     CountRequest r;
@@ -661,16 +671,58 @@ void PagedQueryModel::countInBackground()
     r.port = like.port();
     for (const QVariant& v : values_)
         r.binds << SqlValue(v);
-    r.sql = QStringLiteral("select count(*) from (") + sql_ + QStringLiteral("\n) as paged_rows");
+    r.sql = QStringLiteral("select ") + aggregates + QStringLiteral(" from (") + sql_ + QStringLiteral("\n) as paged_rows");
+    r.done = std::move(done);
+    CountWorker::post(std::move(r));
+}
+
+void PagedQueryModel::countInBackground()
+{
     const int generation = generation_;
     QPointer<PagedQueryModel> self(this);
-    r.done = [self, generation](qlonglong rows) {
+    aggregateInBackground(QStringLiteral("count(*)"), [self, generation](bool ok, const QVariantList& row) {
         // A count that comes for an older statement is dropped; a failed one is
         // made up for by fetchMore(), which counts in the foreground.
-        if (rows >= 0 && self && self->generation_ == generation)
-            self->applyCount(rows);
-    };
-    CountWorker::post(std::move(r));
+        if (ok && self && self->generation_ == generation)
+            self->applyCount(row.value(0).toLongLong());
+    });
+}
+
+bool PagedQueryModel::sumKnown(const QString& field) const
+{
+    return sums_.contains(field.toLower());
+}
+
+void PagedQueryModel::sumInBackground(const QStringList& fields)
+{
+    QStringList wanted, aggregates;
+    for (const QString& f : fields) {
+        const int i = fieldIndex(f);
+        const QString key = f.toLower();
+        if (i < 0 || sql_.isEmpty() || sums_.contains(key) || sumsAsked_.contains(key) || wanted.contains(key))
+            continue;
+        wanted << key;
+        aggregates << QStringLiteral("sum(") + QuoteIdent(names_.at(i)) + u')';
+    }
+    if (wanted.isEmpty())
+        return;
+    for (const QString& key : std::as_const(wanted))
+        sumsAsked_.insert(key);
+    const int generation = sumGeneration_;
+    QPointer<PagedQueryModel> self(this);
+    aggregateInBackground(aggregates.join(QStringLiteral(", ")),
+                          [self, generation, wanted](bool ok, const QVariantList& row) {
+                              if (!self || self->sumGeneration_ != generation)
+                                  return;
+                              for (const QString& key : wanted)
+                                  self->sumsAsked_.remove(key);
+                              // A failed sum is read in the foreground when it is asked for.
+                              if (!ok)
+                                  return;
+                              for (int i = 0; i < wanted.size(); ++i)
+                                  self->sums_.insert(wanted.at(i), Decimal::fromVariant(row.value(i)));
+                              emit self->sumsArrived();
+                          });
 }
 
 void PagedQueryModel::applyCount(qlonglong rows)
@@ -785,7 +837,12 @@ Decimal PagedQueryModel::sum(const QString& field) const
     const int i = fieldIndex(field);
     if (i < 0 || sql_.isEmpty())
         return {};
-    return Decimal::fromVariant(overAllRows(QStringLiteral("sum(") + QuoteIdent(names_.at(i)) + u')'));
+    const QString key = field.toLower();
+    if (const auto it = sums_.constFind(key); it != sums_.cend())
+        return *it;
+    const Decimal total = Decimal::fromVariant(overAllRows(QStringLiteral("sum(") + QuoteIdent(names_.at(i)) + u')'));
+    sums_.insert(key, total);
+    return total;
 }
 
 int PagedQueryModel::loadedRowCount() const

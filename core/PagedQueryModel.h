@@ -16,8 +16,10 @@
 #include "Decimal.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -92,8 +94,12 @@ public:
     // Rows the statement yields, counted by the server (once; then known).
     qlonglong totalRowCount() const;
     bool rowCountKnown() const { return total_ >= 0; }
-    // Sum of a numeric field over all rows, computed by the server.
+    // Sum of a numeric field over all rows, computed by the server (once per statement).
     Decimal sum(const QString& field) const;
+    // Footer sums without waiting: asks the server for the fields' sums on the
+    // background connection; sumsArrived() tells when they are known.
+    void sumInBackground(const QStringList& fields);
+    bool sumKnown(const QString& field) const;
     // Pages held in memory and pages read so far (for tests and benchmarks).
     int cachedPageCount() const { return int(pages_.size()); }
     int pagesRead() const { return pagesRead_; }
@@ -110,6 +116,8 @@ public:
 signals:
     // The count of rows arrived from the background; the rows are all there now.
     void rowCountArrived(qlonglong rows);
+    // Sums asked for by sumInBackground() arrived.
+    void sumsArrived();
     // Reading a page failed; the cells of that page stay empty until it is read again.
     void readFailed(const DbError& error);
 
@@ -139,6 +147,7 @@ private:
     void forgetRows();
     void finishReset();
     void countInBackground();
+    void aggregateInBackground(const QString& aggregates, std::function<void(bool, const QVariantList&)> done) const;
     void applyCount(qlonglong rows);
     void takeColumns(const QSqlQuery& q);
     QVariant overAllRows(const QString& aggregate) const;
@@ -158,6 +167,9 @@ private:
     qlonglong total_ = -1;    // rows counted; -1 while unknown
     bool fetching_ = false;
     int generation_ = 0;      // a count that arrives for an older statement is dropped
+    int sumGeneration_ = 0;   // likewise for sums
+    mutable QHash<QString, Decimal> sums_;   // by lower-case field, for the statement shown
+    QSet<QString> sumsAsked_;
     mutable int pagesRead_ = 0;
     mutable bool failedShown_ = false;
     mutable QHash<int, Page> pages_;

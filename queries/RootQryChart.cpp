@@ -50,19 +50,6 @@ QString qryChartPercent(double part, double whole)
     return QString::number(p, 'f', 1) + QLatin1Char('%');
 }
 
-// A button on a tool bar shows or hides through its action: the bar's layout shows the
-// widget again whenever its action is visible.
-void qryChartShowToolButton(QWidget* button, bool shown)
-{
-    if (!button)
-        return;
-    if (auto* bar = qobject_cast<QToolBar*>(button->parentWidget()))
-        for (QAction* a : bar->actions())
-            if (bar->widgetForAction(a) == button)
-                a->setVisible(shown);
-    button->setVisible(shown);
-}
-
 QSlider* qryChartSlider(int position, QWidget* parent)
 {
     auto* s = new QSlider(Qt::Horizontal, parent);
@@ -327,9 +314,8 @@ void TfrmRootQryChart::IniForm()
         connect(tbB, &QToolButton::clicked, this, &TfrmRootQryChart::ToggleGrid, Qt::UniqueConnection);
     }
     // A chart window opens no document and hides the buttons its member names.
-    qryChartShowToolButton(tbC, false);
-    for (const QString& name : descriptor().hiddenButtons)
-        qryChartShowToolButton(findChild<QWidget*>(name), false);
+    setToolButtonVisible(tbC, false);
+    hideNamedButtons(descriptor().hiddenButtons);
     showGridButton();
     // The caption as designed: the window is translated after this, the charts' title is not.
     strTitle = windowTitle();
@@ -373,7 +359,7 @@ void TfrmRootQryChart::showGridButton()
 {
     if (!tbB)
         return;
-    qryChartShowToolButton(tbB, true);
+    setToolButtonVisible(tbB, true);
     tbB->setEnabled(true);
     tbB->setText(TranslateText(gridShown() ? QStringLiteral("隐藏网格") : QStringLiteral("显示网格")));
 }

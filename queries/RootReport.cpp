@@ -268,7 +268,12 @@ void TfrmRootReport::buildWindow()
     v->addWidget(dbgReport, 1);
     resize(1000, 620);
 
-    for (const QString& name : desc_.hiddenButtons)
+    hideNamedButtons(desc_.hiddenButtons);
+}
+
+void TfrmRootReport::hideNamedButtons(const QStringList& names)
+{
+    for (const QString& name : names)
         if (auto* b = findChild<QToolButton*>(name))
             setToolButtonVisible(b, false);
         else if (auto* w = findChild<QWidget*>(name))
@@ -421,12 +426,15 @@ QList<TConditionRow> TfrmRootReport::BuildFilterRows() const
 
 // ---------------------------------------------------------------- rows
 
+// A button on the tool bar shows and hides through its action (the bar's layout shows the
+// widget again whenever its action is visible), and the widget itself follows at once.
 void TfrmRootReport::setToolButtonVisible(QToolButton* button, bool visible)
 {
+    if (!button)
+        return;
     if (auto* a = qobject_cast<QAction*>(button->property("toolAction").value<QObject*>()))
         a->setVisible(visible);
-    else
-        button->setVisible(visible);
+    button->setVisible(visible);
 }
 
 bool TfrmRootReport::toolButtonVisible(const QToolButton* button) const

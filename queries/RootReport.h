@@ -188,6 +188,8 @@ public:
     QAction* periodAction(QueryPeriod period) const;
     // Shows or hides a tool button of the tool bar (through its action).
     void setToolButtonVisible(QToolButton* button, bool visible);
+    // Hides the buttons (or other widgets) of these object names.
+    void hideNamedButtons(const QStringList& names);
     bool toolButtonVisible(const QToolButton* button) const;
     // The drill target is registered (the drill buttons are enabled).
     bool drillAvailable() const;

@@ -84,7 +84,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         if (grid_->footerPending_)
-            grid_->recomputeFooter();
+            grid_->recomputeFooter(false);
         QPainter p(this);
         p.fillRect(rect(), palette().window());
         p.setPen(palette().mid().color());
@@ -653,7 +653,11 @@ void TBrimGrid::applySortMarks()
 
 void TBrimGrid::setSourceModel(QAbstractItemModel* model)
 {
+    if (auto* old = qobject_cast<PagedQueryModel*>(source_.data()))
+        disconnect(old, &PagedQueryModel::sumsArrived, this, nullptr);
     source_ = model;
+    if (auto* paged = qobject_cast<PagedQueryModel*>(model))
+        connect(paged, &PagedQueryModel::sumsArrived, this, &TBrimGrid::scheduleFooter);
     sortMarks_.clear();
     horizontalHeader()->setSortIndicatorShown(false);
     proxy_->setSourceModel(model);
@@ -988,9 +992,15 @@ Decimal TBrimGrid::columnSum(const QString& fieldName) const
 
 int TBrimGrid::shownRowCount() const { return proxy_->rowCount(); }
 
-void TBrimGrid::recomputeFooter()
+void TBrimGrid::recomputeFooter(bool exact)
 {
     footerPending_ = false;
+    footerInexact_ = false;
+    // On screen a paged list's sums come from the background connection, so the first
+    // screen never waits for a scan of every row; prints and callers wait for them.
+    auto* paged = qobject_cast<PagedQueryModel*>(source_.data());
+    if (paged && proxy_->hasRowFilter())
+        paged = nullptr;
     const int n = source_ ? source_->columnCount() : 0;
     footerTexts_ = QStringList();
     for (int c = 0; c < n; ++c)
@@ -1011,6 +1021,11 @@ void TBrimGrid::recomputeFooter()
             break;
         case TBrimGridColumn::SumFooter:
         case TBrimGridColumn::AvgFooter: {
+            if (paged && !exact && !paged->sumKnown(fieldNameOf(source_, mc))) {
+                paged->sumInBackground({fieldNameOf(source_, mc)});
+                footerInexact_ = true;
+                break;
+            }
             Decimal sum = columnSum(def.fieldName);
             if (def.footer == TBrimGridColumn::AvgFooter)
                 sum = rows > 0 ? sum.divide(Decimal(rows), def.decimals >= 0 ? def.decimals : 4) : Decimal();
@@ -1032,8 +1047,8 @@ void TBrimGrid::recomputeFooter()
 
 QString TBrimGrid::footerValue(const QString& fieldName) const
 {
-    if (footerPending_)
-        const_cast<TBrimGrid*>(this)->recomputeFooter();
+    if (footerPending_ || footerInexact_)
+        const_cast<TBrimGrid*>(this)->recomputeFooter(true);
     const int d = columnIndexOf(fieldName);
     const int mc = d >= 0 ? modelColumnOf(d) : -1;
     return mc >= 0 && mc < footerTexts_.size() ? footerTexts_.at(mc) : QString();
@@ -1101,8 +1116,8 @@ TBrimGridExport TBrimGrid::exportData() const
         out.rows << row;
     }
     if (footerVisible_) {
-        if (footerPending_)
-            const_cast<TBrimGrid*>(this)->recomputeFooter();
+        if (footerPending_ || footerInexact_)
+            const_cast<TBrimGrid*>(this)->recomputeFooter(true);
         for (int c : cols)
             out.footer << (c < footerTexts_.size() ? footerTexts_.at(c) : QString());
     }

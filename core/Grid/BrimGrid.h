@@ -210,7 +210,8 @@ private:
     void applyFrozen();
     void layoutOverlays();
     void scheduleFooter();
-    void recomputeFooter();
+    // exact: wait for sums a paged list computes in the background.
+    void recomputeFooter(bool exact);
     int footerHeight() const;
 
     void applySortMarks();
@@ -234,5 +235,6 @@ private:
     bool atBeginning_ = true;
     bool inGeometry_ = false;
     bool footerPending_ = false;
+    bool footerInexact_ = false;   // a footer sum still on its way
     bool binding_ = false;
 };

@@ -244,3 +244,57 @@ TEST_F(PagedList, TheKeysRowIsFoundWhereverItIs)
 }
 
 } // namespace
+
+namespace {
+
+TBrimGridColumn pagedListSumColumn()
+{
+    TBrimGridColumn c;
+    c.fieldName = QStringLiteral("Amount");
+    c.title = QStringLiteral("金额");
+    c.footer = TBrimGridColumn::SumFooter;
+    return c;
+}
+
+} // namespace
+
+// The footer sum of a paged list is read by the server in the background: painting the
+// first screen does not wait for a scan of every row, and what arrives is the exact sum.
+TEST_F(PagedList, TheFooterSumArrivesAfterTheFirstScreen)
+{
+    PagedQueryModel model;
+    open(model);
+    TBrimGrid grid;
+    grid.setColumns({pagedListSumColumn()});
+    grid.setSourceModel(&model);
+    grid.setFooterVisible(true);
+    grid.resize(600, 400);
+    QSignalSpy arrived(&model, &PagedQueryModel::sumsArrived);
+    grid.grab();
+    EXPECT_FALSE(model.sumKnown("Amount"));
+    ASSERT_TRUE(arrived.wait(30000));
+    EXPECT_TRUE(model.sumKnown("Amount"));
+    const QString exact = ScalarQuery(db(), "select sum(Amount) from TBig").toString();
+    EXPECT_EQ(grid.footerValue("Amount"), Decimal::fromString(exact).toString());
+}
+
+// A sum asked for an older statement is dropped when it comes: the footer shows the sum
+// of the rows now listed.
+TEST_F(PagedList, ASumForAnOlderStatementIsDropped)
+{
+    PagedQueryModel model;
+    open(model);
+    TBrimGrid grid;
+    grid.setColumns({pagedListSumColumn()});
+    grid.setSourceModel(&model);
+    grid.setFooterVisible(true);
+    grid.resize(600, 400);
+    grid.grab();   // asks for the sum over all rows
+    model.setQuery(db(), "select Id, Code, Amount, Qty, Stamp from TBig where Id <= 10");
+    QSignalSpy arrived(&model, &PagedQueryModel::sumsArrived);
+    grid.grab();   // asks for the sum over ten rows
+    ASSERT_TRUE(arrived.wait(30000));
+    ASSERT_TRUE(model.sumKnown("Amount"));
+    const QString ten = ScalarQuery(db(), "select sum(Amount) from TBig where Id <= 10").toString();
+    EXPECT_EQ(model.sum("Amount").toString(), Decimal::fromString(ten).toString());
+}
