@@ -363,6 +363,13 @@ void TestQryChart::englishWindowKeepsTheDesignedTitle()
     QCOMPARE(sliceLabels(p).first(), QStringLiteral("Ordinary Customer  66.7%"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Customer Level Analysis"));
     QCOMPARE(p.DBChart1->chart()->title(), QStringLiteral("客户等级分析统计"));
+    // The grid shows the same names in English; the stored value stays Chinese.
+    const int nameColumn = w->dbgReport->columnIndexOf(QStringLiteral("LevelName"));
+    QVERIFY(nameColumn >= 0);
+    const QAbstractItemModel* shown = w->dbgReport->model();
+    QCOMPARE(shown->index(0, w->dbgReport->modelColumnOf(nameColumn)).data().toString(), QStringLiteral("Ordinary Customer"));
+    QCOMPARE(shown->index(1, w->dbgReport->modelColumnOf(nameColumn)).data().toString(), QStringLiteral("乙级"));
+    QCOMPARE(w->value(0, QStringLiteral("LevelName")).toString(), QStringLiteral("普通客户"));
     QCOMPARE(p.DBChart2->chart()->title(), QStringLiteral("客户等级分析统计"));
     QCOMPARE(w->tbB->text(), QStringLiteral("Hide grid"));
     QCOMPARE(p.cmbChartType->itemText(0), QStringLiteral("Bar chart"));
