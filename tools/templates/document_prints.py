@@ -87,8 +87,9 @@ def write_prints(path, what, script, templates, names):
     with open(path, "w", encoding="utf-8") as f:
         f.write(f"-- Default print-outs of {what} (written by tools/templates/{script}).\n")
         for module, xml in templates:
-            # Hex keeps the template's fixed texts out of the translation table: the report
-            # engine translates them when it prints.
+            # Hex keeps the template's fixed texts out of the program's translation table: they
+            # are the printout's own design, printed as designed (a firm that prints in English
+            # designs an English printout beside it).
             body = xml.encode("utf-8").hex()
             f.write("insert into XTReport (ReportName, ModuleNo, Report, IsDefault)\n"
                     f"select '{names[module]}', '{module}', decode('{body}', 'hex'), 1\n"
