@@ -137,6 +137,21 @@ int Measure(const QString& kind, const QString& database)
             ReadScreen(*m, 99 * kScreenRows);
             b << Ms(d);
             keep = std::move(m);
+        } else if (kind == QLatin1String("boundfloor")) {
+            // The floor as the list reads it: a bound statement (prepared, executed,
+            // released) of one page of 64 rows.
+            t.start();
+            {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                q.prepare(QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit ?"));
+                q.addBindValue(64);
+                q.exec();
+                while (q.next())
+                    for (int c = 0; c < 6; ++c)
+                        q.value(c).toString();
+            }
+            a << Ms(t);
         } else if (kind == QLatin1String("sortedfloor")) {
             t.start();
             ReadStatement(db, QString::fromLatin1(kSql) + QStringLiteral(" order by Amount desc, Id limit 50"));
@@ -180,12 +195,16 @@ int main(int argc, char** argv)
         bench::FillRowsTable(db, QStringLiteral("BenchList"), have, n);
         have = n;
         const QStringList paged = measure("paged"), qsql = measure("qsqlquerymodel"), floor = measure("floor"),
+                          boundFloor = measure("boundfloor"),
                           drag = measure("drag"), sorted = measure("sorted"), sortedFloor = measure("sortedfloor");
         const double p = paged.at(0).toDouble(), q = qsql.at(0).toDouble(), f = floor.at(0).toDouble();
         out << "\n" << n << " rows\n";
         out << QStringLiteral("  first screen: paged %1, QSqlQueryModel %2 (%3x faster), floor limit 50 %4 (%5x the floor)\n")
                    .arg(p, 0, 'f', 1).arg(q, 0, 'f', 1).arg(p > 0 ? q / p : 0, 0, 'f', 1).arg(f, 0, 'f', 1)
                    .arg(f > 0 ? p / f : 0, 0, 'f', 2);
+        const double bf = boundFloor.at(0).toDouble();
+        out << QStringLiteral("  the same floor bound, one page of 64 rows %1 (paged %2x that)\n")
+                   .arg(bf, 0, 'f', 1).arg(bf > 0 ? p / bf : 0, 0, 'f', 2);
         out << QStringLiteral("  memory after first screen: paged %1 (peak %2), QSqlQueryModel %3 (peak %4)\n")
                    .arg(paged.at(2), paged.at(3), qsql.at(2), qsql.at(3));
         out << QStringLiteral("  one drag to the end: count in the background %1 after the open, last screen %2 after "
