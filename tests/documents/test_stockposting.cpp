@@ -3,6 +3,7 @@
 // assembled goods P (2 A + 1 B) and Q (3 A + 1 B), stores S1 and S2.
 #include "DataSet.h"
 #include "InjectionStrings.h"
+#include "Language.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
@@ -275,6 +276,15 @@ TEST_F(StockPosting, InOutTypesOfEachDirection)
         EXPECT_TRUE(got.contains(direction == 0 ? QStringLiteral("8 extra in") : QStringLiteral("9 extra out")));
         EXPECT_FALSE(got.contains(direction == 0 ? QStringLiteral("9 extra out") : QStringLiteral("8 extra in")));
     }
+    // Seeded names read in the operator's language.
+    const int language = TranslationLanguage();
+    TranslationLanguage() = 1;
+    QStringList english;
+    for (const InOutType& t : InOutTypes(db(), 0))
+        english << t.name;
+    TranslationLanguage() = language;
+    EXPECT_TRUE(english.contains(QStringLiteral("Other in"))) << s(english.join('|'));
+    EXPECT_FALSE(english.contains(QStringLiteral("其他入库")));
 }
 
 TEST_F(StockPosting, OtherInOutMovesByItsDirection)
