@@ -547,6 +547,25 @@ TEST_F(StockPosting, LossWithoutStoreIsRefused)
     EXPECT_EQ(scalar("select count(*) from CKCurrStore"), "0");
 }
 
+// The document overview counts unaudited stock documents under their type names,
+// beside the documents it listed before.
+TEST_F(StockPosting, OverviewCountsStockDocuments)
+{
+    transfer("T1", "S1", "S2", {{"G", "1"}});
+    loss("L1", "S1", {{"G", "1"}});
+    assembled("CKCombine", "Z1", "P", "1", "10", {{"A", "2", "3"}});
+    assembled("CKDepart", "C1", "Q", "1", "10", {{"A", "3", "3"}});
+    document("CKOtherInOut", "O1", {{"StoreNo", QStringLiteral("S1")}, {"InOutFlag", 0}, {"InOutTypeNo", 1}}, {{"G", "1"}});
+    document("CKInitStore", "Q1", {{"StoreNo", QStringLiteral("S1")}}, {{"G", "1"}});
+    ExecPlain(db(), "update CKLose set CheckFlag = 1");
+    QStringList got;
+    QSqlQuery q = ExecQuery(db(), "select OrderType || ' ' || OrderNo from V_JXCAllOrder where coalesce(CheckFlag, 0) = 0 "
+                                  "order by 1");
+    while (q.next())
+        got << q.value(0).toString();
+    EXPECT_EQ(got.join(QStringLiteral(", ")), QStringLiteral("其他收发货单 O1, 拆卸单 C1, 期初库存商品录入单 Q1, 组装单 Z1, 调拨单 T1"));
+}
+
 // ---- the checks before saving
 
 TEST_F(StockPosting, ChecksBeforeSaving)
