@@ -25,6 +25,7 @@ const QStringList kSaleFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quant
                               QStringLiteral("TaxAmount"), QStringLiteral("Amount")};
 const QStringList kSettleFooter{QStringLiteral("PayOrderNo"), QStringLiteral("NowCollated"), QStringLiteral("Adjust"),
                                 QStringLiteral("Amount")};
+const QStringList kStockFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
 const QStringList kExpenseFooter{QStringLiteral("ExpenseCode"), QStringLiteral("Amount")};
 
 QVector<DocumentKind> Build()
@@ -144,22 +145,63 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmInitStoreGoods", "期初库存", "CKInitStore", "CKInitStoreDetail", "CKInitStore",
                       "SQLCKInitStore", "SQLCKInitStoreDetail", G::GoodsAndExpenses, 5);
-        k.footerFields = kGoodsFooter;
+        k.footerFields = kStockFooter;
         k.costFromCKPrice = true;
         k.stockOnAudit = StockMove::In;
         k.costOnAudit = true;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    // Stock documents: their postings are their own steps (StockPostings.h); the
+    // red copy negates the cost values with the quantities.
+    {
+        auto k = Kind("frmCKMove", "仓库调拨单", "CKMove", "CKMoveDetail", "CKMove", "SQLCKMove", "SQLCKMoveDetail",
+                      G::GoodsAndExpenses, 6);
+        k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount"),
+                          QStringLiteral("Amount")};
+        k.priceProposal = PriceProposal::SaleReference;
+        k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Amount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKOtherInOut", "其他收发货单", "CKOtherInOut", "CKOtherInOutDetail", "CKOtherInOut",
+                      "SQLCKOtherInOut", "SQLCKOtherInOutDetail", G::GoodsAndExpenses, 7);
+        k.footerFields = kStockFooter;
+        k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Amount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
+        all << k;
+    }
+    const struct {
+        const char* module; const char* caption; const char* header; int number;
+    } assembled[] = {
+        {"frmCKCombine", "组装单", "CKCombine", 8},
+        {"frmCKDepart", "拆卸单", "CKDepart", 9},
+    };
+    for (const auto& a : assembled) {
+        const QString header = QString::fromLatin1(a.header);
+        auto k = Kind(a.module, a.caption, a.header, "", a.header, "", "", G::GoodsAndExpenses, a.number);
+        k.lineTable = header + QStringLiteral("Detail");
+        k.headerSql = QStringLiteral("SQL") + header;
+        k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
+        k.footerFields = kStockFooter;
+        k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Quantity")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKLose", "报损单", "CKLose", "CKLoseDetail", "CKLose", "SQLCKLose", "SQLCKLoseDetail",
+                      G::GoodsAndExpenses, 10);
+        k.footerFields = kStockFooter;
+        k.redNegatedHeader = {QStringLiteral("CKAmount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
         all << k;
     }
     // Stock documents whose tables the account set does not have yet.
     const struct {
         const char* module; const char* caption; const char* header; const char* counter; int number;
     } stock[] = {
-        {"frmCKMove", "仓库调拨单", "CKMove", "CKMove", 6},
-        {"frmCKOtherInOut", "其他收发货单", "CKOtherInOut", "CKOtherInOut", 7},
-        {"frmCKCombine", "组装单", "CKCombine", "CKCombine", 8},
-        {"frmCKDepart", "拆卸单", "CKDepart", "CKDepart", 9},
-        {"frmCKLose", "报损单", "CKLose", "CKLose", 10},
         {"frmCKCheck", "盘点单", "CKCheck", "CKCheck", 11},
         {"frmCKAdjPrice", "成本调价单", "CKAdjPrice", "CKAdjPrice", 12},
     };
@@ -171,8 +213,6 @@ QVector<DocumentKind> Build()
         k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
         k.footerFields = kGoodsFooter;
         k.tablesExist = false;
-        if (header == QLatin1String("CKMove"))
-            k.priceProposal = PriceProposal::SaleReference;
         if (header == QLatin1String("CKCheck")) {
             k.stockTaking = true;
             k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("AccountQuantity"),
