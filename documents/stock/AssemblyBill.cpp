@@ -199,6 +199,17 @@ void TfrmAssemblyBill::DetailValueChange(const QString& field)
     dbSumListSumListChanged();
 }
 
+void TfrmAssemblyBill::SaveBill(int flag, QString& errorText)
+{
+    // The header's quantity is the quantity made, not the sum of the component lines:
+    // only the cost value is carried up from the lines.
+    const QStringList footer = slstFieldNames;
+    slstFieldNames.removeAll(QStringLiteral("Quantity"));
+    TfrmStockBill::SaveBill(flag, errorText);
+    slstFieldNames = footer;
+    SetFooterSums();
+}
+
 void TfrmAssemblyBill::LinesAfterPost() { dbSumListSumListChanged(); }
 
 // ---------------------------------------------------------------- the two documents

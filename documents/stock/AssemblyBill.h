@@ -39,6 +39,7 @@ public:
     void dbSumListSumListChanged();
 
     void DetailValueChange(const QString& field) override;
+    void SaveBill(int flag, QString& errorText) override;
 
 protected:
     void dtsMainAfterOpen() override;

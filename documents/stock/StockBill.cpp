@@ -102,10 +102,11 @@ void TfrmStockBill::bQueryExecute() { OpenPickedDocument(); }
 
 // ---------------------------------------------------------------- lines
 
-void TfrmStockBill::dtsDetailAfterOpen()
+void TfrmStockBill::dtsMainAfterOpen()
 {
-    TfrmRootOrderBill::dtsDetailAfterOpen();
-    if (maskCost_)
+    TfrmRootOrderBill::dtsMainAfterOpen();
+    // Once the lines are open and their grid laid out: the grid reads the masks then.
+    if (maskCost_ && dtsDetail->isActive())
         MaskCostFields(*dtsDetail, QStringLiteral("CKPrice"), QStringLiteral("CKAmount"));
 }
 

@@ -49,7 +49,7 @@ protected:
     // field that is empty, else sameStoreFocus for any other header refusal with
     // lines present, else the lines.
     virtual QWidget* RefusalFocus(const DataSet& master, const DataSet& detail) const;
-    void dtsDetailAfterOpen() override;
+    void dtsMainAfterOpen() override;
 
     // Department and salesman on the row, the remark on the next over memoSpan columns.
     void PlaceStaffAndMemo(int row, int memoSpan);
