@@ -223,7 +223,7 @@ PostingSteps OtherInOutSteps()
         const QVariant flag = StkHeaderValue(c.header, "InOutFlag");
         if (flag.isNull())
             return;
-        const int f = flag.toInt();
+        const int f = int(Decimal::fromVariant(flag).toLongLong());
         if (f != 0 && f != 1)
             return;   // no direction: only the stamp
         const QString store = StkRequiredStore(c, "StoreNo", "仓库");
@@ -325,7 +325,7 @@ QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, co
             return StkT("调出仓库与调入仓库不能相同！");
     } else if (m == QLatin1String("frmckotherinout")) {
         const QVariant flag = StkHeaderValue(header, "InOutFlag");
-        if (flag.isNull() || (flag.toInt() != 0 && flag.toInt() != 1) || StkHeaderText(header, "InOutFlag").isEmpty())
+        if (flag.isNull() || (Decimal::fromVariant(flag) != Decimal(0) && Decimal::fromVariant(flag) != Decimal(1)))
             return StkEmptyText("出入库类型");
         if (StkHeaderText(header, "InOutTypeNo").isEmpty())
             return StkEmptyText("收发货类型");
@@ -338,10 +338,10 @@ QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, co
         if (StkHeaderText(header, "GoodsNo").isEmpty())
             return StkEmptyText(assembly ? "组装商品" : "拆卸商品");
         const QVariant q = StkHeaderValue(header, "Quantity");
-        if (q.isNull() || StkHeaderText(header, "Quantity").isEmpty())
+        if (q.isNull())
             return StkEmptyText(assembly ? "组装数量" : "拆卸数量");
         if (Decimal::fromVariant(q).isZero())
-            return QStringLiteral("【") + StkT("成品数量") + QStringLiteral("】") + StkT("不能为0");
+            return ProductQuantityHint(Decimal());
     } else if (m == QLatin1String("frminitstoregoods") || m == QLatin1String("frmcklose")) {
         // A stock row names its store, so a loss needs one as much as an opening stock.
         if (StkHeaderText(header, "StoreNo").isEmpty())
@@ -441,4 +441,19 @@ Decimal AssemblyCostPrice(const DataSet& lines, const Decimal& quantity)
             if (StkIsGoodsLine(lines, r))
                 sum += StkLineDecimal(lines, r, "CKAmount");
     return sum.divide(quantity, 6).normalized();
+}
+
+QString ProductStoreHint(const DocumentKind& kind, const QString& storeNo)
+{
+    if (!storeNo.trimmed().isEmpty())
+        return {};
+    const bool dismantling = kind.moduleNo.compare(QLatin1String("frmCKDepart"), Qt::CaseInsensitive) == 0;
+    return StkT("请选择") + QStringLiteral("【") + StkT(dismantling ? "拆卸仓库" : "组装仓库") + QStringLiteral("】");
+}
+
+QString ProductQuantityHint(const Decimal& quantity)
+{
+    if (!quantity.isZero())
+        return {};
+    return QStringLiteral("【") + StkT("成品数量") + QStringLiteral("】") + StkT("不能为0");
 }

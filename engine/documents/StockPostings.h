@@ -54,3 +54,8 @@ void FillComponents(const QSqlDatabase& db, const QString& goodsNo, const QStrin
 void ScaleComponents(DataSet& lines, const Decimal& oldQuantity, const Decimal& newQuantity);
 // The assembled goods' unit cost: Σ component CKAmount ÷ quantity (0 for quantity 0).
 Decimal AssemblyCostPrice(const DataSet& lines, const Decimal& quantity);
+// The hint before an assembled goods may be chosen: "请选择【组装仓库】" (dismantling:
+// "拆卸仓库") while the header has no store; empty when it may.
+QString ProductStoreHint(const DocumentKind& kind, const QString& storeNo);
+// The hint for a header quantity of 0: "【成品数量】不能为0"; empty otherwise.
+QString ProductQuantityHint(const Decimal& quantity);

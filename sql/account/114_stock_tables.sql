@@ -265,3 +265,26 @@ insert into XTTables (TableName, TLevel, TType, SysDefault) values
     ('CKDepartDetail', 5, 0, 0), ('CKLoseDetail', 5, 0, 0)
 on conflict do nothing
 GO
+-- The document overview counts the stock documents too: their branches are added
+-- to the view as it stands, keeping what earlier scripts put into it.
+do $$
+declare
+    def text := pg_get_viewdef('V_JXCAllOrder'::regclass);
+begin
+    if position('ckmove' in lower(def)) > 0 then
+        return;
+    end if;
+    def := rtrim(btrim(def), ';');
+    execute 'create or replace view V_JXCAllOrder as ' || def || '
+    union all
+    select ''调拨单'', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from CKMove
+    union all
+    select ''其他收发货单'', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from CKOtherInOut
+    union all
+    select ''组装单'', OrderNo, OrderDate, CheckFlag, RedFlag, CKAmount, Operator from CKCombine
+    union all
+    select ''拆卸单'', OrderNo, OrderDate, CheckFlag, RedFlag, CKAmount, Operator from CKDepart
+    union all
+    select ''报损单'', OrderNo, OrderDate, CheckFlag, RedFlag, CKAmount, Operator from CKLose';
+end $$
+GO
