@@ -40,6 +40,13 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         {"frmSaleReturnOrder", "TfrmSelectReSOrder", "选择销售退回单", "SQLSelectSReOrder", "SQLSelectSReOrderDetail"},
         {"frmCKXSOrder", "TfrmSelectCKXSOrder", "选择销售出库单", "SQLSelectCKXS", "SQLSelectCKXSDetail"},
         {"frmXSExpense", "TfrmSelectXSExpense", "选择销售费用单", "SQLSelectXSExpense", "SQLSelectXSExpenseDetail"},
+        // stock documents
+        {"frmInitStoreGoods", "TfrmSelectCKInitStore", "选择期初库存商品录入单", "SelectSQLInitStore", "SelectSQLInitStoreDetail"},
+        {"frmCKMove", "TfrmSelectCKMove", "选择仓库调拨单", "SQLSelectCKMove", "SQLSelectCKMoveDetail"},
+        {"frmCKOtherInOut", "TfrmSelecCKOtherInOut", "选择其他收发货单", "SQLSelectCKOther", "SQLSelectCKOtherDetail"},
+        {"frmCKCombine", "TfrmSelectCKCombine", "选择组装单", "SQLSelectCKCombine", "SQLSelectCKCombineDetail"},
+        {"frmCKDepart", "TfrmSelectCKDepart", "选择拆卸单", "SelectSQLCKDepart", "SelectSQLCKDepartDetail"},
+        {"frmCKLose", "TfrmSelectCKLose", "选择报损单", "SelectSQLCKLose", "SelectSQLCKLoseDetail"},
     };
     return rows;
 }
@@ -59,6 +66,13 @@ BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectSOrder)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectReSOrder)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKXSOrder)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectXSExpense)
+// stock documents
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKInitStore)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKMove)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelecCKOtherInOut)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKCombine)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKDepart)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKLose)
 
 #undef BRIMTEK_SELECT_ORDER_CTOR
 
@@ -78,6 +92,13 @@ void RegisterDocumentPickers()
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectReSOrder)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKXSOrder)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectXSExpense)
+        // stock documents
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKInitStore)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKMove)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelecCKOtherInOut)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKCombine)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKDepart)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKLose)
 #undef BRIMTEK_SELECT_ORDER_FACTORY
         return {};
     };

@@ -57,6 +57,43 @@ public:
     explicit TfrmSelectXSExpense(QWidget* parent = nullptr);
 };
 
+// ---- stock documents
+class TfrmSelectCKInitStore : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCKInitStore(QWidget* parent = nullptr);
+};
+
+class TfrmSelectCKMove : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCKMove(QWidget* parent = nullptr);
+};
+
+class TfrmSelecCKOtherInOut : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelecCKOtherInOut(QWidget* parent = nullptr);
+};
+
+class TfrmSelectCKCombine : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCKCombine(QWidget* parent = nullptr);
+};
+
+class TfrmSelectCKDepart : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCKDepart(QWidget* parent = nullptr);
+};
+
+class TfrmSelectCKLose : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCKLose(QWidget* parent = nullptr);
+};
+
 // One picker of the table below: the document window it serves, the picker's class,
 // caption and module SQL keys.
 struct DocumentPickerRow {

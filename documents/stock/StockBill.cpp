@@ -1,0 +1,133 @@
+#include "StockBill.h"
+
+#include "CurrentSession.h"
+#include "DataRoutines.h"
+#include "DataSet.h"
+#include "DocumentLookups.h"
+#include "Grid/BrimGrid.h"
+#include "documents/StockPostings.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// A product of two line values at the target field's scale.
+void StockBillPutProduct(DataSet& lines, const char* target, const char* a, const char* b)
+{
+    const int f = lines.fieldIndex(QLatin1String(target));
+    if (f < 0 || !lines.hasField(QLatin1String(a)) || !lines.hasField(QLatin1String(b)))
+        return;
+    Decimal v = Decimal::fromVariant(lines.value(QLatin1String(a))) * Decimal::fromVariant(lines.value(QLatin1String(b)));
+    const FieldDef& d = lines.fieldDef(f);
+    if (d.kind == FieldKind::Decimal && d.scale >= 0)
+        v = v.round(d.scale);
+    lines.setValue(QLatin1String(target), v.toVariant());
+}
+
+} // namespace
+
+TfrmStockBill::TfrmStockBill(const QString& moduleNo, QWidget* parent) : TfrmRootOrderBill(moduleNo, parent)
+{
+    setDocumentKind(moduleNo);
+    RequireField(QStringLiteral("OrderDate"), dbOrderDate);
+}
+
+void TfrmStockBill::PlaceStaffAndMemo(int row, int memoSpan)
+{
+    suidbDepartment = AddHeaderEdit(row, 0, QStringLiteral("部  门"), "suidbDepartment", QStringLiteral("DepartmentName"),
+                                    DocumentLookups::Department, "btDepartment", &btDepartment);
+    suidbCounterMan = AddHeaderEdit(row, 2, QStringLiteral("业务员"), "suidbCounterMan", QStringLiteral("EmployeeName"),
+                                    DocumentLookups::Salesman, "btCounterMan", &btCounterMan);
+    suidbMemo = AddHeaderEdit(row + 1, 0, QStringLiteral("备  注"), "suidbMemo", QStringLiteral("Memo"), 0, nullptr,
+                              nullptr, memoSpan);
+}
+
+// ---------------------------------------------------------------- the pattern
+
+void TfrmStockBill::ValidateBill(DataSet& master, DataSet& detail, QString& errorText)
+{
+    errorText.clear();
+    if (!kind_)
+        return;
+    const QString refusal = StockDocumentRefusal(*kind_, master, detail);
+    if (!refusal.isEmpty())
+        RefuseBill(refusal, RefusalFocus(master, detail), errorText);
+}
+
+QWidget* TfrmStockBill::RefusalFocus(const DataSet& master, const DataSet& detail) const
+{
+    for (const auto& [field, control] : required_)
+        if (!master.hasField(field) || master.value(field).toString().trimmed().isEmpty())
+            return control;
+    if (otherRefusalFocus_ && FilledLineCount(detail, BlankLineField()) > 0)
+        return otherRefusalFocus_;
+    return dbgDetail;
+}
+
+void TfrmStockBill::SaveBill(int, QString& errorText)
+{
+    PrepareSave();
+    errorText = SaveDocument();
+}
+
+void TfrmStockBill::DeleteBill(const QString& orderNo, int, QString& errorText)
+{
+    errorText = DeleteDocument(orderNo);
+}
+
+void TfrmStockBill::AuditBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = kind_ ? PostDocument(PostingAction::Audit, StockSteps(*kind_)) : QString();
+}
+
+void TfrmStockBill::RedBill(DataSet&, DataSet&, QString& errorText)
+{
+    if (!kind_)
+        return;
+    errorText = PostDocument(PostingAction::Red, StockSteps(*kind_));
+    // The red copy is shown once it is stored; a refused reversal keeps the document.
+    if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
+        strMTableIDValue = lastRedNo();
+        ReloadBill();
+    }
+}
+
+void TfrmStockBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = kind_ ? PostDocument(PostingAction::UnAudit, StockSteps(*kind_)) : QString();
+}
+
+void TfrmStockBill::bQueryExecute() { OpenPickedDocument(); }
+
+// ---------------------------------------------------------------- lines
+
+void TfrmStockBill::dtsMainAfterOpen()
+{
+    TfrmRootOrderBill::dtsMainAfterOpen();
+    // Once the lines are open and their grid laid out: the grid reads the masks then.
+    if (maskCost_ && dtsDetail->isActive())
+        MaskCostFields(*dtsDetail, QStringLiteral("CKPrice"), QStringLiteral("CKAmount"));
+}
+
+void TfrmStockBill::HookDetailEvents()
+{
+    TfrmRootOrderBill::HookDetailEvents();
+    // A typed cost price recomputes the cost value.
+    if (dtsDetail->hasField(QStringLiteral("CKPrice")))
+        bindLineHandler(QStringLiteral("CKPrice"), LineHandler::Value);
+}
+
+void TfrmStockBill::DetailValueChange(const QString& field)
+{
+    if (field.compare(QLatin1String("CKPrice"), Qt::CaseInsensitive) != 0)
+        TfrmRootOrderBill::DetailValueChange(field);
+    // Stock lines carry no tax: the value is the quantity at the price, the cost value
+    // the quantity at the cost price.
+    FieldSignalHold hold(*dtsDetail);
+    if (dtsDetail->state() == DataSet::State::Browse)
+        return;
+    if (!dtsDetail->hasField(QStringLiteral("SaleAmount")) && !dtsDetail->hasField(QStringLiteral("BuyAmount")))
+        StockBillPutProduct(*dtsDetail, "Amount", "Quantity", "Price");
+    StockBillPutProduct(*dtsDetail, "CKAmount", "Quantity", "CKPrice");
+}

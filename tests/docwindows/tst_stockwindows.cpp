@@ -1,0 +1,687 @@
+// The stock document windows over a fresh account set: the transfer's checks, line
+// arithmetic and its audit, refusal, red reversal (the window then shows the red copy,
+// or stays on the document when the reversal is refused) and un-audit; the other
+// in/out type list by direction; the assembly and dismantling header (store first,
+// components from the bill of materials, scaled with the quantity); the loss audited
+// and taken back; cost columns masked for an operator without "CostPriceView"; the
+// pickers and menu commands of the six documents; each default print-out printed.
+#include "DataSet.h"
+#include "DataSetModel.h"
+#include "DmBrim.h"
+#include "DocumentsInstall.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "Main/MainCommands.h"
+#include "PdfText.h"
+#include "QtTestMain.h"
+#include "RecordingMessageBoxes.h"
+#include "ReportEngine.h"
+#include "ReportHooks.h"
+#include "ReportOutput.h"
+#include "RootSelectOrder.h"
+#include "BaseData.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+#include "WindowHandOver.h"
+#include "stock/AssemblyBill.h"
+#include "stock/StockDocuments.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct StockWinLine {
+    const char* goods;
+    const char* quantity;
+};
+
+} // namespace
+
+class TestStockWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void transferRefusesTheSameStore();
+    void transferLineTakesPricesAndComputesValues();
+    void transferAuditedRefusedReversedAndUnAudited();
+    void refusedReversalStaysOnTheDocument();
+    void otherInOutTypesFollowTheDirection_data();
+    void otherInOutTypesFollowTheDirection();
+    void otherInOutWithoutDirectionIsRefused();
+    void assemblyGoodsNeedsTheStoreFirst_data();
+    void assemblyGoodsNeedsTheStoreFirst();
+    void assemblyComponentsScaleWithTheQuantity();
+    void assemblySavedAndAudited();
+    void lossAuditedAndUnAudited();
+    void costColumnsMaskedWithoutTheRight_data();
+    void costColumnsMaskedWithoutTheRight();
+    void pickerOpensTheChosenDocument_data();
+    void pickerOpensTheChosenDocument();
+    void menuCommandsOpenTheWindows_data();
+    void menuCommandsOpenTheWindows();
+    void defaultPrintoutsPrint_data();
+    void defaultPrintoutsPrint();
+
+private:
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    QString scalar(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = ScalarQuery(db(), sql, values);
+        if (v.isNull())
+            return QStringLiteral("null");
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? d.normalized().toNormalizedString() : v.toString();
+    }
+    QString stock(const char* goods, const char* store)
+    {
+        return scalar("select coalesce(sum(Quantity), 0) from CKCurrStore where GoodsNo = ? and StoreNo = ?",
+                      {QString::fromLatin1(goods), QString::fromLatin1(store)});
+    }
+    // Header values written as a lookup writes them (no lookup runs).
+    static void setHeader(TfrmRootOrder& w, const QList<QPair<const char*, QVariant>>& values)
+    {
+        FieldSignalHold hold(*w.dtsMain);
+        if (w.dtsMain->state() == DataSet::State::Browse)
+            w.dtsMain->edit();
+        for (const auto& [field, value] : values)
+            w.dtsMain->setValue(QLatin1String(field), value);
+        w.loadControls();
+    }
+    // Goods lines as the goods entry leaves them, at the goods' cost.
+    void typeLines(TfrmRootOrder& w, const QList<StockWinLine>& lines)
+    {
+        FieldSignalHold hold(*w.dtsDetail);
+        int row = 0;
+        for (const StockWinLine& l : lines) {
+            w.dtsDetail->setRecNo(row++);
+            w.dtsDetail->edit();
+            const QString goods = QString::fromLatin1(l.goods);
+            const Decimal cost = Decimal::fromVariant(ScalarQuery(db(), "select CostPrice from JBGoods where GoodsNo = ?", {goods}));
+            const Decimal quantity = Decimal::fromString(QString::fromLatin1(l.quantity));
+            w.dtsDetail->setValue(QStringLiteral("GoodsNo"), goods);
+            w.dtsDetail->setValue(QStringLiteral("GoodsCode"), goods.toLower());
+            w.dtsDetail->setValue(QStringLiteral("Quantity"), quantity.toVariant());
+            w.dtsDetail->setValue(QStringLiteral("CKPrice"), cost.toVariant());
+            w.dtsDetail->setValue(QStringLiteral("CKAmount"), (cost * quantity).toVariant());
+            w.dtsDetail->post();
+        }
+    }
+    // A new transfer of the lines from S1 to S2, saved; its number (empty: not saved).
+    QString saveTransfer(TfrmCKMove& w, const QList<StockWinLine>& lines, const char* in = "S2")
+    {
+        w.bAdd->run();
+        setHeader(w, {{"OutStoreNo", QStringLiteral("S1")}, {"OutStoreName", QStringLiteral("一号仓")},
+                      {"InStoreNo", QString::fromLatin1(in)}, {"InStoreName", QStringLiteral("二号仓")}});
+        typeLines(w, lines);
+        w.bSave->run();
+        return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
+    }
+    QString lastBox() const { return boxes->asked.isEmpty() ? QString() : boxes->asked.last().message; }
+    QString lineValues(TfrmRootOrder& w, const char* field)
+    {
+        QStringList out;
+        for (int r = 0; r < w.dtsDetail->recordCount(); ++r) {
+            if (w.dtsDetail->valueAt(r, w.dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString().isEmpty())
+                continue;
+            out << Decimal::fromVariant(w.dtsDetail->valueAt(r, w.dtsDetail->fieldIndex(QLatin1String(field))))
+                       .normalized()
+                       .toNormalizedString();
+        }
+        return out.join(QLatin1Char(','));
+    }
+    QString headerValue(TfrmRootOrder& w, const char* field)
+    {
+        return Decimal::fromVariant(w.dtsMain->value(QLatin1String(field))).normalized().toNormalizedString();
+    }
+    std::unique_ptr<TfrmRootOrderBill> makeWindow(const QString& module)
+    {
+        if (module == QLatin1String("frmInitStoreGoods"))
+            return std::make_unique<TfrmInitStoreGoods>();
+        if (module == QLatin1String("frmCKMove"))
+            return std::make_unique<TfrmCKMove>();
+        if (module == QLatin1String("frmCKOtherInOut"))
+            return std::make_unique<TfrmCKOtherInOut>();
+        if (module == QLatin1String("frmCKCombine"))
+            return std::make_unique<TfrmCKCombine>();
+        if (module == QLatin1String("frmCKDepart"))
+            return std::make_unique<TfrmCKDepart>();
+        return std::make_unique<TfrmCKLose>();
+    }
+    // One stored, unaudited document of each kind with one line of G (2 at cost 5).
+    void insertDocuments()
+    {
+        ExecPlain(db(),
+                  "insert into CKInitStore (OrderNo, OrderDate, StoreNo, CKAmount, Operator, Memo) values "
+                  "('QC-1', now(), 'S1', 10, '操作员001', '期初');"
+                  "insert into CKInitStoreDetail (OrderNo, SerialNo, GoodsNo, Quantity, Unit, Price, CKPrice, CKAmount) values "
+                  "('QC-1', 1, 'G', 2, '个', 5, 5, 10);"
+                  "insert into CKMove (OrderNo, OrderDate, OutStoreNo, InStoreNo, Amount, CKAmount, Operator) values "
+                  "('DB-1', now(), 'S1', 'S2', 16, 10, '操作员001');"
+                  "insert into CKMoveDetail (OrderNo, SerialNo, GoodsNo, Quantity, Unit, Price, Amount, CKPrice, CKAmount) values "
+                  "('DB-1', 1, 'G', 2, '个', 8, 16, 5, 10);"
+                  "insert into CKOtherInOut (OrderNo, OrderDate, InOutFlag, InOutTypeNo, StoreNo, CKAmount, Operator) values "
+                  "('QT-1', now(), 1, 2, 'S1', 10, '操作员001');"
+                  "insert into CKOtherInOutDetail (OrderNo, SerialNo, GoodsNo, Quantity, Unit, CKPrice, CKAmount) values "
+                  "('QT-1', 1, 'G', 2, '个', 5, 10);"
+                  "insert into CKCombine (OrderNo, OrderDate, StoreNo, GoodsNo, Quantity, CKPrice, CKAmount, Operator) values "
+                  "('ZZ-1', now(), 'S1', 'P', 1, 10, 10, '操作员001');"
+                  "insert into CKCombineDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
+                  "('ZZ-1', 1, 'A', 2, 3, 6), ('ZZ-1', 2, 'B', 1, 4, 4);"
+                  "insert into CKDepart (OrderNo, OrderDate, StoreNo, GoodsNo, Quantity, CKPrice, CKAmount, Operator) values "
+                  "('CX-1', now(), 'S1', 'P', 1, 10, 10, '操作员001');"
+                  "insert into CKDepartDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
+                  "('CX-1', 1, 'A', 2, 3, 6), ('CX-1', 2, 'B', 1, 4, 4);"
+                  "insert into CKLose (OrderNo, OrderDate, StoreNo, CKAmount, Operator) values "
+                  "('BS-1', now(), 'S1', 10, '操作员001');"
+                  "insert into CKLoseDetail (OrderNo, SerialNo, GoodsNo, Quantity, Unit, CKPrice, CKAmount) values "
+                  "('BS-1', 1, 'G', 2, '个', 5, 10)");
+    }
+
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    QList<report::PreparedReport> printed;
+    int ran = 0;
+};
+
+void TestStockWindows::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    GMinusStorage = false;
+    InstallDocumentWindows();
+    // G: a plain goods; P: assembled from 2 A (cost 3) and 1 B (cost 4).
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, SRefPrice, BaseUnit, CombineFlag) values "
+                    "('G', 'g', '商品甲', 5, 8, '个', 0), ('A', 'a', '零件甲', 3, 0, '个', 0), "
+                    "('B', 'b', '零件乙', 4, 0, '个', 0), ('P', 'p', '成品甲', 0, 0, '台', 1);"
+                    "insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity) values ('P', 'A', 2), ('P', 'B', 1);"
+                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 's1', '一号仓'), ('S2', 's2', '二号仓')");
+    ran = 0;
+}
+
+void TestStockWindows::cleanup()
+{
+    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
+    report::SetReportOutputHooks({});
+    GPrintPreview = false;
+    db().close();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+// ---------------------------------------------------------------- transfer
+
+void TestStockWindows::transferRefusesTheSameStore()
+{
+    TfrmCKMove w;
+    w.show();
+    QVERIFY(saveTransfer(w, {{"G", "1"}}, "S1").isEmpty());
+    QCOMPARE(lastBox(), QStringLiteral("调出仓库与调入仓库不能相同！"));
+    QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("0"));
+    // The in-store is the one to correct.
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.suidbInStoreName));
+}
+
+void TestStockWindows::transferLineTakesPricesAndComputesValues()
+{
+    TfrmCKMove w;
+    w.show();
+    w.bAdd->run();
+    w.dtsDetail->first();
+    w.dtsDetail->edit();
+    w.dtsDetail->setValue(QStringLiteral("GoodsCode"), QStringLiteral("g"));   // the goods entry fills the line
+    QCOMPARE(w.dtsDetail->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("G"));
+    QCOMPARE(headerValue(w, "OrderNo").isEmpty(), false);
+    QCOMPARE(lineValues(w, "Price"), QStringLiteral("8"));     // the sale reference price
+    QCOMPARE(lineValues(w, "CKPrice"), QStringLiteral("5"));   // the cost price
+    w.dtsDetail->setValue(QStringLiteral("Quantity"), 3);
+    QCOMPARE(lineValues(w, "Amount"), QStringLiteral("24"));
+    QCOMPARE(lineValues(w, "CKAmount"), QStringLiteral("15"));
+    w.dtsDetail->setValue(QStringLiteral("Price"), QStringLiteral("7.5"));
+    QCOMPARE(lineValues(w, "Amount"), QStringLiteral("22.5"));
+    QCOMPARE(lineValues(w, "CKAmount"), QStringLiteral("15"));
+}
+
+void TestStockWindows::transferAuditedRefusedReversedAndUnAudited()
+{
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G', 'S1', 3)");
+    TfrmCKMove w;
+    w.show();
+
+    // More than the out-store holds: refused with the transfer's own text, nothing moved.
+    const QString tooMuch = saveTransfer(w, {{"G", "5"}});
+    QVERIFY(!tooMuch.isEmpty());
+    boxes->clear();
+    w.bCheck->run();
+    QVERIFY2(lastBox().contains(QStringLiteral("系统在检查库存时发生错误！某些商品可能产生负库存")), qPrintable(lastBox()));
+    QVERIFY2(lastBox().contains(QStringLiteral("【商品甲】")) && lastBox().contains(QStringLiteral(":3")), qPrintable(lastBox()));
+    QCOMPARE(stock("G", "S1"), QStringLiteral("3"));
+    QCOMPARE(stock("G", "S2"), QStringLiteral("0"));
+    QCOMPARE(w.shownOrderNo(), tooMuch);
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKMove where OrderNo = ?", {tooMuch}), QStringLiteral("0"));
+
+    // A transfer of 2, audited and reversed: the window shows the red copy.
+    const QString no = saveTransfer(w, {{"G", "2"}});
+    QVERIFY(!no.isEmpty());
+    w.bCheck->run();
+    QCOMPARE(scalar("select CheckFlag from CKMove where OrderNo = ?", {no}), QStringLiteral("1"));
+    QCOMPARE(stock("G", "S1"), QStringLiteral("1"));
+    QCOMPARE(stock("G", "S2"), QStringLiteral("2"));
+    QVERIFY(w.imgCheck->isVisibleTo(&w));
+    QVERIFY(w.bRed->isEnabled());
+    boxes->answerNext(mrYes);
+    w.bRed->run();
+    QCOMPARE(stock("G", "S1"), QStringLiteral("3"));
+    QCOMPARE(stock("G", "S2"), QStringLiteral("0"));
+    const QString red = w.shownOrderNo();
+    QVERIFY(red != no && !red.isEmpty());
+    QCOMPARE(headerValue(w, "RedFlag"), QStringLiteral("1"));
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("-2"));
+    QCOMPARE(scalar("select HasRed from CKMove where OrderNo = ?", {no}), QStringLiteral("1"));
+    QVERIFY(!w.bRed->isEnabled());
+    QVERIFY(!w.bUnCheck->isEnabled());
+
+    // Un-audit instead of a reversal.
+    const QString other = saveTransfer(w, {{"G", "2"}});
+    w.bCheck->run();
+    QCOMPARE(stock("G", "S2"), QStringLiteral("2"));
+    w.bUnCheck->run();
+    QCOMPARE(stock("G", "S1"), QStringLiteral("3"));
+    QCOMPARE(stock("G", "S2"), QStringLiteral("0"));
+    QCOMPARE(scalar("select CheckFlag from CKMove where OrderNo = ?", {other}), QStringLiteral("0"));
+    QCOMPARE(w.shownOrderNo(), other);
+    QVERIFY(w.bEdit->isEnabled());
+}
+
+void TestStockWindows::refusedReversalStaysOnTheDocument()
+{
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G', 'S1', 3)");
+    TfrmCKMove w;
+    w.show();
+    const QString no = saveTransfer(w, {{"G", "2"}});
+    w.bCheck->run();
+    // What came into S2 has left it since: the reversal cannot take it back.
+    ExecPlain(db(), "update CKCurrStore set Quantity = 0 where GoodsNo = 'G' and StoreNo = 'S2'");
+    boxes->answerNext(mrYes);
+    w.bRed->run();
+    QCOMPARE(w.shownOrderNo(), no);
+    QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("1"));
+    QCOMPARE(scalar("select coalesce(HasRed, 0) from CKMove where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(stock("G", "S1"), QStringLiteral("1"));
+    QVERIFY(w.bRed->isEnabled());
+}
+
+// ---------------------------------------------------------------- other in and out
+
+void TestStockWindows::otherInOutTypesFollowTheDirection_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("types");
+    QTest::newRow("in") << 0 << QStringList{"其他入库", "赠品入库"};
+    QTest::newRow("out") << 1 << QStringList{"其他出库", "赠品出库"};
+}
+
+void TestStockWindows::otherInOutTypesFollowTheDirection()
+{
+    QFETCH(int, direction);
+    QFETCH(QStringList, types);
+    TfrmCKOtherInOut w;
+    w.show();
+    w.bAdd->run();
+    QVERIFY(w.suiCmbStoreType->isEnabled());
+    QVERIFY(!w.suidblkbInOutType->isEnabled());
+    // Choosing the other direction first: its types do not stay.
+    w.suiCmbStoreType->setCurrentIndex(1 - direction);
+    w.suiCmbStoreType->setCurrentIndex(direction);
+    QVERIFY(w.suidblkbInOutType->isEnabled());
+    QStringList shown;
+    for (int i = 0; i < w.suidblkbInOutType->count(); ++i)
+        shown << w.suidblkbInOutType->itemText(i);
+    QCOMPARE(shown, types);
+
+    // The chosen direction and type are what the document stores.
+    w.suidblkbInOutType->setCurrentIndex(1);
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
+    typeLines(w, {{"G", "1"}});
+    w.bSave->run();
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    const QString no = w.shownOrderNo();
+    QCOMPARE(scalar("select InOutFlag from CKOtherInOut where OrderNo = ?", {no}), QString::number(direction));
+    QCOMPARE(scalar("select y.Name from CKOtherInOut a join JBSTInOutType y on y.STInOutTypeNo = a.InOutTypeNo "
+                    "where a.OrderNo = ?",
+                    {no}),
+             types.at(1));
+    QVERIFY(!w.suiCmbStoreType->isEnabled());
+    QCOMPARE(w.suiCmbStoreType->currentIndex(), direction);
+    QCOMPARE(w.suidblkbInOutType->currentText(), types.at(1));
+}
+
+void TestStockWindows::otherInOutWithoutDirectionIsRefused()
+{
+    TfrmCKOtherInOut w;
+    w.show();
+    w.bAdd->run();
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
+    typeLines(w, {{"G", "1"}});
+    w.bSave->run();
+    QVERIFY(w.bSave->isEnabled());
+    QCOMPARE(lastBox(), QStringLiteral("【出入库类型】不能为空！"));
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.suiCmbStoreType));
+    QCOMPARE(scalar("select count(*) from CKOtherInOut"), QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------- assembly and dismantling
+
+void TestStockWindows::assemblyGoodsNeedsTheStoreFirst_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("assembly") << "frmCKCombine" << "请选择【组装仓库】";
+    QTest::newRow("dismantling") << "frmCKDepart" << "请选择【拆卸仓库】";
+}
+
+void TestStockWindows::assemblyGoodsNeedsTheStoreFirst()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, hint);
+    auto owner = makeWindow(module);
+    auto* w = static_cast<TfrmAssemblyBill*>(owner.get());
+    w->show();
+    w->bAdd->run();
+    w->suidbGoodsName->setText(QStringLiteral("成品甲"));
+    emit w->suidbGoodsName->editingFinished();
+    QCOMPARE(lastBox(), hint);
+    QVERIFY(w->dtsMain->value(QStringLiteral("GoodsNo")).isNull());
+    QCOMPARE(lineValues(*w, "Quantity"), QString());
+    // With the store the same name brings the bill of materials.
+    setHeader(*w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
+    w->suitbGoodsName->click();
+    QCOMPARE(w->dtsMain->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("P"));
+    QCOMPARE(lineValues(*w, "Quantity"), QStringLiteral("2,1"));
+}
+
+void TestStockWindows::assemblyComponentsScaleWithTheQuantity()
+{
+    TfrmCKCombine w;
+    w.show();
+    w.bAdd->run();
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
+    w.suidbGoodsName->setText(QStringLiteral("成品甲"));
+    emit w.suidbGoodsName->editingFinished();
+    QCOMPARE(w.suidbModel->isReadOnly(), true);
+    QCOMPARE(w.dtsMain->value(QStringLiteral("GoodsCode")).toString(), QStringLiteral("p"));
+    QCOMPARE(w.suidbBaseUnit->text(), QStringLiteral("台"));
+
+    struct Step {
+        const char* quantity;
+        const char* lines;
+        const char* lineAmounts;
+        const char* headerAmount;
+        const char* headerPrice;
+    };
+    const Step steps[] = {
+        {nullptr, "2,1", "6,4", "10", "10"},
+        {"5", "10,5", "30,20", "50", "10"},
+        {"2", "4,2", "12,8", "20", "10"},
+    };
+    for (const Step& s : steps) {
+        if (s.quantity) {
+            w.suidbQuantity->setText(QString::fromLatin1(s.quantity));
+            emit w.suidbQuantity->textEdited(w.suidbQuantity->text());
+        }
+        const QString at = QStringLiteral("quantity ") + QLatin1String(s.quantity ? s.quantity : "1");
+        QVERIFY2(lineValues(w, "Quantity") == QLatin1String(s.lines), qPrintable(at + ": " + lineValues(w, "Quantity")));
+        QVERIFY2(lineValues(w, "CKAmount") == QLatin1String(s.lineAmounts), qPrintable(at));
+        QVERIFY2(headerValue(w, "CKAmount") == QLatin1String(s.headerAmount), qPrintable(at + ": " + headerValue(w, "CKAmount")));
+        QVERIFY2(headerValue(w, "CKPrice") == QLatin1String(s.headerPrice), qPrintable(at + ": " + headerValue(w, "CKPrice")));
+        QCOMPARE(w.suidbCKAmount->text().toDouble(), QString::fromLatin1(s.headerAmount).toDouble());
+    }
+    boxes->clear();
+    w.suidbQuantity->setText(QStringLiteral("0"));
+    emit w.suidbQuantity->textEdited(w.suidbQuantity->text());
+    QCOMPARE(lastBox(), QStringLiteral("【成品数量】不能为0"));
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("0,0"));
+}
+
+void TestStockWindows::assemblySavedAndAudited()
+{
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('A', 'S1', 10), ('B', 'S1', 5)");
+    TfrmCKCombine w;
+    w.show();
+    w.bAdd->run();
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
+    w.suidbGoodsName->setText(QStringLiteral("成品甲"));
+    emit w.suidbGoodsName->editingFinished();
+    w.suidbQuantity->setText(QStringLiteral("5"));
+    emit w.suidbQuantity->textEdited(w.suidbQuantity->text());
+    w.bSave->run();
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    const QString no = w.shownOrderNo();
+    QCOMPARE(scalar("select CKAmount from CKCombine where OrderNo = ?", {no}), QStringLiteral("50"));
+    QCOMPARE(scalar("select string_agg(GoodsNo || ' ' || Quantity::numeric(18,0), ',' order by SerialNo) from CKCombineDetail "
+                    "where OrderNo = ?",
+                    {no}),
+             QStringLiteral("A 10,B 5"));
+    w.bCheck->run();
+    QCOMPARE(stock("A", "S1"), QStringLiteral("0"));
+    QCOMPARE(stock("B", "S1"), QStringLiteral("0"));
+    QCOMPARE(stock("P", "S1"), QStringLiteral("5"));
+    QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'P'"), QStringLiteral("10"));
+}
+
+// ---------------------------------------------------------------- loss
+
+void TestStockWindows::lossAuditedAndUnAudited()
+{
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G', 'S1', 10)");
+    TfrmCKLose w;
+    w.show();
+    w.bAdd->run();
+    typeLines(w, {{"G", "3"}});
+    w.bSave->run();
+    QCOMPARE(lastBox(), QStringLiteral("【仓库】不能为空！"));
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.suidbStoreName));
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
+    w.bSave->run();
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    w.bCheck->run();
+    QCOMPARE(stock("G", "S1"), QStringLiteral("7"));
+    QCOMPARE(scalar("select LoseQty from CKCurrStore where GoodsNo = 'G' and StoreNo = 'S1'"), QStringLiteral("3"));
+    w.bUnCheck->run();
+    QCOMPARE(stock("G", "S1"), QStringLiteral("10"));
+    QCOMPARE(scalar("select LoseQty from CKCurrStore where GoodsNo = 'G' and StoreNo = 'S1'"), QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------- cost columns
+
+void TestStockWindows::costColumnsMaskedWithoutTheRight_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("granted");
+    QTest::addColumn<QString>("shown");
+    for (const auto& [module, number] : {std::pair{"frmInitStoreGoods", "QC-1"}, {"frmCKMove", "DB-1"}, {"frmCKLose", "BS-1"}}) {
+        QTest::addRow("%s without the right", module) << module << number << false << "******";
+        QTest::addRow("%s with the right", module) << module << number << true << "5";
+    }
+    // The other documents show their cost to everyone.
+    QTest::newRow("frmCKCombine without the right") << "frmCKCombine" << "ZZ-1" << false << "3";
+}
+
+void TestStockWindows::costColumnsMaskedWithoutTheRight()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, number);
+    QFETCH(bool, granted);
+    QFETCH(QString, shown);
+    insertDocuments();
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('T02', 'clerk', 'Clerk', 0);"
+                    "insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain) values (9301, 'CostPriceView', 'Cost', 0);"
+                    "insert into XTSysRight (RightTypeNo, RightTypeName, AsRightName) values (9401, 'View', 'Browse')");
+    if (granted)
+        ExecPlain(db(), "insert into XTOPRight (UserNo, RightTypeNo, ModuleId) values ('T02', 9401, 9301)");
+    GOperatorNo = QStringLiteral("T02");
+    GOperatorCode = QStringLiteral("clerk");
+    auto w = makeWindow(module);
+    w->strMTableIDValue = number;
+    w->show();
+    QCOMPARE(w->shownOrderNo(), number);
+    // What the grid shows of the first line, cell by cell.
+    QAbstractItemModel* model = w->dbgDetail->sourceModel();
+    for (const char* field : {"CKPrice", "CKAmount"}) {
+        QVERIFY(w->dbgDetail->columnIndexOf(QLatin1String(field)) >= 0);
+        const int column = w->dtsDetail->fieldIndex(QLatin1String(field));
+        const QString text = model->index(0, column).data().toString();
+        if (shown == QLatin1String("******"))
+            QCOMPARE(text, shown);
+        else
+            QVERIFY2(text != QLatin1String("******") && !text.isEmpty(), qPrintable(text));
+    }
+    const int price = w->dtsDetail->fieldIndex(QStringLiteral("CKPrice"));
+    if (shown != QLatin1String("******"))
+        QCOMPARE(Decimal::fromString(model->index(0, price).data().toString()).normalized().toNormalizedString(), shown);
+    // The value itself stays for the totals.
+    QVERIFY(!Decimal::fromVariant(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("CKAmount")))).isZero());
+}
+
+// ---------------------------------------------------------------- pickers and commands
+
+void TestStockWindows::pickerOpensTheChosenDocument_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("opening stock") << "frmInitStoreGoods" << "QC-1" << "选择期初库存商品录入单";
+    QTest::newRow("transfer") << "frmCKMove" << "DB-1" << "选择仓库调拨单";
+    QTest::newRow("other in and out") << "frmCKOtherInOut" << "QT-1" << "选择其他收发货单";
+    QTest::newRow("assembly") << "frmCKCombine" << "ZZ-1" << "选择组装单";
+    QTest::newRow("dismantling") << "frmCKDepart" << "CX-1" << "选择拆卸单";
+    QTest::newRow("loss") << "frmCKLose" << "BS-1" << "选择报损单";
+}
+
+void TestStockWindows::pickerOpensTheChosenDocument()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, number);
+    QFETCH(QString, caption);
+    insertDocuments();
+    auto w = makeWindow(module);
+    w->show();
+    QString seenCaption;
+    int rows = -1;
+    BaseDataModalRunner() = [&](QDialog* d) {
+        ++ran;
+        auto* picker = qobject_cast<TfrmRootSelectOrder*>(d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        d->show();
+        seenCaption = d->windowTitle();
+        rows = picker->rowCount();
+        for (int r = 0; r < picker->rowCount(); ++r) {
+            picker->setCurrentRow(r);
+            if (picker->currentValue(QStringLiteral("OrderNo")).toString() == number) {
+                picker->btSelectClick();
+                break;
+            }
+        }
+        d->hide();
+        return int(QDialog::Accepted);
+    };
+    w->bQuery->run();
+    QCOMPARE(ran, 1);
+    QCOMPARE(seenCaption, caption);
+    QCOMPARE(rows, 1);
+    QCOMPARE(w->shownOrderNo(), number);
+    QCOMPARE(lineValues(*w, "Quantity").isEmpty(), false);
+    QVERIFY(w->bCheck->isEnabled());
+}
+
+void TestStockWindows::menuCommandsOpenTheWindows_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("className");
+    QTest::newRow("opening stock") << "NJBInitStore" << "TfrmInitStoreGoods";
+    QTest::newRow("transfer") << "NCKMove" << "TfrmCKMove";
+    QTest::newRow("other in and out") << "NCKOtherInOut" << "TfrmCKOtherInOut";
+    QTest::newRow("assembly") << "NCKCombine" << "TfrmCKCombine";
+    QTest::newRow("dismantling") << "NCKDepart" << "TfrmCKDepart";
+    QTest::newRow("loss") << "NCKLose" << "TfrmCKLose";
+}
+
+void TestStockWindows::menuCommandsOpenTheWindows()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, className);
+    const MainCommand* c = FindMainCommand(command);
+    QVERIFY(c);
+    QCOMPARE(QLatin1String(c->target), className);
+    QVERIFY(!MissingWindowClasses().contains(className));
+    std::unique_ptr<QWidget> w(WindowFactoryFor(className)(nullptr, WindowHandOver{}));
+    QVERIFY(w);
+    QCOMPARE(QLatin1String(w->metaObject()->className()), className);
+}
+
+void TestStockWindows::defaultPrintoutsPrint_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("opening stock") << "frmInitStoreGoods" << "QC-1" << QStringList{"期初库存商品录入单", "一号仓", "商品甲"};
+    QTest::newRow("transfer") << "frmCKMove" << "DB-1" << QStringList{"仓库调拨单", "一号仓", "二号仓", "商品甲", "16.00"};
+    QTest::newRow("other in and out") << "frmCKOtherInOut" << "QT-1" << QStringList{"其他收发货单", "一号仓", "其他出库", "商品甲"};
+    QTest::newRow("assembly") << "frmCKCombine" << "ZZ-1" << QStringList{"组装单", "成品甲", "零件甲", "零件乙", "10.00"};
+    QTest::newRow("dismantling") << "frmCKDepart" << "CX-1" << QStringList{"拆卸单", "成品甲", "零件甲", "零件乙"};
+    QTest::newRow("loss") << "frmCKLose" << "BS-1" << QStringList{"报损单", "一号仓", "商品甲", "10.00"};
+}
+
+void TestStockWindows::defaultPrintoutsPrint()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, number);
+    QFETCH(QStringList, expected);
+    insertDocuments();
+    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = ?", {module}), QStringLiteral("1"));
+    InstallReportHooks();
+    printed.clear();
+    report::SetReportOutputHooks({[this](const report::PreparedReport& r) { printed << r; },
+                                  [this](const report::PreparedReport& r) { printed << r; }});
+    GPrintPreview = true;
+    auto w = makeWindow(module);
+    w->strMTableIDValue = number;
+    w->show();
+    QCOMPARE(w->shownOrderNo(), number);
+    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1", {module}).toInt();
+    w->LoadPrintMenu();
+    QAction* item = nullptr;
+    for (QAction* a : w->suiPrintMenu->actions())
+        if (a->objectName() == QStringLiteral("Pm%1").arg(reportNo))
+            item = a;
+    QVERIFY(item);
+    w->PrintMenuClick(item);
+    QCOMPARE(printed.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("document.pdf"));
+    QString error;
+    QVERIFY2(report::WriteReportPdf(printed.first(), pdf, &error), qPrintable(error));
+    const QString text = testsupport::PdfText(pdf);
+    expected << number;
+    for (const QString& e : expected)
+        QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing in:\n") + text));
+}
+
+BRIMTEK_QTEST_MAIN(TestStockWindows)
+#include "tst_stockwindows.moc"
