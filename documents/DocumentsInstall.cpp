@@ -1,6 +1,7 @@
 #include "DocumentsInstall.h"
 
 #include "SelectOrders.h"
+#include "finance/FinanceBill.h"
 #include "purchasing/BuyOrder.h"
 #include "purchasing/CKJHOrder.h"
 #include "purchasing/JHPay.h"
@@ -16,4 +17,5 @@ void InstallDocumentWindows()
     InstallJHPayWindows();
     InstallSalesOrderWindows();
     InstallSalesDeliveryWindows();
+    InstallFinanceDocumentWindows();
 }

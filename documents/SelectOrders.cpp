@@ -1,5 +1,8 @@
 #include "SelectOrders.h"
 
+#include "DataSet.h"
+#include "LanguageDataSet.h"
+
 namespace {
 
 const DocumentPickerRow* selectOrdersRow(const char* className)
@@ -40,6 +43,9 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         {"frmSaleReturnOrder", "TfrmSelectReSOrder", "选择销售退回单", "SQLSelectSReOrder", "SQLSelectSReOrderDetail"},
         {"frmCKXSOrder", "TfrmSelectCKXSOrder", "选择销售出库单", "SQLSelectCKXS", "SQLSelectCKXSDetail"},
         {"frmXSExpense", "TfrmSelectXSExpense", "选择销售费用单", "SQLSelectXSExpense", "SQLSelectXSExpenseDetail"},
+        {"frmCWExpense", "TfrmSelectCWExpense", "选择其他费用单", "SQLSelectCWExpense", "SQLSelectCWExpenseDetail"},
+        {"frmCWIncome", "TfrmSelectCWInCome", "选择其他收入单", "SelectSQLCWIncome", "SelectSQLCWIncomeDetail"},
+        {"frmCWBank", "TfrmSelectCWBank", "选择银行存取款单", "SQLSelectCWBank", "SQLSelectCWBankDetail"},
     };
     return rows;
 }
@@ -59,6 +65,15 @@ BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectSOrder)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectReSOrder)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKXSOrder)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectXSExpense)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCWExpense)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCWInCome)
+
+TfrmSelectCWBank::TfrmSelectCWBank(QWidget* parent) : TfrmRootSelectOrder(selectOrdersModule("TfrmSelectCWBank"), parent)
+{
+    selectOrdersConfigure(this, "TfrmSelectCWBank", strMDataSQL, strDDataSQL);
+    connect(this, &TfrmRootSelectOrder::detailLoaded, this,
+            [this] { TranslateAccountNames(*dtsDetail, QStringLiteral("OutRePayName,InRePayName")); });
+}
 
 #undef BRIMTEK_SELECT_ORDER_CTOR
 
@@ -78,6 +93,9 @@ void RegisterDocumentPickers()
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectReSOrder)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKXSOrder)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectXSExpense)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWExpense)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWInCome)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWBank)
 #undef BRIMTEK_SELECT_ORDER_FACTORY
         return {};
     };

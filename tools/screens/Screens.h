@@ -32,6 +32,8 @@ bool paymentDocuments(const QString& folder); // jhpay-{zh,en}.png, selectpaydet
 bool saleOrderWindows(const QString& folder);
 // goods-delivered-{zh,en}.png, sales-expense-{zh,en}.png (group "ckxsorder")
 bool salesDeliveryWindows(const QString& folder);
+// finance-transfer-{zh,en}.png, finance-expense-{zh,en}.png (group "finance")
+bool financeWindows(const QString& folder);
 // The purchasing windows used step by step (on demand): a log on stdout, clerk-*.png and .pdf.
 bool clerkPurchasing(const QString& folder);
 bool queryWindows(const QString& folder);     // query-summary-{zh,en}.png (group "query")
