@@ -4,6 +4,7 @@
 // are saved, summed and posted, the total shows in the header, and the seeded account
 // names show in the operator's language.
 #include "BaseData.h"
+#include "SelectStore.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -152,7 +153,7 @@ void TestCwBank::windowSetUp()
 {
     auto w = openWindow();
     QCOMPARE(w->windowTitle(), QStringLiteral("银行存取款单"));
-    QCOMPARE(w->strMTableName, QStringLiteral("CWBank"));
+    QCOMPARE(w->MTableName(), QStringLiteral("CWBank"));
     QCOMPARE(w->strJBBillName, QStringLiteral("CWBank"));
     // No settlement account in the header; the total is shown only.
     QVERIFY(!w->suidbRePayType);

@@ -4,6 +4,7 @@
 // in the order of its checks, the item picker opens on the window's category, and the
 // menu commands open the handed number.
 #include "BaseData.h"
+#include "SelectStore.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -158,8 +159,8 @@ void TestCwExpense::windowSetUp()
     QFETCH(QString, counter);
     auto w = openWindow(module);
     QCOMPARE(w->windowTitle(), title);
-    QCOMPARE(w->strMTableName, table);
-    QCOMPARE(w->strDTableName, table + QStringLiteral("Detail"));
+    QCOMPARE(w->MTableName(), table);
+    QCOMPARE(w->DTableName(), table + QStringLiteral("Detail"));
     QCOMPARE(w->strJBBillName, counter);
     QCOMPARE(w->slstFieldNames, (QStringList{"ExpenseName", "Amount"}));
     QVERIFY(w->suidbRePayType && w->btSelectRePay && !w->suiDbAmount);
@@ -283,14 +284,18 @@ void TestCwExpense::itemPickerOpensOnTheWindowsCategory_data()
 {
     QTest::addColumn<QString>("module");
     QTest::addColumn<bool>("income");
-    QTest::newRow("expense") << "frmCWExpense" << false;
-    QTest::newRow("income") << "frmCWIncome" << true;
+    QTest::addColumn<QString>("item");   // the item of the window's category picked
+    QTest::addColumn<QString>("name");
+    QTest::newRow("expense") << "frmCWExpense" << false << "E1" << "房租";
+    QTest::newRow("income") << "frmCWIncome" << true << "E2" << "利息收入";
 }
 
 void TestCwExpense::itemPickerOpensOnTheWindowsCategory()
 {
     QFETCH(QString, module);
     QFETCH(bool, income);
+    QFETCH(QString, item);
+    QFETCH(QString, name);
     auto w = openWindow(module);
     w->bAdd->run();
     bool offered = !income;
@@ -302,7 +307,7 @@ void TestCwExpense::itemPickerOpensOnTheWindowsCategory()
         offered = s->handOver().pickIncomeItems;
         for (int r = 0; r < s->rowCount(); ++r) {
             s->setCurrentRow(r);
-            if (s->currentText(QStringLiteral("ExpenseCode")) == QLatin1String("e2")) {
+            if (s->currentText(QStringLiteral("ExpenseCode")) == item.toLower()) {
                 s->suibtSelect->click();
                 return;
             }
@@ -315,8 +320,8 @@ void TestCwExpense::itemPickerOpensOnTheWindowsCategory()
     QVERIFY(opened);
     QCOMPARE(offered, income);
     w->dtsDetail->setRecNo(0);
-    QCOMPARE(w->dtsDetail->value(QStringLiteral("ExpenseNo")).toString(), QStringLiteral("E2"));
-    QCOMPARE(w->dtsDetail->value(QStringLiteral("ExpenseName")).toString(), QStringLiteral("利息收入"));
+    QCOMPARE(w->dtsDetail->value(QStringLiteral("ExpenseNo")).toString(), item);
+    QCOMPARE(w->dtsDetail->value(QStringLiteral("ExpenseName")).toString(), name);
 }
 
 void TestCwExpense::menuCommandsOpenTheHandedNumber()
