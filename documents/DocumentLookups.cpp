@@ -336,8 +336,10 @@ void DocumentLookups::lineAccountChange(const QString& field)
     found.first();
     const QString picked = found.value(QStringLiteral("AccSubjectCode")).toString();
     if (lines_.hasField(other) && lines_.value(other).toString() == picked) {
+        // The whole side is cleared: a name left behind would read as a chosen account.
         put(type, QVariant());
         put(code, QString());
+        put(name, QString());
         ShowInfoBox(TranslateText(QStringLiteral("转出帐户与转入帐户不能相同")));
         return;
     }

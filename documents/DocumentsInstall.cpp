@@ -1,6 +1,7 @@
 #include "DocumentsInstall.h"
 
 #include "SelectOrders.h"
+#include "finance/FinanceBill.h"
 #include "purchasing/BuyOrder.h"
 #include "purchasing/CKJHOrder.h"
 #include "purchasing/JHPay.h"
@@ -18,4 +19,5 @@ void InstallDocumentWindows()
     InstallSalesOrderWindows();
     InstallSalesDeliveryWindows();
     InstallStockWindows();
+    InstallFinanceDocumentWindows();
 }

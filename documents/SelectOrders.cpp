@@ -1,5 +1,8 @@
 #include "SelectOrders.h"
 
+#include "DataSet.h"
+#include "LanguageDataSet.h"
+
 namespace {
 
 const DocumentPickerRow* selectOrdersRow(const char* className)
@@ -47,6 +50,9 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         {"frmCKCombine", "TfrmSelectCKCombine", "选择组装单", "SQLSelectCKCombine", "SQLSelectCKCombineDetail"},
         {"frmCKDepart", "TfrmSelectCKDepart", "选择拆卸单", "SelectSQLCKDepart", "SelectSQLCKDepartDetail"},
         {"frmCKLose", "TfrmSelectCKLose", "选择报损单", "SelectSQLCKLose", "SelectSQLCKLoseDetail"},
+        {"frmCWExpense", "TfrmSelectCWExpense", "选择其他费用单", "SQLSelectCWExpense", "SQLSelectCWExpenseDetail"},
+        {"frmCWIncome", "TfrmSelectCWInCome", "选择其他收入单", "SelectSQLCWIncome", "SelectSQLCWIncomeDetail"},
+        {"frmCWBank", "TfrmSelectCWBank", "选择银行存取款单", "SQLSelectCWBank", "SQLSelectCWBankDetail"},
     };
     return rows;
 }
@@ -73,6 +79,15 @@ BRIMTEK_SELECT_ORDER_CTOR(TfrmSelecCKOtherInOut)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKCombine)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKDepart)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKLose)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCWExpense)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCWInCome)
+
+TfrmSelectCWBank::TfrmSelectCWBank(QWidget* parent) : TfrmRootSelectOrder(selectOrdersModule("TfrmSelectCWBank"), parent)
+{
+    selectOrdersConfigure(this, "TfrmSelectCWBank", strMDataSQL, strDDataSQL);
+    connect(this, &TfrmRootSelectOrder::detailLoaded, this,
+            [this] { TranslateAccountNames(*dtsDetail, QStringLiteral("OutRePayName,InRePayName")); });
+}
 
 #undef BRIMTEK_SELECT_ORDER_CTOR
 
@@ -99,6 +114,9 @@ void RegisterDocumentPickers()
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKCombine)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKDepart)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKLose)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWExpense)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWInCome)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWBank)
 #undef BRIMTEK_SELECT_ORDER_FACTORY
         return {};
     };

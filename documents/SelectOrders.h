@@ -94,6 +94,26 @@ public:
     explicit TfrmSelectCKLose(QWidget* parent = nullptr);
 };
 
+// The finance documents' pickers; the transfer's shows the seeded account names of its
+// lines in the operator's language.
+class TfrmSelectCWExpense : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCWExpense(QWidget* parent = nullptr);
+};
+
+class TfrmSelectCWInCome : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCWInCome(QWidget* parent = nullptr);
+};
+
+class TfrmSelectCWBank : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectCWBank(QWidget* parent = nullptr);
+};
+
 // One picker of the table below: the document window it serves, the picker's class,
 // caption and module SQL keys.
 struct DocumentPickerRow {

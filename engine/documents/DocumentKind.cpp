@@ -239,25 +239,32 @@ QVector<DocumentKind> Build()
         k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
         all << k;
     }
-    const struct {
-        const char* module; const char* caption; const char* header; const char* counter; int number; bool income;
-    } cash[] = {
-        {"frmCWExpense", "费用单", "CWExpense", "CWExpense", 3, false},
-        {"frmCWIncome", "其他收入单", "CWIncome", "CWIncome", 4, true},
-        {"frmCWBank", "银行存取款单", "CWBank", "CWBank", 5, false},
-    };
-    for (const auto& c : cash) {
-        const QString header = QString::fromLatin1(c.header);
-        auto k = Kind(c.module, c.caption, c.header, "", c.counter, "", "", G::PaymentsAndReceipts, c.number);
-        k.lineTable = header + QStringLiteral("Detail");
-        k.headerSql = QStringLiteral("SQL") + header;
-        k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
-        k.footerFields = kExpenseFooter;
-        k.lineValueHandlers = false;
-        k.incomeItems = c.income;
-        k.tablesExist = false;
-        k.redNegatedLines = {QStringLiteral("Amount")};
-        all << k;
+    // Finance documents: money between the firm and its settlement accounts. The
+    // income picker's module SQL keys keep their historic spelling.
+    {
+        const struct {
+            const char* module; const char* caption; const char* header; const char* headerSql; const char* lineSql;
+            int number; bool income;
+        } finance[] = {
+            {"frmCWExpense", "其他费用单", "CWExpense", "SQLCWExpense", "SQLCWExpenseDetail", 3, false},
+            {"frmCWIncome", "其他收入单", "CWInCome", "SQLCWIncome", "SQLCWIncomeDetail", 4, true},
+            {"frmCWBank", "银行存取款单", "CWBank", "SQLCWBank", "SQLCWBankDetail", 5, false},
+        };
+        for (const auto& f : finance) {
+            const QString header = QString::fromLatin1(f.header);
+            auto k = Kind(f.module, f.caption, f.header, "", f.header, f.headerSql, f.lineSql, G::PaymentsAndReceipts,
+                          f.number);
+            k.lineTable = header + QStringLiteral("Detail");
+            // The transfer's lines carry both accounts; its window shows no footer row.
+            k.footerFields = header == QLatin1String("CWBank")
+                                 ? QStringList{QStringLiteral("OutRePayCode"), QStringLiteral("Amount")}
+                                 : QStringList{QStringLiteral("ExpenseName"), QStringLiteral("Amount")};
+            k.lineValueHandlers = false;
+            k.incomeItems = f.income;
+            k.redNegatedHeader = {QStringLiteral("Amount")};
+            k.redNegatedLines = {QStringLiteral("Amount")};
+            all << k;
+        }
     }
     return all;
 }

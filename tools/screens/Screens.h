@@ -34,6 +34,8 @@ bool saleOrderWindows(const QString& folder);
 bool salesDeliveryWindows(const QString& folder);
 // stock-transfer-{zh,en}.png, stock-assembly-{zh,en}.png (group "stock")
 bool stockWindows(const QString& folder);
+// finance-transfer-{zh,en}.png, finance-expense-{zh,en}.png (group "finance")
+bool financeWindows(const QString& folder);
 // The purchasing windows used step by step (on demand): a log on stdout, clerk-*.png and .pdf.
 bool clerkPurchasing(const QString& folder);
 bool queryWindows(const QString& folder);     // query-summary-{zh,en}.png (group "query")

@@ -60,6 +60,7 @@ int main(int argc, char** argv)
         {QStringLiteral("payment"), screens::paymentDocuments},
         {QStringLiteral("saleorder"), screens::saleOrderWindows},
         {QStringLiteral("ckxsorder"), screens::salesDeliveryWindows},
+        {QStringLiteral("finance"), screens::financeWindows},
         {QStringLiteral("query"), screens::queryWindows},
         {QStringLiteral("chart"), screens::chartQueries},
         {QStringLiteral("stock"), screens::stockWindows},
