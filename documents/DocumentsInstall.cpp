@@ -6,6 +6,7 @@
 #include "purchasing/JHPay.h"
 #include "sales/SaleOrder.h"
 #include "sales/CKXSOrder.h"
+#include "sales/XSPay.h"
 
 void InstallDocumentWindows()
 {
@@ -16,4 +17,5 @@ void InstallDocumentWindows()
     InstallJHPayWindows();
     InstallSalesOrderWindows();
     InstallSalesDeliveryWindows();
+    InstallXSPayWindows();
 }

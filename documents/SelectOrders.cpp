@@ -40,6 +40,7 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         {"frmSaleReturnOrder", "TfrmSelectReSOrder", "选择销售退回单", "SQLSelectSReOrder", "SQLSelectSReOrderDetail"},
         {"frmCKXSOrder", "TfrmSelectCKXSOrder", "选择销售出库单", "SQLSelectCKXS", "SQLSelectCKXSDetail"},
         {"frmXSExpense", "TfrmSelectXSExpense", "选择销售费用单", "SQLSelectXSExpense", "SQLSelectXSExpenseDetail"},
+        {"frmXSPay", "TfrmSelectXSPay", "选择销售收款单", "SQLSelectXSPay", "SQLSelectXSPayDetail"},
     };
     return rows;
 }
@@ -59,6 +60,7 @@ BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectSOrder)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectReSOrder)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectCKXSOrder)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectXSExpense)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectXSPay)
 
 #undef BRIMTEK_SELECT_ORDER_CTOR
 
@@ -78,6 +80,7 @@ void RegisterDocumentPickers()
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectReSOrder)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCKXSOrder)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectXSExpense)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectXSPay)
 #undef BRIMTEK_SELECT_ORDER_FACTORY
         return {};
     };
