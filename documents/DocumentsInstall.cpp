@@ -8,6 +8,7 @@
 #include "sales/SaleOrder.h"
 #include "sales/CKXSOrder.h"
 #include "stock/StockDocuments.h"
+#include "sales/XSPay.h"
 
 void InstallDocumentWindows()
 {
@@ -20,4 +21,5 @@ void InstallDocumentWindows()
     InstallSalesDeliveryWindows();
     InstallStockWindows();
     InstallFinanceDocumentWindows();
+    InstallXSPayWindows();
 }

@@ -53,6 +53,7 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         {"frmCWExpense", "TfrmSelectCWExpense", "选择其他费用单", "SQLSelectCWExpense", "SQLSelectCWExpenseDetail"},
         {"frmCWIncome", "TfrmSelectCWInCome", "选择其他收入单", "SelectSQLCWIncome", "SelectSQLCWIncomeDetail"},
         {"frmCWBank", "TfrmSelectCWBank", "选择银行存取款单", "SQLSelectCWBank", "SQLSelectCWBankDetail"},
+        {"frmXSPay", "TfrmSelectXSPay", "选择销售收款单", "SQLSelectXSPay", "SQLSelectXSPayDetail"},
     };
     return rows;
 }
@@ -88,6 +89,7 @@ TfrmSelectCWBank::TfrmSelectCWBank(QWidget* parent) : TfrmRootSelectOrder(select
     connect(this, &TfrmRootSelectOrder::detailLoaded, this,
             [this] { TranslateAccountNames(*dtsDetail, QStringLiteral("OutRePayName,InRePayName")); });
 }
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectXSPay)
 
 #undef BRIMTEK_SELECT_ORDER_CTOR
 
@@ -117,6 +119,7 @@ void RegisterDocumentPickers()
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWExpense)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWInCome)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWBank)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectXSPay)
 #undef BRIMTEK_SELECT_ORDER_FACTORY
         return {};
     };

@@ -231,11 +231,11 @@ QVector<DocumentKind> Build()
         all << k;
     }
     {
-        auto k = Kind("frmXSPay", "销售收款单", "XSReceive", "XSReceiveDetail", "XSReceive", "SQLXSReceive",
-                      "SQLXSReceiveDetail", G::PaymentsAndReceipts, 2);
+        auto k = Kind("frmXSPay", "销售收款单", "XSReceive", "XSReceiveDetail", "XSReceive", "SQLXSPay",
+                      "SQLXSPayDetail", G::PaymentsAndReceipts, 2);
         k.footerFields = kSettleFooter;
         k.lineValueHandlers = false;
-        k.redNegatedHeader = {QStringLiteral("Amount")};
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
         k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
         all << k;
     }

@@ -5,6 +5,7 @@
 #include "SqlUtil.h"
 #include "documents/GeneratedDocuments.h"
 #include "documents/PostingHelpers.h"
+#include "documents/SettlementPostings.h"
 
 #include <QSqlQuery>
 
@@ -29,15 +30,6 @@ QString PurchLineText(const DataSet& lines, int r, const char* field)
 {
     const int i = lines.fieldIndex(QLatin1String(field));
     return i < 0 ? QString() : lines.valueAt(r, i).toString().trimmed();
-}
-
-Decimal PurchLineDecimal(const DataSet& lines, int r, const char* field)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    if (i < 0)
-        return {};
-    const QVariant v = lines.valueAt(r, i);
-    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
 }
 
 // The state of a document an audit generated, read under its lock.
@@ -475,113 +467,11 @@ PostingSteps PurchaseExpenseSteps()
     return s;
 }
 
-// ---- supplier payments
+// ---- supplier payments: the settlement steps shared with customer receipts
 
 PostingSteps SupplierPaymentSteps()
 {
-    PostingSteps s;
-    s.plan = [](const PostingContext& c, LockPlan& plan) {
-        const int kind = PurchHeaderInt(c, "PayType");
-        if (kind != 1 && kind != 3)
-            return;
-        // The settled documents, locked in one order: two payments settling the same
-        // documents take turns and each sees what the other paid.
-        for (int r = 0; c.lines.isActive() && r < c.lines.recordCount(); ++r) {
-            const QString no = PurchLineText(c.lines, r, "PayOrderNo");
-            const int type = PurchLineText(c.lines, r, "TableType").toInt();
-            if (!no.isEmpty() && (type == 1 || type == 2))
-                plan.headers.append({&PurchKind(type == 1 ? "frmCKJHOrder" : "frmJHExpense"), no});
-        }
-    };
-    s.post = [](PostingContext& c) {
-        const QSqlDatabase db = c.db();
-        const int kind = PurchHeaderInt(c, "PayType");
-        const QString supplier = c.text(QStringLiteral("SupplierNo"));
-        const QString account = c.text(QStringLiteral("RePayType"));
-        const Decimal amount = c.number(QStringLiteral("Amount"));
-        const bool add = c.add();
-        if (kind < 1 || kind > 5)
-            PurchRefuse(QStringLiteral("【") + PurchT("付款类型") + QStringLiteral("】") + PurchT("不能为空") + QStringLiteral("！"));
-        const bool settles = kind == 1 || kind == 3;
-        Decimal adjust;
-        if (settles) {
-            QVector<Decimal> lineAmounts;
-            for (int r = 0; c.lines.isActive() && r < c.lines.recordCount(); ++r) {
-                if (PurchLineText(c.lines, r, "PayOrderNo").isEmpty())
-                    continue;
-                lineAmounts << PurchLineDecimal(c.lines, r, "Amount");
-                adjust += PurchLineDecimal(c.lines, r, "Adjust");
-            }
-            if (c.action == PostingAction::Audit) {
-                if (lineAmounts.isEmpty())
-                    PurchRefuse(PurchT("单据明细不能为空！"));
-                const QString total = PaymentTotalRefusal(kind, amount, lineAmounts);
-                if (!total.isEmpty())
-                    PurchRefuse(total);
-            }
-        }
-        if (c.action == PostingAction::Audit && (kind == 1 || kind == 2 || kind == 5) && account.isEmpty())
-            PurchRefuse(QStringLiteral("【") + PurchT("结算帐户") + QStringLiteral("】") + PurchT("不能为空") + QStringLiteral("！"));
-
-        if (settles) {
-            if (c.action == PostingAction::Audit) {
-                // Only what the payables picker offers: audited, neither a red copy nor
-                // reversed.
-                const QVariant closed = ScalarQuery(
-                    db,
-                    QStringLiteral("select d.PayOrderNo from JHPayDetail d "
-                                   "left join CKJHCheck g on d.TableType = 1 and g.OrderNo = d.PayOrderNo "
-                                   "left join JHExpense e on d.TableType = 2 and e.OrderNo = d.PayOrderNo "
-                                   "where d.OrderNo = ? and coalesce(d.PayOrderNo, '') <> '' "
-                                   "and (coalesce(g.CheckFlag, e.CheckFlag, 0) <> 1 or coalesce(g.RedFlag, e.RedFlag, 0) = 1 "
-                                   "or coalesce(g.HasRed, e.HasRed, 0) = 1) order by d.SerialNo limit 1"),
-                    {c.orderNo});
-                if (closed.isValid() && !closed.isNull())
-                    PurchRefuse(PurchT("单据") + QStringLiteral("《") + closed.toString() + QStringLiteral("》")
-                                + PurchT("未审核或已冲红，不能付款") + QStringLiteral("！"));
-            }
-            PostPayLines(db, c.lines, add);
-            if (c.action == PostingAction::Audit) {
-                // Never more than a document's open amount: checked after every line of
-                // this payment is booked, under the documents' locks.
-                const QVariant over = ScalarQuery(
-                    db,
-                    QStringLiteral("select d.PayOrderNo from JHPayDetail d "
-                                   "left join CKJHCheck g on d.TableType = 1 and g.OrderNo = d.PayOrderNo "
-                                   "left join JHExpense e on d.TableType = 2 and e.OrderNo = d.PayOrderNo "
-                                   "where d.OrderNo = ? and abs(coalesce(coalesce(g.PayAmount, e.PayAmount), 0) "
-                                   "+ coalesce(coalesce(g.AdjustAmount, e.AdjustAmount), 0)) "
-                                   "> abs(coalesce(coalesce(g.Amount, e.Amount), 0)) order by d.SerialNo limit 1"),
-                    {c.orderNo});
-                if (over.isValid() && !over.isNull())
-                    PurchRefuse(PurchT("单据") + QStringLiteral("《") + over.toString() + QStringLiteral("》")
-                                + PurchT("结算金额超过未结金额") + QStringLiteral("！"));
-            }
-        }
-        switch (PayKind(kind)) {
-        case PayKind::Payable:
-            UpdateSupplierAmount(db, supplier, 0, !add, amount);
-            UpdateAccountAmount(db, account, !add, amount - adjust);
-            break;
-        case PayKind::Advance:
-            UpdateSupplierAmount(db, supplier, 1, add, amount);
-            UpdateAccountAmount(db, account, !add, amount);
-            break;
-        case PayKind::AdvanceAgainstPayable:
-            UpdateSupplierAmount(db, supplier, 0, !add, amount);
-            UpdateSupplierAmount(db, supplier, 1, !add, amount);
-            break;
-        case PayKind::PayableToAdvance:
-            UpdateSupplierAmount(db, supplier, 1, add, amount);
-            UpdateSupplierAmount(db, supplier, 0, add, amount);
-            break;
-        case PayKind::Direct:
-            UpdateSupplierAmount(db, supplier, 0, !add, amount);
-            UpdateAccountAmount(db, account, !add, amount);
-            break;
-        }
-    };
-    return s;
+    return SettlementSteps(SettlementSide::Supplier);
 }
 
 PostingSteps PurchasingSteps(const DocumentKind& kind)
@@ -625,14 +515,7 @@ std::optional<QString> OrderQuantityRefusal(const Decimal& quantity, const Decim
 
 QString PaymentTotalRefusal(int payType, const Decimal& amount, const QVector<Decimal>& lineAmounts)
 {
-    if (payType != 1 && payType != 3)
-        return {};
-    Decimal sum;
-    for (const Decimal& a : lineAmounts)
-        sum += a.round(2);
-    if (amount.round(2) != sum)
-        return PurchT("付款金额必须与付款明细的总金额相等！");
-    return {};
+    return SettlementTotalRefusal(SettlementSide::Supplier, payType, amount, lineAmounts);
 }
 
 void OpenReturnableLines(const QSqlDatabase& db, const QString& orderNo, DataSet& lines, int firstSerial)

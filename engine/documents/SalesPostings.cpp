@@ -5,6 +5,7 @@
 #include "SqlUtil.h"
 #include "documents/GeneratedDocuments.h"
 #include "documents/PostingHelpers.h"
+#include "documents/SettlementPostings.h"
 
 #include <QSqlQuery>
 
@@ -287,11 +288,13 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
         if (c.action == PostingAction::UnAudit) {
             const QString d = c.text(QStringLiteral("CKXSCheckOrderNo"));
             const QString r = c.text(QStringLiteral("XSReceiveOrderNo"));
+            // The receipt first: one taken back in its own window also reopens the
+            // delivery it collected, and the receipt is what the operator must undo.
+            if (money)
+                SalesRequireUntouched(db, QStringLiteral("XSReceive"), r);
             if (goods)
                 SalesRequireUntouched(db, QStringLiteral("CKXSCheck"), d,
                                       settle == 3 ? (positive ? amount : -amount) : Decimal());
-            if (money)
-                SalesRequireUntouched(db, QStringLiteral("XSReceive"), r);
             if (goods) {
                 DeleteGeneratedDocument(db, QStringLiteral("CKXSCheck"), d);
                 SetBillField(db, table, c.orderNo, QString(), QStringLiteral("CKXSCheckOrderNo"));
@@ -586,6 +589,8 @@ PostingSteps SalesSteps(const DocumentKind& kind)
         return GoodsDeliveredSteps();
     if (m == QLatin1String("frmxsexpense"))
         return SaleExpenseSteps();
+    if (m == QLatin1String("frmxspay"))
+        return CustomerReceiptSteps();
     return PlainPosting();
 }
 

@@ -28,6 +28,7 @@ bool buyOrderWindows(const QString& folder);  // buyorder-{zh,en}.png (group "bu
 // goods-received-{zh,en}.png, purchase-expense-{zh,en}.png
 bool purchasingReceiptWindows(const QString& folder);
 bool paymentDocuments(const QString& folder); // jhpay-{zh,en}.png, selectpaydetail-{zh,en}.png
+bool receiptDocuments(const QString& folder); // xspay-{zh,en}.png, selectrecivedetail-{zh,en}.png
 // saleorder-{zh,en}.png, saleorder-print-{zh,en}.png, salereturn-{zh,en}.png (group "saleorder")
 bool saleOrderWindows(const QString& folder);
 // goods-delivered-{zh,en}.png, sales-expense-{zh,en}.png (group "ckxsorder")

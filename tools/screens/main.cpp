@@ -58,6 +58,7 @@ int main(int argc, char** argv)
         {QStringLiteral("buyorder"), screens::buyOrderWindows},
         {QStringLiteral("receipts"), screens::purchasingReceiptWindows},
         {QStringLiteral("payment"), screens::paymentDocuments},
+        {QStringLiteral("receipts2"), screens::receiptDocuments},
         {QStringLiteral("saleorder"), screens::saleOrderWindows},
         {QStringLiteral("ckxsorder"), screens::salesDeliveryWindows},
         {QStringLiteral("finance"), screens::financeWindows},
