@@ -77,9 +77,19 @@ QString FindFileCaseless(const QString& base, const QString& relative)
     return parts.isEmpty() ? QString() : path;
 }
 
+namespace {
+QString& startPageProgramDir()
+{
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+void SetStartPageProgramDir(const QString& dir) { startPageProgramDir() = dir; }
+
 QString FindProgramFile(const QString& relative)
 {
-    return FindFileCaseless(AppDir(), relative);
+    return FindFileCaseless(startPageProgramDir().isEmpty() ? AppDir() : startPageProgramDir(), relative);
 }
 
 QPixmap LoadProgramPicture(const QString& relative)

@@ -16,6 +16,9 @@ QColor TextToColor(const QString& text);
 QString FindFileCaseless(const QString& base, const QString& relative);
 // The same under the program's folder.
 QString FindProgramFile(const QString& relative);
+// The folder the start page reads its pictures from: the program's folder unless a
+// test pointed it elsewhere (empty: the program's folder again).
+void SetStartPageProgramDir(const QString& dir);
 // A picture of the program's folder; a null pixmap when it is missing or unreadable.
 QPixmap LoadProgramPicture(const QString& relative);
 

@@ -191,8 +191,9 @@ void SetupTileControl(const QString& folder, TTileControl* control, TfrmMain* ma
         if (QAction* command = FindMainCommandAction(mainWindow, name)) {
             t->setTileVisible(command->isVisible());
             t->setText(PlainCaption(command->text()));
-            // A command whose window is not built yet is disabled, and so is its tile.
-            t->setEnabled(command->isEnabled());
+            // A command whose window is not built yet is disabled, and so is its tile; a
+            // tile that opens a further frame runs no command of its own.
+            t->setEnabled(!t->detailCaption.isEmpty() || command->isEnabled());
             // The click goes through the start page that holds the tile when it is
             // clicked: a page closed since then is never reached.
             if (t->detailCaption.isEmpty())
