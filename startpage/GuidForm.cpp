@@ -226,7 +226,7 @@ void TfrmGuidForm::buildNavigation()
 {
     ZCDHMain = new QFrame(this);
     ZCDHMain->setObjectName(QStringLiteral("ZCDHMain"));
-    ZCDHMain->setFixedWidth(210);
+    ZCDHMain->setFixedWidth(232);
     auto* nl = new QVBoxLayout(ZCDHMain);
     nl->setContentsMargins(0, 0, 0, 0);
     nl->setSpacing(1);
@@ -268,7 +268,7 @@ void TfrmGuidForm::buildNavigation()
         group->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         group->setIconSize(QSize(24, 24));
         group->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        group->setMinimumHeight(30);
+        group->setMinimumHeight(26);
         connect(group, &QToolButton::clicked, this, [this, i] { groupClick(i); });
         nl->addWidget(group);
         groups << group;
@@ -473,6 +473,8 @@ void TfrmGuidForm::showEvent(QShowEvent* event)
     if (!first)
         return;
     frameStack_->setCurrentWidget(groupFrames_[0]);
+    for (TImageEx* img : {imgGS, imgLT, imgQQ, imgHelp, imgYS})
+        img->setToolTip(TranslateText(img->toolTip()));
     LoadBannerPictures();
 
     suiImageList1.clear();
@@ -711,7 +713,7 @@ void TfrmGuidForm::setNavCollapsed(bool collapsed)
         g->setToolButtonStyle(collapsed ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         g->setToolTip(collapsed ? g->text() : QString());
     }
-    ZCDHMain->setFixedWidth(collapsed ? 40 : 210);
+    ZCDHMain->setFixedWidth(collapsed ? 40 : 232);
 }
 
 void TfrmGuidForm::applyNavStyles()

@@ -3,6 +3,7 @@
 #include "Language.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -124,10 +125,9 @@ TTileControl::TTileControl(QWidget* parent) : QWidget(parent)
     scroll_->setWidgetResizable(false);
     canvas_ = new QWidget;
     canvas_->setObjectName(QStringLiteral("tilePage"));
-    canvas_->setAttribute(Qt::WA_TranslucentBackground);
+    canvas_->installEventFilter(this);
     scroll_->setWidget(canvas_);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll_->viewport()->installEventFilter(this);
     pages_->addWidget(scroll_);
 
     detailPage_ = new QWidget(pages_);
@@ -187,38 +187,55 @@ void TTileControl::setColors(const QColor& focused, const QColor& begin, const Q
 
 bool TTileControl::event(QEvent* e)
 {
-    if (e->type() == QEvent::Paint) {
-        QPainter p(this);
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, gradientBegin);
-        g.setColorAt(1, gradientEnd);
-        p.fillRect(rect(), g);
-        return true;
-    }
-    if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest)
+    if (e->type() == QEvent::Show)
         relayout();
     return QWidget::event(e);
 }
 
+bool TTileControl::eventFilter(QObject* watched, QEvent* e)
+{
+    // The page of tiles carries the control's gradient over the height of the view.
+    if (watched == canvas_ && e->type() == QEvent::Paint) {
+        QPainter p(canvas_);
+        QLinearGradient g(0, 0, 0, scroll_->viewport()->height());
+        g.setColorAt(0, gradientBegin);
+        g.setColorAt(1, gradientEnd);
+        p.fillRect(canvas_->rect(), g);
+        return true;
+    }
+    if (watched == scroll_->viewport() && e->type() == QEvent::Resize)
+        relayout();
+    return QWidget::eventFilter(watched, e);
+}
+
 void TTileControl::relayout()
 {
-    // Each group is four small places wide; a large tile takes two. Groups stand side by side.
-    constexpr int columns = 4;
-    int x0 = 24;
-    int bottom = 0;
-    int group = items_.isEmpty() ? 0 : items_.first()->group;
-    int col = 0, row = 0, groupWidth = 0;
-    bool any = false;
-    auto closeGroup = [&] {
-        if (any)
-            x0 += groupWidth + 3 * kGap;
-        col = row = groupWidth = 0;
-        any = false;
+    // Each group is three small places wide (a large tile takes two), its heading tile
+    // first. Groups stand side by side and wrap below when the width runs out.
+    constexpr int margin = 24;
+    // A frame of one group uses the whole width instead.
+    bool oneGroup = true;
+    for (const TTileItem* t : std::as_const(items_))
+        oneGroup = oneGroup && t->group == items_.first()->group;
+    const int columns = oneGroup ? qBound(3, (scroll_->viewport()->width() - 2 * margin + kGap) / (kSmall + kGap), 8) : 3;
+    QList<TTileItem*> order = items_;
+    std::stable_sort(order.begin(), order.end(), [](const TTileItem* a, const TTileItem* b) {
+        if (a->group != b->group)
+            return a->group < b->group;
+        return a->heading && !b->heading;
+    });
+    struct Placed {
+        TTileItem* tile;
+        QRect rect;
     };
-    for (TTileItem* t : std::as_const(items_)) {
-        if (t->group != group) {
-            closeGroup();
-            group = t->group;
+    QList<QList<Placed>> groups;
+    int lastGroup = -1;
+    int col = 0, row = 0;
+    for (TTileItem* t : std::as_const(order)) {
+        if (t->group != lastGroup) {
+            groups.append(QList<Placed>());
+            lastGroup = t->group;
+            col = row = 0;
         }
         if (!t->tileVisible())
             continue;
@@ -227,16 +244,29 @@ void TTileControl::relayout()
             col = 0;
             ++row;
         }
-        const int x = x0 + col * (kSmall + kGap);
-        const int y = 24 + row * (kHeight + kGap);
-        t->setGeometry(x, y, span * kSmall + (span - 1) * kGap, kHeight);
-        groupWidth = qMax(groupWidth, (col + span) * (kSmall + kGap) - kGap);
-        bottom = qMax(bottom, y + kHeight);
+        groups.last().append({t, QRect(col * (kSmall + kGap), row * (kHeight + kGap), span * kSmall + (span - 1) * kGap, kHeight)});
         col += span;
-        any = true;
     }
-    closeGroup();
-    canvas_->resize(qMax(x0, 10), bottom + 24);
+    const int available = qMax(scroll_->viewport()->width(), columns * (kSmall + kGap) + 2 * margin);
+    int x = margin, y = margin, bandBottom = margin, right = 0;
+    for (const QList<Placed>& g : std::as_const(groups)) {
+        if (g.isEmpty())
+            continue;
+        QRect box;
+        for (const Placed& p : g)
+            box |= p.rect;
+        if (x > margin && x + box.width() + margin > available) {
+            x = margin;
+            y = bandBottom + 3 * kGap;
+        }
+        for (const Placed& p : g)
+            p.tile->setGeometry(p.rect.translated(x, y));
+        right = qMax(right, x + box.width());
+        bandBottom = qMax(bandBottom, y + box.height());
+        x += box.width() + 4 * kGap;
+    }
+    const QSize view = scroll_->viewport()->size();
+    canvas_->resize(qMax(right + margin, view.width()), qMax(bandBottom + margin, view.height()));
 }
 
 bool TTileControl::detailShown() const { return pages_->currentWidget() == detailPage_; }

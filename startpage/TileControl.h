@@ -24,6 +24,7 @@ public:
     void setText(const QString& text);
     bool large = false;
     int group = 0;
+    bool heading = false;   // placed first in its group
     // Not empty for a tile that opens a further frame.
     QString detailCaption;
     QPointer<QWidget> detailControl;
@@ -90,6 +91,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TTileItem;

@@ -57,13 +57,18 @@ TfrmTileFram::TfrmTileFram(const QString& className, QWidget* owner) : TfrmRootF
     if (!def)
         return;
     folder_ = QString::fromUtf8(def->folder);
+    // A label tile heads a group: the tiles after it up to the next label, and those
+    // before the first label, belong to it.
     int group = 0;
+    bool labelSeen = false;
     for (const TileDef& d : def->tiles) {
         const QString name = QString::fromUtf8(d.name);
-        // A label tile heads a group of its own.
-        if (IsLabelTile(name) && !dtxTile1->items().isEmpty())
+        const bool label = IsLabelTile(name);
+        if (label && labelSeen)
             ++group;
+        labelSeen = labelSeen || label;
         TTileItem* t = dtxTile1->addTile(name, d.large, group);
+        t->heading = label;
         if (*d.designText)
             t->setText(QString::fromUtf8(d.designText));
         const QString sub = QString::fromUtf8(d.subFrame);
