@@ -361,6 +361,7 @@ void TestStartPage::doubleClickRunsTheCommand()
     tree->setCurrentItem(branch);
     page->treeDoubleClick(tree);
     QCOMPARE(startCountNamed(QStringLiteral("frmSupplierInfo")), 0);
+    QVERIFY(branch->data(0, Qt::UserRole + 2).toInt() != 2);
     // A command node clicks its command.
     QTreeWidgetItem* node = startFindNode(root, QStringLiteral("NJBSupplier"));
     QVERIFY(node);
@@ -410,6 +411,7 @@ void TestStartPage::groupClickBringsItsFrame()
     QCOMPARE(page->activeFrame()->objectName(), QStringLiteral("frmFramCW1"));
     page->groups[group]->click();
     QTEST(page->activeFrame()->objectName(), "frame");
+    QCOMPARE(page->activeGroup(), group == 9 ? 7 : group);
     QVERIFY(page->groups[9]->isHidden());
 }
 
