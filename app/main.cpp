@@ -7,6 +7,7 @@
 #include "QueriesInstall.h"
 #include "ReportHooks.h"
 #include "SelectStore.h"
+#include "StartPageInstall.h"
 
 #include <QSqlDatabase>
 
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     InstallBaseDataWindows();
     InstallDocumentWindows();
     InstallQueryWindows();
+    InstallStartPage();
     int result = 0;
     {
         TfrmMain window;

@@ -112,6 +112,8 @@ class TfrmSelectCWBank : public TfrmRootSelectOrder {
     Q_OBJECT
 public:
     explicit TfrmSelectCWBank(QWidget* parent = nullptr);
+};
+
 // The receipt list: "高级查询" and "导出" are the picker base's, run once.
 class TfrmSelectXSPay : public TfrmRootSelectOrder {
     Q_OBJECT

@@ -65,6 +65,7 @@ int main(int argc, char** argv)
         {QStringLiteral("query"), screens::queryWindows},
         {QStringLiteral("chart"), screens::chartQueries},
         {QStringLiteral("stock"), screens::stockWindows},
+        {QStringLiteral("startpage"), screens::startPage},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;
