@@ -1,3 +1,4 @@
+#include "DesktopInstall.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     InstallBaseDataWindows();
     InstallDocumentWindows();
     InstallQueryWindows();
+    InstallDesktopWindows();
     int result = 0;
     {
         TfrmMain window;
