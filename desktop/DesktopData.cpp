@@ -123,7 +123,23 @@ QList<DeskFigure> LoadDeskShopFigures(const QSqlDatabase& db, const DeskPeriod& 
     const QSqlRecord rec = q.record();
     auto add = [&](const DeskFigureColumn& f) {
         const int i = rec.indexOf(QString::fromLatin1(f.column).toLower());
-        out << DeskFigure{QString::fromUtf8(f.label), i < 0 ? QString() : ValueText(q.value(i))};
+        QString value;
+        if (i >= 0 && !q.value(i).isNull()) {
+            // Money at two places, counts and pieces as whole as they are.
+            const Decimal d = Decimal::fromVariant(q.value(i));
+            if (QByteArray(f.column).endsWith("Amount")) {
+                value = d.toString(2);
+            } else {
+                value = d.toString();
+                if (value.contains(QLatin1Char('.'))) {
+                    while (value.endsWith(QLatin1Char('0')))
+                        value.chop(1);
+                    if (value.endsWith(QLatin1Char('.')))
+                        value.chop(1);
+                }
+            }
+        }
+        out << DeskFigure{QString::fromUtf8(f.label), value};
     };
     if (withCounter)
         for (const DeskFigureColumn& f : counter)

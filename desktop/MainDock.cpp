@@ -150,7 +150,8 @@ TfrmMainDock::TfrmMainDock(QWidget* parent) : TfrmRootMDI(QStringLiteral("frmMai
         auto* l = new QLabel(caption, dxLayoutGroup3);
         l->setAlignment(Qt::AlignCenter);
         lists->addWidget(l, 1, column);
-        lists->setColumnStretch(column, 1);
+        // The figures need room for their labels and values side by side.
+        lists->setColumnStretch(column, list == cxListView9 ? 2 : 3);
         ++column;
     }
     auto* msgBox = static_cast<QVBoxLayout*>(dxLayoutGroup3->layout());
@@ -216,7 +217,7 @@ QTreeWidget* TfrmMainDock::entryList(const char* name, int columns)
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->header()->setStretchLastSection(false);
     t->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    t->header()->setSectionResizeMode(1, columns == 2 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+    t->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     if (columns == 3)
         t->setColumnHidden(2, true);   // the entry's key
     return t;
@@ -360,7 +361,8 @@ void TfrmMainDock::LoadShopFigures()
     // The counter menu shows exactly for an account set of the counter program.
     for (const DeskFigure& f :
          LoadDeskShopFigures(DMFM->PADOConnetion1, {dtBeginDate->date(), dtEndDate->date()}, GPosAccount))
-        addEntry(cxListView5, TranslateText(f.label) + QStringLiteral("："), f.value, QString());
+        addEntry(cxListView5, TranslateText(f.label) + (GLanguageFlag == 0 ? QStringLiteral("：") : QStringLiteral(":")),
+                 f.value, QString());
 }
 
 // ---------------------------------------------------------------- chart
@@ -406,6 +408,7 @@ void TfrmMainDock::runTurnover()
     auto* x = new QBarCategoryAxis(chart_);
     x->append(chartLabels_.isEmpty() ? QStringList{QString()} : chartLabels_);
     x->setLabelsAngle(chartLabels_.size() > 8 ? -45 : 0);
+    x->setTruncateLabels(false);
     auto* y = new QValueAxis(chart_);
     y->setRange(0, top > 0 ? top * 1.15 : 1);
     y->setLabelFormat(QStringLiteral("%.2f"));

@@ -15,3 +15,9 @@ select coalesce(max(ModuleId), 0) + 1, 'SeeMonthMoney', '查看日营业额曲�
 from XTModule
 having not exists (select 1 from XTModule where lower(ModuleNo) = 'seemonthmoney')
 GO
+-- Notice and memo times show to the second: their columns are wide enough for it.
+update XTSqlField set FieldWidth = 150, ClientWidth = 150
+ where ((DataNo = 'SQLFZAffiche' and SqFieldName = 'AfficheDate')
+     or (DataNo = 'SQLFZMemory' and SqFieldName in ('MemoryDate', 'ExcutDate')))
+   and FieldWidth < 150
+GO

@@ -133,7 +133,10 @@ TEST_F(DeskData, UnauditedDocumentsPerTypeLargestFirst)
 TEST_F(DeskData, ShopFiguresTheCounterFiguresOnlyWithTheCounter)
 {
     ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, CheckFlag, InOutTypeNo, Amount) values "
-                    "('C1', '2026-12-05', 1, 1, 120.50), ('C2', '2026-12-06', 0, 1, 99)");
+                    "('C1', '2026-12-05', 1, 1, 120.5), ('C2', '2026-12-06', 0, 1, 99);"
+                    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G1', '01', 'Tea');"
+                    "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity) values "
+                    "('C1', 1, 'G1', 2.5), ('C1', 2, 'G1', 3)");
     const DeskPeriod period{QDate(2026, 12, 1), QDate(2026, 12, 14)};
     const QList<DeskFigure> sales = LoadDeskShopFigures(db(), period, false);
     QStringList labels;
@@ -141,7 +144,11 @@ TEST_F(DeskData, ShopFiguresTheCounterFiguresOnlyWithTheCounter)
         labels << f.label;
     EXPECT_EQ(labels, (QStringList{"销售总件数", "销售退货件数", "销售总金额", "销售现金收款金额", "销售银行卡收款金额"}));  // no-translation
     ASSERT_EQ(sales.size(), 5);
-    EXPECT_EQ(Decimal::fromString(sales.at(2).value), D("120.50"));
+    // Money at two places, pieces without trailing zeros.
+    EXPECT_EQ(sales.at(0).value, "5.5");
+    EXPECT_EQ(sales.at(1).value, "0");
+    EXPECT_EQ(sales.at(2).value, "120.50");
+    EXPECT_EQ(sales.at(3).value, "0.00");
     const QList<DeskFigure> all = LoadDeskShopFigures(db(), period, true);
     ASSERT_EQ(all.size(), 13);
     EXPECT_EQ(all.first().label, "一共有零售店");  // no-translation
