@@ -1,3 +1,4 @@
+#include "DesktopInstall.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     InstallDocumentWindows();
     InstallQueryWindows();
     InstallStartPage();
+    InstallDesktopWindows();
     int result = 0;
     {
         TfrmMain window;

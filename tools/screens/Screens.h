@@ -44,6 +44,8 @@ bool queryWindows(const QString& folder);     // query-summary-{zh,en}.png (grou
 bool chartQueries(const QString& folder);
 // startpage-workbench-{zh,en}.png, startpage-reports-{zh,en}.png (group "startpage")
 bool startPage(const QString& folder);
+// desktop-{zh,en}.png, notice-board-{zh,en}.png, memo-book-{zh,en}.png, memo-edit-{zh,en}.png (group "desktop")
+bool desktopWindows(const QString& folder);
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png

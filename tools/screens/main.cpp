@@ -66,6 +66,7 @@ int main(int argc, char** argv)
         {QStringLiteral("chart"), screens::chartQueries},
         {QStringLiteral("stock"), screens::stockWindows},
         {QStringLiteral("startpage"), screens::startPage},
+        {QStringLiteral("desktop"), screens::desktopWindows},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;

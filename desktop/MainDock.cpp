@@ -1,0 +1,488 @@
+#include "MainDock.h"
+
+#include "Buttons.h"
+#include "CurrentSession.h"
+#include "DataRoutines.h"
+#include "DbError.h"
+#include "DesktopData.h"
+#include "DmBrim.h"
+#include "Globals.h"
+#include "Language.h"
+#include "Main/MainCommands.h"
+#include "MessageBox.h"
+#include "RootSet.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+
+// The input-method framework of the desktop session (IBus), asked for its engines.
+QStringList mainDockSystemInputMethods()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("ibus")).isEmpty())
+        return {};
+    QProcess p;
+    p.start(QStringLiteral("ibus"), {QStringLiteral("list-engine"), QStringLiteral("--name-only")});
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    QStringList names;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty())
+            names << line.trimmed();
+    return names;
+}
+
+void mainDockSwitchSystemInputMethod(const QString& name)
+{
+    if (!name.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("ibus")).isEmpty())
+        QProcess::startDetached(QStringLiteral("ibus"), {QStringLiteral("engine"), name});
+}
+
+QDateEdit* mainDockDateEdit(QWidget* parent, const char* name)
+{
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    SetupNullableDateEdit(e);   // blank stands for "no date"
+    return e;
+}
+
+} // namespace
+
+std::function<QStringList()>& TfrmMainDock::inputMethods()
+{
+    static std::function<QStringList()> f = mainDockSystemInputMethods;
+    return f;
+}
+
+std::function<void(const QString&)>& TfrmMainDock::switchInputMethod()
+{
+    static std::function<void(const QString&)> f = mainDockSwitchSystemInputMethod;
+    return f;
+}
+
+TfrmMainDock::TfrmMainDock(QWidget* parent) : TfrmRootMDI(QStringLiteral("frmMainDock"), parent)
+{
+    setWindowTitle(QStringLiteral("简易桌面"));
+    strModuleCName = QStringLiteral("简易桌面");
+
+    // ---- the chart panel
+    dxLayoutGroup2 = panel("dxLayoutGroup2", QStringLiteral("日营业额曲线图"));
+    auto* chartRow = new QHBoxLayout;
+    dtSBeginDate = mainDockDateEdit(dxLayoutGroup2, "dtSBeginDate");
+    dtSEndDate = mainDockDateEdit(dxLayoutGroup2, "dtSEndDate");
+    cxButton4 = NewButton(dxLayoutGroup2, "cxButton4", QStringLiteral("查询"));
+    chartRow->addWidget(new QLabel(QStringLiteral("开始时间"), dxLayoutGroup2));
+    chartRow->addWidget(dtSBeginDate);
+    chartRow->addWidget(new QLabel(QStringLiteral("结束时间"), dxLayoutGroup2));
+    chartRow->addWidget(dtSEndDate);
+    chartRow->addWidget(cxButton4);
+    chartRow->addStretch();
+    chart_ = new QChart;
+    chart_->legend()->hide();
+    chart_->setMargins(QMargins(4, 4, 4, 4));
+    LineSeries1 = new QLineSeries;
+    LineSeries1->setObjectName(QStringLiteral("LineSeries1"));
+    QPen pen(Qt::red);
+    pen.setWidth(2);
+    LineSeries1->setPen(pen);
+    LineSeries1->setPointsVisible(true);
+    LineSeries1->setPointLabelsVisible(true);
+    LineSeries1->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    LineSeries1->setPointLabelsClipping(false);
+    chart_->addSeries(LineSeries1);
+    dbChartLine = new QChartView(chart_, dxLayoutGroup2);
+    dbChartLine->setObjectName(QStringLiteral("dbChartLine"));
+    dbChartLine->setRenderHint(QPainter::Antialiasing);
+    dbChartLine->setMinimumHeight(220);
+    auto* chartBox = static_cast<QVBoxLayout*>(dxLayoutGroup2->layout());
+    chartBox->addLayout(chartRow);
+    chartBox->addWidget(dbChartLine, 1);
+
+    // ---- the message panel: four lists side by side, each captioned below
+    dxLayoutGroup3 = panel("dxLayoutGroup3", QStringLiteral("系统消息"));
+    auto* msgRow = new QHBoxLayout;
+    dtBeginDate = mainDockDateEdit(dxLayoutGroup3, "dtBeginDate");
+    dtEndDate = mainDockDateEdit(dxLayoutGroup3, "dtEndDate");
+    cxButton5 = NewButton(dxLayoutGroup3, "cxButton5", QStringLiteral("查询"));
+    msgRow->addWidget(new QLabel(QStringLiteral("开始时间"), dxLayoutGroup3));
+    msgRow->addWidget(dtBeginDate);
+    msgRow->addWidget(new QLabel(QStringLiteral("结束时间"), dxLayoutGroup3));
+    msgRow->addWidget(dtEndDate);
+    msgRow->addWidget(cxButton5);
+    msgRow->addStretch();
+    auto* lists = new QGridLayout;
+    cxListView2 = entryList("cxListView2", 3);
+    cxListView3 = entryList("cxListView3", 3);
+    cxListView9 = entryList("cxListView9", 3);
+    cxListView5 = entryList("cxListView5", 2);
+    const std::pair<QTreeWidget*, QString> captioned[] = {
+        {cxListView2, QStringLiteral("公告信息")},
+        {cxListView3, QStringLiteral("个人备忘录")},
+        {cxListView9, QStringLiteral("待审核单据")},
+        {cxListView5, QStringLiteral("经营情况")},
+    };
+    int column = 0;
+    for (const auto& [list, caption] : captioned) {
+        list->setParent(dxLayoutGroup3);
+        lists->addWidget(list, 0, column);
+        auto* l = new QLabel(caption, dxLayoutGroup3);
+        l->setAlignment(Qt::AlignCenter);
+        lists->addWidget(l, 1, column);
+        // The figures need room for their labels and values side by side.
+        lists->setColumnStretch(column, list == cxListView9 ? 2 : 3);
+        ++column;
+    }
+    auto* msgBox = static_cast<QVBoxLayout*>(dxLayoutGroup3->layout());
+    msgBox->addLayout(msgRow);
+    msgBox->addLayout(lists, 1);
+
+    // ---- the input-method panel
+    dxLayoutGroup11 = panel("dxLayoutGroup11", QStringLiteral("中文输入法"));
+    suiComboBox1 = new QComboBox(dxLayoutGroup11);
+    suiComboBox1->setObjectName(QStringLiteral("suiComboBox1"));
+    suiComboBox1->setMinimumWidth(220);
+    auto* imeRow = new QHBoxLayout;
+    imeRow->addWidget(suiComboBox1);
+    imeRow->addStretch();
+    static_cast<QVBoxLayout*>(dxLayoutGroup11->layout())->addLayout(imeRow);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(dxLayoutGroup2, 2);
+    v->addWidget(dxLayoutGroup3, 3);
+    v->addWidget(dxLayoutGroup11);
+    resize(960, 700);
+
+    connect(cxButton4, &QPushButton::clicked, this, &TfrmMainDock::cxButton4Click);
+    connect(cxButton5, &QPushButton::clicked, this, &TfrmMainDock::cxButton5Click);
+    connect(cxListView2, &QTreeWidget::itemClicked, this, &TfrmMainDock::noticeClicked);
+    connect(cxListView3, &QTreeWidget::itemClicked, this, &TfrmMainDock::memoClicked);
+    connect(cxListView9, &QTreeWidget::itemClicked, this, &TfrmMainDock::unauditedClicked);
+    connect(suiComboBox1, &QComboBox::currentIndexChanged, this, &TfrmMainDock::suiComboBox1Change);
+}
+
+QGroupBox* TfrmMainDock::panel(const char* name, const QString& caption)
+{
+    auto* box = new QGroupBox(this);
+    box->setObjectName(QLatin1String(name));
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(6, 4, 6, 6);
+    auto* head = new QHBoxLayout;
+    auto* title = new QLabel(caption, box);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    // The header button takes the panel out for the life of the window.
+    auto* close = new QToolButton(box);
+    close->setObjectName(QLatin1String(name) + QStringLiteral("Close"));
+    close->setText(QStringLiteral("×"));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, box, &QWidget::hide);
+    head->addWidget(title);
+    head->addStretch();
+    head->addWidget(close);
+    v->addLayout(head);
+    return box;
+}
+
+QTreeWidget* TfrmMainDock::entryList(const char* name, int columns)
+{
+    auto* t = new QTreeWidget(this);
+    t->setObjectName(QLatin1String(name));
+    t->setColumnCount(columns);
+    t->setHeaderHidden(true);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(true);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->header()->setStretchLastSection(false);
+    t->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    t->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    if (columns == 3)
+        t->setColumnHidden(2, true);   // the entry's key
+    return t;
+}
+
+void TfrmMainDock::addEntry(QTreeWidget* list, const QString& caption, const QString& detail, const QString& key)
+{
+    auto* item = new QTreeWidgetItem(list, QStringList{caption, detail, key});
+    if (list == cxListView5)
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TfrmMainDock::IniForm()
+{
+    TfrmRootMDI::IniForm();
+    const QDate today = GetServerTime().date();
+    const DeskPeriod period = DefaultDeskPeriod(today);
+    for (QDateEdit* e : {dtBeginDate, dtSBeginDate})
+        e->setDate(period.begin);
+    for (QDateEdit* e : {dtEndDate, dtSEndDate})
+        e->setDate(period.end);
+
+    loadingIme_ = true;
+    suiComboBox1->clear();
+    suiComboBox1->addItems(inputMethods()());
+    suiComboBox1->setCurrentIndex(suiComboBox1->findText(GImeName));
+    loadingIme_ = false;
+
+    try {
+        loadMessages();
+        if (!HasModuleRight(QStringLiteral("SeeMonthMoney"))) {
+            dxLayoutGroup2->hide();
+            return;
+        }
+        BindTurnoverSeries();
+        runTurnover();
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+    }
+}
+
+void TfrmMainDock::loadMessages()
+{
+    LoadMemos();
+    LoadNotices();
+    LoadUnauditedCounts();
+    if (HasModuleRight(QStringLiteral("SeeShopMoney")))
+        LoadShopFigures();
+}
+
+bool TfrmMainDock::periodIsDates(QDateEdit* begin, QDateEdit* end)
+{
+    for (const auto& [edit, caption] : {std::pair{begin, QStringLiteral("开始日期")}, std::pair{end, QStringLiteral("结束日期")}}) {
+        if (!edit->date().isValid() || edit->date() <= edit->minimumDate()) {
+            ShowInfoBox(TranslateText(QStringLiteral("请选择")) + QStringLiteral("【") + TranslateText(caption)
+                        + QStringLiteral("】"));
+            edit->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmMainDock::cxButton4Click()
+{
+    if (!periodIsDates(dtSBeginDate, dtSEndDate))
+        return;
+    try {
+        ClearTurnoverSeries();
+        BindTurnoverSeries();
+        runTurnover();
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+    }
+}
+
+void TfrmMainDock::cxButton5Click()
+{
+    if (!periodIsDates(dtBeginDate, dtEndDate))
+        return;
+    try {
+        loadMessages();
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+    }
+}
+
+// ---------------------------------------------------------------- lists
+
+void TfrmMainDock::LoadMemos()
+{
+    cxListView3->clear();
+    for (const DeskEntry& e : LoadDeskMemos(DMFM->PADOConnetion1, GOperatorNo, {dtBeginDate->date(), dtEndDate->date()}))
+        addEntry(cxListView3, e.caption, e.detail, e.key);
+}
+
+void TfrmMainDock::LoadNotices()
+{
+    cxListView2->clear();
+    AddStockAlarms();
+    for (const DeskEntry& e : LoadDeskNotices(DMFM->PADOConnetion1, {dtBeginDate->date(), dtEndDate->date()}))
+        addEntry(cxListView2, e.caption, e.detail, e.key);
+    for (const DeskBirthday& b : LoadDeskBirthdays(DMFM->PADOConnetion1, GetServerTime().date(), GAlarmBeforeDay)) {
+        const QString born = b.birthDate.toString(TranslateText(QStringLiteral("yy年MM月dd日")));
+        addEntry(cxListView2, TranslateText(QStringLiteral("生日")) + QStringLiteral(":") + b.holder, born,
+                 QStringLiteral("BH:") + b.cardsCode);
+    }
+}
+
+int TfrmMainDock::CountAlarmGoods(const QString& dataNo)
+{
+    QString sql;
+    // A missing row has been reported by GetModuleSQL; the count then fails on the
+    // empty statement and that failure reaches the caller.
+    GetModuleSQL(dataNo, sql);
+    return CountTemplateRows(DMFM->PADOConnetion1, sql);
+}
+
+void TfrmMainDock::AddStockAlarms()
+{
+    const int lack = CountAlarmGoods(QStringLiteral("SQLQryCKGoodsLack"));
+    if (lack > 0)
+        addEntry(cxListView2, TranslateText(QStringLiteral("短缺商品")), TranslateText(QStringLiteral("(%1)个")).arg(lack),
+                 QStringLiteral("lack"));
+    const int over = CountAlarmGoods(QStringLiteral("SQLQryCKGoodsAlarm"));
+    if (over != 0)
+        addEntry(cxListView2, TranslateText(QStringLiteral("积压商品")), TranslateText(QStringLiteral("(%1)个")).arg(over),
+                 QStringLiteral("Over"));
+}
+
+void TfrmMainDock::LoadUnauditedCounts()
+{
+    cxListView9->clear();
+    for (const DeskEntry& e : LoadDeskUnaudited(DMFM->PADOConnetion1, {dtBeginDate->date(), dtEndDate->date()}))
+        addEntry(cxListView9, TranslateText(e.caption), e.detail, e.key);
+}
+
+void TfrmMainDock::LoadShopFigures()
+{
+    cxListView5->clear();
+    // The counter menu shows exactly for an account set of the counter program.
+    for (const DeskFigure& f :
+         LoadDeskShopFigures(DMFM->PADOConnetion1, {dtBeginDate->date(), dtEndDate->date()}, GPosAccount))
+        addEntry(cxListView5, TranslateText(f.label) + (GLanguageFlag == 0 ? QStringLiteral("：") : QStringLiteral(":")),
+                 f.value, QString());
+}
+
+// ---------------------------------------------------------------- chart
+
+void TfrmMainDock::BindTurnoverSeries()
+{
+    if (!chart_->series().contains(LineSeries1))
+        chart_->addSeries(LineSeries1);
+    QPen pen = LineSeries1->pen();
+    pen.setWidth(2);
+    LineSeries1->setPen(pen);
+}
+
+void TfrmMainDock::ClearTurnoverSeries()
+{
+    LineSeries1->clear();
+    chartLabels_.clear();
+    chartValues_.clear();
+    for (QAbstractSeries* s : chart_->series())
+        if (s != LineSeries1) {
+            chart_->removeSeries(s);
+            delete s;
+        }
+}
+
+void TfrmMainDock::runTurnover()
+{
+    const QList<DeskTurnoverDay> days = LoadDeskTurnover(DMFM->PADOConnetion1, {dtSBeginDate->date(), dtSEndDate->date()});
+    LineSeries1->clear();
+    chartLabels_.clear();
+    chartValues_.clear();
+    double top = 0;
+    for (int i = 0; i < days.size(); ++i) {
+        chartLabels_ << days.at(i).day.toString(QStringLiteral("yyyy-MM-dd"));
+        chartValues_ << days.at(i).amount.toDouble();
+        LineSeries1->append(i, chartValues_.last());
+        top = qMax(top, chartValues_.last());
+    }
+    for (QAbstractAxis* a : chart_->axes()) {
+        chart_->removeAxis(a);
+        delete a;
+    }
+    auto* x = new QBarCategoryAxis(chart_);
+    x->append(chartLabels_.isEmpty() ? QStringList{QString()} : chartLabels_);
+    x->setLabelsAngle(chartLabels_.size() > 8 ? -45 : 0);
+    x->setTruncateLabels(false);
+    auto* y = new QValueAxis(chart_);
+    y->setRange(0, top > 0 ? top * 1.15 : 1);
+    y->setLabelFormat(QStringLiteral("%.2f"));
+    chart_->addAxis(x, Qt::AlignBottom);
+    chart_->addAxis(y, Qt::AlignLeft);
+    LineSeries1->attachAxis(x);
+    LineSeries1->attachAxis(y);
+}
+
+// ---------------------------------------------------------------- entry clicks
+
+void TfrmMainDock::openEntryWindow(const QString& className, const WindowHandOver& handOver, bool keepOpenOne)
+{
+    if (keepOpenOne && IsFormOpen(ModuleNameOfClass(className))) {
+        // The window already open is the one shown, restored to its normal size.
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == ModuleNameOfClass(className)) {
+                QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+                frame->showNormal();
+                frame->raise();
+                w->activateWindow();
+                return;
+            }
+    }
+    // Until a window is built its entry does nothing; what it would be handed travels
+    // with this one opening and never waits for the next window.
+    OpenHandedWindow(className, this, handOver);
+}
+
+void TfrmMainDock::noticeClicked(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString key = item->text(2);
+    if (key.isEmpty())
+        return;
+    if (key == QLatin1String("lack")) {
+        openEntryWindow(QStringLiteral("TfrmQryCKGoodsLack"), {}, true);
+    } else if (key == QLatin1String("Over")) {
+        openEntryWindow(QStringLiteral("TfrmQryCKOverTotal"), {}, true);
+    } else if (key.startsWith(QLatin1String("BH:"))) {
+        const QString code = key.mid(3);
+        openEntryWindow(QStringLiteral("TfrmCardsInfo"),
+                        WindowHandOver::forDrill(QStringLiteral("CardsCode = ?"), {code},
+                                                 QStringLiteral("【") + code + QStringLiteral("】")),
+                        false);
+    } else {
+        openEntryWindow(QStringLiteral("TfrmAfficheInfo"),
+                        WindowHandOver::forDrill(QStringLiteral("AfficheNo = ?"), {key}), false);
+    }
+}
+
+void TfrmMainDock::memoClicked(QTreeWidgetItem* item)
+{
+    if (!item || item->text(2).isEmpty())
+        return;
+    openEntryWindow(QStringLiteral("TfrmFZMemory"),
+                    WindowHandOver::forDrill(QStringLiteral("FZMemoryNo = ?"), {item->text(2)}), false);
+}
+
+void TfrmMainDock::unauditedClicked(QTreeWidgetItem* item)
+{
+    if (!item || item->text(0).isEmpty())
+        return;
+    // The summary takes the stored type name; it runs over its own default period.
+    openEntryWindow(QStringLiteral("TfrmQryAllOrderMsg"),
+                    WindowHandOver::forDrill(QStringLiteral("OrderType = ?"), {item->text(2)}, item->text(0)), false);
+}
+
+void TfrmMainDock::suiComboBox1Change(int index)
+{
+    if (loadingIme_ || index < 0)
+        return;
+    // Windows shown from now on take the method; those open keep theirs.
+    GImeName = suiComboBox1->itemText(index);
+    switchInputMethod()(GImeName);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// TfrmMainDock: the simple desktop. For a period it shows what needs the operator's
+// attention (stock alarms, notices, birthdays, their open memos, documents waiting for
+// audit), the shop's figures and a chart of the daily turnover; an entry opens the
+// window of its details through the window registry. It reads only.
+#include "RootMDI.h"
+#include "WindowHandOver.h"
+
+#include <QStringList>
+#include <functional>
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineSeries;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TfrmMainDock : public TfrmRootMDI {
+    Q_OBJECT
+public:
+    explicit TfrmMainDock(QWidget* parent = nullptr);
+
+    // The input methods the desktop offers, in the system's order, and the switch to one.
+    // Tests replace them.
+    static std::function<QStringList()>& inputMethods();
+    static std::function<void(const QString&)>& switchInputMethod();
+
+    // Panels (a header button takes each out for the life of the window).
+    QGroupBox* dxLayoutGroup2 = nullptr;    // "日营业额曲线图"
+    QGroupBox* dxLayoutGroup3 = nullptr;    // "系统消息"
+    QGroupBox* dxLayoutGroup11 = nullptr;   // "中文输入法"
+
+    QDateEdit* dtSBeginDate = nullptr;
+    QDateEdit* dtSEndDate = nullptr;
+    QPushButton* cxButton4 = nullptr;       // chart "查询"
+    QChartView* dbChartLine = nullptr;
+    QLineSeries* LineSeries1 = nullptr;
+
+    QDateEdit* dtBeginDate = nullptr;
+    QDateEdit* dtEndDate = nullptr;
+    QPushButton* cxButton5 = nullptr;       // messages "查询"
+    QTreeWidget* cxListView2 = nullptr;     // "公告信息": caption, detail, hidden key
+    QTreeWidget* cxListView3 = nullptr;     // "个人备忘录"
+    QTreeWidget* cxListView9 = nullptr;     // "待审核单据"
+    QTreeWidget* cxListView5 = nullptr;     // "经营情况": caption, value
+
+    QComboBox* suiComboBox1 = nullptr;      // input methods
+
+    void IniForm() override;
+
+    // The chart's series: its points and labels, for the window's own checks.
+    QStringList chartLabels() const { return chartLabels_; }
+    QList<double> chartValues() const { return chartValues_; }
+
+    void LoadMemos();
+    void LoadNotices();
+    void AddStockAlarms();
+    int CountAlarmGoods(const QString& dataNo);
+    void LoadUnauditedCounts();
+    void LoadShopFigures();
+    virtual void BindTurnoverSeries();
+    virtual void ClearTurnoverSeries();
+
+public slots:
+    void cxButton4Click();
+    void cxButton5Click();
+    void noticeClicked(QTreeWidgetItem* item);
+    void memoClicked(QTreeWidgetItem* item);
+    void unauditedClicked(QTreeWidgetItem* item);
+    void suiComboBox1Change(int index);
+
+private:
+    bool periodIsDates(QDateEdit* begin, QDateEdit* end);
+    void loadMessages();
+    void runTurnover();
+    QGroupBox* panel(const char* name, const QString& caption);
+    QTreeWidget* entryList(const char* name, int columns);
+    void addEntry(QTreeWidget* list, const QString& caption, const QString& detail, const QString& key);
+    void openEntryWindow(const QString& className, const WindowHandOver& handOver, bool keepOpenOne);
+
+    QChart* chart_ = nullptr;
+    QStringList chartLabels_;
+    QList<double> chartValues_;
+    bool loadingIme_ = false;
+};
