@@ -1,3 +1,4 @@
+#include "AdminInstall.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     InstallBaseDataWindows();
     InstallDocumentWindows();
     InstallQueryWindows();
+    InstallAdminWindows();
     int result = 0;
     {
         TfrmMain window;
