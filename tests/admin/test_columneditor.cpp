@@ -8,7 +8,10 @@
 #include "Language.h"
 #include "Main/MainCommands.h"
 #include "MessageBox.h"
+#include "QryClientLevel.h"
+#include "SelectOrders.h"
 #include "SelectStore.h"
+#include "purchasing/BuyOrder.h"
 #include "SetColumns.h"
 #include "TestHelpers.h"
 
@@ -196,6 +199,43 @@ TEST_F(ColumnEditor, ThePickDialogReachesTheSameEditor)
     EXPECT_EQ(opened, picker.MDataSQL());
     EXPECT_FALSE(opened.isEmpty());
     EXPECT_TRUE(boxes->messages().isEmpty());   // cancelled: nothing saved, no hint
+}
+
+TEST_F(ColumnEditor, DocumentWindowsTheirPickersAndQueryWindowsReachItForTheirGrid)
+{
+    struct WindowCase {
+        const char* name;
+        std::function<std::unique_ptr<TfrmRoot>()> make;
+        std::function<QString(TfrmRoot&)> dataNo;
+    };
+    const WindowCase cases[] = {
+        {"document window", [] { return std::unique_ptr<TfrmRoot>(new TfrmBuyOrder); },
+         [](TfrmRoot& w) { return w.DDataSQL(); }},
+        {"document picker", [] { return std::unique_ptr<TfrmRoot>(new TfrmSelectBOrder); },
+         [](TfrmRoot& w) { return w.MDataSQL(); }},
+        {"query window", [] { return std::unique_ptr<TfrmRoot>(new TfrmQryClientLevel(QryClientLevelDescriptor())); },
+         [](TfrmRoot& w) { return w.MDataSQL(); }},
+    };
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes->clear();
+        std::unique_ptr<TfrmRoot> w = c.make();
+        w->show();
+        const QString expected = c.dataNo(*w);
+        ASSERT_FALSE(expected.isEmpty());
+        QString opened;
+        onNextDialog([&](QDialog* dialog) {
+            auto* d = qobject_cast<TfrmSetColumns*>(dialog);
+            ASSERT_NE(d, nullptr);
+            opened = d->shownDataNo();
+            d->spbtCancel->click();
+        });
+        auto* item = w->suiDetailMenu->findChild<QAction*>(QStringLiteral("NEdtColumn"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        EXPECT_EQ(opened, expected);
+        EXPECT_TRUE(scripts.isEmpty());
+    }
 }
 
 TEST_F(ColumnEditor, InEnglishTheDesignCaptionsAreShownTranslatedAndStayAsStored)
