@@ -56,6 +56,15 @@ QList<TBrimGridColumn> sqlMadeFieldColumns()
         c.fieldName = QString::fromLatin1(d.field);
         c.title = QString::fromUtf8(d.title);
         c.width = d.width;
+        if (c.fieldName.endsWith(QLatin1String("Flag"))) {
+            // Flags are picked as yes or no and stored as 1 or 0.
+            c.editor = TBrimGridColumn::ComboEditor;
+            c.pickList = {QStringLiteral("是"), QStringLiteral("否")};
+            c.keyList = {QStringLiteral("1"), QStringLiteral("0")};
+            c.alignment = Qt::AlignCenter;
+        } else if (c.fieldName == QLatin1String("SerialNo") || c.fieldName == QLatin1String("FieldWidth")) {
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
         columns << c;
     }
     return columns;
@@ -139,6 +148,7 @@ TfrmSQLMade::TfrmSQLMade(QWidget* parent) : TfrmRoot(QStringLiteral("frmSQLMade"
     DBGrid21->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid21->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid21->horizontalHeader()->setSectionsClickable(false);
+    DBGrid21->setIndicatorVisible(false);
 
     txtSql = new QPlainTextEdit(this);
     txtSql->setObjectName(QStringLiteral("txtSql"));
@@ -149,6 +159,7 @@ TfrmSQLMade::TfrmSQLMade(QWidget* parent) : TfrmRoot(QStringLiteral("frmSQLMade"
     detailModel_ = new DataSetModel(dtsDetail, this);
     DBGrid1->setSourceModel(detailModel_);
     DBGrid1->setColumns(sqlMadeFieldColumns());
+    DBGrid1->setIndicatorVisible(false);   // the serial number is a column of its own
     // The position of a row is its column order: the grid is never sorted by a title.
     DBGrid1->horizontalHeader()->setSectionsClickable(false);
 

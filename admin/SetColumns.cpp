@@ -56,7 +56,7 @@ QList<TBrimGridColumn> setColumnsGridColumns()
         if (d.yesNo && !d.readOnly) {
             // Visibility the operator picks: yes or no, stored as 1 or 0.
             c.editor = TBrimGridColumn::ComboEditor;
-            c.pickList = {QStringLiteral("是"), QStringLiteral("否")};
+            c.pickList = {TranslateText(QStringLiteral("是")), TranslateText(QStringLiteral("否"))};
             c.keyList = {QStringLiteral("1"), QStringLiteral("0")};
             c.alignment = Qt::AlignCenter;
         }
@@ -138,8 +138,8 @@ TfrmSetColumns::TfrmSetColumns(QWidget* parent) : TfrmRootDialog(QStringLiteral(
     rightSide->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 2);
-    layout->addLayout(rightSide, 3);
-    resize(820, 520);
+    layout->addLayout(rightSide, 5);
+    resize(1180, 560);
 
     connect(suiTreeModule, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { moduleChanged(current); });

@@ -37,6 +37,8 @@ bool clerkPurchasing(const QString& folder);
 bool queryWindows(const QString& folder);     // query-summary-{zh,en}.png (group "query")
 // qry-client-level-bars-{zh,en}.png, qry-client-level-pie-{zh,en}.png (group "chart")
 bool chartQueries(const QString& folder);
+// sqleditor-{zh,en}.png, setcolumns-{zh,en}.png (group "sqleditor")
+bool sqlEditors(const QString& folder);
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png
