@@ -1,4 +1,5 @@
 #include "DesktopInstall.h"
+#include "AdminInstall.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     InstallQueryWindows();
     InstallStartPage();
     InstallDesktopWindows();
+    InstallAdminWindows();
     int result = 0;
     {
         TfrmMain window;

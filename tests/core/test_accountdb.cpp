@@ -566,10 +566,11 @@ TEST_F(DesktopFigures, UnauditedDocumentsCountByTypeLargestFirst)
 class ModuleSql : public AccountSetTest {};
 
 // Every template runs with a bare condition, holds exactly one %s, and its column
-// rows name columns of its result with one key column.
+// rows name columns of its result with one key column (group rows of the module kinds,
+// DataType "0", carry no statement).
 TEST_F(ModuleSql, EveryTemplateRunsAndItsColumnsExist)
 {
-    QSqlQuery rows = ExecQuery(db(), "select DataNo, DataSql from XTSqlData order by DataNo");
+    QSqlQuery rows = ExecQuery(db(), "select DataNo, DataSql from XTSqlData where coalesce(DataType, '') <> '0' order by DataNo");
     int templates = 0;
     while (rows.next()) {
         ++templates;

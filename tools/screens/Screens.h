@@ -46,6 +46,8 @@ bool chartQueries(const QString& folder);
 bool startPage(const QString& folder);
 // desktop-{zh,en}.png, notice-board-{zh,en}.png, memo-book-{zh,en}.png, memo-edit-{zh,en}.png (group "desktop")
 bool desktopWindows(const QString& folder);
+// sqleditor-{zh,en}.png, setcolumns-{zh,en}.png (group "sqleditor")
+bool sqlEditors(const QString& folder);
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png

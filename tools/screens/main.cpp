@@ -67,6 +67,7 @@ int main(int argc, char** argv)
         {QStringLiteral("stock"), screens::stockWindows},
         {QStringLiteral("startpage"), screens::startPage},
         {QStringLiteral("desktop"), screens::desktopWindows},
+        {QStringLiteral("sqleditor"), screens::sqlEditors},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;
