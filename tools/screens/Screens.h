@@ -37,6 +37,7 @@ bool clerkPurchasing(const QString& folder);
 bool queryWindows(const QString& folder);     // query-summary-{zh,en}.png (group "query")
 // qry-client-level-bars-{zh,en}.png, qry-client-level-pie-{zh,en}.png (group "chart")
 bool chartQueries(const QString& folder);
+bool upgradeWindows(const QString& folder);   // upgrade-msg-{zh,en}.png (group "upgrade")
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
 bool layouts(const QString& folder);          // layout-*.png

@@ -62,6 +62,7 @@ int main(int argc, char** argv)
         {QStringLiteral("ckxsorder"), screens::salesDeliveryWindows},
         {QStringLiteral("query"), screens::queryWindows},
         {QStringLiteral("chart"), screens::chartQueries},
+        {QStringLiteral("upgrade"), screens::upgradeWindows},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;
