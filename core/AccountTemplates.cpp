@@ -23,7 +23,8 @@ QStringList SqlScriptsIn(const QString& folder)
     return out;
 }
 
-bool WriteAccountTemplate(const QSqlDatabase& maintenance, const QStringList& scripts, const QString& fileName)
+bool WriteAccountTemplate(const QSqlDatabase& maintenance, const QStringList& scripts, const QString& fileName,
+                          const std::function<bool(const QSqlDatabase& set)>& alsoFromSet)
 {
     const QString name = QStringLiteral("brimtek_template_%1_%2")
                              .arg(QCoreApplication::applicationPid())
@@ -46,6 +47,8 @@ bool WriteAccountTemplate(const QSqlDatabase& maintenance, const QStringList& sc
                 break;
             ok = ExecuteSQLScript(c.db(), s);
         }
+        if (ok && alsoFromSet)
+            ok = alsoFromSet(c.db());
         c.db().close();
     }
     if (ok) {

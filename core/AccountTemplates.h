@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The *.sql files of a folder, in name order (the order they run in).
 QStringList SqlScriptsIn(const QString& folder);
@@ -13,4 +14,7 @@ QStringList SqlScriptsIn(const QString& folder);
 // it into fileName and drops it again. A failing script or dump is reported
 // through the message boxes and gives false; the scratch database is dropped
 // either way.
-bool WriteAccountTemplate(const QSqlDatabase& maintenance, const QStringList& scripts, const QString& fileName);
+// alsoFromSet, when given, runs on the built set before it is dropped (the build
+// writes the upgrade package from it); its false fails the whole.
+bool WriteAccountTemplate(const QSqlDatabase& maintenance, const QStringList& scripts, const QString& fileName,
+                          const std::function<bool(const QSqlDatabase& set)>& alsoFromSet = {});

@@ -8,6 +8,7 @@
 #include "LocalServer.h"
 #include "MessageBox.h"
 #include "SqlUtil.h"
+#include "UpgradePackage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -83,6 +84,21 @@ std::function<void(const QString&)>& restoreSwapHook()
 {
     static std::function<void(const QString&)> hook;
     return hook;
+}
+
+// Columns of a table the copy writes: those the target fills itself (identity,
+// generated, serial) are left to it.
+QStringList writableColumns(const QSqlDatabase& target, const QString& catalogName)
+{
+    QStringList out;
+    QSqlQuery cols = ExecQuery(target,
+        QStringLiteral("select column_name from information_schema.columns where table_schema = current_schema() "
+                       "and table_name = ? and is_identity = 'NO' and is_generated = 'NEVER' "
+                       "and coalesce(column_default, '') not like 'nextval(%' order by ordinal_position"),
+        {catalogName});
+    while (cols.next())
+        out << cols.value(0).toString();
+    return out;
 }
 
 QString failureText(const QString& action, const QString& reason)
@@ -380,16 +396,10 @@ void CopyTableRows(const QSqlDatabase& source, const QSqlDatabase& target, const
         return;
     const QString targetName = CatalogTableName(target, targetTable);
 
-    // Columns the target fills itself (identity, generated, serial) are left to it.
     struct Column { QString name; };
     QList<Column> writable;
-    QSqlQuery cols = ExecQuery(target,
-        QStringLiteral("select column_name from information_schema.columns where table_schema = current_schema() "
-                       "and table_name = ? and is_identity = 'NO' and is_generated = 'NEVER' "
-                       "and coalesce(column_default, '') not like 'nextval(%' order by ordinal_position"),
-        {targetName});
-    while (cols.next())
-        writable << Column{cols.value(0).toString()};
+    for (const QString& c : writableColumns(target, targetName))
+        writable << Column{c};
 
     const QString cond = condition.trimmed().isEmpty() ? QStringLiteral("1=1") : condition;
     QSqlQuery src(source);
@@ -426,7 +436,10 @@ void CopyTableRows(const QSqlDatabase& source, const QSqlDatabase& target, const
 
 QStringList AccountDataClearedTables()
 {
+    // JBAccountObj: the template seeds it as every set's own data, so the old set's
+    // rows would meet the new set's seed under the same keys.
     return {QStringLiteral("JBUser"),         QStringLiteral("JBOrgan"),         QStringLiteral("JBAccountDetail"),
+            QStringLiteral("JBAccountObj"),
             QStringLiteral("JBSTInOutType"),  QStringLiteral("JBExpenseType"),   QStringLiteral("JBClientLevel"),
             QStringLiteral("KHBChanceLevel"), QStringLiteral("KHBClientKind"),   QStringLiteral("KHBCreditLevel"),
             QStringLiteral("KHBIndustry"),    QStringLiteral("KHBInterviewType"), QStringLiteral("KHBSourece"),
@@ -462,5 +475,96 @@ void MergeReportTemplates(const QSqlDatabase& oldConn, const QSqlDatabase& newCo
         "delete from XTReport a where left(a.ReportName, 1) <> '#' and exists (select 1 from XTReport b "
         "where b.ModuleNo = a.ModuleNo and b.ReportName = '#' || a.ReportName)"));
     ExecPlain(newConn, QStringLiteral(
+        "update XTReport set ReportName = substr(ReportName, 2) where left(ReportName, 1) = '#'"));
+}
+
+void DeleteRows(UpgradePackage& package, const QString& table, const QString& condition)
+{
+    package.deleteRows(table, condition);
+}
+
+void CopyTableRows(const UpgradePackage& source, const QSqlDatabase& target, const QString& sourceTable,
+                   const QString& condition, const QString& targetTable)
+{
+    if (!TableExists(target, targetTable))
+        return;
+    const QString targetName = CatalogTableName(target, targetTable);
+    const QList<PackageColumn> have = source.columns(sourceTable);
+    if (have.isEmpty())
+        throw DbError(QStringLiteral("【") + source.fileName() + QStringLiteral("】") + TranslateText(QStringLiteral("缺少表"))
+                      + QLatin1Char(' ') + sourceTable);
+    QList<int> fromIndex;
+    QStringList names, marks;
+    for (const QString& c : writableColumns(target, targetName)) {
+        for (int i = 0; i < have.size(); ++i) {
+            if (have[i].name.compare(c, Qt::CaseInsensitive) == 0) {
+                fromIndex << i;
+                names << QuoteIdent(c);
+                marks << QStringLiteral("?");
+                break;
+            }
+        }
+    }
+    if (names.isEmpty())
+        return;
+    QSqlQuery ins(target);
+    if (!ins.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                         .arg(QuoteIdent(targetName), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+        RaiseQueryError(target, ins);
+    source.forEachRow(sourceTable, condition, {}, [&](const QList<QVariant>& row) {
+        // Decimals, dates and times come as PostgreSQL's own text and are read by the
+        // server as values of the column's type.
+        for (int k = 0; k < fromIndex.size(); ++k)
+            ins.bindValue(k, row[fromIndex[k]]);
+        if (!ins.exec())
+            RaiseQueryError(target, ins);
+    });
+}
+
+void CopyTableRows(const QSqlDatabase& source, UpgradePackage& target, const QString& sourceTable,
+                   const QString& condition, const QString& targetTable)
+{
+    const QString sourceName = CatalogTableName(source, sourceTable);
+    if (sourceName.isEmpty())
+        throw DbError(TranslateText(QStringLiteral("缺少表")) + QLatin1Char(' ') + sourceTable);
+    QList<PackageColumn> cols;
+    QSqlQuery q = ExecQuery(source,
+        QStringLiteral("select column_name, data_type from information_schema.columns "
+                       "where table_schema = current_schema() and table_name = ? order by ordinal_position"),
+        {sourceName});
+    while (q.next())
+        cols << PackageColumn{q.value(0).toString(), q.value(1).toString()};
+    target.ensureTable(targetTable, cols);
+
+    // What the package keeps as text is read as PostgreSQL's text, so decimals keep
+    // their digits and dates their wall-clock time.
+    QStringList select, names;
+    for (const PackageColumn& c : cols) {
+        names << c.name;
+        select << (UpgradePackage::storageOf(c.type) == QLatin1String("TEXT") ? QuoteIdent(c.name) + QStringLiteral("::text")
+                                                                               : QuoteIdent(c.name));
+    }
+    const QString cond = condition.trimmed().isEmpty() ? QStringLiteral("1=1") : condition;
+    QSqlQuery src(source);
+    src.setForwardOnly(true);
+    if (!src.exec(QStringLiteral("select %1 from %2 Where %3").arg(select.join(QLatin1Char(',')), QuoteIdent(sourceName), cond)))
+        RaiseQueryError(source, src);
+    target.insertRows(targetTable, names, [&](QList<QVariant>& values) {
+        if (!src.next())
+            return false;
+        for (int i = 0; i < cols.size(); ++i)
+            values << src.value(i);
+        return true;
+    });
+}
+
+void MergeReportTemplates(const UpgradePackage& source, const QSqlDatabase& target)
+{
+    ExecPlain(target, QStringLiteral("update XTReport set ReportName = '#' || ReportName"));
+    CopyTableRows(source, target, QStringLiteral("XTReport"), {}, QStringLiteral("XTReport"));
+    ExecPlain(target, QStringLiteral(
+        "delete from XTReport a where left(a.ReportName, 1) <> '#' and exists (select 1 from XTReport b "
+        "where b.ModuleNo = a.ModuleNo and b.ReportName = '#' || a.ReportName)"));
+    ExecPlain(target, QStringLiteral(
         "update XTReport set ReportName = substr(ReportName, 2) where left(ReportName, 1) = '#'"));
 }

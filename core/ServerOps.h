@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+class UpgradePackage;
+
 // Connection time-outs of the main connection, in seconds.
 constexpr int kConnectTimeout = 50;
 constexpr int kCommandTimeout = 1800;
@@ -73,3 +75,15 @@ QStringList AccountDataClearedTables();
 // The new set keeps its own print templates and gains the old set's templates
 // whose names it lacks.
 void MergeReportTemplates(const QSqlDatabase& oldConn, const QSqlDatabase& newConn);
+
+// The upgrade package (UpgradePackage.h) as the other side of the copy: the upgrade
+// reads the catalogue and the templates from it, the package writer fills it from an
+// account set. A package table the writer fills takes the source table's columns.
+// Failures of either side are raised as DbError.
+void DeleteRows(UpgradePackage& package, const QString& table, const QString& condition);
+void CopyTableRows(const UpgradePackage& source, const QSqlDatabase& target, const QString& sourceTable,
+                   const QString& condition, const QString& targetTable);
+void CopyTableRows(const QSqlDatabase& source, UpgradePackage& target, const QString& sourceTable,
+                   const QString& condition, const QString& targetTable);
+// The account set keeps its own print templates and gains the package's whose names it lacks.
+void MergeReportTemplates(const UpgradePackage& source, const QSqlDatabase& target);

@@ -165,7 +165,25 @@ bool IniMain(QWidget* owner, const StartUpHooks& hooks)
         if (!dialog(kServerPage))
             return false;
     }
-    // Schema upgrades at login come later; every account set counts as current.
+    int upgraded = kUpgradeNothing;
+    try {
+        upgraded = hooks.updateOldAccount ? hooks.updateOldAccount(owner) : UpdateOldAccount(owner, hooks.upgrade);
+    } catch (const UpgradeStopped& e) {
+        ShowErrorBox(e.reason());
+        return false;
+    }
+    if (upgraded == kUpgradeFailed) {
+        ShowInfoBox(TranslateText(QStringLiteral("系统升级")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")
+                    + TranslateText(QStringLiteral("请重新登陆")) + QStringLiteral("！"));
+        return false;
+    }
+    if (upgraded == kUpgradeDone) {
+        // After the upgrade the operator logs in again, on the new schema or the new set.
+        ShowInfoBox(TranslateText(QStringLiteral("系统升级")) + TranslateText(QStringLiteral("完毕")) + QStringLiteral("！")
+                    + TranslateText(QStringLiteral("系统将退出")) + QStringLiteral("！") + TranslateText(QStringLiteral("请重新登陆"))
+                    + QStringLiteral("！"));
+        return false;
+    }
     return true;
 }
 

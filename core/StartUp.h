@@ -1,5 +1,7 @@
 #pragma once
 // The road from the program's start to an operator logged into an account set.
+#include "AccountUpgrade.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,10 +15,14 @@ struct StartUpHooks {
     std::function<bool(int page)> accountDialog;
     // Pause after the server answered, while the splash stands.
     int splashPauseMs = 2000;
+    // The upgrade of the set logged into. Empty: UpdateOldAccount with `upgrade`.
+    std::function<int(QWidget* owner)> updateOldAccount;
+    UpgradeHooks upgrade;
 };
 
 // Reads the settings, shows the splash, connects to the registry, makes the default
-// account set and runs the account dialog. False: the program ends without its main window.
+// account set, runs the account dialog and upgrades the set logged into from the
+// upgrade package. False: the program ends without its main window.
 bool IniMain(QWidget* owner, const StartUpHooks& hooks = {});
 
 // Makes sure the registry and one account set exist: the default set "Vosk3" is

@@ -1,13 +1,18 @@
-// brimtek-maketemplates --server S --user U --sql DIR --out DIR
+// brimtek-maketemplates --server S --user U --sql DIR --out DIR [--upgrade FILE]
 // Builds the empty and the demonstration account set from the scripts under
-// DIR/account and DIR/demo and writes them as OUT/Kavro.dat and OUT/yszt.dat.
+// DIR/account and DIR/demo and writes them as OUT/Kavro.dat and OUT/yszt.dat; with
+// --upgrade also the upgrade package from the empty set, so that a fresh install
+// finds nothing newer than the sets it makes.
 #include "AccountTemplates.h"
+#include "AccountUpgrade.h"
+#include "DbError.h"
 #include "DmBrim.h"
 #include "MessageBox.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <cstdio>
 
@@ -34,6 +39,7 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("user"), QStringLiteral("database user"), QStringLiteral("user"), QStringLiteral("postgres")});
     p.addOption({QStringLiteral("sql"), QStringLiteral("folder holding account/ and demo/"), QStringLiteral("dir")});
     p.addOption({QStringLiteral("out"), QStringLiteral("folder the templates go to"), QStringLiteral("dir")});
+    p.addOption({QStringLiteral("upgrade"), QStringLiteral("upgrade package to write"), QStringLiteral("file")});
     p.process(app);
     if (!p.isSet(QStringLiteral("server")) || !p.isSet(QStringLiteral("sql")) || !p.isSet(QStringLiteral("out")))
         p.showHelp(2);
@@ -58,7 +64,24 @@ int main(int argc, char** argv)
             const QDir out(p.value(QStringLiteral("out")));
             const QStringList account = SqlScriptsIn(sql.filePath(QStringLiteral("account")));
             const QStringList demo = account + SqlScriptsIn(sql.filePath(QStringLiteral("demo")));
-            if (!WriteAccountTemplate(db, account, out.filePath(QStringLiteral("Kavro.dat")))
+            const QString upgrade = p.value(QStringLiteral("upgrade"));
+            auto writePackage = [&](const QSqlDatabase& set) {
+                if (upgrade.isEmpty())
+                    return true;
+                // Written beside and then moved, so a failed build leaves no half package.
+                const QString part = upgrade + QStringLiteral(".part");
+                QFile::remove(part);
+                try {
+                    WriteUpgradePackage(set, part);
+                } catch (const DbError& e) {
+                    std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+                    QFile::remove(part);
+                    return false;
+                }
+                QFile::remove(upgrade);
+                return QFile::rename(part, upgrade);
+            };
+            if (!WriteAccountTemplate(db, account, out.filePath(QStringLiteral("Kavro.dat")), writePackage)
                 || !WriteAccountTemplate(db, demo, out.filePath(QStringLiteral("yszt.dat"))))
                 rc = 1;
             db.close();

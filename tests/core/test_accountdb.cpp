@@ -86,7 +86,7 @@ TEST_F(AccountTemplates, EmptySetHasEveryTableTheProgramReads)
 
 TEST_F(AccountTemplates, EmptySetSeedRows)
 {
-    EXPECT_EQ(ScalarQuery(db(), "Select Max(CurrVersion) As CurrVersion From XTUpgrade").toString(), "3.0.0");
+    EXPECT_EQ(ScalarQuery(db(), "Select Max(CurrVersion) As CurrVersion From XTUpgrade").toString(), "3.00");
     // The administrator's empty password is a salted hash, checked by one expression.
     EXPECT_EQ(count(db(), "select count(*) from JBUser where UserNo = '001' and SystemFlag = 1 "
                           "and PassWord <> '' and crypt(?, PassWord) = PassWord", {QStringLiteral("")}), 1);

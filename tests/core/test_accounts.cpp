@@ -91,6 +91,8 @@ protected:
             pages->append(page);
             return true;
         };
+        // This login enters no account set: there is no schema to upgrade.
+        h.updateOldAccount = [](QWidget*) { return int(kUpgradeNothing); };
         return h;
     }
 };

@@ -134,7 +134,7 @@ TEST_F(ServerOps, ObjectAndTableLookupsIgnoreCase)
     EXPECT_FALSE(DBObjectExists(db(), "no_such_database_here", "JBUser"));
     EXPECT_TRUE(TableExists(db(), "XtUpGrade"));
     EXPECT_FALSE(TableExists(db(), "pg_class"));
-    EXPECT_EQ(GetSchemaVersion(db()), "3.0.0");
+    EXPECT_EQ(GetSchemaVersion(db()), "3.00");
     EXPECT_TRUE(IsConnectionAlive(db()));
 }
 
@@ -339,7 +339,7 @@ TEST_F(ServerOps, CopyAccountDataCopiesListedLevelsButNeverXTUpgrade)
     ExecPlain(db(), "insert into XTTables (TableName, TLevel, SysDefault) values "
                     "('LvlLow', -3, 0), ('LvlHigh', 8, null), ('LvlOut', 9, 0), ('LvlSys', 1, 1), ('XTUpgrade', 0, 0), "
                     "('JBUser', 2, 0)");
-    ExecPlain(db(), "insert into XTUpgrade (CurrVersion) values ('9.9.9')");
+    ExecPlain(db(), "insert into XTUpgrade (CurrVersion) values (9.99)");
     ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('005', 'old')");
     ExecPlain(target.db(), "insert into JBUser (UserNo, UserCode) values ('006', 'new')");
     ExecPlain(db(), "insert into XTReport (ReportName, ModuleNo, Report) values ('Same', 'frmA', 'old'), ('Extra', 'frmA', 'old')");
@@ -352,7 +352,7 @@ TEST_F(ServerOps, CopyAccountDataCopiesListedLevelsButNeverXTUpgrade)
     EXPECT_EQ(n("LvlHigh"), 1);
     EXPECT_EQ(n("LvlOut"), 0);
     EXPECT_EQ(n("LvlSys"), 0);
-    EXPECT_EQ(count(target.db(), "select count(*) from XTUpgrade where CurrVersion = '9.9.9'"), 0);
+    EXPECT_EQ(count(target.db(), "select count(*) from XTUpgrade where CurrVersion = 9.99"), 0);
     // The target's own operators give way to the old set's (its administrator included).
     EXPECT_EQ(ScalarQuery(target.db(), "select string_agg(UserNo, ',' order by UserNo) from JBUser").toString(), "001,005");
     // Templates: the new set keeps its own, gains the ones it lacks.

@@ -41,7 +41,7 @@ TEST_F(ShippedTemplates, DumpsRestoreIntoWorkingAccountSets)
         {
             ScopedConnection set(db(), restored);
             ASSERT_TRUE(set.open());
-            EXPECT_EQ(GetSchemaVersion(set.db()), "3.0.0");
+            EXPECT_EQ(GetSchemaVersion(set.db()), "3.00");
             EXPECT_EQ(ScalarQuery(set.db(), "select count(*) from JBUser where UserNo = '001' and crypt('', PassWord) = PassWord").toInt(), 1);
             EXPECT_EQ(ScalarQuery(set.db(), "select count(*) from V_CheckUsedFlag").toInt() > 0, c.demo);
             // The functions came along and work on the restored set.

@@ -68,6 +68,7 @@ int main(int argc, char** argv)
         {QStringLiteral("startpage"), screens::startPage},
         {QStringLiteral("desktop"), screens::desktopWindows},
         {QStringLiteral("sqleditor"), screens::sqlEditors},
+        {QStringLiteral("upgrade"), screens::upgradeWindows},
     };
     const QStringList wanted = args.mid(1);
     int failed = 0;
