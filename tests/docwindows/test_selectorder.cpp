@@ -486,9 +486,16 @@ TEST_F(SelectOrderTest, ThePickerScriptRunsAgainOverAnAccountSetThatHasItAndKeep
         if (f.endsWith("102_picker_sql.sql"))
             script = f;
     ASSERT_FALSE(script.isEmpty());
+    QFile scriptFile(script);
+    ASSERT_TRUE(scriptFile.open(QIODevice::ReadOnly));
+    const QString scriptText = QString::fromUtf8(scriptFile.readAll());
     const auto counts = [&] {
         int data = 0, fields = 0, conditions = 0;
         for (const DocumentPickerRow& r : DocumentPickerRows()) {
+            // The pickers whose statements this script holds (the stock documents keep theirs
+            // with the documents' own module SQL).
+            if (!scriptText.contains(QLatin1Char('\'') + QLatin1String(r.masterSql) + QLatin1Char('\'')))
+                continue;
             for (const char* key : {r.masterSql, r.detailSql}) {
                 const QString k = QString::fromLatin1(key);
                 data += ScalarQuery(db(), "select count(*) from XTSqlData where DataNo = ?", {k}).toInt();
