@@ -504,8 +504,9 @@ TEST_F(SelectOrderTest, ThePickerScriptRunsAgainOverAnAccountSetThatHasItAndKeep
     ExecPlain(db(), "update XTSqlField set ClientWidth = 222 where DataNo = 'SQLSelectJHPay' and SqFieldName = 'Memo'");
     ASSERT_TRUE(ExecuteSQLScript(db(), script)) << s(boxes->messages().join('\n'));
     EXPECT_EQ(counts(), before);
-    EXPECT_EQ(before.at(0), "18");
-    EXPECT_EQ(before.at(2), "54");
+    // Purchasing and sales pickers (18 statements, 54 fields) and the three finance ones.
+    EXPECT_EQ(before.at(0), "24");
+    EXPECT_EQ(before.at(2), "71");
     EXPECT_EQ(ScalarQuery(db(), "select ClientWidth from XTSqlField where DataNo = 'SQLSelectJHPay' and SqFieldName = 'Memo'")
                   .toInt(),
               222);
