@@ -9,6 +9,8 @@
 #include "WindowHandOver.h"
 #include "documents/FinancePostings.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -32,10 +34,16 @@ TfrmFinanceBill::TfrmFinanceBill(const QString& moduleNo, const QString& title, 
     if (transfer_) {
         // The transfer's total is shown in the header, not under the lines.
         slstFieldNames.clear();
-        suiDbAmount = AddHeaderEdit(0, 0, QStringLiteral("金   额"), "suiDbAmount", QStringLiteral("Amount"));
-        suiDbAmount->setProperty("stamp", true);
+        // Shown by the window itself (not bound): the total keeps its two decimals.
+        auto* caption = new QLabel(QStringLiteral("金   额"), pnlMainFields);
+        caption->setObjectName(QStringLiteral("lblAmount"));
+        suiDbAmount = NewHeaderEdit("suiDbAmount");
+        caption->setBuddy(suiDbAmount);
+        suiDbAmount->setReadOnly(true);
         suiDbAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         suiDbAmount->setEnabled(false);
+        HeaderGrid()->addWidget(caption, 0, 0);
+        HeaderGrid()->addWidget(suiDbAmount, 0, 1);
     } else {
         suidbRePayType = AddHeaderEdit(0, 0, QStringLiteral("结算账户"), "suidbRePayType", QStringLiteral("RePayName"),
                                        DocumentLookups::Account, "btSelectRePay", &btSelectRePay);
@@ -151,8 +159,29 @@ void TfrmFinanceBill::LinesAfterPost()
     // While a transfer is entered its header shows the total of the counted lines.
     if (transfer_ && (toolbarKind() == 1 || toolbarKind() == 2) && dtsMain->isActive() && !dtsMain->isEmpty()) {
         setMasterField(QStringLiteral("Amount"), QVariant::fromValue(countedTotal()));
-        loadControls();
+        showTotal();
     }
+}
+
+void TfrmFinanceBill::showTotal()
+{
+    if (!suiDbAmount)
+        return;
+    const bool row = dtsMain->isActive() && !dtsMain->isEmpty() && dtsMain->hasField(QStringLiteral("Amount"));
+    const QVariant v = row ? dtsMain->value(QStringLiteral("Amount")) : QVariant();
+    suiDbAmount->setText(v.isNull() ? QString() : Decimal::fromVariant(v).toString(2));
+}
+
+void TfrmFinanceBill::SetsuiToolar(int kind)
+{
+    TfrmRootOrderBill::SetsuiToolar(kind);
+    showTotal();
+}
+
+void TfrmFinanceBill::dtsMainAfterOpen()
+{
+    TfrmRootOrderBill::dtsMainAfterOpen();
+    showTotal();
 }
 
 void TfrmFinanceBill::dtsDetailAfterOpen()

@@ -38,15 +38,19 @@ public:
     void RedBill(DataSet& master, DataSet& detail, QString& errorText) override;
     void UnAuditBill(DataSet& master, DataSet& detail, QString& errorText) override;
     void LinesAfterPost() override;
+    void SetsuiToolar(int kind) override;
     bool HasGoodsLines() const override { return false; }
 
 public slots:
     void bQueryExecute() override;
 
 protected:
+    void dtsMainAfterOpen() override;
     void dtsDetailAfterOpen() override;
 
 private:
+    // The transfer's total in its header edit, at two decimals.
+    void showTotal();
     // Sum of the counted lines' Amount.
     Decimal countedTotal() const;
     bool transfer_;

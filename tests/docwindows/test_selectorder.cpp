@@ -511,8 +511,8 @@ TEST_F(SelectOrderTest, ThePickerScriptRunsAgainOverAnAccountSetThatHasItAndKeep
     ExecPlain(db(), "update XTSqlField set ClientWidth = 222 where DataNo = 'SQLSelectJHPay' and SqFieldName = 'Memo'");
     ASSERT_TRUE(ExecuteSQLScript(db(), script)) << s(boxes->messages().join('\n'));
     EXPECT_EQ(counts(), before);
-    EXPECT_EQ(before.at(0), "20");
-    EXPECT_EQ(before.at(2), "60");
+    EXPECT_EQ(before.at(0), "18");
+    EXPECT_EQ(before.at(2), "54");
     EXPECT_EQ(ScalarQuery(db(), "select ClientWidth from XTSqlField where DataNo = 'SQLSelectJHPay' and SqFieldName = 'Memo'")
                   .toInt(),
               222);

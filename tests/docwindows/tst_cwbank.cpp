@@ -229,7 +229,7 @@ void TestCwBank::onlyLinesWithBothAccountsAreSavedAndPosted()
     // While entered, the header shows the total of the counted lines.
     QCOMPARE(Decimal::fromVariant(w->dtsMain->value(QStringLiteral("Amount"))).normalized().toNormalizedString(),
              QStringLiteral("80"));
-    QCOMPARE(w->suiDbAmount->text().toDouble(), 80.0);
+    QCOMPARE(w->suiDbAmount->text(), QStringLiteral("80.00"));
     w->bSave->run();
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
@@ -239,7 +239,7 @@ void TestCwBank::onlyLinesWithBothAccountsAreSavedAndPosted()
                     {no}),
              QStringLiteral("0000000001>0000000002 50,0000000001>0000000003 30"));
     QCOMPARE(scalar("select Amount from CWBank where OrderNo = ?", {no}), QStringLiteral("80"));
-    QCOMPARE(w->suiDbAmount->text().toDouble(), 80.0);
+    QCOMPARE(w->suiDbAmount->text(), QStringLiteral("80.00"));
     // Shown again with the accounts' codes and names.
     w->dtsDetail->setRecNo(0);
     QCOMPARE(w->dtsDetail->value(QStringLiteral("OutRePayName")).toString(), QStringLiteral("现金"));
