@@ -9,6 +9,7 @@
 #include "Grid/BrimGrid.h"
 #include "Main/MainCommands.h"
 #include "PurchasingFixture.h"
+#include "RootSelectOrder.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
@@ -46,6 +47,7 @@ private slots:
     void pickingRefusalsAndRepeats();
     void lineOfAnotherDocumentTypeIsRefused();
     void lineGridTakesTheModuleColumns();
+    void queryOpensTheReceiptList();
 
 private:
     QSqlDatabase& db() { return fx.db(); }
@@ -402,6 +404,38 @@ void TestXSPay::lineGridTakesTheModuleColumns()
     QVERIFY(column("NeedPayAmount").readOnly);
     QCOMPARE(lineValues(*w, "NeedPayAmount"), QStringList{"500"});
     QCOMPARE(lineValues(*w, "RealPayAmount"), QStringList{"0"});
+}
+
+void TestXSPay::queryOpensTheReceiptList()
+{
+    ExecPlain(db(), "insert into XSReceive (OrderNo, OrderDate, ClientNo, PayType, Amount) values "
+                    "('SK-7', now(), 'C', 2, 40), ('SK-6', now(), 'D', 5, 10)");
+    auto w = openWindow();
+    bool ran = false;
+    BaseDataModalRunner() = [&](QDialog* d) {
+        auto* picker = qobject_cast<TfrmRootSelectOrder*>(d);
+        d->show();
+        if (picker) {
+            ran = true;
+            [&] {
+                QCOMPARE(picker->metaObject()->className(), "TfrmSelectXSPay");
+                QCOMPARE(picker->rowCount(), 2);
+                QVERIFY(picker->strwhereExplain.isEmpty());
+                for (int r = 0; r < picker->rowCount(); ++r) {
+                    picker->setCurrentRow(r);
+                    if (picker->currentValue(QStringLiteral("OrderNo")).toString() == QLatin1String("SK-7"))
+                        break;
+                }
+            }();
+            picker->btSelect->click();
+        }
+        d->hide();
+        return d->result();
+    };
+    w->bQuery->run();
+    QVERIFY(ran);
+    QCOMPARE(w->shownOrderNo(), QStringLiteral("SK-7"));
+    QCOMPARE(w->suicmbPayType->currentIndex(), 1);
 }
 
 BRIMTEK_QTEST_MAIN(TestXSPay)
