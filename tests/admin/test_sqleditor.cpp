@@ -27,7 +27,7 @@ protected:
         QFile::remove(TfrmSQLMade::UserSettingFile());
         ExecPlain(db(), "insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values "
                         "('SQLAdmOrders', '测试订单', '单据', 'Select * From JBStore Where %s', 1), "
-                        "('SQLAdmOther', '其他模块', '报表', 'Select * From JBStore Where %s', 0)");
+                        "('SQLAdmOther', '试验其他模块', '报表', 'Select * From JBStore Where %s', 0)");
         ExecPlain(db(), "insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, "
                         "CClientName, ClientWidth, ClientVisibleFlag) values "
                         "('SQLAdmOrders', 10, 'StoreNo', '仓库内码', 90, 0, '自己的', 33, 1), "
@@ -222,7 +222,7 @@ TEST_F(SqlEditor, TheKindFilterAndTheSearchListTheirModules)
     w.suiEditKeyword->setText("  sqladm ");
     w.btnSearchClick();
     EXPECT_EQ(listed(), (QStringList{"SQLAdmOrders", "SQLAdmOther"}));
-    w.suiEditKeyword->setText("其他");
+    w.suiEditKeyword->setText("试验其他");
     w.btnSearchClick();
     EXPECT_EQ(listed(), QStringList{"SQLAdmOther"});
     w.suiEditKeyword->clear();
@@ -264,13 +264,13 @@ TEST_F(SqlEditor, TheSearchTextIsKeptOnlyWhileTheSettingsFileExists)
     }
     {
         auto w = openOnTestModule();
-        w->suiEditKeyword->setText("其他");
+        w->suiEditKeyword->setText("试验其他");
         w->close();
     }
-    EXPECT_EQ(ReadIniString(file, "frmSQLMade", "搜索框"), "其他");
+    EXPECT_EQ(ReadIniString(file, "frmSQLMade", "搜索框"), "试验其他");
     TfrmSQLMade again;
     again.show();
-    EXPECT_EQ(again.suiEditKeyword->text(), "其他");
+    EXPECT_EQ(again.suiEditKeyword->text(), "试验其他");
     ASSERT_EQ(again.dtsMaster->recordCount(), 1);   // the search ran at once
     EXPECT_EQ(again.dtsMaster->value("DataNo").toString(), "SQLAdmOther");
 }
