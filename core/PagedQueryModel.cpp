@@ -143,6 +143,8 @@ private:
             if (!db.isOpen())
                 continue;
             QSqlQuery q(db);
+            // Sums read exactly, at their stored scale, as the list's own cells are.
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
             if (q.prepare(r.sql)) {
                 for (const QVariant& v : r.binds)
                     q.addBindValue(v);

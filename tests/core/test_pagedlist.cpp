@@ -290,11 +290,12 @@ TEST_F(PagedList, ASumForAnOlderStatementIsDropped)
     grid.setFooterVisible(true);
     grid.resize(600, 400);
     grid.grab();   // asks for the sum over all rows
-    model.setQuery(db(), "select Id, Code, Amount, Qty, Stamp from TBig where Id <= 10");
+    model.setQuery(db(), "select Id, Code, Amount, Qty, Stamp from TBig where Id <= 3");
     QSignalSpy arrived(&model, &PagedQueryModel::sumsArrived);
-    grid.grab();   // asks for the sum over ten rows
+    grid.grab();   // asks for the sum over three rows
     ASSERT_TRUE(arrived.wait(30000));
     ASSERT_TRUE(model.sumKnown("Amount"));
-    const QString ten = ScalarQuery(db(), "select sum(Amount) from TBig where Id <= 10").toString();
-    EXPECT_EQ(model.sum("Amount").toString(), Decimal::fromString(ten).toString());
+    // 9362.50: the sum keeps the stored scale, as a number read exactly does.
+    EXPECT_EQ(model.sum("Amount").toString(), QStringLiteral("9362.50"));
+    EXPECT_EQ(grid.footerValue("Amount"), QStringLiteral("9362.50"));
 }

@@ -55,6 +55,9 @@ bool queryWindows(const QString& folder)
         w->resize(1000, 520);
         w->show();
         settle(200);
+        // The footer sums come from the background; the picture shows them arrived.
+        w->dbgReport->footerValue(QStringLiteral("Amount"));
+        settle(50);
         ok = save(*w, folder, QStringLiteral("query-summary-") + (language == 0 ? QStringLiteral("zh") : QStringLiteral("en")))
              && ok;
     }
