@@ -1,5 +1,6 @@
 // A query window over purchase orders: the filter panel, the explanation and the grid
 // with its footer, in Chinese and in English.
+#include "Grid/BrimGrid.h"
 #include "Screens.h"
 #include "ScreenAccountSet.h"
 
