@@ -1,6 +1,8 @@
 #include "DesktopInstall.h"
 #include "AdminInstall.h"
 #include "DmBrim.h"
+#include "GuidForm.h"
+#include "LogoImage.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "IniFile.h"
@@ -11,6 +13,7 @@
 #include "SelectStore.h"
 #include "StartPageInstall.h"
 
+#include <QLabel>
 #include <QSqlDatabase>
 
 int main(int argc, char* argv[])
@@ -25,6 +28,11 @@ int main(int argc, char* argv[])
     InstallStartPage();
     InstallDesktopWindows();
     InstallAdminWindows();
+    // The start page's banner shows the logo of the program's title, drawn by the desktop's logo form.
+    StartPageLogoSource() = [](const QString& title) {
+        QLabel image;
+        return LogoImages().LoadImage(title, &image) ? image.pixmap() : QPixmap();
+    };
     int result = 0;
     {
         TfrmMain window;
