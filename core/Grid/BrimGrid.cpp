@@ -1001,6 +1001,7 @@ void TBrimGrid::recomputeFooter(bool exact)
     auto* paged = qobject_cast<PagedQueryModel*>(source_.data());
     if (paged && proxy_->hasRowFilter())
         paged = nullptr;
+    QStringList awaited;   // sums still on their way, asked for in one statement
     const int n = source_ ? source_->columnCount() : 0;
     footerTexts_ = QStringList();
     for (int c = 0; c < n; ++c)
@@ -1022,8 +1023,7 @@ void TBrimGrid::recomputeFooter(bool exact)
         case TBrimGridColumn::SumFooter:
         case TBrimGridColumn::AvgFooter: {
             if (paged && !exact && !paged->sumKnown(fieldNameOf(source_, mc))) {
-                paged->sumInBackground({fieldNameOf(source_, mc)});
-                footerInexact_ = true;
+                awaited << fieldNameOf(source_, mc);
                 break;
             }
             Decimal sum = columnSum(def.fieldName);
@@ -1042,6 +1042,10 @@ void TBrimGrid::recomputeFooter(bool exact)
             break;
         }
         footerTexts_[mc] = text;
+    }
+    if (!awaited.isEmpty()) {
+        paged->sumInBackground(awaited);
+        footerInexact_ = true;
     }
 }
 
