@@ -198,26 +198,41 @@ QVector<DocumentKind> Build()
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
         all << k;
     }
-    // Stock documents whose tables the account set does not have yet.
-    const struct {
-        const char* module; const char* caption; const char* header; const char* counter; int number;
-    } stock[] = {
-        {"frmCKCheck", "盘点单", "CKCheck", "CKCheck", 11},
-        {"frmCKAdjPrice", "成本调价单", "CKAdjPrice", "CKAdjPrice", 12},
-    };
-    for (const auto& s : stock) {
-        const QString header = QString::fromLatin1(s.header);
-        auto k = Kind(s.module, s.caption, s.header, "", s.counter, "", "", G::GoodsAndExpenses, s.number);
-        k.lineTable = header + QStringLiteral("Detail");
-        k.headerSql = QStringLiteral("SQL") + header;
-        k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
+    // Stock-taking: method one counts a store on one document; method two lists the
+    // store's stock on a whole stock-taking fed by count entries. Zero counts are
+    // accepted and a unit quantity sets the counted quantity.
+    const QStringList checkFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"),
+                                  QStringLiteral("AccountQuantity"), QStringLiteral("RealQuantity"),
+                                  QStringLiteral("CKAmount")};
+    {
+        auto k = Kind("frmCKCheck", "盘点单（方法一）", "CKCheck", "CKCheckDetail", "CKCheck", "SQLCKCheck",
+                      "SQLCKCheckeDetail", G::GoodsAndExpenses, 11);
+        k.stockTaking = true;
+        k.footerFields = checkFooter;
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKAdjPrice", "成本调价单", "CKAdjustPc", "CKAdjustPcDetail", "CKAdjustPc", "SQLCKAdjPrice",
+                      "SQLCKAdjPriceDetail", G::GoodsAndExpenses, 12);
         k.footerFields = kGoodsFooter;
-        k.tablesExist = false;
-        if (header == QLatin1String("CKCheck")) {
-            k.stockTaking = true;
-            k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("AccountQuantity"),
-                              QStringLiteral("RealQuantity"), QStringLiteral("CKAmount")};
-        }
+        k.lineValueHandlers = false;
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKAllCheck", "盘点单（方法二）", "CKWholeCheck", "CKWholeCheckDetail", "CKWholeCheck",
+                      "SQLCKWholeCheck", "SQLCKWholeCheckDetail", G::GoodsAndExpenses, 13);
+        k.stockTaking = true;
+        k.footerFields = checkFooter;
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKInputCheck", "盘点数录入单（方法二）", "CKSaveCheck", "CKSaveCheckDetail", "CKSaveCheck",
+                      "SQLCKSaveCheck", "SQLCKSaveCheckDetail", G::GoodsAndExpenses, 14);
+        k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
+        k.redNegatedHeader = {};
+        k.redNegatedLines = {QStringLiteral("Quantity")};
         all << k;
     }
     // ---- payments and receipts, cash documents
