@@ -382,8 +382,14 @@ void TfrmRootOrder::bindField(QWidget* control, const QString& field)
                 writeControl(e);
         });
         connect(e, &QLineEdit::editingFinished, this, [this, e, field] {
-            if (!e->property("lookupTag").isValid() || !dtsMain->isActive() || !dtsMain->hasField(field))
+            if (!dtsMain->isActive() || !dtsMain->hasField(field))
                 return;
+            if (!e->property("lookupTag").isValid()) {
+                // A typed number is shown again as stored, with its scale.
+                if (!loading_ && IsDecimalVariant(dtsMain->value(field)))
+                    loadControls();
+                return;
+            }
             const QString stored = dtsMain->value(field).toString();
             if (e->text() == stored)
                 return;
@@ -420,7 +426,13 @@ void TfrmRootOrder::loadControls()
         const bool has = row && dtsMain->hasField(b.field);
         const QVariant v = has ? dtsMain->value(b.field) : QVariant();
         if (auto* e = qobject_cast<QLineEdit*>(b.control.data())) {
-            const QString text = has ? dtsMain->fieldByName(b.field).asString() : QString();
+            QString text = has ? dtsMain->fieldByName(b.field).asString() : QString();
+            // A number shows its column's scale (1300.00), as the grid does.
+            if (has && IsDecimalVariant(v)) {
+                const int scale = dtsMain->fieldDef(dtsMain->fieldIndex(b.field)).scale;
+                if (scale > 0)
+                    text = v.value<Decimal>().toString(scale);
+            }
             if (e->text() != text)
                 e->setText(text);
         } else if (auto* d = qobject_cast<QDateTimeEdit*>(b.control.data())) {

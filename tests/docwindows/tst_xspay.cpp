@@ -43,6 +43,7 @@ private slots:
     void autoSpreadOverOpenAmounts_data();
     void autoSpreadOverOpenAmounts();
     void autoSpreadWithoutAmountAsksForIt();
+    void typedAmountShowsItsScale();
     void validationTextsInOrder();
     void pickingRefusalsAndRepeats();
     void lineOfAnotherDocumentTypeIsRefused();
@@ -297,6 +298,25 @@ void TestXSPay::autoSpreadWithoutAmountAsksForIt()
     w->spbtAutoPay->click();
     QCOMPARE(boxes->messages(), QStringList{QStringLiteral("请输入【收款金额】")});
     QCOMPARE(lineValues(*w, "NowCollated"), QStringList{"500"});
+}
+
+// The amount typed into the header shows with its column's scale once the clerk
+// leaves the box; letters leave the stored amount in place.
+void TestXSPay::typedAmountShowsItsScale()
+{
+    auto w = openWindow();
+    start(*w, 1, QString());
+    auto* amount = qobject_cast<QLineEdit*>(w->controlOfField(QStringLiteral("Amount")));
+    QVERIFY(amount);
+    amount->setFocus();
+    QTest::keyClicks(amount, QStringLiteral("1300"));
+    emit amount->editingFinished();
+    QCOMPARE(amount->text(), QStringLiteral("1300.00"));
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("abc"));
+    emit amount->editingFinished();
+    QCOMPARE(amount->text(), QStringLiteral("1300.00"));
+    QCOMPARE(Decimal::fromVariant(w->dtsMain->value(QStringLiteral("Amount"))).toString(2), QStringLiteral("1300.00"));
 }
 
 void TestXSPay::validationTextsInOrder()
