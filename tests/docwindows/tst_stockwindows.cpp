@@ -357,9 +357,22 @@ void TestStockWindows::otherInOutTypesFollowTheDirection()
     w.suidblkbInOutType->setCurrentIndex(1);
     setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
     typeLines(w, {{"G", "1"}});
+    // The lines carry a price and its amount beside the cost.
+    w.dtsDetail->setRecNo(0);
+    w.dtsDetail->edit();
+    w.dtsDetail->setValue(QStringLiteral("Price"), QStringLiteral("2.5"));
+    w.dtsDetail->post();
+    QStringList captions;
+    for (const char* field : {"Price", "Amount"}) {
+        const int c = w.dbgDetail->columnIndexOf(QLatin1String(field));
+        QVERIFY2(c >= 0 && w.dbgDetail->column(c).visible, field);
+        captions << w.dbgDetail->column(c).title;
+    }
+    QCOMPARE(captions, (QStringList{"单价", "金额"}));
     w.bSave->run();
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
     const QString no = w.shownOrderNo();
+    QCOMPARE(scalar("select Amount from CKOtherInOutDetail where OrderNo = ?", {no}), QStringLiteral("2.5"));
     QCOMPARE(scalar("select InOutFlag from CKOtherInOut where OrderNo = ?", {no}), QString::number(direction));
     QCOMPARE(scalar("select y.Name from CKOtherInOut a join JBSTInOutType y on y.STInOutTypeNo = a.InOutTypeNo "
                     "where a.OrderNo = ?",
