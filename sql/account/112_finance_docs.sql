@@ -309,3 +309,22 @@ select c.ModuleNo, c.FieldsName, c.CFieldName, c.DataType, case when c.DataType 
   ) as c(ModuleNo, FieldsName, CFieldName, DataType, SerialNo)
  where not exists (select 1 from XTFCondition x where x.ModuleNo = c.ModuleNo and x.FieldsName = c.FieldsName)
 GO
+-- The document overview counts the finance documents too, added to the view as it
+-- stands.
+do $$
+declare
+    def text := pg_get_viewdef('V_JXCAllOrder'::regclass);
+begin
+    if position('cwexpense' in lower(def)) > 0 then
+        return;
+    end if;
+    def := rtrim(btrim(def), ';');
+    execute 'create or replace view V_JXCAllOrder as ' || def || '
+    union all
+    select ''其他费用单'', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from CWExpense
+    union all
+    select ''其他收入单'', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from CWInCome
+    union all
+    select ''银行存取款单'', OrderNo, OrderDate, CheckFlag, RedFlag, Amount, Operator from CWBank';
+end $$
+GO

@@ -243,6 +243,22 @@ TEST_F(FinancePosting, NumbersComeFromEachKindsCounter)
     EXPECT_EQ(FinanceKindOf("frmCWIncome").lineSql, "SQLCWIncomeDetail");
 }
 
+// The document overview counts unaudited finance documents under their type names.
+TEST_F(FinancePosting, OverviewCountsFinanceDocuments)
+{
+    itemDocument(QStringLiteral("CWExpense"), QStringLiteral("F1"));
+    itemDocument(QStringLiteral("CWInCome"), QStringLiteral("F2"));
+    transfer(QStringLiteral("F3"), {QStringLiteral("A>B 10")});
+    itemDocument(QStringLiteral("CWExpense"), QStringLiteral("F4"));
+    ExecPlain(db(), "update CWExpense set CheckFlag = 1 where OrderNo = 'F4'");
+    QStringList got;
+    QSqlQuery q = ExecQuery(db(), "select OrderType || ' ' || OrderNo from V_JXCAllOrder where coalesce(CheckFlag, 0) = 0 "
+                                  "and OrderNo like 'F%' order by OrderNo");
+    while (q.next())
+        got << q.value(0).toString();
+    EXPECT_EQ(got.join(QStringLiteral(", ")), QStringLiteral("其他费用单 F1, 其他收入单 F2, 银行存取款单 F3"));
+}
+
 TEST(FinanceKinds, StepsByKind)
 {
     EXPECT_EQ(FinanceDocumentOf(FinanceKindOf("frmCWExpense")), FinanceDocument::Expense);
