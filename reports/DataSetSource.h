@@ -19,6 +19,7 @@ public:
     int rowCount() const override { return ds_->recordCount(); }
     QVariant value(int row, int field) const override { return ds_->valueAt(row, field); }
     FieldType fieldType(int field) const override { return FieldTypeOfKind(ds_->fieldDef(field).kind); }
+    bool fieldMasked(int field) const override { return ds_->fieldDef(field).displayFormat.contains(QLatin1Char('*')); }
 
 private:
     const DataSet* ds_;

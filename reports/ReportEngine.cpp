@@ -146,6 +146,7 @@ private:
     bool pageHasData_ = false;
     const ReportBand* columnHeader_ = nullptr;
     bool inAggregate_ = false;
+    bool maskedRead_ = false;   // the text being rendered read a value hidden from the operator
 };
 
 const RowSource* Renderer::sourceFor(const ReportBand* band) const
@@ -231,6 +232,8 @@ bool Renderer::rawField(const QString& name, QVariant& out, bool& isVariable)
     else if (src == master_) row = curMaster_;
     if (row < 0) row = 0;   // a field printed before or after the rows
     out = row < src->rowCount() ? src->value(row, field) : QVariant();
+    if (src->fieldMasked(field))
+        maskedRead_ = true;
     return true;
 }
 
@@ -322,7 +325,12 @@ double Renderer::measure(CompiledBand& cb, QList<PreparedItem>& items)
         try {
             switch (o.kind) {
             case ObjectKind::Text: {
+                // A text that shows a hidden value (a cost to an operator without the
+                // right to see it), or a sum of one, prints as the grid shows it.
+                maskedRead_ = false;
                 item.text = co.text->render(*this, o.displayFormat);
+                if (maskedRead_)
+                    item.text = QStringLiteral("******");
                 if (o.stretch && !item.text.isEmpty()) {
                     QFontMetricsF fm(StyleFont(out_, o));
                     const double w = std::max(1.0, (o.rect.width() - 2 * kPadding) * kUnit);

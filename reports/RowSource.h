@@ -28,6 +28,9 @@ public:
     virtual FieldType fieldType(int field) const { Q_UNUSED(field); return FieldType::Unknown; }
     // True when rows can only be read once, in order (value() of an earlier row is gone).
     virtual bool forwardOnly() const { return false; }
+    // True when the field's values are hidden from the operator ("******" on screen):
+    // a printout shows them so too.
+    virtual bool fieldMasked(int field) const { Q_UNUSED(field); return false; }
 
     // Index of a field, -1 when the source has none of that name.
     int fieldIndex(const QString& name) const;
@@ -133,6 +136,7 @@ public:
     int rowCount() const override { return int(order_.size()); }
     QVariant value(int row, int field) const override { return base_->value(order_.at(row), field); }
     FieldType fieldType(int field) const override { return base_->fieldType(field); }
+    bool fieldMasked(int field) const override { return base_->fieldMasked(field); }
 
 private:
     const RowSource* base_;

@@ -108,6 +108,9 @@ void TfrmStockBill::dtsMainAfterOpen()
     // Once the lines are open and their grid laid out: the grid reads the masks then.
     if (maskCost_ && dtsDetail->isActive())
         MaskCostFields(*dtsDetail, QStringLiteral("CKPrice"), QStringLiteral("CKAmount"));
+    // The header's cost total too: a printout of it (in figures or in words) shows it so.
+    if (maskCost_ && dtsMain->isActive())
+        MaskCostFields(*dtsMain, QStringLiteral("CKAmount"));
 }
 
 void TfrmStockBill::HookDetailEvents()

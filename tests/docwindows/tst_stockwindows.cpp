@@ -186,6 +186,24 @@ private:
                   "('BS-1', 1, 'G', 2, '个', 5, 10)");
     }
 
+    // The document's default printout, printed from the window: the texts of its
+    // first page (empty when nothing printed).
+    QStringList printDefault(TfrmRootOrderBill& w, const QString& module)
+    {
+        InstallReportHooks();
+        printed.clear();
+        report::SetReportOutputHooks({[this](const report::PreparedReport& r) { printed << r; },
+                                      [this](const report::PreparedReport& r) { printed << r; }});
+        GPrintPreview = true;
+        const int reportNo =
+            ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1", {module}).toInt();
+        w.LoadPrintMenu();
+        for (QAction* a : w.suiPrintMenu->actions())
+            if (a->objectName() == QStringLiteral("Pm%1").arg(reportNo))
+                w.PrintMenuClick(a);
+        return printed.size() == 1 ? printed.first().pageTexts(0) : QStringList();
+    }
+
     std::unique_ptr<TDMFM> dm;
     std::unique_ptr<RecordingMessageBoxes> boxes;
     std::unique_ptr<testsupport::ScratchDatabases> scratch;
@@ -569,6 +587,22 @@ void TestStockWindows::costColumnsMaskedWithoutTheRight()
         QCOMPARE(Decimal::fromString(model->index(0, price).data().toString()).normalized().toNormalizedString(), shown);
     // The value itself stays for the totals.
     QVERIFY(!Decimal::fromVariant(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("CKAmount")))).isZero());
+    // The printout hides what the grid hides: the line's cost, its value and their total
+    // (the clerk is let print here; printing rights are tested with the root form). The
+    // transfer prints its prices, not its cost.
+    if (module == QLatin1String("frmCKMove"))
+        return;
+    w->bPrint->Tag = 1;
+    const QStringList page = printDefault(*w, module);
+    QVERIFY(!page.isEmpty());
+    const QString amount = Decimal::fromVariant(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("CKAmount"))))
+                               .toString(2);
+    const bool hidden = shown == QLatin1String("******");
+    QCOMPARE(page.contains(QStringLiteral("******")), hidden);
+    bool amountPrinted = false;
+    for (const QString& t : page)
+        amountPrinted = amountPrinted || t.contains(amount);
+    QVERIFY2(amountPrinted != hidden, qPrintable(amount + QStringLiteral(" | ") + page.join(QStringLiteral(" | "))));
 }
 
 // ---------------------------------------------------------------- pickers and commands

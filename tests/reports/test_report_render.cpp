@@ -1,5 +1,6 @@
 #include "ReportEngine.h"
 #include "Barcode.h"
+#include "DataSetSource.h"
 #include "ReportFunctions.h"
 #include "RowSource.h"
 #include "SqlUtil.h"
@@ -8,6 +9,7 @@
 #include "TestServer.h"
 
 #include <QBuffer>
+#include <tuple>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -294,6 +296,42 @@ TEST(DocumentRender, FooterReadsTheHeaderWhereBothSourcesNameAField)
     EXPECT_EQ(PrepareReport(t, in).pageTexts(0),
               (QStringList{QStringLiteral("单A"), QStringLiteral("1.25|line one"), QStringLiteral("2.50|"),
                            QStringLiteral("合计3.75"), QStringLiteral("备注：月底备货")}));
+}
+
+TEST(DocumentRender, HiddenValuesPrintAsTheGridShowsThem)
+{
+    // The lines' cost is hidden from the operator ("******" on screen): a text that
+    // shows it, or a sum of it, prints so too; the other texts print as they are.
+    DataSet lines;
+    lines.addField(QStringLiteral("Goods"), FieldKind::Text, 20);
+    lines.addField(QStringLiteral("Quantity"), FieldKind::Decimal, 18, 2);
+    lines.addField(QStringLiteral("CKAmount"), FieldKind::Decimal, 18, 2);
+    lines.createDataSet();
+    for (const auto& [goods, quantity, cost] : {std::tuple{"a", "2", "20.00"}, std::tuple{"b", "3", "45.00"}}) {
+        lines.append();
+        lines.setValue(QStringLiteral("Goods"), QString::fromLatin1(goods));
+        lines.setValue(QStringLiteral("Quantity"), QString::fromLatin1(quantity));
+        lines.setValue(QStringLiteral("CKAmount"), QString::fromLatin1(cost));
+        lines.post();
+    }
+    DataSetRowSource rows(&lines);
+    ReportTemplate t;
+    ReportBand d{BandType::MasterData, 6};
+    d.objects << MakeText(QRectF(0, 0, 50, 6), QStringLiteral("[Goods] [Quantity]"));
+    d.objects << MakeText(QRectF(50, 0, 50, 6), QStringLiteral("[CKAmount]"));
+    ReportBand s{BandType::Summary, 6};
+    s.objects << MakeText(QRectF(0, 0, 50, 6), QStringLiteral("[SUM([Quantity])]"));
+    s.objects << MakeText(QRectF(50, 0, 50, 6), QStringLiteral("[SUM([CKAmount])]"));
+    t.bands << d << s;
+    ReportInputs in;
+    in.addSource(QStringLiteral("M"), &rows);
+    EXPECT_EQ(PrepareReport(t, in).pageTexts(0),
+              (QStringList{QStringLiteral("a 2.00"), QStringLiteral("20.00"), QStringLiteral("b 3.00"), QStringLiteral("45.00"),
+                           QStringLiteral("5.00"), QStringLiteral("65.00")}));
+    lines.fieldDef(lines.fieldIndex(QStringLiteral("CKAmount"))).displayFormat = QStringLiteral("******");
+    EXPECT_EQ(PrepareReport(t, in).pageTexts(0),
+              (QStringList{QStringLiteral("a 2.00"), QStringLiteral("******"), QStringLiteral("b 3.00"), QStringLiteral("******"),
+                           QStringLiteral("5.00"), QStringLiteral("******")}));
 }
 
 TEST(DocumentRender, PageFootersSumTheirOwnPage)
