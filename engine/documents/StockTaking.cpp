@@ -1,5 +1,6 @@
 #include "StockTaking.h"
 
+#include "DataSet.h"
 #include "DbError.h"
 #include "FailureText.h"
 #include "Language.h"
@@ -80,6 +81,44 @@ int StkTakeAddUncounted(const QSqlDatabase& db, const DocumentKind& kind, const 
             .arg(lines),
         {orderNo, orderNo, storeNo, orderNo});
     return q.numRowsAffected();
+}
+
+Decimal StkTakeDec(const DataSet& lines, const char* field)
+{
+    const int i = lines.fieldIndex(QLatin1String(field));
+    if (i < 0)
+        return {};
+    const QVariant v = lines.value(i);
+    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
+}
+
+// Writes a value at the field's scale, when the lines have the field.
+void StkTakePut(DataSet& lines, const char* field, const Decimal& value)
+{
+    const int i = lines.fieldIndex(QLatin1String(field));
+    if (i < 0)
+        return;
+    const FieldDef& f = lines.fieldDef(i);
+    Decimal v = value;
+    if (f.kind == FieldKind::Decimal && f.scale >= 0)
+        v = v.round(f.scale);
+    else if (f.kind == FieldKind::Integer)
+        v = v.round(0);
+    lines.setValue(i, v.normalized().toVariant());
+}
+
+void StkTakeMixUnit(DataSet& lines)
+{
+    if (!lines.hasField(QStringLiteral("MixUnit")) || !lines.hasField(QStringLiteral("UnitQuantity")))
+        return;
+    lines.setValue(QStringLiteral("MixUnit"), StkTakeDec(lines, "UnitQuantity").normalized().toNormalizedString()
+                                                  + lines.value(QStringLiteral("Unit")).toString().trimmed());
+}
+
+QString StkTakeHeaderText(const DataSet& header, const char* field)
+{
+    const int i = header.fieldIndex(QLatin1String(field));
+    return i < 0 || header.isEmpty() ? QString() : header.valueAt(header.recNo() < 0 ? 0 : header.recNo(), i).toString().trimmed();
 }
 
 } // namespace
@@ -177,4 +216,90 @@ StockTakingAudit UnAuditStockTaking(const Session& session, const DocumentKind& 
     result.ok = posted.ok;
     result.text = posted.text;
     return result;
+}
+
+QString StockTakingRefusal(const DataSet& header, const DataSet& lines)
+{
+    if (StkTakeHeaderText(header, "OrderDate").isEmpty())
+        return StkTakeT("开单日期不能为空！");
+    if (StkTakeHeaderText(header, "StoreNo").isEmpty())
+        return StkTakeNoStoreText();
+    const int goods = lines.isActive() ? lines.fieldIndex(QStringLiteral("GoodsNo")) : -1;
+    bool any = false;
+    for (int r = 0; goods >= 0 && r < lines.recordCount() && !any; ++r)
+        any = !lines.valueAt(r, goods).toString().trimmed().isEmpty();
+    return any ? QString() : StkTakeT("单据明细不能为空！");
+}
+
+void StockTakingCountLine(DataSet& lines, bool countTyped)
+{
+    const Decimal real = StkTakeDec(lines, "RealQuantity");
+    StkTakePut(lines, "Quantity", real - StkTakeDec(lines, "AccountQuantity"));
+    StkTakePut(lines, "CKAmount", StkTakeDec(lines, "Quantity") * StkTakeDec(lines, "CKPrice"));
+    if (!countTyped || !lines.hasField(QStringLiteral("UnitQuantity")))
+        return;
+    const QVariant rate = lines.hasField(QStringLiteral("UnitRate")) ? lines.value(QStringLiteral("UnitRate")) : QVariant();
+    const Decimal r = rate.isNull() || Decimal::fromVariant(rate).isZero() ? Decimal(1) : Decimal::fromVariant(rate);
+    StkTakePut(lines, "UnitQuantity", real * r);
+    StkTakeMixUnit(lines);
+}
+
+StockTakingUnits ReadStockTakingUnits(const QSqlDatabase& db, const QString& goodsNo)
+{
+    StockTakingUnits u;
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select BaseUnit, SmallUnit, BigUnit, SmallUnitQty, BigUnitQty "
+                                           "from JBGoods where GoodsNo = ?"),
+                            {goodsNo});
+    if (!q.next())
+        return u;
+    u.found = true;
+    u.baseUnit = q.value(0).toString().trimmed();
+    u.smallUnit = q.value(1).toString().trimmed();
+    u.bigUnit = q.value(2).toString().trimmed();
+    u.smallUnitQty = q.value(3).isNull() ? Decimal() : Decimal::fromVariant(q.value(3));
+    u.bigUnitQty = q.value(4).isNull() ? Decimal() : Decimal::fromVariant(q.value(4));
+    return u;
+}
+
+void StockTakingUnitChosen(DataSet& lines, const StockTakingUnits& units)
+{
+    if (!units.found || !lines.hasField(QStringLiteral("Unit")))
+        return;
+    const QString unit = lines.value(QStringLiteral("Unit")).toString().trimmed();
+    if (unit.isEmpty())
+        return;
+    const Decimal real = StkTakeDec(lines, "RealQuantity");
+    if (unit == units.baseUnit) {
+        StkTakePut(lines, "UnitRate", Decimal(1));
+        if (lines.hasField(QStringLiteral("UnitPrice")) && lines.hasField(QStringLiteral("Price")))
+            lines.setValue(QStringLiteral("UnitPrice"), lines.value(QStringLiteral("Price")));
+        StkTakePut(lines, "UnitQuantity", real);
+    } else if (unit == units.smallUnit) {
+        StkTakePut(lines, "UnitRate", units.smallUnitQty);
+        StkTakePut(lines, "UnitQuantity", real * units.smallUnitQty);
+    } else if (unit == units.bigUnit) {
+        const Decimal big = StkTakeDec(lines, "BigUnitQty");
+        if (big.isZero())
+            return;
+        StkTakePut(lines, "UnitRate", Decimal(1).divide(big, Decimal::MaxScale));
+        StkTakePut(lines, "UnitQuantity", real.divide(big, Decimal::MaxScale));
+    } else {
+        return;
+    }
+    StkTakeMixUnit(lines);
+}
+
+int StockTakingDuplicateLine(const DataSet& lines, int recNo)
+{
+    const int goods = lines.isActive() ? lines.fieldIndex(QStringLiteral("GoodsNo")) : -1;
+    if (goods < 0 || recNo < 0 || recNo >= lines.recordCount())
+        return -1;
+    const QString g = lines.valueAt(recNo, goods).toString().trimmed();
+    if (g.isEmpty())
+        return -1;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        if (r != recNo && lines.valueAt(r, goods).toString().trimmed() == g)
+            return r;
+    return -1;
 }

@@ -7,6 +7,7 @@
 // A line holds the book quantity (AccountQuantity, the store's stock when the goods
 // was put on the line), the counted quantity (RealQuantity) and their difference
 // (Quantity); the audit posts the differences, the un-audit takes them out again.
+#include "Decimal.h"
 #include "Session.h"
 #include "documents/DocumentKind.h"
 #include "documents/PostingService.h"
@@ -46,3 +47,33 @@ StockTakingAudit AuditStockTaking(const Session& session, const DocumentKind& ki
 // Takes the differences out of the store again and clears EndTime and the audit
 // stamp; lines a full count added stay on the document.
 StockTakingAudit UnAuditStockTaking(const Session& session, const DocumentKind& kind, const QString& orderNo);
+
+class DataSet;
+
+// The check before a stock-taking is saved, worded as the operator reads it: no order
+// date "开单日期不能为空！", no store "【盘点仓库】不能为空！", no goods line
+// "单据明细不能为空！"; empty when it may be saved.
+QString StockTakingRefusal(const DataSet& header, const DataSet& lines);
+
+// The counting rule of the current line: Quantity := RealQuantity − AccountQuantity,
+// CKAmount := Quantity × CKPrice, each at its column's scale; when the count itself
+// was typed (countTyped), UnitQuantity := RealQuantity × UnitRate and MixUnit := the
+// unit quantity followed by the unit. The caller holds the lines' field signals.
+void StockTakingCountLine(DataSet& lines, bool countTyped);
+
+// The units of a goods as the stock-taking unit rule reads them.
+struct StockTakingUnits {
+    bool found = false;   // the goods has a row
+    QString baseUnit, smallUnit, bigUnit;
+    Decimal smallUnitQty, bigUnitQty;
+};
+StockTakingUnits ReadStockTakingUnits(const QSqlDatabase& db, const QString& goodsNo);
+// The current line's Unit was chosen: the base unit counts at rate 1, the small unit
+// at SmallUnitQty, the big unit (only while the line's BigUnitQty is not 0) at
+// 1 ÷ BigUnitQty; UnitQuantity follows RealQuantity and MixUnit the unit quantity.
+// Another unit, or a goods without a row, leaves the line as it was.
+void StockTakingUnitChosen(DataSet& lines, const StockTakingUnits& units);
+
+// The other line of the lines that names the same goods as the line at recNo; -1 when
+// there is none (lines without a goods never match).
+int StockTakingDuplicateLine(const DataSet& lines, int recNo);
