@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolBar>
 
 namespace {
 
@@ -59,13 +60,21 @@ void TfrmCKCheck::removeRedFromMenu()
     for (QAction* a : suiOrderMenu->actions())
         if (a->text() == red || a->text() == TranslateText(red))
             a->setVisible(false);
-    suitbRed->setVisible(false);
+    for (QAction* a : suitbHead->actions())
+        if (suitbHead->widgetForAction(a) == suitbRed)
+            a->setVisible(false);
 }
 
 void TfrmCKCheck::SetsuiToolar(int kind)
 {
     TfrmStockBill::SetsuiToolar(kind);
     bRed->setEnabled(false);
+}
+
+void TfrmCKCheck::dtsMainAfterOpen()
+{
+    TfrmStockBill::dtsMainAfterOpen();
+    bRed->setEnabled(false);   // an audited count is taken back by its un-audit
 }
 
 // ---------------------------------------------------------------- save, audit

@@ -29,6 +29,7 @@ public:
 
 protected:
     void PrepareSave() override;
+    void dtsMainAfterOpen() override;
 
 private:
     void removeRedFromMenu();
