@@ -194,8 +194,8 @@ void TestCKCheckWindow::init()
 
 void TestCKCheckWindow::cleanup()
 {
-    // A check written inside a step proves nothing unless the dialog really opened.
-    QVERIFY2(steps.isEmpty(), "a queued dialog step never ran");
+    const bool allRan = steps.isEmpty();
+    steps.clear();
     BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
     report::SetReportOutputHooks({});
     GPrintPreview = false;
@@ -203,6 +203,8 @@ void TestCKCheckWindow::cleanup()
     scratch.reset();
     boxes.reset();
     dm.reset();
+    // A check written inside a step proves nothing unless the dialog really opened.
+    QVERIFY2(allRan, "a queued dialog step never ran");
 }
 
 // ---------------------------------------------------------------- lines
