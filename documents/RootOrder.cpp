@@ -1095,7 +1095,10 @@ void TfrmRootOrder::bSaveExecute()
 void TfrmRootOrder::bCheckExecute()
 {
     QString error;
+    auditCancelled_ = false;
     AuditBill(*dtsMain, *dtsDetail, error);
+    if (auditCancelled_)
+        return;
     const QString number = dbOrderNo->text();
     if (!error.isEmpty()) {
         WriteCommandLog(QStringLiteral("审核"), false, number, error);

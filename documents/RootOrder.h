@@ -198,6 +198,9 @@ protected:
     void UpdateRecordCount();
 
     const DocumentKind* kind_ = nullptr;
+    // Set by AuditBill when the operator cancelled it: the command then logs nothing
+    // and shows no stamp.
+    bool auditCancelled_ = false;
 
 private:
     void buildWindow();

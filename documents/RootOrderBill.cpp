@@ -406,9 +406,18 @@ void TfrmRootOrderBill::dtsDetailAfterInsert()
     }
 }
 
-void TfrmRootOrderBill::dtsDetailAfterPost() { LinesAfterPost(); }
+void TfrmRootOrderBill::dtsDetailAfterPost()
+{
+    LinesAfterPost();
+    if (editedLinePosting_ || dbgDetail->isReadOnly())
+        return;
+    const QScopedValueRollback<bool> busy(editedLinePosting_, true);
+    EditedLinePosted();
+}
 
 void TfrmRootOrderBill::LinesAfterPost() {}
+
+void TfrmRootOrderBill::EditedLinePosted() {}
 
 // ---------------------------------------------------------------- line handlers
 

@@ -54,6 +54,10 @@ public:
     virtual bool AddImportedGoods(const QVariantMap& sheetRow, QString& goodsNo);
     // A line was posted (the lines' after-post handler).
     virtual void LinesAfterPost();
+    // A line was posted while the lines can be edited (the grid is not read-only):
+    // what a document does to the lines the operator enters, such as merging a goods
+    // entered twice. Not called again for the posts it makes itself.
+    virtual void EditedLinePosted();
 
     // ---- header lookups by control tag (1 supplier, 2 customer, 3 store, 4 account,
     // 5 department, 6 salesman, 7 out-store, 8 in-store, 60 employee)
@@ -167,6 +171,7 @@ private:
     QSet<QString> headerNameFields_;
     QStringList buttonFields_;
     bool lineLookupBusy_ = false;
+    bool editedLinePosting_ = false;
     LineArithmetic* arithmetic_ = nullptr;
     DocumentLookups* lookups_ = nullptr;
     GoodsEntry* goodsEntry_ = nullptr;
