@@ -1,0 +1,169 @@
+// A 5,000-line stock-taking by store saved through DocumentStore and audited
+// through its service (the audit frame's locks, EndTime, Amount, the stamp), beside
+// the bare posting of the same 5,000 differences: P_LockStockRows and then
+// P_InOutCurrStock per line, in one transaction. Prints the medians and ratios.
+//
+// Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
+//                                 build/bin/bench_stockcheck [runs]
+// (cmake --build build --target bench_stockcheck; scripts/bench.sh --stockcheck starts a server and runs it.)
+#include "DataSet.h"
+#include "SqlUtil.h"
+#include "TestDatabases.h"
+#include "documents/DocumentKind.h"
+#include "documents/DocumentStore.h"
+#include "documents/StockTaking.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kCheckLines = 5000;
+
+QString CheckGoods(int i)
+{
+    return QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+struct CheckTimes {
+    qint64 save = 0;
+    qint64 audit = 0;
+};
+
+// Each run counts one less than the book for every goods and then takes the audit
+// back, so that the stock stays the same from run to run.
+CheckTimes ThroughService(const Session& session, const DocumentKind& kind)
+{
+    CheckTimes times;
+    QElapsedTimer t;
+    t.start();
+    DocumentStore store(session, kind);
+    DataSet header, lines;
+    store.open({}, header, lines);
+    header.append();
+    header.setValue("OrderDate", QDateTime::currentDateTime());
+    header.setValue("StoreNo", "W");
+    header.post();
+    for (int i = 1; i <= kCheckLines; ++i) {
+        lines.append();
+        lines.setValue("SerialNo", i);
+        lines.setValue("GoodsNo", CheckGoods(i));
+        lines.setValue("AccountQuantity", 10);
+        lines.setValue("RealQuantity", 9);
+        lines.setValue("Quantity", -1);
+        lines.setValue("CKPrice", 10);
+        lines.setValue("CKAmount", -10);
+        lines.post();
+    }
+    const StoreResult saved = store.save(header, lines, true);
+    if (!saved.ok) {
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(saved.text));
+        std::exit(1);
+    }
+    times.save = t.nsecsElapsed() / 1000;
+    t.restart();
+    const StockTakingAudit audited = AuditStockTaking(session, kind, saved.orderNo, CountMethod::Partial);
+    if (!audited.ok) {
+        std::fprintf(stderr, "audit failed: %s\n", qPrintable(audited.text));
+        std::exit(1);
+    }
+    times.audit = t.nsecsElapsed() / 1000;
+    const StockTakingAudit back = UnAuditStockTaking(session, kind, saved.orderNo);
+    if (!back.ok) {
+        std::fprintf(stderr, "un-audit failed: %s\n", qPrintable(back.text));
+        std::exit(1);
+    }
+    return times;
+}
+
+// The same differences posted by hand: the rows locked in key order, then one
+// stock call per line; undone afterwards outside the measurement.
+qint64 BarePosting(const QSqlDatabase& db, const QStringList& goods)
+{
+    const QString goodsArray = QLatin1Char('{') + goods.join(QLatin1Char(',')) + QLatin1Char('}');
+    QStringList stores;
+    for (int i = 0; i < goods.size(); ++i)
+        stores << QStringLiteral("W");
+    const QString storeArray = QLatin1Char('{') + stores.join(QLatin1Char(',')) + QLatin1Char('}');
+    QElapsedTimer t;
+    t.start();
+    {
+        TransactionGuard tx(db);
+        ExecQuery(db, "select P_LockStockRows(cast(? as varchar[]), cast(? as varchar[]))", {goodsArray, storeArray});
+        for (const QString& g : goods)
+            ExecQuery(db, "select * from P_InOutCurrStock(?, 'W', -1, 1, 0)", {g});
+        tx.commit();
+    }
+    const qint64 elapsed = t.nsecsElapsed() / 1000;
+    ExecPlain(db, "update CKCurrStore set Quantity = 10 where StoreNo = 'W'");
+    return elapsed;
+}
+
+qint64 CheckMedian(QList<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+QString Ms(qint64 us)
+{
+    return QString::number(us / 1000.0, 'f', 1).rightJustified(9);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    testsupport::ScratchDatabases scratch;
+    const QString database = scratch.freshAccountSet();
+    testsupport::OwnConnection connection(database);
+    if (!connection.ok()) {
+        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+        return 2;
+    }
+    const QSqlDatabase db = connection.db();
+    ExecPlain(db, QStringLiteral("insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', 'store');"
+                                 "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) "
+                                 "select 'G' || lpad(i::text, 5, '0'), 'g' || i, 'goods ' || i, 10 "
+                                 "from generate_series(1, %1) i;"
+                                 "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) select GoodsNo, 'W', 10 from JBGoods")
+                      .arg(kCheckLines));
+    QStringList goods;
+    for (int i = 1; i <= kCheckLines; ++i)
+        goods << CheckGoods(i);
+    Session session;
+    session.db = db;
+    session.operatorName = QStringLiteral("bench");
+    const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKCheck"));
+
+    // One of each first, so that both measure warm caches and prepared plans.
+    ThroughService(session, kind);
+    BarePosting(db, goods);
+    QList<qint64> saves, audits, totals, bare;
+    for (int r = 0; r < runs; ++r) {
+        const CheckTimes c = ThroughService(session, kind);
+        saves << c.save;
+        audits << c.audit;
+        totals << c.save + c.audit;
+        bare << BarePosting(db, goods);
+    }
+    const qint64 s = CheckMedian(saves), a = CheckMedian(audits), total = CheckMedian(totals), b = CheckMedian(bare);
+    auto ratio = [b](qint64 x) { return QString::number(b > 0 ? double(x) / double(b) : 0.0, 'f', 2).rightJustified(9); };
+    QTextStream out(stdout);
+    auto line = [&out](const char* label, qint64 us, const QString& tail) {
+        out << "  " << QString::fromLatin1(label).leftJustified(42) << Ms(us) << " ms" << tail << "\n";
+    };
+    out << kCheckLines << "-line stock-taking, median of " << runs << " runs\n";
+    line("save (DocumentStore)", s, {});
+    line("audit (AuditStockTaking)", a, QStringLiteral("   ratio to bare ") + ratio(a));
+    line("save + audit", total, QStringLiteral("   ratio to bare ") + ratio(total));
+    line("bare P_LockStockRows + P_InOutCurrStock", b, {});
+    return 0;
+}
