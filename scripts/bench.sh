@@ -3,7 +3,8 @@
 # the list-model benchmark (extra args: row counts, default 10000 100000 1000000).
 # With --goodslist first it runs the goods-list benchmark instead (args: goods, runs);
 # with --streamexport the export of a paged list (args: row counts); with --query the
-# query window's first screen beside the bare paged model (args: orders, runs).
+# query window's first screen beside the bare paged model (args: orders, runs); with
+# --stocktaking the whole stock-taking's start and summation (args: stock rows, runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -18,6 +19,9 @@ if [[ "${1:-}" == "--goodslist" ]]; then
 elif [[ "${1:-}" == "--query" ]]; then
     shift
     build/bin/bench_query "$@"
+elif [[ "${1:-}" == "--stocktaking" ]]; then
+    shift
+    build/bin/bench_stocktaking "$@"
 elif [[ "${1:-}" == "--streamexport" ]]; then
     shift
     build/bin/bench_streamexport "$@"
