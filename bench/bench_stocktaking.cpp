@@ -156,7 +156,8 @@ int main(int argc, char** argv)
               "select 'G' || lpad(g::text, 7, '0'), 'W', case when g % 10 = 0 then 0 when g % 10 = 1 then -2 "
               "else g % 37 end from generate_series(1, ?::int) g",
               {rows});
-    ExecPlain(db, "vacuum analyze JBGoods; vacuum analyze CKCurrStore");
+    ExecPlain(db, "vacuum analyze JBGoods");
+    ExecPlain(db, "vacuum analyze CKCurrStore");
     Session session;
     session.db = db;
     session.operatorName = QStringLiteral("bench");
@@ -186,7 +187,8 @@ int main(int argc, char** argv)
               "select 'E2', g, 'G' || lpad(case when g <= ?::int then g + ?::int else (g - ?::int) * 10 end::text, 7, '0'), 1 "
               "from generate_series(1, ?::int) g",
               {rows - half - half / 10, half, rows - half - half / 10, rows - half});
-    ExecPlain(db, "vacuum analyze CKSaveCheckDetail; vacuum analyze CKWholeCheckDetail");
+    ExecPlain(db, "vacuum analyze CKSaveCheckDetail");
+    ExecPlain(db, "vacuum analyze CKWholeCheckDetail");
     BenchStkSumThroughEngine(session, kind, QStringLiteral("SRV0"), rows);
     BenchStkSumOnServer(db, QStringLiteral("SRV0"), rows);
     QList<qint64> sumEngine, sumServer;
