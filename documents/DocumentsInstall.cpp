@@ -9,6 +9,7 @@
 #include "sales/CKXSOrder.h"
 #include "stock/StockDocuments.h"
 #include "stock/CKCheck.h"
+#include "stock/CKAllCheck.h"
 #include "sales/XSPay.h"
 
 void InstallDocumentWindows()
@@ -22,6 +23,7 @@ void InstallDocumentWindows()
     InstallSalesDeliveryWindows();
     InstallStockWindows();
     InstallStockTakingWindows();
+    InstallWholeCheckWindows();
     InstallFinanceDocumentWindows();
     InstallXSPayWindows();
 }

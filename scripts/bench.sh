@@ -4,7 +4,8 @@
 # With --goodslist first it runs the goods-list benchmark instead (args: goods, runs);
 # with --streamexport the export of a paged list (args: row counts); with --query the
 # query window's first screen beside the bare paged model (args: orders, runs); with
-# --stockcheck a 5,000-line stock-taking beside its bare posting (args: runs).
+# --stockcheck a 5,000-line stock-taking beside its bare posting (args: runs); with
+# --stocktaking the whole stock-taking's start and summation (args: stock rows, runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -22,6 +23,9 @@ elif [[ "${1:-}" == "--query" ]]; then
 elif [[ "${1:-}" == "--stockcheck" ]]; then
     shift
     build/bin/bench_stockcheck "$@"
+elif [[ "${1:-}" == "--stocktaking" ]]; then
+    shift
+    build/bin/bench_stocktaking "$@"
 elif [[ "${1:-}" == "--streamexport" ]]; then
     shift
     build/bin/bench_streamexport "$@"

@@ -37,6 +37,8 @@ bool salesDeliveryWindows(const QString& folder);
 bool stockWindows(const QString& folder);
 // stockcheck-{zh,en}.png, stockcheck-method-{zh,en}.png, stockcheck-options-{zh,en}.png (group "stockcheck")
 bool stockCheckWindows(const QString& folder);
+// wholecheck-{zh,en}.png, wholecheck-entry-{zh,en}.png, wholecheck-message-{zh,en}.png (group "wholecheck")
+bool wholeCheckWindows(const QString& folder);
 // finance-transfer-{zh,en}.png, finance-expense-{zh,en}.png (group "finance")
 bool financeWindows(const QString& folder);
 // The purchasing windows used step by step (on demand): a log on stdout, clerk-*.png and .pdf.

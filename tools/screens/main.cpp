@@ -66,6 +66,7 @@ int main(int argc, char** argv)
         {QStringLiteral("chart"), screens::chartQueries},
         {QStringLiteral("stock"), screens::stockWindows},
         {QStringLiteral("stockcheck"), screens::stockCheckWindows},
+        {QStringLiteral("wholecheck"), screens::wholeCheckWindows},
         {QStringLiteral("startpage"), screens::startPage},
         {QStringLiteral("desktop"), screens::desktopWindows},
         {QStringLiteral("sqleditor"), screens::sqlEditors},
