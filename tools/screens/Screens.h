@@ -35,6 +35,8 @@ bool saleOrderWindows(const QString& folder);
 bool salesDeliveryWindows(const QString& folder);
 // stock-transfer-{zh,en}.png, stock-assembly-{zh,en}.png (group "stock")
 bool stockWindows(const QString& folder);
+// costadjust-{zh,en}.png (group "costadjust")
+bool costAdjustWindows(const QString& folder);
 // finance-transfer-{zh,en}.png, finance-expense-{zh,en}.png (group "finance")
 bool financeWindows(const QString& folder);
 // The purchasing windows used step by step (on demand): a log on stdout, clerk-*.png and .pdf.

@@ -65,6 +65,7 @@ int main(int argc, char** argv)
         {QStringLiteral("query"), screens::queryWindows},
         {QStringLiteral("chart"), screens::chartQueries},
         {QStringLiteral("stock"), screens::stockWindows},
+        {QStringLiteral("costadjust"), screens::costAdjustWindows},
         {QStringLiteral("startpage"), screens::startPage},
         {QStringLiteral("desktop"), screens::desktopWindows},
         {QStringLiteral("sqleditor"), screens::sqlEditors},
