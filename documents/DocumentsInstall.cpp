@@ -10,6 +10,7 @@
 #include "stock/StockDocuments.h"
 #include "stock/CKCheck.h"
 #include "stock/CKAllCheck.h"
+#include "stock/CKAdjPrice.h"
 #include "sales/XSPay.h"
 
 void InstallDocumentWindows()
@@ -24,6 +25,7 @@ void InstallDocumentWindows()
     InstallStockWindows();
     InstallStockTakingWindows();
     InstallWholeCheckWindows();
+    InstallCostAdjustmentWindows();
     InstallFinanceDocumentWindows();
     InstallXSPayWindows();
 }

@@ -339,6 +339,14 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                 ExecQuery(db, QStringLiteral("select 1 from %1 where OrderNo = ? for update").arg(HeaderIdent(*k)), {no});
         }
         LockKeys(db, "JBBill", "BillName", plan.counters);
+        if (!plan.goods.isEmpty()) {
+            // Goods named on their own join the goods of the stock rows in one ordered
+            // lock, so every goods row is still taken in key order.
+            QStringList goods = plan.goods;
+            for (const StockKey& k : plan.stock)
+                goods << k.first;
+            LockKeys(db, "JBGoods", "GoodsNo", goods);
+        }
         LockStockRows(db, plan.stock);
         LockKeys(db, "JBSupplier", "SupplierNo", plan.suppliers);
         LockKeys(db, "JBClient", "ClientNo", plan.clients);

@@ -32,6 +32,7 @@ struct LockPlan {
     QVector<QPair<const DocumentKind*, QString>> headers;   // other documents
     QStringList counters;                                   // JBBill rows numbers are drawn from
     QList<StockKey> stock;                                  // (goods, store)
+    QStringList goods;                                      // goods rows beyond those of the stock rows
     QStringList suppliers;
     QStringList clients;
     QStringList accounts;                                   // JBAccountDetail keys

@@ -39,6 +39,8 @@ bool stockWindows(const QString& folder);
 bool stockCheckWindows(const QString& folder);
 // wholecheck-{zh,en}.png, wholecheck-entry-{zh,en}.png, wholecheck-message-{zh,en}.png (group "wholecheck")
 bool wholeCheckWindows(const QString& folder);
+// costadjust-{zh,en}.png (group "costadjust")
+bool costAdjustWindows(const QString& folder);
 // finance-transfer-{zh,en}.png, finance-expense-{zh,en}.png (group "finance")
 bool financeWindows(const QString& folder);
 // The purchasing windows used step by step (on demand): a log on stdout, clerk-*.png and .pdf.
