@@ -50,6 +50,8 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         {"frmCKCombine", "TfrmSelectCKCombine", "选择组装单", "SQLSelectCKCombine", "SQLSelectCKCombineDetail"},
         {"frmCKDepart", "TfrmSelectCKDepart", "选择拆卸单", "SelectSQLCKDepart", "SelectSQLCKDepartDetail"},
         {"frmCKLose", "TfrmSelectCKLose", "选择报损单", "SelectSQLCKLose", "SelectSQLCKLoseDetail"},
+        // registered by documents/stock/StockTakingPickers.cpp
+        {"frmCKCheck", "TfrmSelectCKCheck", "选择盘点单（方法一）", "SQLSelectCKCheck", "SQLSelectCKCheckDetail"},
         {"frmCWExpense", "TfrmSelectCWExpense", "选择其他费用单", "SQLSelectCWExpense", "SQLSelectCWExpenseDetail"},
         {"frmCWIncome", "TfrmSelectCWInCome", "选择其他收入单", "SelectSQLCWIncome", "SelectSQLCWIncomeDetail"},
         {"frmCWBank", "TfrmSelectCWBank", "选择银行存取款单", "SQLSelectCWBank", "SQLSelectCWBankDetail"},
