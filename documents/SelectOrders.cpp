@@ -53,6 +53,8 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         // stock-taking, method two: classes and registration in stock/WholeCheckPickers.cpp
         {"frmCKAllCheck", "TfrmSelectCKAllCheck", "选择盘点单（方法二）", "SQLSelectCKWholeCheck", "SQLSelectCKWholeCheckDetail"},
         {"frmCKInputCheck", "TfrmSelectInputCheck", "选择盘点数录入单（方法二）", "SQLSelectCKSaveCheck", "SQLSelectCKSaveCheckDetail"},
+        // registered by documents/stock/StockTakingPickers.cpp
+        {"frmCKCheck", "TfrmSelectCKCheck", "选择盘点单（方法一）", "SQLSelectCKCheck", "SQLSelectCKCheckDetail"},
         {"frmCWExpense", "TfrmSelectCWExpense", "选择其他费用单", "SQLSelectCWExpense", "SQLSelectCWExpenseDetail"},
         {"frmCWIncome", "TfrmSelectCWInCome", "选择其他收入单", "SelectSQLCWIncome", "SelectSQLCWIncomeDetail"},
         {"frmCWBank", "TfrmSelectCWBank", "选择银行存取款单", "SQLSelectCWBank", "SQLSelectCWBankDetail"},
