@@ -59,6 +59,8 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         {"frmCWIncome", "TfrmSelectCWInCome", "选择其他收入单", "SelectSQLCWIncome", "SelectSQLCWIncomeDetail"},
         {"frmCWBank", "TfrmSelectCWBank", "选择银行存取款单", "SQLSelectCWBank", "SQLSelectCWBankDetail"},
         {"frmXSPay", "TfrmSelectXSPay", "选择销售收款单", "SQLSelectXSPay", "SQLSelectXSPayDetail"},
+        // Its class and registration live beside its window (documents/stock/SelectCKAdjPrice.*).
+        {"frmCKAdjPrice", "TfrmSelectCKAdjPrice", "选择成本调价单", "SQLSelectCKAdjPrice", "SQLSelectCKAdjPriceDetail"},
     };
     return rows;
 }
