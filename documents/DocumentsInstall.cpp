@@ -8,6 +8,7 @@
 #include "sales/SaleOrder.h"
 #include "sales/CKXSOrder.h"
 #include "stock/StockDocuments.h"
+#include "stock/AdjCostPrice.h"
 #include "sales/XSPay.h"
 
 void InstallDocumentWindows()
@@ -20,6 +21,7 @@ void InstallDocumentWindows()
     InstallSalesOrderWindows();
     InstallSalesDeliveryWindows();
     InstallStockWindows();
+    InstallCostRecomputeWindows();
     InstallFinanceDocumentWindows();
     InstallXSPayWindows();
 }

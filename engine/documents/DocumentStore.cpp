@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Refusal {
+struct DocumentStoreRefusal {
     QString text;
 };
 
@@ -99,16 +99,16 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
             if (session_.options.getBillType != kBillNoManual) {
                 const NumberResult n = NewBillNo(session_, kind_.counter, 1);
                 if (!n.ok())
-                    throw Refusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败"))
+                    throw DocumentStoreRefusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败"))
                                   + QStringLiteral("！")};
                 orderNo = n.number;
             }
             if (orderNo.isEmpty())
-                throw Refusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
+                throw DocumentStoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
                               + TranslateText(QStringLiteral("不能为空"))};
         } else {
             if (!PostingService::LockUnaudited(db, kind_, orderNo))
-                throw Refusal{TranslateText(QStringLiteral("该单已审核，不能修改或者删除。"))};
+                throw DocumentStoreRefusal{TranslateText(QStringLiteral("该单已审核，不能修改或者删除。"))};
             if (!kind_.lineTable.isEmpty())
                 ExecQuery(db, QStringLiteral("delete from %1 where OrderNo = ?").arg(Ident(kind_.lineTable)), {orderNo});
             ExecQuery(db, QStringLiteral("delete from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
@@ -121,7 +121,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
                     InsertRow(db, kind_.lineTable, columns, lines, r, orderNo);
         }
         tx.commit();
-    } catch (const Refusal& r) {
+    } catch (const DocumentStoreRefusal& r) {
         result.text = r.text;
         return result;
     } catch (const DbError& e) {
@@ -142,12 +142,12 @@ StoreResult DocumentStore::remove(const QString& orderNo) const
     try {
         TransactionGuard tx(db);
         if (!PostingService::LockUnaudited(db, kind_, orderNo))
-            throw Refusal{TranslateText(QStringLiteral("该单已审核，不能修改或者删除。"))};
+            throw DocumentStoreRefusal{TranslateText(QStringLiteral("该单已审核，不能修改或者删除。"))};
         if (!kind_.lineTable.isEmpty())
             ExecQuery(db, QStringLiteral("delete from %1 where OrderNo = ?").arg(Ident(kind_.lineTable)), {orderNo});
         ExecQuery(db, QStringLiteral("delete from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
         tx.commit();
-    } catch (const Refusal& r) {
+    } catch (const DocumentStoreRefusal& r) {
         result.text = r.text;
         return result;
     } catch (const DbError& e) {
