@@ -11,6 +11,7 @@
 #include "stock/CKCheck.h"
 #include "stock/CKAllCheck.h"
 #include "stock/CKAdjPrice.h"
+#include "stock/AdjCostPrice.h"
 #include "sales/XSPay.h"
 
 void InstallDocumentWindows()
@@ -26,6 +27,7 @@ void InstallDocumentWindows()
     InstallStockTakingWindows();
     InstallWholeCheckWindows();
     InstallCostAdjustmentWindows();
+    InstallCostRecomputeWindows();
     InstallFinanceDocumentWindows();
     InstallXSPayWindows();
 }

@@ -45,7 +45,10 @@ QString ColumnOfKeyText(QString key)
 
 QString PostingFailed(FailedAction action, const QString& reason)
 {
-    const char* verb = action == FailedAction::Audit ? "审核" : action == FailedAction::Red ? "冲红" : "反审核";
+    const char* verb = action == FailedAction::Audit           ? "审核"
+                       : action == FailedAction::Red           ? "冲红"
+                       : action == FailedAction::RecomputeCost ? "重算成本"
+                                                               : "反审核";
     return TranslateText(QString::fromUtf8(verb)) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")
            + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：") + reason;
 }
@@ -97,7 +100,8 @@ QString FailureText(const DbError& e, const FailureContext& c)
                + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：")
                + (e.kind() == DbFailure::ConnectionLost ? TranslateText(QStringLiteral("与服务器的连接已断开"))
                                                          : ServerReason(e));
-    if (c.action == FailedAction::Audit || c.action == FailedAction::Red || c.action == FailedAction::UnAudit) {
+    if (c.action == FailedAction::Audit || c.action == FailedAction::Red || c.action == FailedAction::UnAudit
+        || c.action == FailedAction::RecomputeCost) {
         if (e.kind() == DbFailure::ConnectionLost)
             return PostingFailed(c.action, TranslateText(QStringLiteral("与服务器的连接已断开")));
         // A refusal the program raised itself (a stock-out past zero) carries its own

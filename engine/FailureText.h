@@ -9,8 +9,9 @@
 #include <QString>
 
 // Audit, Red and UnAudit are the postings of documents: their failures read
-// "审核失败！出错原因：…" (冲红, 反审核) with the reason, whatever its kind.
-enum class FailedAction { Save, Delete, Read, Audit, Red, UnAudit };
+// "审核失败！出错原因：…" (冲红, 反审核) with the reason, whatever its kind;
+// RecomputeCost is the cost recomputation's "重算成本失败！出错原因：…".
+enum class FailedAction { Save, Delete, Read, Audit, Red, UnAudit, RecomputeCost };
 
 // What the window knows that the server's error does not say in words.
 struct FailureContext {

@@ -2,8 +2,10 @@
 
 #include "QryClientLevel.h"
 #include "RootReport.h"
+#include "SetGoodsPrice.h"
 
 void InstallQueryWindows()
 {
     InstallChartQueryWindows();
+    InstallGoodsPriceWindow();
 }

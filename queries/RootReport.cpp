@@ -464,7 +464,9 @@ void TfrmRootReport::setCurrentRow(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
-    QModelIndex i = dtsReport->index(row, 0);
+    // The grid's own rows (a member may show its rows from a data set instead).
+    QAbstractItemModel* rows = dbgReport->sourceModel() ? dbgReport->sourceModel() : dtsReport;
+    QModelIndex i = rows->index(row, 0);
     if (auto* proxy = qobject_cast<QAbstractProxyModel*>(dbgReport->model()))
         i = proxy->mapFromSource(i);
     dbgReport->setCurrentIndex(i);
