@@ -41,6 +41,8 @@ bool stockCheckWindows(const QString& folder);
 bool wholeCheckWindows(const QString& folder);
 // costadjust-{zh,en}.png (group "costadjust")
 bool costAdjustWindows(const QString& folder);
+// costrecompute-{zh,en}.png, goodsprice-{zh,en}.png (group "costrecompute")
+bool costRecomputeWindows(const QString& folder);
 // finance-transfer-{zh,en}.png, finance-expense-{zh,en}.png (group "finance")
 bool financeWindows(const QString& folder);
 // The purchasing windows used step by step (on demand): a log on stdout, clerk-*.png and .pdf.

@@ -67,6 +67,7 @@ int main(int argc, char** argv)
         {QStringLiteral("stock"), screens::stockWindows},
         {QStringLiteral("stockcheck"), screens::stockCheckWindows},
         {QStringLiteral("wholecheck"), screens::wholeCheckWindows},
+        {QStringLiteral("costrecompute"), screens::costRecomputeWindows},
         {QStringLiteral("costadjust"), screens::costAdjustWindows},
         {QStringLiteral("startpage"), screens::startPage},
         {QStringLiteral("desktop"), screens::desktopWindows},
