@@ -83,6 +83,13 @@ void TfrmSetGoodsPrice::initDbGrid(TBrimGrid* grid, const QString& dataNo)
     grid->setColumns(columns);
 }
 
+bool TfrmSetGoodsPrice::FormCloseQuery()
+{
+    if (!dtsRows->isActive() || (!dtsRows->hasPendingChanges() && !dtsRows->isModified()))
+        return true;
+    return AskQuestionBox(TranslateText(QStringLiteral("数据没有保存，确实要退出吗？"))) == mrYes;
+}
+
 QStringList TfrmSetGoodsPrice::priceFields() const
 {
     QStringList fields;

@@ -16,6 +16,8 @@ public:
 
     void IniForm() override;
     void initDbGrid(TBrimGrid* grid, const QString& dataNo) override;
+    // Edits not stored yet are not thrown away without asking.
+    bool FormCloseQuery() override;
 
 public slots:
     void tbCClick();   // "保 存"

@@ -34,6 +34,7 @@ private slots:
     void priceGridLayout();
     void priceCellsTakeNumbersOnly();
     void savingWritesBothGoods();
+    void closingAsksBeforeUnsavedEditsAreLost();
     void aFailingRowWritesNothingAndKeepsTheEdits();
     void rowsWithoutNumberOrCodeAreNeverWritten_data();
     void rowsWithoutNumberOrCodeAreNeverWritten();
@@ -176,6 +177,28 @@ void TestCostWindows::priceCellsTakeNumbersOnly()
         QVERIFY(scalar("select string_agg(GoodsNo || ':' || coalesce(SRefPrice::text, '-'), ' ' order by GoodsNo) "
                        "from JBGoods").contains(QLatin1String(c.stored)));
     }
+}
+
+// Closing with a typed price not stored asks first; No keeps the window and the edit.
+void TestCostWindows::closingAsksBeforeUnsavedEditsAreLost()
+{
+    auto w = openGrid();
+    QVERIFY(w);
+    QVERIFY(w->CloseQuery());
+    QVERIFY(boxes->messages().isEmpty());
+    QVERIFY(type(*w, "A001", "SRefPrice", "9.5"));
+    boxes->clear();
+    boxes->answerNext(mrNo);
+    QVERIFY(!w->CloseQuery());
+    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("数据没有保存，确实要退出吗？")});
+    QVERIFY(w->dtsRows->hasPendingChanges());
+    boxes->answerNext(mrYes);
+    QVERIFY(w->CloseQuery());
+    // Once stored, nothing is asked.
+    w->tbC->click();
+    boxes->clear();
+    QVERIFY(w->CloseQuery());
+    QVERIFY(boxes->messages().isEmpty());
 }
 
 void TestCostWindows::savingWritesBothGoods()
