@@ -581,7 +581,7 @@ void TfrmRootReport::reportOpenFailure(const QString& message)
 
 void TfrmRootReport::openQuery(const TConditionSQL& condition)
 {
-    if (strReportSQL.isEmpty())
+    if (strReportSQL.isEmpty() || !RowsMayBeReplaced())
         return;
     inForce_ = condition;
     lblExplain->setText(strQueryExplain);

@@ -234,6 +234,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // After the rows were read: translations of stored values, the hook's pass.
     virtual void dtsReportAfterOpen();
+    // Asked before a query replaces the rows shown; false keeps them (a window whose
+    // rows hold edits not stored yet asks its operator).
+    virtual bool RowsMayBeReplaced() { return true; }
 
     QueryDescriptor desc_;
     std::unique_ptr<TQueryHook> hook_;

@@ -83,11 +83,22 @@ void TfrmSetGoodsPrice::initDbGrid(TBrimGrid* grid, const QString& dataNo)
     grid->setColumns(columns);
 }
 
-bool TfrmSetGoodsPrice::FormCloseQuery()
+// True when there is nothing unsaved to lose or the operator agrees to lose it.
+bool TfrmSetGoodsPrice::unsavedMayGo(const QString& question)
 {
     if (!dtsRows->isActive() || (!dtsRows->hasPendingChanges() && !dtsRows->isModified()))
         return true;
-    return AskQuestionBox(TranslateText(QStringLiteral("数据没有保存，确实要退出吗？"))) == mrYes;
+    return AskQuestionBox(TranslateText(question)) == mrYes;
+}
+
+bool TfrmSetGoodsPrice::FormCloseQuery()
+{
+    return unsavedMayGo(QStringLiteral("数据没有保存，确实要退出吗？"));
+}
+
+bool TfrmSetGoodsPrice::RowsMayBeReplaced()
+{
+    return unsavedMayGo(QStringLiteral("数据没有保存，确实要重新查询吗？"));
 }
 
 QStringList TfrmSetGoodsPrice::priceFields() const

@@ -24,8 +24,10 @@ public slots:
 
 protected:
     void dtsReportAfterOpen() override;
+    bool RowsMayBeReplaced() override;
 
 private:
+    bool unsavedMayGo(const QString& question);
     DataSetModel* rowsModel_ = nullptr;
 };
 

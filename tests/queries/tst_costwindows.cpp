@@ -179,7 +179,8 @@ void TestCostWindows::priceCellsTakeNumbersOnly()
     }
 }
 
-// Closing with a typed price not stored asks first; No keeps the window and the edit.
+// Closing or querying again with a typed price not stored asks first; No keeps the
+// window and the edit.
 void TestCostWindows::closingAsksBeforeUnsavedEditsAreLost()
 {
     auto w = openGrid();
@@ -194,6 +195,16 @@ void TestCostWindows::closingAsksBeforeUnsavedEditsAreLost()
     QVERIFY(w->dtsRows->hasPendingChanges());
     boxes->answerNext(mrYes);
     QVERIFY(w->CloseQuery());
+    // A new query asks too: No keeps the typed price, Yes reads the rows afresh.
+    boxes->clear();
+    boxes->answerNext(mrNo);
+    w->suiBtQueryClick();
+    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("数据没有保存，确实要重新查询吗？")});
+    QVERIFY(w->dtsRows->hasPendingChanges());
+    boxes->answerNext(mrYes);
+    w->suiBtQueryClick();
+    QVERIFY(!w->dtsRows->hasPendingChanges());
+    QVERIFY(type(*w, "A001", "SRefPrice", "9.5"));
     // Once stored, nothing is asked.
     w->tbC->click();
     boxes->clear();
