@@ -46,14 +46,7 @@ TfrmCKAllCheck::TfrmCKAllCheck(QWidget* parent) : TfrmStockBill(QStringLiteral("
     setWindowTitle(QStringLiteral("盘点单（方法二）"));
     lblTitle->setText(QStringLiteral("盘点单（方法二）"));
     maskCost_ = true;
-    suidbStoreName = AddHeaderEdit(0, 0, QStringLiteral("盘点仓库"), "suidbStoreName", QStringLiteral("StoreName"),
-                                   DocumentLookups::Store, "btStoreName");
-    suidbBeginTime = AddHeaderEdit(0, 2, QStringLiteral("开始时间"), "suidbBeginTime", QStringLiteral("BeginTime"));
-    suidbEndTime = AddHeaderEdit(0, 4, QStringLiteral("结束时间"), "suidbEndTime", QStringLiteral("EndTime"));
-    for (QLineEdit* e : {suidbBeginTime, suidbEndTime}) {
-        e->setProperty("stamp", true);
-        e->setEnabled(false);
-    }
+    PlaceCountStoreAndTimes(suidbStoreName, suidbBeginTime, suidbEndTime);
     PlaceStaffAndMemo(1, 3);
 
     grpFunctions = new QGroupBox(QStringLiteral("功能按钮"), pnlMainFields);

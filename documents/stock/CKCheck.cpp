@@ -39,16 +39,7 @@ TfrmCKCheck::TfrmCKCheck(QWidget* parent) : TfrmStockBill(QStringLiteral("frmCKC
     setWindowTitle(QStringLiteral("盘点单（方法一）"));
     lblTitle->setText(QStringLiteral("盘点单（方法一）"));
     maskCost_ = true;
-    suidbStoreName = AddHeaderEdit(0, 0, QStringLiteral("盘点仓库"), "suidbStoreName", QStringLiteral("StoreName"),
-                                   DocumentLookups::Store, "btStoreName");
-    // The server stamps both times: the last save and the audit.
-    suidbBeginTime = AddHeaderEdit(0, 2, QStringLiteral("开始时间"), "suidbBeginTime", QStringLiteral("BeginTime"));
-    suidbEndTime = AddHeaderEdit(0, 4, QStringLiteral("结束时间"), "suidbEndTime", QStringLiteral("EndTime"));
-    for (QLineEdit* e : {suidbBeginTime, suidbEndTime}) {
-        e->setProperty("stamp", true);
-        e->setReadOnly(true);
-        e->setEnabled(false);
-    }
+    PlaceCountStoreAndTimes(suidbStoreName, suidbBeginTime, suidbEndTime);
     PlaceStaffAndMemo(1, 5);
     RequireField(QStringLiteral("StoreNo"), suidbStoreName);
     removeRedFromMenu();

@@ -33,6 +33,19 @@ TfrmStockBill::TfrmStockBill(const QString& moduleNo, QWidget* parent) : TfrmRoo
     RequireField(QStringLiteral("OrderDate"), dbOrderDate);
 }
 
+void TfrmStockBill::PlaceCountStoreAndTimes(QLineEdit*& store, QLineEdit*& beginTime, QLineEdit*& endTime)
+{
+    store = AddHeaderEdit(0, 0, QStringLiteral("盘点仓库"), "suidbStoreName", QStringLiteral("StoreName"),
+                          DocumentLookups::Store, "btStoreName");
+    beginTime = AddHeaderEdit(0, 2, QStringLiteral("开始时间"), "suidbBeginTime", QStringLiteral("BeginTime"));
+    endTime = AddHeaderEdit(0, 4, QStringLiteral("结束时间"), "suidbEndTime", QStringLiteral("EndTime"));
+    for (QLineEdit* e : {beginTime, endTime}) {
+        e->setProperty("stamp", true);
+        e->setReadOnly(true);
+        e->setEnabled(false);
+    }
+}
+
 void TfrmStockBill::PlaceStaffAndMemo(int row, int memoSpan)
 {
     suidbDepartment = AddHeaderEdit(row, 0, QStringLiteral("部  门"), "suidbDepartment", QStringLiteral("DepartmentName"),

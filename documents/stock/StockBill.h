@@ -53,6 +53,9 @@ protected:
 
     // Department and salesman on the row, the remark on the next over memoSpan columns.
     void PlaceStaffAndMemo(int row, int memoSpan);
+    // The first header row of a stock-taking: the store counted and the two times the
+    // server stamps (the last save and the audit), shown read-only.
+    void PlaceCountStoreAndTimes(QLineEdit*& store, QLineEdit*& beginTime, QLineEdit*& endTime);
     // A header field the check requires, with the control that shows it (in the
     // check's order).
     void RequireField(const QString& field, QWidget* control) { required_.append({field, control}); }
