@@ -10,4 +10,4 @@ case "${CI:-}" in
   *) debug_info=OFF; targets+=(benchmarks) ;;
 esac
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" -DBRIMTEK_DEBUG_INFO="$debug_info" >/dev/null
-cmake --build build --parallel "$(nproc)" --target "${targets[@]}"
+cmake --build build --parallel "${BRIMTEK_JOBS:-$(nproc)}" --target "${targets[@]}"

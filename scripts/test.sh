@@ -14,7 +14,7 @@ export QT_QPA_PLATFORM=offscreen
 BRIMTEK_TEST_SKIPS=$(mktemp -d /tmp/brimtek-skips.XXXXXX)
 export BRIMTEK_TEST_SKIPS
 status=0
-ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)" "$@" || status=$?
+ctest --test-dir build --output-on-failure --no-tests=error -j "${BRIMTEK_JOBS:-$(nproc)}" "$@" || status=$?
 shopt -s nullglob
 skipped=("$BRIMTEK_TEST_SKIPS"/*.skipped)
 if [ ${#skipped[@]} -gt 0 ]; then
