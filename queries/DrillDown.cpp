@@ -32,6 +32,7 @@ const QList<QPair<QString, QString>>& DocumentTypeWindows()
         {QStringLiteral("领料单"), QStringLiteral("TfrmSCTakeMaterial")},
         {QStringLiteral("退料单"), QStringLiteral("TfrmReturnMaterial")},
         {QStringLiteral("生产验收入库单"), QStringLiteral("TfrmSCInStoreOrder")},
+        {QStringLiteral("成本调价单"), QStringLiteral("TfrmCKAdjPrice")},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "QueriesInstall.h"
 
 #include "QryClientLevel.h"
+#include "QryDocuments.h"
 #include "RootReport.h"
 #include "SetGoodsPrice.h"
 
@@ -8,4 +9,5 @@ void InstallQueryWindows()
 {
     InstallChartQueryWindows();
     InstallGoodsPriceWindow();
+    InstallDocumentOverviewWindows();
 }

@@ -536,6 +536,8 @@ void TfrmRootReport::IniForm()
     setDefaultPeriod();
     if (hook_ && hook_->runOwnQuery(*this)) {
         ownQueryRan_ = true;
+    } else if (takeDrillIntoDropDown()) {
+        suiBtQueryClick();   // the panel: its period and the kind handed over
     } else if (handOver_.hasDrill()) {
         suiBtQueryClick();   // the drill's condition is the first query's
     } else {
@@ -546,6 +548,25 @@ void TfrmRootReport::IniForm()
     initDbGrid(dbgReport, strMDataSQL);
     LoadPrintMenu();
     SetSumFooter();
+}
+
+bool TfrmRootReport::takeDrillIntoDropDown()
+{
+    // A handed "Field = ?" on the field of a drop-down filter is that drop-down's choice,
+    // so the box shows what the rows are restricted to.
+    if (!handOver_.hasDrill() || handOver_.drillValues.size() != 1)
+        return false;
+    static const QRegularExpression single(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_.]*)\\s*=\\s*\\?\\s*$"));
+    const QRegularExpressionMatch m = single.match(handOver_.drillWhere);
+    auto* box = m.hasMatch() ? qobject_cast<QComboBox*>(filterControl(m.captured(1))) : nullptr;
+    const QString key = handOver_.drillValues.first().toString();
+    if (!box || box->findData(key) <= 0)
+        return false;
+    setFilterText(box, key);
+    handOver_.drillWhere.clear();
+    handOver_.drillValues.clear();
+    handOver_.drillExplain.clear();
+    return true;
 }
 
 QString TfrmRootReport::statementFor(const QString& where, const QVariantList& values)

@@ -246,6 +246,8 @@ private:
     void buildWindow();
     void buildFilters();
     void setDefaultPeriod();
+    // A handed drill that is just a drop-down's choice: the box takes it (true).
+    bool takeDrillIntoDropDown();
     // Statement of the template with `where` in its %s; cost columns masked.
     QString statementFor(const QString& where, const QVariantList& values);
     void applyColumnSettings();

@@ -618,7 +618,8 @@ void TestRootReport::documentDrillAsksForUnsavedChanges()
 
 void TestRootReport::openBillByTypeNameKnowsTheTable()
 {
-    QCOMPARE(DocumentTypeWindows().size(), 29);
+    QCOMPARE(DocumentTypeWindows().size(), 30);
+    QCOMPARE(DocumentClassOfTypeName(QStringLiteral("成本调价单")), QStringLiteral("TfrmCKAdjPrice"));
     QCOMPARE(DocumentClassOfTypeName(QStringLiteral("采购退货出库单")), QStringLiteral("TfrmCKJHOrder"));
     QCOMPARE(DocumentClassOfTypeName(QStringLiteral("盘点单（方法二）")), QStringLiteral("TfrmCKAllCheck"));
     QCOMPARE(DocumentClassOfTypeName(QStringLiteral("不存在的单")), QString());
@@ -825,6 +826,13 @@ void TestRootReport::everyRegisteredQueryWindowWorksOnTheDemoSet()
                     "insert into JHOrder (OrderNo, OrderDate, SupplierNo, Amount) values ('HX-1', '2026-03-03', 'SX', 12);"
                     "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Amount) "
                     "select 'HX-1', 1, min(GoodsNo), 1, 12 from JBGoods");
+    // The demonstration documents into the month the windows open on, so that every
+    // summary has a row to drill from and every detail a document to open.
+    ExecPlain(db(), "do $$ declare t text; begin foreach t in array array['jhorder', 'jhreorder', 'xsorder', 'xsreorder', "
+                    "'jhexpense', 'jhpay', 'xsexpense', 'xsreceive', 'ckjhcheck', 'ckxscheck', 'ckmove', 'ckotherinout', "
+                    "'ckcombine', 'ckdepart', 'cklose', 'ckcheck', 'ckwholecheck'] loop "
+                    "execute format('update %I set OrderDate = %L where OrderNo like %L', t, '2026-03-05', 'YS-%'); "
+                    "end loop; end $$");
     InstallDocumentWindows();
     InstallQueryWindows();
     const QStringList members = RegisteredQueryWindows();

@@ -1,0 +1,347 @@
+// The document queries over a fresh account set with figures of their own: the
+// overview of every document (type box in both languages, a double click opening each
+// kind's window on its document, a second one replacing it, the box taking the kind the
+// desktop hands over), the stock alarms (their figures, footers and filters).
+#include "DataRoutines.h"
+#include "DmBrim.h"
+#include "DocumentsInstall.h"
+#include "DrillDown.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "Language.h"
+#include "Main/MainCommands.h"
+#include "QryDocuments.h"
+#include "QtTestMain.h"
+#include "QueryPeriods.h"
+#include "QueriesInstall.h"
+#include "RecordingMessageBoxes.h"
+#include "RootOrder.h"
+#include "RootReport.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+
+#include <QAbstractProxyModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// One document of every kind the overview lists, all in March 2026, and one in February.
+const char* const kDocQueryDocuments =
+    "insert into JHOrder (OrderNo, OrderDate, CheckFlag) values ('OV-01', '2026-03-02', 1), ('OV-00', '2026-02-27', 1);"
+    "insert into JHReOrder (OrderNo, OrderDate) values ('OV-02', '2026-03-03');"
+    "insert into XSOrder (OrderNo, OrderDate) values ('OV-03', '2026-03-04');"
+    "insert into XSReOrder (OrderNo, OrderDate) values ('OV-04', '2026-03-05');"
+    "insert into CKJHCheck (OrderNo, OrderDate, InOutTypeNo) values ('OV-05', '2026-03-06', 1), ('OV-06', '2026-03-06', 2);"
+    "insert into CKXSCheck (OrderNo, OrderDate, InOutTypeNo) values ('OV-07', '2026-03-07', 1), ('OV-08', '2026-03-07', 2);"
+    "insert into JHExpense (OrderNo, OrderDate) values ('OV-09', '2026-03-08');"
+    "insert into JHPay (OrderNo, OrderDate) values ('OV-10', '2026-03-08');"
+    "insert into XSExpense (OrderNo, OrderDate) values ('OV-11', '2026-03-09');"
+    "insert into XSReceive (OrderNo, OrderDate) values ('OV-12', '2026-03-09');"
+    "insert into CKInitStore (OrderNo, OrderDate) values ('OV-13', '2026-03-10');"
+    "insert into CKMove (OrderNo, OrderDate) values ('OV-14', '2026-03-10');"
+    "insert into CKOtherInOut (OrderNo, OrderDate) values ('OV-15', '2026-03-11');"
+    "insert into CKCombine (OrderNo, OrderDate) values ('OV-16', '2026-03-11');"
+    "insert into CKDepart (OrderNo, OrderDate) values ('OV-17', '2026-03-12');"
+    "insert into CKLose (OrderNo, OrderDate) values ('OV-18', '2026-03-12');"
+    "insert into CKCheck (OrderNo, OrderDate) values ('OV-19', '2026-03-13');"
+    "insert into CKWholeCheck (OrderNo, OrderDate) values ('OV-20', '2026-03-13');"
+    "insert into CKSaveCheck (OrderNo, OrderDate) values ('OV-21', '2026-03-14');"
+    "insert into CWExpense (OrderNo, OrderDate) values ('OV-22', '2026-03-14');"
+    "insert into CWInCome (OrderNo, OrderDate) values ('OV-23', '2026-03-14');"
+    "insert into CWBank (OrderNo, OrderDate) values ('OV-24', '2026-03-14');"
+    "insert into SCManuOrder (OrderNo, OrderDate) values ('OV-25', '2026-03-15');"
+    "insert into CKAdjustPc (OrderNo, OrderDate) values ('OV-26', '2026-03-15')";
+
+const char* const kDocQueryStock =
+    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('ST1', 's1', '一号仓'), ('ST2', 's2', '二号仓');"
+    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit, MinStorage, MaxStorage) values "
+    "('GL', 'LK-01', '短缺笔', '支', 10, 0), ('GO', 'OV-01', '积压本', '本', 0, 20), ('GN', 'NM-01', '正常纸', '包', 5, 50);"
+    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('GL', 'ST1', 4), ('GO', 'ST2', 26), ('GN', 'ST1', 20)";
+
+} // namespace
+
+class TestDocumentQueries : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void overviewListsEveryKindOnceAndFiltersByTheBox();
+    void overviewBoxInEnglishShowsEnglishAndFiltersOnTheKey();
+    void overviewOpensEachKindOnItsDocument();
+    void overviewTakesTheKindTheDesktopHands();
+    void alarms_data();
+    void alarms();
+
+private:
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    std::unique_ptr<TfrmRootReport> open(const char* className)
+    {
+        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(QLatin1String(className), nullptr));
+        if (w)
+            w->show();
+        return w;
+    }
+    static QStringList column(const TfrmRootReport& w, const char* field)
+    {
+        QStringList out;
+        for (int r = 0; r < w.rowCount(); ++r)
+            out << w.value(r, QLatin1String(field)).toString();
+        return out;
+    }
+    static int rowOf(const TfrmRootReport& w, const char* field, const QString& value)
+    {
+        for (int r = 0; r < w.rowCount(); ++r)
+            if (w.value(r, QLatin1String(field)).toString() == value)
+                return r;
+        return -1;
+    }
+    // A double click on the row's last shown cell (clear of the frozen columns), as the
+    // clerk does it.
+    static void doubleClickRow(TfrmRootReport& w, int row)
+    {
+        QString field;
+        for (int c = w.dbgReport->columnCountDefined() - 1; c >= 0 && field.isEmpty(); --c)
+            if (w.dbgReport->column(c).visible)
+                field = w.dbgReport->column(c).fieldName;
+        QModelIndex i = w.dtsReport->index(row, w.dtsReport->fieldIndex(field));
+        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(w.dbgReport->model()))
+            i = proxy->mapFromSource(i);
+        w.dbgReport->scrollTo(i);
+        const QPoint at = w.dbgReport->visualRect(i).center();
+        QTest::mouseClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Opens a drop-down and clicks the item showing `text`.
+    static bool pick(QComboBox* box, const QString& text)
+    {
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        for (int r = 0; r < list->model()->rowCount(); ++r) {
+            const QModelIndex i = list->model()->index(r, box->modelColumn());
+            if (i.data().toString() != text)
+                continue;
+            list->scrollTo(i);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(i).center());
+            break;
+        }
+        box->hidePopup();
+        return box->currentText() == text;
+    }
+    // Types into an edit key by key (texts beyond ASCII as the input method hands them).
+    static void typeInto(QLineEdit* e, const QString& text)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        for (const QChar c : text)
+            if (c.unicode() < 128)
+                QTest::keyClick(e, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    static void type(TfrmRootReport& w, const char* field, const QString& text, int op = 0)
+    {
+        auto* e = qobject_cast<QLineEdit*>(w.filterControl(QLatin1String(field), op));
+        QVERIFY2(e, field);
+        typeInto(e, text);
+    }
+
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+};
+
+void TestDocumentQueries::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    GLanguageFlag = 0;
+    QueryServerTime() = [] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); };
+    InstallDocumentWindows();
+    InstallQueryWindows();
+}
+
+void TestDocumentQueries::cleanup()
+{
+    GLanguageFlag = 0;
+    QueryServerTime() = [] { return GetServerTime(); };
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    db().close();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+void TestDocumentQueries::overviewListsEveryKindOnceAndFiltersByTheBox()
+{
+    ExecPlain(db(), kDocQueryDocuments);
+    const MainCommand* command = FindMainCommand(QStringLiteral("NOrderAllMsg"));
+    QVERIFY(command);
+    QCOMPARE(QString::fromUtf8(command->target), QStringLiteral("TfrmQryAllOrderMsg"));
+    auto w = open("TfrmQryAllOrderMsg");
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("单据信息汇总表"));
+    QCOMPARE(w->strQueryExplain, QStringLiteral("【时间段:本月】"));
+    QVERIFY(!w->dbgReport->isFooterVisible());
+    QVERIFY(w->toolButtonVisible(w->tbC));
+    QVERIFY(w->tbC->isEnabled());
+    // One row per document of the month, every kind of the view once.
+    QStringList types = column(*w, "OrderType");
+    QCOMPARE(w->rowCount(), 26);
+    QVERIFY(!column(*w, "OrderNo").contains(QStringLiteral("OV-00")));
+    types.removeDuplicates();
+    QCOMPARE(types.size(), 26);
+    for (const QString& t : types)
+        QVERIFY2(OverviewDocumentTypes().contains(t), qPrintable(t));
+    // The box: the 30 keys in their order, a blank first.
+    auto* box = qobject_cast<QComboBox*>(w->filterControl(QStringLiteral("OrderType")));
+    QVERIFY(box);
+    QCOMPARE(box->objectName(), QStringLiteral("cmbOrderType"));
+    QCOMPARE(box->count(), 31);
+    QCOMPARE(box->itemData(30).toString(), QStringLiteral("成本调价单"));
+    QVERIFY(pick(box, QStringLiteral("销售订单")));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(column(*w, "OrderNo"), QStringList{"OV-03"});
+    QVERIFY2(w->strQueryExplain.contains(QStringLiteral("单据类型 = 销售订单")), qPrintable(w->strQueryExplain));
+    QVERIFY(pick(box, QString()));
+    QTest::mouseClick(w->suiBtQuery, Qt::LeftButton);
+    QCOMPARE(w->rowCount(), 26);
+}
+
+void TestDocumentQueries::overviewBoxInEnglishShowsEnglishAndFiltersOnTheKey()
+{
+    ExecPlain(db(), kDocQueryDocuments);
+    GLanguageFlag = 1;
+    auto w = open("TfrmQryAllOrderMsg");
+    auto* box = qobject_cast<QComboBox*>(w->filterControl(QStringLiteral("OrderType")));
+    QVERIFY(box);
+    QCOMPARE(box->itemText(3), QStringLiteral("Sales Order"));
+    QCOMPARE(box->itemText(30), QStringLiteral("Cost Adjustment"));
+    QVERIFY(pick(box, QStringLiteral("Purchase Receipt")));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(column(*w, "OrderNo"), QStringList{"OV-05"});
+    // Type and state are shown in English, the stored key stays.
+    const int c = w->dbgReport->columnIndexOf(QStringLiteral("OrderTypeName"));
+    QVERIFY(c >= 0);
+    QCOMPARE(w->dbgReport->displayText(w->dtsReport->fieldIndex("OrderTypeName"), w->value(0, "OrderTypeName")),
+             QStringLiteral("Purchase Receipt"));
+    QCOMPARE(w->dbgReport->displayText(w->dtsReport->fieldIndex("ChkStatus"), w->value(0, "ChkStatus")),
+             QStringLiteral("Not audited"));
+    QCOMPARE(w->value(0, "OrderType").toString(), QStringLiteral("采购收货入库单"));
+}
+
+void TestDocumentQueries::overviewOpensEachKindOnItsDocument()
+{
+    ExecPlain(db(), kDocQueryDocuments);
+    auto w = open("TfrmQryAllOrderMsg");
+    QCOMPARE(w->rowCount(), 26);
+    int opened = 0;
+    for (int r = 0; r < w->rowCount(); ++r) {
+        const QString type = w->value(r, "OrderType").toString();
+        const QString number = w->value(r, "OrderNo").toString();
+        const QString cls = DocumentClassOfTypeName(type);
+        QVERIFY2(!cls.isEmpty(), qPrintable(type));
+        boxes->clear();
+        doubleClickRow(*w, r);
+        if (!WindowFactoryFor(cls))
+            continue;   // not built yet: nothing opens
+        const QList<QWidget*> docs = w->findChildren<QWidget*>(ModuleNameOfClass(cls));
+        QVERIFY2(docs.size() == 1, qPrintable(type + QStringLiteral(": ") + QString::number(docs.size()) + boxes->messages().join('|')));
+        if (auto* doc = qobject_cast<TfrmRootOrder*>(docs.first()))
+            QCOMPARE(doc->shownOrderNo(), number);
+        ++opened;
+    }
+    QVERIFY(opened >= 20);
+    // Goods returned to the supplier open the goods-received window; the second replaces the first.
+    QCOMPARE(DocumentClassOfTypeName(QStringLiteral("采购退货出库单")), QStringLiteral("TfrmCKJHOrder"));
+    doubleClickRow(*w, rowOf(*w, "OrderNo", QStringLiteral("OV-05")));
+    doubleClickRow(*w, rowOf(*w, "OrderNo", QStringLiteral("OV-06")));
+    const QList<TfrmRootOrder*> received = w->findChildren<TfrmRootOrder*>(QStringLiteral("frmCKJHOrder"));
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.first()->shownOrderNo(), QStringLiteral("OV-06"));
+    // The cost adjustment opens its window.
+    doubleClickRow(*w, rowOf(*w, "OrderNo", QStringLiteral("OV-26")));
+    QVERIFY(w->findChild<QWidget*>(QStringLiteral("frmCKAdjPrice")));
+}
+
+void TestDocumentQueries::overviewTakesTheKindTheDesktopHands()
+{
+    ExecPlain(db(), kDocQueryDocuments);
+    ExecPlain(db(), "insert into XSOrder (OrderNo, OrderDate) values ('OV-30', '2026-02-10')");
+    std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(
+        QStringLiteral("TfrmQryAllOrderMsg"), nullptr,
+        WindowHandOver::forDrill(QStringLiteral("OrderType = ?"), {QStringLiteral("销售订单")}, QStringLiteral("销售订单"))));
+    w->show();
+    auto* box = qobject_cast<QComboBox*>(w->filterControl(QStringLiteral("OrderType")));
+    QCOMPARE(box->currentData().toString(), QStringLiteral("销售订单"));
+    // Its own period with the kind: February's sales order stays out.
+    QCOMPARE(column(*w, "OrderNo"), QStringList{"OV-03"});
+    // A kind the box does not know is an ordinary drill.
+    std::unique_ptr<TfrmRootReport> v(CreateQueryWindow(
+        QStringLiteral("TfrmQryAllOrderMsg"), nullptr,
+        WindowHandOver::forDrill(QStringLiteral("OrderNo = ?"), {QStringLiteral("OV-30")})));
+    v->show();
+    QCOMPARE(column(*v, "OrderNo"), QStringList{"OV-30"});
+}
+
+void TestDocumentQueries::alarms_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("figure");
+    QTest::newRow("short") << "TfrmQryCKGoodsLack" << "LackQuantity" << "LK-01" << "4" << "6";
+    QTest::newRow("overstocked") << "TfrmQryCKOverTotal" << "OverQuantity" << "OV-01" << "26" << "6";
+}
+
+void TestDocumentQueries::alarms()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, field);
+    QFETCH(QString, goods);
+    QFETCH(QString, now);
+    QFETCH(QString, figure);
+    ExecPlain(db(), kDocQueryStock);
+    auto w = open(className.toLatin1().constData());
+    QVERIFY(w);
+    QCOMPARE(column(*w, "GoodsCode"), QStringList{goods});
+    QCOMPARE(w->value(0, "NowQuantity").toString(), now);
+    QCOMPARE(w->value(0, field).toString(), figure);
+    QVERIFY(w->dbgReport->isFooterVisible());
+    QCOMPARE(w->dbgReport->footerValue("GoodsCode"), QStringLiteral("合计"));
+    QCOMPARE(w->dbgReport->footerValue("NowQuantity").toDouble(), now.toDouble());
+    QCOMPARE(w->dbgReport->footerValue(field).toDouble(), figure.toDouble());
+    // Code and name contain, the store is exact.
+    type(*w, "GoodsCode", goods.mid(1, 3));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->rowCount(), 1);
+    type(*w, "GoodsCode", QString());
+    const QString store = w->value(0, "StoreName").toString();
+    type(*w, "StoreName", store.left(2));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->rowCount(), 0);
+    type(*w, "StoreName", store);
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->rowCount(), 1);
+    type(*w, "StoreName", QString());
+    type(*w, "GoodsName", QStringLiteral("正常"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->rowCount(), 0);
+    // The desktop's alarm entries open this window.
+    QVERIFY(WindowFactoryFor(className));
+}
+
+BRIMTEK_QTEST_MAIN(TestDocumentQueries)
+#include "tst_documentqueries.moc"
