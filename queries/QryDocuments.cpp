@@ -129,3 +129,125 @@ void InstallDocumentOverviewWindows()
 {
     registerAll(DocumentOverviewDescriptors());
 }
+
+// ---------------------------------------------------------------- purchasing and sales documents
+
+namespace {
+
+QueryFilter supplierFilter(const char* caption = "供应商名称") { return docFilter(caption, "SupplierName", 21, 1, "suiEdtSupplier"); }
+QueryFilter clientFilter(const char* caption = "客户名称", const char* name = "suiEdtClient")
+{
+    return docFilter(caption, "ClientName", 21, 2, name);
+}
+QueryFilter storeFilter(const char* caption = "订货仓库") { return docFilter(caption, "StoreName", 21, 3, "suiEdtStore"); }
+QueryFilter orderNoFilter(const char* field) { return docFilter("单据编号", field, 23, 0, "suiEdtOrderNo"); }
+QueryFilter expenseFilter() { return docFilter("费用项目", "c.ExpenseName", 23, 0, "suiedtExpense"); }
+// The account's code filters; its name beside it only shows what the picker chose.
+QList<QueryFilter> accountFilters()
+{
+    return {docFilter("结算账户编号", "AccSubjectCode", 21, 4, "suiEditAccSubjectCode"),
+            docFilter("结算账户", "AccSubjectName", 0, 4, "suiEdtAccSubjectName")};
+}
+
+} // namespace
+
+QList<QueryDescriptor> BillQueryDescriptors()
+{
+    const QStringList supplierOrderSums = docFields({"SupplierCode", "Quantity", "InStoreQty", "BuyAmount", "TaxAmount", "Amount"});
+    const QStringList supplierLineSums = docFields({"OrderNo", "Quantity", "InStoreQty", "BuyAmount", "TaxAmount", "Amount"});
+    const QStringList clientOrderSums = docFields({"ClientCode", "Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"});
+    const QStringList clientLineSums = docFields({"OrderNo", "Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"});
+    const QStringList order = {QStringLiteral("OrderNo")};
+    QList<QueryDescriptor> out;
+    QueryDescriptor d;
+
+    d = monthMember("TfrmQryJHOrderTotal", "采购订单汇总表", "SQLQryJHOrderTotal", 1, supplierOrderSums, "OrderNo");
+    d.filters = docPeriod() << supplierFilter() << storeFilter();
+    d.drill = toDetail("TfrmQryJHOrderDetail", "OrderNo = ?", order, docFields({"SupplierName", "StoreName"}));
+    out << d;
+    d = monthMember("TfrmQryJHOrderDetail", "采购订单明细表", "SQLQryJHOrderDetail", 2, supplierLineSums, "LineKey");
+    d.filters = docPeriod() << supplierFilter() << storeFilter() << orderNoFilter("OrderNo")
+                            << docFilter("商品编号", "GoodsCode", 23, 0, "suiEdit1");
+    d.drill = toBill("TfrmBuyOrder");
+    out << d;
+    d = monthMember("TfrmQryJHReOederTatol", "采购退回总表", "SQLQryJHReOrderTotal", 1, supplierOrderSums, "OrderNo");
+    d.filters = docPeriod() << storeFilter() << supplierFilter();
+    d.drill = toDetail("TfrmQryJHReturnOrderDetail", "OrderNo = ?", order, docFields({"SupplierName", "StoreName"}));
+    out << d;
+    d = monthMember("TfrmQryJHReturnOrderDetail", "采购退回单明细表", "SQLQryJHReturnOrderDetail", 2, supplierLineSums, "LineKey");
+    d.filters = docPeriod() << storeFilter() << supplierFilter() << orderNoFilter("OrderNo");
+    d.drill = toBill("TfrmBuyReturnOrder");
+    out << d;
+
+    d = monthMember("TfrmQryXSOrderTatol", "销售订单汇总表", "SQLXSOrderTotal", 1, clientOrderSums, "OrderNo");
+    d.filters = docPeriod() << storeFilter() << clientFilter("客户名称", "suiEdtSupplier");
+    d.drill = toDetail("TfrmQryXSOrderDetail", "OrderNo = ?", order, docFields({"ClientName", "StoreName"}));
+    out << d;
+    d = monthMember("TfrmQryXSOrderDetail", "销售订单明细表", "SQLQryXSOrderDetail", 2, clientLineSums, "LineKey");
+    d.filters = QList<QueryFilter>{storeFilter()} << docPeriod() << clientFilter(" 客户名称", "suiEdtSupplier")
+                                                  << orderNoFilter("OrderNo");
+    d.drill = toBill("TfrmSaleOrder");
+    out << d;
+    d = monthMember("TfrmQryXSReOrderTotal", "销售退回汇总表", "SQLQryXSReOrderTotal", 1, clientOrderSums, "OrderNo");
+    d.filters = QList<QueryFilter>{storeFilter()} << docPeriod() << clientFilter("客户名称", "suiEdtSupplier");
+    d.drill = toDetail("TfrmQryXSReOrderDetail", "OrderNo = ?", order, docFields({"ClientName", "StoreName"}));
+    out << d;
+    d = monthMember("TfrmQryXSReOrderDetail", "销售退回明细表", "SQLQryXSReOrderDetail", 2, clientLineSums, "LineKey");
+    d.filters = QList<QueryFilter>{storeFilter()} << docPeriod() << clientFilter(" 客户名称", "suiEdtSupplier")
+                                                  << orderNoFilter("OrderNo");
+    d.drill = toBill("TfrmSaleReturnOrder");
+    out << d;
+
+    d = monthMember("TfrmQryJHExpenseTotal", "采购费用单汇总表", "SQLQryJHExpenseTotal", 1,
+                    docFields({"SupplierCode", "Amount"}), "OrderNo");
+    d.filters = docPeriod() << orderNoFilter("A.OrderNo") << supplierFilter() << expenseFilter();
+    // The kind and the number: the detail lists that kind's lines of that document.
+    d.drill = toDetail("TfrmQryJHExpenseDetail", "b.ExpenseType = ? And b.OrderNo = ?",
+                       docFields({"ExpenseType", "OrderNo"}), docFields({"SupplierName", "c.ExpenseName"}));
+    out << d;
+    d = monthMember("TfrmQryJHExpenseDetail", "采购费用单明细表", "SQLQryJHExpenseDetail", 2, docFields({"OrderNo", "Amount"}),
+                    "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << expenseFilter();
+    d.drill = toBill("TfrmJHExpense");
+    out << d;
+    d = monthMember("TfrmQryJHPayTotal", "采购付款单汇总表", "SQLQryJHPayTotal", 1, docFields({"SupplierCode", "Amount"}),
+                    "OrderNo");
+    d.filters = docPeriod() << supplierFilter() << orderNoFilter("OrderNo") << accountFilters();
+    d.drill = toDetail("TfrmQryJHPayDetail", "a.OrderNo = ?", order, docFields({"SupplierName"}));
+    out << d;
+    d = monthMember("TfrmQryJHPayDetail", "采购付款单明细表", "SQLQryJHPayDetail", 2,
+                    docFields({"OrderNo", "Amount", "Adjust", "NowCollated"}), "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << accountFilters();
+    d.drill = toBill("TfrmJHPay");
+    out << d;
+
+    d = monthMember("TfrmQryXSExpenseTotal", "销售费用单汇总表", "SQLQryXSExpenseTotal", 1, docFields({"ClientCode", "Amount"}),
+                    "OrderNo");
+    d.filters = QList<QueryFilter>{clientFilter("客户名称", "suiEditClient")} << orderNoFilter("A.OrderNo") << expenseFilter()
+                                                                          << docPeriod();
+    d.drill = toDetail("TfrmQryXSExpenseDetail", "a.OrderNo = ?", order, docFields({"ClientName"}));
+    d.translatedColumns = docFields({"ExpenseType"});
+    out << d;
+    d = monthMember("TfrmQryXSExpenseDetail", "销售费用单明细表", "SQLQryXSExpenseDetail", 2, docFields({"OrderNo", "Amount"}),
+                    "LineKey");
+    d.filters = docPeriod() << clientFilter("客户名称", "suiEditClient") << expenseFilter() << orderNoFilter("a.OrderNo");
+    d.drill = toBill("TfrmXSExpense");
+    d.translatedColumns = docFields({"ExpenseType"});
+    out << d;
+    d = monthMember("TfrmQryXSReceiveTotal", "销售收款单汇总表", "SQLQryXSReceiveTotal", 1, docFields({"OrderNo", "Amount"}),
+                    "OrderNo");
+    d.filters = docPeriod() << clientFilter() << orderNoFilter("OrderNo") << accountFilters();
+    d.drill = toDetail("TfrmQryXSReceiveDetail", "a.OrderNo = ?", order, docFields({"ClientName"}));
+    out << d;
+    d = monthMember("TfrmQryXSReceiveDetail", "销售收款单明细表", "SQLQryXSReceiveDetail", 2,
+                    docFields({"OrderNo", "Amount", "Adjust", "NowCollated"}), "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << clientFilter() << accountFilters();
+    d.drill = toBill("TfrmXSPay");
+    out << d;
+    return out;
+}
+
+void InstallBillQueryWindows()
+{
+    registerAll(BillQueryDescriptors());
+}

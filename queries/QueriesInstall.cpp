@@ -10,4 +10,5 @@ void InstallQueryWindows()
     InstallChartQueryWindows();
     InstallGoodsPriceWindow();
     InstallDocumentOverviewWindows();
+    InstallBillQueryWindows();
 }

@@ -63,6 +63,29 @@ const char* const kDocQueryStock =
     "('GL', 'LK-01', '短缺笔', '支', 10, 0), ('GO', 'OV-01', '积压本', '本', 0, 20), ('GN', 'NM-01', '正常纸', '包', 5, 50);"
     "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('GL', 'ST1', 4), ('GO', 'ST2', 26), ('GN', 'ST1', 20)";
 
+// Purchase orders of a supplier whose name holds a quote, one with a quote in its number.
+const char* const kDocQueryPurchases =
+    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('ST1', 's1', '一号仓'), ('ST2', 's2', '二号仓');"
+    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName) values ('S1', 'SP1', 'O''Brien 纸业'), "
+    "('S2', 'SP2', '南方文具');"
+    "insert into JBClient (ClientNo, ClientCode, ClientName) values ('C1', 'CL1', '华联超市');"
+    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit) values ('G1', 'A001', '复印纸', '包'), "
+    "('G2', 'A002', '订书机', '个');"
+    "insert into JBExpense (ExpenseNo, ExpenseCode, ExpenseName, TypeNo) values ('E1', 'F1', '运输费', '00000002'), "
+    "('E2', 'F2', '装卸费', '00000002');"
+    "insert into JHOrder (OrderNo, OrderDate, SupplierNo, StoreNo, BuyAmount, Amount, CheckFlag) values "
+    "('PO''1', '2026-03-05', 'S1', 'ST1', 130, 130, 1), ('PO-2', '2026-03-06', 'S1', 'ST1', 40, 40, 1), "
+    "('PO-3', '2026-03-06', 'S2', 'ST1', 5, 5, 1), ('PO-4', '2026-03-07', 'S1', 'ST2', 7, 7, 1);"
+    "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, InStoreQty, BuyAmount, Amount) values "
+    "('PO''1', 1, 'G1', 10, 10, 100, 100), ('PO''1', 2, 'G2', 3, 0, 30, 30), ('PO-2', 1, 'G1', 4, 0, 40, 40), "
+    "('PO-3', 1, 'G2', 1, 0, 5, 5), ('PO-4', 1, 'G2', 1, 0, 7, 7);"
+    "insert into JHExpense (OrderNo, OrderDate, SupplierNo, ExpenseType, Amount) values "
+    "('EX-1', '2026-03-05', 'S1', '我方垫付', 80), ('EX-2', '2026-03-06', 'S1', '对方垫付', 9);"
+    "insert into JHExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount) values "
+    "('EX-1', 1, 'E1', 50), ('EX-1', 2, 'E2', 30), ('EX-2', 1, 'E1', 9);"
+    "insert into XSExpense (OrderNo, OrderDate, ClientNo, ExpenseType, Amount) values ('XE-1', '2026-03-05', 'C1', '自营费用', 12);"
+    "insert into XSExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount) values ('XE-1', 1, 'E1', 12)";
+
 } // namespace
 
 class TestDocumentQueries : public QObject {
@@ -77,6 +100,9 @@ private slots:
     void overviewTakesTheKindTheDesktopHands();
     void alarms_data();
     void alarms();
+    void summaryDetailDocumentChainWithQuotes();
+    void expenseSummaryHandsKindAndNumber();
+    void salesExpenseKindShownTranslated();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -341,6 +367,83 @@ void TestDocumentQueries::alarms()
     QCOMPARE(w->rowCount(), 0);
     // The desktop's alarm entries open this window.
     QVERIFY(WindowFactoryFor(className));
+}
+
+void TestDocumentQueries::summaryDetailDocumentChainWithQuotes()
+{
+    ExecPlain(db(), kDocQueryPurchases);
+    auto w = open("TfrmQryJHOrderTotal");
+    QVERIFY(w);
+    QCOMPARE(column(*w, "OrderNo"), (QStringList{"PO'1", "PO-2", "PO-3", "PO-4"}));
+    type(*w, "SupplierName", QStringLiteral("O'Brien 纸业"));
+    type(*w, "StoreName", QStringLiteral("一号仓"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(column(*w, "OrderNo"), (QStringList{"PO'1", "PO-2"}));
+    QCOMPARE(w->dbgReport->footerValue("SupplierCode"), QStringLiteral("合计"));
+    QCOMPARE(w->dbgReport->footerValue("Quantity").toDouble(), 17.0);
+    QCOMPARE(w->dbgReport->footerValue("InStoreQty").toDouble(), 10.0);
+    QVERIFY(!w->statement().contains(QStringLiteral("Brien")));
+    // The summary's row: the detail holds that document's lines only, the edits copied.
+    doubleClickRow(*w, rowOf(*w, "OrderNo", QStringLiteral("PO'1")));
+    auto* detail = w->findChild<TfrmRootReport*>(QStringLiteral("frmQryJHOrderDetail"));
+    QVERIFY(detail);
+    QCOMPARE(column(*detail, "OrderNo"), (QStringList{"PO'1", "PO'1"}));
+    QCOMPARE(column(*detail, "GoodsCode"), (QStringList{"A001", "A002"}));
+    QCOMPARE(detail->filterText(detail->filterControl("SupplierName")), QStringLiteral("O'Brien 纸业"));
+    QCOMPARE(detail->filterText(detail->filterControl("StoreName")), QStringLiteral("一号仓"));
+    QCOMPARE(detail->filterText(detail->filterControl("OrderDate", 31)), QStringLiteral("2026-03-01"));
+    QCOMPARE(detail->strQueryExplain, w->strQueryExplain);
+    QVERIFY(!detail->statement().contains(QStringLiteral("PO'1")));
+    // A second drill replaces the detail.
+    doubleClickRow(*w, rowOf(*w, "OrderNo", QStringLiteral("PO-2")));
+    QCOMPARE(w->findChildren<TfrmRootReport*>(QStringLiteral("frmQryJHOrderDetail")).size(), 1);
+    detail = w->findChild<TfrmRootReport*>(QStringLiteral("frmQryJHOrderDetail"));
+    QCOMPARE(column(*detail, "OrderNo"), QStringList{"PO-2"});
+    // "查 询 [F5]" in the detail runs its own panel: the supplier's lines of the store.
+    QTest::keyClick(detail, Qt::Key_F5);
+    QCOMPARE(column(*detail, "OrderNo"), (QStringList{"PO'1", "PO'1", "PO-2"}));
+    // A line opens its order.
+    doubleClickRow(*detail, rowOf(*detail, "OrderNo", QStringLiteral("PO'1")));
+    auto* doc = detail->findChild<TfrmRootOrder*>(QStringLiteral("frmBuyOrder"));
+    QVERIFY(doc);
+    QCOMPARE(doc->shownOrderNo(), QStringLiteral("PO'1"));
+}
+
+void TestDocumentQueries::expenseSummaryHandsKindAndNumber()
+{
+    ExecPlain(db(), kDocQueryPurchases);
+    auto w = open("TfrmQryJHExpenseTotal");
+    QCOMPARE(column(*w, "OrderNo"), (QStringList{"EX-1", "EX-2"}));
+    QCOMPARE(column(*w, "Amount"), (QStringList{"80", "9"}));
+    type(*w, "c.ExpenseName", QStringLiteral("运输"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(column(*w, "Amount"), (QStringList{"50", "9"}));
+    doubleClickRow(*w, 0);
+    auto* detail = w->findChild<TfrmRootReport*>(QStringLiteral("frmQryJHExpenseDetail"));
+    QVERIFY(detail);
+    // The kind and the number travel bound; the expense item edit is copied.
+    QVERIFY(detail->statementValues().contains(QStringLiteral("我方垫付")));
+    QVERIFY(detail->statementValues().contains(QStringLiteral("EX-1")));
+    QVERIFY(!detail->statement().contains(QStringLiteral("我方垫付")));
+    QCOMPARE(detail->filterText(detail->filterControl("c.ExpenseName")), QStringLiteral("运输"));
+    QCOMPARE(column(*detail, "ExpenseName"), QStringList{"运输费"});
+    QTest::keyClick(detail, Qt::Key_F5);
+    QCOMPARE(column(*detail, "OrderNo"), (QStringList{"EX-1", "EX-2"}));
+    doubleClickRow(*detail, 0);
+    QVERIFY(detail->findChild<QWidget*>(QStringLiteral("frmJHExpense")));
+}
+
+void TestDocumentQueries::salesExpenseKindShownTranslated()
+{
+    ExecPlain(db(), kDocQueryPurchases);
+    GLanguageFlag = 1;
+    for (const char* cls : {"TfrmQryXSExpenseTotal", "TfrmQryXSExpenseDetail"}) {
+        auto w = open(cls);
+        QCOMPARE(w->rowCount(), 1);
+        QCOMPARE(w->value(0, "ExpenseType").toString(), QStringLiteral("自营费用"));
+        QCOMPARE(w->dbgReport->displayText(w->dtsReport->fieldIndex("ExpenseType"), w->value(0, "ExpenseType")),
+                 QStringLiteral("Own Expenses"));
+    }
 }
 
 BRIMTEK_QTEST_MAIN(TestDocumentQueries)
