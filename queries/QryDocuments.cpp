@@ -251,3 +251,117 @@ void InstallBillQueryWindows()
 {
     registerAll(BillQueryDescriptors());
 }
+
+// ---------------------------------------------------------------- stock bills
+
+QList<QueryDescriptor> StockBillQueryDescriptors()
+{
+    const QStringList order = {QStringLiteral("OrderNo")};
+    const QStringList cost = docFields({"CKAmount"});
+    const QStringList costAndPrice = docFields({"CKAmount", "CKPrice"});
+    const char* const piece = "a.OrderNo = ?";
+    const QueryFilter store = docFilter("仓库名称", "StoreName", 21, 3, "suiEdtStore");
+    const QueryFilter assembled = docFilter("商品名称", "f.GoodsName", 21, 7, "suiEdtGoodsName");
+    const QList<QueryFilter> stores = {docFilter("调出仓库", "d.StoreName", 21, 31, "suiEdtOutStore"),
+                                       docFilter("调入仓库", "c.StoreName", 21, 32, "suiEdtInStore")};
+    QList<QueryDescriptor> out;
+    QueryDescriptor d;
+
+    const QStringList received = docFields({"OrderNo", "Quantity", "BuyAmount", "TaxAmount", "Amount"});
+    d = monthMember("TfrmQryCKJHCheckTotal", "采购入库单汇总表", "SQLQryCKJHCheckTotal", 1, received, "OrderNo");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << store;
+    d.drill = toDetail("TfrmQryCKJHCheckDetail", piece, order, docFields({"SupplierName"}));
+    out << d;
+    d = monthMember("TfrmQryCKJHCheckDetail", "采购入库单明细表", "SQLQryCKJHCheckDetail", 2, received, "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << store
+                            << docFilter("商品编号", "GoodsCode", 23, 0, "suiEdit1");
+    d.drill = toBill("TfrmCKJHOrder");
+    out << d;
+
+    const QStringList delivered = docFields({"OrderNo", "Quantity", "SaleAmount", "CKAmount", "TaxAmount", "Amount"});
+    d = monthMember("TfrmQryCKXSCheckTotal", "销售出库单汇总表", "SQLQryCKXSCheckTotal", 1, delivered, "OrderNo");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << clientFilter() << store;
+    d.drill = toDetail("TfrmQryCKXSCheckDetail", piece, order, docFields({"ClientName"}));
+    d.maskedColumns = cost;
+    out << d;
+    d = monthMember("TfrmQryCKXSCheckDetail", "销售出库单明细表", "SQLQryCKXSCheckDetail", 2, delivered, "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << clientFilter() << store;
+    d.drill = toBill("TfrmCKXSOrder");
+    d.maskedColumns = costAndPrice;
+    out << d;
+
+    const QStringList moved = docFields({"OrderNo", "Quantity", "CKAmount", "Amount"});
+    d = monthMember("TfrmQryCKMoveTotal", "仓库调拨单汇总表", "SQLQryCKMoveTotal", 1, moved, "OrderNo");
+    d.filters = docPeriod() << orderNoFilter("A.OrderNo") << stores;
+    d.drill = toDetail("TfrmQryCKMoveDetail", piece, order, {});
+    d.maskedColumns = cost;
+    out << d;
+    d = monthMember("TfrmQryCKMoveDetail", "仓库调拨单明细表", "SQLQryCKMoveDetail", 2, moved, "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << stores;
+    d.drill = toBill("TfrmCKMove");
+    d.maskedColumns = costAndPrice;
+    out << d;
+
+    const QStringList costed = docFields({"OrderNo", "Quantity", "CKAmount"});
+    d = monthMember("TfrmQryCKOtherInOutTotal", "其它收发货单汇总表", "SQLQryCKOtherInOutTotal", 1, costed, "OrderNo");
+    d.filters = docPeriod() << orderNoFilter("A.OrderNo") << store;
+    d.drill = toDetail("TfrmQryCKOtherInOutDetail", piece, order, {});
+    d.maskedColumns = cost;
+    out << d;
+    d = monthMember("TfrmQryCKOtherInOutDetail", "其它收发货明细表", "SQLQryCKOtherInOutDetail", 2, costed, "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << store;
+    d.drill = toBill("TfrmCKOtherInOut");
+    d.maskedColumns = costAndPrice;
+    out << d;
+
+    // The assembly and dismantling summaries show their cost in figures; their details mask it.
+    d = monthMember("TfrmQryCKCombineTotal", "组装单汇总表", "SQLQryCKCombineTotal", 1, costed, "OrderNo");
+    d.filters = docPeriod() << orderNoFilter("OrderNo") << assembled << store;
+    d.drill = toDetail("TfrmQryCKCombineDetail", piece, order, {});
+    out << d;
+    d = monthMember("TfrmQryCKCombineDetail", "组装单明细表", "SQLQryCKCombineDetail", 2, costed, "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << assembled << store;
+    d.drill = toBill("TfrmCKCombine");
+    d.maskedColumns = costAndPrice;
+    out << d;
+    d = monthMember("TfrmQryCKDepartTotal", "拆卸单汇总表", "SQLQryCKDepartTotal", 1, costed, "OrderNo");
+    d.filters = docPeriod() << orderNoFilter("OrderNo") << assembled << store;
+    d.drill = toDetail("TfrmQryCKDepartDetail", piece, order, {});
+    out << d;
+    d = monthMember("TfrmQryCKDepartDetail", "拆卸单明细表", "SQLQryCKDepartdetail", 2, costed, "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << assembled << store;
+    d.drill = toBill("TfrmCKDepart");
+    d.maskedColumns = costAndPrice;
+    out << d;
+
+    d = monthMember("TfrmQryCKLoseTotal", "报损单汇总表", "SQLQryCKCloseTotal", 1, costed, "OrderNo");
+    d.filters = docPeriod() << orderNoFilter("A.OrderNo") << store;
+    d.drill = toDetail("TfrmQryCKLoseDetail", piece, order, {});
+    d.maskedColumns = cost;
+    out << d;
+    d = monthMember("TfrmQryCKLoseDetail", "报损单明细表", "SQLQryCKCloseDetail", 2, costed, "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << store;
+    d.drill = toBill("TfrmCKLose");
+    d.maskedColumns = costAndPrice;
+    out << d;
+
+    const QStringList counted = docFields({"OrderNo", "RealQuantity", "Quantity", "AccountQuantity", "CKAmount"});
+    d = monthMember("TfrmQryCKCheckTotal", "盘点单汇总表", "SQLQryCKCheckTotal", 1, counted, "RowKey");
+    d.filters = docPeriod() << orderNoFilter("OrderNo") << store;
+    // Both methods number on their own: the kind travels with the number.
+    d.drill = toDetail("TfrmQryCKCheckDetail", "a.OrderType = ? And a.OrderNo = ?", docFields({"OrderType", "OrderNo"}), {});
+    d.maskedColumns = cost;
+    out << d;
+    d = monthMember("TfrmQryCKCheckDetail", "盘点单明细表", "SQLQryCKCheckDetail", 2, counted, "LineKey");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << docFilter("盘点仓库", "StoreName", 21, 3, "suiEdtStore");
+    // The kind of the row (either method), not the look of its number, picks the window.
+    d.drill = {{}, QStringLiteral("OrderType"), {}, order, {}};
+    d.maskedColumns = cost;
+    out << d;
+    return out;
+}
+
+void InstallStockBillQueryWindows()
+{
+    registerAll(StockBillQueryDescriptors());
+}

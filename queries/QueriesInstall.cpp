@@ -11,4 +11,5 @@ void InstallQueryWindows()
     InstallGoodsPriceWindow();
     InstallDocumentOverviewWindows();
     InstallBillQueryWindows();
+    InstallStockBillQueryWindows();
 }

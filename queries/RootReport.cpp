@@ -641,6 +641,11 @@ void TfrmRootReport::applyColumnSettings()
             dbgReport->column(c).keyList.clear();
         }
     }
+    // Cost columns the operator may see read as plain figures (masked ones are text).
+    if (!desc_.maskedColumns.isEmpty() && HasModuleRight(QStringLiteral("CostPriceView")))
+        for (const QString& field : desc_.maskedColumns)
+            if (const int c = dbgReport->columnIndexOf(field); c >= 0)
+                dbgReport->column(c).displayFormat = QStringLiteral("0.###");
     for (const QString& field : desc_.translatedColumns) {
         const int c = dbgReport->columnIndexOf(field);
         if (c < 0 || statement_.isEmpty())

@@ -8,6 +8,7 @@
 #include "DrillDown.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
+#include "GridExport.h"
 #include "Language.h"
 #include "Main/MainCommands.h"
 #include "QryDocuments.h"
@@ -19,11 +20,13 @@
 #include "RootReport.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
+#include "Workbook.h"
 
 #include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -86,6 +89,36 @@ const char* const kDocQueryPurchases =
     "insert into XSExpense (OrderNo, OrderDate, ClientNo, ExpenseType, Amount) values ('XE-1', '2026-03-05', 'C1', '自营费用', 12);"
     "insert into XSExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount) values ('XE-1', 1, 'E1', 12)";
 
+// A stock document of every kind with one line, in March 2026; the stock-taking numbers
+// typed by hand (the first method's without "PD", the second's with it).
+const char* const kDocQueryStockBills =
+    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('ST1', 's1', '一号仓'), ('ST2', 's2', '二号仓');"
+    "insert into JBClient (ClientNo, ClientCode, ClientName) values ('C1', 'CL1', '华联超市');"
+    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit) values ('G1', 'A001', '复印纸', '包'), "
+    "('G2', 'A002', '订书机', '个');"
+    "insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo) values ('XC-1', '2026-03-05', 'C1', 'ST1', 1);"
+    "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, SaleAmount, Amount, CKPrice, CKAmount) values "
+    "('XC-1', 1, 'G1', 3, 30, 30, 1.25, 3.75);"
+    "insert into CKMove (OrderNo, OrderDate, OutStoreNo, InStoreNo, Amount, CKAmount) values ('MV-1', '2026-03-05', 'ST1', 'ST2', 6, 3.75);"
+    "insert into CKMoveDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, CKPrice, CKAmount) values "
+    "('MV-1', 1, 'G1', 3, 2, 6, 1.25, 3.75);"
+    "insert into CKOtherInOut (OrderNo, OrderDate, StoreNo, InOutTypeNo, CKAmount) values ('OT-1', '2026-03-05', 'ST1', 1, 3.75);"
+    "insert into CKOtherInOutDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values ('OT-1', 1, 'G1', 3, 1.25, 3.75);"
+    "insert into CKCombine (OrderNo, OrderDate, StoreNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
+    "('ZZ-1', '2026-03-05', 'ST1', 'G2', 1, 3.75, 3.75);"
+    "insert into CKCombineDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values ('ZZ-1', 1, 'G1', 3, 1.25, 3.75);"
+    "insert into CKDepart (OrderNo, OrderDate, StoreNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
+    "('CX-1', '2026-03-05', 'ST1', 'G2', 1, 3.75, 3.75);"
+    "insert into CKDepartDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values ('CX-1', 1, 'G1', 3, 1.25, 3.75);"
+    "insert into CKLose (OrderNo, OrderDate, StoreNo, CKAmount) values ('BS-1', '2026-03-05', 'ST1', 3.75);"
+    "insert into CKLoseDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values ('BS-1', 1, 'G1', 3, 1.25, 3.75);"
+    "insert into CKCheck (OrderNo, OrderDate, StoreNo) values ('HAND-7', '2026-03-06', 'ST1');"
+    "insert into CKCheckDetail (OrderNo, SerialNo, GoodsNo, AccountQuantity, RealQuantity, Quantity, CKPrice, CKAmount) values "
+    "('HAND-7', 1, 'G1', 6, 3, -3, 1.25, -3.75);"
+    "insert into CKWholeCheck (OrderNo, OrderDate, StoreNo) values ('PD-Q-1', '2026-03-07', 'ST2');"
+    "insert into CKWholeCheckDetail (OrderNo, SerialNo, GoodsNo, AccountQuantity, RealQuantity, Quantity, CKPrice, CKAmount) values "
+    "('PD-Q-1', 1, 'G1', 0, 3, 3, 1.25, 3.75)";
+
 } // namespace
 
 class TestDocumentQueries : public QObject {
@@ -103,6 +136,9 @@ private slots:
     void summaryDetailDocumentChainWithQuotes();
     void expenseSummaryHandsKindAndNumber();
     void salesExpenseKindShownTranslated();
+    void stockTakingNumberOpensTheWindowOfItsKind();
+    void costMasking_data();
+    void costMasking();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -443,6 +479,105 @@ void TestDocumentQueries::salesExpenseKindShownTranslated()
         QCOMPARE(w->value(0, "ExpenseType").toString(), QStringLiteral("自营费用"));
         QCOMPARE(w->dbgReport->displayText(w->dtsReport->fieldIndex("ExpenseType"), w->value(0, "ExpenseType")),
                  QStringLiteral("Own Expenses"));
+    }
+}
+
+void TestDocumentQueries::stockTakingNumberOpensTheWindowOfItsKind()
+{
+    ExecPlain(db(), kDocQueryStockBills);
+    auto total = open("TfrmQryCKCheckTotal");
+    QCOMPARE(column(*total, "OrderNo"), (QStringList{"HAND-7", "PD-Q-1"}));
+    doubleClickRow(*total, rowOf(*total, "OrderNo", QStringLiteral("HAND-7")));
+    auto* detail = total->findChild<TfrmRootReport*>(QStringLiteral("frmQryCKCheckDetail"));
+    QVERIFY(detail);
+    QCOMPARE(column(*detail, "OrderNo"), QStringList{"HAND-7"});
+    QCOMPARE(column(*detail, "OrderType"), QStringList{"盘点单（方法一）"});
+    // A first-method number without "PD" opens the first window ...
+    doubleClickRow(*detail, 0);
+    auto* first = detail->findChild<TfrmRootOrder*>(QStringLiteral("frmCKCheck"));
+    QVERIFY(first);
+    QCOMPARE(first->shownOrderNo(), QStringLiteral("HAND-7"));
+    QVERIFY(!detail->findChild<QWidget*>(QStringLiteral("frmCKAllCheck")));
+    // ... a second-method number with "PD" the second.
+    QTest::mouseClick(detail->suiBtQuery, Qt::LeftButton);
+    QCOMPARE(column(*detail, "OrderNo"), (QStringList{"HAND-7", "PD-Q-1"}));
+    doubleClickRow(*detail, rowOf(*detail, "OrderNo", QStringLiteral("PD-Q-1")));
+    auto* second = detail->findChild<TfrmRootOrder*>(QStringLiteral("frmCKAllCheck"));
+    QVERIFY(second);
+    QCOMPARE(second->shownOrderNo(), QStringLiteral("PD-Q-1"));
+}
+
+void TestDocumentQueries::costMasking_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QStringList>("masked");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList amount{"CKAmount"}, both{"CKAmount", "CKPrice"}, none;
+    QTest::newRow("delivered summary") << "TfrmQryCKXSCheckTotal" << amount << none;
+    QTest::newRow("delivered detail") << "TfrmQryCKXSCheckDetail" << both << none;
+    QTest::newRow("transfer summary") << "TfrmQryCKMoveTotal" << amount << none;
+    QTest::newRow("transfer detail") << "TfrmQryCKMoveDetail" << both << none;
+    QTest::newRow("other summary") << "TfrmQryCKOtherInOutTotal" << amount << none;
+    QTest::newRow("other detail") << "TfrmQryCKOtherInOutDetail" << both << none;
+    QTest::newRow("assembly summary") << "TfrmQryCKCombineTotal" << none << amount;
+    QTest::newRow("assembly detail") << "TfrmQryCKCombineDetail" << both << none;
+    QTest::newRow("dismantling summary") << "TfrmQryCKDepartTotal" << none << amount;
+    QTest::newRow("dismantling detail") << "TfrmQryCKDepartDetail" << both << none;
+    QTest::newRow("loss summary") << "TfrmQryCKLoseTotal" << amount << none;
+    QTest::newRow("loss detail") << "TfrmQryCKLoseDetail" << both << none;
+    QTest::newRow("stock-taking summary") << "TfrmQryCKCheckTotal" << amount << none;
+    QTest::newRow("stock-taking detail") << "TfrmQryCKCheckDetail" << amount << none;
+}
+
+void TestDocumentQueries::costMasking()
+{
+    QFETCH(QString, className);
+    QFETCH(QStringList, masked);
+    QFETCH(QStringList, shown);
+    ExecPlain(db(), kDocQueryStockBills);
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('T02', 'clerk', 'Clerk', 0);"
+                    "insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain) values (9301, 'CostPriceView', 'Cost', 0);"
+                    "insert into XTSysRight (RightTypeNo, RightTypeName, AsRightName) values (9401, 'View', 'Browse')");
+    GOperatorNo = QStringLiteral("T02");
+    GOperatorCode = QStringLiteral("clerk");
+    QCOMPARE(QueryDescriptorFor(className)->maskedColumns, masked);
+    QTemporaryDir dir;
+    for (bool granted : {false, true}) {
+        if (granted)
+            ExecPlain(db(), "insert into XTOPRight (UserNo, RightTypeNo, ModuleId) values ('T02', 9401, 9301)");
+        const QString where = className + (granted ? QStringLiteral(" with the right") : QStringLiteral(" without"));
+        auto w = open(className.toLatin1().constData());
+        QVERIFY2(w && w->rowCount() > 0, qPrintable(where));
+        const QString xlsx = dir.filePath(QStringLiteral("m.xlsx"));
+        ExportGridToFile(w->dbgReport, xlsx, w->windowTitle());
+        const auto sheet = report::ReadWorkbook(xlsx);
+        QVERIFY(w->CanPrint());
+        for (const QString& field : masked + shown) {
+            const bool hidden = !granted && masked.contains(field);
+            const QString grid = w->dbgReport->displayText(w->dtsReport->fieldIndex(field), w->value(0, field));
+            const QString printed = w->frDBDataSet1->valueAt(0, w->frDBDataSet1->fieldIndex(field)).toString();
+            const int c = w->dbgReport->columnIndexOf(field);
+            QVERIFY2(c >= 0, qPrintable(where + field));
+            const int x = int(sheet.rows.first().indexOf(QVariant(w->dbgReport->column(c).title)));
+            QVERIFY2(x >= 0, qPrintable(where + field));
+            const QString exported = sheet.rows.at(1).value(x).toString();
+            if (hidden) {
+                QCOMPARE(grid, QStringLiteral("******"));
+                QCOMPARE(printed, QStringLiteral("******"));
+                QCOMPARE(exported, QStringLiteral("******"));
+                if (w->descriptor().footerFields.contains(field))
+                    QCOMPARE(w->dbgReport->footerValue(field), QStringLiteral("******"));
+            } else {
+                // Figures as "0.###": no trailing zeros.
+                const QString figure = field == QLatin1String("CKPrice") ? QStringLiteral("1.25") : QStringLiteral("3.75");
+                QVERIFY2(grid == figure || grid == QLatin1Char('-') + figure, qPrintable(where + field + ": " + grid));
+                QVERIFY2(qAbs(qAbs(printed.toDouble()) - (field == QLatin1String("CKPrice") ? 1.25 : 3.75)) < 1e-9,
+                         qPrintable(where + field + printed));
+                QVERIFY2(exported != QStringLiteral("******"), qPrintable(where + field));
+                if (w->descriptor().footerFields.contains(field))
+                    QVERIFY(w->dbgReport->footerValue(field) != QStringLiteral("******"));
+            }
+        }
     }
 }
 
