@@ -365,3 +365,44 @@ void InstallStockBillQueryWindows()
 {
     registerAll(StockBillQueryDescriptors());
 }
+
+// ---------------------------------------------------------------- order completion
+
+QList<QueryDescriptor> OrderFinishDescriptors()
+{
+    const QueryFilter goodsCode = docFilter("商品编号", "GoodsCode", 21, 0, "suiEdit1");
+    const QueryFilter goodsName = docFilter("商品名称", "GoodsName", 21, 7, "suiGoodsName");
+    const QueryFilter store = docFilter("仓库名称", "StoreName", 21, 3, "suiStore");
+    const QStringList received = docFields({"GoodsCode", "Quantity", "InStoreQty", "NotInQty"});
+    const QStringList delivered = docFields({"GoodsCode", "Quantity", "OutStoreQty", "NotOutQty"});
+    const QStringList state = docFields({"FinishStatus"});
+    QList<QueryDescriptor> out;
+    QueryDescriptor d;
+
+    d = monthMember("TfrmQryJHOrderFinish", "采购订单完成情况表", "SQLQryJHOrderFinish", 2, received, "LineKey");
+    d.filters = docPeriod() << supplierFilter() << goodsName << store << goodsCode;
+    d.drill = toBill("TfrmBuyOrder");
+    d.translatedColumns = state;
+    out << d;
+    d = monthMember("TfrmQryJHReOrderFinish", "采购退回单完成情况表", "SqyQryJHReOrderFinish", 2, received, "LineKey");
+    d.filters = docPeriod() << supplierFilter() << goodsName << store << goodsCode;
+    d.drill = toBill("TfrmBuyReturnOrder");
+    d.translatedColumns = state;
+    out << d;
+    d = monthMember("TfrmQryXSOrderFinish", "销售订单完成情况表", "SQLQryXSOrderFinish", 2, delivered, "LineKey");
+    d.filters = docPeriod() << goodsCode << goodsName << clientFilter() << store;
+    d.drill = toBill("TfrmSaleOrder");
+    d.translatedColumns = state;
+    out << d;
+    // The sales returns show the state as the template words it.
+    d = monthMember("TfrmQryXSReOrderFinish", "销售退回单完成情况表", "SQLQryXSReOrderFinish", 2, delivered, "LineKey");
+    d.filters = docPeriod() << goodsCode << goodsName << clientFilter() << store;
+    d.drill = toBill("TfrmSaleReturnOrder");
+    out << d;
+    return out;
+}
+
+void InstallOrderFinishWindows()
+{
+    registerAll(OrderFinishDescriptors());
+}

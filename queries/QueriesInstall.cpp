@@ -12,4 +12,5 @@ void InstallQueryWindows()
     InstallDocumentOverviewWindows();
     InstallBillQueryWindows();
     InstallStockBillQueryWindows();
+    InstallOrderFinishWindows();
 }

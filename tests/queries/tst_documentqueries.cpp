@@ -119,6 +119,24 @@ const char* const kDocQueryStockBills =
     "insert into CKWholeCheckDetail (OrderNo, SerialNo, GoodsNo, AccountQuantity, RealQuantity, Quantity, CKPrice, CKAmount) values "
     "('PD-Q-1', 1, 'G1', 0, 3, 3, 1.25, 3.75)";
 
+// Audited orders: a sales order of 10 with 4 delivered, a purchase order fully received
+// and one not begun; a sales return of 2 with 1 taken back, a purchase return untouched.
+const char* const kDocQueryOrders =
+    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('ST1', 's1', '一号仓');"
+    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName) values ('S1', 'SP1', '东方纸业');"
+    "insert into JBClient (ClientNo, ClientCode, ClientName) values ('C1', 'CL1', '华联超市');"
+    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit) values ('G1', 'A001', '复印纸', '包');"
+    "insert into XSOrder (OrderNo, OrderDate, ClientNo, StoreNo, CheckFlag) values ('SO-1', '2026-03-05', 'C1', 'ST1', 1);"
+    "insert into XSOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, OutStoreQty) values ('SO-1', 1, 'G1', 10, 4);"
+    "insert into JHOrder (OrderNo, OrderDate, SupplierNo, StoreNo, CheckFlag) values "
+    "('PO-1', '2026-03-05', 'S1', 'ST1', 1), ('PO-2', '2026-03-06', 'S1', 'ST1', 1);"
+    "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, InStoreQty) values "
+    "('PO-1', 1, 'G1', 8, 8), ('PO-2', 1, 'G1', 5, 0);"
+    "insert into XSReOrder (OrderNo, OrderDate, ClientNo, StoreNo, CheckFlag) values ('SR-1', '2026-03-05', 'C1', 'ST1', 1);"
+    "insert into XSReOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, OutStoreQty) values ('SR-1', 1, 'G1', 2, 1);"
+    "insert into JHReOrder (OrderNo, OrderDate, SupplierNo, StoreNo, CheckFlag) values ('PR-1', '2026-03-05', 'S1', 'ST1', 1);"
+    "insert into JHReOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, InStoreQty) values ('PR-1', 1, 'G1', 3, 0)";
+
 } // namespace
 
 class TestDocumentQueries : public QObject {
@@ -139,6 +157,9 @@ private slots:
     void stockTakingNumberOpensTheWindowOfItsKind();
     void costMasking_data();
     void costMasking();
+    void orderCompletionFigures();
+    void completionStateTranslatedButInTheSalesReturns_data();
+    void completionStateTranslatedButInTheSalesReturns();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -579,6 +600,57 @@ void TestDocumentQueries::costMasking()
             }
         }
     }
+}
+
+void TestDocumentQueries::orderCompletionFigures()
+{
+    ExecPlain(db(), kDocQueryOrders);
+    auto sales = open("TfrmQryXSOrderFinish");
+    QCOMPARE(column(*sales, "OrderNo"), QStringList{"SO-1"});
+    QCOMPARE(sales->value(0, "Quantity").toDouble(), 10.0);
+    QCOMPARE(sales->value(0, "OutStoreQty").toDouble(), 4.0);
+    QCOMPARE(sales->value(0, "NotOutQty").toDouble(), 6.0);
+    QCOMPARE(sales->value(0, "FinishStatus").toString(), QStringLiteral("部分完成"));
+    QCOMPARE(sales->dbgReport->footerValue("GoodsCode"), QStringLiteral("合计"));
+    QCOMPARE(sales->dbgReport->footerValue("NotOutQty").toDouble(), 6.0);
+    auto purchases = open("TfrmQryJHOrderFinish");
+    QCOMPARE(column(*purchases, "OrderNo"), (QStringList{"PO-1", "PO-2"}));
+    QCOMPARE(column(*purchases, "FinishStatus"), (QStringList{"已完成", "未完成"}));
+    QCOMPARE(purchases->value(0, "NotInQty").toDouble(), 0.0);
+    QCOMPARE(purchases->dbgReport->footerValue("NotInQty").toDouble(), 5.0);
+    // The goods code filters whole (any case); a double click opens the order, a second replaces it.
+    type(*purchases, "GoodsCode", QStringLiteral("A00"));
+    QTest::keyClick(purchases.get(), Qt::Key_F5);
+    QCOMPARE(purchases->rowCount(), 0);
+    type(*purchases, "GoodsCode", QStringLiteral("a001"));
+    QTest::keyClick(purchases.get(), Qt::Key_F5);
+    QCOMPARE(purchases->rowCount(), 2);
+    doubleClickRow(*purchases, 0);
+    doubleClickRow(*purchases, 1);
+    const QList<TfrmRootOrder*> docs = purchases->findChildren<TfrmRootOrder*>(QStringLiteral("frmBuyOrder"));
+    QCOMPARE(docs.size(), 1);
+    QCOMPARE(docs.first()->shownOrderNo(), QStringLiteral("PO-2"));
+}
+
+void TestDocumentQueries::completionStateTranslatedButInTheSalesReturns_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("purchase orders") << "TfrmQryJHOrderFinish" << "Completed";
+    QTest::newRow("purchase returns") << "TfrmQryJHReOrderFinish" << "Not completed";
+    QTest::newRow("sales orders") << "TfrmQryXSOrderFinish" << "Partly completed";
+    QTest::newRow("sales returns") << "TfrmQryXSReOrderFinish" << "部分完成";
+}
+
+void TestDocumentQueries::completionStateTranslatedButInTheSalesReturns()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, shown);
+    ExecPlain(db(), kDocQueryOrders);
+    GLanguageFlag = 1;
+    auto w = open(className.toLatin1().constData());
+    QVERIFY(w && w->rowCount() > 0);
+    QCOMPARE(w->dbgReport->displayText(w->dtsReport->fieldIndex("FinishStatus"), w->value(0, "FinishStatus")), shown);
 }
 
 BRIMTEK_QTEST_MAIN(TestDocumentQueries)
