@@ -17,7 +17,7 @@ select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0,
     ('SQLQryAllOrderMsg', 2, 'OrderType', 'OrderType', 80, 0, 0),
     ('SQLQryAllOrderMsg', 3, 'OrderTypeName', '单据类型', 150, 1, 0),
     ('SQLQryAllOrderMsg', 4, 'OrderNo', '单据编号', 130, 1, 0),
-    ('SQLQryAllOrderMsg', 5, 'OrderDate', '单据日期', 100, 1, 0),
+    ('SQLQryAllOrderMsg', 5, 'OrderDate', '单据日期', 140, 1, 0),
     ('SQLQryAllOrderMsg', 6, 'Amount', '金额', 100, 1, 0),
     ('SQLQryAllOrderMsg', 7, 'ChkStatus', '审核状态', 80, 1, 0),
     ('SQLQryAllOrderMsg', 8, 'Operator', '制单人', 90, 1, 0)

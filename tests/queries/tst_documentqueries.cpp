@@ -1,7 +1,11 @@
 // The document queries over a fresh account set with figures of their own: the
 // overview of every document (type box in both languages, a double click opening each
 // kind's window on its document, a second one replacing it, the box taking the kind the
-// desktop hands over), the stock alarms (their figures, footers and filters).
+// desktop hands over); the stock alarms (figures, footers, filters); a purchase order
+// summary to its detail to the order with quotes in the supplier's name and the number;
+// the purchase expense handing its kind and number; the stock-taking detail opening the
+// window of the row's kind whatever its number; cost masking as one table of windows
+// (grid, footer, export, print); the order completion figures and their state's wording.
 #include "DataRoutines.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"

@@ -48,6 +48,8 @@ bool financeWindows(const QString& folder);
 // The purchasing windows used step by step (on demand): a log on stdout, clerk-*.png and .pdf.
 bool clerkPurchasing(const QString& folder);
 bool queryWindows(const QString& folder);     // query-summary-{zh,en}.png (group "query")
+// docquery-overview-{zh,en}.png, docquery-summary-{zh,en}.png, docquery-detail-{zh,en}.png (group "docquery")
+bool documentQueries(const QString& folder);
 // qry-client-level-bars-{zh,en}.png, qry-client-level-pie-{zh,en}.png (group "chart")
 bool chartQueries(const QString& folder);
 // startpage-workbench-{zh,en}.png, startpage-reports-{zh,en}.png (group "startpage")

@@ -63,6 +63,7 @@ int main(int argc, char** argv)
         {QStringLiteral("ckxsorder"), screens::salesDeliveryWindows},
         {QStringLiteral("finance"), screens::financeWindows},
         {QStringLiteral("query"), screens::queryWindows},
+        {QStringLiteral("docquery"), screens::documentQueries},
         {QStringLiteral("chart"), screens::chartQueries},
         {QStringLiteral("stock"), screens::stockWindows},
         {QStringLiteral("stockcheck"), screens::stockCheckWindows},
