@@ -80,6 +80,14 @@ struct RootReportSeededColumn {
     QStringList values;
 };
 
+QStringList rootReportDocumentTypeNames()
+{
+    QStringList names;
+    for (const auto& row : DocumentTypeWindows())
+        names << row.first;
+    return names;
+}
+
 const QList<RootReportSeededColumn>& rootReportSeededColumns()
 {
     const QString admin = QStringLiteral("系统管理员");
@@ -90,8 +98,18 @@ const QList<RootReportSeededColumn>& rootReportSeededColumns()
                          QStringLiteral("直接付款")}},
         {"Operator", {admin}},
         {"CheckMan", {admin}},
+        {"ChkStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
+        {"OrderTypeName", rootReportDocumentTypeNames()},
     };
     return columns;
+}
+
+bool rootReportIsSeeded(const QString& field)
+{
+    for (const RootReportSeededColumn& s : rootReportSeededColumns())
+        if (field.compare(QLatin1String(s.field), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -648,7 +666,8 @@ void TfrmRootReport::applyColumnSettings()
                 dbgReport->column(c).displayFormat = QStringLiteral("0.###");
     for (const QString& field : desc_.translatedColumns) {
         const int c = dbgReport->columnIndexOf(field);
-        if (c < 0 || statement_.isEmpty())
+        // Known values (seeded above) need no pass over the rows.
+        if (c < 0 || statement_.isEmpty() || rootReportIsSeeded(field))
             continue;
         // The values the rows hold, each shown in the operator's language.
         QStringList values;

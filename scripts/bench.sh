@@ -5,7 +5,8 @@
 # with --streamexport the export of a paged list (args: row counts); with --query the
 # query window's first screen beside the bare paged model (args: orders, runs); with
 # --stockcheck a 5,000-line stock-taking beside its bare posting (args: runs); with
-# --stocktaking the whole stock-taking's start and summation (args: stock rows, runs).
+# --stocktaking the whole stock-taking's start and summation (args: stock rows, runs); with
+# --docquery the document overview and sales delivery detail beside the bare model (args: rows, runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -20,6 +21,9 @@ if [[ "${1:-}" == "--goodslist" ]]; then
 elif [[ "${1:-}" == "--query" ]]; then
     shift
     build/bin/bench_query "$@"
+elif [[ "${1:-}" == "--docquery" ]]; then
+    shift
+    build/bin/bench_docqueries "$@"
 elif [[ "${1:-}" == "--stockcheck" ]]; then
     shift
     build/bin/bench_stockcheck "$@"

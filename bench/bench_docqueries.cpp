@@ -1,0 +1,153 @@
+// Time to the first screen of two document queries over 10^6 rows, beside the bare
+// paged model on the same statement, values and key: the document overview (10^6
+// purchase orders of the month among the documents of every kind) and the sales
+// delivery detail (10^5 deliveries of 10 lines each).
+//
+// Run: scripts/bench.sh --docquery  (builds, starts a throw-away server, runs this)
+// or, with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
+//                                 QT_QPA_PLATFORM=offscreen build/bin/bench_docqueries [rows] [runs]
+#include "DmBrim.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "MessageBox.h"
+#include "PagedQueryModel.h"
+#include "QryDocuments.h"
+#include "QueryPeriods.h"
+#include "RootReport.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+class BenchDocQuerySilentBoxes : public MessageBoxPresenter {
+public:
+    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
+};
+
+void benchDocQueryFirstScreen(QAbstractItemModel* m)
+{
+    QString last;
+    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            last = m->index(r, c).data().toString();
+}
+
+qint64 benchDocQueryWindowMs(const QString& className, QString& statement, QVariantList& values)
+{
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(className, nullptr));
+    w->resize(1000, 700);
+    w->show();
+    QApplication::processEvents();
+    benchDocQueryFirstScreen(w->dbgReport->model());
+    w->dbgReport->viewport()->grab();
+    const qint64 ms = t.elapsed();
+    statement = w->statement();
+    values = w->statementValues();
+    w->close();
+    return ms;
+}
+
+qint64 benchDocQueryBareMs(const QString& statement, const QVariantList& values, const QString& key)
+{
+    QElapsedTimer t;
+    t.start();
+    PagedQueryModel model;
+    model.setKeyField(key);
+    model.setQuery(DMFM->PADOConnetion1, statement, values);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    benchDocQueryFirstScreen(&model);
+    view.viewport()->grab();
+    return t.elapsed();
+}
+
+qint64 benchDocQueryMedian(QList<qint64> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void benchDocQueryCompare(QTextStream& out, const QString& className, int runs)
+{
+    QList<qint64> windowTimes, bareTimes;
+    QString statement;
+    QVariantList values;
+    for (int i = 0; i < runs; ++i)
+        windowTimes << benchDocQueryWindowMs(className, statement, values);
+    const QString key = QueryDescriptorFor(className)->keyField;
+    for (int i = 0; i < runs; ++i)
+        bareTimes << benchDocQueryBareMs(statement, values, key);
+    const qint64 window = benchDocQueryMedian(windowTimes), bare = benchDocQueryMedian(bareTimes);
+    out << className << ", first screen ms (median of " << runs << ")\n"
+        << "  query window      " << window << "\n"
+        << "  bare paged model  " << bare << "\n"
+        << "  ratio             " << QString::number(bare > 0 ? double(window) / double(bare) : 0, 'f', 2) << "\n";
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int rows = args.size() > 1 ? args.at(1).toInt() : 1000000;
+    const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
+
+    TDMFM dm;
+    BenchDocQuerySilentBoxes boxes;
+    SetMessageBoxPresenter(&boxes);
+    testsupport::ScratchDatabases scratch;
+    const QString database = scratch.freshAccountSet();
+    if (!testsupport::Connect(DMFM->PADOConnetion1, database)) {
+        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
+        return 2;
+    }
+    GDBName = database;
+    GOperatorNo = QStringLiteral("001");
+    GOperatorCode = QStringLiteral("001");
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    ExecPlain(db, QStringLiteral(
+        "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName) "
+        "select 'S' || g, 'S' || g, '供应商 ' || g from generate_series(1, 100) g;"
+        "insert into JBClient (ClientNo, ClientCode, ClientName) "
+        "select 'C' || g, 'C' || g, '客户 ' || g from generate_series(1, 100) g;"
+        "insert into JBStore (StoreNo, StoreCode, StoreName) values ('ST1', 's1', '总仓');"
+        "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit) "
+        "select 'G' || g, 'G' || g, '商品 ' || g, '个' from generate_series(1, 1000) g"));
+    ExecQuery(db, QStringLiteral("insert into JHOrder (OrderNo, OrderDate, SupplierNo, Amount, CheckFlag) "
+                                 "select 'CG' || lpad(g::text, 8, '0'), timestamp '2026-06-01' + (g % 30) * interval '1 day', "
+                                 "'S' || (g % 100 + 1), g % 1000 + 0.25, g % 2 from generate_series(1, ?::int) g"),
+              {rows});
+    ExecQuery(db, QStringLiteral("insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo) "
+                                 "select 'XC' || lpad(g::text, 8, '0'), timestamp '2026-06-01' + (g % 30) * interval '1 day', "
+                                 "'C' || (g % 100 + 1), 'ST1', 1 from generate_series(1, ?::int / 10) g"),
+              {rows});
+    ExecPlain(db, QStringLiteral(
+        "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, SaleAmount, Amount, CKPrice, CKAmount) "
+        "select h.OrderNo, s, 'G' || ((s * 97 + length(h.OrderNo)) % 1000 + 1), s, 2, 2 * s, 2 * s, 1.25, 1.25 * s "
+        "from CKXSCheck h cross join generate_series(1, 10) s;"
+        "vacuum analyze JHOrder; vacuum analyze CKXSCheck; vacuum analyze CKXSCheckDetail"));
+
+    InstallDocumentOverviewWindows();
+    InstallStockBillQueryWindows();
+    QueryServerTime() = [] { return QDateTime(QDate(2026, 6, 15), QTime(9, 0)); };
+    QTextStream out(stdout);
+    out << "rows " << rows << "\n";
+    benchDocQueryCompare(out, QStringLiteral("TfrmQryAllOrderMsg"), runs);
+    benchDocQueryCompare(out, QStringLiteral("TfrmQryCKXSCheckDetail"), runs);
+    DMFM->PADOConnetion1.close();
+    return 0;
+}
