@@ -15,11 +15,15 @@
 #include "GridExport.h"
 #include "Language.h"
 #include "Main/MainCommands.h"
+#include "PdfText.h"
 #include "QryDocuments.h"
 #include "QtTestMain.h"
 #include "QueryPeriods.h"
 #include "QueriesInstall.h"
 #include "RecordingMessageBoxes.h"
+#include "ReportEngine.h"
+#include "ReportHooks.h"
+#include "ReportOutput.h"
 #include "RootOrder.h"
 #include "RootReport.h"
 #include "SqlUtil.h"
@@ -158,6 +162,7 @@ private slots:
     void summaryDetailDocumentChainWithQuotes();
     void expenseSummaryHandsKindAndNumber();
     void salesExpenseKindShownTranslated();
+    void accountNameTypedByHandFiltersNothing();
     void stockTakingNumberOpensTheWindowOfItsKind();
     void costMasking_data();
     void costMasking();
@@ -243,6 +248,7 @@ private:
     std::unique_ptr<TDMFM> dm;
     std::unique_ptr<RecordingMessageBoxes> boxes;
     std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    QList<report::PreparedReport> printed;
 };
 
 void TestDocumentQueries::init()
@@ -257,10 +263,15 @@ void TestDocumentQueries::init()
     QueryServerTime() = [] { return QDateTime(QDate(2026, 3, 15), QTime(10, 0)); };
     InstallDocumentWindows();
     InstallQueryWindows();
+    printed.clear();
+    InstallReportHooks();
+    report::SetReportOutputHooks({[this](const report::PreparedReport& r) { printed << r; },
+                                  [this](const report::PreparedReport& r) { printed << r; }});
 }
 
 void TestDocumentQueries::cleanup()
 {
+    report::SetReportOutputHooks({});
     GLanguageFlag = 0;
     QueryServerTime() = [] { return GetServerTime(); };
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -507,6 +518,24 @@ void TestDocumentQueries::salesExpenseKindShownTranslated()
     }
 }
 
+void TestDocumentQueries::accountNameTypedByHandFiltersNothing()
+{
+    ExecPlain(db(), kDocQueryPurchases);
+    ExecPlain(db(), "insert into JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, TypeNo) "
+                    "select 'AX', 'AX1', '招商银行', min(TypeNo) from JBAccountDetail;"
+                    "insert into JHPay (OrderNo, OrderDate, SupplierNo, RePayType, Amount) values "
+                    "('FK-1', '2026-03-05', 'S1', 'AX', 10), ('FK-2', '2026-03-06', 'S1', null, 20)");
+    auto w = open("TfrmQryJHPayTotal");
+    QCOMPARE(column(*w, "OrderNo"), (QStringList{"FK-1", "FK-2"}));
+    type(*w, "AccSubjectName", QStringLiteral("招商银行"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->rowCount(), 2);
+    type(*w, "AccSubjectCode", QStringLiteral("ax1"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(column(*w, "OrderNo"), QStringList{"FK-1"});
+    QCOMPARE(w->value(0, "AccSubjectName").toString(), QStringLiteral("招商银行"));
+}
+
 void TestDocumentQueries::stockTakingNumberOpensTheWindowOfItsKind()
 {
     ExecPlain(db(), kDocQueryStockBills);
@@ -563,6 +592,10 @@ void TestDocumentQueries::costMasking()
     ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('T02', 'clerk', 'Clerk', 0);"
                     "insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain) values (9301, 'CostPriceView', 'Cost', 0);"
                     "insert into XTSysRight (RightTypeNo, RightTypeName, AsRightName) values (9401, 'View', 'Browse')");
+    // The clerk may view, print and export the window, not see costs.
+    ExecQuery(db(), "insert into XTOPRight (UserNo, RightTypeNo, ModuleId) select 'T02', v.r, m.ModuleId "
+                    "from XTModule m, (values (1), (5), (6)) v(r) where m.ModuleNo = ?",
+              {ModuleNameOfClass(className)});
     GOperatorNo = QStringLiteral("T02");
     GOperatorCode = QStringLiteral("clerk");
     QCOMPARE(QueryDescriptorFor(className)->maskedColumns, masked);
@@ -577,6 +610,21 @@ void TestDocumentQueries::costMasking()
         ExportGridToFile(w->dbgReport, xlsx, w->windowTitle());
         const auto sheet = report::ReadWorkbook(xlsx);
         QVERIFY(w->CanPrint());
+        // The default list printed to PDF.
+        printed.clear();
+        QAction* list = nullptr;
+        for (QAction* a : w->suiPrintMenu->actions())
+            if (a->objectName() == QStringLiteral("PmDefaultList"))
+                list = a;
+        QVERIFY(list);
+        w->PrintMenuClick(list);
+        QVERIFY2(printed.size() == 1, qPrintable(where + boxes->messages().join('|')));
+        const QString pdf = dir.filePath(QStringLiteral("m.pdf"));
+        QVERIFY(report::WriteReportPdf(printed.first(), pdf));
+        const QString pdfText = testsupport::PdfText(pdf);
+        const bool anyHidden = !granted && !masked.isEmpty();
+        QVERIFY2(pdfText.contains(QStringLiteral("******")) == anyHidden, qPrintable(where + pdfText));
+        QVERIFY2(pdfText.contains(QStringLiteral("3.75")) != anyHidden || !shown.isEmpty(), qPrintable(where + pdfText));
         for (const QString& field : masked + shown) {
             const bool hidden = !granted && masked.contains(field);
             const QString grid = w->dbgReport->displayText(w->dtsReport->fieldIndex(field), w->value(0, field));
