@@ -5,7 +5,8 @@
 # with --streamexport the export of a paged list (args: row counts); with --query the
 # query window's first screen beside the bare paged model (args: orders, runs); with
 # --stockcheck a 5,000-line stock-taking beside its bare posting (args: runs); with
-# --stocktaking the whole stock-taking's start and summation (args: stock rows, runs).
+# --stocktaking the whole stock-taking's start and summation (args: stock rows, runs); with
+# --docopen the opening of every document window in both languages (args: runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -26,6 +27,9 @@ elif [[ "${1:-}" == "--stockcheck" ]]; then
 elif [[ "${1:-}" == "--stocktaking" ]]; then
     shift
     build/bin/bench_stocktaking "$@"
+elif [[ "${1:-}" == "--docopen" ]]; then
+    shift
+    build/bin/bench_docopen "$@"
 elif [[ "${1:-}" == "--streamexport" ]]; then
     shift
     build/bin/bench_streamexport "$@"
