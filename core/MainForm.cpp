@@ -10,6 +10,7 @@
 #include "Main/OARec.h"
 #include "MessageBox.h"
 #include "Organ.h"
+#include "ProgramIcon.h"
 #include "DataRoutines.h"
 #include "RootMDI.h"
 #include "ServerOps.h"
@@ -47,6 +48,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(mainCaption_);
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("suiMDIForm1"));
+    setWindowIcon(ProgramIcon());
     mdiArea->setBackground(QBrush(WelcomePicture(QSize(1024, 700))));
     // The picture is drawn again for every size of the area: a brush would repeat it.
     mdiArea->viewport()->installEventFilter(this);
@@ -625,7 +627,11 @@ void TfrmMain::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-TBrimApplication::TBrimApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TBrimApplication::TBrimApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Every window without an icon of its own shows the program's.
+    setWindowIcon(ProgramIcon());
+}
 
 bool TBrimApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "Grid/GridLayout.h"
+#include "ProgramIcon.h"
 #include "LanguageDataSet.h"
 #include "MessageBox.h"
 #include "DataRoutines.h"
@@ -104,7 +105,7 @@ TfrmRoot::TfrmRoot(const QString& name, QWidget* parent) : QDialog(parent)
     setObjectName(name);
     strModuleNo = name;
     strMDataSQL = strModuleNo;
-    setWindowIcon(QApplication::windowIcon());
+    setWindowIcon(ProgramIcon());
 
     bAdd = makeAction(QStringLiteral("bAdd"), QStringLiteral("bAdd"), true);
     bEdit = makeAction(QStringLiteral("bEdit"), QStringLiteral("bEdit"), true);
