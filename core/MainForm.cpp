@@ -22,6 +22,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -46,9 +48,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     // No application display name: the platform would add it to every caption again.
     mainCaption_ = GAppTitle;
     setWindowTitle(mainCaption_);
+    setWindowIcon(ProgramIcon());
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("suiMDIForm1"));
-    setWindowIcon(ProgramIcon());
     mdiArea->setBackground(QBrush(WelcomePicture(QSize(1024, 700))));
     // The picture is drawn again for every size of the area: a brush would repeat it.
     mdiArea->viewport()->installEventFilter(this);
@@ -77,6 +79,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     }
 
     openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    helpFolder = AppDir() + QStringLiteral("/help");
     startProgram = [](const QString& program) { return QProcess::startDetached(program, {}); };
     buildMenus();
     TfrmOrgan::toggleDesignMenu = [this] { toggleDesignMenu(); };
@@ -252,9 +255,7 @@ QWidget* TfrmMain::runCommand(const QString& name, const WindowHandOver& handOve
         } else if (name == QLatin1String("N52")) {
             setTabbedDisplay(true);
         } else if (name == QLatin1String("NHelpDocunment")) {
-            const QString file = helpFile(GLanguageFlag);
-            if (!QFileInfo::exists(file) || !openUrl(QUrl::fromLocalFile(file)))
-                ShowInfoBox(TranslateText(QStringLiteral("无法打开帮助说明：")) + file);
+            showHelp();
         } else if (name == QLatin1String("QQ1")) {
             // The maker's chat is whatever address this workstation was given.
             const QString url = supportChatUrl();
@@ -531,6 +532,54 @@ void TfrmMain::Timer1Timer()
 QString TfrmMain::helpFile(int languageFlag)
 {
     return AppDir() + (languageFlag != 0 ? QStringLiteral("/help/manual_en.html") : QStringLiteral("/help/manual_zh.html"));
+}
+
+QString TfrmMain::helpChapterOf(const QWidget* window)
+{
+    if (!window)
+        return {};
+    // Windows with a chapter of their own, before the families they belong to.
+    static const struct {
+        const char* className;
+        const char* chapter;
+    } chapters[] = {{"TfrmCKCheck", "stocktaking"},   {"TfrmCKAllCheck", "stocktaking"},
+                    {"TfrmCKInputCheck", "stocktaking"}, {"TfrmRootOrder", "documents"},
+                    {"TfrmGuidForm", "startpage"},    {"TfrmMainDock", "desktop"},
+                    {"TfrmAfficheInfo", "desktop"},    {"TfrmFZMemory", "desktop"}};
+    for (const auto& c : chapters)
+        if (window->inherits(c.className))
+            return QLatin1String(c.chapter);
+    return {};
+}
+
+void TfrmMain::showHelp()
+{
+    const QString name = GLanguageFlag != 0 ? QStringLiteral("manual_en.html") : QStringLiteral("manual_zh.html");
+    const QString page = QDir(helpFolder).filePath(name);
+    if (!QFileInfo::exists(page)) {
+        // The program's folder is the workstation's business, not the clerk's: the
+        // shipped name tells the one who installs what to put back.
+        ShowInfoBox(TranslateText(QStringLiteral("找不到帮助文件：")) + QStringLiteral("help/") + name);
+        return;
+    }
+    // A help window of another language gives way to one of the present language.
+    if (help_ && help_->property("language").toInt() != GLanguageFlag)
+        delete help_.data();
+    if (!help_) {
+        help_ = new TfrmHelp(this);
+        help_->setProperty("language", GLanguageFlag);
+    }
+    // The chapter of the window the clerk works in: the one holding the focus, else the
+    // active module window.
+    QString chapter;
+    for (QWidget* w = QApplication::focusWidget(); w && chapter.isEmpty(); w = w->parentWidget())
+        chapter = helpChapterOf(w);
+    if (chapter.isEmpty() && mdiArea->activeSubWindow())
+        chapter = helpChapterOf(mdiArea->activeSubWindow()->widget());
+    help_->showChapter(page, chapter);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 QString TfrmMain::supportChatUrl()

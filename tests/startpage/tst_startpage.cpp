@@ -835,11 +835,12 @@ void TestStartPage::bannerButtons()
     opened.clear();
     boxes->clear();
     QTest::mouseClick(page->imgHelp, Qt::LeftButton);
-    const QString help = TfrmMain::helpFile(GLanguageFlag);
-    if (QFileInfo::exists(help))
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(help)});
-    else
-        QVERIFY(boxes->messages().value(0).contains(help));
+    // The manual shows in the program's help window, no desktop program is asked.
+    QVERIFY(opened.isEmpty());
+    QVERIFY(boxes->messages().isEmpty());
+    QVERIFY(main->helpWindow());
+    QVERIFY(main->helpWindow()->isVisible());
+    QCOMPARE(main->helpWindow()->shownPage(), TfrmMain::helpFile(GLanguageFlag));
     // The colour button opens the settings menu for the left button only.
     QTest::mousePress(page->imgYS, Qt::RightButton);
     QVERIFY(!page->pmColor->isVisible());
