@@ -53,6 +53,12 @@ bool LoadQtTranslations(int languageFlag)
                                        : QLocale(QLocale::English, QLocale::UnitedStates);
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(locale);
+    // Windows made before (the main window is, before the login) took the old default,
+    // and their children take theirs: they take the new one.
+    if (haveScreen())
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->testAttribute(Qt::WA_SetLocale))
+                w->unsetLocale();
     // One translator for Qt's own texts, replaced when the language changes.
     static QPointer<QTranslator> installed;
     if (installed) {

@@ -667,10 +667,12 @@ void TestRoot::calendarSpeaksTheLanguageAndMarksToday()
     QFETCH(QDate, date);
     QFETCH(QDate, selected);
     const QLocale before;
+    // The window exists before the language is chosen, as the main window does before
+    // the login.
+    TfrmRootProbe w;
     GLanguageFlag = language;
     LoadQtTranslations(language);
     const QLocale expected = language == 0 ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English, QLocale::UnitedStates);
-    TfrmRootProbe w;
     showActive(&w);
     w.dEmpty->setDate(date);
     w.dEmpty->setFocus();
