@@ -635,9 +635,12 @@ void TestMainWindow::helpOpensTheManualOfTheLanguage()
     QCOMPARE(help->tbManual->source(), QUrl::fromLocalFile(help->shownPage()));
     QVERIFY(help->tbManual->toPlainText().contains(language == 0 ? QStringLiteral("使用说明") : QStringLiteral("User manual")));
     QVERIFY(!help->windowIcon().isNull());
-    // The menu command again brings the same window back.
+    // Esc closes it; the menu command brings the same window back.
+    QTest::keyClick(help->tbManual, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
     w.runCommand(QStringLiteral("NHelpDocunment"));
     QCOMPARE(w.helpWindow(), help);
+    QVERIFY(help->isVisible());
     GLanguageFlag = 0;
     QCOMPARE(w.commandAction(QStringLiteral("NHelpDocunment"))->shortcut(), QKeySequence(Qt::Key_F1));
 }
