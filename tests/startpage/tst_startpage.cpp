@@ -31,6 +31,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTextBrowser>
+#include <QTextBlock>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -841,6 +844,10 @@ void TestStartPage::bannerButtons()
     QVERIFY(main->helpWindow());
     QVERIFY(main->helpWindow()->isVisible());
     QCOMPARE(main->helpWindow()->shownPage(), TfrmMain::helpFile(GLanguageFlag));
+    // At the start page's chapter.
+    QTextBrowser* manual = main->helpWindow()->tbManual;
+    QTRY_VERIFY(manual->verticalScrollBar()->value() > 0);
+    QCOMPARE(manual->cursorForPosition(QPoint(4, 4)).block().text(), QStringLiteral("导航窗体"));
     // The colour button opens the settings menu for the left button only.
     QTest::mousePress(page->imgYS, Qt::RightButton);
     QVERIFY(!page->pmColor->isVisible());
