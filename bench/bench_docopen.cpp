@@ -8,7 +8,8 @@
 //
 // Run: scripts/bench.sh --docopen  (builds, starts a throw-away server, runs this)
 // or, with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
-//                                 QT_QPA_PLATFORM=offscreen build/bin/bench_docopen [runs]
+//                                 QT_QPA_PLATFORM=offscreen build/bin/bench_docopen [runs] [goods]
+// (goods: that many goods, and a tenth as many customers and suppliers, added first).
 #include "SelectStore.h"
 #include "BenchTiming.h"
 #include "DmBrim.h"
@@ -18,6 +19,7 @@
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "RootOrder.h"
+#include "SqlUtil.h"
 #include "StartUp.h"
 #include "TestServer.h"
 
@@ -113,6 +115,21 @@ int main(int argc, char** argv)
         return 2;
     }
     testsupport::LogInOperator(DMFM->PADOConnetion1, QStringLiteral("001"), QStringLiteral("001"), true);
+    // A set grown by use: as many goods, and a tenth as many customers and suppliers, as asked.
+    const int goods = args.size() > 2 ? args.at(2).toInt() : 0;
+    if (goods > 0) {
+        const QSqlDatabase db = DMFM->PADOConnetion1;
+        ExecQuery(db, QStringLiteral("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit, CostPrice) "
+                                     "select 'BG' || g, 'BG' || g, '商品 ' || g, '个', 1 from generate_series(1, ?::int) g"),
+                  {goods});
+        ExecQuery(db, QStringLiteral("insert into JBClient (ClientNo, ClientCode, ClientName) "
+                                     "select 'BC' || g, 'BC' || g, '客户 ' || g from generate_series(1, ?::int) g"),
+                  {goods / 10});
+        ExecQuery(db, QStringLiteral("insert into JBSupplier (SupplierNo, SupplierCode, SupplierName) "
+                                     "select 'BS' || g, 'BS' || g, '供应商 ' || g from generate_series(1, ?::int) g"),
+                  {goods / 10});
+        ExecPlain(db, QStringLiteral("analyze"));
+    }
     InstallBaseDataWindows();
     InstallDocumentWindows();
 

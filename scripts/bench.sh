@@ -6,7 +6,7 @@
 # query window's first screen beside the bare paged model (args: orders, runs); with
 # --stockcheck a 5,000-line stock-taking beside its bare posting (args: runs); with
 # --stocktaking the whole stock-taking's start and summation (args: stock rows, runs); with
-# --docopen the opening of every document window in both languages (args: runs).
+# --docopen the opening of every document window in both languages (args: runs, goods added).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
