@@ -49,8 +49,10 @@ PictureFileChooser& GoodsPictureFileChooser()
 {
     static PictureFileChooser chooser = [](QWidget* owner) {
         return QFileDialog::getOpenFileName(owner, QString(), QString(),
-                                            QStringLiteral("All (*.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg);;"
-                                                           "JPEG Image File (*.jpeg);;Bitmaps (*.bmp)"));
+                                            QStringList{FileDialogFilter(QStringLiteral("图片文件"), QStringLiteral("*.jpg *.jpeg *.bmp")),
+                                                        FileDialogFilter(QStringLiteral("JPEG 图片"), QStringLiteral("*.jpg *.jpeg")),
+                                                        FileDialogFilter(QStringLiteral("位图"), QStringLiteral("*.bmp"))}
+                                                .join(QStringLiteral(";;")));
     };
     return chooser;
 }

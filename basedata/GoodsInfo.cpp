@@ -99,7 +99,7 @@ TfrmGoodsInfo::TfrmGoodsInfo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral(
 
     opgImport = [](QWidget* parent) {
         return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                            QStringLiteral("Excel (*.xlsx *.xls)"));
+                                            FileDialogFilter(QStringLiteral("Excel 文件"), QStringLiteral("*.xlsx *.xls")));
     };
 }
 

@@ -10,6 +10,7 @@
 #include "Main/OARec.h"
 #include "MessageBox.h"
 #include "Organ.h"
+#include "ProgramIcon.h"
 #include "DataRoutines.h"
 #include "RootMDI.h"
 #include "ServerOps.h"
@@ -21,6 +22,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -45,6 +48,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     // No application display name: the platform would add it to every caption again.
     mainCaption_ = GAppTitle;
     setWindowTitle(mainCaption_);
+    setWindowIcon(ProgramIcon());
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("suiMDIForm1"));
     mdiArea->setBackground(QBrush(WelcomePicture(QSize(1024, 700))));
@@ -75,6 +79,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     }
 
     openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    helpFolder = AppDir() + QStringLiteral("/help");
     startProgram = [](const QString& program) { return QProcess::startDetached(program, {}); };
     buildMenus();
     TfrmOrgan::toggleDesignMenu = [this] { toggleDesignMenu(); };
@@ -250,9 +255,7 @@ QWidget* TfrmMain::runCommand(const QString& name, const WindowHandOver& handOve
         } else if (name == QLatin1String("N52")) {
             setTabbedDisplay(true);
         } else if (name == QLatin1String("NHelpDocunment")) {
-            const QString file = helpFile(GLanguageFlag);
-            if (!QFileInfo::exists(file) || !openUrl(QUrl::fromLocalFile(file)))
-                ShowInfoBox(TranslateText(QStringLiteral("无法打开帮助说明：")) + file);
+            showHelp();
         } else if (name == QLatin1String("QQ1")) {
             // The maker's chat is whatever address this workstation was given.
             const QString url = supportChatUrl();
@@ -531,6 +534,54 @@ QString TfrmMain::helpFile(int languageFlag)
     return AppDir() + (languageFlag != 0 ? QStringLiteral("/help/manual_en.html") : QStringLiteral("/help/manual_zh.html"));
 }
 
+QString TfrmMain::helpChapterOf(const QWidget* window)
+{
+    if (!window)
+        return {};
+    // Windows with a chapter of their own, before the families they belong to.
+    static const struct {
+        const char* className;
+        const char* chapter;
+    } chapters[] = {{"TfrmCKCheck", "stocktaking"},   {"TfrmCKAllCheck", "stocktaking"},
+                    {"TfrmCKInputCheck", "stocktaking"}, {"TfrmRootOrder", "documents"},
+                    {"TfrmGuidForm", "startpage"},    {"TfrmMainDock", "desktop"},
+                    {"TfrmAfficheInfo", "desktop"},    {"TfrmFZMemory", "desktop"}};
+    for (const auto& c : chapters)
+        if (window->inherits(c.className))
+            return QLatin1String(c.chapter);
+    return {};
+}
+
+void TfrmMain::showHelp()
+{
+    const QString name = GLanguageFlag != 0 ? QStringLiteral("manual_en.html") : QStringLiteral("manual_zh.html");
+    const QString page = QDir(helpFolder).filePath(name);
+    if (!QFileInfo::exists(page)) {
+        // The program's folder is the workstation's business, not the clerk's: the
+        // shipped name tells the one who installs what to put back.
+        ShowInfoBox(TranslateText(QStringLiteral("找不到帮助文件：")) + QStringLiteral("help/") + name);
+        return;
+    }
+    // A help window of another language gives way to one of the present language.
+    if (help_ && help_->property("language").toInt() != GLanguageFlag)
+        delete help_.data();
+    if (!help_) {
+        help_ = new TfrmHelp(this);
+        help_->setProperty("language", GLanguageFlag);
+    }
+    // The chapter of the window the clerk works in: the one holding the focus, else the
+    // active module window.
+    QString chapter;
+    for (QWidget* w = QApplication::focusWidget(); w && chapter.isEmpty(); w = w->parentWidget())
+        chapter = helpChapterOf(w);
+    if (chapter.isEmpty() && mdiArea->activeSubWindow())
+        chapter = helpChapterOf(mdiArea->activeSubWindow()->widget());
+    help_->showChapter(page, chapter);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
 QString TfrmMain::supportChatUrl()
 {
     return GIniFileName.isEmpty() ? QString()
@@ -625,7 +676,11 @@ void TfrmMain::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-TBrimApplication::TBrimApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TBrimApplication::TBrimApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Every window without an icon of its own shows the program's.
+    setWindowIcon(ProgramIcon());
+}
 
 bool TBrimApplication::notify(QObject* receiver, QEvent* event)
 {

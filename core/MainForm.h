@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "HelpWindow.h"
 #include "WindowHandOver.h"
 
 class QAction;
@@ -66,6 +67,15 @@ public:
     std::function<bool(const QString& program)> startProgram;
 
     static QString helpFile(int languageFlag);
+    // The folder the manual pages are read from (the program's help folder; tests
+    // point it elsewhere).
+    QString helpFolder;
+    // Shows the manual of the operator's language in the program's help window, at the
+    // chapter of the active window; says which file is missing when it is not shipped.
+    void showHelp();
+    // The chapter the help opens at for a window (empty: the top of the manual).
+    static QString helpChapterOf(const QWidget* window);
+    TfrmHelp* helpWindow() const { return help_; }
     // The online support chat: SupportChatUrl of section MainForm; empty when none is set.
     static QString supportChatUrl();
     // The desktop's calculator program, empty when none is installed.
@@ -91,6 +101,7 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     QHash<QString, QPointer<QWidget>> moduleWindows_;   // the one window of each class
+    QPointer<TfrmHelp> help_;
     bool shownOnce_ = false;
     QString mainCaption_;
 };

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "Grid/GridLayout.h"
+#include "ProgramIcon.h"
 #include "LanguageDataSet.h"
 #include "MessageBox.h"
 #include "DataRoutines.h"
@@ -31,7 +32,9 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTextCharFormat>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBox>
@@ -102,7 +105,7 @@ TfrmRoot::TfrmRoot(const QString& name, QWidget* parent) : QDialog(parent)
     setObjectName(name);
     strModuleNo = name;
     strMDataSQL = strModuleNo;
-    setWindowIcon(QApplication::windowIcon());
+    setWindowIcon(ProgramIcon());
 
     bAdd = makeAction(QStringLiteral("bAdd"), QStringLiteral("bAdd"), true);
     bEdit = makeAction(QStringLiteral("bEdit"), QStringLiteral("bEdit"), true);
@@ -389,11 +392,26 @@ void TfrmRoot::startCalendarOnToday(QWidget* calendarWidget)
     QDateTimeEdit* edit = dateEditOfCalendar(calendarWidget);
     if (!edit || owningRoot(edit) != this)
         return;
+    auto* calendar = static_cast<QCalendarWidget*>(calendarWidget);
+    const QDate today = QDate::currentDate();
+    // Today stands out on every page; a popup left open over midnight moves the mark.
+    const QDate marked = calendar->property("markedToday").toDate();
+    if (marked.isValid() && marked != today)
+        calendar->setDateTextFormat(marked, QTextCharFormat());
+    QTextCharFormat mark = calendar->dateTextFormat(today);
+    mark.setFontWeight(QFont::Bold);
+    mark.setFontUnderline(true);
+    mark.setForeground(QColor(0xc0, 0x10, 0x10));
+    calendar->setDateTextFormat(today, mark);
+    calendar->setProperty("markedToday", today);
     const bool empty = !edit->specialValueText().isEmpty() && edit->date() == edit->minimumDate();
     if (!empty)
         return;
-    const QDate today = QDate::currentDate();
-    static_cast<QCalendarWidget*>(calendarWidget)->setCurrentPage(today.year(), today.month());
+    // The cursor rests on today, not on the least date's day of the month; the date
+    // itself is taken only when the clerk picks it.
+    const QSignalBlocker quiet(calendar);
+    calendar->setSelectedDate(today);
+    calendar->setCurrentPage(today.year(), today.month());
 }
 
 void TfrmRoot::keyPressEvent(QKeyEvent* event)

@@ -46,6 +46,19 @@ bool runAccountDialog(QWidget* owner, int page)
 
 bool LoadQtTranslations(int languageFlag)
 {
+    // Qt's own widgets take month and day names and the first day of the week from the
+    // default locale: the program's language, not the machine's. Numbers keep their
+    // plain form (no group separators) whatever the language.
+    QLocale locale = languageFlag == 0 ? QLocale(QLocale::Chinese, QLocale::China)
+                                       : QLocale(QLocale::English, QLocale::UnitedStates);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(locale);
+    // Windows made before (the main window is, before the login) took the old default,
+    // and their children take theirs: they take the new one.
+    if (haveScreen())
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->testAttribute(Qt::WA_SetLocale))
+                w->unsetLocale();
     // One translator for Qt's own texts, replaced when the language changes.
     static QPointer<QTranslator> installed;
     if (installed) {

@@ -29,8 +29,9 @@ bool IniMain(QWidget* owner, const StartUpHooks& hooks = {});
 // restored from Data/Kavro.dat when the registry holds no account set of this program.
 void CreateDemoAccount(QWidget* owner = nullptr);
 
-// Qt's own texts (file, date and colour dialogs, standard buttons) in the language of
-// languageFlag (0 Chinese, 1 English). False when Qt's Chinese catalogue is missing.
+// Qt's own texts (file, date and colour dialogs, standard buttons) and the default
+// locale (month and day names of the date pickers) in the language of languageFlag
+// (0 Chinese, 1 English). False when Qt's Chinese catalogue is missing.
 bool LoadQtTranslations(int languageFlag);
 
 // Server page "下一步": tests the server, stores the settings (the password goes to

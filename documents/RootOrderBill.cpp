@@ -670,7 +670,10 @@ void TfrmRootOrderBill::btAAClick()
         ShowInfoBox(RootOrderBillT("单据不是新增单据，不能导入单据"));
         return;
     }
-    const QString fileName = opgImport ? opgImport(this) : QFileDialog::getOpenFileName(this);
+    const QString fileName = opgImport ? opgImport(this)
+                                       : QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                                      FileDialogFilter(QStringLiteral("Excel 文件"),
+                                                                                       QStringLiteral("*.xlsx *.xls")));
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return;
     const QString failed = RootOrderBillT("导入") + RootOrderBillT("失败");

@@ -152,6 +152,12 @@ QString TranslateText(const QString& text)
     return TranslateTo(text, TranslationLanguage());
 }
 
+QString FileDialogFilter(const QString& label, const QString& patterns)
+{
+    // The patterns stay outside the translation: the dialog reads them between ASCII brackets.
+    return TranslateText(label) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
 bool IsAllDigits(const QString& text)
 {
     for (QChar c : text.trimmed())

@@ -27,6 +27,10 @@ QString TranslateTo(const QString& text, int language);
 // empty when there is none (an empty English text counts as none).
 QString LookupTranslation(const QString& text, int language);
 
+// A name filter of a file dialog: the label in the operator's language and the patterns
+// as they stand ("Excel 文件", "*.xlsx" gives "Excel files (*.xlsx)" in English).
+QString FileDialogFilter(const QString& label, const QString& patterns);
+
 // The trimmed text holds only ASCII digits (true for an empty text).
 bool IsAllDigits(const QString& text);
 // The text holds only ASCII letters (true for an empty text).

@@ -163,7 +163,7 @@ TQryChartPanel::TQryChartPanel(QWidget* parent) : QWidget(parent)
     askBitmapFile = [](QWidget* owner) {
         QFileDialog dialog(owner, TranslateText(QStringLiteral("保存图形")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+        dialog.setNameFilter(FileDialogFilter(QStringLiteral("位图"), QStringLiteral("*.bmp")));
         dialog.setDefaultSuffix(QStringLiteral("bmp"));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                         : QString();

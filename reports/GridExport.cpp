@@ -143,15 +143,18 @@ void SetExportFileDialog(ExportFileDialog dialog)
 
 QStringList ExportFileFilters()
 {
-    return {QStringLiteral("Excel files (*.xlsx)"), QStringLiteral("HTML files (*.html *.htm)"), QStringLiteral("RTF files (*.rtf)")};
+    return {FileDialogFilter(QStringLiteral("Excel 文件"), QStringLiteral("*.xlsx")),
+            FileDialogFilter(QStringLiteral("HTML 文件"), QStringLiteral("*.html *.htm")),
+            FileDialogFilter(QStringLiteral("RTF 文件"), QStringLiteral("*.rtf"))};
 }
 
 QString ExportFileNameForFilter(const QString& fileName, const QString& filter)
 {
-    if (filter.startsWith(QLatin1String("HTML"))) {
+    // The filter's label is in the operator's language: its patterns tell the kind.
+    if (filter.contains(QLatin1String("*.htm"))) {
         return EndsWithCi(fileName, ".html") || EndsWithCi(fileName, ".htm") ? fileName : fileName + QStringLiteral(".html");
     }
-    if (filter.startsWith(QLatin1String("RTF"))) return EndsWithCi(fileName, ".rtf") ? fileName : fileName + QStringLiteral(".rtf");
+    if (filter.contains(QLatin1String("*.rtf"))) return EndsWithCi(fileName, ".rtf") ? fileName : fileName + QStringLiteral(".rtf");
     if (EndsWithCi(fileName, ".xlsx")) return fileName;
     if (EndsWithCi(fileName, ".xls")) return fileName + QStringLiteral("x");   // the old format is not written here
     return fileName + QStringLiteral(".xlsx");

@@ -23,7 +23,7 @@ QString ExportDialogTitle();
 // leading dots and trailing dots and blanks go; an empty name becomes "export". Every
 // export and print-to-file dialog proposes its name through it.
 QString SafeFileName(const QString& proposed);
-QStringList ExportFileFilters();                      // "Excel files (*.xlsx)", "HTML files (*.html *.htm)", "RTF files (*.rtf)"
+QStringList ExportFileFilters();                      // "Excel 文件 (*.xlsx)", "HTML 文件 (*.html *.htm)", "RTF 文件 (*.rtf)", translated
 
 // Asks for the file of an export, under the dialog title given (empty: the dialog's
 // own). The proposed name is made safe and ends in ".xlsx" (".xls" gets an "x", any

@@ -187,7 +187,7 @@ bool ReportPreviewWindow::saveAsPdf(const QString& fileName)
 void ReportPreviewWindow::onSavePdf()
 {
     QString name = QFileDialog::getSaveFileName(this, TranslateText(QStringLiteral("保存PDF")), SafeFileName(report_.title) + QStringLiteral(".pdf"),
-                                                QStringLiteral("PDF (*.pdf)"));
+                                                FileDialogFilter(QStringLiteral("PDF 文件"), QStringLiteral("*.pdf")));
     if (name.isEmpty()) return;
     if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");
     saveAsPdf(name);

@@ -1,5 +1,7 @@
 #include "ReportTemplate.h"
 
+#include "Language.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -12,7 +14,7 @@ QString TemplateFileFilter()
 
 QString TemplateDialogFilter()
 {
-    return QStringLiteral("打印报表 (*.%1)").arg(QLatin1String(kTemplateExtension));
+    return TranslateText(QStringLiteral("打印报表 (*.%1)")).arg(QLatin1String(kTemplateExtension));
 }
 
 namespace {

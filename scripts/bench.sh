@@ -6,7 +6,8 @@
 # query window's first screen beside the bare paged model (args: orders, runs); with
 # --stockcheck a 5,000-line stock-taking beside its bare posting (args: runs); with
 # --stocktaking the whole stock-taking's start and summation (args: stock rows, runs); with
-# --docquery the document overview and sales delivery detail beside the bare model (args: rows, runs).
+# --docquery the document overview and sales delivery detail beside the bare model (args: rows, runs); with
+# --docopen the opening of every document window in both languages (args: runs, goods added).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -30,6 +31,9 @@ elif [[ "${1:-}" == "--stockcheck" ]]; then
 elif [[ "${1:-}" == "--stocktaking" ]]; then
     shift
     build/bin/bench_stocktaking "$@"
+elif [[ "${1:-}" == "--docopen" ]]; then
+    shift
+    build/bin/bench_docopen "$@"
 elif [[ "${1:-}" == "--streamexport" ]]; then
     shift
     build/bin/bench_streamexport "$@"

@@ -137,7 +137,8 @@ TfrmGuidForm::TfrmGuidForm(TfrmMain* mainWindow, QWidget* parent)
     chooseColor = [this](const QColor& initial) { return QColorDialog::getColor(initial, this); };
     choosePicture = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                            QStringLiteral("*.jpg *.jpeg *.png *.bmp *.gif"));
+                                            FileDialogFilter(QStringLiteral("图片文件"),
+                                                             QStringLiteral("*.jpg *.jpeg *.png *.bmp *.gif")));
     };
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);

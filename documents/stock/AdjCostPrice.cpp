@@ -77,7 +77,10 @@ void TfrmAdjCostPrice::suiButton1Click()
         ShowInfoBox(AdjCostT("对不起，只有系统管理员有该权限！"));
         return;
     }
-    if (AskQuestionBox(AdjCostT("重算成本后将更新为最新成本，旧成本将无法恢复！") + AdjCostT("是否需要继续？")) != mrYes)
+    // Chinese sentences follow each other without a blank; English ones need one.
+    const QString between = TranslationLanguage() == 0 ? QString() : QStringLiteral(" ");
+    if (AskQuestionBox(AdjCostT("重算成本后将更新为最新成本，旧成本将无法恢复！") + between + AdjCostT("是否需要继续？"))
+        != mrYes)
         return;
     TfrmProgressForm progress(this);
     progress.show();

@@ -39,7 +39,8 @@ TEST(HelpManual, BothLanguagesHaveTheSameChaptersOnWhatIsBuilt)
     ASSERT_FALSE(en.isEmpty());
     const QStringList chapters = ManualChapters(zh);
     EXPECT_EQ(ManualChapters(en), chapters);
-    for (const char* needed : {"start", "accounts", "login", "basedata", "lists", "print", "templates"})
+    for (const char* needed : {"start", "accounts", "login", "basedata", "lists", "print", "templates", "documents",
+                               "stocktaking", "startpage", "desktop"})
         EXPECT_TRUE(chapters.contains(QLatin1String(needed))) << needed;
     // Every navigation link leads to a chapter.
     static const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));

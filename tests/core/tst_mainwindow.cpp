@@ -10,6 +10,7 @@
 #include "MainForm.h"
 #include "MessageBoxDialog.h"
 #include "Organ.h"
+#include "ProgramIcon.h"
 #include "RootMDI.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
@@ -25,8 +26,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTextBrowser>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -149,6 +152,9 @@ private slots:
     void windowActionsNeedAModuleWindow();
     void helpOpensTheManualOfTheLanguage_data();
     void helpOpensTheManualOfTheLanguage();
+    void helpMissingNamesTheFileOnly_data();
+    void helpMissingNamesTheFileOnly();
+    void windowsShowTheProgramIcon();
     void calculatorMissingSaysSo();
     void supportChatSaysWhyNothingOpens_data();
     void supportChatSaysWhyNothingOpens();
@@ -597,14 +603,16 @@ void TestMainWindow::helpOpensTheManualOfTheLanguage_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("file");
-    QTest::newRow("Chinese") << 0 << "manual_zh.html";
-    QTest::newRow("English") << 1 << "manual_en.html";
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Chinese") << 0 << "manual_zh.html" << QStringLiteral("帮助说明");
+    QTest::newRow("English") << 1 << "manual_en.html" << QStringLiteral("Help");
 }
 
 void TestMainWindow::helpOpensTheManualOfTheLanguage()
 {
     QFETCH(int, language);
     QFETCH(QString, file);
+    QFETCH(QString, title);
     TfrmMain w;
     QList<QUrl> opened;
     w.openUrl = [&](const QUrl& u) {
@@ -612,13 +620,70 @@ void TestMainWindow::helpOpensTheManualOfTheLanguage()
         return true;
     };
     GLanguageFlag = language;
-    w.commandAction(QStringLiteral("NHelpDocunment"))->trigger();
-    QCOMPARE(opened.size(), 1);
-    QVERIFY(opened[0].isLocalFile());
-    QCOMPARE(QFileInfo(opened[0].toLocalFile()).fileName(), file);
-    QVERIFY2(QFileInfo::exists(opened[0].toLocalFile()), qPrintable(opened[0].toLocalFile()));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F1);
+    // The manual shows in the program's own window: no desktop program is asked.
+    QVERIFY(opened.isEmpty());
     QVERIFY(boxes->asked.isEmpty());
+    TfrmHelp* help = w.helpWindow();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), title);
+    QCOMPARE(QFileInfo(help->shownPage()).fileName(), file);
+    QCOMPARE(help->tbManual->source(), QUrl::fromLocalFile(help->shownPage()));
+    QVERIFY(help->tbManual->toPlainText().contains(language == 0 ? QStringLiteral("使用说明") : QStringLiteral("User manual")));
+    QVERIFY(!help->windowIcon().isNull());
+    // Esc closes it; the menu command brings the same window back.
+    QTest::keyClick(help->tbManual, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    w.runCommand(QStringLiteral("NHelpDocunment"));
+    QCOMPARE(w.helpWindow(), help);
+    QVERIFY(help->isVisible());
+    GLanguageFlag = 0;
     QCOMPARE(w.commandAction(QStringLiteral("NHelpDocunment"))->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+void TestMainWindow::helpMissingNamesTheFileOnly_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Chinese") << 0 << QStringLiteral("找不到帮助文件：help/manual_zh.html");
+    QTest::newRow("English") << 1 << QStringLiteral("The help file is missing: help/manual_en.html");
+}
+
+void TestMainWindow::helpMissingNamesTheFileOnly()
+{
+    QFETCH(int, language);
+    QFETCH(QString, message);
+    QTemporaryDir empty;
+    TfrmMain w;
+    w.helpFolder = empty.path();
+    GLanguageFlag = language;
+    w.runCommand(QStringLiteral("NHelpDocunment"));
+    GLanguageFlag = 0;
+    QCOMPARE(boxes->messages(), QStringList{message});
+    QVERIFY(!message.contains(empty.path()));
+    QVERIFY(!w.helpWindow());
+}
+
+void TestMainWindow::windowsShowTheProgramIcon()
+{
+    registerRootWindow(QStringLiteral("TfrmClientInfo"), QStringLiteral("客户资料"));
+    TfrmMain w;
+    w.resize(1024, 700);
+    w.show();
+    w.runCommand(QStringLiteral("NJBClient"));
+    const auto subs = w.mdiArea->subWindowList();
+    QCOMPARE(subs.size(), 1);
+    const QImage own = ProgramIcon().pixmap(32).toImage();
+    QVERIFY(!own.isNull());
+    QCOMPARE(w.windowIcon().pixmap(32).toImage(), own);
+    QCOMPARE(subs.first()->windowIcon().pixmap(32).toImage(), own);
+    // The toolkit's logo is what a window without an icon of its own would show.
+    const QImage toolkit = w.style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(32).toImage();
+    QVERIFY(subs.first()->windowIcon().pixmap(32).toImage() != toolkit);
 }
 
 void TestMainWindow::supportChatSaysWhyNothingOpens_data()

@@ -12,10 +12,14 @@
 #include "RootDialog.h"
 #include "RootMDI.h"
 #include "SqlUtil.h"
+#include "StartUp.h"
 #include "TestServer.h"
 #include "DataRoutines.h"
 
 #include <QCalendarWidget>
+#include <QLocale>
+#include <QTableView>
+#include <QToolButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -188,6 +192,8 @@ private slots:
     void refusedCloseWritesNoExitLine();
     void emptyDateOpensTheCalendarOnToday_data();
     void emptyDateOpensTheCalendarOnToday();
+    void calendarSpeaksTheLanguageAndMarksToday_data();
+    void calendarSpeaksTheLanguageAndMarksToday();
     void developerKeysOnlyForSystemUsers();
     void translationOnShow();
     void keyCombosShowTheirKeysInChinese();
@@ -641,6 +647,58 @@ void TestRoot::emptyDateOpensTheCalendarOnToday()
     QCOMPARE(calendar->monthShown(), shown.month());
     QCOMPARE(w.dEmpty->date(), date);   // opening the calendar picks nothing
     calendar->window()->hide();
+}
+
+void TestRoot::calendarSpeaksTheLanguageAndMarksToday_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QDate>("selected");   // the day the calendar's cursor rests on
+    const QDate today = QDate::currentDate();
+    QTest::newRow("Chinese, empty date") << 0 << QDate(1900, 1, 1) << today;
+    QTest::newRow("Chinese, a date") << 0 << QDate(2021, 5, 17) << QDate(2021, 5, 17);
+    QTest::newRow("English, empty date") << 1 << QDate(1900, 1, 1) << today;
+    QTest::newRow("English, a date") << 1 << QDate(2021, 5, 17) << QDate(2021, 5, 17);
+}
+
+void TestRoot::calendarSpeaksTheLanguageAndMarksToday()
+{
+    QFETCH(int, language);
+    QFETCH(QDate, date);
+    QFETCH(QDate, selected);
+    const QLocale before;
+    // The window exists before the language is chosen, as the main window does before
+    // the login.
+    TfrmRootProbe w;
+    GLanguageFlag = language;
+    LoadQtTranslations(language);
+    const QLocale expected = language == 0 ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English, QLocale::UnitedStates);
+    showActive(&w);
+    w.dEmpty->setDate(date);
+    w.dEmpty->setFocus();
+    QTest::mouseClick(w.dEmpty, Qt::LeftButton, {}, QPoint(w.dEmpty->width() - 6, w.dEmpty->height() / 2));
+    QCalendarWidget* calendar = w.dEmpty->calendarWidget();
+    QVERIFY(calendar);
+    QTRY_VERIFY(calendar->isVisible());
+    // Month and day names in the program's language, as the clerk reads them.
+    auto* monthButton = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    QVERIFY(monthButton);
+    QCOMPARE(monthButton->text(), expected.standaloneMonthName(selected.month()));
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(days);
+    QStringList dayNames;
+    for (int c = 0; c < days->model()->columnCount(); ++c)
+        dayNames << days->model()->index(0, c).data().toString();
+    for (int day = 1; day <= 7; ++day)
+        QVERIFY2(dayNames.contains(expected.dayName(day, QLocale::ShortFormat)), qPrintable(dayNames.join(u' ')));
+    // Today stands out; the cursor rests on today for an empty date, not on the 1st.
+    QCOMPARE(calendar->dateTextFormat(QDate::currentDate()).fontWeight(), int(QFont::Bold));
+    QVERIFY(calendar->dateTextFormat(QDate::currentDate()).fontUnderline());
+    QCOMPARE(calendar->selectedDate(), selected);
+    QCOMPARE(w.dEmpty->date(), date);   // opening the calendar picks nothing
+    calendar->window()->hide();
+    LoadQtTranslations(1);   // no translator, as the other tests have Qt's texts
+    QLocale::setDefault(before);
 }
 
 void TestRoot::mdiWindowFreesItselfAndShowsAgainAnew()

@@ -41,6 +41,8 @@ private slots:
 
     void recomputeDialog_data();
     void recomputeDialog();
+    void recomputeQuestionInBothLanguages_data();
+    void recomputeQuestionInBothLanguages();
     void menuCommandsOpenBothWindows();
 
 private:
@@ -341,6 +343,29 @@ void TestCostWindows::recomputeDialog()
     QVERIFY(d.isVisible());
     d.suiButton2->click();
     QVERIFY(!d.isVisible());
+}
+
+void TestCostWindows::recomputeQuestionInBothLanguages_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("Chinese") << 0 << QStringLiteral("重算成本后将更新为最新成本，旧成本将无法恢复！是否需要继续？");
+    QTest::newRow("English") << 1
+                             << QStringLiteral("After recalculation the costs are updated to the latest; the old costs "
+                                               "cannot be recovered! Continue?");
+}
+
+void TestCostWindows::recomputeQuestionInBothLanguages()
+{
+    QFETCH(int, language);
+    QFETCH(QString, question);
+    GLanguageFlag = language;
+    TfrmAdjCostPrice d;
+    d.show();
+    boxes->answerNext(mrNo);
+    QTest::mouseClick(d.suiButton1, Qt::LeftButton);
+    GLanguageFlag = 0;
+    QCOMPARE(boxes->messages(), QStringList{question});
 }
 
 void TestCostWindows::menuCommandsOpenBothWindows()

@@ -1,4 +1,5 @@
 #include "GridExport.h"
+#include "Language.h"
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
@@ -172,6 +173,58 @@ INSTANTIATE_TEST_SUITE_P(Rules, ExportNames, ::testing::Values(
     NameCase{"商品", "/tmp/g", 2, "商品.xlsx", "/tmp/g.rtf"},
     NameCase{"商品", "/tmp/h.xlsx", 2, "商品.xlsx", "/tmp/h.xlsx.rtf"},
     NameCase{"商品", nullptr, 0, "商品.xlsx", ""}));
+
+// The save dialog's types speak the operator's language; the written type follows the
+// chosen filter in either.
+struct FilterCase {
+    int language;
+    const char* filters;    // joined by ";;"
+    int chosen;
+    const char* typed;
+    const char* expected;
+};
+
+class ExportFilters : public ::testing::TestWithParam<FilterCase> {
+protected:
+    void TearDown() override { TranslationLanguage() = 0; }
+};
+
+TEST_P(ExportFilters, SpeakTheLanguage)
+{
+    const FilterCase& c = GetParam();
+    TranslationLanguage() = c.language;
+    EXPECT_EQ(ExportFileFilters().join(QStringLiteral(";;")), QString::fromUtf8(c.filters));
+    QStringList offered;
+    SetExportFileDialog([&](const QString&, const QStringList& filters, QString& fileName, QString& filter) {
+        offered = filters;
+        fileName = QString::fromUtf8(c.typed);
+        filter = filters.at(c.chosen);
+        return true;
+    });
+    QString fileName;
+    AskExportFileName(QStringLiteral("商品"), fileName);
+    SetExportFileDialog({});
+    EXPECT_EQ(offered, ExportFileFilters());
+    EXPECT_EQ(fileName, QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ExportFilters, ::testing::Values(
+    FilterCase{0, "Excel 文件 (*.xlsx);;HTML 文件 (*.html *.htm);;RTF 文件 (*.rtf)", 1, "/tmp/a", "/tmp/a.html"},
+    FilterCase{0, "Excel 文件 (*.xlsx);;HTML 文件 (*.html *.htm);;RTF 文件 (*.rtf)", 2, "/tmp/b", "/tmp/b.rtf"},
+    FilterCase{1, "Excel files (*.xlsx);;HTML files (*.html *.htm);;RTF files (*.rtf)", 0, "/tmp/c", "/tmp/c.xlsx"},
+    FilterCase{1, "Excel files (*.xlsx);;HTML files (*.html *.htm);;RTF files (*.rtf)", 1, "/tmp/d", "/tmp/d.html"},
+    FilterCase{1, "Excel files (*.xlsx);;HTML files (*.html *.htm);;RTF files (*.rtf)", 2, "/tmp/e", "/tmp/e.rtf"}));
+
+TEST(FileDialogFilters, LabelTranslatedPatternsKept)
+{
+    TranslationLanguage() = 1;
+    EXPECT_EQ(FileDialogFilter(QStringLiteral("位图"), QStringLiteral("*.bmp")), QStringLiteral("Bitmaps (*.bmp)"));
+    EXPECT_EQ(FileDialogFilter(QStringLiteral("PDF 文件"), QStringLiteral("*.pdf")), QStringLiteral("PDF files (*.pdf)"));
+    EXPECT_EQ(FileDialogFilter(QStringLiteral("Excel 文件"), QStringLiteral("*.xlsx *.xls")),
+              QStringLiteral("Excel files (*.xlsx *.xls)"));
+    TranslationLanguage() = 0;
+    EXPECT_EQ(FileDialogFilter(QStringLiteral("位图"), QStringLiteral("*.bmp")), QStringLiteral("位图 (*.bmp)"));
+}
 
 TEST_F(ExportFiles, GridExportTitlesColumnsAsTheGridShows)
 {

@@ -31,6 +31,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTextBrowser>
+#include <QTextBlock>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -835,11 +838,16 @@ void TestStartPage::bannerButtons()
     opened.clear();
     boxes->clear();
     QTest::mouseClick(page->imgHelp, Qt::LeftButton);
-    const QString help = TfrmMain::helpFile(GLanguageFlag);
-    if (QFileInfo::exists(help))
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(help)});
-    else
-        QVERIFY(boxes->messages().value(0).contains(help));
+    // The manual shows in the program's help window, no desktop program is asked.
+    QVERIFY(opened.isEmpty());
+    QVERIFY(boxes->messages().isEmpty());
+    QVERIFY(main->helpWindow());
+    QVERIFY(main->helpWindow()->isVisible());
+    QCOMPARE(main->helpWindow()->shownPage(), TfrmMain::helpFile(GLanguageFlag));
+    // At the start page's chapter.
+    QTextBrowser* manual = main->helpWindow()->tbManual;
+    QTRY_VERIFY(manual->verticalScrollBar()->value() > 0);
+    QCOMPARE(manual->cursorForPosition(QPoint(4, 4)).block().text(), QStringLiteral("导航窗体"));
     // The colour button opens the settings menu for the left button only.
     QTest::mousePress(page->imgYS, Qt::RightButton);
     QVERIFY(!page->pmColor->isVisible());
