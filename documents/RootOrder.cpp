@@ -989,7 +989,11 @@ QString TfrmRootOrder::PostDocument(PostingAction action, const PostingSteps& st
         r = service.unAudit(kind, number, steps);
         break;
     }
-    if (!r.ok)
+    // What the document stands on is told in an information box; a failure (or a
+    // check of the save repeated here) in an error box.
+    if (!r.ok && r.information)
+        ShowInfoBox(r.text);
+    else if (!r.ok)
         ShowErrorBox(r.text);
     else if (action == PostingAction::Red)
         lastRedNo_ = r.redNo;
