@@ -685,6 +685,12 @@ int TfrmRootOrder::FooterDecimals(const TBrimGridColumn& column) const
     if (f < 0)
         return -1;
     const FieldDef& d = dtsDetail->fieldDef(f);
+    // A stored column shows its own scale (an amount 100.00) unless its grid column
+    // names a format: the field's own format is the cost mask's "0.###", which says
+    // "shown", not how many digits.
+    if (column.displayFormat.isEmpty() && d.kind == FieldKind::Decimal && d.scale >= 0
+        && (d.displayFormat.contains(QLatin1Char('0')) || d.displayFormat.contains(QLatin1Char('#'))))
+        return d.scale > 0 ? d.scale : -1;
     // A number format ("0.00", "#,##0.000") names its digits after the point.
     const QString format = !column.displayFormat.isEmpty() ? column.displayFormat : d.displayFormat;
     if (!format.isEmpty()) {
@@ -716,6 +722,9 @@ QString TfrmRootOrder::BlankLineField() const
         return QStringLiteral("GoodsNo");
     if (dtsDetail->hasField(QStringLiteral("GoodsCode")))
         return QStringLiteral("GoodsCode");
+    // A settlement line holds the document it settles; its own number comes at the save.
+    if (dtsDetail->hasField(QStringLiteral("PayOrderNo")))
+        return QStringLiteral("PayOrderNo");
     return strDTableID;
 }
 
@@ -1171,15 +1180,13 @@ void TfrmRootOrder::bCopyExecute()
         return;
     DataSet header, lines;
     DocumentStore::copy(*dtsMain, *dtsDetail, header, lines);
-    // A copy is a fresh document: nothing of the original's settlement, links to other
-    // documents, progress or payments comes along.
+    // A copy is a fresh document: its links to other documents, progress and payments
+    // stay behind; the settlement choice, its account and the advance come along.
     header.edit();
-    for (const char* f : {"SettleTypeFlag", "CollateType", "FinishFlag", "StopFlag", "PayAmount", "AdjustAmount",
-                          "PatchAmount", "PreAmount"})
+    for (const char* f : {"FinishFlag", "StopFlag", "PayAmount", "AdjustAmount", "PatchAmount"})
         if (header.hasField(QLatin1String(f)))
             header.setValue(QLatin1String(f), 0);
-    for (const char* f : {"RePayType", "RePayName", "JHPayOrderNo", "CKJHCheckOrderNo", "XSReceiveOrderNo",
-                          "CKXSCheckOrderNo", "RelatedOrderNo"})
+    for (const char* f : {"JHPayOrderNo", "CKJHCheckOrderNo", "XSReceiveOrderNo", "CKXSCheckOrderNo", "RelatedOrderNo"})
         if (header.hasField(QLatin1String(f)))
             header.setValue(QLatin1String(f), QVariant());
     header.post();
@@ -1218,7 +1225,10 @@ void TfrmRootOrder::bCopyExecute()
     }
     loadControls();
     UpdateRecordCount();
+    CopyTaken();
 }
+
+void TfrmRootOrder::CopyTaken() {}
 
 void TfrmRootOrder::openNavigated(const QString& orderNo)
 {

@@ -150,6 +150,9 @@ public slots:
     void bUnCheckExecute();
     void bDeleteOrderExecute();
     void bCopyExecute();
+    // The copied header is in place: a window shows what its fields do not show
+    // themselves (the settlement boxes).
+    virtual void CopyTaken();
     void bFirOrderExecute();
     void bPreOrderExecute();
     void bNextOrderExecute();
