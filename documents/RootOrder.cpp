@@ -201,9 +201,10 @@ void TfrmRootOrder::buildWindow()
     imgRed = RootOrderStamp("imgRed", "红单", pnlMain);
     head->addWidget(lblTitle, 0, 0, 1, 6);
     head->addWidget(imgRed, 0, 5, Qt::AlignRight);
+    // Captions stand at the left of their column, as the document's own captions do.
     auto label = [](const char* text, QWidget* parent) {
         auto* l = new QLabel(QString::fromUtf8(text), parent);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return l;
     };
     dbOrderNo = new QLineEdit(pnlMain);
@@ -649,6 +650,70 @@ void TfrmRootOrder::dtsMainAfterOpen()
     imgHasRed->setVisible(flag("HasRed"));
     loadControls();
     UpdateRecordCount();
+}
+
+void TfrmRootOrder::showEvent(QShowEvent* event)
+{
+    TfrmRootMDI::showEvent(event);
+    // After the captions were translated: their widths are the ones shown.
+    AlignHeaderColumns();
+}
+
+void TfrmRootOrder::AlignHeaderColumns()
+{
+    auto* head = qobject_cast<QGridLayout*>(pnlMain->layout());
+    auto* fields = qobject_cast<QGridLayout*>(pnlMainFields->layout());
+    if (!head || !fields || fields->count() == 0)
+        return;
+    // A column whose own cells hold captions only is a caption column; the others hold
+    // edits. A cell spread over several columns (a long remark) decides none of them.
+    QVector<int> captions(fields->columnCount(), 0), edits(fields->columnCount(), 0);
+    for (int i = 0; i < fields->count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        fields->getItemPosition(i, &row, &column, &rows, &columns);
+        QLayoutItem* item = fields->itemAt(i);
+        if (columns != 1 || (item->widget() && !item->widget()->isVisibleTo(pnlMainFields)))
+            continue;
+        // A tick box standing in a caption column (a settle-at-once box) is no edit.
+        if (qobject_cast<QLabel*>(item->widget()))
+            ++captions[column];
+        else if (!qobject_cast<QCheckBox*>(item->widget()))
+            ++edits[column];
+    }
+    // Edits share the width, captions keep theirs (unless the document set its own).
+    bool ownStretch = false;
+    for (int c = 0; c < fields->columnCount(); ++c)
+        ownStretch = ownStretch || fields->columnStretch(c) != 0;
+    if (!ownStretch)
+        for (int c = 0; c < fields->columnCount(); ++c)
+            fields->setColumnStretch(c, captions[c] > 0 && edits[c] == 0 ? 0 : 1);
+    // The caption columns the two grids share: the first always; all three when the
+    // document's grid has the own row's shape (caption, edit, caption, edit, caption, edit).
+    auto isCaption = [&](int c) { return c < captions.size() && captions[c] > 0 && edits[c] == 0; };
+    const bool sameShape = fields->columnCount() == 6 && !ownStretch && isCaption(0) && isCaption(2) && isCaption(4);
+    // The widest caption (or tick box) standing in a column of its own (the heading spans
+    // them all).
+    auto widest = [](QGridLayout* grid, int column) {
+        int w = 0;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, at = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &at, &rows, &columns);
+            QWidget* l = grid->itemAt(i)->widget();
+            if (at == column && columns == 1 && (qobject_cast<QLabel*>(l) || qobject_cast<QCheckBox*>(l))
+                && l->isVisibleTo(l->window()))
+                w = qMax(w, qMax(l->sizeHint().width(), l->minimumSizeHint().width()));
+        }
+        return w;
+    };
+    for (int c : sameShape ? QList<int>{0, 2, 4} : QList<int>{0}) {
+        if (!isCaption(c))
+            continue;
+        const int w = qMax(widest(head, c), widest(fields, c));
+        head->setColumnMinimumWidth(c, w);
+        fields->setColumnMinimumWidth(c, w);
+    }
+    // The grids' spacing is the same, so equal captions and shares give equal lines.
+    fields->setHorizontalSpacing(head->horizontalSpacing());
 }
 
 void TfrmRootOrder::dtsMainAfterInsert() {}

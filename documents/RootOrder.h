@@ -165,6 +165,10 @@ protected:
     bool FormCloseQuery() override;
 
     // Data-set handlers.
+    // The header's own row (number, date, operator) and the document's header grid
+    // share their caption columns, so that the edits of both start at one line.
+    void AlignHeaderColumns();
+    void showEvent(QShowEvent* event) override;
     virtual void dtsMainAfterOpen();
     virtual void dtsMainAfterInsert();
     virtual void dtsDetailAfterOpen();

@@ -11,7 +11,9 @@
 #include "QtTestMain.h"
 #include "SelectSettleDetail.h"
 #include "SqlUtil.h"
+#include "purchasing/CKJHOrder.h"
 #include "purchasing/JHPay.h"
+#include "sales/CKXSOrder.h"
 #include "sales/SaleOrder.h"
 #include "sales/XSPay.h"
 #include "stock/StockDocuments.h"
@@ -52,6 +54,8 @@ private slots:
     void costValueKeepsItsScale();
     void settlementLinesCountAndShowTheirScale_data();
     void settlementLinesCountAndShowTheirScale();
+    void headerEditsStartAtOneLine_data();
+    void headerEditsStartAtOneLine();
     void salesOrderHeading_data();
     void salesOrderHeading();
 
@@ -177,6 +181,51 @@ void TestClerkFigures::settlementLinesCountAndShowTheirScale()
     QVERIFY2(!w->shownOrderNo().isEmpty(), qPrintable(fx.boxes->messages().join('|')));
     QCOMPARE(w->lbRecordCount->text(), QStringLiteral("1"));
     QCOMPARE(ClerkFiguresCell(*w, 0, QStringLiteral("RealPayAmount")), QStringLiteral("0.00"));
+}
+
+void TestClerkFigures::headerEditsStartAtOneLine_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("below");   // the edits under number, date and operator
+    for (int language : {0, 1}) {
+        const char* l = language ? "en" : "zh";
+        QTest::newRow(qPrintable(QStringLiteral("%1 采购入库单").arg(l)))
+            << language << "received" << QStringList{"suidbSupplier", "suidbStoreName", "suiCmbInStoreType"};
+        QTest::newRow(qPrintable(QStringLiteral("%1 销售订单").arg(l))) << language << "saleorder" << QStringList{"suidbClient"};
+        QTest::newRow(qPrintable(QStringLiteral("%1 销售出库单").arg(l)))
+            << language << "delivery" << QStringList{"suidbClient", "suidbStoreName", "suiCmbInStoreType"};
+        QTest::newRow(qPrintable(QStringLiteral("%1 仓库调拨单").arg(l)))
+            << language << "transfer" << QStringList{"suidbOutStoreName"};
+    }
+}
+
+void TestClerkFigures::headerEditsStartAtOneLine()
+{
+    QFETCH(int, language);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, below);
+    GLanguageFlag = language;
+    TranslationLanguage() = language;
+    std::unique_ptr<TfrmRootOrderBill> w;
+    if (kind == QLatin1String("received"))
+        w = std::make_unique<TfrmCKJHOrder>();
+    else if (kind == QLatin1String("saleorder"))
+        w = std::make_unique<TfrmSaleOrder>();
+    else if (kind == QLatin1String("delivery"))
+        w = std::make_unique<TfrmCKXSOrder>();
+    else
+        w = std::make_unique<TfrmCKMove>();
+    w->resize(1100, 620);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents();   // the layout the alignment asked for
+    const QList<QWidget*> own{w->dbOrderNo, w->dbOrderDate, w->suidbOperator};
+    for (int i = 0; i < below.size(); ++i) {
+        auto* edit = w->findChild<QWidget*>(below.at(i));
+        QVERIFY2(edit, qPrintable(below.at(i)));
+        QCOMPARE(edit->mapTo(w->pnlMain, QPoint(0, 0)).x(), own.at(i)->mapTo(w->pnlMain, QPoint(0, 0)).x());
+    }
 }
 
 void TestClerkFigures::salesOrderHeading_data()
