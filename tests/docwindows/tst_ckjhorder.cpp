@@ -46,6 +46,7 @@ private slots:
     void unAuditOncePaidIsRefused();
     void secondReceiptOfAFinishedOrderIsRefused();
     void newDocumentProposesGoodsIn();
+    void aCopyKeepsItsType();
     void returnWithTooLittleStockNamesTheGoods();
     void saveRefusals_data();
     void saveRefusals();
@@ -332,6 +333,25 @@ void TestCkjhOrder::newDocumentProposesGoodsIn()
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select InOutTypeNo from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+}
+
+void TestCkjhOrder::aCopyKeepsItsType()
+{
+    auto w = openWindow();
+    w->bAdd->run();
+    w->suiCmbInStoreType->setCurrentIndex(1);   // 采购退回
+    setHeader(*w, "S", "W");
+    typeLines(*w, {{"G1", "2", "10"}});
+    w->bSave->run();
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    w->bCopy->run();
+    // The new document proposes goods in; the copy shows the copied type instead.
+    QCOMPARE(w->suiCmbInStoreType->currentText(), QStringLiteral("采购退回"));
+    w->bSave->run();
+    const QString copy = w->shownOrderNo();
+    QVERIFY2(!copy.isEmpty() && copy != no, qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select InOutTypeNo from CKJHCheck where OrderNo = ?", {copy}), QStringLiteral("2"));
 }
 
 void TestCkjhOrder::returnWithTooLittleStockNamesTheGoods()
