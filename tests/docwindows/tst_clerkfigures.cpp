@@ -16,6 +16,7 @@
 #include "sales/CKXSOrder.h"
 #include "sales/SaleOrder.h"
 #include "sales/XSPay.h"
+#include "stock/CKCheck.h"
 #include "stock/StockDocuments.h"
 
 #include <QApplication>
@@ -86,18 +87,23 @@ void TestClerkFigures::cleanup()
 void TestClerkFigures::costValueKeepsItsScale_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("仓库调拨单") << "transfer";
-    QTest::newRow("报损单") << "loss";
+    QTest::addColumn<QString>("value");   // the cost value of five of G1 at 20
+    QTest::newRow("仓库调拨单") << "transfer" << "100.00";
+    QTest::newRow("报损单") << "loss" << "100.00";
+    QTest::newRow("盘点单") << "stocktaking" << "-900.00";   // 5 counted of 50 in the book
 }
 
 void TestClerkFigures::costValueKeepsItsScale()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, value);
     std::unique_ptr<TfrmStockBill> w;
     if (kind == QLatin1String("transfer"))
         w = std::make_unique<TfrmCKMove>();
-    else
+    else if (kind == QLatin1String("loss"))
         w = std::make_unique<TfrmCKLose>();
+    else
+        w = std::make_unique<TfrmCKCheck>();
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     w->bAdd->run();
@@ -111,13 +117,12 @@ void TestClerkFigures::costValueKeepsItsScale()
     w->suiEdtBarcodeQty->setText(QStringLiteral("5"));
     QTest::keyClicks(w->suiEdtBarcode, QStringLiteral("6900001"));
     QTest::keyClick(w->suiEdtBarcode, Qt::Key_Return);
-    QCOMPARE(ClerkFiguresCell(*w, 0, QStringLiteral("CKAmount")), QStringLiteral("100.00"));
-    QCOMPARE(w->dbgDetail->footerValue(QStringLiteral("CKAmount")), QStringLiteral("100.00"));
+    QCOMPARE(ClerkFiguresCell(*w, 0, QStringLiteral("CKAmount")), value);
     w->bSave->run();
     QVERIFY2(!w->shownOrderNo().isEmpty(), qPrintable(fx.boxes->messages().join('|')));
     // Shown again as stored: the cost column keeps the amount's two places.
-    QCOMPARE(ClerkFiguresCell(*w, 0, QStringLiteral("CKAmount")), QStringLiteral("100.00"));
-    QCOMPARE(w->dbgDetail->footerValue(QStringLiteral("CKAmount")), QStringLiteral("100.00"));
+    QCOMPARE(ClerkFiguresCell(*w, 0, QStringLiteral("CKAmount")), value);
+    QCOMPARE(w->dbgDetail->footerValue(QStringLiteral("CKAmount")), value);
     QCOMPARE(w->lbRecordCount->text(), QStringLiteral("1"));
 }
 
