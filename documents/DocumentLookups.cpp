@@ -122,7 +122,13 @@ void DocumentLookups::bindControls()
         bound_.insert(e);
         connect(e, &QObject::destroyed, this, [this, e] { bound_.remove(e); });
         // A connected Enter is the edit's own: the window's Enter rule leaves it alone.
-        connect(e, &QLineEdit::returnPressed, this, [this, tag] { editEnter(tag); });
+        connect(e, &QLineEdit::returnPressed, this, [this, tag, e] {
+            enterEdit_ = e;
+            editEnter(tag);
+        });
+        // Enter ends the typing after returnPressed: the window's binding (connected
+        // before this) has written the typed text and so run its lookup by then.
+        connect(e, &QLineEdit::editingFinished, this, [this, tag, e] { editEnterFinished(tag, e); });
     }
 }
 
@@ -185,6 +191,21 @@ void DocumentLookups::editEnter(int tag)
     const QString shown = edit ? edit->text() : (master_.hasField(name) ? master_.value(name).toString() : QString());
     if (keyNull && shown.trimmed().isEmpty())
         lookup(tag);
+}
+
+void DocumentLookups::editEnterFinished(int tag, QLineEdit* edit)
+{
+    if (enterEdit_ != edit)
+        return;   // focus left the edit without Enter
+    enterEdit_.clear();
+    const LookupsHeaderLookup* l = LookupsFind(tag);
+    if (!l || !master_.isActive() || master_.isEmpty())
+        return;
+    const QString key = LookupsKeyField(*l);
+    // Nothing found or picked: the clerk stays to type again.
+    if (!master_.hasField(key) || master_.value(key).isNull() || master_.value(key).toString().isEmpty())
+        return;
+    emit enterMovesOn(edit);
 }
 
 void DocumentLookups::runLookup(int tag)

@@ -12,7 +12,9 @@
 //
 // Three roads run a lookup: the button; Enter in the edit while no party is chosen
 // (key null and name empty: the complete list opens); a change of the master's name
-// field unless key and name are both empty. The typed text is matched exactly
+// field unless key and name are both empty. Enter whose lookup leaves the party
+// chosen (a typed code found, a pick made, a party already named) asks the window to
+// move on to the next field (enterMovesOn). The typed text is matched exactly
 // against the code (stopped rows never), otherwise the pick dialog opens filtered by
 // it; the department always opens the department tree. A read-only edit (no document
 // being entered or edited) makes the lookup do nothing. Nothing found or chosen
@@ -88,9 +90,12 @@ public:
 signals:
     // A header lookup wrote its fields (found, chosen or cleared).
     void lookedUp(int tag);
+    // Enter in the edit was taken and its party is chosen: the clerk moves on.
+    void enterMovesOn(QLineEdit* edit);
 
 private:
     void lineFieldChanged(int field);
+    void editEnterFinished(int tag, QLineEdit* edit);
 
     QWidget* window_;
     DataSet& master_;
@@ -104,4 +109,5 @@ private:
     bool masterBusy_ = false;
     bool linesBusy_ = false;
     std::optional<QString> roadText_;   // the text a name-field change brought
+    QPointer<QLineEdit> enterEdit_;     // the edit whose Enter is being taken
 };

@@ -201,9 +201,10 @@ void TfrmRootOrder::buildWindow()
     imgRed = RootOrderStamp("imgRed", "红单", pnlMain);
     head->addWidget(lblTitle, 0, 0, 1, 6);
     head->addWidget(imgRed, 0, 5, Qt::AlignRight);
+    // Captions stand at the left of their column, as the document's own captions do.
     auto label = [](const char* text, QWidget* parent) {
         auto* l = new QLabel(QString::fromUtf8(text), parent);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return l;
     };
     dbOrderNo = new QLineEdit(pnlMain);
@@ -651,6 +652,70 @@ void TfrmRootOrder::dtsMainAfterOpen()
     UpdateRecordCount();
 }
 
+void TfrmRootOrder::showEvent(QShowEvent* event)
+{
+    TfrmRootMDI::showEvent(event);
+    // After the captions were translated: their widths are the ones shown.
+    AlignHeaderColumns();
+}
+
+void TfrmRootOrder::AlignHeaderColumns()
+{
+    auto* head = qobject_cast<QGridLayout*>(pnlMain->layout());
+    auto* fields = qobject_cast<QGridLayout*>(pnlMainFields->layout());
+    if (!head || !fields || fields->count() == 0)
+        return;
+    // A column whose own cells hold captions only is a caption column; the others hold
+    // edits. A cell spread over several columns (a long remark) decides none of them.
+    QVector<int> captions(fields->columnCount(), 0), edits(fields->columnCount(), 0);
+    for (int i = 0; i < fields->count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        fields->getItemPosition(i, &row, &column, &rows, &columns);
+        QLayoutItem* item = fields->itemAt(i);
+        if (columns != 1 || (item->widget() && !item->widget()->isVisibleTo(pnlMainFields)))
+            continue;
+        // A tick box standing in a caption column (a settle-at-once box) is no edit.
+        if (qobject_cast<QLabel*>(item->widget()))
+            ++captions[column];
+        else if (!qobject_cast<QCheckBox*>(item->widget()))
+            ++edits[column];
+    }
+    // Edits share the width, captions keep theirs (unless the document set its own).
+    bool ownStretch = false;
+    for (int c = 0; c < fields->columnCount(); ++c)
+        ownStretch = ownStretch || fields->columnStretch(c) != 0;
+    if (!ownStretch)
+        for (int c = 0; c < fields->columnCount(); ++c)
+            fields->setColumnStretch(c, captions[c] > 0 && edits[c] == 0 ? 0 : 1);
+    // The caption columns the two grids share: the first always; all three when the
+    // document's grid has the own row's shape (caption, edit, caption, edit, caption, edit).
+    auto isCaption = [&](int c) { return c < captions.size() && captions[c] > 0 && edits[c] == 0; };
+    const bool sameShape = fields->columnCount() == 6 && !ownStretch && isCaption(0) && isCaption(2) && isCaption(4);
+    // The widest caption (or tick box) standing in a column of its own (the heading spans
+    // them all).
+    auto widest = [](QGridLayout* grid, int column) {
+        int w = 0;
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, at = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &at, &rows, &columns);
+            QWidget* l = grid->itemAt(i)->widget();
+            if (at == column && columns == 1 && (qobject_cast<QLabel*>(l) || qobject_cast<QCheckBox*>(l))
+                && l->isVisibleTo(l->window()))
+                w = qMax(w, qMax(l->sizeHint().width(), l->minimumSizeHint().width()));
+        }
+        return w;
+    };
+    for (int c : sameShape ? QList<int>{0, 2, 4} : QList<int>{0}) {
+        if (!isCaption(c))
+            continue;
+        const int w = qMax(widest(head, c), widest(fields, c));
+        head->setColumnMinimumWidth(c, w);
+        fields->setColumnMinimumWidth(c, w);
+    }
+    // The grids' spacing is the same, so equal captions and shares give equal lines.
+    fields->setHorizontalSpacing(head->horizontalSpacing());
+}
+
 void TfrmRootOrder::dtsMainAfterInsert() {}
 void TfrmRootOrder::dtsDetailAfterOpen() {}
 void TfrmRootOrder::dtsDetailAfterInsert() {}
@@ -685,6 +750,12 @@ int TfrmRootOrder::FooterDecimals(const TBrimGridColumn& column) const
     if (f < 0)
         return -1;
     const FieldDef& d = dtsDetail->fieldDef(f);
+    // A stored column shows its own scale (an amount 100.00) unless its grid column
+    // names a format: the field's own format is the cost mask's "0.###", which says
+    // "shown", not how many digits.
+    if (column.displayFormat.isEmpty() && d.kind == FieldKind::Decimal && d.scale >= 0
+        && (d.displayFormat.contains(QLatin1Char('0')) || d.displayFormat.contains(QLatin1Char('#'))))
+        return d.scale > 0 ? d.scale : -1;
     // A number format ("0.00", "#,##0.000") names its digits after the point.
     const QString format = !column.displayFormat.isEmpty() ? column.displayFormat : d.displayFormat;
     if (!format.isEmpty()) {
@@ -716,6 +787,9 @@ QString TfrmRootOrder::BlankLineField() const
         return QStringLiteral("GoodsNo");
     if (dtsDetail->hasField(QStringLiteral("GoodsCode")))
         return QStringLiteral("GoodsCode");
+    // A settlement line holds the document it settles; its own number comes at the save.
+    if (dtsDetail->hasField(QStringLiteral("PayOrderNo")))
+        return QStringLiteral("PayOrderNo");
     return strDTableID;
 }
 
@@ -989,7 +1063,11 @@ QString TfrmRootOrder::PostDocument(PostingAction action, const PostingSteps& st
         r = service.unAudit(kind, number, steps);
         break;
     }
-    if (!r.ok)
+    // What the document stands on is told in an information box; a failure (or a
+    // check of the save repeated here) in an error box.
+    if (!r.ok && r.information)
+        ShowInfoBox(r.text);
+    else if (!r.ok)
         ShowErrorBox(r.text);
     else if (action == PostingAction::Red)
         lastRedNo_ = r.redNo;
@@ -1167,15 +1245,13 @@ void TfrmRootOrder::bCopyExecute()
         return;
     DataSet header, lines;
     DocumentStore::copy(*dtsMain, *dtsDetail, header, lines);
-    // A copy is a fresh document: nothing of the original's settlement, links to other
-    // documents, progress or payments comes along.
+    // A copy is a fresh document: its links to other documents, progress and payments
+    // stay behind; the settlement choice, its account and the advance come along.
     header.edit();
-    for (const char* f : {"SettleTypeFlag", "CollateType", "FinishFlag", "StopFlag", "PayAmount", "AdjustAmount",
-                          "PatchAmount", "PreAmount"})
+    for (const char* f : {"FinishFlag", "StopFlag", "PayAmount", "AdjustAmount", "PatchAmount"})
         if (header.hasField(QLatin1String(f)))
             header.setValue(QLatin1String(f), 0);
-    for (const char* f : {"RePayType", "RePayName", "JHPayOrderNo", "CKJHCheckOrderNo", "XSReceiveOrderNo",
-                          "CKXSCheckOrderNo", "RelatedOrderNo"})
+    for (const char* f : {"JHPayOrderNo", "CKJHCheckOrderNo", "XSReceiveOrderNo", "CKXSCheckOrderNo", "RelatedOrderNo"})
         if (header.hasField(QLatin1String(f)))
             header.setValue(QLatin1String(f), QVariant());
     header.post();
@@ -1214,7 +1290,10 @@ void TfrmRootOrder::bCopyExecute()
     }
     loadControls();
     UpdateRecordCount();
+    CopyTaken();
 }
+
+void TfrmRootOrder::CopyTaken() {}
 
 void TfrmRootOrder::openNavigated(const QString& orderNo)
 {

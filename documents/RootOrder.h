@@ -150,6 +150,9 @@ public slots:
     void bUnCheckExecute();
     void bDeleteOrderExecute();
     void bCopyExecute();
+    // The copied header is in place: a window shows what its fields do not show
+    // themselves (the settlement boxes).
+    virtual void CopyTaken();
     void bFirOrderExecute();
     void bPreOrderExecute();
     void bNextOrderExecute();
@@ -162,6 +165,10 @@ protected:
     bool FormCloseQuery() override;
 
     // Data-set handlers.
+    // The header's own row (number, date, operator) and the document's header grid
+    // share their caption columns, so that the edits of both start at one line.
+    void AlignHeaderColumns();
+    void showEvent(QShowEvent* event) override;
     virtual void dtsMainAfterOpen();
     virtual void dtsMainAfterInsert();
     virtual void dtsDetailAfterOpen();

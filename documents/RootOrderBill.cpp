@@ -21,7 +21,10 @@
 #include "Workbook.h"
 #include "CurrentSession.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -38,6 +41,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -91,6 +95,21 @@ public:
 
 private:
     TfrmRootOrderBill* window_;
+};
+
+// Holds the line messages of a window for a scope.
+class RootOrderBillMessageHold {
+public:
+    RootOrderBillMessageHold(std::function<void()> hold, std::function<void()> release) : release_(std::move(release))
+    {
+        hold();
+    }
+    ~RootOrderBillMessageHold() { release_(); }
+    RootOrderBillMessageHold(const RootOrderBillMessageHold&) = delete;
+    RootOrderBillMessageHold& operator=(const RootOrderBillMessageHold&) = delete;
+
+private:
+    std::function<void()> release_;
 };
 
 } // namespace
@@ -151,11 +170,13 @@ TfrmRootOrderBill::TfrmRootOrderBill(const QString& name, QWidget* parent) : Tfr
         {DocumentLookups::Employee, &TfrmRootOrderBill::SelectEmployee}};
     for (const auto& [tag, routine] : roads)
         lookups_->setLookupOverride(tag, [this, routine = routine] { (this->*routine)(); });
+    connect(lookups_, &DocumentLookups::enterMovesOn, this, [this](QLineEdit* edit) { MoveToNextHeaderField(edit); });
     goodsEntry_ = new GoodsEntry(this, *dtsMain, *dtsDetail, kind_, this);
     goodsEntry_->setGrid(dbgDetail);
     goodsEntry_->setBarcodeBox(suiEdtBarcode, suiEdtBarcodeQty);
     goodsEntry_->editing = [this] { return bSave->isEnabled(); };
     goodsEntry_->fillGoodsLineOverride = [this](DataSet& goods, const QString& barcode) {
+        const RootOrderBillMessageHold hold([this] { holdLineMessages(); }, [this] { releaseLineMessages(); });
         return FillGoodsLine(goods, barcode);
     };
     goodsEntry_->afterFillGoodsLine = [this] { AfterFillGoodsLine(); };
@@ -327,6 +348,61 @@ QLineEdit* TfrmRootOrderBill::AddHeaderEdit(int row, int column, const QString& 
     }
     bindField(edit, field);
     return edit;
+}
+
+void TfrmRootOrderBill::MoveToNextHeaderField(QWidget* from)
+{
+    struct Field {
+        QWidget* w;
+        int y;   // vertical centre in the header
+        int x;
+        int row = 0;
+    };
+    QList<Field> fields;
+    for (QWidget* w : pnlMain->findChildren<QWidget*>()) {
+        // Buttons are reached by the mouse; the inner edit of a combo or date editor is
+        // its owner's.
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w) || qobject_cast<QComboBox*>(w->parentWidget())
+            || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        if (w != from) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+                continue;
+            if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly())
+                continue;
+            if (auto* d = qobject_cast<QAbstractSpinBox*>(w); d && d->isReadOnly())
+                continue;
+            if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractButton*>(w)
+                && !qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QPlainTextEdit*>(w))
+                continue;
+        }
+        const QRect r(w->mapTo(pnlMain, QPoint(0, 0)), w->size());
+        fields.append({w, r.center().y(), r.left()});
+    }
+    // Rows: controls whose centres lie within a few pixels share a row.
+    std::sort(fields.begin(), fields.end(), [](const Field& a, const Field& b) { return a.y < b.y; });
+    int row = 0;
+    for (int i = 0, rowStart = 0; i < fields.size(); ++i) {
+        if (fields[i].y - fields[rowStart].y > 8) {
+            ++row;
+            rowStart = i;
+        }
+        fields[i].row = row;
+    }
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const Field& a, const Field& b) { return a.row != b.row ? a.row < b.row : a.x < b.x; });
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].w != from)
+            continue;
+        if (i + 1 < fields.size()) {
+            fields[i + 1].w->setFocus(Qt::TabFocusReason);
+            if (auto* e = qobject_cast<QLineEdit*>(fields[i + 1].w))
+                e->selectAll();
+        } else if (!dbgDetail->isReadOnly()) {
+            dbgDetail->setFocus(Qt::TabFocusReason);
+        }
+        return;
+    }
 }
 
 bool TfrmRootOrderBill::columnReadOnly(const QString& field) const
@@ -501,11 +577,26 @@ void TfrmRootOrderBill::showLineMessage(int kind, const QString& text)
 {
     if (text.isEmpty())
         return;
+    if (lineMessageHold_ > 0) {
+        if (!heldLineMessages_.contains({kind, text}))
+            heldLineMessages_.append({kind, text});
+        return;
+    }
     if (kind == int(LineMessage::Kind::Error))
         ShowErrorBox(text);
     else
         ShowInfoBox(text);
 }
+
+void TfrmRootOrderBill::releaseLineMessages()
+{
+    if (--lineMessageHold_ > 0)
+        return;
+    const QList<QPair<int, QString>> held = std::exchange(heldLineMessages_, {});
+    for (const auto& [kind, text] : held)
+        showLineMessage(kind, text);
+}
+
 
 void TfrmRootOrderBill::DetailUnitChange(const QString& field)
 {
@@ -560,7 +651,12 @@ int TfrmRootOrderBill::FillGoodsLine(DataSet& goods, const QString& barcode)
     return goodsEntry_->fillGoodsLine(goods, barcode);
 }
 void TfrmRootOrderBill::AfterFillGoodsLine() {}
-void TfrmRootOrderBill::AddGoodsByBarcode() { goodsEntry_->scanBarcode(); }
+void TfrmRootOrderBill::AddGoodsByBarcode()
+{
+    // The scan fills the line and then sets the scanned quantity: one message for both.
+    const RootOrderBillMessageHold hold([this] { holdLineMessages(); }, [this] { releaseLineMessages(); });
+    goodsEntry_->scanBarcode();
+}
 void TfrmRootOrderBill::GoodsPicked(DataSet& picked)
 {
     // Each goods fills a line of its own; an empty line follows the last.
@@ -1018,6 +1114,28 @@ void TfrmRootOrderBill::ClearGoodsClick(bool checked)
     } else if (flagged) {
         setMasterField(QStringLiteral("SettleTypeFlag"), 0);
     }
+}
+
+void TfrmRootOrderBill::CopyTaken()
+{
+    // Only the documents with a settlement choice: elsewhere the account is the header's own.
+    if (!dtsMain->isActive() || dtsMain->isEmpty()
+        || (!findChild<QWidget*>(QStringLiteral("grbSelectType")) && !findChild<QWidget*>(QStringLiteral("chkCollateMoney"))))
+        return;
+    auto flag = [this](const char* field) {
+        return dtsMain->hasField(QLatin1String(field)) ? dtsMain->fieldByName(QLatin1String(field)).asInteger() : 0;
+    };
+    // The copied choice shows in its boxes, with the controls it opens.
+    const int settle = flag("SettleTypeFlag");
+    ShowSettleType(settle);
+    bool account = settle == 2 || settle == 3;
+    enableSettleControls(kRootOrderBillPreControls, settle == 2);
+    if (auto* box = findChild<QCheckBox*>(QStringLiteral("chkCollateMoney"))) {
+        const QSignalBlocker block(box);
+        box->setChecked(flag("CollateType") == 1);
+        account = account || box->isChecked();
+    }
+    enableSettleControls(kRootOrderBillAccountControls, account);
 }
 
 void TfrmRootOrderBill::ShowSettleType(int value)

@@ -120,6 +120,7 @@ public:
 public slots:
     void bAddExecute() override;
     void bEditExecute() override;
+    void CopyTaken() override;
     virtual void btAAClick();
 
 protected:
@@ -160,11 +161,19 @@ protected:
     void clearPreAmount();
     // Number columns of the lines made wide enough for their values.
     void WidenNumberColumns();
+    // Enter in a header edit whose lookup chose its party: the next writable header
+    // field in reading order (left to right, row by row, not the order the controls
+    // were made in), or the lines after the last one.
+    void MoveToNextHeaderField(QWidget* from);
 
 private:
     void lineFieldChanged(int field);
     void masterFieldChanged(int field);
     void showLineMessage(int kind, const QString& text);
+    // While a goods is filled or scanned, each field it writes runs the line arithmetic;
+    // what they say is shown once, when the entry is done.
+    void holdLineMessages() { ++lineMessageHold_; }
+    void releaseLineMessages();
     bool refuseWithoutRight(const QString& right, QCheckBox* box, bool checked);
 
     QHash<QString, LineHandler> lineHandlers_;
@@ -172,6 +181,8 @@ private:
     QStringList buttonFields_;
     bool lineLookupBusy_ = false;
     bool editedLinePosting_ = false;
+    int lineMessageHold_ = 0;
+    QList<QPair<int, QString>> heldLineMessages_;
     LineArithmetic* arithmetic_ = nullptr;
     DocumentLookups* lookups_ = nullptr;
     GoodsEntry* goodsEntry_ = nullptr;

@@ -93,6 +93,21 @@ void TfrmCKJHOrder::SetsuiToolar(int kind)
     bt->setEnabled(entry);
 }
 
+void TfrmCKJHOrder::CopyTaken()
+{
+    TfrmSupplierDocument::CopyTaken();
+    const int t = dtsMain->isActive() && !dtsMain->isEmpty() ? dtsMain->fieldByName(QStringLiteral("InOutTypeNo")).asInteger() : 0;
+    if (t == 1 || t == 2)
+        suiCmbInStoreType->setCurrentIndex(t - 1);
+}
+
+void TfrmCKJHOrder::bAddExecute()
+{
+    TfrmSupplierDocument::bAddExecute();
+    if (toolbarKind() == 1)
+        suiCmbInStoreType->setCurrentIndex(0);
+}
+
 void TfrmCKJHOrder::btClick()
 {
     if (intEdit != 1 || toolbarKind() != 1) {

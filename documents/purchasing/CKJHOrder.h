@@ -36,6 +36,10 @@ public:
     void IniForm() override;
 
 public slots:
+    // A new document proposes the first type, goods in.
+    void bAddExecute() override;
+    // A copied document keeps its type.
+    void CopyTaken() override;
     // The button beside the source number: the picker of the type's source documents.
     void btClick();
 

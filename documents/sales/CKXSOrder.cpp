@@ -229,6 +229,14 @@ void TfrmCKXSOrder::SetsuiToolar(int kind)
         l->setEnabled(account);
 }
 
+void TfrmCKXSOrder::CopyTaken()
+{
+    TfrmRootOrderBill::CopyTaken();
+    const int t = dtsMain->isActive() && !dtsMain->isEmpty() ? dtsMain->fieldByName(QStringLiteral("InOutTypeNo")).asInteger() : 0;
+    if (t == 1 || t == 2)
+        suiCmbInStoreType->setCurrentIndex(t - 1);
+}
+
 void TfrmCKXSOrder::bAddExecute()
 {
     TfrmRootOrderBill::bAddExecute();

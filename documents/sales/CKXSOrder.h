@@ -51,6 +51,8 @@ public:
 
 public slots:
     void bAddExecute() override;
+    // A copied document keeps its type.
+    void CopyTaken() override;
     void bQueryExecute() override;
     // The button beside the source number: the picker of the out-type's source documents.
     void btClick();

@@ -253,7 +253,7 @@ bool TfrmSalesOrderBill::HasDeliveredLines(const QString& orderNo) const
 TfrmSaleOrder::TfrmSaleOrder(QWidget* parent) : TfrmSalesOrderBill(QStringLiteral("frmSaleOrder"), parent)
 {
     setWindowTitle(QStringLiteral("销售订单"));
-    lblTitle->setText(QStringLiteral("销售订单"));
+    lblTitle->setText(QStringLiteral("销   售  订 单  "));
     if (auto* caption = qobject_cast<QLabel*>(headerGrid()->itemAtPosition(0, 3)->widget()))
         caption->setText(QStringLiteral("订货仓库"));
 

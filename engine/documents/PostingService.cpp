@@ -13,9 +13,11 @@
 
 namespace {
 
-// A refusal found by the frame itself: worded at once, nothing kept.
+// A refusal found by the frame itself: worded at once, nothing kept. Its state
+// refusals (audited, reversed) are information, as the window's own checks are.
 struct Refusal {
     QString text;
+    bool information = true;
 };
 
 QString T(const char* chinese)
@@ -356,7 +358,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         if (action == PostingAction::Red) {
             const NumberResult n = NewBillNo(session_, kind.counter, 1);
             if (!n.ok())
-                throw Refusal{T("取单号") + T("失败") + QStringLiteral("！")};
+                throw Refusal{T("取单号") + T("失败") + QStringLiteral("！"), false};
             WriteRedCopy(db, session_, kind, orderNo, n.number, c.date);
             c.orderNo = n.number;
             result.redNo = n.number;
@@ -377,8 +379,10 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         tx.commit();
         result.ok = true;
     } catch (const Refusal& r) {
+        result.information = r.information;
         result.text = r.text;
     } catch (const PostingRefusal& r) {
+        result.information = r.information;
         result.text = r.text;
     } catch (const DbError& e) {
         FailureContext context;

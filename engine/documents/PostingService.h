@@ -60,9 +60,12 @@ struct PostingContext {
 };
 
 // Thrown by a kind's steps to refuse the posting with a text of its own (shown as
-// it stands, not as a failure); nothing of the posting is kept.
+// it stands, not as a failure); nothing of the posting is kept. A refusal of what the
+// document stands on (its source finished, it is paid or delivered) is information;
+// one that repeats a check of the save (a missing account) is shown as an error.
 struct PostingRefusal {
     QString text;
+    bool information = false;
 };
 
 struct PostingSteps {
@@ -78,6 +81,7 @@ PostingSteps PlainPosting();
 
 struct PostingResult {
     bool ok = false;
+    bool information = false;   // a refusal the window tells in an information box
     QString text;      // refusal or failure, worded for the operator; empty on success
     QString redNo;     // the red copy's number after a reversal
 };

@@ -21,6 +21,12 @@ QString PurchT(const char* chinese)
     throw PostingRefusal{text};
 }
 
+// A refusal of what the document stands on: told in an information box.
+[[noreturn]] void PurchTell(const QString& text)
+{
+    throw PostingRefusal{text, true};
+}
+
 const DocumentKind& PurchKind(const char* moduleNo)
 {
     return *FindDocumentKind(QString::fromLatin1(moduleNo));
@@ -77,11 +83,11 @@ void PurchRequireUntouched(const QSqlDatabase& db, const QString& table, const Q
         return;
     const PurchGenerated g = PurchReadGenerated(db, table, orderNo);
     if (g.exists && g.reversed)
-        PurchRefuse(PurchGeneratedName(orderNo) + PurchT("已冲红，不能反审核。"));
+        PurchTell(PurchGeneratedName(orderNo) + PurchT("已冲红，不能反审核。"));
     if (!g.exists || !g.audited)
-        PurchRefuse(PurchGeneratedName(orderNo) + PurchT("已反审核，不能反审核。"));
+        PurchTell(PurchGeneratedName(orderNo) + PurchT("已反审核，不能反审核。"));
     if (expectedPaid && g.paid != *expectedPaid)
-        PurchRefuse(PurchGeneratedName(orderNo) + PurchT("已付款，不能反审核。"));
+        PurchTell(PurchGeneratedName(orderNo) + PurchT("已付款，不能反审核。"));
 }
 
 // Whether the generated document still stands as the audit posted it: a red
@@ -169,7 +175,7 @@ PostingSteps PurchOrderSteps(bool isReturn)
                                           .toInt()
                                       > 0;
                 if (received)
-                    PurchRefuse(PurchT("该单已入库，不能反审核！"));
+                    PurchTell(PurchT("该单已入库，不能反审核！"));
             }
             return;
         }
@@ -323,9 +329,9 @@ PostingSteps GoodsReceivedSteps()
                                     {source});
             if (q.next()) {
                 if (q.value(0).toInt() == 1)
-                    PurchRefuse(PurchT("该单引用的采购订单已完成。不能再入库！"));
+                    PurchTell(PurchT("该单引用的采购订单已完成。不能再入库！"));
                 if (q.value(1).toInt() == 1)
-                    PurchRefuse(PurchT("该单引用的进货订单已终止。不能入库！"));
+                    PurchTell(PurchT("该单引用的进货订单已终止。不能入库！"));
             }
         }
         QString oldPay;
@@ -339,7 +345,7 @@ PostingSteps GoodsReceivedSteps()
                                       .toInt()
                                   > 0;
                 if (paid)
-                    PurchRefuse(PurchT("该单已结款，不能反审核。"));
+                    PurchTell(PurchT("该单已结款，不能反审核。"));
             } else {
                 oldPay = c.text(QStringLiteral("JHPayOrderNo"));
                 PurchRequireUntouched(db, QStringLiteral("JHPay"), oldPay);
@@ -427,7 +433,7 @@ PostingSteps PurchaseExpenseSteps()
                                       .toInt()
                                   > 0;
                 if (paid)
-                    PurchRefuse(PurchT("该单已结款，不能反审核。"));
+                    PurchTell(PurchT("该单已结款，不能反审核。"));
                 UpdateSupplierAmount(db, supplier, 0, !positive, amount);
                 return;
             }

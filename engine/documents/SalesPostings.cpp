@@ -21,6 +21,12 @@ QString SalesT(const char* chinese)
     throw PostingRefusal{text};
 }
 
+// A refusal of what the document stands on: told in an information box.
+[[noreturn]] void SalesTell(const QString& text)
+{
+    throw PostingRefusal{text, true};
+}
+
 const DocumentKind& SalesKind(const char* moduleNo)
 {
     return *FindDocumentKind(QString::fromLatin1(moduleNo));
@@ -162,11 +168,11 @@ void SalesRequireUntouched(const QSqlDatabase& db, const QString& table, const Q
         return;
     const SalesGenerated g = SalesReadGenerated(db, table, orderNo);
     if (g.exists && g.reversed)
-        SalesRefuse(SalesGeneratedName(orderNo) + SalesT("已冲红，不能反审核。"));
+        SalesTell(SalesGeneratedName(orderNo) + SalesT("已冲红，不能反审核。"));
     if (!g.exists || !g.audited)
-        SalesRefuse(SalesGeneratedName(orderNo) + SalesT("已反审核，不能反审核。"));
+        SalesTell(SalesGeneratedName(orderNo) + SalesT("已反审核，不能反审核。"));
     if (expectedPaid && g.paid != *expectedPaid)
-        SalesRefuse(SalesGeneratedName(orderNo) + SalesT("已收款，不能反审核。"));
+        SalesTell(SalesGeneratedName(orderNo) + SalesT("已收款，不能反审核。"));
 }
 
 // Whether the generated document still stands as the audit posted it: a red
@@ -250,7 +256,7 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
         if (c.action == PostingAction::Audit) {
             if (!isReturn && !c.session.options.underCostSale) {
                 if (const auto below = CheckBelowCost(db, c.lines, false))
-                    SalesRefuse(*below);
+                    SalesTell(*below);
             }
             if (isReturn)
                 SalesRefuseReturnBeyondDelivered(db, c.lines);
@@ -280,7 +286,7 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
                                            .toInt()
                                        > 0;
                 if (delivered)
-                    SalesRefuse(SalesT("该单已出库，不能反审核！"));
+                    SalesTell(SalesT("该单已出库，不能反审核！"));
             }
             return;
         }
@@ -436,9 +442,9 @@ PostingSteps GoodsDeliveredSteps()
                                     {source});
             if (q.next()) {
                 if (q.value(0).toInt() == 1)
-                    SalesRefuse(SalesT("该单引用的销售订单已完成！不能再引用！"));
+                    SalesTell(SalesT("该单引用的销售订单已完成！不能再引用！"));
                 if (q.value(1).toInt() == 1)
-                    SalesRefuse(SalesT("该单引用的销售订单已终止！不能再引用！"));
+                    SalesTell(SalesT("该单引用的销售订单已终止！不能再引用！"));
             }
         }
         QString oldReceipt;
@@ -446,13 +452,13 @@ PostingSteps GoodsDeliveredSteps()
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
                 if (SalesWrittenOff(db, QStringLiteral("CKXSCheck"), c.orderNo))
-                    SalesRefuse(SalesT("该单已结款，不能反审核。"));
+                    SalesTell(SalesT("该单已结款，不能反审核。"));
             } else {
                 oldReceipt = c.text(QStringLiteral("XSReceiveOrderNo"));
                 SalesRequireUntouched(db, QStringLiteral("XSReceive"), oldReceipt);
                 // Written off beyond its own collection by another receipt.
                 if (SalesPaidOn(db, QStringLiteral("CKXSCheck"), c.orderNo) != (sale ? amount : -amount))
-                    SalesRefuse(SalesT("该单已结款，不能反审核。"));
+                    SalesTell(SalesT("该单已结款，不能反审核。"));
             }
         } else if (c.action == PostingAction::Red && collate) {
             oldReceipt = GetBillField(db, QStringLiteral("CKXSCheck"), QStringLiteral("XSReceiveOrderNO"), c.sourceNo);
@@ -535,14 +541,14 @@ PostingSteps SaleExpenseSteps()
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
                 if (SalesWrittenOff(db, QStringLiteral("XSExpense"), c.orderNo))
-                    SalesRefuse(SalesT("该单已结款，不能反审核。"));
+                    SalesTell(SalesT("该单已结款，不能反审核。"));
                 UpdateClientAmount(db, client, 0, !positive, amount);
                 return;
             }
             const QString r = c.text(QStringLiteral("XSReceiveOrderNo"));
             SalesRequireUntouched(db, QStringLiteral("XSReceive"), r);
             if (SalesPaidOn(db, QStringLiteral("XSExpense"), c.orderNo) != (positive ? amount : -amount))
-                SalesRefuse(SalesT("该单已结款，不能反审核。"));
+                SalesTell(SalesT("该单已结款，不能反审核。"));
             DeleteGeneratedDocument(db, QStringLiteral("XSReceive"), r);
             SetPaidAmount(db, QStringLiteral("XSExpense"), c.orderNo, true, Decimal());
             UpdateAccountAmount(db, account, !positive, amount);

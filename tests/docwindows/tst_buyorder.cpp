@@ -54,6 +54,9 @@ private slots:
     void quantityBelowReceivedGoesBack();
     void settlementBoxesMirrorTheStoredChoice();
     void queryOpensTheOrderPicker();
+    void aScanAboveTheHighestPriceWarnsOnce();
+    void aCopyKeepsTheSettlementChoice_data();
+    void aCopyKeepsTheSettlementChoice();
 
 private:
     QSqlDatabase& db() { return fx.db(); }
@@ -393,6 +396,70 @@ void TestBuyOrder::queryOpensTheOrderPicker()
     w->bQuery->run();
     QVERIFY(ran);
     QCOMPARE(w->shownOrderNo(), first);
+}
+
+void TestBuyOrder::aScanAboveTheHighestPriceWarnsOnce()
+{
+    ExecPlain(db(), "update JBGoods set BarCode = '6900001', BRefPrice = 10, MaxBPrice = 1 where GoodsNo = 'G1'");
+    auto w = openWindow();
+    w->bAdd->run();
+    // The scan writes the quantity, the discount, the price and the scanned quantity:
+    // the warning is said once for it.
+    QTest::keyClicks(w->suiEdtBarcode, QStringLiteral("6900001"));
+    QTest::keyClick(w->suiEdtBarcode, Qt::Key_Return);
+    const QString warning = QStringLiteral("价格大于最高进价。最高进价：1");
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{warning});
+    const int price = w->dtsDetail->fieldIndex(QStringLiteral("Price"));
+    QCOMPARE(Decimal::fromVariant(w->dtsDetail->valueAt(0, price)), Decimal(10));
+    // A second scan of it raises the quantity, and says it once again.
+    QTest::keyClicks(w->suiEdtBarcode, QStringLiteral("6900001"));
+    QTest::keyClick(w->suiEdtBarcode, Qt::Key_Return);
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), (QStringList{warning, warning}));
+    QCOMPARE(Decimal::fromVariant(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("Quantity")))), Decimal(2));
+    QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
+}
+
+void TestBuyOrder::aCopyKeepsTheSettlementChoice_data()
+{
+    QTest::addColumn<int>("settle");
+    QTest::addColumn<QString>("pre");
+    QTest::addColumn<QString>("account");
+    QTest::newRow("货款结清") << 3 << QString() << "A1";
+    QTest::newRow("预付") << 2 << "50" << "A1";
+    QTest::newRow("清货") << 1 << QString() << "";
+    QTest::newRow("none") << 0 << QString() << "";
+}
+
+void TestBuyOrder::aCopyKeepsTheSettlementChoice()
+{
+    QFETCH(int, settle);
+    QFETCH(QString, pre);
+    QFETCH(QString, account);
+    auto w = openWindow();
+    const QString no = saveOrder(*w, settle, QStringLiteral("W"), pre);
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    w->bCheck->run();
+    w->bCopy->run();
+    QCOMPARE(w->toolbarKind(), 1);
+    QVERIFY(w->shownOrderNo() != no);
+    // The choice, its account and the advance come along, shown in their boxes.
+    QCOMPARE(w->dtsMain->fieldByName(QStringLiteral("SettleTypeFlag")).asInteger(), settle);
+    QCOMPARE(w->dtsMain->value(QStringLiteral("RePayType")).toString(), account);
+    QCOMPARE(w->suidbPreAmount->text().isEmpty() ? QString() : Decimal::fromString(w->suidbPreAmount->text()).normalized().toNormalizedString(), pre);
+    QCOMPARE(w->chkSelectStore->isChecked(), settle == 1);
+    QCOMPARE(w->chkSelectPay->isChecked(), settle == 2);
+    QCOMPARE(w->chkSelectPayNStore->isChecked(), settle == 3);
+    QCOMPARE(w->suidbRePayType->isEnabled(), settle == 2 || settle == 3);
+    QCOMPARE(w->suidbPreAmount->isEnabled(), settle == 2);
+    // Progress and links stay behind.
+    QCOMPARE(w->dtsMain->fieldByName(QStringLiteral("FinishFlag")).asInteger(), 0);
+    w->bSave->run();
+    const QString copy = w->shownOrderNo();
+    QVERIFY2(!copy.isEmpty() && copy != no, qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select concat(SettleTypeFlag, '/', coalesce(RePayType, ''), '/', trim_scale(coalesce(PreAmount, 0)), '/', "
+                    "coalesce(CheckFlag, 0), '/', coalesce(CKJHCheckOrderNo, ''))"
+                    " from JHOrder where OrderNo = ?", {copy}),
+             QStringLiteral("%1/%2/%3/0/").arg(settle).arg(account, pre.isEmpty() ? QStringLiteral("0") : pre));
 }
 
 BRIMTEK_QTEST_MAIN(TestBuyOrder)

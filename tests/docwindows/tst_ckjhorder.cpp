@@ -44,6 +44,9 @@ private slots:
     void auditAndUnAudit_data();
     void auditAndUnAudit();
     void unAuditOncePaidIsRefused();
+    void secondReceiptOfAFinishedOrderIsRefused();
+    void newDocumentProposesGoodsIn();
+    void aCopyKeepsItsType();
     void returnWithTooLittleStockNamesTheGoods();
     void saveRefusals_data();
     void saveRefusals();
@@ -286,10 +289,69 @@ void TestCkjhOrder::unAuditOncePaidIsRefused()
     ExecQuery(db(), "update CKJHCheck set PayAmount = 50 where OrderNo = ?", {no});
     boxes->clear();
     emit w->bUnCheck->execute();
-    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
     QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), QStringLiteral("20"));
     QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"), QStringLiteral("200"));
+}
+
+void TestCkjhOrder::secondReceiptOfAFinishedOrderIsRefused()
+{
+    insertOrder(QStringLiteral("CG-1"));
+    auto w = openWindow();
+    // Two receipts of the whole order saved before either is audited.
+    const QString first = receiveFromOrder(*w, QStringLiteral("CG-1"), false);
+    const QString second = receiveFromOrder(*w, QStringLiteral("CG-1"), false);
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
+    w->strMTableIDValue = first;
+    w->ReloadBill();
+    w->bCheck->run();
+    QCOMPARE(scalar("select FinishFlag from JHOrder where OrderNo = 'CG-1'"), QStringLiteral("1"));
+    w->strMTableIDValue = second;
+    w->ReloadBill();
+    boxes->clear();
+    w->bCheck->run();
+    // What the order stands on is told, not reported as a failure.
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单引用的采购订单已完成。不能再入库！")});
+    QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKJHCheck where OrderNo = ?", {second}), QStringLiteral("0"));
+    QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), QStringLiteral("20"));
+}
+
+void TestCkjhOrder::newDocumentProposesGoodsIn()
+{
+    auto w = openWindow();
+    QCOMPARE(w->suiCmbInStoreType->currentIndex(), -1);   // nothing shown
+    w->bAdd->run();
+    QCOMPARE(w->suiCmbInStoreType->currentText(), QStringLiteral("采购收货"));
+    QVERIFY(w->suiCmbInStoreType->isEnabled());
+    // Saved as it was proposed: goods in.
+    setHeader(*w, "S", "W");
+    typeLines(*w, {{"G1", "2", "10"}});
+    w->bSave->run();
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select InOutTypeNo from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
+}
+
+void TestCkjhOrder::aCopyKeepsItsType()
+{
+    auto w = openWindow();
+    w->bAdd->run();
+    w->suiCmbInStoreType->setCurrentIndex(1);   // 采购退回
+    setHeader(*w, "S", "W");
+    typeLines(*w, {{"G1", "2", "10"}});
+    w->bSave->run();
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    w->bCopy->run();
+    // The new document proposes goods in; the copy shows the copied type instead.
+    QCOMPARE(w->suiCmbInStoreType->currentText(), QStringLiteral("采购退回"));
+    w->bSave->run();
+    const QString copy = w->shownOrderNo();
+    QVERIFY2(!copy.isEmpty() && copy != no, qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select InOutTypeNo from CKJHCheck where OrderNo = ?", {copy}), QStringLiteral("2"));
 }
 
 void TestCkjhOrder::returnWithTooLittleStockNamesTheGoods()

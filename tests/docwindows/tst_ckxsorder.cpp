@@ -469,7 +469,8 @@ void TestCkxsOrder::deliveryOfAFinishedOrderIsRefused()
     w->ReloadBill();
     boxes->clear();
     w->bCheck->run();
-    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("该单引用的销售订单已完成！不能再引用！")});
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单引用的销售订单已完成！不能再引用！")});
+    QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKXSCheck where OrderNo = ?", {second}), QStringLiteral("0"));
     QCOMPARE(stock(), QStringLiteral("19,20"));
     QCOMPARE(receivable(), QStringLiteral("2302"));
@@ -487,7 +488,8 @@ void TestCkxsOrder::unAuditOnceReceivedIsRefused()
     ExecQuery(db(), "update CKXSCheck set PayAmount = 50 where OrderNo = ?", {no});
     boxes->clear();
     emit w->bUnCheck->execute();
-    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
     QCOMPARE(scalar("select CheckFlag from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(stock(), QStringLiteral("15,20"));
     QCOMPARE(receivable(), QStringLiteral("2770"));

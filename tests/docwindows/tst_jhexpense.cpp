@@ -179,7 +179,8 @@ void TestJhExpense::unAuditOncePaidIsRefused()
     ExecQuery(db(), "update JHExpense set AdjustAmount = 10 where OrderNo = ?", {no});
     boxes->clear();
     emit w->bUnCheck->execute();
-    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
     QCOMPARE(scalar("select CheckFlag from JHExpense where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"), QStringLiteral("100"));
 }

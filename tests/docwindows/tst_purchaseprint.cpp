@@ -43,6 +43,7 @@ private slots:
     void everyPurchasingDocumentHasADefaultTemplate();
     void purchaseOrderPrintsAsSentToTheSupplier_data();
     void purchaseOrderPrintsAsSentToTheSupplier();
+    void aLongRemarkWrapsInsideThePage();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -166,6 +167,53 @@ void TestPurchasePrint::purchaseOrderPrintsAsSentToTheSupplier()
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
     const QDate day = ScalarQuery(db(), "select OrderDate from JHOrder where OrderNo = ?", {no}).toDate();
     QVERIFY2(text.contains(day.toString(QStringLiteral("yyyy-MM-dd"))), qPrintable(text));
+}
+
+void TestPurchasePrint::aLongRemarkWrapsInsideThePage()
+{
+    TfrmPurchasePrintProbe w;
+    w.show();
+    w.bAdd->run();
+    w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("S"));
+    w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
+    QString memo;
+    for (int i = 1; i <= 12; ++i)
+        memo += QStringLiteral("第%1批货物请于月底前送达仓库并附送货单。").arg(i);
+    w.dtsMain->setValue(QStringLiteral("Memo"), memo);
+    w.dtsDetail->setRecNo(0);
+    w.dtsDetail->edit();
+    w.dtsDetail->setValue(QStringLiteral("GoodsCode"), QStringLiteral("G1"));
+    w.dtsDetail->setValue(QStringLiteral("Quantity"), QStringLiteral("1"));
+    w.dtsDetail->post();
+    w.bSave->run();
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(boxes->messages().join('|')));
+    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = 'frmBuyOrder' and IsDefault = 1").toInt();
+    w.LoadPrintMenu();
+    QAction* item = nullptr;
+    for (QAction* a : w.suiPrintMenu->actions())
+        if (a->objectName() == QStringLiteral("Pm%1").arg(reportNo))
+            item = a;
+    QVERIFY(item);
+    w.PrintMenuClick(item);
+    QCOMPARE(printed.size(), 1);
+    const PreparedReport& r = printed.first();
+    const PreparedItem* remark = nullptr;
+    QList<const PreparedItem*> signatures;
+    for (const PreparedPage& page : r.pages)
+        for (const PreparedItem& i : page.items) {
+            if (i.text.startsWith(QStringLiteral("备注：")))
+                remark = &i;
+            if (i.text.startsWith(QStringLiteral("制单：")) || i.text.startsWith(QStringLiteral("审核：")))
+                signatures << &i;
+        }
+    QVERIFY(remark);
+    QCOMPARE(remark->text, QStringLiteral("备注：") + memo);   // all of it
+    // Inside the page's printable width, in as many lines as it needs, under the signatures.
+    QVERIFY(remark->rect.right() <= r.page.pageWidth() - r.page.marginRight + 0.01);
+    QVERIFY2(remark->rect.height() > 12, qPrintable(QString::number(remark->rect.height())));
+    QVERIFY(!signatures.isEmpty());
+    for (const PreparedItem* s : signatures)
+        QVERIFY(!s->rect.intersects(remark->rect));
 }
 
 BRIMTEK_QTEST_MAIN(TestPurchasePrint)

@@ -239,7 +239,8 @@ void TestXsExpense::unAuditOnceWrittenOffIsRefused()
     ExecQuery(db(), "update XSExpense set AdjustAmount = 10 where OrderNo = ?", {no});
     boxes->clear();
     emit w->bUnCheck->execute();
-    QCOMPARE(boxes->messages(), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单已结款，不能反审核。")});
+    QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
     QCOMPARE(scalar("select CheckFlag from XSExpense where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(receivable(), QStringLiteral("200"));
 }

@@ -5,10 +5,13 @@ from xml.sax.saxutils import escape
 FONT = "WenQuanYi Micro Hei"
 
 
-def text(x, y, w, h, body, size=9, align="left middle", frame="", fmt="", style=""):
+def text(x, y, w, h, body, size=9, align="left middle", frame="", fmt="", style="", wrap=False):
     attrs = f'kind="Text" x="{x}" y="{y}" w="{w}" h="{h}" size="{size}" align="{align}"'
     if frame:
         attrs += f' frame="{frame}"'
+    if wrap:
+        # Wraps at its width and grows downwards: nothing may stand below it in its band.
+        attrs += ' wordWrap="1" stretch="1"'
     if fmt:
         attrs += f' format="{escape(fmt, {chr(34): "&quot;"})}"'
     if style:
@@ -63,10 +66,11 @@ def document(title, partner_caption, header, columns, total_fields, amount="Amou
         first = False
         x += w
     out.append(text(0, 8, width, 6, f"金额大写：[ChangeToCh(SUM([{amount}]))]"))
-    out.append(text(0, 14, width, 6, "备注：[Memo]"))
-    out.append(text(0, 21, width / 3, 6, "制单：[Operator]"))
-    out.append(text(width / 3, 21, width / 3, 6, "审核：[CheckMan]"))
-    out.append(text(2 * width / 3, 21, width / 3, 6, f"{partner_caption}签字："))
+    out.append(text(0, 14, width / 3, 6, "制单：[Operator]"))
+    out.append(text(width / 3, 14, width / 3, 6, "审核：[CheckMan]"))
+    out.append(text(2 * width / 3, 14, width / 3, 6, f"{partner_caption}签字："))
+    # A long remark wraps inside the page and lengthens the band, so it comes last.
+    out.append(text(0, 21, width, 6, "备注：[Memo]", wrap=True))
     out.append("  </Band>")
     out.append('  <Band type="PageFooter" height="6">')
     out.append(text(0, 0, width, 6, "第[PAGE#]页 共[TOTALPAGES]页", size=8, align="center middle"))
