@@ -1,15 +1,18 @@
-// The line grid of the document windows as a clerk meets it.
-#include "DataSet.h"
+// The line grid of the document windows as a clerk meets it: which columns of each
+// registered document take typing, and the unsaved-data question over a grid whose
+// layout must settle while the window under it is resized.
 #include "Grid/BrimGrid.h"
+#include "Main/MainCommands.h"
 #include "PurchasingFixture.h"
 #include "QtTestMain.h"
 #include "RootOrder.h"
+#include "WindowHandOver.h"
 #include "purchasing/CKJHOrder.h"
 
-#include <QPointer>
-#include <QScrollBar>
 #include <QHeaderView>
+#include <QPointer>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -56,6 +59,9 @@ private slots:
     void cleanup();
 
     void closeQuestionOverAResizedGridSettles();
+    void everyDocumentWindowIsInTheTable();
+    void clerkTypesTheseColumnsOfEveryDocument_data();
+    void clerkTypesTheseColumnsOfEveryDocument();
 
 private:
     PurchasingFixture fx;
@@ -119,6 +125,105 @@ void TestLineGrid::closeQuestionOverAResizedGridSettles()
         QVERIFY2(resizes <= 6, qPrintable(QStringLiteral("viewport resized %1 times for one height").arg(resizes)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!w);
+}
+
+// Every document window the program registers, by its class: the line columns a clerk
+// may type into after "新增". Whatever a lookup, a picker, the stock or the line
+// arithmetic fills is shown only.
+const QList<QPair<const char*, const char*>>& ClerkTypedColumns()
+{
+    static const char* purchaseLine = "GoodsCode,GoodsName,Unit,Quantity,OrigPrice,Discount,Price,BuyAmount,TaxRate,TaxAmount,Amount,Memo";
+    static const char* receivedLine = "GoodsCode,GoodsName,Unit,Quantity,OrigPrice,DisCount,Price,BuyAmount,TaxRate,TaxAmount,Amount,Memo";
+    static const char* salesLine = "GoodsCode,GoodsName,Unit,Quantity,OrigPrice,DisCount,Price,SaleAmount,TaxRate,TaxAmount,Amount,Memo";
+    static const char* expenseLine = "ExpenseName,Amount,Memo";
+    static const char* settledLine = "NowCollated,Adjust,Memo";
+    static const QList<QPair<const char*, const char*>> table{
+        {"TfrmBuyOrder", purchaseLine},
+        {"TfrmBuyReturnOrder", purchaseLine},
+        {"TfrmCKJHOrder", receivedLine},
+        {"TfrmJHExpense", expenseLine},
+        {"TfrmJHPay", settledLine},
+        {"TfrmSaleOrder", salesLine},
+        {"TfrmSaleReturnOrder", salesLine},
+        {"TfrmCKXSOrder", salesLine},
+        {"TfrmXSExpense", expenseLine},
+        {"TfrmXSPay", settledLine},
+        {"TfrmCWExpense", expenseLine},
+        {"TfrmCWIncome", expenseLine},
+        {"TfrmCWBank", "OutRePayCode,InRePayCode,Amount,Memo"},
+        {"TfrmInitStoreGoods", "GoodsCode,GoodsName,Unit,Quantity,CKPrice,Memo"},
+        {"TfrmCKMove", "GoodsCode,GoodsName,Unit,Quantity,Price,Memo"},
+        {"TfrmCKOtherInOut", "GoodsCode,GoodsName,Unit,Quantity,Price,Amount,Memo"},
+        {"TfrmCKCombine", "GoodsCode,GoodsName,Quantity"},
+        {"TfrmCKDepart", "GoodsCode,GoodsName,Quantity"},
+        {"TfrmCKLose", "GoodsCode,GoodsName,Unit,Quantity,Memo"},
+        {"TfrmCKCheck", "GoodsCode,GoodsName,RealQuantity,Unit,UnitQuantity,Memo"},
+        {"TfrmCKAllCheck", ""},   // filled from the stock and the count entries only
+        {"TfrmCKInputCheck", "GoodsCode,GoodsName,Unit,UnitQuantity,Quantity,Memo"},
+        {"TfrmCKAdjPrice", "GoodsCode,GoodsName,CkNPrice,Price,Memo"},
+    };
+    return table;
+}
+
+// The registered document windows are exactly those of the table.
+void TestLineGrid::everyDocumentWindowIsInTheTable()
+{
+    QStringList registered;
+    for (const QString& className : BuiltWindowClasses()) {
+        std::unique_ptr<QWidget> made(WindowFactoryFor(className)(nullptr, WindowHandOver{}));
+        if (qobject_cast<TfrmRootOrder*>(made.get()))
+            registered << className;
+    }
+    QStringList listed;
+    for (const auto& [className, columns] : ClerkTypedColumns())
+        listed << QLatin1String(className);
+    registered.sort();
+    listed.sort();
+    QCOMPARE(registered, listed);
+}
+
+void TestLineGrid::clerkTypesTheseColumnsOfEveryDocument_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QStringList>("typed");
+    for (const auto& [className, columns] : ClerkTypedColumns())
+        QTest::newRow(className) << QString::fromLatin1(className)
+                                 << QString::fromLatin1(columns).split(u',', Qt::SkipEmptyParts);
+}
+
+// A new document of each window: F2 on every shown line column opens the cell editor
+// exactly on the columns of the table.
+void TestLineGrid::clerkTypesTheseColumnsOfEveryDocument()
+{
+    QFETCH(QString, className);
+    QFETCH(QStringList, typed);
+    QPointer<QWidget> made = WindowFactoryFor(className)(nullptr, WindowHandOver{});
+    auto* w = qobject_cast<TfrmRootOrder*>(made.data());
+    QVERIFY2(w, "not a document window");
+    w->show();
+    w->bAdd->run();
+    TBrimGrid* grid = w->dbgDetail;
+    // The whole stock-taking keeps its grid read-only while it is entered.
+    QCOMPARE(grid->isReadOnly(), typed.isEmpty());
+    QStringList editable;
+    for (int d : grid->columnsInDisplayOrder()) {
+        const int mc = grid->modelColumnOf(d);
+        if (mc < 0 || grid->isColumnHidden(mc))
+            continue;
+        const QModelIndex index = grid->model()->index(0, mc);
+        grid->setCurrentIndex(index);
+        QTest::keyClick(grid, Qt::Key_F2);
+        if (QWidget* editor = grid->indexWidget(index)) {
+            editable << grid->columns().at(d).fieldName;
+            // Closed without writing back: an empty goods cell written would look it up.
+            emit grid->itemDelegateForIndex(index)->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        }
+    }
+    QCOMPARE(editable, typed);
+    // Saved or browsed, nothing can be typed.
+    w->bCancel->run();
+    QVERIFY(grid->isReadOnly());
+    delete made;
 }
 
 BRIMTEK_QTEST_MAIN(TestLineGrid)
