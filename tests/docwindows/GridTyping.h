@@ -7,10 +7,26 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
 namespace testsupport {
+
+// Types text into a widget: Latin characters by key clicks, the others (Chinese names)
+// committed through the input method, as a clerk's input method hands them over.
+inline void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+            continue;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QCoreApplication::sendEvent(widget, &commit);
+    }
+}
 
 // The grid's index of a field's cell on a row; invalid when the grid has no such column.
 inline QModelIndex GridCell(TBrimGrid* grid, int row, const QString& field)
@@ -35,7 +51,7 @@ inline bool TypeIntoCell(TBrimGrid* grid, int row, const QString& field, const Q
         return false;
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         line->selectAll();   // F2 keeps the text; a clerk types over it
-    QTest::keyClicks(editor, text);
+    TypeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate writes the value back when its queued close runs.
     for (int round = 0; round < 10 && grid->indexWidget(index); ++round)
