@@ -6,6 +6,8 @@
 #include "PurchasingFixture.h"
 #include "QtTestMain.h"
 #include "RootOrder.h"
+#include "ServerOps.h"
+#include "SqlUtil.h"
 #include "WindowHandOver.h"
 #include "purchasing/CKJHOrder.h"
 
@@ -62,6 +64,7 @@ private slots:
     void everyDocumentWindowIsInTheTable();
     void clerkTypesTheseColumnsOfEveryDocument_data();
     void clerkTypesTheseColumnsOfEveryDocument();
+    void olderSetGetsTheTypedColumnsBack();
 
 private:
     PurchasingFixture fx;
@@ -224,6 +227,34 @@ void TestLineGrid::clerkTypesTheseColumnsOfEveryDocument()
     w->bCancel->run();
     QVERIFY(grid->isReadOnly());
     delete made;
+}
+
+// An account set whose line columns were all written read-only: the account script that
+// mends them gives the purchase order's typed columns back and leaves the others shown only.
+void TestLineGrid::olderSetGetsTheTypedColumnsBack()
+{
+    ExecPlain(fx.db(), "update XTSqlField set ReadFlag = 1 where DataNo in ('SQLJHOrderDetail', 'SQLXSOderDetail', "
+                       "'SQLCKXSCheckeDetail', 'SQLJHExpenseDetail', 'SQLXSPayDetail')");
+    QVERIFY(ExecuteSQLScript(fx.db(), QStringLiteral(BRIMTEK_SOURCE_DIR "/sql/account/127_line_grid_typing.sql")));
+    QCOMPARE(fx.scalar("select string_agg(DataNo || '.' || SqFieldName, ',' order by DataNo, SerialNo) from XTSqlField "
+                       "where DataNo in ('SQLJHOrderDetail', 'SQLXSOderDetail', 'SQLCKXSCheckeDetail', 'SQLJHExpenseDetail', "
+                       "'SQLXSPayDetail') and ReadFlag = 1"),
+             QStringLiteral("SQLCKXSCheckeDetail.OrderNo,SQLCKXSCheckeDetail.GoodsNo,SQLCKXSCheckeDetail.Model,"
+                            "SQLCKXSCheckeDetail.CKPrice,SQLCKXSCheckeDetail.CKAmount,SQLCKXSCheckeDetail.RelatedOrderNo,"
+                            "SQLJHExpenseDetail.OrderNo,SQLJHExpenseDetail.ExpenseNo,SQLJHExpenseDetail.ExpenseCode,"
+                            "SQLJHOrderDetail.OrderNo,SQLJHOrderDetail.GoodsNo,SQLJHOrderDetail.Model,"
+                            "SQLJHOrderDetail.InStoreQty,SQLJHOrderDetail.ReturnQty,"
+                            "SQLXSOderDetail.OrderNo,SQLXSOderDetail.GoodsNo,SQLXSOderDetail.Model,"
+                            "SQLXSOderDetail.OutStoreQty,SQLXSOderDetail.ReturnQty,"
+                            "SQLXSPayDetail.OrderNo,SQLXSPayDetail.PayOrderNo,SQLXSPayDetail.PDOrderDate,"
+                            "SQLXSPayDetail.PDRelateOrderNo,SQLXSPayDetail.StoreName,SQLXSPayDetail.NeedPayAmount,"
+                            "SQLXSPayDetail.RealPayAmount,SQLXSPayDetail.Amount,SQLXSPayDetail.PDOperator,"
+                            "SQLXSPayDetail.PDCheckMan,SQLXSPayDetail.PDDptNAme,SQLXSPayDetail.PDEployName,"
+                            "SQLXSPayDetail.TableType"));
+    // Run again, it changes nothing.
+    QVERIFY(ExecuteSQLScript(fx.db(), QStringLiteral(BRIMTEK_SOURCE_DIR "/sql/account/127_line_grid_typing.sql")));
+    QCOMPARE(fx.scalar("select count(*) from XTSqlField where DataNo = 'SQLJHOrderDetail' and ReadFlag = 0"),
+             QStringLiteral("12"));
 }
 
 BRIMTEK_QTEST_MAIN(TestLineGrid)
