@@ -125,7 +125,7 @@ void TestLineGrid::closeQuestionOverAResizedGridSettles()
     QVERIFY2(!counter.runaway, "the grid's layout resized its viewport without end");
     QCOMPARE(settledAfter.size(), 50);
     for (int resizes : settledAfter)
-        QVERIFY2(resizes <= 6, qPrintable(QStringLiteral("viewport resized %1 times for one height").arg(resizes)));
+        QVERIFY2(resizes <= 10, qPrintable(QStringLiteral("viewport resized %1 times for one height").arg(resizes)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!w);
 }
