@@ -133,7 +133,7 @@ void TestLineGrid::closeQuestionOverAResizedGridSettles()
 // Every document window the program registers, by its class: the line columns a clerk
 // may type into after "新增". Whatever a lookup, a picker, the stock or the line
 // arithmetic fills is shown only.
-const QList<QPair<const char*, const char*>>& ClerkTypedColumns()
+static const QList<QPair<const char*, const char*>>& ClerkTypedColumns()
 {
     static const char* purchaseLine = "GoodsCode,GoodsName,Unit,Quantity,OrigPrice,Discount,Price,BuyAmount,TaxRate,TaxAmount,Amount,Memo";
     static const char* receivedLine = "GoodsCode,GoodsName,Unit,Quantity,OrigPrice,DisCount,Price,BuyAmount,TaxRate,TaxAmount,Amount,Memo";
