@@ -879,12 +879,17 @@ void TBrimGrid::updateGeometries()
     QTableView::updateGeometries();
     const int fh = footerHeight();
     if (fh > 0) {
+        // The base laid the viewport out without the footer and sized the scroll range
+        // for that height. The range for the viewport under the footer is set before
+        // the footer's margin: the margin lays the scroll bars out again, and laid out
+        // by the base's range they would show (or hide) for a height the rows never
+        // get, whose queued correction resized the viewport, ran this again and so on
+        // without end once the rows fitted the one height and not the other.
+        const int height = qMax(0, viewport()->height() - fh);
+        verticalScrollBar()->setRange(0, qMax(0, verticalHeader()->length() - height));
+        verticalScrollBar()->setPageStep(height);
         const QMargins m = viewportMargins();
         setViewportMargins(m.left(), m.top(), m.right(), fh);
-        // The base sized the scroll range for a viewport without the footer.
-        const int range = verticalHeader()->length() - viewport()->height();
-        verticalScrollBar()->setRange(0, qMax(0, range));
-        verticalScrollBar()->setPageStep(viewport()->height());
     }
     inGeometry_ = false;
     layoutOverlays();

@@ -87,7 +87,18 @@ on conflict do nothing
 GO
 insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, ReadFlag, FixFlag, KeyFlag,
                         CClientName, ClientWidth, ClientVisibleFlag)
-select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0, d.KeyFlag, d.Caption, d.Width, d.Visible
+select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible,
+       -- ReadFlag: a clerk types the goods (code or name), unit, quantity, prices, discount,
+       -- tax and amounts of a goods line (the line arithmetic derives the others), the item
+       -- and amount of an expense line, what is paid and adjusted on a payment line, and the
+       -- remark; numbers, progress, cost and what a lookup or a picker fills are shown only.
+       case
+         when d.DataNo in ('SQLJHOrderDetail', 'SQLJHReORderDetail', 'SQLCKJHCheckeDetail')
+              and d.SqFieldName in ('GoodsCode', 'GoodsName', 'Unit', 'Quantity', 'OrigPrice', 'Discount', 'DisCount', 'Price', 'BuyAmount', 'TaxRate', 'TaxAmount', 'Amount', 'Memo') then 0
+         when d.DataNo = 'SQLJHExpenseDetail' and d.SqFieldName in ('ExpenseName', 'Amount', 'Memo') then 0
+         when d.DataNo = 'SQLJHPayDetail' and d.SqFieldName in ('NowCollated', 'Adjust', 'Memo') then 0
+       else 1 end,
+       0, d.KeyFlag, d.Caption, d.Width, d.Visible
   from (values
     -- headers: the number is the key
     ('SQLJHOrder', 1, 'OrderNo', '单号', 130, 1, 1),

@@ -25,7 +25,15 @@ on conflict do nothing
 GO
 insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, ReadFlag, FixFlag, KeyFlag,
                         CClientName, ClientWidth, ClientVisibleFlag)
-select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0, d.KeyFlag, d.Caption, d.Width, d.Visible
+select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible,
+       -- ReadFlag: a clerk types the goods (code or name), unit, quantity, prices, discount,
+       -- tax and amounts of a line (the line arithmetic derives the others) and the remark;
+       -- numbers, progress and what the goods lookup fills are shown only.
+       case
+         when d.DataNo in ('SQLXSOderDetail', 'SQLXSReOrderDetail')
+              and d.SqFieldName in ('GoodsCode', 'GoodsName', 'Unit', 'Quantity', 'OrigPrice', 'DisCount', 'Price', 'SaleAmount', 'TaxRate', 'TaxAmount', 'Amount', 'Memo') then 0
+       else 1 end,
+       0, d.KeyFlag, d.Caption, d.Width, d.Visible
   from (values
     -- headers: the number is the key
     ('SQLXSOrder', 1, 'OrderNo', '单号', 130, 1, 1),

@@ -24,7 +24,17 @@ on conflict do nothing
 GO
 insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, ReadFlag, FixFlag, KeyFlag,
                         CClientName, ClientWidth, ClientVisibleFlag)
-select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0, d.KeyFlag, d.Caption, d.Width, d.Visible
+select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible,
+       -- ReadFlag: a clerk types the goods (code or name), unit, quantity, prices, discount,
+       -- tax and amounts of a goods line (the line arithmetic derives the others), the item
+       -- and amount of an expense line, and the remark; numbers, cost, the source and what
+       -- a lookup fills are shown only.
+       case
+         when d.DataNo = 'SQLCKXSCheckeDetail'
+              and d.SqFieldName in ('GoodsCode', 'GoodsName', 'Unit', 'Quantity', 'OrigPrice', 'DisCount', 'Price', 'SaleAmount', 'TaxRate', 'TaxAmount', 'Amount', 'Memo') then 0
+         when d.DataNo = 'SQLXSExpenseDetail' and d.SqFieldName in ('ExpenseName', 'Amount', 'Memo') then 0
+       else 1 end,
+       0, d.KeyFlag, d.Caption, d.Width, d.Visible
   from (values
     -- headers: the number is the key
     ('SQLCKXSCheck', 1, 'OrderNo', '单号', 130, 1, 1),

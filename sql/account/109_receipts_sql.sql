@@ -56,7 +56,13 @@ on conflict do nothing
 GO
 insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, ReadFlag, FixFlag, KeyFlag,
                         CClientName, ClientWidth, ClientVisibleFlag)
-select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0, d.KeyFlag, d.Caption, d.Width, d.Visible
+select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible,
+       -- ReadFlag: what is received and adjusted on a receipt line and its remark are typed;
+       -- the rest comes from the picked document and is shown only.
+       case
+         when d.DataNo = 'SQLXSPayDetail' and d.SqFieldName in ('NowCollated', 'Adjust', 'Memo') then 0
+       else 1 end,
+       0, d.KeyFlag, d.Caption, d.Width, d.Visible
   from (values
     ('SQLXSPay', 1, 'OrderNo', '单号', 130, 1, 1),
     ('SQLXSPay', 2, 'OrderDate', '开单日期', 130, 1, 0),

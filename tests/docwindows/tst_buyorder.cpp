@@ -9,6 +9,7 @@
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Main/MainCommands.h"
+#include "GridTyping.h"
 #include "PurchasingFixture.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
@@ -78,18 +79,16 @@ private:
         w->show();
         return w;
     }
+    // The lines typed into the grid: goods code, quantity and price by keys.
     void typeLines(TfrmBuyOrder& w, const QList<BuyOrderLine>& lines)
     {
         int row = 0;
         for (const BuyOrderLine& l : lines) {
-            w.dtsDetail->setRecNo(row++);
-            w.dtsDetail->edit();
-            const QString goods = QString::fromLatin1(l.goods);
-            w.dtsDetail->setValue(QStringLiteral("GoodsNo"), goods);
-            w.dtsDetail->setValue(QStringLiteral("GoodsCode"), goods.toLower());
-            w.dtsDetail->setValue(QStringLiteral("Quantity"), QString::fromLatin1(l.quantity));
-            w.dtsDetail->setValue(QStringLiteral("Price"), QString::fromLatin1(l.price));
-            w.dtsDetail->post();
+            QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, row, QString::fromLatin1(l.goods).toLower(),
+                                               QString::fromLatin1(l.quantity), QString::fromLatin1(l.price)));
+            QCOMPARE(w.dtsDetail->valueAt(row, w.dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString(),
+                     QString::fromLatin1(l.goods));
+            ++row;
         }
     }
     QCheckBox* settleBox(TfrmBuyOrder& w, int settle)

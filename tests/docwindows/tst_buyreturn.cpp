@@ -8,6 +8,7 @@
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
+#include "GridTyping.h"
 #include "PurchasingFixture.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
@@ -35,6 +36,7 @@ private slots:
     void linesAreTakenOnlyIntoANewReturn();
     void tooLittleStockRefusesTheAudit();
     void queryOpensTheReturnPicker();
+    void lineTypedByKeysGoesBack();
 
 private:
     QSqlDatabase& db() { return fx.db(); }
@@ -238,6 +240,27 @@ void TestBuyReturn::queryOpensTheReturnPicker()
     QVERIFY(ran);
     QCOMPARE(other->shownOrderNo(), no);
     QCOMPARE(other->suidbBuyOrder->text(), QStringLiteral("O1"));
+}
+
+// A return without an order: the line typed into the grid by keys (the goods code
+// looked up, quantity and price), sent back with "清货".
+void TestBuyReturn::lineTypedByKeysGoesBack()
+{
+    auto w = openWindow();
+    w->bAdd->run();
+    w->dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("S"));
+    w->dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
+    QVERIFY(testsupport::TypeGoodsLine(w->dbgDetail, 0, QStringLiteral("g1"), QStringLiteral("2"), QStringLiteral("10")));
+    QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("GoodsName"))).toString(), QStringLiteral("商品一"));
+    w->chkSelectStore->click();
+    w->bSave->run();
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(scalar("select string_agg(concat_ws(' ', GoodsNo, trim_scale(Quantity), trim_scale(Price), trim_scale(BuyAmount)), ',') "
+                    "from JHReOrderDetail where OrderNo = ?", {no}),
+             QStringLiteral("G1 2 10 20"));
+    w->bCheck->run();
+    QCOMPARE(scalar("select trim_scale(Quantity) from CKCurrStore where GoodsNo = 'G1'"), QStringLiteral("8"));
 }
 
 BRIMTEK_QTEST_MAIN(TestBuyReturn)

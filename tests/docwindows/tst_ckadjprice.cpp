@@ -11,6 +11,7 @@
 #include "Grid/BrimGrid.h"
 #include "Main/MainCommands.h"
 #include "PdfText.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "ReportEngine.h"
@@ -79,23 +80,21 @@ private:
                        + Decimal::fromVariant(q.value(2)).normalized().toNormalizedString();
         return out.join(QStringLiteral(", "));
     }
-    // A new document with the goods typed on the first lines, as the goods entry fills them.
+    // A new document with the goods codes typed into the first lines by keys; the goods
+    // entry fills them. The last typed line stays current.
     void typeGoods(TfrmCKAdjPrice& w, const QStringList& codes)
     {
         w.bAdd->run();
         int row = 0;
-        for (const QString& code : codes) {
-            w.dtsDetail->setRecNo(row++);
-            w.dtsDetail->edit();
-            w.dtsDetail->setValue(QStringLiteral("GoodsCode"), code);
-        }
+        for (const QString& code : codes)
+            QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row++, QStringLiteral("GoodsCode"), code));
     }
-    // Types a value into a line field as the grid does (the field's handlers run).
+    // Types a value into a field of the current line by keys (the field's handlers run).
     void type(TfrmCKAdjPrice& w, const char* field, const char* value)
     {
-        if (w.dtsDetail->state() == DataSet::State::Browse)
-            w.dtsDetail->edit();
-        w.dtsDetail->setValue(QLatin1String(field), Decimal::fromString(QLatin1String(value)).toVariant());
+        const int row = w.dtsDetail->recNo();
+        QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QLatin1String(field), QLatin1String(value)));
+        w.dtsDetail->setRecNo(row);
     }
     // A saved adjustment of G to the new cost; its number (empty: not saved).
     QString saveAdjustment(TfrmCKAdjPrice& w, const char* newCost)
@@ -189,7 +188,16 @@ void TestCKAdjPrice::lineArithmetic()
     TfrmCKAdjPrice w;
     w.show();
     typeGoods(w, {QStringLiteral("g")});
-    type(w, field.toLatin1().constData(), typed.toLatin1().constData());
+    if (field == QLatin1String("Quantity")) {
+        // The stock quantity takes no typing; it changes when the stock is read again.
+        const int row = w.dtsDetail->recNo();
+        QVERIFY(!testsupport::TypeIntoCell(w.dbgDetail, row, field, typed));
+        w.dtsDetail->setRecNo(row);
+        w.dtsDetail->edit();
+        w.dtsDetail->setValue(field, Decimal::fromString(typed).toVariant());
+    } else {
+        type(w, field.toLatin1().constData(), typed.toLatin1().constData());
+    }
     QCOMPARE(line(w, "CkNPrice") + QLatin1Char(' ') + line(w, "Price") + QLatin1Char(' ') + line(w, "Amount"), expected);
 }
 

@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "Main/MainCommands.h"
 #include "PdfText.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "ReportEngine.h"
@@ -102,14 +103,24 @@ private:
         w.dtsMain->setValue(QStringLiteral("StoreName"), QStringLiteral("一号仓"));
         w.loadControls();
     }
-    // Types a goods code on the row and, when given, the count; posts the line.
+    // Types a goods code into the row's cell and, when given, the count by keys into
+    // the line the goods entry left current (a goods entered twice may join its first line).
     void countLine(TfrmCKCheck& w, int row, const char* code, const char* counted)
+    {
+        QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QStringLiteral("GoodsCode"), QString::fromLatin1(code)));
+        const int current = w.dtsDetail->recNo();
+        if (counted)
+            QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, current, QStringLiteral("RealQuantity"), QString::fromLatin1(counted)));
+        w.dtsDetail->setRecNo(current);
+    }
+    // The goods code and the count written into the row in one edit, as the goods entry
+    // meets them when the count comes with the code.
+    void countLineInOneEdit(TfrmCKCheck& w, int row, const char* code, const char* counted)
     {
         w.dtsDetail->setRecNo(row);
         w.dtsDetail->edit();
         w.dtsDetail->setValue(QStringLiteral("GoodsCode"), QString::fromLatin1(code));
-        if (counted)
-            w.dtsDetail->setValue(QStringLiteral("RealQuantity"), Decimal::fromString(QString::fromLatin1(counted)).toVariant());
+        w.dtsDetail->setValue(QStringLiteral("RealQuantity"), Decimal::fromString(QString::fromLatin1(counted)).toVariant());
         w.dtsDetail->post();
     }
     QString value(TfrmCKCheck& w, const char* field)
@@ -342,7 +353,7 @@ void TestCKCheckWindow::goodsEnteredTwice()
     countLine(w, 0, "x", "4");
     QCOMPARE(shown, 0);
     answerChoice(choice);
-    countLine(w, 1, "x", "6");
+    countLineInOneEdit(w, 1, "x", "6");
     QCOMPARE(shown, 1);
     QCOMPARE(seenTitles, QStringList{QStringLiteral("选择操作方式")});
     QCOMPARE(goodsLines(w), lines);

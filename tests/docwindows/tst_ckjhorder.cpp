@@ -8,6 +8,7 @@
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Main/MainCommands.h"
+#include "GridTyping.h"
 #include "PurchasingFixture.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
@@ -113,22 +114,16 @@ private:
         w.bSave->run();
         return w.shownOrderNo();
     }
+    // The lines typed into the grid by keys: goods code, quantity, price.
     void typeLines(TfrmCKJHOrder& w, const QList<CkjhTypedLine>& lines)
     {
-        FieldSignalHold hold(*w.dtsDetail);
         int row = 0;
         for (const CkjhTypedLine& l : lines) {
-            w.dtsDetail->setRecNo(row++);
-            w.dtsDetail->edit();
-            const QString goods = QString::fromLatin1(l.goods);
-            w.dtsDetail->setValue(QStringLiteral("GoodsNo"), goods);
-            w.dtsDetail->setValue(QStringLiteral("GoodsCode"), goods);
-            w.dtsDetail->setValue(QStringLiteral("Quantity"), QString::fromLatin1(l.quantity));
-            w.dtsDetail->setValue(QStringLiteral("Price"), QString::fromLatin1(l.price));
+            QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, row, QString::fromLatin1(l.goods).toLower(),
+                                               QString::fromLatin1(l.quantity), QString::fromLatin1(l.price)));
             const Decimal amount = Decimal::fromString(QString::fromLatin1(l.quantity)) * Decimal::fromString(QString::fromLatin1(l.price));
-            w.dtsDetail->setValue(QStringLiteral("BuyAmount"), amount.toNormalizedString());
-            w.dtsDetail->setValue(QStringLiteral("Amount"), amount.toNormalizedString());
-            w.dtsDetail->post();
+            QCOMPARE(Decimal::fromVariant(w.dtsDetail->valueAt(row, w.dtsDetail->fieldIndex(QStringLiteral("Amount")))), amount);
+            ++row;
         }
     }
     void setHeader(TfrmCKJHOrder& w, const char* supplier, const char* store)

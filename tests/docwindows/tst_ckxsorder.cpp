@@ -9,6 +9,7 @@
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Main/MainCommands.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "RootSelectOrder.h"
@@ -155,22 +156,16 @@ private:
         w.dtsMain->setValue(QStringLiteral("ClientNo"), client ? QVariant(QString::fromLatin1(client)) : QVariant());
         w.dtsMain->setValue(QStringLiteral("StoreNo"), store ? QVariant(QString::fromLatin1(store)) : QVariant());
     }
+    // The lines typed into the grid by keys: goods code, quantity, price.
     void typeLines(TfrmCKXSOrder& w, const QList<CkxsTypedLine>& lines)
     {
-        FieldSignalHold hold(*w.dtsDetail);
         int row = 0;
         for (const CkxsTypedLine& l : lines) {
-            w.dtsDetail->setRecNo(row++);
-            w.dtsDetail->edit();
-            const QString goods = QString::fromLatin1(l.goods);
-            w.dtsDetail->setValue(QStringLiteral("GoodsNo"), goods);
-            w.dtsDetail->setValue(QStringLiteral("GoodsCode"), goods.toLower());
-            w.dtsDetail->setValue(QStringLiteral("Quantity"), QString::fromLatin1(l.quantity));
-            w.dtsDetail->setValue(QStringLiteral("Price"), QString::fromLatin1(l.price));
+            QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, row, QString::fromLatin1(l.goods).toLower(),
+                                               QString::fromLatin1(l.quantity), QString::fromLatin1(l.price)));
             const Decimal amount = Decimal::fromString(QString::fromLatin1(l.quantity)) * Decimal::fromString(QString::fromLatin1(l.price));
-            w.dtsDetail->setValue(QStringLiteral("SaleAmount"), amount.toNormalizedString());
-            w.dtsDetail->setValue(QStringLiteral("Amount"), amount.toNormalizedString());
-            w.dtsDetail->post();
+            QCOMPARE(Decimal::fromVariant(w.dtsDetail->valueAt(row, w.dtsDetail->fieldIndex(QStringLiteral("SaleAmount")))), amount);
+            ++row;
         }
     }
 

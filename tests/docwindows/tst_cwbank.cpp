@@ -9,6 +9,7 @@
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "RootSelectOrder.h"
@@ -71,14 +72,11 @@ private:
             QFAIL(qPrintable(QStringLiteral("account not offered: ") + code));
         };
     }
-    // Starts the lookup of a line side as typing into its code column does.
+    // Starts the lookup of a line side by typing into its code column.
     void chooseSide(TfrmCWBank& w, int row, const char* codeField, const QString& code)
     {
         pickAccount(code);
-        w.dtsDetail->setRecNo(row);
-        w.dtsDetail->edit();
-        w.dtsDetail->setValue(QLatin1String(codeField), QStringLiteral("x"));
-        w.dtsDetail->post();
+        QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QLatin1String(codeField), QStringLiteral("x")));
         QVERIFY2(scripts.isEmpty(), "the account picker did not open");
     }
     // A line set in code: keys only (the lookups are not run).
@@ -188,6 +186,9 @@ void TestCwBank::sameAccountOnBothSidesClearsTheSide()
     QCOMPARE(w->dtsDetail->value(second + QStringLiteral("RePayType")).toString(), QStringLiteral("0000000002"));
     QCOMPARE(w->dtsDetail->value(second + QStringLiteral("RePayName")).toString(), QStringLiteral("工商银行"));
     QVERIFY(boxes->messages().isEmpty());
+    // With its amount typed the line is a transfer.
+    QVERIFY(testsupport::TypeIntoCell(w->dbgDetail, 0, QStringLiteral("Amount"), QStringLiteral("50")));
+    QVERIFY(w->lineCounts(0));
 
     // The account of the other side: the whole side just chosen is emptied.
     chooseSide(*w, 0, secondCode.constData(), QStringLiteral("001"));

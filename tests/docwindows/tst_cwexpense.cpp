@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "Main/MainCommands.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "RootSelectOrder.h"
@@ -75,18 +76,22 @@ private:
         }
         w.loadControls();
     }
+    // A line typed into the grid by keys: the item's name (the lookup fills the item),
+    // then the amount. Without an item the line holds a name that never resolved.
     void typeLine(TfrmFinanceBill& w, int row, const char* expenseNo, const char* amount)
     {
-        FieldSignalHold hold(*w.dtsDetail);
-        w.dtsDetail->setRecNo(row);
-        w.dtsDetail->edit();
         if (expenseNo) {
-            w.dtsDetail->setValue(QStringLiteral("ExpenseNo"), QString::fromLatin1(expenseNo));
-            w.dtsDetail->setValue(QStringLiteral("ExpenseCode"), QString::fromLatin1(expenseNo).toLower());
+            const QString name = ScalarQuery(db(), "select ExpenseName from JBExpense where ExpenseNo = ?", {QString::fromLatin1(expenseNo)}).toString();
+            QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QStringLiteral("ExpenseName"), name));
+            QCOMPARE(w.dtsDetail->valueAt(row, w.dtsDetail->fieldIndex(QStringLiteral("ExpenseNo"))).toString(), QString::fromLatin1(expenseNo));
+        } else {
+            FieldSignalHold hold(*w.dtsDetail);
+            w.dtsDetail->setRecNo(row);
+            w.dtsDetail->edit();
+            w.dtsDetail->setValue(QStringLiteral("ExpenseName"), QStringLiteral("房租"));
+            w.dtsDetail->post();
         }
-        w.dtsDetail->setValue(QStringLiteral("ExpenseName"), QStringLiteral("房租"));
-        w.dtsDetail->setValue(QStringLiteral("Amount"), QString::fromLatin1(amount));
-        w.dtsDetail->post();
+        QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QStringLiteral("Amount"), QString::fromLatin1(amount)));
     }
     // A saved document of 100 (60 + 40) on cash.
     QString saveDocument(TfrmFinanceBill& w)

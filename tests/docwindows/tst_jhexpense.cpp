@@ -5,6 +5,7 @@
 #include "DmBrim.h"
 #include "Globals.h"
 #include "PurchasingFixture.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
@@ -47,18 +48,16 @@ private:
         w.suidbExpenseType->setCurrentIndex(index);
         emit w.suidbExpenseType->activated(index);
     }
+    // A line typed into the grid by keys: the item's name (the lookup fills the item),
+    // then the amount; without an item only the amount is typed.
     void typeLine(TfrmJHExpense& w, int row, const char* expenseNo, const char* amount)
     {
-        FieldSignalHold hold(*w.dtsDetail);
-        w.dtsDetail->setRecNo(row);
-        w.dtsDetail->edit();
         if (expenseNo) {
-            w.dtsDetail->setValue(QStringLiteral("ExpenseNo"), QString::fromLatin1(expenseNo));
-            w.dtsDetail->setValue(QStringLiteral("ExpenseCode"), QString::fromLatin1(expenseNo).toLower());
-            w.dtsDetail->setValue(QStringLiteral("ExpenseName"), QStringLiteral("运费"));
+            const QString name = ScalarQuery(db(), "select ExpenseName from JBExpense where ExpenseNo = ?", {QString::fromLatin1(expenseNo)}).toString();
+            QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QStringLiteral("ExpenseName"), name));
+            QCOMPARE(w.dtsDetail->valueAt(row, w.dtsDetail->fieldIndex(QStringLiteral("ExpenseNo"))).toString(), QString::fromLatin1(expenseNo));
         }
-        w.dtsDetail->setValue(QStringLiteral("Amount"), QString::fromLatin1(amount));
-        w.dtsDetail->post();
+        QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QStringLiteral("Amount"), QString::fromLatin1(amount)));
     }
     void setHeader(TfrmJHExpense& w, bool supplier, bool account)
     {

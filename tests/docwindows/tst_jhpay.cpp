@@ -10,6 +10,7 @@
 #include "Grid/BrimGrid.h"
 #include "Main/MainCommands.h"
 #include "PurchasingFixture.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
@@ -234,11 +235,9 @@ void TestJHPay::adjustedLinePaysLessCashThanItSettles()
     auto w = openWindow();
     startPayment(*w, 1, QStringLiteral("100"));
     pick(*w, {0});
-    w->dtsDetail->setRecNo(0);
-    w->dtsDetail->edit();
-    w->dtsDetail->setValue(QStringLiteral("NowCollated"), QStringLiteral("90"));
-    w->dtsDetail->setValue(QStringLiteral("Adjust"), QStringLiteral("10"));
-    w->dtsDetail->post();
+    // Typed into the picked line by keys.
+    QVERIFY(testsupport::TypeIntoCell(w->dbgDetail, 0, QStringLiteral("NowCollated"), QStringLiteral("90")));
+    QVERIFY(testsupport::TypeIntoCell(w->dbgDetail, 0, QStringLiteral("Adjust"), QStringLiteral("10")));
     // The line's amount follows its two parts.
     QCOMPARE(lineValues(*w, "Amount"), QStringList{"100"});
     w->bSave->run();

@@ -10,6 +10,7 @@
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Main/MainCommands.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "RootSelectOrder.h"
@@ -91,13 +92,11 @@ private:
     {
         int row = 0;
         for (const SaleOrderLine& l : lines) {
-            w.dtsDetail->setRecNo(row++);
-            w.dtsDetail->edit();
-            w.dtsDetail->setValue(QStringLiteral("GoodsCode"), QString::fromLatin1(l.goods));
-            w.dtsDetail->setValue(QStringLiteral("Quantity"), QString::fromLatin1(l.quantity));
-            w.dtsDetail->setValue(QStringLiteral("TaxRate"), QStringLiteral("17"));
-            w.dtsDetail->setValue(QStringLiteral("Price"), QString::fromLatin1(l.price));
-            w.dtsDetail->post();
+            QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QStringLiteral("GoodsCode"), QString::fromLatin1(l.goods)));
+            QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QStringLiteral("Quantity"), QString::fromLatin1(l.quantity)));
+            QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QStringLiteral("TaxRate"), QStringLiteral("17")));
+            QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QStringLiteral("Price"), QString::fromLatin1(l.price)));
+            ++row;
         }
     }
     QCheckBox* settleBox(TfrmSaleOrder& w, int settle)

@@ -10,6 +10,7 @@
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Main/MainCommands.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "RootSelectOrder.h"
@@ -211,12 +212,7 @@ void TestSaleReturn::takesWhatWasDeliveredOnTheOrdersLineNumbers()
     QCOMPARE(w->suidbSaleOrder->text(), QStringLiteral("O1"));
     QCOMPARE(w->suidbMemo->text(), QStringLiteral("由销售订单《O1》生成"));
     // A line added afterwards continues after the highest line number.
-    w->dtsDetail->setRecNo(1);
-    w->dtsDetail->edit();
-    w->dtsDetail->setValue(QStringLiteral("GoodsCode"), QStringLiteral("g2"));
-    w->dtsDetail->setValue(QStringLiteral("Quantity"), QStringLiteral("1"));
-    w->dtsDetail->setValue(QStringLiteral("Price"), QStringLiteral("10"));
-    w->dtsDetail->post();
+    QVERIFY(testsupport::TypeGoodsLine(w->dbgDetail, 1, QStringLiteral("g2"), QStringLiteral("1"), QStringLiteral("10")));
     w->bSave->run();
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));

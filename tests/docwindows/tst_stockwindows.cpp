@@ -11,6 +11,7 @@
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
+#include "GridTyping.h"
 #include "Main/MainCommands.h"
 #include "PdfText.h"
 #include "QtTestMain.h"
@@ -48,6 +49,8 @@ class TestStockWindows : public QObject {
 private slots:
     void init();
     void cleanup();
+    void lineTypedByKeysIsSaved_data();
+    void lineTypedByKeysIsSaved();
 
     void transferRefusesTheSameStore();
     void transferLineTakesPricesAndComputesValues();
@@ -96,23 +99,16 @@ private:
             w.dtsMain->setValue(QLatin1String(field), value);
         w.loadControls();
     }
-    // Goods lines as the goods entry leaves them, at the goods' cost.
+    // Goods lines typed into the grid by keys: the goods code (the goods entry fills the
+    // line at the goods' cost), then the quantity.
     void typeLines(TfrmRootOrder& w, const QList<StockWinLine>& lines)
     {
-        FieldSignalHold hold(*w.dtsDetail);
         int row = 0;
         for (const StockWinLine& l : lines) {
-            w.dtsDetail->setRecNo(row++);
-            w.dtsDetail->edit();
             const QString goods = QString::fromLatin1(l.goods);
-            const Decimal cost = Decimal::fromVariant(ScalarQuery(db(), "select CostPrice from JBGoods where GoodsNo = ?", {goods}));
-            const Decimal quantity = Decimal::fromString(QString::fromLatin1(l.quantity));
-            w.dtsDetail->setValue(QStringLiteral("GoodsNo"), goods);
-            w.dtsDetail->setValue(QStringLiteral("GoodsCode"), goods.toLower());
-            w.dtsDetail->setValue(QStringLiteral("Quantity"), quantity.toVariant());
-            w.dtsDetail->setValue(QStringLiteral("CKPrice"), cost.toVariant());
-            w.dtsDetail->setValue(QStringLiteral("CKAmount"), (cost * quantity).toVariant());
-            w.dtsDetail->post();
+            QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, row, goods.toLower(), QString::fromLatin1(l.quantity)));
+            QCOMPARE(w.dtsDetail->valueAt(row, w.dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString(), goods);
+            ++row;
         }
     }
     // A new transfer of the lines from S1 to S2, saved; its number (empty: not saved).
@@ -259,17 +255,17 @@ void TestStockWindows::transferLineTakesPricesAndComputesValues()
     TfrmCKMove w;
     w.show();
     w.bAdd->run();
+    // The goods entry fills the line from the typed code.
+    QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("GoodsCode"), QStringLiteral("g")));
     w.dtsDetail->first();
-    w.dtsDetail->edit();
-    w.dtsDetail->setValue(QStringLiteral("GoodsCode"), QStringLiteral("g"));   // the goods entry fills the line
     QCOMPARE(w.dtsDetail->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("G"));
     QCOMPARE(headerValue(w, "OrderNo").isEmpty(), false);
     QCOMPARE(lineValues(w, "Price"), QStringLiteral("8"));     // the sale reference price
     QCOMPARE(lineValues(w, "CKPrice"), QStringLiteral("5"));   // the cost price
-    w.dtsDetail->setValue(QStringLiteral("Quantity"), 3);
+    QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("Quantity"), QStringLiteral("3")));
     QCOMPARE(lineValues(w, "Amount"), QStringLiteral("24"));
     QCOMPARE(lineValues(w, "CKAmount"), QStringLiteral("15"));
-    w.dtsDetail->setValue(QStringLiteral("Price"), QStringLiteral("7.5"));
+    QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("Price"), QStringLiteral("7.5")));
     QCOMPARE(lineValues(w, "Amount"), QStringLiteral("22.5"));
     QCOMPARE(lineValues(w, "CKAmount"), QStringLiteral("15"));
 }
@@ -512,6 +508,44 @@ void TestStockWindows::assemblySavedAndAudited()
     QCOMPARE(stock("B", "S1"), QStringLiteral("0"));
     QCOMPARE(stock("P", "S1"), QStringLiteral("5"));
     QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'P'"), QStringLiteral("10"));
+}
+
+// ---------------------------------------------------------------- typing
+
+void TestStockWindows::lineTypedByKeysIsSaved_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("opening stock") << "frmInitStoreGoods" << "CKInitStoreDetail" << "G 2";
+    QTest::newRow("assembly") << "frmCKCombine" << "CKCombineDetail" << "A 2,B 1,G 2";
+    QTest::newRow("dismantling") << "frmCKDepart" << "CKDepartDetail" << "A 2,B 1,G 2";
+}
+
+// A line typed into the first free row by keys (goods code, quantity) is saved with
+// the document; assembly and dismantling keep their component lines above it.
+void TestStockWindows::lineTypedByKeysIsSaved()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, table);
+    QFETCH(QString, lines);
+    auto w = makeWindow(module);
+    w->show();
+    w->bAdd->run();
+    setHeader(*w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
+    int row = 0;
+    if (auto* assembly = qobject_cast<TfrmAssemblyBill*>(w.get())) {
+        assembly->suidbGoodsName->setText(QStringLiteral("成品甲"));
+        emit assembly->suidbGoodsName->editingFinished();
+        row = 2;
+    }
+    QVERIFY(testsupport::TypeGoodsLine(w->dbgDetail, row, QStringLiteral("g"), QStringLiteral("2")));
+    w->bSave->run();
+    QVERIFY2(!w->bSave->isEnabled(), qPrintable(lastBox()));
+    QCOMPARE(scalar(QStringLiteral("select string_agg(GoodsNo || ' ' || Quantity::numeric(18,0), ',' order by SerialNo) "
+                                   "from %1 where OrderNo = ?").arg(table),
+                    {w->shownOrderNo()}),
+             lines);
 }
 
 // ---------------------------------------------------------------- loss

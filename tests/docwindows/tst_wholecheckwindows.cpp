@@ -13,6 +13,7 @@
 #include "Grid/BrimGrid.h"
 #include "Main/MainCommands.h"
 #include "PdfText.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "ReportEngine.h"
@@ -132,18 +133,12 @@ private:
         if (index < 0)
             return {};
         w.suidbCheckOrderNo->setCurrentIndex(index);
-        {
-            FieldSignalHold hold(*w.dtsDetail);
-            int row = 0;
-            for (const WholeWinLine& l : lines) {
-                w.dtsDetail->setRecNo(row++);
-                w.dtsDetail->edit();
-                const QString goods = QString::fromLatin1(l.goods);
-                w.dtsDetail->setValue(QStringLiteral("GoodsNo"), goods);
-                w.dtsDetail->setValue(QStringLiteral("GoodsCode"), goods.toLower());
-                w.dtsDetail->setValue(QStringLiteral("Quantity"), QString::fromLatin1(l.quantity));
-                w.dtsDetail->post();
-            }
+        // Goods codes and counts typed into the grid by keys.
+        int row = 0;
+        for (const WholeWinLine& l : lines) {
+            if (!testsupport::TypeGoodsLine(w.dbgDetail, row++, QString::fromLatin1(l.goods).toLower(),
+                                            QString::fromLatin1(l.quantity)))
+                return {};
         }
         w.bSave->run();
         if (w.bSave->isEnabled())

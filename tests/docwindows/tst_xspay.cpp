@@ -10,6 +10,7 @@
 #include "Main/MainCommands.h"
 #include "PurchasingFixture.h"
 #include "RootSelectOrder.h"
+#include "GridTyping.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
@@ -212,11 +213,9 @@ void TestXSPay::kindsMoveTheirFiguresAndComeBack()
     start(*w, kind, amount);
     if (picks) {
         pick(*w, {0});
-        w->dtsDetail->setRecNo(0);
-        w->dtsDetail->edit();
-        w->dtsDetail->setValue(QStringLiteral("NowCollated"), QStringLiteral("90"));
-        w->dtsDetail->setValue(QStringLiteral("Adjust"), QStringLiteral("10"));
-        w->dtsDetail->post();
+        // Typed into the picked line by keys.
+        QVERIFY(testsupport::TypeIntoCell(w->dbgDetail, 0, QStringLiteral("NowCollated"), QStringLiteral("90")));
+        QVERIFY(testsupport::TypeIntoCell(w->dbgDetail, 0, QStringLiteral("Adjust"), QStringLiteral("10")));
         // The line's amount follows its two parts.
         QCOMPARE(lineValues(*w, "Amount"), QStringList{"100"});
     }
