@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class DataSet;
@@ -36,6 +37,23 @@ void PostStockLines(const Session& session, DataSet& lines, const QString& store
                     bool costFromCKPrice = false);
 // The raised text of a refused stock-out.
 QString NegativeStockText(const QString& goodsName, const Decimal& stock);
+
+// The stock over all stores and the cost of goods, read before a posting so that
+// what the posting did to their cost can be kept (after an audit) or given back
+// (after an un-audit or red reversal).
+struct GoodsCostState {
+    QStringList goods;
+    QStringList stocks;   // numeric texts, parallel to goods
+    QStringList costs;    // numeric texts, empty for a null cost
+};
+GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods);
+// After an audit of the document (table, orderNo): keeps, for each goods whose cost
+// the audit changed, the stock and cost before it and the cost after it.
+void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before);
+// After the document was taken back: a goods whose stock is back where it was
+// before the audit, and whose cost nothing else moved since, gets the cost it had
+// before the audit. What the audit kept is dropped either way.
+void TakeCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before);
 
 // ---- order progress
 // linkKind 1: the line names its source by RelatedOrderNo / OrderSerialNo; 2: the

@@ -372,8 +372,18 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                 missed << k;
         LockStockRows(db, missed);
 
+        // The cost of the goods before the steps: kept by an audit, given back by a
+        // reversal that takes the stock back to where the audit found it.
+        QStringList costGoods = plan.goods;
+        for (const StockKey& k : plan.stock + missed)
+            costGoods << k.first;
+        const GoodsCostState costBefore = ReadGoodsCostState(db, costGoods);
         if (steps.post)
             steps.post(c);
+        if (action == PostingAction::Audit)
+            KeepCostTrail(db, kind.headerTable, orderNo, costBefore);
+        else
+            TakeCostTrail(db, kind.headerTable, orderNo, costBefore);
         tx.commit();
         result.ok = true;
     } catch (const Refusal& r) {
