@@ -8,6 +8,7 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
+#include "documents/CostAdjustment.h"
 #include "documents/DocumentKind.h"
 #include "documents/PostingService.h"
 #include "documents/PurchasingPostings.h"
@@ -15,7 +16,9 @@
 #include "documents/StockPostings.h"
 #include "documents/StockTaking.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <cctype>
 #include <functional>
 
 namespace {
@@ -32,8 +35,10 @@ PostingSteps DaySteps(const DocumentKind& kind)
     const QString m = kind.moduleNo;
     if (m == QLatin1String("frmSaleOrder") || m == QLatin1String("frmCKXSOrder") || m == QLatin1String("frmXSPay"))
         return SalesSteps(kind);
-    if (m == QLatin1String("frmCKMove") || m == QLatin1String("frmInitStoreGoods") || m == QLatin1String("frmCKOtherInOut"))
+    if (m == QLatin1String("frmCKMove") || m == QLatin1String("frmCKOtherInOut") || m == QLatin1String("frmCKCombine"))
         return StockSteps(kind);
+    if (m == QLatin1String("frmCKAdjPrice"))
+        return CostAdjustmentSteps();
     if (m == QLatin1String("frmCKCheck"))
         return StockTakingSteps();
     return PurchasingSteps(kind);
@@ -106,15 +111,17 @@ public:
     // Goods received of order lines (by serial) at the prices given.
     void goodsReceived(const QString& no, const QString& orderNo, const QList<QPair<int, Line>>& lines)
     {
+        const QVariant order = orderNo.isEmpty() ? QVariant() : QVariant(orderNo);
         header("CKJHCheck", no, "SupplierNo, StoreNo, InOutTypeNo, BillOrderNo, CollateType, RePayType",
-               {"S", "W", 1, orderNo, 0, "A1"});
+               {"S", "W", 1, order, 0, "A1"});
         int serial = 0;
         for (const auto& [orderSerial, l] : lines)
             ExecQuery(db(),
                       "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, CKPrice, BuyAmount, TaxAmount, "
                       "Amount, CKAmount, RelatedOrderNo, OrderSerialNo) select ?, ?, ?, q, p, p, q * p, 0, q * p, q * p, ?, ? "
                       "from (select cast(? as numeric) q, cast(? as numeric) p) v",
-                      {no, ++serial, l.goods, orderNo, orderSerial, l.quantity, l.price});
+                      {no, ++serial, l.goods, order, orderNo.isEmpty() ? QVariant() : QVariant(orderSerial), l.quantity,
+                       l.price});
         sumAmount("CKJHCheck", no);
         ExecQuery(db(), "update CKJHCheck set CKAmount = Amount where OrderNo = ?", {no});
     }
@@ -190,8 +197,48 @@ public:
                       "where g.GoodsNo = ?",
                       {no, ++serial, real, goods});
     }
+    // Goods received that no order names.
+    void receive(const QString& no, const QList<Line>& lines)
+    {
+        QList<QPair<int, Line>> free;
+        for (const Line& l : lines)
+            free.append({0, l});
+        goodsReceived(no, QString(), free);
+    }
+    // Other goods out of store W.
+    void otherOut(const QString& no, const Line& line)
+    {
+        header("CKOtherInOut", no, "StoreNo, InOutFlag, InOutTypeNo", {"W", 1, 1});
+        ExecQuery(db(),
+                  "insert into CKOtherInOutDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) "
+                  "values (?, 1, ?, cast(? as numeric), 0, 0)",
+                  {no, line.goods, line.quantity});
+    }
+    // An assembly in store W of goods (quantity at price) from one component.
+    void assembly(const QString& no, const Line& product, const Line& component)
+    {
+        header("CKCombine", no, "StoreNo, GoodsNo, Quantity, CKPrice, CKAmount",
+               {"W", product.goods, product.quantity, product.price,
+                (Decimal::fromString(QString::fromLatin1(product.quantity))
+                 * Decimal::fromString(QString::fromLatin1(product.price))).toString()});
+        ExecQuery(db(),
+                  "insert into CKCombineDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) "
+                  "select ?, 1, ?, q, p, q * p from (select cast(? as numeric) q, cast(? as numeric) p) v",
+                  {no, component.goods, component.quantity, component.price});
+    }
+    // A cost adjustment of one goods from the cost typed as old to a new one.
+    void costAdjustment(const QString& no, const char* goods, const char* oldPrice, const char* newPrice)
+    {
+        header("CKAdjustPc", no, "Memo", {"adjust"});
+        ExecQuery(db(),
+                  "insert into CKAdjustPcDetail (OrderNo, SerialNo, GoodsNo, CKOPrice, CkNPrice, Price, Quantity, Amount) "
+                  "select ?, 1, ?, o, n, n - o, 0, 0 from (select cast(? as numeric) o, cast(? as numeric) n) v",
+                  {no, goods, oldPrice, newPrice});
+    }
 
     // ---- postings
+public:
+    void exec(const char* sql) { ExecPlain(db(), sql); }
     PostingResult post(PostingAction action, const char* module, const QString& no)
     {
         const DocumentKind& k = DayKind(module);
@@ -211,6 +258,19 @@ public:
         case PostingAction::UnAudit: return service.unAudit(k, no, DaySteps(k));
         }
         return {};
+    }
+
+    // The goods' cost, and whether every stock row of it holds that cost and its
+    // value at that cost.
+    QString costOf(const char* goods)
+    {
+        return ScalarQuery(db(),
+                           "select coalesce(trim_scale(g.CostPrice)::text, '?') || case when exists (select 1 from CKCurrStore c "
+                           "where c.GoodsNo = g.GoodsNo and (c.CostPrice is distinct from g.CostPrice "
+                           "or c.Amount is distinct from round(c.Quantity * coalesce(g.CostPrice, 0), 2))) "
+                           "then ' (stock rows differ)' else '' end from JBGoods g where g.GoodsNo = ?",
+                           {QString::fromLatin1(goods)})
+            .toString();
     }
 
     // Every figure of the day on one line: the stock rows that hold goods (goods@store
@@ -299,5 +359,132 @@ TEST_F(CostDay, TheDayAndItsTakingBackKeepEveryFigure)
     const PostingResult sale = post(PostingAction::Audit, "frmSaleOrder", QStringLiteral("SO2"));
     EXPECT_TRUE(sale.ok) << qPrintable(sale.text);
 }
+
+// ---- when a reversal gives the cost back, and when its averaging stands
+
+struct CostBackCase {
+    const char* name;
+    std::function<void(CostDay&)> day;   // documents written and posted
+    const char* cost;                    // G2's cost at the end
+};
+
+void Post(CostDay& t, PostingAction action, const char* module, const char* no)
+{
+    const PostingResult r = t.post(action, module, QString::fromLatin1(no));
+    ASSERT_TRUE(r.ok) << module << " " << no << ": " << qPrintable(r.text);
+}
+
+const auto kAudit = PostingAction::Audit;
+const auto kUnAudit = PostingAction::UnAudit;
+const auto kRed = PostingAction::Red;
+
+const CostBackCase kCostBackCases[] = {
+    {"two lines of one goods, un-audited",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "5", "25"}, {"G2", "5", "35"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         EXPECT_EQ(t.costOf("G2"), "30");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR1");
+     },
+     "0"},
+    {"two lines of one goods, reversed in red",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "5", "25"}, {"G2", "5", "35"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         Post(t, kRed, "frmCKJHOrder", "GR1");
+     },
+     "0"},
+    {"an assembly, un-audited",
+     [](CostDay& t) {
+         t.assembly("Z1", {"G2", "2", "12"}, {"G1", "3", "8"});
+         Post(t, kAudit, "frmCKCombine", "Z1");
+         EXPECT_EQ(t.costOf("G2"), "12");
+         Post(t, kUnAudit, "frmCKCombine", "Z1");
+     },
+     "0"},
+    {"an assembly, reversed in red",
+     [](CostDay& t) {
+         t.assembly("Z1", {"G2", "2", "12"}, {"G1", "3", "8"});
+         Post(t, kAudit, "frmCKCombine", "Z1");
+         Post(t, kRed, "frmCKCombine", "Z1");
+     },
+     "0"},
+    {"a cost adjustment un-audited gives the cost it found, not the one typed as old",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         t.costAdjustment("A1", "G2", "20", "40");
+         Post(t, kAudit, "frmCKAdjPrice", "A1");
+         EXPECT_EQ(t.costOf("G2"), "40");
+         Post(t, kUnAudit, "frmCKAdjPrice", "A1");
+     },
+     "25"},
+    {"cost moved by a later document: the averaging stands",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         t.costAdjustment("A1", "G2", "25", "40");
+         Post(t, kAudit, "frmCKAdjPrice", "A1");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR1");
+     },
+     "40"},
+    {"stock not back where the document found it: the averaging stands",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         t.receive("GR2", {{"G2", "10", "35"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR2");
+         t.otherOut("O1", {"G2", "10", ""});
+         Post(t, kAudit, "frmCKOtherInOut", "O1");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR2");
+     },
+     "30"},
+    {"taken back, audited again, taken back again",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR1");
+         t.exec("update CKJHCheckDetail set Price = 27");
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         EXPECT_EQ(t.costOf("G2"), "27");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR1");
+     },
+     "0"},
+};
+
+void PrintTo(const CostBackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CostBack : public CostDay, public ::testing::WithParamInterface<CostBackCase> {};
+
+TEST_P(CostBack, ReversalAndCost)
+{
+    const CostBackCase& c = GetParam();
+    c.day(*this);
+    EXPECT_EQ(costOf("G2"), QString::fromLatin1(c.cost));
+    EXPECT_EQ(costOf("G1"), QStringLiteral("8"));
+    // What audits kept belongs to documents still standing; a taken-back one has none.
+    QSqlQuery q = ExecQuery(db(), "select DocTable, OrderNo from CKCostTrail order by 1, 2");
+    while (q.next())
+        EXPECT_EQ(ScalarQuery(db(),
+                              QStringLiteral("select coalesce(CheckFlag, 0) = 1 and coalesce(HasRed, 0) = 0 from %1 "
+                                             "where OrderNo = ?")
+                                  .arg(q.value(0).toString()),
+                              {q.value(1)})
+                      .toBool(),
+                  true)
+            << qPrintable(q.value(0).toString() + " " + q.value(1).toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CostBack, ::testing::ValuesIn(kCostBackCases),
+                         [](const ::testing::TestParamInfo<CostBackCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 } // namespace
