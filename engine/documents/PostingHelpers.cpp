@@ -216,14 +216,16 @@ GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods)
     return state;
 }
 
-void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before)
+void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before,
+                   bool postsCost)
 {
     if (before.goods.isEmpty())
         return;
     ExecQuery(db,
-              QStringLiteral("select P_KeepCostTrail(?, ?, cast(? as varchar[]), cast(? as numeric[]), cast(? as numeric[]))"),
+              QStringLiteral("select P_KeepCostTrail(?, ?, cast(? as varchar[]), cast(? as numeric[]), "
+                             "cast(? as numeric[]), ?)"),
               {table, orderNo, TextArrayLiteral(before.goods), NumericArrayLiteral(before.stocks),
-               NumericArrayLiteral(before.costs)});
+               NumericArrayLiteral(before.costs), postsCost});
 }
 
 void TakeCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before)

@@ -48,8 +48,11 @@ struct GoodsCostState {
 };
 GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods);
 // After an audit of the document (table, orderNo): keeps, for each goods whose cost
-// the audit changed, the stock and cost before it and the cost after it.
-void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before);
+// the audit changed (and, when the kind posts cost, whose stock it moved), the stock
+// and cost before it and the cost after it. A stock movement that left the cost as
+// it was (a return that empties the stock) would change it when taken back.
+void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before,
+                   bool postsCost);
 // After the document was taken back: a goods whose stock is back where it was
 // before the audit, and whose cost nothing else moved since, gets the cost it had
 // before the audit. What the audit kept is dropped either way.

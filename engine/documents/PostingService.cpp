@@ -381,7 +381,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         if (steps.post)
             steps.post(c);
         if (action == PostingAction::Audit)
-            KeepCostTrail(db, kind.headerTable, orderNo, costBefore);
+            KeepCostTrail(db, kind.headerTable, orderNo, costBefore, kind.postsCost());
         else
             TakeCostTrail(db, kind.headerTable, orderNo, costBefore);
         tx.commit();

@@ -80,10 +80,13 @@ language sql stable as $$
 $$
 GO
 -- After an audit: for each goods (parallel arrays of the state before it) whose
--- cost the audit changed, keeps the state before and the cost after. Returns the
--- number of rows kept.
+-- cost the audit changed, keeps the state before and the cost after. With
+-- KeepMoved (a kind that posts cost) a goods whose stock moved is kept too: its
+-- cost may have stayed only because the averaging kept it (a return that emptied
+-- the stock), and taking the movement back would change it. Returns the number of
+-- rows kept.
 create or replace function P_KeepCostTrail(
-    DocTable varchar, OrderNo varchar, Goods varchar[], Stocks numeric[], Costs numeric[])
+    DocTable varchar, OrderNo varchar, Goods varchar[], Stocks numeric[], Costs numeric[], KeepMoved boolean)
 returns integer
 language plpgsql as $$
 #variable_conflict use_column
@@ -95,6 +98,8 @@ begin
           from unnest(Goods, Stocks, Costs) as b(g, s, c)
           join JBGoods g on g.GoodsNo = b.g
          where g.CostPrice is distinct from b.c
+            or (coalesce(KeepMoved, false)
+                and coalesce((select sum(c.Quantity) from CKCurrStore c where c.GoodsNo = b.g), 0) <> coalesce(b.s, 0))
         on conflict (DocTable, OrderNo, GoodsNo) do update
             set StockBefore = excluded.StockBefore, CostBefore = excluded.CostBefore, CostAfter = excluded.CostAfter;
     get diagnostics n = row_count;

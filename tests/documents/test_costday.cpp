@@ -109,11 +109,12 @@ public:
         sumAmount("JHOrder", no);
     }
     // Goods received of order lines (by serial) at the prices given.
-    void goodsReceived(const QString& no, const QString& orderNo, const QList<QPair<int, Line>>& lines)
+    // Type 2 sends the goods back to the supplier.
+    void goodsReceived(const QString& no, const QString& orderNo, const QList<QPair<int, Line>>& lines, int type = 1)
     {
         const QVariant order = orderNo.isEmpty() ? QVariant() : QVariant(orderNo);
         header("CKJHCheck", no, "SupplierNo, StoreNo, InOutTypeNo, BillOrderNo, CollateType, RePayType",
-               {"S", "W", 1, order, 0, "A1"});
+               {"S", "W", type, order, 0, "A1"});
         int serial = 0;
         for (const auto& [orderSerial, l] : lines)
             ExecQuery(db(),
@@ -198,12 +199,12 @@ public:
                       {no, ++serial, real, goods});
     }
     // Goods received that no order names.
-    void receive(const QString& no, const QList<Line>& lines)
+    void receive(const QString& no, const QList<Line>& lines, int type = 1)
     {
         QList<QPair<int, Line>> free;
         for (const Line& l : lines)
             free.append({0, l});
-        goodsReceived(no, QString(), free);
+        goodsReceived(no, QString(), free, type);
     }
     // Other goods out of store W.
     void otherOut(const QString& no, const Line& line)
@@ -439,6 +440,26 @@ const CostBackCase kCostBackCases[] = {
          Post(t, kUnAudit, "frmCKJHOrder", "GR2");
      },
      "30"},
+    {"a return that empties the stock left the cost; un-audited, it stays",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         t.receive("RT1", {{"G2", "10", "30"}}, 2);
+         Post(t, kAudit, "frmCKJHOrder", "RT1");
+         EXPECT_EQ(t.costOf("G2"), "25");
+         Post(t, kUnAudit, "frmCKJHOrder", "RT1");
+     },
+     "25"},
+    {"a return worth more than the stock left the cost; reversed in red, it stays",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         t.receive("RT1", {{"G2", "5", "60"}}, 2);
+         Post(t, kAudit, "frmCKJHOrder", "RT1");
+         EXPECT_EQ(t.costOf("G2"), "25");
+         Post(t, kRed, "frmCKJHOrder", "RT1");
+     },
+     "25"},
     {"taken back, audited again, taken back again",
      [](CostDay& t) {
          t.receive("GR1", {{"G2", "10", "25"}});
