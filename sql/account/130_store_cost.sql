@@ -49,8 +49,9 @@ update CKCurrStore c set Amount = round(coalesce(c.Quantity, 0) * coalesce(c.Cos
  where c.Amount is distinct from round(coalesce(c.Quantity, 0) * coalesce(c.CostPrice, 0), 2)
 GO
 -- ---- the cost before a document -----------------------------------------------
--- One row per audited document and goods whose cost the audit changed: the stock
--- over all stores and the cost before the audit, and the cost after it. Taking the
+-- One row per audited document and goods whose cost the audit changed (or, for a
+-- kind that posts cost, whose stock it moved): the stock over all stores and the
+-- cost before the audit, and the cost after it. Taking the
 -- document back (un-audit or red reversal) reads and deletes the row.
 create table if not exists CKCostTrail (
     DocTable    varchar(40) not null,
