@@ -16,6 +16,7 @@
 #include "documents/StockPostings.h"
 #include "documents/StockTaking.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <cctype>
@@ -359,6 +360,41 @@ TEST_F(CostDay, TheDayAndItsTakingBackKeepEveryFigure)
     saleOrder("SO2", {{"G2", "1", "20"}});
     const PostingResult sale = post(PostingAction::Audit, "frmSaleOrder", QStringLiteral("SO2"));
     EXPECT_TRUE(sale.ok) << qPrintable(sale.text);
+}
+
+// An account set made by an earlier build: stock rows without cost or value and no
+// triggers keeping them. The script that brings the set up to date values them and
+// keeps them from then on (and runs again over a set that has it).
+TEST_F(CostDay, AnEarlierSetGetsItsStockRowsValuedByTheUpgrade)
+{
+    QString script;
+    for (const QString& f : testsupport::AccountScripts())
+        if (f.endsWith(QLatin1String("130_store_cost.sql")))
+            script = f;
+    ASSERT_FALSE(script.isEmpty());
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList batches = SplitSqlBatches(QString::fromUtf8(file.readAll()));
+
+    ExecPlain(db(), "drop trigger CKCurrStore_Value on CKCurrStore; drop trigger JBGoods_CostToStores on JBGoods; "
+                    "drop table CKCostTrail; update JBGoods set CostPrice = 2.5 where GoodsNo = 'G2'; "
+                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G2', 'W2', 3); "
+                    "update CKCurrStore set CostPrice = null, Amount = null");
+    ASSERT_EQ(figures(), QStringLiteral("G1@W 10x?=?, G2@W2 3x?=? | cost G1 8, G2 2.5 | pay 0/0 | rec 0/0 | bank 1000"));
+    for (int run = 0; run < 2; ++run) {
+        for (const QString& batch : batches)
+            if (!batch.trimmed().isEmpty())
+                ExecPlain(db(), batch);
+        EXPECT_EQ(figures(),
+                  QStringLiteral("G1@W 10x8=80, G2@W2 3x2.5=7.5 | cost G1 8, G2 2.5 | pay 0/0 | rec 0/0 | bank 1000"));
+    }
+    // From now on a receipt keeps every row of the goods.
+    receive("GR1", {{"G2", "1", "6.5"}});
+    const PostingResult r = post(PostingAction::Audit, "frmCKJHOrder", QStringLiteral("GR1"));
+    ASSERT_TRUE(r.ok) << qPrintable(r.text);
+    EXPECT_EQ(figures(),
+              QStringLiteral("G1@W 10x8=80, G2@W 1x3.5=3.5, G2@W2 3x3.5=10.5 | cost G1 8, G2 3.5 | pay 6.5/0 | rec 0/0 | "
+                             "bank 1000"));
 }
 
 // ---- when a reversal gives the cost back, and when its averaging stands
