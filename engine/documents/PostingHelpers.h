@@ -47,15 +47,14 @@ struct GoodsCostState {
     QStringList costs;    // numeric texts, empty for a null cost
 };
 GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods);
-// After an audit of the document (table, orderNo): keeps, for each goods whose cost
-// the audit changed (and, when the kind posts cost, whose stock it moved), the stock
-// and cost before it and the cost after it. A stock movement that left the cost as
-// it was (a return that empties the stock) would change it when taken back.
+// After an audit of the document (table, orderNo): adds it to the chain of cost
+// postings of each goods whose cost it changed (and, when the kind posts cost, whose
+// stock it moved: the averaging may have kept a cost that taking it back would not).
 void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before,
                    bool postsCost);
-// After the document was taken back: a goods whose stock is back where it was
-// before the audit, and whose cost nothing else moved since, gets the cost it had
-// before the audit. What the audit kept is dropped either way.
+// After the document was taken back (its averaging undone by the steps): the latest
+// cost posting of a goods gives back the cost before it; an earlier one hands that
+// cost on to the next posting of the chain (P_TakeCostTrail).
 void TakeCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before);
 
 // ---- order progress

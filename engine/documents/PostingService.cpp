@@ -372,8 +372,8 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                 missed << k;
         LockStockRows(db, missed);
 
-        // The cost of the goods before the steps: kept by an audit, given back by a
-        // reversal that takes the stock back to where the audit found it.
+        // The cost of the goods before the steps: an audit keeps it in the goods'
+        // chain of cost postings, a reversal gives it back (PostingHelpers.h).
         QStringList costGoods = plan.goods;
         for (const StockKey& k : plan.stock + missed)
             costGoods << k.first;

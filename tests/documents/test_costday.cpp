@@ -465,7 +465,7 @@ const CostBackCase kCostBackCases[] = {
          Post(t, kUnAudit, "frmCKJHOrder", "GR1");
      },
      "40"},
-    {"stock not back where the document found it: the averaging stands",
+    {"stock moved since without cost: the latest cost posting gives back the cost before it",
      [](CostDay& t) {
          t.receive("GR1", {{"G2", "10", "25"}});
          Post(t, kAudit, "frmCKJHOrder", "GR1");
@@ -475,7 +475,56 @@ const CostBackCase kCostBackCases[] = {
          Post(t, kAudit, "frmCKOtherInOut", "O1");
          Post(t, kUnAudit, "frmCKJHOrder", "GR2");
      },
-     "30"},
+     "25"},
+    {"the first of two receipts taken back first",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         t.receive("GR2", {{"G2", "10", "35"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR2");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR1");
+         EXPECT_EQ(t.costOf("G2"), "35");
+         Post(t, kRed, "frmCKJHOrder", "GR2");
+     },
+     "0"},
+    {"the first of three receipts taken back first, then the last, then the middle",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         t.receive("GR2", {{"G2", "10", "35"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR2");
+         t.receive("GR3", {{"G2", "10", "40"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR3");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR1");
+         EXPECT_EQ(t.costOf("G2"), "37.5");
+         // The last no longer knows its cost before (it counted the first): averaged out.
+         Post(t, kUnAudit, "frmCKJHOrder", "GR3");
+         EXPECT_EQ(t.costOf("G2"), "35");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR2");
+     },
+     "0"},
+    {"cost written on the goods card between two receipts: both averaged out",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         t.exec("update JBGoods set CostPrice = 40 where GoodsNo = 'G2'");
+         t.receive("GR2", {{"G2", "10", "30"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR2");
+         EXPECT_EQ(t.costOf("G2"), "35");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR1");
+         EXPECT_EQ(t.costOf("G2"), "45");
+         // What came before the written cost is not known: the chain gives nothing back.
+         Post(t, kUnAudit, "frmCKJHOrder", "GR2");
+     },
+     "45"},
+    {"cost written on the goods card since: the averaging stands",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         t.exec("update JBGoods set CostPrice = 33 where GoodsNo = 'G2'");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR1");
+     },
+     "33"},
     {"a return that empties the stock left the cost; un-audited, it stays",
      [](CostDay& t) {
          t.receive("GR1", {{"G2", "10", "25"}});
