@@ -105,6 +105,8 @@ language plpgsql as $$
 declare
     v_goods  varchar[];
     v_costs  numeric[];
+    v_stale  varchar[];
+    v_seqs   bigint[];
     n        integer;
 begin
     select coalesce(array_agg(b.g order by b.g), '{}'), coalesce(array_agg(b.c order by b.g), '{}')
@@ -114,14 +116,19 @@ begin
      where g.CostPrice is distinct from b.c
         or (coalesce(KeepMoved, false)
             and coalesce((select sum(c.Quantity) from CKCurrStore c where c.GoodsNo = b.g), 0) <> coalesce(b.s, 0));
-    update CKCostTrail t set Known = 0
+    -- The latest posting of each goods' chain, read once per goods.
+    select coalesce(array_agg(k.g) filter (where l.Seq is not null and l.CostAfter is distinct from k.c), '{}'),
+           coalesce(array_agg(coalesce(l.Seq, 0) + 1 order by k.g), '{}')
+      into v_stale, v_seqs
       from unnest(v_goods, v_costs) as k(g, c)
-     where t.GoodsNo = k.g and t.Known = 1
-       and (select l.CostAfter from CKCostTrail l where l.GoodsNo = k.g order by l.Seq desc limit 1) is distinct from k.c;
+      left join lateral (select t.Seq, t.CostAfter from CKCostTrail t where t.GoodsNo = k.g
+                          order by t.Seq desc limit 1) l on true;
+    if cardinality(v_stale) > 0 then
+        update CKCostTrail t set Known = 0 where t.GoodsNo = any(v_stale) and t.Known = 1;
+    end if;
     insert into CKCostTrail as t (DocTable, OrderNo, GoodsNo, Seq, CostBefore, CostAfter, Known)
-        select lower(P_KeepCostTrail.DocTable), P_KeepCostTrail.OrderNo, k.g,
-               (select coalesce(max(l.Seq), 0) + 1 from CKCostTrail l where l.GoodsNo = k.g), k.c, g.CostPrice, 1
-          from unnest(v_goods, v_costs) as k(g, c) join JBGoods g on g.GoodsNo = k.g
+        select lower(P_KeepCostTrail.DocTable), P_KeepCostTrail.OrderNo, k.g, k.q, k.c, g.CostPrice, 1
+          from unnest(v_goods, v_costs, v_seqs) as k(g, c, q) join JBGoods g on g.GoodsNo = k.g
         on conflict (DocTable, OrderNo, GoodsNo) do update
             set Seq = excluded.Seq, CostBefore = excluded.CostBefore,
                 CostAfter = excluded.CostAfter, Known = 1;
