@@ -50,6 +50,7 @@ QVector<DocumentKind> Build()
         k.unitPrices = UnitPriceSource::Purchase;
         k.highestPriceWarning = true;
         k.orderKind = OrderKind::PurchaseOrder;
+        k.costOnSteps = true;   // settled orders receive their goods at audit
         k.redNegatedHeader = orderHeader;
         k.redNegatedLines = buyLines;
         k.redClearedLines = {QStringLiteral("InStoreQty"), QStringLiteral("ReturnQty")};
@@ -63,6 +64,7 @@ QVector<DocumentKind> Build()
         k.unitPrices = UnitPriceSource::Purchase;
         k.orderKind = OrderKind::PurchaseReturn;
         k.isReturn = true;
+        k.costOnSteps = true;
         k.redNegatedHeader = orderHeader;
         k.redNegatedLines = buyLines;
         k.redClearedLines = {QStringLiteral("InStoreQty")};
@@ -174,10 +176,10 @@ QVector<DocumentKind> Build()
         all << k;
     }
     const struct {
-        const char* module; const char* caption; const char* header; int number;
+        const char* module; const char* caption; const char* header; int number; bool cost;
     } assembled[] = {
-        {"frmCKCombine", "组装单", "CKCombine", 8},
-        {"frmCKDepart", "拆卸单", "CKDepart", 9},
+        {"frmCKCombine", "组装单", "CKCombine", 8, true},   // the assembled goods at its cost
+        {"frmCKDepart", "拆卸单", "CKDepart", 9, false},
     };
     for (const auto& a : assembled) {
         const QString header = QString::fromLatin1(a.header);
@@ -186,6 +188,7 @@ QVector<DocumentKind> Build()
         k.headerSql = QStringLiteral("SQL") + header;
         k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
         k.footerFields = kStockFooter;
+        k.costOnSteps = a.cost;
         k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Quantity")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
         all << k;
@@ -217,6 +220,7 @@ QVector<DocumentKind> Build()
                       "SQLCKAdjPriceDetail", G::GoodsAndExpenses, 12);
         k.footerFields = kGoodsFooter;
         k.lineValueHandlers = false;
+        k.costOnSteps = true;
         all << k;
     }
     {

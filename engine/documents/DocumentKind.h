@@ -55,6 +55,7 @@ struct DocumentKind {
     // A plain audit: stock of the lines and the partner's balance by the header Amount.
     StockMove stockOnAudit = StockMove::None;
     bool costOnAudit = false;
+    bool costOnSteps = false;          // the kind's own steps post cost (orders that receive, assembly, adjustment)
     PartnerBalance balanceOnAudit = PartnerBalance::None;
     bool balanceAdds = true;           // the audit raises the balance (false: lowers it)
     // Columns a red copy negates, and progress columns it starts at 0.
@@ -62,6 +63,8 @@ struct DocumentKind {
     QStringList redNegatedLines{QStringLiteral("Quantity"), QStringLiteral("Amount")};
     QStringList redClearedLines;
 
+    // Its postings may move the goods' cost: what an audit found is kept for taking it back.
+    bool postsCost() const { return costOnAudit || costOnSteps; }
     LineRules lineRules() const { return {stockTaking, unitPrices, highestPriceWarning, lineValueHandlers}; }
     // Fixed place of the kind in the lock order.
     int lockRank() const { return int(lockGroup) * 1000 + lockNumber; }

@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "PriceStock.h"
 #include "SqlUtil.h"
+#include "StockLocks.h"
 #include "documents/DocumentKind.h"
 
 #include <QSqlQuery>
@@ -178,6 +179,59 @@ void PostStockLines(const Session& session, DataSet& lines, const QString& store
                           DbFailure::BusinessRule);
         }
     });
+}
+
+namespace {
+
+// A numeric[] literal of the texts, an empty text for null; each value is read back
+// through Decimal, so nothing but a number reaches the literal.
+QString NumericArrayLiteral(const QStringList& values)
+{
+    QStringList items;
+    items.reserve(values.size());
+    for (const QString& v : values) {
+        bool ok = false;
+        const Decimal d = v.isEmpty() ? Decimal() : Decimal::fromString(v, &ok);
+        items << (ok ? d.toString() : QStringLiteral("NULL"));
+    }
+    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+} // namespace
+
+GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods)
+{
+    GoodsCostState state;
+    goods.removeAll(QString());
+    goods.removeDuplicates();
+    if (goods.isEmpty())
+        return state;
+    QSqlQuery q = ExecQuery(db, QStringLiteral("select GoodsNo, Stock, CostPrice from P_GoodsCostState(cast(? as varchar[]))"),
+                            {TextArrayLiteral(goods)});
+    while (q.next()) {
+        state.goods << q.value(0).toString();
+        state.stocks << Decimal::fromVariant(q.value(1)).toString();
+        state.costs << (q.value(2).isNull() ? QString() : Decimal::fromVariant(q.value(2)).toString());
+    }
+    return state;
+}
+
+void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before,
+                   bool postsCost)
+{
+    if (before.goods.isEmpty())
+        return;
+    ExecQuery(db,
+              QStringLiteral("select P_KeepCostTrail(?, ?, cast(? as varchar[]), cast(? as numeric[]), "
+                             "cast(? as numeric[]), ?)"),
+              {table, orderNo, TextArrayLiteral(before.goods), NumericArrayLiteral(before.stocks),
+               NumericArrayLiteral(before.costs), postsCost});
+}
+
+void TakeCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before)
+{
+    ExecQuery(db, QStringLiteral("select P_TakeCostTrail(?, ?, cast(? as varchar[]), cast(? as numeric[]))"),
+              {table, orderNo, TextArrayLiteral(before.goods), NumericArrayLiteral(before.costs)});
 }
 
 void UpdateOrderFinish(const QSqlDatabase& db, DataSet& lines, int addFlag, int jxFlag, int linkKind)

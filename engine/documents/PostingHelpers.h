@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class DataSet;
@@ -36,6 +37,25 @@ void PostStockLines(const Session& session, DataSet& lines, const QString& store
                     bool costFromCKPrice = false);
 // The raised text of a refused stock-out.
 QString NegativeStockText(const QString& goodsName, const Decimal& stock);
+
+// The stock over all stores and the cost of goods, read before a posting so that
+// what the posting did to their cost can be kept (after an audit) or given back
+// (after an un-audit or red reversal).
+struct GoodsCostState {
+    QStringList goods;
+    QStringList stocks;   // numeric texts, parallel to goods
+    QStringList costs;    // numeric texts, empty for a null cost
+};
+GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods);
+// After an audit of the document (table, orderNo): adds it to the chain of cost
+// postings of each goods whose cost it changed (and, when the kind posts cost, whose
+// stock it moved: the averaging may have kept a cost that taking it back would not).
+void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before,
+                   bool postsCost);
+// After the document was taken back (its averaging undone by the steps): the latest
+// cost posting of a goods gives back the cost before it; an earlier one hands that
+// cost on to the next posting of the chain (P_TakeCostTrail).
+void TakeCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before);
 
 // ---- order progress
 // linkKind 1: the line names its source by RelatedOrderNo / OrderSerialNo; 2: the

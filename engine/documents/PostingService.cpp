@@ -374,8 +374,18 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                 missed << k;
         LockStockRows(db, missed);
 
+        // The cost of the goods before the steps: an audit keeps it in the goods'
+        // chain of cost postings, a reversal gives it back (PostingHelpers.h).
+        QStringList costGoods = plan.goods;
+        for (const StockKey& k : plan.stock + missed)
+            costGoods << k.first;
+        const GoodsCostState costBefore = ReadGoodsCostState(db, costGoods);
         if (steps.post)
             steps.post(c);
+        if (action == PostingAction::Audit)
+            KeepCostTrail(db, kind.headerTable, orderNo, costBefore, kind.postsCost());
+        else
+            TakeCostTrail(db, kind.headerTable, orderNo, costBefore);
         tx.commit();
         result.ok = true;
     } catch (const Refusal& r) {

@@ -182,7 +182,7 @@ PostingSteps OpeningStockSteps()
     s.post = [](PostingContext& c) {
         const QString store = StkRequiredStore(c, "StoreNo", "仓库");
         // The audit and the red copy value the stock at each line's cost; taking it
-        // out again leaves the cost as it is.
+        // out again leaves the averaging alone (the posting frame gives the cost back).
         PostStockLines(c.session, c.lines, store, c.stockFlag(StockMove::In), c.action != PostingAction::UnAudit, true);
     };
     return s;

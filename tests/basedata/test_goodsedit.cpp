@@ -4,6 +4,7 @@
 #include "BaseDataInstall.h"
 #include "BaseDataTest.h"
 #include "DataSet.h"
+#include "Decimal.h"
 #include "GoodsCatalogue.h"
 #include "GoodsEdit.h"
 #include "GoodsPictures.h"
@@ -572,6 +573,27 @@ TEST_F(GoodsCard, ANewGoodsTakesTheOwnersCategoryAndShowsItsStockPerStore)
     ASSERT_EQ(card->dtsGoodsStore->recordCount(), 2);   // every store, with or without stock
     EXPECT_EQ(card->dtsGoodsStore->valueAt(1, card->dtsGoodsStore->fieldIndex("Quantity")).toString(), "7");
     EXPECT_TRUE(card->dtsGoodsStore->valueAt(0, card->dtsGoodsStore->fieldIndex("Quantity")).isNull());
+}
+
+TEST_F(GoodsCard, TheStoreGridShowsEachStoresCostAndValueAsPostingsLeaveThem)
+{
+    seedGoods();
+    ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', '001', 'Main'), ('S2', '002', 'Annex')");
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('1111000004', 'S2', 7)");
+    // A receipt of 3 at 12 into S1, as a posting moves cost and stock: the cost over
+    // both stores becomes (7 x 0 + 3 x 12) / 10 = 3.6, and each store holds it.
+    ExecPlain(db(), "select P_UpdateCostPrice('1111000004', 3, 12, 0); "
+                    "select * from P_InOutCurrStock('1111000004', 'S1', 3, 1, 0)");
+    open(2, KIT);
+    ASSERT_EQ(card->dtsGoodsStore->recordCount(), 2);
+    const auto figure = [&](int row, const char* field) {
+        return Decimal::fromVariant(card->dtsGoodsStore->valueAt(row, card->dtsGoodsStore->fieldIndex(field)))
+            .normalized()
+            .toNormalizedString()
+            .toStdString();
+    };
+    EXPECT_EQ(figure(0, "Quantity") + " x " + figure(0, "CostPrice") + " = " + figure(0, "Amount"), "3 x 3.6 = 10.8");
+    EXPECT_EQ(figure(1, "Quantity") + " x " + figure(1, "CostPrice") + " = " + figure(1, "Amount"), "7 x 3.6 = 25.2");
 }
 
 TEST_F(GoodsCard, ViewingRefusesEveryChange)

@@ -150,6 +150,12 @@ TEST_F(PostingConcurrency, SixteenWorkstationsNeverOversellNorDeadlock)
                                 "InOutTypeNo = 1 then Amount else -Amount end) from CKJHCheck h "
                                 "where h.CheckFlag = 1 and h.SupplierNo = s.SupplierNo), 0)").toInt(),
               0);
+    // Every stock row holds its goods' cost, and its value at that cost, whichever
+    // store the postings moved.
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKCurrStore c join JBGoods g on g.GoodsNo = c.GoodsNo "
+                                "where c.CostPrice is distinct from g.CostPrice "
+                                "or c.Amount is distinct from round(c.Quantity * g.CostPrice, 2)").toInt(),
+              0);
 }
 
 } // namespace

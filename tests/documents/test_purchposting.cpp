@@ -137,13 +137,13 @@ protected:
     QString needPay() { return scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"); }
     QString advance() { return scalar("select AdvanceAmount from JBSupplier where SupplierNo = 'S'"); }
     QString cash() { return scalar("select Amount from JBAccountDetail where AccSubjectNo = 'A1'"); }
-    // Every balance an audit may move, in one line, to compare before and after. The
-    // cost of goods out of stock is left out: stock back at 0 keeps its last cost.
+    // Every balance an audit may move, in one line, to compare before and after; the
+    // cost of every goods, those taken back out of stock included.
     QString balances()
     {
         return scalar("select concat_ws('|', (select string_agg(GoodsNo || ':' || trim_scale(Quantity)::text, ',' order by GoodsNo) "
                       "from CKCurrStore where Quantity <> 0), (select string_agg(g.GoodsNo || ':' || trim_scale(g.CostPrice)::text, ',' order by g.GoodsNo) "
-                      "from JBGoods g where exists (select 1 from CKCurrStore c where c.GoodsNo = g.GoodsNo and c.Quantity <> 0)), (select trim_scale(NeedPay) || '/' || trim_scale(AdvanceAmount) from JBSupplier where SupplierNo = 'S'), "
+                      "from JBGoods g), (select trim_scale(NeedPay) || '/' || trim_scale(AdvanceAmount) from JBSupplier where SupplierNo = 'S'), "
                       "(select trim_scale(Amount) from JBAccountDetail where AccSubjectNo = 'A1'), "
                       "(select string_agg(trim_scale(coalesce(InStoreQty, 0))::text || '/' || trim_scale(coalesce(ReturnQty, 0))::text, "
                       "',' order by OrderNo, SerialNo) from JHOrderDetail), "

@@ -225,7 +225,9 @@ TEST_F(StockPosting, OpeningStockCostsAndTakesBack)
         bool reverse;       // red reversal instead of un-audit
         const char* cost;   // after taking the second document back
     };
-    for (const StkOpeningCase& c : {StkOpeningCase{"un-audit", false, "6"}, StkOpeningCase{"red", true, "5"}}) {
+    // Either way the stock is back where the second document found it, and so is
+    // its cost.
+    for (const StkOpeningCase& c : {StkOpeningCase{"un-audit", false, "5"}, StkOpeningCase{"red", true, "5"}}) {
         SCOPED_TRACE(c.name);
         ExecPlain(db(), "delete from CKInitStoreDetail; delete from CKInitStore; delete from CKCurrStore;"
                         "update JBGoods set CostPrice = 0 where GoodsNo = 'G'");

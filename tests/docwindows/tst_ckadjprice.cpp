@@ -294,12 +294,13 @@ void TestCKAdjPrice::failingAuditKeepsTheDocument()
     // S2 took stock since: its new value cannot be stored, so the audit fails as a
     // whole and S1 keeps its cost too.
     ExecPlain(db(), "update CKCurrStore set Quantity = 100000000000 where StoreNo = 'S2'");
+    QCOMPARE(rows("G"), QStringLiteral("S1 10 50, S2 10 1000000000000"));
     boxes->clear();
     w.bCheck->run();
     QVERIFY(!lastBox().isEmpty());
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKAdjustPc where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'G'"), QStringLiteral("10"));
-    QCOMPARE(rows("G"), QStringLiteral("S1 10 50, S2 10 30"));
+    QCOMPARE(rows("G"), QStringLiteral("S1 10 50, S2 10 1000000000000"));
     QCOMPARE(w.shownOrderNo(), no);
     QVERIFY(w.bCheck->isEnabled());
 }
