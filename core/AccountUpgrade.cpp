@@ -112,11 +112,23 @@ bool NeedsNewAccountSet(const Decimal& current, const Decimal& newest)
     return newest.toLongLong() - current.toLongLong() >= 1;
 }
 
-void UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, const QList<UpgradeVersion>& versions,
+bool UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, QList<UpgradeVersion> versions,
                     const QString& scriptFolder, const std::function<void(const QString&)>& step)
 {
     try {
         TransactionGuard tx(conn);
+        // Two workstations may log in to the same old set at once: the second waits here
+        // until the first has committed, and then reads the version the first left.
+        ExecPlain(conn, QStringLiteral("lock table XTUpgrade in exclusive mode"));
+        const QString text = GetSchemaVersion(conn);
+        const auto current = Decimal::parse(text.trimmed());
+        if (!current)
+            throw UpgradeFailure(UpgT("帐套版本号不是数字") + QStringLiteral("：") + text);
+        versions.erase(std::remove_if(versions.begin(), versions.end(),
+                                      [&](const UpgradeVersion& v) { return !(v.version > *current); }),
+                       versions.end());
+        if (versions.isEmpty())
+            return false;
         auto empty = [&](const char* table) { DeleteRows(conn, QString::fromLatin1(table), {}); };
         auto fill = [&](const char* table) {
             CopyTableRows(package, conn, QString::fromLatin1(table), {}, QString::fromLatin1(table));
@@ -155,6 +167,7 @@ void UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, con
     } catch (const DbError& e) {
         throw UpgradeFailure(e.message());
     }
+    return true;
 }
 
 void CopyIntoNewAccountSet(QSqlDatabase& oldConn, const QString& accountName, const QString& dbName,
@@ -304,7 +317,11 @@ int UpdateOldAccount(QWidget* owner, const UpgradeHooks& hooks)
     try {
         if (!scripts.isValid())
             throw UpgradeFailure(scripts.errorString());
-        UpgradeInPlace(main, package, versions, scripts.path(), show);
+        if (!UpgradeInPlace(main, package, versions, scripts.path(), show)) {
+            // Another workstation upgraded the set while this one waited for it.
+            msg.reset();
+            return kUpgradeNothing;
+        }
     } catch (const UpgradeFailure& f) {
         msg.reset();
         ShowInfoBox(UpgT("系统升级") + QStringLiteral(" ") + UpgT("失败") + QStringLiteral("！") + UpgT("失败原因")
