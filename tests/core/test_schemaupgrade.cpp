@@ -288,6 +288,36 @@ TEST_F(SchemaUpgrade, ASetOfTheFirstVersionWithDocumentsBecomesANewSetAndKeepsIt
     EXPECT_TRUE(boxes->asked.isEmpty());
 }
 
+// Before version 3.01 nothing kept a base row from being deleted while another named
+// it: such rows must not stop the upgrade, and the key still guards every new row.
+TEST_F(SchemaUpgrade, RowsNamingRowsDeletedBeforeKeysExistedDoNotStopTheUpgrade)
+{
+    const QString file = packageFile();
+    openSetAt(QStringLiteral("3.00"));
+    ExecPlain(db(), "insert into JBBrand (BrandNo, BrandCode, BrandName) values ('B1', 'b1', 'kept')");
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BrandNo) values "
+                    "('UG1', 'ug1', 'brand gone', 'GONE'), ('UG2', 'ug2', 'brand kept', 'B1')");
+    boxes->answerNext(mrYes);
+    ASSERT_EQ(UpdateOldAccount(nullptr, hooks(file)), kUpgradeDone) << s(boxes->messages().join('\n'));
+    EXPECT_EQ(version(), NewestScriptVersion());
+    EXPECT_EQ(ScalarQuery(db(), "select BrandNo from JBGoods where GoodsNo = 'UG1'").toString(), "GONE");
+    const QString validated = "select convalidated::text from pg_constraint where conname = ?";
+    EXPECT_EQ(ScalarQuery(db(), validated, {QStringLiteral("jbgoods_brandno_fkey")}).toString(), "false");
+    EXPECT_EQ(ScalarQuery(db(), validated, {QStringLiteral("jbgoods_goodstypeno_fkey")}).toString(), "true");
+    try {
+        ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BrandNo) values ('UG3', 'ug3', 'x', 'GONE')");
+        ADD_FAILURE() << "a new row named a missing brand";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), "23503");
+    }
+    try {
+        ExecPlain(db(), "delete from JBBrand where BrandNo = 'B1'");
+        ADD_FAILURE() << "a brand still named was deleted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), "23503");
+    }
+}
+
 // Each older version a set may stand at: started there, upgraded, equal to a new set.
 class SchemaUpgradeFrom : public SchemaUpgrade, public ::testing::WithParamInterface<QString> {};
 
@@ -305,7 +335,9 @@ TEST_P(SchemaUpgradeFrom, EveryOlderVersionUpgradesToTheNewest)
     boxes->answerNext(mrYes);
     ASSERT_EQ(UpdateOldAccount(nullptr, hooks(file)), kUpgradeDone) << s(boxes->messages().join('\n'));
     EXPECT_EQ(version(), NewestScriptVersion());
-    EXPECT_SAME_LISTS(SchemaObjects(old), SchemaObjects(newSet), "schema");
+    // Every set made new has the template's schema: read once for the whole table.
+    static const QStringList newSchema = SchemaObjects(newSet);
+    EXPECT_SAME_LISTS(SchemaObjects(old), newSchema, "schema");
     const QMap<QString, QStringList> catalogue = CatalogueRows(db());
     for (auto it = newCatalogue.cbegin(); it != newCatalogue.cend(); ++it)
         EXPECT_SAME_LISTS(catalogue.value(it.key()), it.value(), s(it.key()));
