@@ -288,6 +288,19 @@ TEST_F(SchemaUpgrade, ASetOfTheFirstVersionWithDocumentsBecomesANewSetAndKeepsIt
     EXPECT_TRUE(boxes->asked.isEmpty());
 }
 
+// Sets made before versions were numbers: the version is text, "3.0.0".
+TEST_F(SchemaUpgrade, ASetWhoseVersionIsStillTextIsUpgradedAsTheFirstVersion)
+{
+    const QString file = packageFile();
+    const QString old = openSetAt(QStringLiteral("3.00"));
+    ExecPlain(db(), "alter table XTUpgrade alter column CurrVersion type varchar(20)");
+    ExecPlain(db(), "update XTUpgrade set CurrVersion = '3.0.0', TableSQL = null, Description = 'PostgreSQL'");
+    boxes->answerNext(mrYes);
+    ASSERT_EQ(UpdateOldAccount(nullptr, hooks(file)), kUpgradeDone) << s(boxes->messages().join('\n'));
+    EXPECT_EQ(version(), NewestScriptVersion());
+    EXPECT_SAME_LISTS(SchemaObjects(old), SchemaObjects(newSet), "schema");
+}
+
 // Before version 3.01 nothing kept a base row from being deleted while another named
 // it: such rows must not stop the upgrade, and the key still guards every new row.
 TEST_F(SchemaUpgrade, RowsNamingRowsDeletedBeforeKeysExistedDoNotStopTheUpgrade)
