@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DmBrim.h"
 #include "MessageBox.h"
+#include "SchemaVersions.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
 
@@ -21,6 +22,17 @@ QStringList SqlScriptsIn(const QString& folder)
     for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         out << dir.filePath(f);
     return out;
+}
+
+bool RecordScriptVersions(const QSqlDatabase& set, const QStringList& accountScripts)
+{
+    try {
+        RecordSchemaVersions(set, GroupScriptsByVersion(accountScripts));
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+        return false;
+    }
+    return true;
 }
 
 bool WriteAccountTemplate(const QSqlDatabase& maintenance, const QStringList& scripts, const QString& fileName,

@@ -10,6 +10,12 @@
 // The *.sql files of a folder, in name order (the order they run in).
 QStringList SqlScriptsIn(const QString& folder);
 
+// Stores the schema versions of the account-set scripts in the set they built (one
+// XTUpgrade row per version, its scripts as its table script; SchemaVersions.h), so
+// the set stands at the newest version and a package written from it carries them
+// all. A script whose version cannot be told is said in a box and gives false.
+bool RecordScriptVersions(const QSqlDatabase& set, const QStringList& accountScripts);
+
 // Builds a scratch database on the server of `maintenance` from the scripts, dumps
 // it into fileName and drops it again. A failing script or dump is reported
 // through the message boxes and gives false; the scratch database is dropped

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -68,6 +69,16 @@ private:
     QSqlDatabase db_;
 };
 
+// The set's version as a number. Sets made before versions were numbers keep the
+// version as text, spelt "3.0.0": that is 3.00.
+std::optional<Decimal> parseSetVersion(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t == QLatin1String("3.0.0"))
+        return Decimal::parse(QStringLiteral("3.00"));
+    return Decimal::parse(t);
+}
+
 } // namespace
 
 QString UpgradePackageFile()
@@ -112,11 +123,31 @@ bool NeedsNewAccountSet(const Decimal& current, const Decimal& newest)
     return newest.toLongLong() - current.toLongLong() >= 1;
 }
 
-void UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, const QList<UpgradeVersion>& versions,
+bool UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, QList<UpgradeVersion> versions,
                     const QString& scriptFolder, const std::function<void(const QString&)>& step)
 {
     try {
         TransactionGuard tx(conn);
+        // Two workstations may log in to the same old set at once: the second waits here
+        // until the first has committed, and then reads the version the first left.
+        ExecPlain(conn, QStringLiteral("lock table XTUpgrade in exclusive mode"));
+        const QString text = GetSchemaVersion(conn);
+        const auto current = parseSetVersion(text);
+        if (!current)
+            throw UpgradeFailure(UpgT("帐套版本号不是数字") + QStringLiteral("：") + text);
+        versions.erase(std::remove_if(versions.begin(), versions.end(),
+                                      [&](const UpgradeVersion& v) { return !(v.version > *current); }),
+                       versions.end());
+        if (versions.isEmpty())
+            return false;
+        // A set whose versions are still text gets the number column a new set has.
+        if (ScalarQuery(conn, QStringLiteral("select data_type from information_schema.columns where table_schema = "
+                                             "current_schema() and table_name = 'xtupgrade' and column_name = 'currversion'"))
+                .toString()
+            != QLatin1String("numeric"))
+            ExecPlain(conn, QStringLiteral("alter table XTUpgrade alter column CurrVersion type numeric(9,2) using "
+                                           "(case when trim(CurrVersion) = '3.0.0' then 3.00 "
+                                           "else cast(trim(CurrVersion) as numeric) end)"));
         auto empty = [&](const char* table) { DeleteRows(conn, QString::fromLatin1(table), {}); };
         auto fill = [&](const char* table) {
             CopyTableRows(package, conn, QString::fromLatin1(table), {}, QString::fromLatin1(table));
@@ -155,6 +186,7 @@ void UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, con
     } catch (const DbError& e) {
         throw UpgradeFailure(e.message());
     }
+    return true;
 }
 
 void CopyIntoNewAccountSet(QSqlDatabase& oldConn, const QString& accountName, const QString& dbName,
@@ -236,7 +268,7 @@ int UpdateOldAccount(QWidget* owner, const UpgradeHooks& hooks)
     try {
         package.open(hooks.packageFile.isEmpty() ? UpgradePackageFile() : hooks.packageFile);
         const QString text = GetSchemaVersion(main);
-        const auto parsed = Decimal::parse(text.trimmed());
+        const auto parsed = parseSetVersion(text);
         if (!parsed)
             throw UpgradeStopped(UpgT("帐套版本号不是数字") + QStringLiteral("：") + text);
         current = *parsed;
@@ -304,7 +336,11 @@ int UpdateOldAccount(QWidget* owner, const UpgradeHooks& hooks)
     try {
         if (!scripts.isValid())
             throw UpgradeFailure(scripts.errorString());
-        UpgradeInPlace(main, package, versions, scripts.path(), show);
+        if (!UpgradeInPlace(main, package, versions, scripts.path(), show)) {
+            // Another workstation upgraded the set while this one waited for it.
+            msg.reset();
+            return kUpgradeNothing;
+        }
     } catch (const UpgradeFailure& f) {
         msg.reset();
         ShowInfoBox(UpgT("系统升级") + QStringLiteral(" ") + UpgT("失败") + QStringLiteral("！") + UpgT("失败原因")

@@ -61,7 +61,10 @@ bool NeedsNewAccountSet(const Decimal& current, const Decimal& newest);
 // table script and its procedure-and-view script, saved into scriptFolder first. step
 // receives the text of each stage. Any failure rolls everything back and raises
 // UpgradeFailure (a failing script has shown its own box first).
-void UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, const QList<UpgradeVersion>& versions,
+// The set's version is read again under a lock of XTUpgrade that the transaction
+// holds: an upgrade of the same set running elsewhere is waited for, and only the
+// versions still above the set's run. False: none was left, nothing was done.
+bool UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, QList<UpgradeVersion> versions,
                     const QString& scriptFolder, const std::function<void(const QString&)>& step = {});
 
 // New-account-set road after the set was created and registered: copies the data of

@@ -85,6 +85,12 @@ void ExecPlain(const QSqlDatabase& db, const QString& sql)
     QSqlQuery q(db);
     if (!q.exec(sql))
         RaiseQueryError(db, q);
+    // Of several statements sent at once the driver reports the first; a later one's
+    // failure shows only on its own result, so every result is read.
+    while (q.nextResult()) {
+    }
+    if (q.lastError().type() != QSqlError::NoError)
+        RaiseQueryError(db, q);
     ReleaseFailedStatements(db);
 }
 

@@ -24,7 +24,7 @@ void ReleaseFailedStatements(const QSqlDatabase& db);
 int KeptFailedStatements(const QSqlDatabase& db);
 
 // Runs text that takes no values, possibly several statements; nothing in it is
-// read as a placeholder.
+// read as a placeholder. The failure of any of the statements raises DbError.
 void ExecPlain(const QSqlDatabase& db, const QString& sql);
 // Splits a script into batches at lines that read "GO" (trimmed, any case).
 QStringList SplitSqlBatches(const QString& script);

@@ -2,7 +2,8 @@
 // Builds the empty and the demonstration account set from the scripts under
 // DIR/account and DIR/demo and writes them as OUT/Kavro.dat and OUT/yszt.dat; with
 // --upgrade also the upgrade package from the empty set, so that a fresh install
-// finds nothing newer than the sets it makes.
+// finds nothing newer than the sets it makes. Both sets record the schema version of
+// every account script; the package so carries each version's scripts.
 #include "AccountTemplates.h"
 #include "AccountUpgrade.h"
 #include "DbError.h"
@@ -81,8 +82,11 @@ int main(int argc, char** argv)
                 QFile::remove(upgrade);
                 return QFile::rename(part, upgrade);
             };
-            if (!WriteAccountTemplate(db, account, out.filePath(QStringLiteral("Kavro.dat")), writePackage)
-                || !WriteAccountTemplate(db, demo, out.filePath(QStringLiteral("yszt.dat"))))
+            // Both sets stand at the scripts' newest version; the package carries every version.
+            auto versions = [&](const QSqlDatabase& set) { return RecordScriptVersions(set, account); };
+            if (!WriteAccountTemplate(db, account, out.filePath(QStringLiteral("Kavro.dat")),
+                                      [&](const QSqlDatabase& set) { return versions(set) && writePackage(set); })
+                || !WriteAccountTemplate(db, demo, out.filePath(QStringLiteral("yszt.dat")), versions))
                 rc = 1;
             db.close();
         }

@@ -11,13 +11,14 @@ insert into JBUser (UserNo, UserCode, UserName, PassWord, SystemFlag, StopFlag)
 values ('001', '001', '系统管理员', HashPassword(''), 1, 0)
 on conflict do nothing
 GO
--- Document counters.
+-- Document counters, under the names the documents look them up by (sets seeded with
+-- older names have them renamed by 112 and 119, so this seed may run again).
 insert into JBBill (BillName, PreNo) values
     ('JHOrder', 'CD'), ('JHReOrder', 'CT'), ('CKJHCheck', 'CG'), ('JHExpense', 'CF'), ('JHPay', 'FK'),
     ('XSOrder', 'XD'), ('XSReOrder', 'XT'), ('CKXSCheck', 'XS'), ('XSExpens', 'XF'), ('XSReceive', 'SK'),
-    ('CWExpense', 'QF'), ('CWIncome', 'QS'), ('CWBank', 'YH'),
+    ('CWExpense', 'QF'), ('CWInCome', 'QS'), ('CWBank', 'YH'),
     ('CKInitStore', 'QC'), ('CKMove', 'DB'), ('CKOtherInOut', 'QT'), ('CKCombine', 'ZZ'), ('CKDepart', 'CX'),
-    ('CKLose', 'BS'), ('CKCheck', 'PD'), ('CKWholeCheck', 'PQ'), ('CKInputCheck', 'PR'), ('CKAdjPrice', 'TJ'),
+    ('CKLose', 'BS'), ('CKCheck', 'PD'), ('CKWholeCheck', 'PQ'), ('CKSaveCheck', 'PR'), ('CKAdjustPc', 'TJ'),
     ('SCMPlan', 'JH'), ('SCManuOrder', 'JG'), ('SCTakeMaterial', 'LL'), ('SCReturnMaterial', 'TL'),
     ('SCInStoreOrder', 'RK'), ('QTSaleOrder', 'LS')
 on conflict do nothing

@@ -34,9 +34,17 @@ begin
         if not exists (select 1 from pg_constraint
                         where conname = lower(r.tab || '_' || r.col || '_fkey')
                           and conrelid = lower(r.tab)::regclass) then
-            execute format('alter table %I add constraint %I foreign key (%I) references %I (%I) on delete no action',
+            -- A set older than these keys may hold a row naming one deleted since: the key
+            -- then guards new and changed rows only, and the upgrade does not fail on it.
+            execute format('alter table %I add constraint %I foreign key (%I) references %I (%I) on delete no action not valid',
                            lower(r.tab), lower(r.tab || '_' || r.col || '_fkey'), lower(r.col),
                            lower(r.reftab), lower(r.refcol));
+            begin
+                execute format('alter table %I validate constraint %I',
+                               lower(r.tab), lower(r.tab || '_' || r.col || '_fkey'));
+            exception when foreign_key_violation then
+                null;
+            end;
         end if;
         execute format('create index if not exists %I on %I (%I)',
                        lower(r.tab || '_' || r.col || '_ref'), lower(r.tab), lower(r.col));

@@ -2,6 +2,7 @@
 // functions, views, and the classification of database failures.
 #include "DbError.h"
 #include "DmBrim.h"
+#include "SchemaVersions.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
 #include "TestServer.h"
@@ -86,7 +87,11 @@ TEST_F(AccountTemplates, EmptySetHasEveryTableTheProgramReads)
 
 TEST_F(AccountTemplates, EmptySetSeedRows)
 {
-    EXPECT_EQ(ScalarQuery(db(), "Select Max(CurrVersion) As CurrVersion From XTUpgrade").toString(), "3.00");
+    // One version row per version of the scripts, the newest the last script's.
+    EXPECT_EQ(ScalarQuery(db(), "Select Max(CurrVersion) As CurrVersion From XTUpgrade").toString(),
+              ScriptSchemaVersion(ScriptNumber(testsupport::AccountScripts().last())));
+    EXPECT_EQ(count(db(), "select count(*) from XTUpgrade where TableSQL like '%GO%'"),
+              testsupport::AccountScriptVersions().size());
     // The administrator's empty password is a salted hash, checked by one expression.
     EXPECT_EQ(count(db(), "select count(*) from JBUser where UserNo = '001' and SystemFlag = 1 "
                           "and PassWord <> '' and crypt(?, PassWord) = PassWord", {QStringLiteral("")}), 1);

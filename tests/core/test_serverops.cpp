@@ -1,8 +1,10 @@
 #include "DbError.h"
 #include "Globals.h"
 #include "ServerOps.h"
+#include "SchemaVersions.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
+#include "TestHelpers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -89,6 +91,59 @@ TEST_F(ServerOps, ScriptErrorStopsWithItsBoxAndKeepsEarlierBatches)
     EXPECT_FALSE(TableExists(db(), "t3"));
 }
 
+// Batches of several statements where one fails: the driver answers the first
+// statement only, so each case must still be refused as a whole.
+struct FailingBatchCase {
+    const char* name;
+    const char* batch;
+    const char* reason;   // part of the server's error text
+};
+
+class FailingBatch : public ServerOps, public ::testing::WithParamInterface<FailingBatchCase> {
+protected:
+    void SetUp() override
+    {
+        ServerOps::SetUp();
+        ExecPlain(db(), "create table batch_t (a int)");
+        ExecPlain(db(), "insert into batch_t values (1), (2)");
+    }
+    QString rows() { return ScalarQuery(db(), "select string_agg(a::text, ',' order by a) from batch_t").toString(); }
+};
+
+TEST_P(FailingBatch, ExecPlainRaisesTheFailureAndAppliesNothing)
+{
+    try {
+        ExecPlain(db(), QString::fromUtf8(GetParam().batch));
+        ADD_FAILURE() << "the batch passed";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().reason))) << s(e.message());
+    }
+    EXPECT_EQ(rows(), "1,2");
+    EXPECT_TRUE(IsConnectionAlive(db()));
+}
+
+TEST_P(FailingBatch, ScriptIsRefusedWithItsBox)
+{
+    const QString f = writeFile("batch.sql", QStringLiteral("create table batch_before (a int)\nGO\n")
+                                                 + QString::fromUtf8(GetParam().batch)
+                                                 + QStringLiteral("\nGO\ncreate table batch_after (a int)\nGO\n"));
+    EXPECT_FALSE(ExecuteSQLScript(db(), f));
+    ASSERT_EQ(boxes->asked.size(), 1);
+    EXPECT_EQ(boxes->asked[0].kind, mbkError);
+    EXPECT_TRUE(boxes->asked[0].message.contains(QString::fromUtf8(GetParam().reason))) << s(boxes->asked[0].message);
+    EXPECT_EQ(rows(), "1,2");
+    EXPECT_FALSE(TableExists(db(), "batch_after"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, FailingBatch, ::testing::Values(
+    FailingBatchCase{"second_of_three", "delete from batch_t; select 1/0; insert into batch_t values (9)", "division by zero"},
+    FailingBatchCase{"last_of_two", "insert into batch_t values (9);\ninsert into no_such_batch_table values (1)",
+                     "no_such_batch_table"},
+    FailingBatchCase{"third_after_ddl", "create table batch_mid (a int); insert into batch_t values (9); "
+                                        "update batch_t set a = 'x'", "invalid input syntax"},
+    FailingBatchCase{"first_of_two", "select 1/0; delete from batch_t", "division by zero"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ServerOps, MissingScriptSaysSo)
 {
     EXPECT_FALSE(ExecuteSQLScript(db(), tmp.filePath("none.brim")));
@@ -134,7 +189,8 @@ TEST_F(ServerOps, ObjectAndTableLookupsIgnoreCase)
     EXPECT_FALSE(DBObjectExists(db(), "no_such_database_here", "JBUser"));
     EXPECT_TRUE(TableExists(db(), "XtUpGrade"));
     EXPECT_FALSE(TableExists(db(), "pg_class"));
-    EXPECT_EQ(GetSchemaVersion(db()), "3.00");
+    // A new set stands at the version of the last account script.
+    EXPECT_EQ(GetSchemaVersion(db()), ScriptSchemaVersion(ScriptNumber(testsupport::AccountScripts().last())));
     EXPECT_TRUE(IsConnectionAlive(db()));
 }
 

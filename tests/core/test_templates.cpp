@@ -3,9 +3,11 @@
 #include "AccountTemplates.h"
 #include "DmBrim.h"
 #include "ServerOps.h"
+#include "SchemaVersions.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -31,7 +33,10 @@ TEST_F(ShippedTemplates, DumpsRestoreIntoWorkingAccountSets)
         const QString file = tmp.filePath(QString::fromLatin1(c.file));
         ScopedConnection maint(db(), MaintenanceDBName());
         ASSERT_TRUE(maint.open());
-        ASSERT_TRUE(WriteAccountTemplate(maint.db(), c.scripts, file)) << qPrintable(boxes->messages().join('\n'));
+        // As the build writes them: every account script's version recorded in the set.
+        ASSERT_TRUE(WriteAccountTemplate(maint.db(), c.scripts, file, [](const QSqlDatabase& set) {
+            return RecordScriptVersions(set, testsupport::AccountScripts());
+        })) << qPrintable(boxes->messages().join('\n'));
         EXPECT_GT(QFileInfo(file).size(), 0);
         // No scratch database is left behind.
         EXPECT_EQ(ScalarQuery(maint.db(), "select count(*) from pg_database where datname like 'brimtek_template_%'").toInt(), 0);
@@ -41,7 +46,14 @@ TEST_F(ShippedTemplates, DumpsRestoreIntoWorkingAccountSets)
         {
             ScopedConnection set(db(), restored);
             ASSERT_TRUE(set.open());
-            EXPECT_EQ(GetSchemaVersion(set.db()), "3.00");
+            EXPECT_EQ(GetSchemaVersion(set.db()), ScriptSchemaVersion(ScriptNumber(testsupport::AccountScripts().last())));
+            // Each version carries its scripts, so a package written from the set can bring an older set up.
+            const QList<SchemaVersionScripts> versions = testsupport::AccountScriptVersions();
+            EXPECT_EQ(ScalarQuery(set.db(), "select count(*) from XTUpgrade").toInt(), versions.size());
+            for (const SchemaVersionScripts& v : versions)
+                EXPECT_EQ(ScalarQuery(set.db(), "select TableSQL from XTUpgrade where CurrVersion = cast(? as numeric)",
+                                      {v.version}).toString(),
+                          VersionScriptText(v)) << qPrintable(v.version);
             EXPECT_EQ(ScalarQuery(set.db(), "select count(*) from JBUser where UserNo = '001' and crypt('', PassWord) = PassWord").toInt(), 1);
             EXPECT_EQ(ScalarQuery(set.db(), "select count(*) from V_CheckUsedFlag").toInt() > 0, c.demo);
             // The functions came along and work on the restored set.
@@ -54,12 +66,19 @@ TEST_F(ShippedTemplates, DumpsRestoreIntoWorkingAccountSets)
     }
 }
 
-TEST_F(ShippedTemplates, FailingScriptIsReportedAndLeavesNothing)
+struct BadTemplateScript {
+    const char* name;
+    const char* text;
+};
+
+class ShippedTemplatesFailing : public ShippedTemplates, public ::testing::WithParamInterface<BadTemplateScript> {};
+
+TEST_P(ShippedTemplatesFailing, FailingScriptIsReportedAndLeavesNothing)
 {
     const QString bad = tmp.filePath("bad.sql");
     QFile f(bad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("create table ok_one (a int)\nGO\nthis is not sql\nGO\n");
+    f.write(GetParam().text);
     f.close();
     ScopedConnection maint(db(), MaintenanceDBName());
     ASSERT_TRUE(maint.open());
@@ -68,6 +87,35 @@ TEST_F(ShippedTemplates, FailingScriptIsReportedAndLeavesNothing)
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_FALSE(boxes->messages().isEmpty());
     EXPECT_EQ(ScalarQuery(maint.db(), "select count(*) from pg_database where datname like 'brimtek_template_%'").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ShippedTemplatesFailing, ::testing::Values(
+    BadTemplateScript{"not_sql", "create table ok_one (a int)\nGO\nthis is not sql\nGO\n"},
+    // The driver answers for the first statement of a batch only.
+    BadTemplateScript{"second_statement_fails", "create table ok_one (a int)\nGO\ncreate table ok_two (a int); select 1/0\nGO\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShippedTemplates, ScriptsWhoseVersionCannotBeToldFailTheBuild)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"010_a.sql", "120_one.sql", "120_two.sql"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("select 1\n");
+    }
+    ScopedConnection maint(db(), MaintenanceDBName());
+    ASSERT_TRUE(maint.open());
+    const QStringList scripts = SqlScriptsIn(dir.path());
+    const QString file = tmp.filePath("twins.dat");
+    EXPECT_FALSE(WriteAccountTemplate(maint.db(), {}, file, [&](const QSqlDatabase& set) {
+        ExecPlain(set, "create table XTUpgrade (CurrVersion numeric(9,2) primary key, Description varchar(500), "
+                       "TableSQL text, ProceViewSQL text)");
+        return RecordScriptVersions(set, scripts);
+    }));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    ASSERT_EQ(boxes->messages().size(), 1);
+    EXPECT_TRUE(boxes->messages()[0].contains("120_one.sql")) << qPrintable(boxes->messages()[0]);
+    EXPECT_TRUE(boxes->messages()[0].contains("120_two.sql")) << qPrintable(boxes->messages()[0]);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "IniFile.h"
 #include "Msg.h"
+#include "SchemaVersions.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
 #include "StartUp.h"
@@ -563,8 +564,15 @@ TEST_F(Upgrade, TheBuildsPackageHoldsNothingNewerThanTheSetsItMakes)
     ASSERT_TRUE(QFile::exists(shipped)) << "the build writes " << s(shipped);
     UpgradePackage p;
     p.open(shipped);
-    EXPECT_TRUE(NewerVersions(p, D("3.00")).isEmpty());
-    EXPECT_FALSE(NewerVersions(p, D("2.99")).isEmpty());
+    const QList<SchemaVersionScripts> versions = testsupport::AccountScriptVersions();
+    EXPECT_TRUE(NewerVersions(p, D(qPrintable(NewestSchemaVersion(versions)))).isEmpty());
+    // A set of the first version finds every later one, in order, with its scripts.
+    const QList<UpgradeVersion> newer = NewerVersions(p, D("3.00"));
+    ASSERT_EQ(newer.size(), versions.size() - 1);
+    for (int i = 0; i < newer.size(); ++i) {
+        EXPECT_EQ(newer[i].version.toString(), versions[i + 1].version);
+        EXPECT_EQ(newer[i].tableSql, VersionScriptText(versions[i + 1]));
+    }
     EXPECT_EQ(p.rows("XTModule").size(), count(db(), "select count(*) from XTModule") - 1);   // less frmOwnOnly
 }
 

@@ -14,6 +14,7 @@
 #include "RootMDI.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
+#include "SchemaVersions.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 
@@ -471,6 +472,9 @@ void TestMainWindow::statusPanelsWhenShown()
     QCOMPARE(w.statusPanels[2]->text(), QStringLiteral("当前用户 : 张三"));
     QVERIFY(w.statusPanels[0]->text().startsWith(QStringLiteral("服务器名 : ")));
     QVERIFY(w.statusPanels[3]->text().startsWith(QStringLiteral("版本 : ")));
+    // A set made new stands at the newest schema version of the scripts.
+    const QString newest = NewestSchemaVersion(testsupport::AccountScriptVersions());
+    QVERIFY2(w.statusPanels[3]->text().endsWith(QStringLiteral(" V") + newest), qPrintable(w.statusPanels[3]->text()));
     QCOMPARE(ScalarQuery(db(), "select count(*) from JBGoods where GoodsName = 'LayBy'").toInt(), 1);
 }
 

@@ -1,12 +1,14 @@
 #include "TestDatabases.h"
 
 #include "DbError.h"
+#include "SchemaVersions.h"
 #include "SqlUtil.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QUuid>
@@ -96,11 +98,14 @@ struct Maintenance {
     }
 };
 
-// Runs scripts into a new database and keeps it as a template, once per server:
-// parallel test programs wait on an advisory lock while one of them builds it.
-QString buildTemplate(const QString& prefix, const QStringList& scripts)
+// Runs scripts into a new database (a copy of base, when given) and keeps it as a
+// template, once per server: parallel test programs wait on an advisory lock while one
+// of them builds it. The versions are then recorded as the build records them.
+QString buildTemplate(const QString& prefix, const QStringList& scripts, const QList<SchemaVersionScripts>& versions,
+                      const QString& base = {})
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(base.toUtf8());
     for (const QString& s : scripts) {
         QFile f(s);
         if (f.open(QIODevice::ReadOnly)) {
@@ -115,7 +120,10 @@ QString buildTemplate(const QString& prefix, const QStringList& scripts)
         const QString building = name + QStringLiteral("_building");
         if (Exists(m.db, building))
             ExecPlain(m.db, QStringLiteral("drop database ") + QuoteIdent(building));
-        ExecPlain(m.db, QStringLiteral("create database ") + QuoteIdent(building));
+        ExecPlain(m.db, QStringLiteral("create database ") + QuoteIdent(building)
+                            + (base.isEmpty() ? QString()
+                                              : QStringLiteral(" template ") + QuoteIdent(base)
+                                                    + QStringLiteral(" strategy file_copy")));
         {
             const QString cname = QStringLiteral("testsupport_build");
             {
@@ -124,6 +132,11 @@ QString buildTemplate(const QString& prefix, const QStringList& scripts)
                     qFatal("cannot connect to %s", qPrintable(building));
                 for (const QString& s : scripts)
                     RunScript(b, s);
+                try {
+                    RecordSchemaVersions(b, versions);
+                } catch (const DbError& e) {
+                    qFatal("cannot record the schema versions: %s", qPrintable(e.message()));
+                }
                 b.close();
             }
             QSqlDatabase::removeDatabase(cname);
@@ -147,16 +160,44 @@ QStringList DemoScripts()
     return AccountScripts() + scriptsIn(QStringLiteral("demo"));
 }
 
+QList<SchemaVersionScripts> AccountScriptVersions()
+{
+    try {
+        return GroupScriptsByVersion(AccountScripts());
+    } catch (const DbError& e) {
+        qFatal("%s", qPrintable(e.message()));
+    }
+}
+
 QString AccountTemplate()
 {
-    static const QString name = buildTemplate(QStringLiteral("tpl_account_"), AccountScripts());
+    static const QString name = buildTemplate(QStringLiteral("tpl_account_"), AccountScripts(), AccountScriptVersions());
     return name;
 }
 
 QString DemoTemplate()
 {
-    static const QString name = buildTemplate(QStringLiteral("tpl_demo_"), DemoScripts());
+    static const QString name = buildTemplate(QStringLiteral("tpl_demo_"), DemoScripts(), AccountScriptVersions());
     return name;
+}
+
+QString AccountTemplateAt(const QString& version)
+{
+    static QHash<QString, QString> built;
+    if (built.contains(version))
+        return built.value(version);
+    const QList<SchemaVersionScripts> versions = AccountScriptVersions();
+    for (int i = 0; i < versions.size(); ++i) {
+        if (versions[i].version != version)
+            continue;
+        // Each version is the one before it plus its own scripts, as sets grew.
+        const QString base = i == 0 ? QString() : AccountTemplateAt(versions[i - 1].version);
+        const QString name = buildTemplate(QStringLiteral("tpl_at_%1_").arg(QString(version).replace(QLatin1Char('.'), QLatin1Char('_'))),
+                                           versions[i].files, {versions[i]}, base);
+        built.insert(version, name);
+        return name;
+    }
+    qFatal("no account script makes version %s", qPrintable(version));
 }
 
 QString ScratchDatabases::uniqueName(const QString& prefix)

@@ -3,6 +3,7 @@
 // every test gets a fresh registry and a fresh account-set database. The account-set
 // template is built from sql/ once per run and each test database is copied from it.
 // Needs the engine only, so engine tests run without any window.
+#include "SchemaVersions.h"
 #include "Session.h"
 
 #include <QSqlDatabase>
@@ -40,9 +41,15 @@ private:
 // The account-set scripts in the order they run.
 QStringList AccountScripts();
 QStringList DemoScripts();
-// Name of the template database built from the scripts; built on first use.
+// The account scripts grouped by schema version, lowest first.
+QList<SchemaVersionScripts> AccountScriptVersions();
+// Name of the template database built from the scripts; built on first use. Both
+// stand at the scripts' newest version.
 QString AccountTemplate();
 QString DemoTemplate();
+// Template of a set an earlier build made: the account scripts up to version only,
+// standing at that version. Built on first use, each on the one before it.
+QString AccountTemplateAt(const QString& version);
 
 // Databases made for one test and dropped when it ends.
 class ScratchDatabases {
@@ -51,6 +58,7 @@ public:
     QString create(const QString& templateName = {});   // empty template: an empty database
     QString freshAccountSet() { return create(AccountTemplate()); }
     QString freshDemoSet() { return create(DemoTemplate()); }
+    QString freshAccountSetAt(const QString& version) { return create(AccountTemplateAt(version)); }
     QString freshRegistry();    // a registry database holding AccountInfo
     void forget(const QString& name);   // a test dropped it itself
     QString uniqueName(const QString& prefix = QStringLiteral("t"));

@@ -1,0 +1,173 @@
+// A set made by a build of the first schema version, holding a purchase order and the
+// goods received on it, upgraded at login through the package the build writes: its old
+// documents open in their windows, and a new order typed into the window saves and,
+// audited with its goods received, moves the stock of the upgraded set.
+#include "AccountUpgrade.h"
+#include "Decimal.h"
+#include "DmBrim.h"
+#include "DocumentsInstall.h"
+#include "Globals.h"
+#include "IniFile.h"
+#include "Main/MainCommands.h"
+#include "QtTestMain.h"
+#include "RecordingMessageBoxes.h"
+#include "SchemaVersions.h"
+#include "ServerOps.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+#include "purchasing/BuyOrder.h"
+#include "purchasing/CKJHOrder.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class TestUpgradedSet : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void oldDocumentsOpenInTheirWindows();
+    void aNewOrderSavesAndPostsOnTheUpgradedSet();
+
+private:
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    std::unique_ptr<QTemporaryDir> tmp;
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    QString scalar(const QString& sql, const QVariantList& values = {}) { return ScalarQuery(db(), sql, values).toString(); }
+    std::unique_ptr<QWidget> openOn(const char* windowClass, const QString& no)
+    {
+        const WindowFactory factory = WindowFactoryFor(QString::fromLatin1(windowClass));
+        if (!factory)
+            return {};
+        std::unique_ptr<QWidget> w(factory(nullptr, WindowHandOver::forBill(no)));
+        if (w)
+            w->show();
+        return w;
+    }
+};
+
+void TestUpgradedSet::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    tmp = std::make_unique<QTemporaryDir>();
+    ResetLoginState();
+    GRegistryDBName = scratch->freshRegistry();
+    GIniFileName = tmp->filePath(QStringLiteral("ConfigServer.ini"));
+    WriteIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("servername"), testsupport::ServerName());
+
+    // The package as the build writes it, from a set made new.
+    const QString package = tmp->filePath(QStringLiteral("Upgrade.dat"));
+    {
+        testsupport::OwnConnection fresh(scratch->freshAccountSet());
+        QVERIFY(fresh.ok());
+        WriteUpgradePackage(fresh.db(), package);
+    }
+    // The old set and the clerk's work in it.
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSetAt(QStringLiteral("3.00"))));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
+                    "('G1', 'g1', '商品一', 8, '个')");
+    ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', '总仓')");
+    ExecPlain(db(), "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values ('S', 's', '甲供应商', 80)");
+    ExecPlain(db(), "insert into JHOrder (OrderNo, OrderDate, Operator, SupplierNo, StoreNo, Amount, BuyAmount, CheckFlag, "
+                    "FinishFlag, CKJHCheckOrderNo, RecordCount) values ('CD-OLD-1', '2026-12-01 10:00', '系统管理员', 'S', "
+                    "'W', 80, 80, 1, 1, 'CG-OLD-1', 1)");
+    ExecPlain(db(), "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, Price, BuyAmount, "
+                    "Amount, InStoreQty) values ('CD-OLD-1', 1, 'G1', 'W', 10, '个', 8, 80, 80, 10)");
+    ExecPlain(db(), "insert into CKJHCheck (OrderNo, OrderDate, Operator, SupplierNo, StoreNo, InOutTypeNo, BillOrderNo, "
+                    "Amount, CKAmount, CheckFlag, RecordCount) values ('CG-OLD-1', '2026-12-02 11:00', '系统管理员', 'S', "
+                    "'W', 1, 'CD-OLD-1', 80, 80, 1, 1)");
+    ExecPlain(db(), "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, Price, BuyAmount, "
+                    "Amount, CKPrice, CKAmount, RelatedOrderNo, OrderSerialNo) values ('CG-OLD-1', 1, 'G1', 'W', 10, '个', "
+                    "8, 80, 80, 8, 80, 'CD-OLD-1', 1)");
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'W', 10)");
+
+    UpgradeHooks hooks;
+    hooks.packageFile = package;
+    boxes->answerNext(mrYes);
+    QCOMPARE(UpdateOldAccount(nullptr, hooks), int(kUpgradeDone));
+    QCOMPARE(GetSchemaVersion(db()), NewestSchemaVersion(testsupport::AccountScriptVersions()));
+    boxes->clear();
+    InstallDocumentWindows();
+}
+
+void TestUpgradedSet::cleanup()
+{
+    db().close();
+    GIniFileName.clear();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+void TestUpgradedSet::oldDocumentsOpenInTheirWindows()
+{
+    {
+        std::unique_ptr<QWidget> shown = openOn("TfrmBuyOrder", QStringLiteral("CD-OLD-1"));
+        auto* w = qobject_cast<TfrmBuyOrder*>(shown.get());
+        QVERIFY(w);
+        QCOMPARE(w->shownOrderNo(), QStringLiteral("CD-OLD-1"));
+        QCOMPARE(w->suidbSupplier->text(), QStringLiteral("甲供应商"));
+        // The stored line first, then the window's empty lines.
+        w->dtsDetail->setRecNo(0);
+        QCOMPARE(w->dtsDetail->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("G1"));
+        QCOMPARE(Decimal::fromVariant(w->dtsDetail->value(QStringLiteral("Quantity"))).toNormalizedString(),
+                 QStringLiteral("10"));
+        w->dtsDetail->setRecNo(1);
+        QVERIFY(w->dtsDetail->value(QStringLiteral("GoodsNo")).toString().isEmpty());
+    }
+    {
+        std::unique_ptr<QWidget> shown = openOn("TfrmCKJHOrder", QStringLiteral("CG-OLD-1"));
+        auto* w = qobject_cast<TfrmCKJHOrder*>(shown.get());
+        QVERIFY(w);
+        QCOMPARE(w->shownOrderNo(), QStringLiteral("CG-OLD-1"));
+        // The stored line first, then the window's empty lines.
+        w->dtsDetail->setRecNo(0);
+        QCOMPARE(w->dtsDetail->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("G1"));
+        QCOMPARE(Decimal::fromVariant(w->dtsDetail->value(QStringLiteral("Quantity"))).toNormalizedString(),
+                 QStringLiteral("10"));
+        w->dtsDetail->setRecNo(1);
+        QVERIFY(w->dtsDetail->value(QStringLiteral("GoodsNo")).toString().isEmpty());
+    }
+    QVERIFY2(boxes->asked.isEmpty(), qPrintable(boxes->messages().join('\n')));
+}
+
+void TestUpgradedSet::aNewOrderSavesAndPostsOnTheUpgradedSet()
+{
+    TfrmBuyOrder w;
+    w.show();
+    w.bAdd->run();
+    w.chkSelectStore->click();   // the goods are received at audit
+    w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("S"));
+    w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
+    w.dtsDetail->setRecNo(0);
+    w.dtsDetail->edit();
+    w.dtsDetail->setValue(QStringLiteral("GoodsNo"), QStringLiteral("G1"));
+    w.dtsDetail->setValue(QStringLiteral("GoodsCode"), QStringLiteral("g1"));
+    w.dtsDetail->setValue(QStringLiteral("Quantity"), QStringLiteral("5"));
+    w.dtsDetail->setValue(QStringLiteral("Price"), QStringLiteral("10"));
+    w.dtsDetail->post();
+    w.bSave->run();
+    const QString no = w.shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('\n')));
+    QVERIFY(no != QLatin1String("CD-OLD-1"));
+    w.bCheck->run();
+    QVERIFY2(scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}) == QLatin1String("1"),
+             qPrintable(boxes->messages().join('\n')));
+    QCOMPARE(scalar("select trim_scale(Quantity)::text from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"),
+             QStringLiteral("15"));
+    QCOMPARE(scalar("select trim_scale(NeedPay)::text from JBSupplier where SupplierNo = 'S'"), QStringLiteral("130"));
+    QCOMPARE(scalar("select count(*) from CKJHCheck where BillOrderNo = ? and CheckFlag = 1", {no}), QStringLiteral("1"));
+    // The old documents are still as they were.
+    QCOMPARE(scalar("select count(*) from JHOrderDetail where OrderNo = 'CD-OLD-1' and InStoreQty = 10"), QStringLiteral("1"));
+}
+
+BRIMTEK_QTEST_MAIN(TestUpgradedSet)
+#include "tst_upgradedset.moc"
