@@ -6,7 +6,8 @@
 # query window's first screen beside the bare paged model (args: orders, runs); with
 # --stockcheck a 5,000-line stock-taking beside its bare posting (args: runs); with
 # --stocktaking the whole stock-taking's start and summation (args: stock rows, runs); with
-# --docquery the document overview and sales delivery detail beside the bare model (args: rows, runs).
+# --docquery the document overview and sales delivery detail beside the bare model (args: rows, runs); with
+# --analysis the stock movement detail and summary beside the bare model (args: lines, runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -24,6 +25,9 @@ elif [[ "${1:-}" == "--query" ]]; then
 elif [[ "${1:-}" == "--docquery" ]]; then
     shift
     build/bin/bench_docqueries "$@"
+elif [[ "${1:-}" == "--analysis" ]]; then
+    shift
+    build/bin/bench_analysisqueries "$@"
 elif [[ "${1:-}" == "--stockcheck" ]]; then
     shift
     build/bin/bench_stockcheck "$@"
