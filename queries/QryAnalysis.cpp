@@ -548,7 +548,7 @@ QueryDescriptor movementDetail()
     d.hiddenButtons = fields({"suitbAdd", "tbC"});
     d.noTitleSort = true;
     d.translatedColumns = fields({"Type"});
-    d.defaultOrder = {PagedQueryModel::SortField{QStringLiteral("OrderDate")}, PagedQueryModel::SortField{QStringLiteral("OrderNo")}};
+    // The key begins with the date and the number: the rows come in the order they moved.
     return d;
 }
 
