@@ -119,6 +119,9 @@ private slots:
     void movementDetailRowsOpenTheirDocuments_data();
     void movementDetailRowsOpenTheirDocuments();
     void movementDetailWithoutDatesAsks();
+    void stockTakingRowsOpenByTheirTable();
+    void goodsTypeSummariesFilterByThePickedCodePath_data();
+    void goodsTypeSummariesFilterByThePickedCodePath();
     void monthlyReportFigures();
     void payablesRunningBalance_data();
     void payablesRunningBalance();
@@ -336,6 +339,71 @@ void TestAnalysisQueries::movementDetailWithoutDatesAsks()
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(boxes->messages(), QStringList{"请选择开始日期和结束日期！"});
     QCOMPARE(w->rowCount(), 7);   // the grid keeps its rows
+}
+
+void TestAnalysisQueries::stockTakingRowsOpenByTheirTable()
+{
+    // Numbers typed by hand: the first method's with "PD" in it, the second's without.
+    ExecPlain(db(), kMovements);
+    ExecPlain(db(), "insert into CKCheck (OrderNo, OrderDate, StoreNo, CheckFlag) values ('PD-HAND', '2026-12-10', 'ST1', 1);"
+                    "insert into CKCheckDetail (OrderNo, SerialNo, GoodsNo, AccountQuantity, RealQuantity, Quantity, CKAmount) "
+                    "values ('PD-HAND', 1, 'G', 11, 10, -1, -2);"
+                    "insert into CKWholeCheck (OrderNo, OrderDate, StoreNo, CheckFlag) values ('HAND-2', '2026-12-11', 'ST1', 1);"
+                    "insert into CKWholeCheckDetail (OrderNo, SerialNo, GoodsNo, AccountQuantity, RealQuantity, Quantity, CKAmount) "
+                    "values ('HAND-2', 1, 'G', 10, 12, 2, 4)");
+    auto w = open("TfrmQryCKDetail");
+    const int loss = rowOf(*w, "OrderNo", QStringLiteral("PD-HAND"));
+    const int gain = rowOf(*w, "OrderNo", QStringLiteral("HAND-2"));
+    QCOMPARE(w->value(loss, QStringLiteral("Type")).toString(), QStringLiteral("盘亏出库"));
+    QCOMPARE(figure(*w, loss, "OutQuantity"), QStringLiteral("1"));
+    QCOMPARE(w->value(gain, QStringLiteral("Type")).toString(), QStringLiteral("盘盈入库"));
+    QCOMPARE(figure(*w, gain, "InQuantity"), QStringLiteral("2"));
+    doubleClickRow(*w, loss);
+    auto* first = w->findChild<TfrmRootOrder*>(QStringLiteral("frmCKCheck"));
+    QVERIFY(first);
+    QCOMPARE(first->shownOrderNo(), QStringLiteral("PD-HAND"));
+    doubleClickRow(*w, rowOf(*w, "OrderNo", QStringLiteral("HAND-2")));
+    auto* second = w->findChild<TfrmRootOrder*>(QStringLiteral("frmCKAllCheck"));
+    QVERIFY(second);
+    QCOMPARE(second->shownOrderNo(), QStringLiteral("HAND-2"));
+}
+
+void TestAnalysisQueries::goodsTypeSummariesFilterByThePickedCodePath_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("purchases") << "TfrmQryCKGoodsTypeTotal" << "GoodsTypeName";
+    QTest::newRow("sales") << "TfrmQryCKXSGoodsTypeTotal" << "GoodstypeAutoCode";
+}
+
+void TestAnalysisQueries::goodsTypeSummariesFilterByThePickedCodePath()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, field);
+    ExecPlain(db(), kMovements);
+    ExecPlain(db(), "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, AutoCode) values "
+                    "('T1', 't1', '纸品', '00000001'), ('T2', 't2', '复印纸类', '0000000100000001'), ('T3', 't3', '文具', '00000002');"
+                    "update JBGoods set GoodsTypeNo = 'T2' where GoodsNo = 'G';"
+                    "update JBGoods set GoodsTypeNo = 'T3' where GoodsNo = 'H';"
+                    "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount, CheckFlag) values "
+                    "('JH-H', '2026-12-10', 'S1', 'ST1', 1, 7, 1);"
+                    "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, BuyAmount, Amount) values ('JH-H', 1, 'H', 1, 7, 7);"
+                    "insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo, Amount, CheckFlag) values "
+                    "('XS-H', '2026-12-10', 'C1', 'ST1', 1, 9, 1);"
+                    "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, SaleAmount, Amount) values ('XS-H', 1, 'H', 1, 9, 9)");
+    auto w = open(className.toLatin1().constData());
+    QVERIFY(w);
+    QStringList all = column(*w, "GoodsTypeName");
+    all.sort();
+    QCOMPARE(all, (QStringList{"复印纸类", "文具"}));
+    // The picker leaves the picked type's code behind; the edit shows its name.
+    auto* e = qobject_cast<QLineEdit*>(w->filterControl(field));
+    QVERIFY(e);
+    QCOMPARE(e->objectName(), QStringLiteral("suiEdtSupplier"));
+    w->strGoodsTypeNo = QStringLiteral("00000001");
+    typeInto(e, QStringLiteral("纸品"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(column(*w, "GoodsTypeName"), QStringList{"复印纸类"});
 }
 
 void TestAnalysisQueries::monthlyReportFigures()
