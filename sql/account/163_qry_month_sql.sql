@@ -4,25 +4,25 @@
 -- than Quantity at its end; a null threshold limits nothing.
 insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
     ('SQLQryCKXSMonthTotal', '销售月报表', '报表',
-     'Select g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, t.GoodsTypeName, coalesce(sum(Case When '
-     'm.OrderDate < p.MonthStart Then m.InQuantity - m.OutQuantity End), 0) As BeQuantity, coalesce(sum(Case When '
-     'm.OrderDate < p.MonthStart Then m.InAmount - m.OutAmount End), 0) As BeAmount, coalesce(sum(Case When '
-     'm.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.OutQuantity End), 0) As SaleQuantity, '
-     'coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.OutAmount End), 0) As '
-     'SaleCKAmount, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.InQuantity '
-     'End), 0) As SaleReQuantity, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then '
-     'm.InAmount End), 0) As SaleReCKAmount, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = '
-     '''XS'' Then m.OutQuantity - m.InQuantity End), 0) As RealSaleQuantity, coalesce(sum(Case When m.OrderDate >= '
-     'p.MonthStart And m.MoveClass = ''XS'' Then m.OutAmount - m.InAmount End), 0) As RealSaleCKAmount, '
-     'coalesce(sum(m.InQuantity - m.OutQuantity), 0) As EnQuantity, coalesce(sum(m.InAmount - m.OutAmount), 0) As '
-     'EnAmount From (Select date_trunc(''month'', cast(:MonthDate as date))::date As MonthStart, cast(:GoodsTypeName'
-     ' as text) As GoodsTypeName, cast(:GoodsCode as text) As GoodsCode, cast(:GoodsName as text) As GoodsName) p '
-     'Join V_QryStockMoves m On m.OrderDate < p.MonthStart + interval ''1 month'' Join JBGoods g On g.GoodsNo = '
-     'm.GoodsNo Left Join JBGoodsType t On t.GoodsTypeNo = g.GoodsTypeNo Where (coalesce(p.GoodsCode, '''') = '''' '
-     'Or strpos(lower(g.GoodsCode), lower(p.GoodsCode)) > 0) And (coalesce(p.GoodsName, '''') = '''' Or '
-     'strpos(lower(g.GoodsName), lower(p.GoodsName)) > 0) And (coalesce(p.GoodsTypeName, '''') = '''' Or '
-     'strpos(lower(t.GoodsTypeName), lower(p.GoodsTypeName)) > 0) Group By g.GoodsNo, g.GoodsCode, g.GoodsName, '
-     'g.Model, g.BaseUnit, t.GoodsTypeName', 1),
+     'Select * From (Select g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, t.GoodsTypeName, '
+     'coalesce(sum(Case When m.OrderDate < p.MonthStart Then m.InQuantity - m.OutQuantity End), 0) As BeQuantity, '
+     'coalesce(sum(Case When m.OrderDate < p.MonthStart Then m.InAmount - m.OutAmount End), 0) As BeAmount, '
+     'coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.OutQuantity End), 0) As '
+     'SaleQuantity, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.OutAmount '
+     'End), 0) As SaleCKAmount, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then '
+     'm.InQuantity End), 0) As SaleReQuantity, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = '
+     '''XS'' Then m.InAmount End), 0) As SaleReCKAmount, coalesce(sum(Case When m.OrderDate >= p.MonthStart And '
+     'm.MoveClass = ''XS'' Then m.OutQuantity - m.InQuantity End), 0) As RealSaleQuantity, coalesce(sum(Case When '
+     'm.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.OutAmount - m.InAmount End), 0) As '
+     'RealSaleCKAmount, coalesce(sum(m.InQuantity - m.OutQuantity), 0) As EnQuantity, coalesce(sum(m.InAmount - '
+     'm.OutAmount), 0) As EnAmount From (Select date_trunc(''month'', cast(:MonthDate as date))::date As MonthStart,'
+     ' cast(:GoodsTypeName as text) As GoodsTypeName, cast(:GoodsCode as text) As GoodsCode, cast(:GoodsName as '
+     'text) As GoodsName) p Join V_QryStockMoves m On m.OrderDate < p.MonthStart + interval ''1 month'' Join JBGoods'
+     ' g On g.GoodsNo = m.GoodsNo Left Join JBGoodsType t On t.GoodsTypeNo = g.GoodsTypeNo Where '
+     '(coalesce(p.GoodsCode, '''') = '''' Or strpos(lower(g.GoodsCode), lower(p.GoodsCode)) > 0) And '
+     '(coalesce(p.GoodsName, '''') = '''' Or strpos(lower(g.GoodsName), lower(p.GoodsName)) > 0) And '
+     '(coalesce(p.GoodsTypeName, '''') = '''' Or strpos(lower(t.GoodsTypeName), lower(p.GoodsTypeName)) > 0) Group '
+     'By g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, t.GoodsTypeName) a Where %s', 1),
     ('SQLQryNewGoodsTotal', '新商品进销存统计', '报表',
      'Select * From (Select g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, coalesce(sum(m.InQuantity), 0)'
      ' As InQuantity, coalesce(sum(m.InAmount), 0) As InAmount, coalesce(sum(m.OutQuantity), 0) As OutQuantity, '
@@ -31,9 +31,9 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      ' g.GoodsNo Where coalesce(g.NewFlag, 0) = 1 Group By g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit)'
      ' a Where %s', 1),
     ('SQLQryXSZSTotal', '滞销商品统计表', '报表',
-     'Select g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, t.GoodsTypeName, x.Quantity, x.Amount, '
-     'x.OutQuantity, x.OutCKAmount From (Select cast(:BeginDate as date) As BeginDate, cast(:EndDate as date) + 1 As'
-     ' EndNext, cast(:GoodsTypeName as text) As GoodsTypeName, cast(:GoodsCode as text) As GoodsCode, '
+     'Select * From (Select g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, t.GoodsTypeName, x.Quantity, '
+     'x.Amount, x.OutQuantity, x.OutCKAmount From (Select cast(:BeginDate as date) As BeginDate, cast(:EndDate as '
+     'date) + 1 As EndNext, cast(:GoodsTypeName as text) As GoodsTypeName, cast(:GoodsCode as text) As GoodsCode, '
      'cast(:GoodsName as text) As GoodsName, cast(:ClientCode as text) As ClientCode, cast(:ClientName as text) As '
      'ClientName, cast(:DepartmentName as text) As DepartmentName, cast(:EmployeeName as text) As EmployeeName, '
      'cast(:OutQuantity as numeric) As OutLimit, cast(:Quantity as numeric) As StockLimit, cast(:StoreName as text) '
@@ -61,30 +61,30 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      'strpos(lower(g.GoodsName), lower(p.GoodsName)) > 0) And (coalesce(p.GoodsTypeName, '''') = '''' Or '
      'left(t.AutoCode, length(p.GoodsTypeName)) = p.GoodsTypeName Or strpos(lower(t.GoodsTypeName), '
      'lower(p.GoodsTypeName)) > 0) And (p.OutLimit Is Null Or x.OutQuantity < p.OutLimit) And (p.StockLimit Is Null '
-     'Or x.Quantity > p.StockLimit)', 1)
+     'Or x.Quantity > p.StockLimit)) a Where %s', 1)
 on conflict do nothing
 GO
 update XTSqlData d set DataSql = n.DataSql from (values
     ('SQLQryCKXSMonthTotal',
-     'Select g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, t.GoodsTypeName, coalesce(sum(Case When '
-     'm.OrderDate < p.MonthStart Then m.InQuantity - m.OutQuantity End), 0) As BeQuantity, coalesce(sum(Case When '
-     'm.OrderDate < p.MonthStart Then m.InAmount - m.OutAmount End), 0) As BeAmount, coalesce(sum(Case When '
-     'm.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.OutQuantity End), 0) As SaleQuantity, '
-     'coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.OutAmount End), 0) As '
-     'SaleCKAmount, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.InQuantity '
-     'End), 0) As SaleReQuantity, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then '
-     'm.InAmount End), 0) As SaleReCKAmount, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = '
-     '''XS'' Then m.OutQuantity - m.InQuantity End), 0) As RealSaleQuantity, coalesce(sum(Case When m.OrderDate >= '
-     'p.MonthStart And m.MoveClass = ''XS'' Then m.OutAmount - m.InAmount End), 0) As RealSaleCKAmount, '
-     'coalesce(sum(m.InQuantity - m.OutQuantity), 0) As EnQuantity, coalesce(sum(m.InAmount - m.OutAmount), 0) As '
-     'EnAmount From (Select date_trunc(''month'', cast(:MonthDate as date))::date As MonthStart, cast(:GoodsTypeName'
-     ' as text) As GoodsTypeName, cast(:GoodsCode as text) As GoodsCode, cast(:GoodsName as text) As GoodsName) p '
-     'Join V_QryStockMoves m On m.OrderDate < p.MonthStart + interval ''1 month'' Join JBGoods g On g.GoodsNo = '
-     'm.GoodsNo Left Join JBGoodsType t On t.GoodsTypeNo = g.GoodsTypeNo Where (coalesce(p.GoodsCode, '''') = '''' '
-     'Or strpos(lower(g.GoodsCode), lower(p.GoodsCode)) > 0) And (coalesce(p.GoodsName, '''') = '''' Or '
-     'strpos(lower(g.GoodsName), lower(p.GoodsName)) > 0) And (coalesce(p.GoodsTypeName, '''') = '''' Or '
-     'strpos(lower(t.GoodsTypeName), lower(p.GoodsTypeName)) > 0) Group By g.GoodsNo, g.GoodsCode, g.GoodsName, '
-     'g.Model, g.BaseUnit, t.GoodsTypeName'),
+     'Select * From (Select g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, t.GoodsTypeName, '
+     'coalesce(sum(Case When m.OrderDate < p.MonthStart Then m.InQuantity - m.OutQuantity End), 0) As BeQuantity, '
+     'coalesce(sum(Case When m.OrderDate < p.MonthStart Then m.InAmount - m.OutAmount End), 0) As BeAmount, '
+     'coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.OutQuantity End), 0) As '
+     'SaleQuantity, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.OutAmount '
+     'End), 0) As SaleCKAmount, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then '
+     'm.InQuantity End), 0) As SaleReQuantity, coalesce(sum(Case When m.OrderDate >= p.MonthStart And m.MoveClass = '
+     '''XS'' Then m.InAmount End), 0) As SaleReCKAmount, coalesce(sum(Case When m.OrderDate >= p.MonthStart And '
+     'm.MoveClass = ''XS'' Then m.OutQuantity - m.InQuantity End), 0) As RealSaleQuantity, coalesce(sum(Case When '
+     'm.OrderDate >= p.MonthStart And m.MoveClass = ''XS'' Then m.OutAmount - m.InAmount End), 0) As '
+     'RealSaleCKAmount, coalesce(sum(m.InQuantity - m.OutQuantity), 0) As EnQuantity, coalesce(sum(m.InAmount - '
+     'm.OutAmount), 0) As EnAmount From (Select date_trunc(''month'', cast(:MonthDate as date))::date As MonthStart,'
+     ' cast(:GoodsTypeName as text) As GoodsTypeName, cast(:GoodsCode as text) As GoodsCode, cast(:GoodsName as '
+     'text) As GoodsName) p Join V_QryStockMoves m On m.OrderDate < p.MonthStart + interval ''1 month'' Join JBGoods'
+     ' g On g.GoodsNo = m.GoodsNo Left Join JBGoodsType t On t.GoodsTypeNo = g.GoodsTypeNo Where '
+     '(coalesce(p.GoodsCode, '''') = '''' Or strpos(lower(g.GoodsCode), lower(p.GoodsCode)) > 0) And '
+     '(coalesce(p.GoodsName, '''') = '''' Or strpos(lower(g.GoodsName), lower(p.GoodsName)) > 0) And '
+     '(coalesce(p.GoodsTypeName, '''') = '''' Or strpos(lower(t.GoodsTypeName), lower(p.GoodsTypeName)) > 0) Group '
+     'By g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, t.GoodsTypeName) a Where %s'),
     ('SQLQryNewGoodsTotal',
      'Select * From (Select g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, coalesce(sum(m.InQuantity), 0)'
      ' As InQuantity, coalesce(sum(m.InAmount), 0) As InAmount, coalesce(sum(m.OutQuantity), 0) As OutQuantity, '
@@ -93,9 +93,9 @@ update XTSqlData d set DataSql = n.DataSql from (values
      ' g.GoodsNo Where coalesce(g.NewFlag, 0) = 1 Group By g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit)'
      ' a Where %s'),
     ('SQLQryXSZSTotal',
-     'Select g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, t.GoodsTypeName, x.Quantity, x.Amount, '
-     'x.OutQuantity, x.OutCKAmount From (Select cast(:BeginDate as date) As BeginDate, cast(:EndDate as date) + 1 As'
-     ' EndNext, cast(:GoodsTypeName as text) As GoodsTypeName, cast(:GoodsCode as text) As GoodsCode, '
+     'Select * From (Select g.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, t.GoodsTypeName, x.Quantity, '
+     'x.Amount, x.OutQuantity, x.OutCKAmount From (Select cast(:BeginDate as date) As BeginDate, cast(:EndDate as '
+     'date) + 1 As EndNext, cast(:GoodsTypeName as text) As GoodsTypeName, cast(:GoodsCode as text) As GoodsCode, '
      'cast(:GoodsName as text) As GoodsName, cast(:ClientCode as text) As ClientCode, cast(:ClientName as text) As '
      'ClientName, cast(:DepartmentName as text) As DepartmentName, cast(:EmployeeName as text) As EmployeeName, '
      'cast(:OutQuantity as numeric) As OutLimit, cast(:Quantity as numeric) As StockLimit, cast(:StoreName as text) '
@@ -123,7 +123,7 @@ update XTSqlData d set DataSql = n.DataSql from (values
      'strpos(lower(g.GoodsName), lower(p.GoodsName)) > 0) And (coalesce(p.GoodsTypeName, '''') = '''' Or '
      'left(t.AutoCode, length(p.GoodsTypeName)) = p.GoodsTypeName Or strpos(lower(t.GoodsTypeName), '
      'lower(p.GoodsTypeName)) > 0) And (p.OutLimit Is Null Or x.OutQuantity < p.OutLimit) And (p.StockLimit Is Null '
-     'Or x.Quantity > p.StockLimit)')
+     'Or x.Quantity > p.StockLimit)) a Where %s')
 ) as n(DataNo, DataSql) where d.DataNo = n.DataNo and d.DataSql is distinct from n.DataSql
 GO
 insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, ReadFlag, FixFlag, KeyFlag,
