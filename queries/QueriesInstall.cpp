@@ -1,5 +1,6 @@
 #include "QueriesInstall.h"
 
+#include "QryAnalysis.h"
 #include "QryClientLevel.h"
 #include "QryDocuments.h"
 #include "RootReport.h"
@@ -13,4 +14,9 @@ void InstallQueryWindows()
     InstallBillQueryWindows();
     InstallStockBillQueryWindows();
     InstallOrderFinishWindows();
+    InstallPurchaseSalesAnalysisWindows();
+    InstallStockMovementWindows();
+    InstallMonthlyGoodsWindows();
+    InstallPayablesReceivablesWindows();
+    InstallGrossMarginWindows();
 }

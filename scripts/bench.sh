@@ -7,7 +7,8 @@
 # --stockcheck a 5,000-line stock-taking beside its bare posting (args: runs); with
 # --stocktaking the whole stock-taking's start and summation (args: stock rows, runs); with
 # --docquery the document overview and sales delivery detail beside the bare model (args: rows, runs); with
-# --docopen the opening of every document window in both languages (args: runs, goods added).
+# --docopen the opening of every document window in both languages (args: runs, goods added); with
+# --analysis the stock movement detail and summary beside the bare model (args: lines, runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -25,6 +26,9 @@ elif [[ "${1:-}" == "--query" ]]; then
 elif [[ "${1:-}" == "--docquery" ]]; then
     shift
     build/bin/bench_docqueries "$@"
+elif [[ "${1:-}" == "--analysis" ]]; then
+    shift
+    build/bin/bench_analysisqueries "$@"
 elif [[ "${1:-}" == "--stockcheck" ]]; then
     shift
     build/bin/bench_stockcheck "$@"

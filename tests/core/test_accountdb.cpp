@@ -8,6 +8,7 @@
 #include "TestServer.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
 #include <QSqlRecord>
@@ -572,7 +573,7 @@ class ModuleSql : public AccountSetTest {};
 
 // Every template runs with a bare condition, holds exactly one %s, and its column
 // rows name columns of its result with one key column (group rows of the module kinds,
-// DataType "0", carry no statement).
+// DataType "0", carry no statement). Named parameters (":BeginDate") run unset.
 TEST_F(ModuleSql, EveryTemplateRunsAndItsColumnsExist)
 {
     QSqlQuery rows = ExecQuery(db(), "select DataNo, DataSql from XTSqlData where coalesce(DataType, '') <> '0' order by DataNo");
@@ -582,7 +583,8 @@ TEST_F(ModuleSql, EveryTemplateRunsAndItsColumnsExist)
         const QString no = rows.value(0).toString();
         const QString sql = rows.value(1).toString();
         EXPECT_EQ(sql.count(QStringLiteral("%s")), 1) << qPrintable(no);
-        QSqlQuery q = ExecQuery(db(), QString(sql).replace(QStringLiteral("%s"), QStringLiteral("1=1")));
+        static const QRegularExpression named(QStringLiteral("(?<![:\\w]):[A-Za-z_]\\w*"));
+        QSqlQuery q = ExecQuery(db(), QString(sql).replace(QStringLiteral("%s"), QStringLiteral("1=1")).replace(named, QStringLiteral("null")));
         QStringList columns;
         for (int i = 0; i < q.record().count(); ++i)
             columns << q.record().fieldName(i).toLower();

@@ -50,6 +50,8 @@ bool clerkPurchasing(const QString& folder);
 bool queryWindows(const QString& folder);     // query-summary-{zh,en}.png (group "query")
 // docquery-overview-{zh,en}.png, docquery-summary-{zh,en}.png, docquery-detail-{zh,en}.png (group "docquery")
 bool documentQueries(const QString& folder);
+// analysis-movement-{zh,en}.png, analysis-receivables-{zh,en}.png (group "analysis")
+bool analysisQueries(const QString& folder);
 // qry-client-level-bars-{zh,en}.png, qry-client-level-pie-{zh,en}.png (group "chart")
 bool chartQueries(const QString& folder);
 // startpage-workbench-{zh,en}.png, startpage-reports-{zh,en}.png (group "startpage")

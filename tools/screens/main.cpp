@@ -64,6 +64,7 @@ int main(int argc, char** argv)
         {QStringLiteral("finance"), screens::financeWindows},
         {QStringLiteral("query"), screens::queryWindows},
         {QStringLiteral("docquery"), screens::documentQueries},
+        {QStringLiteral("analysis"), screens::analysisQueries},
         {QStringLiteral("chart"), screens::chartQueries},
         {QStringLiteral("stock"), screens::stockWindows},
         {QStringLiteral("stockcheck"), screens::stockCheckWindows},

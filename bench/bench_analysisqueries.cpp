@@ -1,0 +1,152 @@
+// Time to the first screen of the stock movement detail and summary over 10^6 movement
+// lines (10^5 audited deliveries of 10 lines each, half of them in the month shown, and
+// 10^5 opening lines), beside the bare paged model on the same statement and values.
+//
+// Run: scripts/bench.sh --analysis  (builds, starts a throw-away server, runs this)
+// or, with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
+//                                 QT_QPA_PLATFORM=offscreen build/bin/bench_analysisqueries [lines] [runs]
+#include "DmBrim.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "MessageBox.h"
+#include "PagedQueryModel.h"
+#include "QryAnalysis.h"
+#include "QueryPeriods.h"
+#include "RootReport.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+class BenchAnalysisSilentBoxes : public MessageBoxPresenter {
+public:
+    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
+};
+
+void benchAnalysisFirstScreen(QAbstractItemModel* m)
+{
+    QString last;
+    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            last = m->index(r, c).data().toString();
+}
+
+qint64 benchAnalysisWindowMs(const QString& className, QString& statement, QVariantList& values)
+{
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(className, nullptr));
+    w->resize(1000, 700);
+    w->show();
+    QApplication::processEvents();
+    benchAnalysisFirstScreen(w->dbgReport->model());
+    w->dbgReport->viewport()->grab();
+    const qint64 ms = t.elapsed();
+    statement = w->statement();
+    values = w->statementValues();
+    w->close();
+    return ms;
+}
+
+qint64 benchAnalysisBareMs(const QString& statement, const QVariantList& values, const QString& key)
+{
+    QElapsedTimer t;
+    t.start();
+    PagedQueryModel model;
+    model.setKeyField(key);
+    model.setQuery(DMFM->PADOConnetion1, statement, values);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    benchAnalysisFirstScreen(&model);
+    view.viewport()->grab();
+    return t.elapsed();
+}
+
+qint64 benchAnalysisMedian(QList<qint64> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void benchAnalysisCompare(QTextStream& out, const QString& className, int runs)
+{
+    QList<qint64> windowTimes, bareTimes;
+    QString statement;
+    QVariantList values;
+    for (int i = 0; i < runs; ++i)
+        windowTimes << benchAnalysisWindowMs(className, statement, values);
+    const QString key = QueryDescriptorFor(className)->keyField;
+    for (int i = 0; i < runs; ++i)
+        bareTimes << benchAnalysisBareMs(statement, values, key);
+    const qint64 window = benchAnalysisMedian(windowTimes), bare = benchAnalysisMedian(bareTimes);
+    out << className << ", first screen ms (median of " << runs << ")\n"
+        << "  query window      " << window << "\n"
+        << "  bare paged model  " << bare << "\n"
+        << "  ratio             " << QString::number(bare > 0 ? double(window) / double(bare) : 0, 'f', 2) << "\n";
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int lines = args.size() > 1 ? args.at(1).toInt() : 1000000;
+    const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
+
+    TDMFM dm;
+    BenchAnalysisSilentBoxes boxes;
+    SetMessageBoxPresenter(&boxes);
+    testsupport::ScratchDatabases scratch;
+    const QString database = scratch.freshAccountSet();
+    if (!testsupport::Connect(DMFM->PADOConnetion1, database)) {
+        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
+        return 2;
+    }
+    GDBName = database;
+    GOperatorNo = QStringLiteral("001");
+    GOperatorCode = QStringLiteral("001");
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    ExecPlain(db, QStringLiteral(
+        "insert into JBClient (ClientNo, ClientCode, ClientName) "
+        "select 'C' || g, 'C' || g, '客户 ' || g from generate_series(1, 100) g;"
+        "insert into JBStore (StoreNo, StoreCode, StoreName) values ('ST1', 's1', '总仓');"
+        "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit) "
+        "select 'G' || g, 'G' || lpad(g::text, 5, '0'), '商品 ' || g, '个' from generate_series(1, 1000) g"));
+    ExecQuery(db, QStringLiteral("insert into CKInitStore (OrderNo, OrderDate, StoreNo, CheckFlag) "
+                                 "select 'QC' || lpad(g::text, 8, '0'), timestamp '2026-01-01', 'ST1', 1 "
+                                 "from generate_series(1, ?::int / 100) g"),
+              {lines});
+    ExecPlain(db, QStringLiteral(
+        "insert into CKInitStoreDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, CKPrice, CKAmount) "
+        "select h.OrderNo, s, 'G' || s, 'ST1', 100, 1.25, 125 from CKInitStore h cross join generate_series(1, 10) s"));
+    ExecQuery(db, QStringLiteral("insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo, CheckFlag) "
+                                 "select 'XC' || lpad(g::text, 8, '0'), timestamp '2026-05-01' + (g % 60) * interval '1 day', "
+                                 "'C' || (g % 100 + 1), 'ST1', 1, 1 from generate_series(1, ?::int / 10) g"),
+              {lines});
+    ExecPlain(db, QStringLiteral(
+        "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, SaleAmount, Amount, CKPrice, CKAmount) "
+        "select h.OrderNo, s, 'G' || ((s * 97 + length(h.OrderNo) + right(h.OrderNo, 3)::int) % 1000 + 1), 1, 2, 2, 2, 1.25, 1.25 "
+        "from CKXSCheck h cross join generate_series(1, 10) s;"
+        "vacuum analyze CKInitStore; vacuum analyze CKInitStoreDetail; vacuum analyze CKXSCheck; vacuum analyze CKXSCheckDetail"));
+
+    InstallStockMovementWindows();
+    QueryServerTime() = [] { return QDateTime(QDate(2026, 6, 15), QTime(9, 0)); };
+    QTextStream out(stdout);
+    out << "movement lines " << lines + lines / 10 << "\n";
+    benchAnalysisCompare(out, QStringLiteral("TfrmQryCKDetail"), runs);
+    benchAnalysisCompare(out, QStringLiteral("TfrmQryCKTotal"), runs);
+    DMFM->PADOConnetion1.close();
+    return 0;
+}
