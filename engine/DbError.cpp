@@ -1,5 +1,6 @@
 #include "DbError.h"
 
+#include "FailureText.h"
 #include "Language.h"
 
 DbFailure ClassifySqlState(const QString& s)
@@ -14,6 +15,8 @@ DbFailure ClassifySqlState(const QString& s)
         return DbFailure::NotNull;
     if (s == QLatin1String("22001"))
         return DbFailure::TooLong;
+    if (s == QLatin1String("22003"))
+        return DbFailure::Overflow;
     if (s.startsWith(QLatin1String("08")) || s == QLatin1String("57P01") || s == QLatin1String("57P02")
         || s == QLatin1String("57P03"))
         return DbFailure::ConnectionLost;
@@ -74,8 +77,5 @@ QString DuplicateBillNoText()
 
 QString SaveFailureText(const DbError& error)
 {
-    if (error.kind() == DbFailure::DuplicateKey)
-        return DuplicateBillNoText();
-    return TranslateText(QStringLiteral("保存失败")) + QStringLiteral("！") + TranslateText(QStringLiteral("出错原因"))
-           + QStringLiteral("：") + error.message();
+    return SaveFailureText(error, FailureContext());
 }

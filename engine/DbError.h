@@ -14,7 +14,8 @@ enum class DbFailure {
     TooLong,           // 22001: a text longer than its column
     Syntax,            // class 42 (bad statement, missing table or column)
     BusinessRule,      // raised by our functions with a code of their own
-    Other
+    Other,
+    Overflow           // 22003: a number past its column's precision
 };
 
 DbFailure ClassifySqlState(const QString& sqlState);
@@ -43,6 +44,7 @@ private:
 };
 
 // The texts of a failed document save. A duplicate key means the document number
-// is taken already; any other failure gives the server's reason.
+// is taken already; any other failure is worded as FailureText words a save
+// (FailureText.h, which also words it with what the document's store knows).
 QString DuplicateBillNoText();
 QString SaveFailureText(const DbError& error);
