@@ -16,7 +16,7 @@ declare
 begin
     foreach t in array array['jhorder', 'jhreorder', 'xsorder', 'xsreorder', 'ckjhcheck', 'jhexpense', 'ckxscheck',
                              'xsexpense', 'ckinitstore', 'ckmove', 'ckotherinout', 'ckcombine', 'ckdepart', 'cklose',
-                             'ckcheck', 'ckadjustpc', 'ckwholecheck', 'cksavecheck', 'jhpay', 'xsreceive'] loop
+                             'ckcheck', 'ckadjustpc', 'ckwholecheck', 'cksavecheck', 'jhpay', 'xsreceive', 'cwexpense', 'cwincome', 'cwbank'] loop
         if to_regclass(t) is not null then
             execute format('alter table %I add column if not exists RowVersion integer default 0', t);
             execute format('create or replace trigger %I before update on %I for each row execute function P_StepRowVersion()',
