@@ -229,3 +229,93 @@ TEST_F(TwoClerksOnOneDocument, EveryHeaderHasItsVersion)
 }
 
 } // namespace
+
+namespace {
+
+// A save that fails says in the clerk's words which field of which line.
+struct SaveFailure {
+    const char* name;
+    const char* headerField;   // set on the header, or empty
+    const char* lineField;     // set on line 2, or empty
+    QVariant value;
+    QString text;
+};
+
+void PrintTo(const SaveFailure& c, std::ostream* os) { *os << c.name; }
+
+class SaveFailureWords : public EngineAccountSetTest, public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(SaveFailureWords, NamesTheFieldAndTheLine)
+{
+    const SaveFailure& c = GetParam();
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G1', 'g1', 'one');"
+                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 's1', 'one')");
+    const Session clerk = ClerkOn(session(), db(), QStringLiteral("one"));
+    DocumentStore store(clerk, Receipts());
+    DataSet header, lines;
+    store.open({}, header, lines);
+    // Captions as the window's grid and controls set them.
+    header.fieldDef(header.fieldIndex("Memo")).caption = QStringLiteral("备注");
+    header.fieldDef(header.fieldIndex("Amount")).caption = QStringLiteral("金额");
+    lines.fieldDef(lines.fieldIndex("Price")).caption = QStringLiteral("单价");
+    lines.fieldDef(lines.fieldIndex("Memo")).caption = QStringLiteral("备注");
+    header.append();
+    header.setValue("OrderNo", "R9");
+    header.setValue("StoreNo", "S1");
+    if (*c.headerField)
+        header.setValue(c.headerField, c.value);
+    header.post();
+    for (int l = 1; l <= 2; ++l) {
+        lines.append();
+        lines.setValue("SerialNo", l);
+        lines.setValue("GoodsNo", "G1");
+        lines.setValue("Quantity", 1);
+        if (l == 2 && *c.lineField)
+            lines.setValue(c.lineField, c.value);
+        lines.post();
+    }
+    const StoreResult r = store.save(header, lines, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKJHCheck").toInt(), 0);
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKJHCheckDetail").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFailureWords,
+    ::testing::Values(
+        SaveFailure{"LinePriceTooLarge", "", "Price", QVariant(QStringLiteral("1000000000000000")),
+                    QStringLiteral("保存失败！出错原因：第2行【单价】超出范围，最大为99999999999999.9999")},
+        SaveFailure{"HeaderAmountTooLarge", "Amount", "", QVariant(QStringLiteral("10000000000000000")),
+                    QStringLiteral("保存失败！出错原因：【金额】超出范围，最大为9999999999999999.99")},
+        SaveFailure{"HeaderRemarkTooLong", "Memo", "", QVariant(QString(600, QLatin1Char('x'))),
+                    QStringLiteral("保存失败！出错原因：【备注】内容太长")},
+        SaveFailure{"LineRemarkTooLong", "", "Memo", QVariant(QString(600, QChar(0x5b57))),
+                    QStringLiteral("保存失败！出错原因：第2行【备注】内容太长")},
+        SaveFailure{"GoodsMissing", "", "GoodsNo", QVariant(QStringLiteral("G404")),
+                    QStringLiteral("保存失败！出错原因：第2行商品【G404】不存在")}),
+    [](const ::testing::TestParamInfo<SaveFailure>& i) { return std::string(i.param.name); });
+
+// An audit on a connection the server has already dropped says the connection is
+// lost, as one that drops during the audit does.
+TEST_F(TwoClerksOnOneDocument, AuditOnADeadConnectionSaysSo)
+{
+    testsupport::OwnConnection doomed(accountDb);
+    ASSERT_TRUE(doomed.ok());
+    const int pid = ScalarQuery(doomed.db(), "select pg_backend_pid()").toInt();
+    ExecQuery(db(), "select pg_terminate_backend(?)", {pid});
+    // The server has let go of it before the audit starts.
+    while (ScalarQuery(db(), "select count(*) from pg_stat_activity where pid = ?", {pid}).toInt() > 0)
+        QThread::yieldCurrentThread();
+    const PostingResult r =
+        PostingService(ClerkOn(session(), doomed.db(), QStringLiteral("one"))).audit(Receipts(), "R1", GoodsReceivedSteps());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, QStringLiteral("审核失败！出错原因：与服务器的连接已断开"));
+    // A second try on the same connection says the same.
+    const PostingResult again =
+        PostingService(ClerkOn(session(), doomed.db(), QStringLiteral("one"))).audit(Receipts(), "R1", GoodsReceivedSteps());
+    EXPECT_EQ(again.text, QStringLiteral("审核失败！出错原因：与服务器的连接已断开"));
+    EXPECT_EQ(ScalarQuery(db(), "select CheckFlag from CKJHCheck").toInt(), 0);
+}
+
+} // namespace
