@@ -16,6 +16,7 @@
 #include "SqlUtil.h"
 #include "TestServer.h"
 #include "documents/DocumentKind.h"
+#include "documents/DocumentStore.h"
 #include "documents/PostingService.h"
 #include "documents/PurchasingPostings.h"
 #include "purchasing/BuyOrder.h"
@@ -54,6 +55,7 @@ private slots:
     void quantityBelowReceivedGoesBack();
     void settlementBoxesMirrorTheStoredChoice();
     void queryOpensTheOrderPicker();
+    void anotherClerksSaveIsNotWrittenOver();
 
 private:
     QSqlDatabase& db() { return fx.db(); }
@@ -396,4 +398,36 @@ void TestBuyOrder::queryOpensTheOrderPicker()
 }
 
 BRIMTEK_QTEST_MAIN(TestBuyOrder)
+void TestBuyOrder::anotherClerksSaveIsNotWrittenOver()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 0);
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    w->bEdit->run();
+    QCOMPARE(w->toolbarKind(), 2);
+    // Meanwhile another clerk changes a line of the same order and saves it.
+    {
+        DocumentStore store(CurrentSession(), *FindDocumentKind(QStringLiteral("frmBuyOrder")));
+        DataSet header, lines;
+        store.open(no, header, lines);
+        lines.setRecNo(1);
+        lines.edit();
+        lines.setValue(QStringLiteral("Quantity"), 7);
+        lines.post();
+        const StoreResult r = store.save(header, lines, false);
+        QVERIFY2(r.ok, qPrintable(r.text));
+    }
+    boxes->clear();
+    w->suidbMemo->setFocus();
+    QTest::keyClicks(w->suidbMemo, QStringLiteral("typed here"));
+    w->bSave->run();
+    // The clerk is told, and keeps what was typed; the other clerk's line stays.
+    QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("保存失败！出错原因：记录已被其他用户修改或删除")});
+    QCOMPARE(w->toolbarKind(), 2);
+    QCOMPARE(w->suidbMemo->text(), QStringLiteral("typed here"));
+    QCOMPARE(scalar("select coalesce(Memo, '') from JHOrder where OrderNo = ?", {no}), QString());
+    QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by SerialNo) from JHOrderDetail where OrderNo = ?", {no}),
+             QStringLiteral("10,7"));
+}
+
 #include "tst_buyorder.moc"
