@@ -75,7 +75,9 @@ Round Run(const QString& database, int connections, int documentsEach, quint32 s
                 header.setValue("OrderDate", QDateTime::currentDateTime());
                 header.setValue("StoreNo", "W");
                 header.setValue("InOutTypeNo", 1);
-                header.setValue(in ? "SupplierNo" : "ClientNo", in ? "S" : "C");
+                // Each workstation serves partners of its own, as clerks at different
+                // desks do: the partner's row is not one queue for all of them.
+                header.setValue(in ? "SupplierNo" : "ClientNo", (in ? QStringLiteral("S%1") : QStringLiteral("C%1")).arg(s));
                 header.setValue("Amount", kLines * 20);
                 header.post();
                 for (int i = 1; i <= kLines; ++i) {
@@ -138,8 +140,10 @@ int main(int argc, char** argv)
     }
     const QSqlDatabase db = connection.db();
     ExecPlain(db, "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', 'store');"
-                  "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values ('S', 's', 'supplier', 0);"
-                  "insert into JBClient (ClientNo, ClientCode, ClientName) values ('C', 'c', 'client')");
+                  "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) "
+                  "select 'S' || s, 's' || s, 'supplier ' || s, 0 from generate_series(0, 15) s;"
+                  "insert into JBClient (ClientNo, ClientCode, ClientName) select 'C' || s, 'c' || s, 'client ' || s "
+                  "from generate_series(0, 15) s");
     ExecQuery(db,
               "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) "
               "select 'G' || lpad(i::text, 4, '0'), 'G' || lpad(i::text, 4, '0'), 'goods ' || i, 10 from generate_series(1, ?) i",

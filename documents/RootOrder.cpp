@@ -999,7 +999,13 @@ QString TfrmRootOrder::PostDocument(PostingAction action, const PostingSteps& st
 
 QString TfrmRootOrder::DeleteDocument(const QString& orderNo)
 {
-    const StoreResult r = DocumentStore(CurrentSession(), effectiveKind()).remove(orderNo);
+    // With the version the window shows, a document another clerk changed since it
+    // was read is not deleted unseen.
+    QVariant version;
+    if (dtsMain->isActive() && !dtsMain->isEmpty() && dtsMain->hasField(QStringLiteral("RowVersion"))
+        && shownOrderNo() == orderNo)
+        version = dtsMain->value(QStringLiteral("RowVersion"));
+    const StoreResult r = DocumentStore(CurrentSession(), effectiveKind()).remove(orderNo, version);
     return r.ok ? QString() : r.text;
 }
 
