@@ -95,7 +95,8 @@ QString ArrayElement(const QVariant& v)
     QString text;
     switch (v.metaType().id()) {
     case QMetaType::QDateTime:
-        text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        // As the driver sends a bound time: in UTC, read by the server in its own zone.
+        text = v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('Z');
         break;
     case QMetaType::QDate:
         text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -139,7 +140,9 @@ LineArrays Arrays(const Mapping& m, const DataSet& lines, const QVector<int>& re
     for (int i = 0; i < m.columns.size(); ++i) {
         const QString name = QuoteIdent(m.columns[i].name);
         names << name;
-        casts << QStringLiteral("cast(? as %1[])").arg(m.columns[i].baseType);
+        const QString& type = m.columns[i].baseType;
+        casts << QStringLiteral("cast(? as %1[])")
+                     .arg(type == QLatin1String("timestamp without time zone") ? QStringLiteral("timestamp with time zone") : type);
         ofNew << QStringLiteral("n.") + name;
         ofOld << QStringLiteral("d.") + name;
         QStringList elements;
