@@ -6,6 +6,7 @@
 #include "DataSetModel.h"
 #include "DataSetRoutines.h"
 #include "DbError.h"
+#include "FailureText.h"
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
@@ -577,6 +578,12 @@ void TfrmRootOrder::OpenMaster(const QString& orderNo)
         else
             dtsMain->open(DMFM->PADOConnetion1, ModuleStatementWhere(strMsql, strMTableID + QStringLiteral(" = ?")),
                           {orderNo});
+    } catch (const DbError& e) {
+        // A statement the server refuses is the module SQL's fault; anything else (a
+        // lost connection) is said as it is.
+        FailureContext context;
+        context.action = FailedAction::Read;
+        ShowErrorBox(e.kind() == DbFailure::Syntax ? RootOrderT("SQL语句存在语法错误") : FailureText(e, context));
     } catch (const std::exception&) {
         ShowErrorBox(RootOrderT("SQL语句存在语法错误"));
     }
@@ -957,6 +964,9 @@ QString TfrmRootOrder::PostDocument(PostingAction action, const PostingSteps& st
     }
     strMTableIDValue = number;
     ReloadBill();   // the refusals read the document as stored
+    // Not readable (the reason was shown): there is nothing to decide on.
+    if (!dtsMain->isActive())
+        return RootOrderT("打开数据") + RootOrderT("失败");
     auto flag = [this](const char* field) {
         return dtsMain->hasField(QLatin1String(field)) && !dtsMain->isEmpty()
                && dtsMain->fieldByName(QLatin1String(field)).asInteger() == 1;

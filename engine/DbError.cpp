@@ -62,8 +62,24 @@ DbError::DbError(const QString& message, const QString& sqlState, DbFailure kind
 {
 }
 
+namespace {
+// A statement that fails with no error recorded at all never reached a server: the
+// driver closes a connection the server dropped and from then on says nothing.
+DbFailure KindOf(const QSqlError& e)
+{
+    const DbFailure kind = ClassifySqlError(e);
+    return kind == DbFailure::None ? DbFailure::ConnectionLost : kind;
+}
+
+QString MessageOf(const QSqlError& e)
+{
+    const QString t = textOf(e);
+    return t.isEmpty() && ClassifySqlError(e) == DbFailure::None ? QStringLiteral("no connection to the server") : t;
+}
+} // namespace
+
 DbError::DbError(const QSqlError& e)
-    : DbError(textOf(e), e.nativeErrorCode(), ClassifySqlError(e))
+    : DbError(MessageOf(e), e.nativeErrorCode(), KindOf(e))
 {
 }
 

@@ -32,6 +32,8 @@ inline constexpr char BadArgument[] = "BR003";     // an argument outside its ra
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& message, const QString& sqlState = {}, DbFailure kind = DbFailure::Other);
+    // A failure with no error recorded (the driver closed a dropped connection) is a
+    // lost connection.
     explicit DbError(const QSqlError& error);
     const QString& message() const { return message_; }
     const QString& sqlState() const { return sqlState_; }

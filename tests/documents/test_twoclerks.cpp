@@ -315,6 +315,11 @@ TEST_F(TwoClerksOnOneDocument, AuditOnADeadConnectionSaysSo)
     const PostingResult again =
         PostingService(ClerkOn(session(), doomed.db(), QStringLiteral("one"))).audit(Receipts(), "R1", GoodsReceivedSteps());
     EXPECT_EQ(again.text, QStringLiteral("审核失败！出错原因：与服务器的连接已断开"));
+    // And one the program closed itself after losing it.
+    doomed.db().close();
+    const PostingResult closed =
+        PostingService(ClerkOn(session(), doomed.db(), QStringLiteral("one"))).audit(Receipts(), "R1", GoodsReceivedSteps());
+    EXPECT_EQ(closed.text, QStringLiteral("审核失败！出错原因：与服务器的连接已断开"));
     EXPECT_EQ(ScalarQuery(db(), "select CheckFlag from CKJHCheck").toInt(), 0);
 }
 

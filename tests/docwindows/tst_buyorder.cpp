@@ -56,6 +56,7 @@ private slots:
     void settlementBoxesMirrorTheStoredChoice();
     void queryOpensTheOrderPicker();
     void anotherClerksSaveIsNotWrittenOver();
+    void auditOnALostConnection();
 
 private:
     QSqlDatabase& db() { return fx.db(); }
@@ -428,6 +429,22 @@ void TestBuyOrder::anotherClerksSaveIsNotWrittenOver()
     QCOMPARE(scalar("select coalesce(Memo, '') from JHOrder where OrderNo = ?", {no}), QString());
     QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by SerialNo) from JHOrderDetail where OrderNo = ?", {no}),
              QStringLiteral("10,7"));
+}
+
+// The server drops the window's connection: "审核" says the connection is lost, not
+// that the document is empty or its statement wrong.
+void TestBuyOrder::auditOnALostConnection()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 0);
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    QVERIFY_THROWS_EXCEPTION(DbError, ExecPlain(db(), "select pg_terminate_backend(pg_backend_pid())"));
+    boxes->clear();
+    QVERIFY(w->bCheck->isEnabled());
+    w->bCheck->run();
+    QCOMPARE(boxes->messagesOfKind(mbkError).value(0), QStringLiteral("打开数据失败！出错原因：与服务器的连接已断开"));
+    QVERIFY(!boxes->messages().contains(QStringLiteral("空单不能审核！")));
+    QVERIFY(!boxes->messages().contains(QStringLiteral("SQL语句存在语法错误")));
 }
 
 #include "tst_buyorder.moc"
