@@ -129,6 +129,7 @@ struct LineArrays {
     QString unnest;    // unnest(cast(? as t1[]), ...) as n(c1, c2, ...)
     QString rowOfNew;  // (n.c1, n.c2, ...)
     QString rowOfOld;  // (d.c1, d.c2, ...)
+    QString pairing;   // "n.serialno = d.serialno and " when the lines are numbered
     QVariantList values;
     int rows = 0;
 };
@@ -155,6 +156,10 @@ LineArrays Arrays(const Mapping& m, const DataSet& lines, const QVector<int>& re
     a.unnest = QStringLiteral("unnest(%1) as n(%2)").arg(casts.join(QStringLiteral(", ")), a.columns);
     a.rowOfNew = QStringLiteral("row(%1)").arg(ofNew.join(QStringLiteral(", ")));
     a.rowOfOld = QStringLiteral("row(%1)").arg(ofOld.join(QStringLiteral(", ")));
+    // Lines pair up by their number first: an equality the server can hash, so a
+    // document of thousands of lines is compared in one pass, not line by line.
+    if (names.contains(QStringLiteral("\"serialno\"")))
+        a.pairing = QStringLiteral("n.\"serialno\" = d.\"serialno\" and ");
     a.rows = recNos.size();
     return a;
 }
@@ -168,15 +173,15 @@ void WriteLines(const QSqlDatabase& db, const QString& table, const LineArrays& 
     if (stored) {
         ExecQuery(db,
                   QStringLiteral("delete from %1 d where d.OrderNo = ? and not exists "
-                                 "(select 1 from %2 where %3 is not distinct from %4)")
-                      .arg(t, a.unnest, a.rowOfNew, a.rowOfOld),
+                                 "(select 1 from %2 where %5%3 is not distinct from %4)")
+                      .arg(t, a.unnest, a.rowOfNew, a.rowOfOld, a.pairing),
                   QVariantList{orderNo} + a.values);
         if (a.rows == 0)
             return;
         ExecQuery(db,
                   QStringLiteral("insert into %1 (%2) select n.* from %3 where not exists "
-                                 "(select 1 from %1 d where d.OrderNo = ? and %4 is not distinct from %5)")
-                      .arg(t, a.columns, a.unnest, a.rowOfOld, a.rowOfNew),
+                                 "(select 1 from %1 d where d.OrderNo = ? and %6%4 is not distinct from %5)")
+                      .arg(t, a.columns, a.unnest, a.rowOfOld, a.rowOfNew, a.pairing),
                   a.values + QVariantList{orderNo});
         return;
     }
