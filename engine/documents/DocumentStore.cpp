@@ -305,17 +305,11 @@ bool PastColumn(const Column& c, const QVariant& v, DbFailure kind)
         return c.length > 0 && v.toString().size() > c.length;
     if (c.precision <= 0)
         return false;
+    // numeric(p, s) takes values that round, at s places, below 10^(p - s).
     bool ok = false;
-    const Decimal d = IsDecimalVariant(v) ? v.value<Decimal>() : Decimal::fromVariant(v);
-    QString digits = d.round(c.scale).abs().toString();
-    ok = !digits.isEmpty();
-    const int point = digits.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        digits.truncate(point);
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    const int whole = digits == QLatin1String("0") ? 0 : int(digits.size());
-    return ok && whole > c.precision - c.scale;
+    const Decimal d = Decimal::fromVariant(v, &ok);
+    const std::optional<Decimal> bound = Decimal::parse(QStringLiteral("1e%1").arg(c.precision - c.scale));
+    return ok && bound && d.round(c.scale).abs() >= *bound;
 }
 
 // What the server's error does not say: which field of which line is past its
