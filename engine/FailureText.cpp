@@ -146,7 +146,7 @@ QString FailureText(const DbError& e, const FailureContext& c)
         const QString column = FailedColumn(e);
         if (column.isEmpty())
             return SaveFailed(ServerReason(e));
-        return SaveFailed(Bracketed(CaptionOf(c, column)) + TranslateText(QStringLiteral("不能为空")));
+        return SaveFailed(LineText(c) + Bracketed(CaptionOf(c, column)) + TranslateText(QStringLiteral("不能为空")));
     }
     case DbFailure::TooLong:
         if (!c.tooLongField.isEmpty())

@@ -315,7 +315,7 @@ bool PastColumn(const Column& c, const QVariant& v, DbFailure kind)
 // What the server's error does not say: which field of which line is past its
 // column, or which line names goods that do not exist.
 FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Mapping& headerMap, const DataSet& lines,
-                               const Mapping& lineMap, const QVector<int>& lineRecs)
+                               const Mapping& lineMap, const QVector<int>& lineRecs, const QString& lineTable)
 {
     FailureContext context;
     auto captionsOf = [&](const DataSet& ds) {
@@ -344,6 +344,20 @@ FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Ma
         for (int r : lineRecs)
             if (find(lines, lineMap, r, r + 1))
                 return context;
+    }
+    if (e.kind() == DbFailure::NotNull) {
+        // null value in column "serialno" of relation "ckjhcheckdetail": the first line
+        // (or the header) without it.
+        const QString column = FailedColumn(e);
+        const bool ofLines = lines.isActive() && e.message().contains(QStringLiteral("relation \"%1\"").arg(lineTable.toLower()));
+        captionsOf(ofLines ? lines : header);
+        const int f = ofLines ? lines.fieldIndex(column) : -1;
+        for (int r : lineRecs)
+            if (f >= 0 && lines.valueAt(r, f).isNull()) {
+                context.line = r + 1;
+                break;
+            }
+        return context;
     }
     if (e.kind() == DbFailure::StillReferenced) {
         // DETAIL:  Key (goodsno)=(X9) is not present in table "jbgoods".
@@ -428,7 +442,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
         result.text = r.text;
         return result;
     } catch (const DbError& e) {
-        result.text = SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs));
+        result.text = SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
         return result;
     }
     // Written: the data sets show the document as stored, numbered.

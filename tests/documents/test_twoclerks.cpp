@@ -259,6 +259,7 @@ TEST_P(SaveFailureWords, NamesTheFieldAndTheLine)
     header.fieldDef(header.fieldIndex("Amount")).caption = QStringLiteral("金额");
     lines.fieldDef(lines.fieldIndex("Price")).caption = QStringLiteral("单价");
     lines.fieldDef(lines.fieldIndex("Memo")).caption = QStringLiteral("备注");
+    lines.fieldDef(lines.fieldIndex("SerialNo")).caption = QStringLiteral("序号");
     header.append();
     header.setValue("OrderNo", "R9");
     header.setValue("StoreNo", "S1");
@@ -293,7 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailure{"LineRemarkTooLong", "", "Memo", QVariant(QString(600, QChar(0x5b57))),
                     QStringLiteral("保存失败！出错原因：第2行【备注】内容太长")},
         SaveFailure{"GoodsMissing", "", "GoodsNo", QVariant(QStringLiteral("G404")),
-                    QStringLiteral("保存失败！出错原因：第2行商品【G404】不存在")}),
+                    QStringLiteral("保存失败！出错原因：第2行商品【G404】不存在")},
+        SaveFailure{"LineNumberMissing", "", "SerialNo", QVariant(),
+                    QStringLiteral("保存失败！出错原因：第2行【序号】不能为空")}),
     [](const ::testing::TestParamInfo<SaveFailure>& i) { return std::string(i.param.name); });
 
 // An audit on a connection the server has already dropped says the connection is
