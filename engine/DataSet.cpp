@@ -1006,13 +1006,22 @@ void DataSet::insertRowAt(int viewPos, int storage)
     r.id = newId();
     if (notifying())
         emit aboutToInsertRow(viewPos);
-    rows_.insert(storage, r);
-    for (int& s : view_)
-        if (s >= storage)
-            ++s;
-    view_.insert(viewPos, storage);
+    // At the end of the storage (append) no shown row moves: an append costs the
+    // same whatever the size, so a data set of n rows fills in O(n).
+    if (storage >= rows_.size()) {
+        rows_.push_back(std::move(r));
+    } else {
+        rows_.insert(storage, std::move(r));
+        for (int& s : view_)
+            if (s >= storage)
+                ++s;
+    }
+    if (viewPos >= view_.size())
+        view_.push_back(storage);
+    else
+        view_.insert(viewPos, storage);
     insertedStorage_ = storage;
-    buffer_ = r.values;
+    buffer_ = QVector<QVariant>(fields_.size());
     cur_ = viewPos;
     bof_ = eof_ = false;
     state_ = State::Insert;
@@ -1042,13 +1051,26 @@ void DataSet::post()
     buffer_.clear();
     modified_ = false;
     state_ = State::Browse;
-    if (filtered_ || filterFn_ || !sortKeys_.isEmpty()) {
-        // The row may leave the filter or move in the sort order.
+    if (filterFn_ || !sortKeys_.isEmpty()) {
+        // The row may move in the sort order, and a filter in code may look beyond
+        // this row: the view is built again.
         beginReset();
         rebuildView(id);
         endReset();
-    } else if (notifying()) {
-        emit rowChanged(cur_);
+    } else if (filtered_ && filterTree_ && !filterTree_->eval(r.values)) {
+        // A text filter reads only the row's own values: only this row can leave.
+        const int viewPos = cur_;
+        if (notifying())
+            emit aboutToRemoveRow(viewPos);
+        view_.removeAt(viewPos);
+        cur_ = view_.isEmpty() ? -1 : std::min(viewPos, int(view_.size()) - 1);
+        bof_ = eof_ = view_.isEmpty();
+        if (notifying())
+            emit rowRemoved(viewPos);
+    } else {
+        bof_ = eof_ = false;
+        if (notifying())
+            emit rowChanged(cur_);
     }
     emit stateChanged();
     emit afterPost();
@@ -1072,9 +1094,10 @@ void DataSet::cancel()
         emit aboutToRemoveRow(viewPos);
     rows_.removeAt(storage);
     view_.removeAt(viewPos);
-    for (int& s : view_)
-        if (s > storage)
-            --s;
+    if (storage < rows_.size())   // the last row going moves no other
+        for (int& s : view_)
+            if (s > storage)
+                --s;
     insertedStorage_ = -1;
     buffer_.clear();
     state_ = State::Browse;
@@ -1118,9 +1141,10 @@ void DataSet::deleteRecord()
         deleted_.push_back(r);
     rows_.removeAt(storage);
     view_.removeAt(viewPos);
-    for (int& s : view_)
-        if (s > storage)
-            --s;
+    if (storage < rows_.size())   // the last row going moves no other
+        for (int& s : view_)
+            if (s > storage)
+                --s;
     cur_ = view_.isEmpty() ? -1 : std::min(viewPos, int(view_.size()) - 1);
     bof_ = eof_ = view_.isEmpty();
     if (notifying())
