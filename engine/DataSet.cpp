@@ -1076,6 +1076,41 @@ void DataSet::post()
     emit afterPost();
 }
 
+void DataSet::setRowValues(int recNo, const QVector<QPair<int, QVariant>>& values)
+{
+    requireActive();
+    if (state_ != State::Browse)
+        throw DataSetError(QStringLiteral("数据集不在浏览状态"));
+    if (recNo < 0 || recNo >= view_.size())
+        throw DataSetError(QStringLiteral("数据集为空"));
+    Row& r = rows_[view_.at(recNo)];
+    for (const auto& fv : values) {
+        if (fv.first < 0 || fv.first >= fields_.size())
+            throw DataSetError(NoFieldText(QString::number(fv.first)));
+        r.values[fv.first] = coerce(fv.first, fv.second);
+    }
+    if (r.status != RowStatus::Inserted)
+        r.status = r.values == r.original ? RowStatus::Unchanged : RowStatus::Modified;
+    if (filterFn_ || !sortKeys_.isEmpty()) {
+        // The row may move in the sort order, or a filter in code may look beyond it.
+        const Bookmark keep = bookmark();
+        beginReset();
+        rebuildView(keep);
+        endReset();
+    } else if (filtered_ && filterTree_ && !filterTree_->eval(r.values)) {
+        if (notifying())
+            emit aboutToRemoveRow(recNo);
+        view_.removeAt(recNo);
+        if (cur_ > recNo || cur_ >= view_.size())
+            --cur_;
+        bof_ = eof_ = view_.isEmpty();
+        if (notifying())
+            emit rowRemoved(recNo);
+    } else if (notifying()) {
+        emit rowChanged(recNo);
+    }
+}
+
 void DataSet::cancel()
 {
     if (state_ == State::Edit) {

@@ -459,6 +459,42 @@ TEST(DataSet, RowsAppendedUnderAFilterLeaveItOrStay)
     EXPECT_EQ(copy.pendingChangeCount(), 21);
 }
 
+// Values set on a row in place: stored as an edit and post would store them (coerced,
+// the row modified, or unchanged again when it holds what was read), without moving
+// and without the handlers of editing and posting; under a text filter a row that no
+// longer passes leaves the view.
+TEST(DataSet, RowValuesSetInPlaceAreStoredAsAPostWouldStoreThem)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    ds.setRecNo(4);
+    QSignalSpy changed(&ds, &DataSet::rowChanged), posted(&ds, &DataSet::afterPost),
+        scrolled(&ds, &DataSet::afterScroll), fields(&ds, &DataSet::fieldChanged);
+    const int qty = ds.fieldIndex("Quantity"), code = ds.fieldIndex("GoodsCode");
+    ds.setRowValues(1, {{qty, QStringLiteral("7.125")}, {code, QStringLiteral("N1")}});
+    EXPECT_EQ(ds.valueAt(1, qty).value<Decimal>().toString(), QStringLiteral("7.13"));   // the field's scale
+    EXPECT_EQ(ds.valueAt(1, code).toString(), QStringLiteral("N1"));
+    EXPECT_EQ(ds.rowAt(1).status, DataSet::RowStatus::Modified);
+    EXPECT_EQ(ds.recNo(), 4);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(posted.count() + scrolled.count() + fields.count(), 0);
+    ds.setRowValues(1, {{qty, QStringLiteral("2")}, {code, QVariant()}});
+    EXPECT_EQ(ds.rowAt(1).status, DataSet::RowStatus::Unchanged);   // as read again
+    EXPECT_EQ(ds.pendingChangeCount(), 0);
+    ds.edit();
+    EXPECT_THROW(ds.setRowValues(0, {{qty, 1}}), DataSetError);
+    ds.cancel();
+    EXPECT_THROW(ds.setRowValues(5, {{qty, 1}}), DataSetError);
+    // Under a filter the row leaves at once; the current row stays the same row.
+    ds.setFilter("GoodsCode<>Null");
+    ds.setFiltered(true);
+    EXPECT_EQ(Serials(ds), (QVector<int>{1, 3, 4, 5}));
+    ds.setRecNo(3);
+    ds.setRowValues(1, {{code, QVariant()}});
+    EXPECT_EQ(Serials(ds), (QVector<int>{1, 4, 5}));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 5);
+}
+
 // ---------------------------------------------------------------- on the server
 
 class DataSetOnServer : public testsupport::EngineAccountSetTest {
