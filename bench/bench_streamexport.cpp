@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     };
     out << "ms; memory as peak growth of the resident set during the export, KiB\n";
     int have = 0;
-    QList<double> streamed;
+    QList<double> streamed, floors;
     for (int n : sizes) {
         bench::FillRowsTable(db, QStringLiteral("BenchExport"), have, n);
         have = n;
@@ -154,6 +154,7 @@ int main(int argc, char** argv)
         }
         const double sm = bench::Median(streamMs), fm = bench::Median(floorMs);
         streamed << sm;
+        floors << fm;
         out << QStringLiteral("  xlsx streamed: %1 ms, peak memory %2 (file %3 KiB); libxlsxwriter on the same rows: %4 ms (%5x)\n")
                    .arg(sm, 0, 'f', 0).arg(bench::Median(streamPeak), 0, 'f', 0).arg(fileKb).arg(fm, 0, 'f', 0)
                    .arg(bench::Ratio(sm, fm), 0, 'f', 2);
@@ -170,6 +171,10 @@ int main(int argc, char** argv)
         bench::TableRow(QStringLiteral("streamed `.xlsx`, %1 rows against %2 (%3× the rows)")
                             .arg(sizes.last()).arg(sizes.first()).arg(sizes.last() / std::max(1, sizes.first())),
                         streamed.last(), QStringLiteral("%1 rows").arg(sizes.first()), streamed.first());
+    // The floor grows as the ordered statement does (the server sorts n rows).
+    if (sizes.size() > 1 && floors.first() > 0)
+        bench::TableRow(QStringLiteral("its libxlsxwriter floor, %1 rows against %2").arg(sizes.last()).arg(sizes.first()),
+                        floors.last(), QStringLiteral("%1 rows").arg(sizes.first()), floors.first());
     db.close();
     return 0;
 }
