@@ -80,12 +80,15 @@ int main(int argc, char** argv)
     ExecPlain(db, QStringLiteral("insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) "
                                  "select (11110000 + t)::text, lpad(t::text, 2, '0'), '类别 ' || t, 0, (11110000 + t)::text "
                                  "from generate_series(1, 20) t"));
-    ExecQuery(db, QStringLiteral("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, GoodsTypeNo, Model, BaseUnit, "
-                                 "BRefPrice, SRefPrice, CostPrice) "
-                                 "select (1111000000 + g)::text, lpad(g::text, 6, '0'), '商品名称 ' || g, "
-                                 "(6900000000000 + g)::text, (11110001 + g % 20)::text, 'M' || (g % 50), '个', "
-                                 "g % 100 + 0.5, g % 100 + 1.25, g % 100 + 0.75 from generate_series(1, ?::int) g"),
-              {goods});
+    // In chunks, each its own transaction: the bar-code check takes a lock per goods.
+    constexpr int kChunk = 5000;
+    for (int first = 1; first <= goods; first += kChunk)
+        ExecQuery(db, QStringLiteral("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, GoodsTypeNo, Model, BaseUnit, "
+                                     "BRefPrice, SRefPrice, CostPrice) "
+                                     "select (1111000000 + g)::text, lpad(g::text, 6, '0'), '商品名称 ' || g, "
+                                     "(6900000000000 + g)::text, (11110001 + g % 20)::text, 'M' || (g % 50), '个', "
+                                     "g % 100 + 0.5, g % 100 + 1.25, g % 100 + 0.75 from generate_series(?::int, ?::int) g"),
+                  {first, std::min(goods, first + kChunk - 1)});
     ExecPlain(db, QStringLiteral("vacuum analyze JBGoods"));
 
     int pagedRows = 0, wholeRows = 0;

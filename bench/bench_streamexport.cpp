@@ -167,14 +167,16 @@ int main(int argc, char** argv)
         out.flush();
         bench::TableRow(QStringLiteral("streamed `.xlsx`, %1 rows").arg(n), sm, QStringLiteral("libxlsxwriter"), fm);
     }
-    if (sizes.size() > 1 && streamed.first() > 0)
-        bench::TableRow(QStringLiteral("streamed `.xlsx`, %1 rows against %2 (%3× the rows)")
-                            .arg(sizes.last()).arg(sizes.first()).arg(sizes.last() / std::max(1, sizes.first())),
-                        streamed.last(), QStringLiteral("%1 rows").arg(sizes.first()), streamed.first());
-    // The floor grows as the ordered statement does (the server sorts n rows).
-    if (sizes.size() > 1 && floors.first() > 0)
-        bench::TableRow(QStringLiteral("its libxlsxwriter floor, %1 rows against %2").arg(sizes.last()).arg(sizes.first()),
-                        floors.last(), QStringLiteral("%1 rows").arg(sizes.first()), floors.first());
+    // The largest size against the one before it: how the time grows with the rows.
+    const int before = int(sizes.size()) - 2;
+    if (before >= 0 && streamed.at(before) > 0) {
+        const int n = sizes.last(), m = sizes.at(before);
+        bench::TableRow(QStringLiteral("streamed `.xlsx`, %1 rows against %2 (%3× the rows)").arg(n).arg(m).arg(n / std::max(1, m)),
+                        streamed.last(), QStringLiteral("%1 rows").arg(m), streamed.at(before));
+        // The floor grows as the ordered statement does (the server sorts n rows).
+        bench::TableRow(QStringLiteral("its libxlsxwriter floor, %1 rows against %2").arg(n).arg(m), floors.last(),
+                        QStringLiteral("%1 rows").arg(m), floors.at(before));
+    }
     db.close();
     return 0;
 }
