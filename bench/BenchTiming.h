@@ -6,6 +6,7 @@
 //
 // A benchmark's main() calls RowCounts() and MeasureInChild(); its child branch
 // (argument "--measure") times with Ms() and Median() and reads memory with StatusKb().
+#include "BenchStats.h"
 #include "SqlUtil.h"
 
 #include <QCoreApplication>
@@ -32,14 +33,6 @@ inline qint64 StatusKb(const char* key)
             return line.mid(k.size()).trimmed().split(' ').first().toLongLong();
     return -1;
 }
-
-inline double Median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
-inline double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 // Row counts from the command line after `first`, else 10^4, 10^5 and 10^6.
 inline QList<int> RowCounts(const QStringList& args, int first = 1)

@@ -7,6 +7,7 @@
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_document [runs]
 // (cmake --build build --target bench_document; scripts/throwaway-server.sh starts a server.)
+#include "BenchStats.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
@@ -101,12 +102,6 @@ qint64 BareSql(const QSqlDatabase& db, int run)
     return t.nsecsElapsed() / 1000;
 }
 
-qint64 Median(QList<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,20 +129,21 @@ int main(int argc, char** argv)
     // One of each first, so that both measure warm caches and prepared plans.
     ThroughEngine(session, kind);
     BareSql(db, 0);
-    QList<qint64> engine, bare, saves;
+    QList<double> engine, bare, saves;
     for (int r = 1; r <= runs; ++r) {
         qint64 save = 0;
-        engine << ThroughEngine(session, kind, &save);
-        saves << save;
-        bare << BareSql(db, r);
+        engine << ThroughEngine(session, kind, &save) / 1000.0;
+        saves << save / 1000.0;
+        bare << BareSql(db, r) / 1000.0;
     }
-    const qint64 e = Median(engine), b = Median(bare);
+    const double e = bench::Median(engine), b = bench::Median(bare);
     QTextStream out(stdout);
-    out << "50-line goods received, saved and audited, median of " << runs << " runs\n"
-        << "  DocumentStore + PostingService  " << QString::number(e / 1000.0, 'f', 2).rightJustified(9) << " ms\n"
-        << "    of which the save               " << QString::number(Median(saves) / 1000.0, 'f', 2).rightJustified(9) << " ms\n"
-        << "  bare SQL functions              " << QString::number(b / 1000.0, 'f', 2).rightJustified(9) << " ms\n"
-        << "  ratio                           " << QString::number(b > 0 ? double(e) / double(b) : 0.0, 'f', 2).rightJustified(9)
-        << "\n";
+    out << "50-line goods received, saved and audited, median of " << runs << " interleaved runs\n"
+        << "  DocumentStore + PostingService  " << QString::number(e, 'f', 2).rightJustified(9) << " ms\n"
+        << "    of which the save               " << QString::number(bench::Median(saves), 'f', 2).rightJustified(9) << " ms\n"
+        << "  bare SQL functions              " << QString::number(b, 'f', 2).rightJustified(9) << " ms\n"
+        << "  ratio                           " << QString::number(bench::Ratio(e, b), 'f', 2).rightJustified(9) << "\n";
+    out.flush();
+    bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e, QStringLiteral("bare posting functions"), b);
     return 0;
 }

@@ -1,10 +1,12 @@
 // Time to the first screen of the goods list over 100,000 goods: the window is created,
 // shown and its first rows painted. The paged list beside the same window reading
-// every row into its data set, for comparison.
+// every row into its data set, for comparison; the two run interleaved (paged, whole,
+// paged, whole …) after one warm-up of each.
 //
 // Run: scripts/bench.sh --goodslist  (builds, starts a throw-away server, runs this)
 // or, with a server of your own:     BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                    QT_QPA_PLATFORM=offscreen build/bin/bench_goodslist [goods] [runs]
+#include "BenchStats.h"
 #include "DmBrim.h"
 #include "GoodsInfo.h"
 #include "Globals.h"
@@ -29,7 +31,7 @@ public:
     MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
 };
 
-qint64 FirstScreenMs(bool paged, int& rowsRead)
+double FirstScreenMs(bool paged, int& rowsRead)
 {
     QElapsedTimer t;
     t.start();
@@ -45,7 +47,7 @@ qint64 FirstScreenMs(bool paged, int& rowsRead)
         for (int c = 0; c < m->columnCount(); ++c)
             last = m->index(r, c).data().toString();
     w.dbgBaseInfo->viewport()->grab();
-    const qint64 ms = t.elapsed();
+    const double ms = bench::Ms(t);
     rowsRead = w.rowCount();
     w.close();
     return ms;
@@ -78,28 +80,30 @@ int main(int argc, char** argv)
     ExecPlain(db, QStringLiteral("insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) "
                                  "select (11110000 + t)::text, lpad(t::text, 2, '0'), '类别 ' || t, 0, (11110000 + t)::text "
                                  "from generate_series(1, 20) t"));
-    ExecQuery(db, QStringLiteral("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, GoodsTypeNo, Model, BaseUnit, "
-                                 "BRefPrice, SRefPrice, CostPrice) "
-                                 "select (1111000000 + g)::text, lpad(g::text, 6, '0'), '商品名称 ' || g, "
-                                 "(6900000000000 + g)::text, (11110001 + g % 20)::text, 'M' || (g % 50), '个', "
-                                 "g % 100 + 0.5, g % 100 + 1.25, g % 100 + 0.75 from generate_series(1, ?::int) g"),
-              {goods});
+    // In chunks, each its own transaction: the bar-code check takes a lock per goods.
+    constexpr int kChunk = 5000;
+    for (int first = 1; first <= goods; first += kChunk)
+        ExecQuery(db, QStringLiteral("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BarCode, GoodsTypeNo, Model, BaseUnit, "
+                                     "BRefPrice, SRefPrice, CostPrice) "
+                                     "select (1111000000 + g)::text, lpad(g::text, 6, '0'), '商品名称 ' || g, "
+                                     "(6900000000000 + g)::text, (11110001 + g % 20)::text, 'M' || (g % 50), '个', "
+                                     "g % 100 + 0.5, g % 100 + 1.25, g % 100 + 0.75 from generate_series(?::int, ?::int) g"),
+                  {first, std::min(goods, first + kChunk - 1)});
     ExecPlain(db, QStringLiteral("vacuum analyze JBGoods"));
 
+    int pagedRows = 0, wholeRows = 0;
+    const QList<double> ms = bench::InterleavedMedians(
+        runs, {[&] { return FirstScreenMs(true, pagedRows); }, [&] { return FirstScreenMs(false, wholeRows); }});
     QTextStream out(stdout);
-    out << "goods     list                 first screen ms (median of " << runs << ")   rows read\n";
-    for (bool paged : {true, false}) {
-        QList<qint64> times;
-        int rows = 0;
-        for (int i = 0; i < (paged ? runs : std::min(runs, 3)); ++i)
-            times << FirstScreenMs(paged, rows);
-        std::sort(times.begin(), times.end());
-        out << QString::number(goods).leftJustified(10)
-            << QString::fromLatin1(paged ? "paged" : "whole data set").leftJustified(21)
-            << QString::number(times.at(times.size() / 2)).rightJustified(12) << "  (min "
-            << times.first() << ", max " << times.last() << ")" << QString::number(rows).rightJustified(14) << "\n";
-        out.flush();
-    }
+    out << "goods     list                 first screen ms (median of " << runs << " interleaved)   rows read\n"
+        << QString::number(goods).leftJustified(10) << QStringLiteral("paged").leftJustified(21)
+        << QString::number(ms.at(0), 'f', 1).rightJustified(12) << QString::number(pagedRows).rightJustified(14) << "\n"
+        << QString::number(goods).leftJustified(10) << QStringLiteral("whole data set").leftJustified(21)
+        << QString::number(ms.at(1), 'f', 1).rightJustified(12) << QString::number(wholeRows).rightJustified(14) << "\n";
+    out.flush();
+    bench::TableRow(QStringLiteral("goods list first screen, %1 goods").arg(goods), ms.at(0),
+                    QStringLiteral("every row read into the data set"), ms.at(1));
+    PagedQueryModel::closeReadConnections();
     DMFM->PADOConnetion1.close();
     return 0;
 }

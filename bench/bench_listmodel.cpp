@@ -10,12 +10,14 @@
 // Every list reads on the shared read connection, opened before the clock starts (as
 // it is at login); QSqlQueryModel reads on an open connection too.
 //
-// Run: scripts/bench.sh            (builds, starts a throw-away server, runs this)
+// Run: scripts/bench.sh --listmodel (builds, starts a throw-away server, runs this)
 // or, with a server of your own:   BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                  build/bin/bench_listmodel [rows ...]
 //
 // Each measurement runs in a child process of its own, so that one model's memory
 // does not hide in the next one's figures; each prints its median of several runs.
+// The children run in five rounds, every kind once a round (interleaved), and the
+// figures are the medians over the rounds.
 #include "BenchTiming.h"
 #include "PagedQueryModel.h"
 #include "SqlUtil.h"
@@ -24,6 +26,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTextStream>
@@ -80,7 +83,7 @@ int Measure(const QString& kind, const QString& database)
     ExecPlain(PagedQueryModel::readConnection(db), QStringLiteral("select 1"));
     const qint64 rss0 = bench::StatusKb("VmRSS:");
     QList<double> a, b;
-    const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 3 : 7;
+    const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 1 : 3;
     std::unique_ptr<QAbstractItemModel> keep;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
@@ -194,9 +197,26 @@ int main(int argc, char** argv)
     for (int n : sizes) {
         bench::FillRowsTable(db, QStringLiteral("BenchList"), have, n);
         have = n;
-        const QStringList paged = measure("paged"), qsql = measure("qsqlquerymodel"), floor = measure("floor"),
-                          boundFloor = measure("boundfloor"),
-                          drag = measure("drag"), sorted = measure("sorted"), sortedFloor = measure("sortedfloor");
+        // Five rounds, each kind once a round; every figure the median over the rounds.
+        const char* const kinds[] = {"paged", "qsqlquerymodel", "floor", "boundfloor", "drag", "sorted", "sortedfloor"};
+        QHash<QString, QList<QStringList>> rounds;
+        for (int round = 0; round < 5; ++round)
+            for (const char* kind : kinds)
+                rounds[QLatin1String(kind)] << measure(kind);
+        const auto medians = [&](const char* kind) {
+            const QList<QStringList>& r = rounds.value(QLatin1String(kind));
+            QStringList m;
+            for (int i = 0; i < 4; ++i) {
+                QList<double> v;
+                for (const QStringList& one : r)
+                    v << one.at(i).toDouble();
+                m << QString::number(bench::Median(v), 'f', 1);
+            }
+            return m;
+        };
+        const QStringList paged = medians("paged"), qsql = medians("qsqlquerymodel"), floor = medians("floor"),
+                          boundFloor = medians("boundfloor"), drag = medians("drag"), sorted = medians("sorted"),
+                          sortedFloor = medians("sortedfloor");
         const double p = paged.at(0).toDouble(), q = qsql.at(0).toDouble(), f = floor.at(0).toDouble();
         out << "\n" << n << " rows\n";
         out << QStringLiteral("  first screen: paged %1, QSqlQueryModel %2 (%3x faster), floor limit 50 %4 (%5x the floor)\n")
@@ -216,6 +236,8 @@ int main(int argc, char** argv)
                    .arg(sorted.at(0).toDouble() > 0 ? sorted.at(1).toDouble() / sorted.at(0).toDouble() : 0, 0, 'f', 2)
                    .arg(sortedFloor.at(0));
         out.flush();
+        bench::TableRow(QStringLiteral("paged list first screen, %1 rows").arg(n), p,
+                        QStringLiteral("bare `limit 50`"), f);
     }
     db.close();
     return 0;

@@ -1,10 +1,12 @@
 // Time to the first screen of a query window over 10^6 purchase orders, beside the bare
 // paged model on the same statement and values: what the window adds (filter panel,
 // condition, column rows, footer sums by the server, print menu) costs the ratio shown.
+// The two run interleaved (window, bare, window, bare …) after one warm-up of each.
 //
 // Run: scripts/bench.sh --query  (builds, starts a throw-away server, runs this)
 // or, with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 QT_QPA_PLATFORM=offscreen build/bin/bench_query [orders] [runs]
+#include "BenchStats.h"
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
@@ -15,7 +17,9 @@
 #include "SqlUtil.h"
 #include "TestServer.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTextStream>
@@ -38,7 +42,23 @@ QString benchQueryFirstScreen(QAbstractItemModel* m)
     return last;
 }
 
-qint64 benchQueryWindowMs(QString& statement, QVariantList& values)
+// The count of the paged model behind `m` (through any proxies) has arrived.
+void benchQueryWaitForCount(QAbstractItemModel* m)
+{
+    while (auto* proxy = qobject_cast<QAbstractProxyModel*>(m))
+        m = proxy->sourceModel();
+    auto* paged = qobject_cast<PagedQueryModel*>(m);
+    if (!paged)
+        return;
+    if (!paged->rowCountKnown()) {
+        QEventLoop loop;
+        QObject::connect(paged, &PagedQueryModel::rowCountArrived, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QApplication::processEvents();
+}
+
+double benchQueryWindowMs(QString& statement, QVariantList& values, double* untilCount = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -48,14 +68,19 @@ qint64 benchQueryWindowMs(QString& statement, QVariantList& values)
     QApplication::processEvents();
     benchQueryFirstScreen(w->dbgReport->model());
     w->dbgReport->viewport()->grab();
-    const qint64 ms = t.elapsed();
+    const double ms = bench::Ms(t);
+    if (untilCount) {
+        // Until the count has come and the grid spans the whole list.
+        benchQueryWaitForCount(w->dbgReport->model());
+        *untilCount = bench::Ms(t);
+    }
     statement = w->statement();
     values = w->statementValues();
     w->close();
     return ms;
 }
 
-qint64 benchQueryBareMs(const QString& statement, const QVariantList& values)
+double benchQueryBareMs(const QString& statement, const QVariantList& values, double* untilCount = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -69,13 +94,12 @@ qint64 benchQueryBareMs(const QString& statement, const QVariantList& values)
     QApplication::processEvents();
     benchQueryFirstScreen(&model);
     view.viewport()->grab();
-    return t.elapsed();
-}
-
-qint64 benchQueryMedian(QList<qint64> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    const double ms = bench::Ms(t);
+    if (untilCount) {
+        benchQueryWaitForCount(&model);
+        *untilCount = bench::Ms(t);
+    }
+    return ms;
 }
 
 } // namespace
@@ -132,19 +156,34 @@ int main(int argc, char** argv)
     RegisterQueryWindow(d);
     QueryServerTime() = [] { return QDateTime(QDate(2026, 6, 1), QTime(9, 0)); };
 
-    QList<qint64> windowTimes, bareTimes;
     QString statement;
     QVariantList values;
-    for (int i = 0; i < runs; ++i)
-        windowTimes << benchQueryWindowMs(statement, values);
-    for (int i = 0; i < runs; ++i)
-        bareTimes << benchQueryBareMs(statement, values);
-    const qint64 window = benchQueryMedian(windowTimes), bare = benchQueryMedian(bareTimes);
+    benchQueryWindowMs(statement, values);   // the statement the bare model runs
+    const QList<double> ms = bench::InterleavedMedians(
+        runs, {[&] { return benchQueryWindowMs(statement, values); }, [&] { return benchQueryBareMs(statement, values); }});
+    const double window = ms.at(0), bare = ms.at(1);
     QTextStream out(stdout);
-    out << "orders " << orders << ", first screen ms (median of " << runs << ")\n"
-        << "  query window      " << window << "\n"
-        << "  bare paged model  " << bare << "\n"
-        << "  ratio             " << QString::number(bare > 0 ? double(window) / double(bare) : 0, 'f', 2) << "\n";
+    out << "orders " << orders << ", first screen ms (median of " << runs << " interleaved runs)\n"
+        << "  query window      " << QString::number(window, 'f', 1) << "\n"
+        << "  bare paged model  " << QString::number(bare, 'f', 1) << "\n"
+        << "  ratio             " << QString::number(bench::Ratio(window, bare), 'f', 2) << "\n";
+    out.flush();
+    // The count in the background, until the grid spans the whole list.
+    double windowCount = 0, bareCount = 0;
+    const QList<double> counted = bench::InterleavedMedians(
+        runs, {[&] { benchQueryWindowMs(statement, values, &windowCount); return windowCount; },
+               [&] { benchQueryBareMs(statement, values, &bareCount); return bareCount; }});
+    out << "until the count has come and the grid spans every row\n"
+        << "  query window      " << QString::number(counted.at(0), 'f', 1) << "\n"
+        << "  bare paged model  " << QString::number(counted.at(1), 'f', 1) << "\n"
+        << "  ratio             " << QString::number(bench::Ratio(counted.at(0), counted.at(1)), 'f', 2) << "\n";
+    out.flush();
+    bench::TableRow(QStringLiteral("query window first screen, %1 rows").arg(orders), window,
+                    QStringLiteral("bare paged model"), bare);
+    bench::TableRow(QStringLiteral("query window until the count spans %1 rows").arg(orders), counted.at(0),
+                    QStringLiteral("bare paged model"), counted.at(1));
+    // Every connection to the scratch database ends before it is dropped.
+    PagedQueryModel::closeReadConnections();
     DMFM->PADOConnetion1.close();
     return 0;
 }

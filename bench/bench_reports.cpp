@@ -1,7 +1,9 @@
 // Times the report engine and the workbook writer on large inputs, each beside the
-// floor of the same run: the same rows as plain lines of text through QPdfWriter, and
+// floor of the same run: the same pages' texts drawn plainly through QPdfWriter, and
 // the same cells written through libxlsxwriter directly (values already converted).
+// Each pair runs five times, interleaved, after one warm-up of each; medians.
 //   bench_reports [detail rows] [export rows]
+#include "BenchStats.h"
 #include "ReportEngine.h"
 #include "RowSource.h"
 #include "TemplateFactory.h"
@@ -49,43 +51,37 @@ MemoryRowSource DetailRows(int n)
     return rows;
 }
 
-// The floor of the PDF: the same line fields of every row as plain text, one line a
-// row, on A4 pages, without bands, groups, sums or barcodes.
-int PlainPdf(const RowSource& rows, const QStringList& fields, const QList<double>& widthsMm, const QString& file)
+// The floor of the PDF: the same pages with the same texts, drawn plainly: every text
+// (and barcode data) of the prepared pages as a line of text in one font at its place,
+// in the engine's units; no styles, frames, lines or barcodes.
+int PlainPdf(const PreparedReport& report, const QString& file)
 {
     QPdfWriter pdf(file);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(300);
+    pdf.setResolution(600);
+    ApplyPageLayout(report, pdf);
     QPainter p(&pdf);
-    p.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
-    const double dotsPerMm = 300 / 25.4;
-    const int lineHeight = p.fontMetrics().height();
-    const int pageHeight = pdf.height();
-    QVector<int> idx;
-    for (const QString& f : fields)
-        idx << rows.fieldNames().indexOf(f);
-    int pages = 1, y = 0;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        if (y + lineHeight > pageHeight) {
+    constexpr double kUnitsPerMm = 100;
+    p.scale(600 / 25.4 / kUnitsPerMm, 600 / 25.4 / kUnitsPerMm);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(qRound(9 * 25.4 / 72 * kUnitsPerMm));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    p.setFont(font);
+    for (int page = 0; page < report.pageCount(); ++page) {
+        if (page > 0)
             pdf.newPage();
-            ++pages;
-            y = 0;
-        }
-        double x = 0;
-        for (int c = 0; c < idx.size(); ++c) {
-            const int w = int(widthsMm.at(c) * dotsPerMm);
-            p.drawText(QRect(int(x), y, w, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, rows.value(r, idx.at(c)).toString());
-            x += w;
-        }
-        y += lineHeight;
+        for (const PreparedItem& item : report.pages.at(page).items)
+            if (!item.text.isEmpty())
+                p.drawText(QRectF(item.rect.x() * kUnitsPerMm, item.rect.y() * kUnitsPerMm, item.rect.width() * kUnitsPerMm,
+                                  item.rect.height() * kUnitsPerMm),
+                           Qt::AlignLeft | Qt::AlignVCenter, item.text);
     }
     p.end();
-    return pages;
+    return report.pageCount();
 }
 
 // The floor of the workbook: the same title row and cells, numbers as numbers and
 // texts as UTF-8 strings, through libxlsxwriter with the exporter's options.
-void PlainXlsx(const RowSource& rows, const QString& file)
+double PlainXlsx(const RowSource& rows, const QString& file)
 {
     using CellValue = std::variant<std::monostate, double, QByteArray>;
     std::vector<std::vector<CellValue>> cells(size_t(rows.rowCount()));
@@ -121,8 +117,7 @@ void PlainXlsx(const RowSource& rows, const QString& file)
                 worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), b->constData(), nullptr);
         }
     workbook_close(wb);
-    std::printf("  floor, the same cells through libxlsxwriter directly: %lld ms, %.1f MB\n", t.elapsed(),
-                QFileInfo(file).size() / 1048576.0);
+    return bench::Ms(t);
 }
 
 } // namespace
@@ -153,34 +148,44 @@ int main(int argc, char** argv)
     in.functions.add(QStringLiteral("ChangeToCh"), [](const FunctionCall& c) { return Value::text(c.arg(0).toText()); });
     in.functions.add(QStringLiteral("ChangeToEn"), [](const FunctionCall& c) { return Value::text(c.arg(0).toText()); });
 
-    QElapsedTimer t;
-    t.start();
-    const PreparedReport prepared = PrepareReport(tmpl, in);
-    const qint64 prepareMs = t.elapsed();
-    t.restart();
     const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
-    WriteReportPdf(prepared, pdf);
-    const qint64 pdfMs = t.elapsed();
-    std::printf("render %d detail rows: prepare %lld ms, PDF %lld ms, %d pages, %.1f MB\n", detailRows, prepareMs, pdfMs,
-                prepared.pageCount(), QFileInfo(pdf).size() / 1048576.0);
-    t.restart();
     const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
-    const int plainPages = PlainPdf(detail, l.lineFields, l.lineWidths, plain);
-    std::printf("  floor, the same rows as plain lines through QPdfWriter: %lld ms, %d pages, %.1f MB\n", t.elapsed(),
-                plainPages, QFileInfo(plain).size() / 1048576.0);
+    const PreparedReport pagesForTheFloor = PrepareReport(tmpl, in);
+    int pages = 0, plainPages = 0;
+    double prepareMs = 0;
+    const QList<double> pdfMs = bench::InterleavedMedians(
+        5, {[&] {
+                QElapsedTimer t;
+                t.start();
+                const PreparedReport prepared = PrepareReport(tmpl, in);
+                prepareMs = bench::Ms(t);
+                WriteReportPdf(prepared, pdf);
+                pages = prepared.pageCount();
+                return bench::Ms(t);
+            },
+            bench::Timed([&] { plainPages = PlainPdf(pagesForTheFloor, plain); })});
+    std::printf("render %d detail rows: prepare + PDF %.0f ms (of which the last prepare %.0f ms), %d pages, %.1f MB\n",
+                detailRows, pdfMs.at(0), prepareMs, pages, QFileInfo(pdf).size() / 1048576.0);
+    std::printf("  floor, the same pages' texts plainly through QPdfWriter: %.0f ms, %d pages, %.1f MB\n",
+                pdfMs.at(1), plainPages, QFileInfo(plain).size() / 1048576.0);
 
     // 100,000 rows to a workbook.
     const MemoryRowSource rows = DetailRows(exportRows);
-    t.restart();
     const QString xlsx = dir.filePath(QStringLiteral("bench.xlsx"));
-    WriteXlsx(ExportTable::allFields(&rows), xlsx, QStringLiteral("商品"));
-    const qint64 xlsxMs = t.elapsed();
-    std::printf("export %d rows x %d columns to .xlsx: %lld ms, %.1f MB\n", exportRows, int(rows.fieldNames().size()), xlsxMs,
-                QFileInfo(xlsx).size() / 1048576.0);
-    PlainXlsx(rows, dir.filePath(QStringLiteral("plain.xlsx")));
-    t.restart();
+    const QList<double> xlsxMs = bench::InterleavedMedians(
+        5, {bench::Timed([&] { WriteXlsx(ExportTable::allFields(&rows), xlsx, QStringLiteral("商品")); }),
+            [&] { return PlainXlsx(rows, dir.filePath(QStringLiteral("plain.xlsx"))); }});
+    std::printf("export %d rows x %d columns to .xlsx: %.0f ms, %.1f MB\n", exportRows, int(rows.fieldNames().size()),
+                xlsxMs.at(0), QFileInfo(xlsx).size() / 1048576.0);
+    std::printf("  floor, the same cells through libxlsxwriter directly: %.0f ms\n", xlsxMs.at(1));
+    QElapsedTimer t;
+    t.start();
     const Sheet back = ReadXlsx(xlsx);
     std::printf("read back: %lld ms, %d rows\n", t.elapsed(), int(back.rows.size()));
     std::printf("peak resident memory: %.1f MB\n", PeakRssKb() / 1024.0);
+    bench::TableRow(QStringLiteral("%1 report rows to PDF").arg(detailRows), pdfMs.at(0),
+                    QStringLiteral("plain `QPdfWriter` lines"), pdfMs.at(1));
+    bench::TableRow(QStringLiteral("`.xlsx` of %1 rows from memory").arg(exportRows), xlsxMs.at(0),
+                    QStringLiteral("libxlsxwriter"), xlsxMs.at(1));
     return 0;
 }

@@ -6,6 +6,7 @@
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_stockcheck [runs]
 // (cmake --build build --target bench_stockcheck; scripts/bench.sh --stockcheck starts a server and runs it.)
+#include "BenchStats.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
@@ -104,15 +105,9 @@ qint64 BarePosting(const QSqlDatabase& db, const QStringList& goods)
     return elapsed;
 }
 
-qint64 CheckMedian(QList<qint64> v)
+QString Ms(double ms)
 {
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
-QString Ms(qint64 us)
-{
-    return QString::number(us / 1000.0, 'f', 1).rightJustified(9);
+    return QString::number(ms, 'f', 1).rightJustified(9);
 }
 
 } // namespace
@@ -146,24 +141,28 @@ int main(int argc, char** argv)
     // One of each first, so that both measure warm caches and prepared plans.
     ThroughService(session, kind);
     BarePosting(db, goods);
-    QList<qint64> saves, audits, totals, bare;
+    QList<double> saves, audits, totals, bare;
     for (int r = 0; r < runs; ++r) {
         const CheckTimes c = ThroughService(session, kind);
-        saves << c.save;
-        audits << c.audit;
-        totals << c.save + c.audit;
-        bare << BarePosting(db, goods);
+        saves << c.save / 1000.0;
+        audits << c.audit / 1000.0;
+        totals << (c.save + c.audit) / 1000.0;
+        bare << BarePosting(db, goods) / 1000.0;
     }
-    const qint64 s = CheckMedian(saves), a = CheckMedian(audits), total = CheckMedian(totals), b = CheckMedian(bare);
-    auto ratio = [b](qint64 x) { return QString::number(b > 0 ? double(x) / double(b) : 0.0, 'f', 2).rightJustified(9); };
+    const double s = bench::Median(saves), a = bench::Median(audits), total = bench::Median(totals),
+                 b = bench::Median(bare);
+    auto ratio = [b](double x) { return QString::number(bench::Ratio(x, b), 'f', 2).rightJustified(9); };
     QTextStream out(stdout);
-    auto line = [&out](const char* label, qint64 us, const QString& tail) {
-        out << "  " << QString::fromLatin1(label).leftJustified(42) << Ms(us) << " ms" << tail << "\n";
+    auto line = [&out](const char* label, double ms, const QString& tail) {
+        out << "  " << QString::fromLatin1(label).leftJustified(42) << Ms(ms) << " ms" << tail << "\n";
     };
-    out << kCheckLines << "-line stock-taking, median of " << runs << " runs\n";
+    out << kCheckLines << "-line stock-taking, median of " << runs << " interleaved runs\n";
     line("save (DocumentStore)", s, {});
     line("audit (AuditStockTaking)", a, QStringLiteral("   ratio to bare ") + ratio(a));
     line("save + audit", total, QStringLiteral("   ratio to bare ") + ratio(total));
     line("bare P_LockStockRows + P_InOutCurrStock", b, {});
+    out.flush();
+    bench::TableRow(QStringLiteral("%1-line stock-taking, save + audit").arg(kCheckLines), total,
+                    QStringLiteral("bare stock posting"), b);
     return 0;
 }

@@ -6,11 +6,14 @@
 //   2. the summation of 10^5 counted lines (two audited count entries) into the
 //      stored list: the list opened and SumCountEntries (one GROUP BY read, matched
 //      through a hash), against one statement joining the list to the GROUP BY sums.
-// Prints the medians and their ratios.
+// Each pair runs interleaved (engine, server, engine, server …) after one warm-up of
+// each, and prints the medians and their ratios; the last lines are the table rows
+// that scripts/bench.sh collects.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_stocktaking [rows] [runs]
 // (cmake --build build --target bench_stocktaking; scripts/bench.sh --stocktaking does both.)
+#include "BenchStats.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
@@ -35,7 +38,7 @@ namespace {
 }
 
 // "开始盘点" on store W and the save of the new document, as the window does it.
-qint64 BenchStkStartThroughEngine(const Session& session, const DocumentKind& kind, int expectedRows)
+double BenchStkStartThroughEngine(const Session& session, const DocumentKind& kind, int expectedRows)
 {
     QElapsedTimer t;
     t.start();
@@ -52,11 +55,46 @@ qint64 BenchStkStartThroughEngine(const Session& session, const DocumentKind& ki
     const StoreResult saved = store.save(header, lines, true);
     if (!saved.ok)
         BenchStkFail("save", saved.text);
-    return t.nsecsElapsed() / 1000;
+    return bench::Ms(t);
+}
+
+// "开始盘点" alone: the lines filled, nothing saved.
+double BenchStkFillOnly(const Session& session, const DocumentKind& kind, int expectedRows)
+{
+    DataSet header, lines;
+    DocumentStore(session, kind).open({}, header, lines);
+    QElapsedTimer t;
+    t.start();
+    if (FillWholeCountLines(session.db, QStringLiteral("W"), lines) != expectedRows)
+        BenchStkFail("fill", QStringLiteral("wrong number of lines"));
+    return bench::Ms(t);
+}
+
+// The floor of the fill: the same statement's rows read, every cell once.
+double BenchStkReadOnly(const QSqlDatabase& db, int expectedRows)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare("select a.GoodsNo, a.Quantity, coalesce(g.CostPrice, 0), g.GoodsCode, g.GoodsName, g.BarCode, g.Model, "
+              "g.BaseUnit, g.SmallUnit, g.SmallUnitQty, g.BigUnit, g.BigUnitQty, g.ProduceArea, g.ProduceName "
+              "from CKCurrStore a left join JBGoods g on g.GoodsNo = a.GoodsNo where a.StoreNo = ? "
+              "order by g.GoodsCode, a.GoodsNo");
+    q.addBindValue(QStringLiteral("W"));
+    if (!q.exec())
+        RaiseQueryError(db, q);
+    int rows = 0;
+    for (; q.next(); ++rows)
+        for (int c = 0; c < 14; ++c)
+            q.value(c);
+    if (rows != expectedRows)
+        BenchStkFail("read", QStringLiteral("wrong number of lines"));
+    return bench::Ms(t);
 }
 
 // The same document written by the server from the stock in one statement.
-qint64 BenchStkStartOnServer(const QSqlDatabase& db, const QString& no)
+double BenchStkStartOnServer(const QSqlDatabase& db, const QString& no)
 {
     QElapsedTimer t;
     t.start();
@@ -70,11 +108,11 @@ qint64 BenchStkStartOnServer(const QSqlDatabase& db, const QString& no)
               "where a.StoreNo = 'W'",
               {no});
     tx.commit();
-    return t.nsecsElapsed() / 1000;
+    return bench::Ms(t);
 }
 
 // The stored list opened and the audited entries summed into it.
-qint64 BenchStkSumThroughEngine(const Session& session, const DocumentKind& kind, const QString& no, int expectedRows)
+double BenchStkSumThroughEngine(const Session& session, const DocumentKind& kind, const QString& no, int expectedRows)
 {
     QElapsedTimer t;
     t.start();
@@ -85,11 +123,11 @@ qint64 BenchStkSumThroughEngine(const Session& session, const DocumentKind& kind
         BenchStkFail("summation", s.refusal);
     if (lines.recordCount() != expectedRows)
         BenchStkFail("summation", QStringLiteral("wrong number of lines"));
-    return t.nsecsElapsed() / 1000;
+    return bench::Ms(t);
 }
 
 // The list joined to the entries' sums per goods by the server, every line read.
-qint64 BenchStkSumOnServer(const QSqlDatabase& db, const QString& no, int expectedRows)
+double BenchStkSumOnServer(const QSqlDatabase& db, const QString& no, int expectedRows)
 {
     QElapsedTimer t;
     t.start();
@@ -110,23 +148,17 @@ qint64 BenchStkSumOnServer(const QSqlDatabase& db, const QString& no, int expect
         ++rows;
     if (rows != expectedRows)
         BenchStkFail("summation on the server", QStringLiteral("wrong number of lines"));
-    return t.nsecsElapsed() / 1000;
+    return bench::Ms(t);
 }
 
-qint64 BenchStkMedian(QList<qint64> v)
+QString BenchStkMs(double ms)
 {
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
+    return QString::number(ms, 'f', 1).rightJustified(10);
 }
 
-QString BenchStkMs(qint64 us)
+QString BenchStkRatio(double a, double b)
 {
-    return QString::number(us / 1000.0, 'f', 1).rightJustified(10);
-}
-
-QString BenchStkRatio(qint64 a, qint64 b)
-{
-    return QString::number(b > 0 ? double(a) / double(b) : 0.0, 'f', 2).rightJustified(10);
+    return QString::number(bench::Ratio(a, b), 'f', 2).rightJustified(10);
 }
 
 } // namespace
@@ -135,7 +167,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(10, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
-    const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
+    const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5;
     testsupport::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
     testsupport::OwnConnection connection(database);
@@ -164,13 +196,12 @@ int main(int argc, char** argv)
     const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKAllCheck"));
 
     // ---- 1. "开始盘点" up to the saved document
-    BenchStkStartThroughEngine(session, kind, rows);   // warm caches and plans
-    BenchStkStartOnServer(db, QStringLiteral("SRV0"));
-    QList<qint64> startEngine, startServer;
-    for (int r = 1; r <= runs; ++r) {
-        startEngine << BenchStkStartThroughEngine(session, kind, rows);
-        startServer << BenchStkStartOnServer(db, QStringLiteral("SRV%1").arg(r));
-    }
+    int serverRun = 0;
+    const QList<double> start = bench::InterleavedMedians(
+        runs, {[&] { return BenchStkStartThroughEngine(session, kind, rows); },
+               [&] { return BenchStkStartOnServer(db, QStringLiteral("SRV%1").arg(serverRun++)); }});
+    const QList<double> fill = bench::InterleavedMedians(
+        runs, {[&] { return BenchStkFillOnly(session, kind, rows); }, [&] { return BenchStkReadOnly(db, rows); }});
 
     // ---- 2. the summation of `rows` counted lines: two audited entries of the list
     // SRV0, the first counting the first half of the goods, the second most of the rest
@@ -189,26 +220,31 @@ int main(int argc, char** argv)
               {rows - half - half / 10, half, rows - half - half / 10, rows - half});
     ExecPlain(db, "vacuum analyze CKSaveCheckDetail");
     ExecPlain(db, "vacuum analyze CKWholeCheckDetail");
-    BenchStkSumThroughEngine(session, kind, QStringLiteral("SRV0"), rows);
-    BenchStkSumOnServer(db, QStringLiteral("SRV0"), rows);
-    QList<qint64> sumEngine, sumServer;
-    for (int r = 1; r <= runs; ++r) {
-        sumEngine << BenchStkSumThroughEngine(session, kind, QStringLiteral("SRV0"), rows);
-        sumServer << BenchStkSumOnServer(db, QStringLiteral("SRV0"), rows);
-    }
+    const QList<double> sum = bench::InterleavedMedians(
+        runs, {[&] { return BenchStkSumThroughEngine(session, kind, QStringLiteral("SRV0"), rows); },
+               [&] { return BenchStkSumOnServer(db, QStringLiteral("SRV0"), rows); }});
     const int counted = ScalarQuery(db, "select count(*) from CKSaveCheckDetail").toInt();
 
-    const qint64 se = BenchStkMedian(startEngine), ss = BenchStkMedian(startServer);
-    const qint64 me = BenchStkMedian(sumEngine), ms = BenchStkMedian(sumServer);
+    const double se = start.at(0), ss = start.at(1), me = sum.at(0), ms = sum.at(1);
     QTextStream out(stdout);
-    out << "Whole stock-taking over " << rows << " stock rows, median of " << runs << " runs\n"
+    out << "Whole stock-taking over " << rows << " stock rows, median of " << runs << " interleaved runs\n"
         << "\"开始盘点\" up to the saved document\n"
         << "  FillWholeCountLines + DocumentStore::save " << BenchStkMs(se) << " ms\n"
         << "  one INSERT ... SELECT                     " << BenchStkMs(ss) << " ms\n"
         << "  ratio                                     " << BenchStkRatio(se, ss) << "\n"
+        << "  per line, whole start                     " << QString::number(se * 1000 / rows, 'f', 2).rightJustified(10)
+        << " µs\n"
+        << "  of which the lines filled alone           " << BenchStkMs(fill.at(0)) << " ms\n"
+        << "  the same statement's rows only read       " << BenchStkMs(fill.at(1)) << " ms\n"
         << "summation of " << counted << " counted lines into the list\n"
         << "  open + SumCountEntries                    " << BenchStkMs(me) << " ms\n"
         << "  one statement over the GROUP BY sums      " << BenchStkMs(ms) << " ms\n"
         << "  ratio                                     " << BenchStkRatio(me, ms) << "\n";
+    out.flush();
+    bench::TableRow(QStringLiteral("\"开始盘点\" over %1 stock rows, up to the saved document").arg(rows), se,
+                    QStringLiteral("one `INSERT … SELECT`"), ss);
+    bench::TableRow(QStringLiteral("\"开始盘点\" over %1 stock rows, the lines filled").arg(rows), fill.at(0),
+                    QStringLiteral("the statement's rows read"), fill.at(1));
+    bench::TableRow(QStringLiteral("summation of %1 count entries").arg(counted), me, QStringLiteral("one `GROUP BY`"), ms);
     return 0;
 }

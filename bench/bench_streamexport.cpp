@@ -3,8 +3,12 @@
 // a column on the server), each figure beside what it is measured against:
 //   time       the whole export, against the rows copied into memory first and
 //              written from there (the way before streaming; left out at 10^6);
+//   floor      the same ordered statement read forward-only and its cells written
+//              through libxlsxwriter directly (.xlsx only);
 //   memory     peak growth of the resident set during the export (VmHWM), which
 //              stays flat as the rows grow when the rows stream.
+// The .xlsx export and its floor run in five interleaved rounds (medians); HTML and
+// the copied-first export once each.
 //
 // Run: scripts/bench.sh --streamexport   (builds, starts a throw-away server, runs this)
 // or, with a server of your own:         BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
@@ -21,12 +25,16 @@
 #include "Workbook.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -55,6 +63,37 @@ int MeasureExport(const QString& kind, const QString& format, const QString& dat
     t.start();
     if (kind == QLatin1String("stream")) {
         ExportGridToFile(&grid, file, QStringLiteral("bench"));
+    } else if (kind == QLatin1String("floor")) {
+        // The same rows in the same order, each cell written as the export types it:
+        // numbers as numbers, the stamp as a date and time, texts as UTF-8.
+        QSqlQuery q(PagedQueryModel::readConnection(db));
+        q.setForwardOnly(true);
+        q.exec(model.orderedStatement());
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_TRUE;
+        const QByteArray path = QFile::encodeName(file);
+        lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "bench");
+        lxw_format* timeFormat = workbook_add_format(wb);
+        format_set_num_format(timeFormat, "yyyy-mm-dd hh:mm:ss");
+        const char* titles[] = {"Id", "Code", "Name", "Amount", "Quantity", "Stamp"};
+        for (int c = 0; c < 6; ++c)
+            worksheet_write_string(ws, 0, lxw_col_t(c), titles[c], nullptr);
+        lxw_row_t row = 0;
+        while (q.next()) {
+            ++row;
+            worksheet_write_number(ws, row, 0, q.value(0).toDouble(), nullptr);
+            worksheet_write_string(ws, row, 1, q.value(1).toString().toUtf8().constData(), nullptr);
+            worksheet_write_string(ws, row, 2, q.value(2).toString().toUtf8().constData(), nullptr);
+            worksheet_write_number(ws, row, 3, q.value(3).toDouble(), nullptr);
+            worksheet_write_number(ws, row, 4, q.value(4).toDouble(), nullptr);
+            const QDateTime stamp = q.value(5).toDateTime();
+            lxw_datetime dt{stamp.date().year(), stamp.date().month(), stamp.date().day(), stamp.time().hour(),
+                            stamp.time().minute(), double(stamp.time().second())};
+            worksheet_write_datetime(ws, row, 5, &dt, timeFormat);
+        }
+        workbook_close(wb);
     } else {
         // Every row into memory first, then written.
         QSqlQuery q(db);
@@ -97,20 +136,46 @@ int main(int argc, char** argv)
     };
     out << "ms; memory as peak growth of the resident set during the export, KiB\n";
     int have = 0;
+    QList<double> streamed, floors;
     for (int n : sizes) {
         bench::FillRowsTable(db, QStringLiteral("BenchExport"), have, n);
         have = n;
         out << "\n" << n << " rows, sorted by an unindexed column\n";
-        for (const char* format : {"xlsx", "html"}) {
-            const QStringList s = measure("stream", format);
-            out << QStringLiteral("  %1 streamed: %2 ms, peak memory %3 (file %4 KiB)").arg(QString::fromLatin1(format), s.at(0), s.at(1), s.at(2));
-            if (n <= 100000) {
-                const QStringList c = measure("copied", format);
-                out << QStringLiteral("; copied first: %1 ms, peak memory %2").arg(c.at(0), c.at(1));
-            }
-            out << "\n";
-            out.flush();
+        // .xlsx streamed against its floor: five rounds, interleaved.
+        QList<double> streamMs, floorMs, streamPeak;
+        QString fileKb;
+        for (int round = 0; round < 5; ++round) {
+            const QStringList st = measure("stream", "xlsx");
+            const QStringList fl = measure("floor", "xlsx");
+            streamMs << st.at(0).toDouble();
+            streamPeak << st.at(1).toDouble();
+            fileKb = st.at(2);
+            floorMs << fl.at(0).toDouble();
         }
+        const double sm = bench::Median(streamMs), fm = bench::Median(floorMs);
+        streamed << sm;
+        floors << fm;
+        out << QStringLiteral("  xlsx streamed: %1 ms, peak memory %2 (file %3 KiB); libxlsxwriter on the same rows: %4 ms (%5x)\n")
+                   .arg(sm, 0, 'f', 0).arg(bench::Median(streamPeak), 0, 'f', 0).arg(fileKb).arg(fm, 0, 'f', 0)
+                   .arg(bench::Ratio(sm, fm), 0, 'f', 2);
+        if (n <= 100000) {
+            const QStringList c = measure("copied", "xlsx");
+            out << QStringLiteral("  xlsx copied first: %1 ms, peak memory %2\n").arg(c.at(0), c.at(1));
+        }
+        const QStringList h = measure("stream", "html");
+        out << QStringLiteral("  html streamed: %1 ms, peak memory %2 (file %3 KiB)\n").arg(h.at(0), h.at(1), h.at(2));
+        out.flush();
+        bench::TableRow(QStringLiteral("streamed `.xlsx`, %1 rows").arg(n), sm, QStringLiteral("libxlsxwriter"), fm);
+    }
+    // The largest size against the one before it: how the time grows with the rows.
+    const int before = int(sizes.size()) - 2;
+    if (before >= 0 && streamed.at(before) > 0) {
+        const int n = sizes.last(), m = sizes.at(before);
+        bench::TableRow(QStringLiteral("streamed `.xlsx`, %1 rows against %2 (%3× the rows)").arg(n).arg(m).arg(n / std::max(1, m)),
+                        streamed.last(), QStringLiteral("%1 rows").arg(m), streamed.at(before));
+        // The floor grows as the ordered statement does (the server sorts n rows).
+        bench::TableRow(QStringLiteral("its libxlsxwriter floor, %1 rows against %2").arg(n).arg(m), floors.last(),
+                        QStringLiteral("%1 rows").arg(m), floors.at(before));
     }
     db.close();
     return 0;

@@ -1006,13 +1006,22 @@ void DataSet::insertRowAt(int viewPos, int storage)
     r.id = newId();
     if (notifying())
         emit aboutToInsertRow(viewPos);
-    rows_.insert(storage, r);
-    for (int& s : view_)
-        if (s >= storage)
-            ++s;
-    view_.insert(viewPos, storage);
+    // At the end of the storage (append) no shown row moves: an append costs the
+    // same whatever the size, so a data set of n rows fills in O(n).
+    if (storage >= rows_.size()) {
+        rows_.push_back(std::move(r));
+    } else {
+        rows_.insert(storage, std::move(r));
+        for (int& s : view_)
+            if (s >= storage)
+                ++s;
+    }
+    if (viewPos >= view_.size())
+        view_.push_back(storage);
+    else
+        view_.insert(viewPos, storage);
     insertedStorage_ = storage;
-    buffer_ = r.values;
+    buffer_ = QVector<QVariant>(fields_.size());
     cur_ = viewPos;
     bof_ = eof_ = false;
     state_ = State::Insert;
@@ -1042,16 +1051,64 @@ void DataSet::post()
     buffer_.clear();
     modified_ = false;
     state_ = State::Browse;
-    if (filtered_ || filterFn_ || !sortKeys_.isEmpty()) {
-        // The row may leave the filter or move in the sort order.
+    if (filterFn_ || !sortKeys_.isEmpty()) {
+        // The row may move in the sort order, and a filter in code may look beyond
+        // this row: the view is built again.
         beginReset();
         rebuildView(id);
         endReset();
-    } else if (notifying()) {
-        emit rowChanged(cur_);
+    } else if (filtered_ && filterTree_ && !filterTree_->eval(r.values)) {
+        // A text filter reads only the row's own values: only this row can leave.
+        const int viewPos = cur_;
+        if (notifying())
+            emit aboutToRemoveRow(viewPos);
+        view_.removeAt(viewPos);
+        cur_ = view_.isEmpty() ? -1 : std::min(viewPos, int(view_.size()) - 1);
+        bof_ = eof_ = view_.isEmpty();
+        if (notifying())
+            emit rowRemoved(viewPos);
+    } else {
+        bof_ = eof_ = false;
+        if (notifying())
+            emit rowChanged(cur_);
     }
     emit stateChanged();
     emit afterPost();
+}
+
+void DataSet::setRowValues(int recNo, const QVector<QPair<int, QVariant>>& values)
+{
+    requireActive();
+    if (state_ != State::Browse)
+        throw DataSetError(QStringLiteral("数据集不在浏览状态"));
+    if (recNo < 0 || recNo >= view_.size())
+        throw DataSetError(QStringLiteral("数据集为空"));
+    Row& r = rows_[view_.at(recNo)];
+    for (const auto& fv : values) {
+        if (fv.first < 0 || fv.first >= fields_.size())
+            throw DataSetError(NoFieldText(QString::number(fv.first)));
+        r.values[fv.first] = coerce(fv.first, fv.second);
+    }
+    if (r.status != RowStatus::Inserted)
+        r.status = r.values == r.original ? RowStatus::Unchanged : RowStatus::Modified;
+    if (filterFn_ || !sortKeys_.isEmpty()) {
+        // The row may move in the sort order, or a filter in code may look beyond it.
+        const Bookmark keep = bookmark();
+        beginReset();
+        rebuildView(keep);
+        endReset();
+    } else if (filtered_ && filterTree_ && !filterTree_->eval(r.values)) {
+        if (notifying())
+            emit aboutToRemoveRow(recNo);
+        view_.removeAt(recNo);
+        if (cur_ > recNo || cur_ >= view_.size())
+            --cur_;
+        bof_ = eof_ = view_.isEmpty();
+        if (notifying())
+            emit rowRemoved(recNo);
+    } else if (notifying()) {
+        emit rowChanged(recNo);
+    }
 }
 
 void DataSet::cancel()
@@ -1072,9 +1129,10 @@ void DataSet::cancel()
         emit aboutToRemoveRow(viewPos);
     rows_.removeAt(storage);
     view_.removeAt(viewPos);
-    for (int& s : view_)
-        if (s > storage)
-            --s;
+    if (storage < rows_.size())   // the last row going moves no other
+        for (int& s : view_)
+            if (s > storage)
+                --s;
     insertedStorage_ = -1;
     buffer_.clear();
     state_ = State::Browse;
@@ -1118,9 +1176,10 @@ void DataSet::deleteRecord()
         deleted_.push_back(r);
     rows_.removeAt(storage);
     view_.removeAt(viewPos);
-    for (int& s : view_)
-        if (s > storage)
-            --s;
+    if (storage < rows_.size())   // the last row going moves no other
+        for (int& s : view_)
+            if (s > storage)
+                --s;
     cur_ = view_.isEmpty() ? -1 : std::min(viewPos, int(view_.size()) - 1);
     bof_ = eof_ = view_.isEmpty();
     if (notifying())

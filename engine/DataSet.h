@@ -188,6 +188,12 @@ public:
     // inserted rows go, deleted rows return.
     void cancelUpdates();
 
+    // Sets values of a shown row without moving to it, for a routine that changes many
+    // rows at once: what edit, setValue and post on that row would store (values
+    // coerced, the row's change state), without the handlers of moving, editing and
+    // posting; attached grids see the row change. In browse state only.
+    void setRowValues(int recNo, const QVector<QPair<int, QVariant>>& values);
+
     // ---- filter
     // Forms: Field op value joined by and / or, with parentheses and not; op is one of
     // = <> != < > <= >= like; values are numbers, 'text' (quote doubled inside), Null,

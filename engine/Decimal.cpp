@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QMetaType>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -121,6 +122,37 @@ Decimal Decimal::fromParts(Int mantissa, int scale)
 
 std::optional<Decimal> Decimal::parse(const QString& text)
 {
+    // The common form, as the driver hands numeric columns over ("-12.340"): digits
+    // read straight into the mantissa, without the texts the general form builds.
+    {
+        const QChar* c = text.constData();
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        const bool neg = n > 0 && c[0] == QLatin1Char('-');
+        if (n > 0 && (neg || c[0] == QLatin1Char('+')))
+            ++i;
+        Int m = 0;
+        int digits = 0, fraction = -1;
+        for (; i < n; ++i) {
+            const char16_t u = c[i].unicode();
+            if (u >= '0' && u <= '9') {
+                m = m * 10 + (u - '0');
+                ++digits;
+                if (fraction >= 0)
+                    ++fraction;
+            } else if (u == '.' && fraction < 0) {
+                fraction = 0;
+            } else {
+                break;
+            }
+        }
+        if (i == n && digits > 0 && digits <= 36 && fraction <= MaxScale) {
+            Decimal d;
+            d.mant_ = neg ? -m : m;
+            d.scale_ = std::max(fraction, 0);
+            return d;
+        }
+    }
     const QString s = text.trimmed();
     int i = 0;
     const int n = int(s.size());

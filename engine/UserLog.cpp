@@ -24,9 +24,12 @@ DbFailure WriteUserLog(const QSqlDatabase& db, const QString& operatorNo, const 
     try {
         if (!db.isValid())
             return DbFailure::ConnectionLost;
-        const QDateTime now = GetServerTime(db);
-        ExecQuery(db, QStringLiteral("Insert Into XTUserLog(UserNo,ActionDate,Computer,ActionContent) values(?,?,?,?)"),
-                  {operatorNo, now, GetLocalComputerName(), text});
+        // The server's time, taken in the statement itself: one round trip per entry (a
+        // window writes one each time it opens and closes).
+        ExecQuery(db,
+                  QStringLiteral("Insert Into XTUserLog(UserNo,ActionDate,Computer,ActionContent) "
+                                 "values(?,localtimestamp,?,?)"),
+                  {operatorNo, GetLocalComputerName(), text});
         return DbFailure::None;
     } catch (const DbError& e) {
         return e.kind() == DbFailure::None ? DbFailure::Other : e.kind();

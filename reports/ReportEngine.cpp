@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace report {
 
@@ -581,20 +583,45 @@ PreparedReport Renderer::run()
     return out_;
 }
 
-void PaintItem(QPainter& p, const PreparedReport& report, const PreparedItem& item)
+// What the painter holds between the items of a page: each style's font made once, and
+// the style whose pen and font are set, so that a page of many cells in a few styles
+// does not set them again for every cell.
+struct PaintState {
+    explicit PaintState(const PreparedReport& report) : report(report), fonts(report.styles.size()) {}
+    const QFont& font(int style)
+    {
+        if (!fonts[style])
+            fonts[style] = StyleFont(report, report.styles.at(style));
+        return *fonts[style];
+    }
+    const PreparedReport& report;
+    std::vector<std::optional<QFont>> fonts;
+    int penStyle = -1;    // style whose line pen is set
+    int textStyle = -1;   // style whose text colour and font are set
+};
+
+void PaintItem(QPainter& p, PaintState& state, const PreparedItem& item)
 {
+    const PreparedReport& report = state.report;
     const ReportObject& s = report.styles.at(item.style);
     const QRectF r(item.rect.x() * kUnit, item.rect.y() * kUnit, item.rect.width() * kUnit, item.rect.height() * kUnit);
-    QPen pen(s.color);
-    pen.setWidthF(std::max(0.05, s.lineWidth) * kUnit);
-    pen.setCapStyle(Qt::FlatCap);
+    const auto setLinePen = [&] {
+        if (state.penStyle == item.style)
+            return;
+        QPen pen(s.color);
+        pen.setWidthF(std::max(0.05, s.lineWidth) * kUnit);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        state.penStyle = item.style;
+        state.textStyle = -1;
+    };
     switch (item.kind) {
     case ObjectKind::Line:
-        p.setPen(pen);
+        setLinePen();
         p.drawLine(r.topLeft(), r.bottomRight());
         return;
     case ObjectKind::Rect:
-        p.setPen(pen);
+        setLinePen();
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
         return;
@@ -611,27 +638,37 @@ void PaintItem(QPainter& p, const PreparedReport& report, const PreparedItem& it
         break;
     case ObjectKind::Barcode: {
         QString error;
-        if (!PaintBarcode(p, r, s.barcodeType, item.text, s.barcodeShowText, StyleFont(report, s), &error)) {
+        // The barcode sets its own pen and brush.
+        state.penStyle = state.textStyle = -1;
+        if (!PaintBarcode(p, r, s.barcodeType, item.text, s.barcodeShowText, state.font(item.style), &error)) {
             p.setPen(Qt::red);
-            p.setFont(StyleFont(report, s));
+            p.setFont(state.font(item.style));
             p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, item.text);
         }
         break;
     }
     case ObjectKind::Text: {
-        p.setPen(s.color);
-        p.setFont(StyleFont(report, s));
+        if (state.textStyle != item.style) {
+            p.setPen(s.color);
+            p.setFont(state.font(item.style));
+            state.textStyle = item.style;
+            state.penStyle = -1;
+        }
         const QRectF inner = r.adjusted(kPadding * kUnit, kPadding * kUnit / 2, -kPadding * kUnit, -kPadding * kUnit / 2);
         p.drawText(inner, TextFlags(s), item.text);
         break;
     }
     }
     if (s.frame && item.kind != ObjectKind::Line && item.kind != ObjectKind::Rect) {
-        p.setPen(pen);
-        if (s.frame & FrameLeft) p.drawLine(r.topLeft(), r.bottomLeft());
-        if (s.frame & FrameTop) p.drawLine(r.topLeft(), r.topRight());
-        if (s.frame & FrameRight) p.drawLine(r.topRight(), r.bottomRight());
-        if (s.frame & FrameBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
+        setLinePen();
+        // The frame's edges in one call: one path in the page instead of four.
+        QLineF edges[4];
+        int n = 0;
+        if (s.frame & FrameLeft) edges[n++] = QLineF(r.topLeft(), r.bottomLeft());
+        if (s.frame & FrameTop) edges[n++] = QLineF(r.topLeft(), r.topRight());
+        if (s.frame & FrameRight) edges[n++] = QLineF(r.topRight(), r.bottomRight());
+        if (s.frame & FrameBottom) edges[n++] = QLineF(r.bottomLeft(), r.bottomRight());
+        p.drawLines(edges, n);
     }
 }
 
@@ -648,7 +685,8 @@ void PaintPreparedPage(QPainter& painter, const PreparedReport& report, int page
     if (page < 0 || page >= report.pages.size()) return;
     painter.save();
     painter.scale(dotsPerMm / kUnit, dotsPerMm / kUnit);
-    for (const PreparedItem& item : report.pages.at(page).items) PaintItem(painter, report, item);
+    PaintState state(report);
+    for (const PreparedItem& item : report.pages.at(page).items) PaintItem(painter, state, item);
     painter.restore();
 }
 

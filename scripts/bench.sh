@@ -1,46 +1,104 @@
 #!/usr/bin/env bash
 # Builds the benchmarks, starts a throw-away PostgreSQL on a private socket and runs
-# the list-model benchmark (extra args: row counts, default 10000 100000 1000000).
-# With --goodslist first it runs the goods-list benchmark instead (args: goods, runs);
-# with --streamexport the export of a paged list (args: row counts); with --query the
-# query window's first screen beside the bare paged model (args: orders, runs); with
-# --stockcheck a 5,000-line stock-taking beside its bare posting (args: runs); with
-# --stocktaking the whole stock-taking's start and summation (args: stock rows, runs); with
-# --docquery the document overview and sales delivery detail beside the bare model (args: rows, runs); with
-# --docopen the opening of every document window in both languages (args: runs, goods added); with
-# --analysis the stock movement detail and summary beside the bare model (args: lines, runs).
+# them. Without arguments every benchmark runs, one after the other, and their table
+# rows (each measure's median now, its floor and the ratio) are written with the
+# machine's load to docs/benchmarks.md; each benchmark's whole output goes below the
+# table. With a benchmark's option first only that one runs, its arguments after it:
+#   --listmodel     the paged list model (row counts, default 10000 100000 1000000)
+#   --goodslist     the goods list window (goods, runs)
+#   --streamexport  the export of a paged list (row counts)
+#   --query         the query window's first screen beside the bare paged model (orders, runs)
+#   --stockcheck    a 5,000-line stock-taking beside its bare posting (runs)
+#   --stocktaking   the whole stock-taking's start and summation (stock rows, runs)
+#   --document      a 50-line goods received saved and audited (runs)
+#   --dataset       appends to a data set (row counts)
+#   --reports       report rows to PDF and rows to .xlsx (detail rows, export rows)
+#   --translation   translation lookups
+#   --clerks        sixteen connections saving and auditing beside one (rounds)
+#   --docquery      the document overview and sales delivery detail beside the bare model (rows, runs)
+#   --analysis      the stock movement detail and summary beside the bare model (lines, runs)
+#   --docopen       the opening of every document window in both languages (runs, goods added)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 cmake --build build --target benchmarks
 
-source scripts/throwaway-server.sh "shared_buffers = 256MB"
+source scripts/throwaway-server.sh "shared_buffers = 256MB" "max_connections = 100"
 
 export QT_QPA_PLATFORM=offscreen
-if [[ "${1:-}" == "--goodslist" ]]; then
+if [[ $# -gt 0 ]]; then
+    option="$1"
     shift
-    build/bin/bench_goodslist "$@"
-elif [[ "${1:-}" == "--query" ]]; then
-    shift
-    build/bin/bench_query "$@"
-elif [[ "${1:-}" == "--docquery" ]]; then
-    shift
-    build/bin/bench_docqueries "$@"
-elif [[ "${1:-}" == "--analysis" ]]; then
-    shift
-    build/bin/bench_analysisqueries "$@"
-elif [[ "${1:-}" == "--stockcheck" ]]; then
-    shift
-    build/bin/bench_stockcheck "$@"
-elif [[ "${1:-}" == "--stocktaking" ]]; then
-    shift
-    build/bin/bench_stocktaking "$@"
-elif [[ "${1:-}" == "--docopen" ]]; then
-    shift
-    build/bin/bench_docopen "$@"
-elif [[ "${1:-}" == "--streamexport" ]]; then
-    shift
-    build/bin/bench_streamexport "$@"
-else
-    build/bin/bench_listmodel "$@"
+    case "$option" in
+        --listmodel|--goodslist|--streamexport|--query|--stockcheck|--stocktaking|--document|--dataset|--reports|--translation)
+            exec "build/bin/bench_${option#--}" "$@" ;;
+        --clerks|--docopen) exec "build/bin/bench_${option#--}" "$@" ;;
+        --docquery) exec build/bin/bench_docqueries "$@" ;;
+        --analysis) exec build/bin/bench_analysisqueries "$@" ;;
+        *) echo "unknown benchmark: $option" >&2; exit 2 ;;
+    esac
 fi
+
+# Every benchmark, the sizes of the table.
+runs=(
+    "bench_dataset 10000 100000 1000000"
+    "bench_stocktaking 10000 5"
+    "bench_stocktaking 100000 5"
+    "bench_document 20"
+    "bench_stockcheck 5"
+    "bench_query 1000000 7"
+    "bench_streamexport 10000 100000 1000000"
+    "bench_reports 10000 100000"
+    "bench_listmodel 10000 100000 1000000"
+    "bench_goodslist 100000 5"
+    "bench_translation"
+    "bench_clerks"
+    "bench_docqueries"
+    "bench_analysisqueries"
+    "bench_docopen"
+)
+logs=$(mktemp -d /tmp/brimtek-bench.XXXXXX)
+load_before=$(uptime)
+started=$(date -u '+%Y-%m-%d %H:%M UTC')
+i=0
+for run in "${runs[@]}"; do
+    i=$((i + 1))
+    echo "== $run" >&2
+    # shellcheck disable=SC2086
+    build/bin/$run >"$logs/$i.txt" 2>"$logs/$i.err" || echo "(exit status $?)" >>"$logs/$i.txt"
+    grep '^BENCH|' "$logs/$i.txt" >&2 || true
+done
+load_after=$(uptime)
+
+out=docs/benchmarks.md
+{
+    echo "# Benchmarks"
+    echo
+    echo "The latest run of \`scripts/bench.sh\` (every benchmark, one after the other, on a throw-away"
+    echo "PostgreSQL). Each measure's sides ran interleaved, five times or more; the figures are medians and"
+    echo "the ratio is now ÷ floor, both from the same run. The machine is shared: compare ratios, not times."
+    echo
+    echo "- started: $started"
+    echo "- machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+    echo "- load before: \`$(echo "$load_before" | sed 's/^ *//')\`"
+    echo "- load after: \`$(echo "$load_after" | sed 's/^ *//')\`"
+    echo
+    echo "| measure | now | floor | ratio |"
+    echo "|---|---|---|---|"
+    for ((j = 1; j <= i; j++)); do
+        grep '^BENCH|' "$logs/$j.txt" | sed 's/^BENCH|/|/' || true
+    done
+    echo
+    echo "## Each benchmark's output"
+    j=0
+    for run in "${runs[@]}"; do
+        j=$((j + 1))
+        echo
+        echo "\`$run\`"
+        echo '```'
+        grep -v '^BENCH|' "$logs/$j.txt" || true
+        echo '```'
+    done
+} >"$out"
+rm -rf "$logs"
+echo "table written to $out" >&2

@@ -4,11 +4,14 @@
 #include "FailureText.h"
 #include "Language.h"
 #include "SqlUtil.h"
+#include "StockLocks.h"
 #include "documents/DocumentKind.h"
 #include "documents/DocumentStore.h"
 #include "documents/StockTaking.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -106,13 +109,10 @@ int WscMaxSerial(const DataSet& lines, int serialField)
     return max;
 }
 
-// A sum of the audited count entries for one goods, with what an appended line needs.
+// A sum of the audited count entries for one goods.
 struct WscCountedGoods {
     QString goodsNo;
     Decimal counted;
-    QVariant goods[kWscGoodsColumnCount];
-    Decimal costPrice;
-    Decimal stock;
     bool onList = false;
 };
 
@@ -158,28 +158,25 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
                                   DataSet& lines)
 {
     WholeCountSummary summary;
-    // Audited entries, summed per goods, with the goods' data and its stock in the
-    // store for a goods the list lacks.
-    QSqlQuery q = WscForwardQuery(
-        db,
-        QStringLiteral("select a.GoodsNo, sum(a.Quantity), coalesce(g.CostPrice, 0), "
-                       "coalesce((select s.Quantity from CKCurrStore s where s.GoodsNo = a.GoodsNo and s.StoreNo = ?), 0), %1 "
-                       "from CKSaveCheckDetail a join CKSaveCheck b on b.OrderNo = a.OrderNo "
-                       "left join JBGoods g on g.GoodsNo = a.GoodsNo "
-                       "where coalesce(b.CheckFlag, 0) = 1 and b.WholeOrderNo = ? "
-                       "group by a.GoodsNo, g.GoodsNo order by g.GoodsCode, a.GoodsNo")
-            .arg(WscGoodsSelect("g")),
-        {storeNo, orderNo});
-    QVector<WscCountedGoods> counted;
-    while (q.next()) {
+    // The sums of the audited entries per goods: one GROUP BY, its rows handed over as
+    // one JSON array (a row per goods costs the client more than the sum itself). What
+    // a goods not on the list needs is read afterwards for those goods alone.
+    const QVariant sums = ScalarQuery(db,
+                                      QStringLiteral("select coalesce(json_agg(json_build_array(s.GoodsNo, s.Counted::text)), "
+                                                     "'[]') from (select a.GoodsNo, sum(a.Quantity) as Counted "
+                                                     "from CKSaveCheckDetail a join CKSaveCheck b on b.OrderNo = a.OrderNo "
+                                                     "where coalesce(b.CheckFlag, 0) = 1 and b.WholeOrderNo = ? "
+                                                     "group by a.GoodsNo) s"),
+                                      {orderNo});
+    const QJsonArray pairs = QJsonDocument::fromJson(sums.toString().toUtf8()).array();
+    QHash<QString, WscCountedGoods> counted;
+    counted.reserve(pairs.size());
+    for (const QJsonValue& p : pairs) {
+        const QJsonArray pair = p.toArray();
         WscCountedGoods c;
-        c.goodsNo = q.value(0).toString();
-        c.counted = Decimal::fromVariant(q.value(1));
-        c.costPrice = Decimal::fromVariant(q.value(2));
-        c.stock = Decimal::fromVariant(q.value(3));
-        for (int i = 0; i < kWscGoodsColumnCount; ++i)
-            c.goods[i] = q.value(4 + i);
-        counted.append(c);
+        c.goodsNo = pair.at(0).toString();
+        c.counted = Decimal::fromString(pair.at(1).toString());
+        counted.insert(c.goodsNo, c);
     }
     if (counted.isEmpty()) {
         summary.refusal = WscT("没有找到该单的盘点数录入单（方法二），请先录入盘点数据") + QStringLiteral("！");
@@ -202,46 +199,64 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
             lines.deleteRecord();
         }
 
-    QHash<QString, int> byGoods;
-    byGoods.reserve(counted.size());
-    for (int i = 0; i < counted.size(); ++i)
-        byGoods.insert(counted.at(i).goodsNo, i);
-
+    // Each line takes its goods' sum (0 when no entry counted it); the values are set
+    // on the rows in place, as a clerk's edit and post would store them.
     const int nameField = lines.fieldIndex(QStringLiteral("GoodsName"));
+    const int amountScale = WscScale(lines, f.amount, 2);
+    QVector<QPair<int, QVariant>> values;
     for (int r = 0; r < lines.recordCount(); ++r) {
         const QString goodsNo = f.goodsNo >= 0 ? lines.valueAt(r, f.goodsNo).toString() : QString();
-        const auto it = byGoods.constFind(goodsNo);
+        const auto it = counted.find(goodsNo);
         Decimal real;
-        if (it != byGoods.constEnd()) {
-            WscCountedGoods& c = counted[it.value()];
-            c.onList = true;
-            real = c.counted;
+        if (it != counted.end()) {
+            it->onList = true;
+            real = it->counted;
         } else {
             summary.missed.append({r + 1, nameField >= 0 ? lines.valueAt(r, nameField).toString() : QString()});
         }
-        const Decimal account = WscDecimalAt(lines, r, f.account);
-        const Decimal price = WscDecimalAt(lines, r, f.price);
-        lines.setRecNo(r);
-        lines.edit();
-        WscCount(lines, f, real, account, price);
-        lines.post();
+        const Decimal difference = real - WscDecimalAt(lines, r, f.account);
+        values.clear();
+        if (f.real >= 0)
+            values.append({f.real, real.toVariant()});
+        if (f.quantity >= 0)
+            values.append({f.quantity, difference.toVariant()});
+        if (f.amount >= 0)
+            values.append({f.amount, (difference * WscDecimalAt(lines, r, f.price)).round(amountScale).toVariant()});
+        lines.setRowValues(r, values);
     }
 
-    int serial = WscMaxSerial(lines, f.serialNo);
-    const int goodsNameAt = 1;   // GoodsName in kWscGoodsColumns
-    for (const WscCountedGoods& c : counted) {
-        if (c.onList)
-            continue;
-        lines.append();
-        WscSet(lines, f.serialNo, ++serial);
-        WscSet(lines, f.goodsNo, c.goodsNo);
-        for (int i = 0; i < kWscGoodsColumnCount; ++i)
-            WscSet(lines, f.goods[i], c.goods[i]);
-        WscSet(lines, f.account, c.stock.toVariant());
-        WscSet(lines, f.price, c.costPrice.toVariant());
-        WscCount(lines, f, c.counted, c.stock, c.costPrice);
-        lines.post();
-        summary.excess.append({lines.recordCount(), c.goods[goodsNameAt].toString()});
+    // Goods counted but not on the list: their data and their stock in the store now,
+    // appended in goods-code order.
+    QStringList excessGoods;
+    for (const WscCountedGoods& c : std::as_const(counted))
+        if (!c.onList)
+            excessGoods << c.goodsNo;
+    if (!excessGoods.isEmpty()) {
+        QSqlQuery x = WscForwardQuery(
+            db,
+            QStringLiteral("select x.GoodsNo, coalesce(g.CostPrice, 0), coalesce(s.Quantity, 0), %1 "
+                           "from unnest(cast(? as varchar[])) x(GoodsNo) left join JBGoods g on g.GoodsNo = x.GoodsNo "
+                           "left join CKCurrStore s on s.GoodsNo = x.GoodsNo and s.StoreNo = ? "
+                           "order by g.GoodsCode, x.GoodsNo")
+                .arg(WscGoodsSelect("g")),
+            {TextArrayLiteral(excessGoods), storeNo});
+        int serial = WscMaxSerial(lines, f.serialNo);
+        const int goodsNameAt = 1;   // GoodsName in kWscGoodsColumns
+        while (x.next()) {
+            const WscCountedGoods& c = counted[x.value(0).toString()];
+            const Decimal costPrice = Decimal::fromVariant(x.value(1));
+            const Decimal stock = Decimal::fromVariant(x.value(2));
+            lines.append();
+            WscSet(lines, f.serialNo, ++serial);
+            WscSet(lines, f.goodsNo, c.goodsNo);
+            for (int i = 0; i < kWscGoodsColumnCount; ++i)
+                WscSet(lines, f.goods[i], x.value(3 + i));
+            WscSet(lines, f.account, stock.toVariant());
+            WscSet(lines, f.price, costPrice.toVariant());
+            WscCount(lines, f, c.counted, stock, costPrice);
+            lines.post();
+            summary.excess.append({lines.recordCount(), x.value(3 + goodsNameAt).toString()});
+        }
     }
     if (!lines.isEmpty())
         lines.first();

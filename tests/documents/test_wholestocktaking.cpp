@@ -177,6 +177,33 @@ TEST_F(WholeStockTaking, SummationSetsCountsReportsMissedGoodsAndAppendsExcessGo
     EXPECT_EQ(storedLines(no), (QStringList{"A:10/null/0/2.5/null", "B:4/null/0/4/null"}));
 }
 
+// Several goods counted but not listed: appended in goods-code order whatever order the
+// entries name them in, each with its name, its cost (0 without one) and its stock in the
+// list's store (not another store's); lines summed twice keep their first summation's sums.
+TEST_F(WholeStockTaking, ExcessGoodsAreAppendedInCodeOrderWithTheirStoreStock)
+{
+    const QString no = startCount(QStringLiteral("S"));
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('D', 'S', 3), ('C', 'T', 5)");
+    entry("E1", no, 1, {{"D", "1"}, {"A", "10"}, {"C", "2"}, {"B", "1"}});
+    entry("E2", no, 1, {{"D", "4"}});
+    DataSet header, lines;
+    open(no, header, lines);
+    const WholeCountSummary s = SumCountEntries(db(), no, QStringLiteral("S"), lines);
+    ASSERT_TRUE(s.ok()) << s.refusal.toStdString();
+    EXPECT_TRUE(s.missed.isEmpty());
+    ASSERT_EQ(s.excess.size(), 2);
+    EXPECT_EQ(WholeCountListText(s.excess), QStringLiteral("     3     goods C\r\n     4     goods D\r\n"));
+    const QStringList summed{"A:10/10/0/2.5/0", "B:4/1/-3/4/-12", "C:0/2/2/1/2", "D:3/5/2/0/0"};
+    EXPECT_EQ(describe(lines), summed);
+    EXPECT_EQ(lines.valueAt(3, lines.fieldIndex(QStringLiteral("SerialNo"))).toInt(), 4);
+    EXPECT_EQ(lines.pendingChangeCount(), 4);   // two lines changed, two appended
+    // A second summation over the lines now shown finds nothing new to append.
+    const WholeCountSummary again = SumCountEntries(db(), no, QStringLiteral("S"), lines);
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(again.excess.isEmpty());
+    EXPECT_EQ(describe(lines), summed);
+}
+
 struct WholeRefusalCase {
     const char* name;
     QList<std::pair<int, QList<WholeEntryLine>>> entries;   // CheckFlag, lines

@@ -349,6 +349,152 @@ TEST(DataSet, DisabledControlsBracketChangesInOneReset)
     EXPECT_EQ(rows.count(), 0);
 }
 
+// ---------------------------------------------------------------- many appends
+
+// Storage order of the rows (whatever the filter shows), by serial.
+QVector<int> StoredSerials(const DataSet& ds)
+{
+    QVector<int> out;
+    const int f = ds.fieldIndex("SerialNo");
+    for (int s = 0; s < ds.allRowCount(); ++s)
+        out << ds.rowAt(s).values.at(f).toInt();
+    return out;
+}
+
+void AppendSerial(DataSet& ds, int serial, const char* code)
+{
+    ds.append();
+    ds.setValue("SerialNo", serial);
+    ds.setValue("GoodsCode", QString::fromLatin1(code));
+    ds.post();
+}
+
+// Appends, inserts in the middle and deletes mixed: every view position still points at
+// its own row, and the pending states and bookmarks follow the rows.
+TEST(DataSet, AppendsAndMiddleInsertsKeepViewAndStorageInStep)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    for (int i = 6; i <= 205; ++i)
+        AppendSerial(ds, i, i % 2 ? "odd" : "even");
+    ASSERT_EQ(ds.recordCount(), 205);
+    EXPECT_EQ(ds.recNo(), 204);
+    const Bookmark lastAppended = ds.bookmark();
+    ds.setRecNo(2);
+    ds.insert();                                   // before the third row
+    ds.setValue("SerialNo", 1000);
+    ds.post();
+    ds.setRecNo(100);
+    ds.insert();
+    ds.setValue("SerialNo", 1001);
+    ds.post();
+    AppendSerial(ds, 206, "even");
+    QVector<int> expected = {1, 2, 1000, 3, 4, 5};
+    for (int i = 6; i <= 205; ++i)
+        expected << i;
+    expected.insert(100, 1001);
+    expected << 206;
+    EXPECT_EQ(Serials(ds), expected);
+    EXPECT_EQ(StoredSerials(ds), expected);        // the view follows the storage order
+    EXPECT_EQ(ds.pendingChangeCount(), 203);       // 200 appended, 2 inserted, 1 appended
+    ASSERT_TRUE(ds.gotoBookmark(lastAppended));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 205);
+    // A new row cancelled at the end, and one cancelled in the middle, leave no trace.
+    ds.append();
+    ds.setValue("SerialNo", 9999);
+    ds.cancel();
+    ds.setRecNo(50);
+    ds.insert();
+    ds.setValue("SerialNo", 9998);
+    ds.cancel();
+    EXPECT_EQ(Serials(ds), expected);
+    EXPECT_EQ(StoredSerials(ds), expected);
+    // Deleting the last row and then a middle one.
+    ds.last();
+    ds.deleteRecord();
+    expected.removeLast();
+    ds.setRecNo(3);
+    ds.deleteRecord();
+    expected.removeAt(3);
+    EXPECT_EQ(Serials(ds), expected);
+    EXPECT_EQ(StoredSerials(ds), expected);
+    ASSERT_TRUE(ds.gotoBookmark(lastAppended));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 205);
+}
+
+// Appends under a text filter: a posted row the filter refuses leaves the view at once,
+// the others stay where they were appended; switching the filter off shows them all in
+// the order they were added.
+TEST(DataSet, RowsAppendedUnderAFilterLeaveItOrStay)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    ds.setFilter("GoodsCode='even'");
+    ds.setFiltered(true);
+    EXPECT_EQ(ds.recordCount(), 0);
+    QSignalSpy removed(&ds, &DataSet::rowRemoved);
+    for (int i = 6; i <= 25; ++i)
+        AppendSerial(ds, i, i % 2 ? "odd" : "even");
+    EXPECT_EQ(removed.count(), 10);                // each odd row left on its post
+    EXPECT_EQ(Serials(ds), (QVector<int>{6, 8, 10, 12, 14, 16, 18, 20, 22, 24}));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 24);   // the last row shown is current
+    ds.setFilter("GoodsCode='odd'");
+    EXPECT_EQ(Serials(ds), (QVector<int>{7, 9, 11, 13, 15, 17, 19, 21, 23, 25}));
+    ds.setFiltered(false);
+    QVector<int> all = {1, 2, 3, 4, 5};
+    for (int i = 6; i <= 25; ++i)
+        all << i;
+    EXPECT_EQ(Serials(ds), all);
+    // Filtered and sorted: the appended row takes its place in the sort order.
+    ds.setFilter("GoodsCode='even'");
+    ds.setFiltered(true);
+    ds.setSort("SerialNo DESC");
+    AppendSerial(ds, 15, "even");
+    EXPECT_EQ(Serials(ds), (QVector<int>{24, 22, 20, 18, 16, 15, 14, 12, 10, 8, 6}));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 15);
+    // Cloned after the appends: every row with its state.
+    DataSet copy;
+    copy.cloneFrom(ds);
+    EXPECT_EQ(copy.recordCount(), 26);
+    EXPECT_EQ(copy.pendingChangeCount(), 21);
+}
+
+// Values set on a row in place: stored as an edit and post would store them (coerced,
+// the row modified, or unchanged again when it holds what was read), without moving
+// and without the handlers of editing and posting; under a text filter a row that no
+// longer passes leaves the view.
+TEST(DataSet, RowValuesSetInPlaceAreStoredAsAPostWouldStoreThem)
+{
+    DataSet ds;
+    MakeLines(ds, kLines);
+    ds.setRecNo(4);
+    QSignalSpy changed(&ds, &DataSet::rowChanged), posted(&ds, &DataSet::afterPost),
+        scrolled(&ds, &DataSet::afterScroll), fields(&ds, &DataSet::fieldChanged);
+    const int qty = ds.fieldIndex("Quantity"), code = ds.fieldIndex("GoodsCode");
+    ds.setRowValues(1, {{qty, QStringLiteral("7.125")}, {code, QStringLiteral("N1")}});
+    EXPECT_EQ(ds.valueAt(1, qty).value<Decimal>().toString(), QStringLiteral("7.13"));   // the field's scale
+    EXPECT_EQ(ds.valueAt(1, code).toString(), QStringLiteral("N1"));
+    EXPECT_EQ(ds.rowAt(1).status, DataSet::RowStatus::Modified);
+    EXPECT_EQ(ds.recNo(), 4);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(posted.count() + scrolled.count() + fields.count(), 0);
+    ds.setRowValues(1, {{qty, QStringLiteral("2")}, {code, QVariant()}});
+    EXPECT_EQ(ds.rowAt(1).status, DataSet::RowStatus::Unchanged);   // as read again
+    EXPECT_EQ(ds.pendingChangeCount(), 0);
+    ds.edit();
+    EXPECT_THROW(ds.setRowValues(0, {{qty, 1}}), DataSetError);
+    ds.cancel();
+    EXPECT_THROW(ds.setRowValues(5, {{qty, 1}}), DataSetError);
+    // Under a filter the row leaves at once; the current row stays the same row.
+    ds.setFilter("GoodsCode<>Null");
+    ds.setFiltered(true);
+    EXPECT_EQ(Serials(ds), (QVector<int>{1, 3, 4, 5}));
+    ds.setRecNo(3);
+    ds.setRowValues(1, {{code, QVariant()}});
+    EXPECT_EQ(Serials(ds), (QVector<int>{1, 4, 5}));
+    EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 5);
+}
+
 // ---------------------------------------------------------------- on the server
 
 class DataSetOnServer : public testsupport::EngineAccountSetTest {

@@ -19,7 +19,7 @@ class DecimalParse : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(DecimalParse, ReadsAndWritesText)
 {
     const ParseCase c = GetParam();
-    const auto d = Decimal::parse(QString::fromLatin1(c.text));
+    const auto d = Decimal::parse(QString::fromUtf8(c.text));
     ASSERT_EQ(d.has_value(), c.ok) << c.text;
     if (c.ok)
         EXPECT_EQ(d->toString(), QString::fromLatin1(c.shown)) << c.text;
@@ -36,6 +36,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, DecimalParse, ::testing::Values(
     ParseCase{"1.5E-2", true, "0.015"},
     ParseCase{"123456789012345678901.123456789012345678", true, "123456789012345678901.123456789012345678"},
     ParseCase{"0.12345678901234567891", true, "0.123456789012345679"},   // 19th digit rounds
+    ParseCase{"123456789012345678.123456789012345678", true, "123456789012345678.123456789012345678"},   // 36 digits
+    ParseCase{"1234567890123456789.12345678901234567", true, "1234567890123456789.12345678901234567"},   // 37
+    ParseCase{"-0.000", true, "0.000"},
+    ParseCase{"+.5", true, "0.5"},
+    ParseCase{"1.-2", false, ""},
+    ParseCase{"--1", false, ""},
+    ParseCase{"١٢", false, ""},   // digits, but not ASCII ones
     ParseCase{"", false, ""},
     ParseCase{"-", false, ""},
     ParseCase{"1.2.3", false, ""},

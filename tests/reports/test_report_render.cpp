@@ -542,3 +542,98 @@ TEST(ModelSource, ReadsAnItemModelByHeaderNames)
 }
 
 } // namespace
+
+namespace {
+
+// A page of items in alternating styles: texts in two fonts and colours, framed and
+// not, lines, a rectangle and a barcode between them.
+PreparedReport MixedStylesPage()
+{
+    PreparedReport r;
+    r.page.width = 80;
+    r.page.height = 60;
+    r.fontFamily = QStringLiteral("WenQuanYi Micro Hei");
+    ReportObject title;
+    title.fontSize = 12;
+    title.bold = true;
+    title.color = Qt::red;
+    title.frame = FrameAll;
+    title.lineWidth = 0.6;
+    ReportObject plain;
+    plain.fontSize = 7;
+    plain.color = Qt::blue;
+    ReportObject line;
+    line.kind = ObjectKind::Line;
+    line.color = Qt::darkGreen;
+    line.lineWidth = 1;
+    ReportObject underlined;
+    underlined.underline = true;
+    underlined.frame = FrameLeft | FrameBottom;
+    ReportObject code;
+    code.kind = ObjectKind::Barcode;
+    r.styles = {title, plain, line, underlined, code};
+    PreparedPage page;
+    const auto add = [&page](ObjectKind kind, double y, const char* text, int style) {
+        PreparedItem i;
+        i.kind = kind;
+        i.rect = QRectF(5, y, 60, 6);
+        i.text = QString::fromUtf8(text);
+        i.style = style;
+        page.items << i;
+    };
+    add(ObjectKind::Text, 2, "标题 Title", 0);
+    add(ObjectKind::Text, 9, "plain 正文", 1);
+    add(ObjectKind::Line, 16, "", 2);
+    add(ObjectKind::Text, 18, "second title", 0);
+    add(ObjectKind::Rect, 25, "", 2);
+    add(ObjectKind::Text, 26, "underlined 下划线", 3);
+    add(ObjectKind::Barcode, 33, "CG20261213-0001", 4);
+    add(ObjectKind::Text, 42, "plain again", 1);
+    add(ObjectKind::Text, 50, "framed last", 0);
+    r.pages << page;
+    return r;
+}
+
+QImage PaintedPage(const PreparedReport& r, bool itemByItem)
+{
+    constexpr double dotsPerMm = 8;
+    QImage image(int(r.page.width * dotsPerMm), int(r.page.height * dotsPerMm), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    if (!itemByItem) {
+        PaintPreparedPage(p, r, 0, dotsPerMm);
+        return image;
+    }
+    // Each item alone on a page of its own, painted over the same image: what the
+    // item looks like without anything an earlier item left set on the painter.
+    for (const PreparedItem& item : r.pages.first().items) {
+        PreparedReport one = r;
+        one.pages.first().items = {item};
+        PaintPreparedPage(p, one, 0, dotsPerMm);
+    }
+    return image;
+}
+
+} // namespace
+
+// A page paints every item in its own style, however the styles follow each other: the
+// same picture as each item painted alone.
+TEST(DocumentRender, EachItemKeepsItsStyleWhateverCameBefore)
+{
+    const PreparedReport r = MixedStylesPage();
+    const QImage together = PaintedPage(r, false);
+    const QImage alone = PaintedPage(r, true);
+    EXPECT_TRUE(together == alone);
+    // The picture is not blank: both titles and the lines are there.
+    int red = 0, green = 0, blue = 0;
+    for (int y = 0; y < together.height(); ++y)
+        for (int x = 0; x < together.width(); ++x) {
+            const QColor c = together.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            green += c.green() > 60 && c.red() < 40 && c.blue() < 40;
+            blue += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(green, 50);
+    EXPECT_GT(blue, 20);
+}

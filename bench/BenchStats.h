@@ -1,0 +1,72 @@
+#pragma once
+// What every benchmark shares to time one side against another on a shared machine:
+// the sides run in turn (a, b, a, b …) so that a change of load hits both alike, the
+// figure is the median of each side's runs, and each measure ends in one table row
+//     BENCH| measure | now | floor | ratio |
+// that scripts/bench.sh collects into docs/benchmarks.md.
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace bench {
+
+inline double Median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+inline double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// Runs each side `runs` times, interleaved, after one untimed call of each (warm caches
+// and plans); a side returns the milliseconds it measured itself, so that what it
+// prepares stays out of its figure. Returns the medians, one per side.
+inline QList<double> InterleavedMedians(int runs, const QList<std::function<double()>>& sides, bool warmUp = true)
+{
+    if (warmUp)
+        for (const auto& side : sides)
+            side();
+    QList<QList<double>> times(sides.size());
+    for (int r = 0; r < std::max(runs, 1); ++r)
+        for (int s = 0; s < sides.size(); ++s)
+            times[s] << sides.at(s)();
+    QList<double> medians;
+    for (const QList<double>& t : times)
+        medians << Median(t);
+    return medians;
+}
+
+// A side timed as a whole.
+inline std::function<double()> Timed(std::function<void()> work)
+{
+    return [work = std::move(work)] {
+        QElapsedTimer t;
+        t.start();
+        work();
+        return Ms(t);
+    };
+}
+
+inline QString Figure(double v, const QString& unit)
+{
+    if (unit == QLatin1String("ms") && v >= 1000)
+        return QString::number(v / 1000, 'f', 2) + QStringLiteral(" s");
+    return QString::number(v, 'f', v < 10 ? 2 : 1) + QLatin1Char(' ') + unit;
+}
+
+inline double Ratio(double now, double floor) { return floor > 0 ? now / floor : 0; }
+
+// One row of the benchmark table: the measure, its median now, what it is measured
+// against with that median, and the ratio.
+inline void TableRow(const QString& measure, double now, const QString& floorName, double floor,
+                     const QString& unit = QStringLiteral("ms"))
+{
+    std::printf("BENCH| %s | %s | %s %s | %.2f× |\n", qPrintable(measure), qPrintable(Figure(now, unit)),
+                qPrintable(floorName), qPrintable(Figure(floor, unit)), Ratio(now, floor));
+    std::fflush(stdout);
+}
+
+} // namespace bench
