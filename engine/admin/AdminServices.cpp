@@ -1,0 +1,222 @@
+#include "AdminServices.h"
+
+#include "CounterStore.h"
+#include "Language.h"
+#include "ModuleMeta.h"
+#include "SqlUtil.h"
+#include "UserLog.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+QString OnlySystemUserText()
+{
+    return TranslateText(QStringLiteral("对不起，只有系统管理员有该权限！"));
+}
+
+QString NoRightText()
+{
+    return TranslateText(QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系"));
+}
+
+namespace {
+
+[[noreturn]] void refuse(const QString& text)
+{
+    throw DbError(text, QStringLiteral("BR004"), DbFailure::BusinessRule);
+}
+
+void requireSystemUser(const Session& session)
+{
+    if (!IsSystemUser(session.db, session.operatorCode))
+        refuse(OnlySystemUserText());
+}
+
+// LIKE pattern that finds the text as it was typed: % _ and \ match themselves.
+QString containsPattern(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+} // namespace
+
+// ---- rights
+
+QList<ModuleGroupRow> RightsService::childGroups(const QSqlDatabase& db, const QString& parentNo)
+{
+    QList<ModuleGroupRow> out;
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select GroupNo, GropName, AutoCode from XTModuleGroup "
+                                           "where coalesce(VisableFlag, 0) = 0 and ParentNo = ? "
+                                           "order by SerialNo, AutoCode"),
+                            {parentNo});
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return out;
+}
+
+QList<GroupModuleRow> RightsService::modules(const QSqlDatabase& db, const QString& groupCode, const QString& userNo)
+{
+    QList<GroupModuleRow> out;
+    QSqlQuery q = ExecQuery(db, QStringLiteral("select ModuleID, ModuleName from P_IniModuleName(?, ?)"),
+                            {groupCode, userNo});
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString()});
+    return out;
+}
+
+QList<GroupRightRow> RightsService::groupRights(const QSqlDatabase& db, const QString& groupCode)
+{
+    QList<GroupRightRow> out;
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select RightTypeNo, RightTypeName, AsRightName, SysFlag "
+                                           "from P_GroupRight(?)"),
+                            {groupCode.left(4)});
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()});
+    return out;
+}
+
+QSet<int> RightsService::heldRights(const QSqlDatabase& db, const QString& userNo, int moduleId)
+{
+    QSet<int> out;
+    QSqlQuery q = ExecQuery(db, QStringLiteral("select RightTypeNo from XTOPRight where UserNo = ? and ModuleId = ?"),
+                            {userNo, moduleId});
+    while (q.next())
+        out.insert(q.value(0).toInt());
+    return out;
+}
+
+void RightsService::save(const Session& session, const QString& userNo, const QList<int>& moduleIds,
+                         const QList<int>& rightTypes)
+{
+    requireSystemUser(session);
+    TransactionGuard tx(session.db);
+    for (int moduleId : moduleIds) {
+        ExecQuery(session.db, QStringLiteral("delete from XTOPRight where UserNo = ? and ModuleId = ?"),
+                  {userNo, moduleId});
+        for (int rightType : rightTypes)
+            ExecQuery(session.db,
+                      QStringLiteral("insert into XTOPRight (UserNo, RightTypeNo, ModuleId) values (?, ?, ?)"),
+                      {userNo, rightType, moduleId});
+    }
+    tx.commit();
+}
+
+// ---- operators
+
+OperatorService::PasswordResult OperatorService::changePassword(const Session& session, const QString& oldPassword,
+                                                                const QString& newPassword,
+                                                                const QString& confirmation)
+{
+    if (!CheckUserPassword(session.db, session.operatorCode, oldPassword))
+        return PasswordResult::WrongOldPassword;
+    if (newPassword != confirmation)
+        return PasswordResult::ConfirmationDiffers;
+    TransactionGuard tx(session.db);
+    StorePasswordHash(session.db, QStringLiteral("JBUser"), QStringLiteral("UserNo"), session.operatorNo,
+                      QStringLiteral("PassWord"), newPassword);
+    tx.commit();
+    return PasswordResult::Changed;
+}
+
+// ---- operation log
+
+LogStatement UserLogService::statement(const LogFilter& f)
+{
+    LogStatement s;
+    QString where = QStringLiteral(" where 1=1");
+    QStringList words;
+    if (f.begin.isValid()) {
+        where += QStringLiteral(" and a.ActionDate >= ?");
+        s.values << QDateTime(f.begin, QTime(0, 0));
+        words << TranslateText(QStringLiteral("开始日期")) + QLatin1Char(' ') + f.begin.toString(Qt::ISODate);
+    }
+    if (f.end.isValid()) {
+        where += QStringLiteral(" and a.ActionDate < ?");
+        s.values << QDateTime(f.end.addDays(1), QTime(0, 0));
+        words << TranslateText(QStringLiteral("结束日期")) + QLatin1Char(' ') + f.end.toString(Qt::ISODate);
+    }
+    const struct {
+        const QString& text;
+        const char* column;
+        const char* caption;
+    } likes[] = {{f.computer, "a.Computer", "计算机名"},
+                 {f.content, "a.ActionContent", "操作描述"},
+                 {f.userCode, "u.UserCode", "用户编号"}};
+    for (const auto& l : likes) {
+        if (l.text.isEmpty())
+            continue;
+        where += QStringLiteral(" and %1 ilike ? escape '\\'").arg(QLatin1String(l.column));
+        s.values << containsPattern(l.text);
+        words << TranslateText(QString::fromUtf8(l.caption)) + QLatin1Char(' ') + l.text;
+    }
+    s.condition = where;
+    s.sql = QStringLiteral("select a.LogNo, a.UserNo, a.ActionDate, a.Computer, a.ActionContent, u.UserCode, u.UserName "
+                           "from XTUserLog a left join JBUser u on a.UserNo = u.UserNo")
+          + where;
+    s.explanation = words.join(QStringLiteral(", "));
+    return s;
+}
+
+int UserLogService::clear(const Session& session, const LogFilter& filter)
+{
+    if (!HasRight(session, session.operatorNo, QStringLiteral("frmSystemLog"), QStringLiteral("bDelete")))
+        refuse(NoRightText());
+    const LogStatement s = statement(filter);
+    int count = 0;
+    {
+        TransactionGuard tx(session.db);
+        QSqlQuery q = ExecQuery(session.db,
+                                QStringLiteral("delete from XTUserLog where LogNo in (select a.LogNo from XTUserLog a "
+                                               "left join JBUser u on a.UserNo = u.UserNo")
+                                    + s.condition + QLatin1Char(')'),
+                                s.values);
+        count = q.numRowsAffected();
+        tx.commit();
+    }
+    // The clearing stays on record, after the rows it removed.
+    WriteUserLog(session.db, session.operatorNo,
+                 TranslateText(QStringLiteral("清除日志")) + QStringLiteral(" [") + s.explanation + QStringLiteral("] ")
+                     + QString::number(count));
+    return count;
+}
+
+// ---- internal messages
+
+void MessageService::send(const Session& session, const QStringList& receivers, const QString& subject,
+                          const QString& text)
+{
+    if (!HasModuleRight(session, QStringLiteral("frmOASend")))
+        refuse(NoRightText());
+    TransactionGuard tx(session.db);
+    // localtimestamp is the transaction's start: every receiver's row has one send time.
+    for (const QString& receiver : receivers)
+        ExecQuery(session.db,
+                  QStringLiteral("insert into FZOAInfo (SendOperaterID, ReceiveOperaterID, SendTime, SendSubject, "
+                                 "SendMsg, Flag) values (?, ?, localtimestamp(0), ?, ?, 0)"),
+                  {session.operatorNo, receiver, subject, text});
+    tx.commit();
+}
+
+QList<OAMessage> MessageService::claim(const QSqlDatabase& db, const QString& operatorNo)
+{
+    QList<OAMessage> out;
+    // A concurrent claim of the same row waits for this one and then finds Flag 1:
+    // the conditional update hands each message to one session only.
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("with c as (update FZOAInfo set Flag = 1, ReceiveTime = localtimestamp(0) "
+                                           "where ReceiveOperaterID = ? and coalesce(Flag, 0) = 0 "
+                                           "returning OAID, SendOperaterID, SendTime, SendSubject, SendMsg) "
+                                           "select c.OAID, b.UserName, c.SendTime, c.SendSubject, c.SendMsg "
+                                           "from c left join JBUser b on c.SendOperaterID = b.UserNo order by c.OAID"),
+                            {operatorNo.trimmed()});
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDateTime(), q.value(3).toString(),
+                    q.value(4).toString()});
+    return out;
+}
