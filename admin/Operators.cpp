@@ -13,6 +13,7 @@
 #include "DataRoutines.h"
 #include "MessageBox.h"
 #include "ModuleMeta.h"
+#include "SystemLog.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -437,6 +438,9 @@ void InstallOperatorWindows()
 {
     RegisterWindowFactory(QStringLiteral("TfrmUserInfo"), [](QWidget* owner, int) -> QWidget* {
         return new TfrmUserInfo(owner);
+    });
+    RegisterWindowFactory(QStringLiteral("TfrmSystemLog"), [](QWidget* owner, int) -> QWidget* {
+        return new TfrmSystemLog(owner);
     });
     RegisterWindowFactory(QStringLiteral("TfrmChangePasswoed"), [](QWidget* owner, int) -> QWidget* {
         return new TfrmChangePasswoed(owner);
