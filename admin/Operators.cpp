@@ -13,6 +13,7 @@
 #include "DataRoutines.h"
 #include "MessageBox.h"
 #include "ModuleMeta.h"
+#include "OASend.h"
 #include "SystemLog.h"
 
 #include <QAction>
@@ -441,6 +442,9 @@ void InstallOperatorWindows()
     });
     RegisterWindowFactory(QStringLiteral("TfrmSystemLog"), [](QWidget* owner, int) -> QWidget* {
         return new TfrmSystemLog(owner);
+    });
+    RegisterWindowFactory(QStringLiteral("TfrmOASend"), [](QWidget* owner, int) -> QWidget* {
+        return new TfrmOASend(owner);
     });
     RegisterWindowFactory(QStringLiteral("TfrmChangePasswoed"), [](QWidget* owner, int) -> QWidget* {
         return new TfrmChangePasswoed(owner);

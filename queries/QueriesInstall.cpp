@@ -2,6 +2,7 @@
 
 #include "QryClientLevel.h"
 #include "QryDocuments.h"
+#include "QryOAMSG.h"
 #include "RootReport.h"
 #include "SetGoodsPrice.h"
 
@@ -13,4 +14,5 @@ void InstallQueryWindows()
     InstallBillQueryWindows();
     InstallStockBillQueryWindows();
     InstallOrderFinishWindows();
+    InstallOAQueryWindow();
 }

@@ -208,13 +208,24 @@ QList<OAMessage> MessageService::claim(const QSqlDatabase& db, const QString& op
     QList<OAMessage> out;
     // A concurrent claim of the same row waits for this one and then finds Flag 1:
     // the conditional update hands each message to one session only.
+    // An operator number of digits only matches receivers with the same numeric value
+    // ("001" and "1"), as the number is compared as a number.
+    const QString no = operatorNo.trimmed();
+    bool numeric = !no.isEmpty();
+    for (QChar c : no)
+        numeric = numeric && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const QString receiver = numeric ? QStringLiteral("ReceiveOperaterID ~ '^\\s*[0-9]+\\s*$' "
+                                                      "and trim(ReceiveOperaterID)::numeric = ?::numeric")
+                                     : QStringLiteral("ReceiveOperaterID = ?");
     QSqlQuery q = ExecQuery(db,
                             QStringLiteral("with c as (update FZOAInfo set Flag = 1, ReceiveTime = localtimestamp(0) "
-                                           "where ReceiveOperaterID = ? and coalesce(Flag, 0) = 0 "
+                                           "where ")
+                                + receiver
+                                + QStringLiteral(" and coalesce(Flag, 0) = 0 "
                                            "returning OAID, SendOperaterID, SendTime, SendSubject, SendMsg) "
                                            "select c.OAID, b.UserName, c.SendTime, c.SendSubject, c.SendMsg "
                                            "from c left join JBUser b on c.SendOperaterID = b.UserNo order by c.OAID"),
-                            {operatorNo.trimmed()});
+                            {no});
     while (q.next())
         out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toDateTime(), q.value(3).toString(),
                     q.value(4).toString()});
