@@ -13,6 +13,7 @@
 #include "DataRoutines.h"
 #include "MessageBox.h"
 #include "ModuleMeta.h"
+#include "BackupWindows.h"
 #include "OASend.h"
 #include "SystemLog.h"
 
@@ -445,6 +446,12 @@ void InstallOperatorWindows()
     });
     RegisterWindowFactory(QStringLiteral("TfrmOASend"), [](QWidget* owner, int) -> QWidget* {
         return new TfrmOASend(owner);
+    });
+    RegisterWindowFactory(QStringLiteral("TfrmBackUp"), [](QWidget* owner, int) -> QWidget* {
+        return new TfrmBackUp(owner);
+    });
+    RegisterWindowFactory(QStringLiteral("TfrmDataBaseRestore"), [](QWidget* owner, int) -> QWidget* {
+        return new TfrmDataBaseRestore(owner);
     });
     RegisterWindowFactory(QStringLiteral("TfrmChangePasswoed"), [](QWidget* owner, int) -> QWidget* {
         return new TfrmChangePasswoed(owner);
