@@ -13,6 +13,7 @@
 #include "DataRoutines.h"
 #include "MessageBox.h"
 #include "ModuleMeta.h"
+#include "SysTemReset.h"
 #include "BackupWindows.h"
 #include "OASend.h"
 #include "SystemLog.h"
@@ -452,6 +453,9 @@ void InstallOperatorWindows()
     });
     RegisterWindowFactory(QStringLiteral("TfrmDataBaseRestore"), [](QWidget* owner, int) -> QWidget* {
         return new TfrmDataBaseRestore(owner);
+    });
+    RegisterWindowFactory(QStringLiteral("TfrmSysTemReset"), [](QWidget* owner, int) -> QWidget* {
+        return new TfrmSysTemReset(owner);
     });
     RegisterWindowFactory(QStringLiteral("TfrmChangePasswoed"), [](QWidget* owner, int) -> QWidget* {
         return new TfrmChangePasswoed(owner);

@@ -231,3 +231,110 @@ QList<OAMessage> MessageService::claim(const QSqlDatabase& db, const QString& op
                     q.value(4).toString()});
     return out;
 }
+
+// ---- system reset
+
+QStringList ResetService::tablesToEmpty(const QSqlDatabase& db, const ResetOptions& o)
+{
+    QStringList out;
+    QSqlQuery q = ExecQuery(db, QStringLiteral("select TableName, coalesce(TType, 0) from XTTables "
+                                               "where coalesce(SysDefault, 0) = 0 and TLevel between -3 and 8 "
+                                               "order by TLevel desc, TableName"));
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        const bool isUser = name.compare(QLatin1String("JBUser"), Qt::CaseInsensitive) == 0;
+        if (o.keepBase && q.value(1).toInt() == 1 && !isUser)
+            continue;
+        if (o.keepUsers && isUser)
+            continue;
+        const QString table = CatalogTableName(db, name);
+        if (!table.isEmpty() && !out.contains(table))
+            out << table;   // a name that is no table of the set is passed over
+    }
+    return out;
+}
+
+QStringList ResetService::reset(const Session& session, const ResetOptions& o)
+{
+    requireSystemUser(session);
+    const QSqlDatabase& db = session.db;
+    QStringList tables;
+    for (int attempt = 1;; ++attempt) {
+        TransactionGuard tx(db);
+        tables = tablesToEmpty(db, o);
+        QStringList quoted;
+        for (const QString& t : tables)
+            quoted << QuoteIdent(t);
+        // A save on another workstation touches documents and base tables in its own
+        // order: rather than hold some tables while it waits for the rest (and
+        // deadlock with that save), the reset lets go after a short wait and tries
+        // again, until it holds them all at once.
+        try {
+            ExecPlain(db, QStringLiteral("set local lock_timeout = '300ms'"));
+            if (!quoted.isEmpty())
+                ExecPlain(db, QStringLiteral("lock table ") + quoted.join(QStringLiteral(", "))
+                                  + QStringLiteral(" in exclusive mode"));
+            ExecPlain(db, QStringLiteral("set local lock_timeout = 0"));
+        } catch (const DbError& e) {
+            const bool busy = e.sqlState() == QLatin1String("55P03") || e.sqlState() == QLatin1String("40P01");
+            if (!busy || attempt >= 1000)
+                throw;
+            continue;   // the guard rolls back and lets go of what was locked
+        }
+        // Rows of tables this reset empties may name each other: the in-use refusal
+        // stands aside for this transaction only.
+        ExecPlain(db, QStringLiteral("select set_config('brimtek.emptying', 'on', true)"));
+        for (const QString& q : quoted)
+            ExecPlain(db, QStringLiteral("delete from ") + q);
+        ExecPlain(db, QStringLiteral("select set_config('brimtek.emptying', 'off', true)"));
+
+        if (o.keepBase) {
+            ExecPlain(db, QStringLiteral(
+                "update JBClient set AdvanceAmount = 0, NeedRecive = 0, SaleAmount = 0, SplusAmount = 0, SaleCount = 0;"
+                "update JBSupplier set AdvanceAmount = 0, NeedPay = 0, BuyAmount = 0, SplusAmount = 0, BuyCount = 0;"
+                "update JBBill set BillDate = null, BillLine = null, BillCount = null, OrderNo = null;"
+                "update JBAccountDetail set Amount = 0;"
+                "update JBBank set NowAmount = 0;"
+                "update JBGoods set CostPrice = 0, LastBuyPrice = 0, LastBuyDate = null"));
+            if (o.keepFirst) {
+                ExecPlain(db, QStringLiteral("update JBSupplier set NeedPay = PreAmount;"
+                                             "update JBClient set NeedRecive = PreAmount;"
+                                             "update JBAccountDetail set Amount = BeginAmount;"
+                                             "update JBBank set NowAmount = BeginAmount"));
+                // The audited opening stock is posted again, at its cost price.
+                ExecPlain(db, QStringLiteral(
+                    "select P_UpdateCostPrice(s.GoodsNo, s.Quantity, s.CKPrice, 0), "
+                    "P_InOutCurrStock(s.GoodsNo, s.StoreNo, s.Quantity, 0, 0) "
+                    "from (select a.GoodsNo, sum(coalesce(a.Quantity, 0)) as Quantity, "
+                    "coalesce(a.StoreNo, b.StoreNo) as StoreNo, a.CKPrice "
+                    "from CKInitStoreDetail a join CKInitStore b on a.OrderNo = b.OrderNo "
+                    "where coalesce(b.CheckFlag, 0) = 1 "
+                    "group by a.GoodsNo, coalesce(a.StoreNo, b.StoreNo), a.CKPrice "
+                    "order by a.GoodsNo, coalesce(a.StoreNo, b.StoreNo)) s"));
+            } else {
+                ExecPlain(db, QStringLiteral("update JBSupplier set PreAmount = 0;"
+                                             "update JBClient set PreAmount = 0;"
+                                             "update JBAccountDetail set BeginAmount = 0;"
+                                             "update JBBank set BeginAmount = 0;"
+                                             "delete from CKInitStoreDetail;"
+                                             "delete from CKInitStore"));
+            }
+        } else {
+            ExecPlain(db, QStringLiteral("select P_SeedAccountRows()"));
+        }
+        if (!o.keepUsers)
+            ExecQuery(db, QStringLiteral("insert into JBUser (UserNo, UserCode, UserName, PassWord, SystemFlag, StopFlag) "
+                                         "values ('001', '001', '系统管理员', HashPassword(''), 1, 0) "
+                                         "on conflict do nothing"));
+        tx.commit();
+        break;
+    }
+    if (!o.keepBase && session.options.accountNo != 0) {
+        // The organisation code went with JBOrgan: the registry forgets it too.
+        ScopedConnection registry(db, session.options.registryDb);
+        if (registry.open())
+            ExecQuery(registry.db(), QStringLiteral("update AccountInfo set OrgDptNo = '' where AccountNo = ?"),
+                      {session.options.accountNo});
+    }
+    return tables;
+}

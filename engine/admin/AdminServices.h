@@ -104,3 +104,23 @@ public:
     // update: a second session of the same operator gets none of them.
     static QList<OAMessage> claim(const QSqlDatabase& db, const QString& operatorNo);
 };
+
+// ---- system reset
+struct ResetOptions {
+    bool keepBase = false;      // "保留基本资料": base-data tables (TType 1) other than JBUser kept
+    bool keepFirst = false;     // "保留期初信息": only with keepBase; opening values become current
+    bool keepUsers = false;     // "保留操作员资料": JBUser kept
+};
+class ResetService {
+public:
+    // Empties the account set as the catalogue XTTables says, highest level first, in
+    // one transaction: every table it empties is locked IN EXCLUSIVE MODE before the
+    // first delete, so a document another workstation saves meanwhile is emptied whole
+    // or lands whole afterwards. Names that are no table of the set are passed over.
+    // Without keepBase the seed rows come back and the registry's organisation code is
+    // cleared after the commit. Refused (DbError, BusinessRule) unless the session's
+    // operator is a system user. Returns the tables emptied, in order.
+    static QStringList reset(const Session& session, const ResetOptions& options);
+    // The tables a reset with these options empties, in order (read only).
+    static QStringList tablesToEmpty(const QSqlDatabase& db, const ResetOptions& options);
+};
