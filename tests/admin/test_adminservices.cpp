@@ -10,6 +10,7 @@
 #include "UserLog.h"
 
 #include <QSqlQuery>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,6 +264,32 @@ TEST_F(AdminServices, TwoSessionsOfOneOperatorShowAMessageOnce)
     EXPECT_TRUE(MessageService::claim(db(), "002").isEmpty());
     EXPECT_EQ(MessageService::claim(db(), "003").size(), 1);
     EXPECT_EQ(count("select count(*) from FZOAInfo where Flag = 1 and ReceiveTime is not null"), 3);
+}
+
+TEST_F(AdminServices, AClaimWaitingOnAnotherSessionsClaimGetsNothing)
+{
+    MessageService::send(admin(), {"002"}, "s", "once");
+    testsupport::OwnConnection first(accountDb);
+    ASSERT_TRUE(first.ok());
+    ExecPlain(first.db(), "begin");
+    ASSERT_EQ(MessageService::claim(first.db(), "002").size(), 1);   // not yet committed
+    const QString firstPid = ScalarQuery(first.db(), "select pg_backend_pid()").toString();
+    int secondGot = -1;
+    QThread* second = QThread::create([&] {
+        testsupport::OwnConnection c(accountDb);
+        secondGot = MessageService::claim(c.db(), "002").size();
+    });
+    second->start();
+    // The second claim is decided only when it waits on the first one's row lock.
+    bool waiting = false;
+    for (int i = 0; i < 100000 && !waiting; ++i)
+        waiting = ScalarQuery(db(), "select count(*) from pg_locks where not granted and locktype = 'transactionid' "
+                                    "and pid <> ?", {firstPid}).toInt() > 0;
+    ASSERT_TRUE(waiting);
+    ExecPlain(first.db(), "commit");
+    second->wait();
+    delete second;
+    EXPECT_EQ(secondGot, 0);
 }
 
 } // namespace
