@@ -26,7 +26,7 @@ QTableWidget* operatorGrid(QWidget* owner, const char* name)
 {
     auto* g = new QTableWidget(0, 2, owner);
     g->setObjectName(QLatin1String(name));
-    g->setHorizontalHeaderLabels({QStringLiteral("操作员编号"), QStringLiteral("操作员名称")});
+    g->setHorizontalHeaderLabels({TranslateText(QStringLiteral("操作员编号")), TranslateText(QStringLiteral("操作员名称"))});
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -48,7 +48,7 @@ QTableWidget* tickGrid(QWidget* owner, const char* name, const char* nameCaption
 {
     auto* g = new QTableWidget(0, 2, owner);
     g->setObjectName(QLatin1String(name));
-    g->setHorizontalHeaderLabels({QString::fromUtf8(nameCaption), QString::fromUtf8(tickCaption)});
+    g->setHorizontalHeaderLabels({TranslateText(QString::fromUtf8(nameCaption)), TranslateText(QString::fromUtf8(tickCaption))});
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -40,7 +40,7 @@ TfrmSysTemReset::TfrmSysTemReset(QWidget* parent) : TfrmRootDialog(QStringLitera
                               {"（3）", "在系统重建期确保无人使用该帐套"},
                               {"（4）", "保留期初信息包括期初应收、应付、期初库存录入信息"}};
     for (const auto& n : notes)
-        all->addWidget(new QLabel(QString::fromUtf8(n[0]) + QString::fromUtf8(n[1]), this));
+        all->addWidget(new QLabel(QString::fromUtf8(n[0]) + t8(n[1]), this));
     auto* box = new QGroupBox(QStringLiteral("选项"), this);
     auto* options = new QVBoxLayout(box);
     chkKeepBase = new QCheckBox(QStringLiteral("保留基本资料"), box);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -21,6 +22,16 @@ namespace {
 
 const char* const kShownFields[] = {"ActionDate", "Computer", "UserName", "ActionContent"};
 const char* const kCaptions[] = {"发生时间", "计算机名", "用户名", "操作描述"};
+
+// The seeded administrator's name shows in the operator's language.
+class AdminNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return TranslateAdminText(QStyledItemDelegate::displayText(value, locale));
+    }
+};
 
 QDate dateOf(const QLineEdit* e)
 {
@@ -53,6 +64,8 @@ TfrmSystemLog::TfrmSystemLog(QWidget* parent) : TfrmRootDialog(QStringLiteral("f
     dbgLog = new QTableView(this);
     dbgLog->setObjectName(QStringLiteral("dbgLog"));
     dbgLog->setModel(dtsLog);
+    dbgLog->setWordWrap(false);
+    adminNames_ = new AdminNameDelegate(dbgLog);
     dbgLog->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgLog->horizontalHeader()->setSectionsClickable(true);
     dbgLog->horizontalHeader()->setSortIndicatorShown(false);
@@ -131,6 +144,11 @@ void TfrmSystemLog::openList()
         dbgLog->setColumnHidden(dtsLog->fieldIndex(field), false);
         dbgLog->horizontalHeader()->moveSection(dbgLog->horizontalHeader()->visualIndex(dtsLog->fieldIndex(field)), i);
     }
+    const int widths[] = {150, 120, 120};
+    for (int i = 0; i < 3; ++i)
+        dbgLog->setColumnWidth(dtsLog->fieldIndex(QLatin1String(kShownFields[i])), widths[i]);
+    dbgLog->horizontalHeader()->setStretchLastSection(true);
+    dbgLog->setItemDelegateForColumn(dtsLog->fieldIndex(QStringLiteral("UserName")), adminNames_);
 }
 
 void TfrmSystemLog::btnQueryClick()

@@ -8,6 +8,7 @@
 class PagedQueryModel;
 class QLineEdit;
 class QPushButton;
+class QStyledItemDelegate;
 class QTableView;
 
 class TfrmSystemLog : public TfrmRootDialog {
@@ -41,6 +42,7 @@ protected:
 
 private:
     void openList();
+    QStyledItemDelegate* adminNames_ = nullptr;
     LogFilter shown_;   // the filter of the rows now listed
     bool opened_ = false;
 };
