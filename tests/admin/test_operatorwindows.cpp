@@ -137,6 +137,30 @@ TEST_F(OperatorWindows, ASystemOperatorShowsEveryRightAndCannotBeGranted)
     EXPECT_EQ(boxes->messages(), QStringList{"系统管理员拥有全部权限，不需要授权"});
 }
 
+TEST_F(OperatorWindows, MovingToAnotherModuleAfterAChangeAsksOnceAndNoDiscards)
+{
+    TfrmUserRightEdit w;
+    w.strOPN0 = "002";
+    w.strOPCode = "clerk";
+    w.show();
+    w.suiTreeGroupClick(groupNamed(w.suiTreeGroup, "采购管理"));
+    QTest::mouseClick(w.spbtView, Qt::LeftButton);
+    clickCell(w.dbgModule, 0, 1);
+    clickCell(w.dbgModule, 1, 1);
+    w.dbgModule->setCurrentCell(0, 0);
+    clickCell(w.dbgGroupRight, 2, 1);
+    boxes->clear();
+    boxes->answerNext(mrNo);
+    clickCell(w.dbgModule, 2, 0);   // another module
+    EXPECT_EQ(boxes->messages(), QStringList{"权限设置已改变！要保存设置吗？"});
+    EXPECT_FALSE(w.blnChange);
+    for (int r = 0; r < w.dbgModule->rowCount(); ++r)
+        EXPECT_EQ(w.dbgModule->item(r, 1)->checkState(), Qt::Unchecked) << r;
+    EXPECT_EQ(count("select count(*) from XTOPRight"), 0);
+    clickCell(w.dbgModule, 3, 0);   // no change since: no question
+    EXPECT_EQ(boxes->messages().size(), 1);
+}
+
 TEST_F(OperatorWindows, FindWithoutMatchStaysOnTheLastModule)
 {
     TfrmUserRightEdit w;
