@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "Language.h"
 #include "Main/MainCommands.h"
+#include "Operators.h"
 #include "MessageBox.h"
 #include "Root.h"
 #include "SQLMade.h"
@@ -44,6 +45,7 @@ bool OpenColumnEditor(QWidget* owner, const QString& dataNo)
 
 void InstallAdminWindows()
 {
+    InstallOperatorWindows();
     RootHooks().openSqlEditor = [](TfrmRoot* owner) { OpenSqlEditor(owner); };
     RootHooks().openColumnEditor = [](TfrmRoot* owner, const QString& dataNo) { return OpenColumnEditor(owner, dataNo); };
     // From the menu: the main window shows the dialog it is given and frees it.

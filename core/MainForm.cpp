@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "AdminServices.h"
 #include "DbError.h"
 #include "DmBrim.h"
 #include "Globals.h"
@@ -501,28 +502,15 @@ void TfrmMain::NXTChangeAccountClick()
 void TfrmMain::Timer1Timer()
 {
     try {
-        QSqlDatabase& db = DMFM->PADOConnetion1;
-        // An operator number of digits only matches receivers with the same numeric
-        // value ("001" and "1"), as the number is compared as a number.
-        const bool numeric = IsAllDigits(GOperatorNo) && !GOperatorNo.trimmed().isEmpty();
-        const QString where = numeric
-            ? QStringLiteral("a.ReceiveOperaterID ~ '^\\s*[0-9]+\\s*$' and trim(a.ReceiveOperaterID)::numeric = ?::numeric")
-            : QStringLiteral("a.ReceiveOperaterID = ?");
-        QSqlQuery q = ExecQuery(db,
-                                QStringLiteral("select a.OAID, a.SendTime, a.SendSubject, a.SendMsg, b.UserName as SenDName "
-                                               "from FZOAInfo a left join JBUser b on a.SendOperaterID = b.UserNo "
-                                               "where coalesce(a.Flag, 0) = 0 and ") + where + QStringLiteral(" order by a.OAID"),
-                                {GOperatorNo.trimmed()});
-        while (q.next()) {
-            const QSqlRecord r = q.record();
+        // Claimed and marked read in one statement: a second login of the same
+        // operator never shows these again.
+        for (const OAMessage& m : MessageService::claim(DMFM->PADOConnetion1, GOperatorNo)) {
             auto* w = new TfrmOARec(this);
-            w->SendOperator->setText(r.value(QStringLiteral("SenDName")).toString());
-            w->lblSendTime->setText(r.value(QStringLiteral("SendTime")).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-            w->ReceiveMsg->setPlainText(r.value(QStringLiteral("SendMsg")).toString());
-            w->lblSubject->setText(r.value(QStringLiteral("SendSubject")).toString());
+            w->SendOperator->setText(m.senderName);
+            w->lblSendTime->setText(m.sendTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            w->ReceiveMsg->setPlainText(m.text);
+            w->lblSubject->setText(m.subject);
             w->showSliding();
-            ExecQuery(db, QStringLiteral("update FZOAInfo set Flag = 1, ReceiveTime = ? where OAID = ?"),
-                      {QDateTime::currentDateTime(), r.value(QStringLiteral("OAID"))});
         }
     } catch (...) {
         Timer1->stop();   // for the rest of the run, silently

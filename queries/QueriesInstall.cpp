@@ -3,6 +3,7 @@
 #include "QryAnalysis.h"
 #include "QryClientLevel.h"
 #include "QryDocuments.h"
+#include "QryOAMSG.h"
 #include "RootReport.h"
 #include "SetGoodsPrice.h"
 
@@ -19,4 +20,5 @@ void InstallQueryWindows()
     InstallMonthlyGoodsWindows();
     InstallPayablesReceivablesWindows();
     InstallGrossMarginWindows();
+    InstallOAQueryWindow();
 }

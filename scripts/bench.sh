@@ -18,6 +18,7 @@
 #   --docquery      the document overview and sales delivery detail beside the bare model (rows, runs)
 #   --analysis      the stock movement detail and summary beside the bare model (lines, runs)
 #   --docopen       the opening of every document window in both languages (runs, goods added)
+#   --systemlog     the log viewer over 10^6 rows: first screen, a filter, a clear of 10^5 rows
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -32,7 +33,7 @@ if [[ $# -gt 0 ]]; then
     case "$option" in
         --listmodel|--goodslist|--streamexport|--query|--stockcheck|--stocktaking|--document|--dataset|--reports|--translation)
             exec "build/bin/bench_${option#--}" "$@" ;;
-        --clerks|--docopen) exec "build/bin/bench_${option#--}" "$@" ;;
+        --clerks|--docopen|--systemlog) exec "build/bin/bench_${option#--}" "$@" ;;
         --docquery) exec build/bin/bench_docqueries "$@" ;;
         --analysis) exec build/bin/bench_analysisqueries "$@" ;;
         *) echo "unknown benchmark: $option" >&2; exit 2 ;;
@@ -56,6 +57,7 @@ runs=(
     "bench_docqueries"
     "bench_analysisqueries"
     "bench_docopen"
+    "bench_systemlog"
 )
 logs=$(mktemp -d /tmp/brimtek-bench.XXXXXX)
 load_before=$(uptime)

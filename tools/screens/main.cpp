@@ -74,6 +74,7 @@ int main(int argc, char** argv)
         {QStringLiteral("startpage"), screens::startPage},
         {QStringLiteral("desktop"), screens::desktopWindows},
         {QStringLiteral("sqleditor"), screens::sqlEditors},
+        {QStringLiteral("admin"), screens::adminWindows},
         {QStringLiteral("upgrade"), screens::upgradeWindows},
     };
     const QStringList wanted = args.mid(1);

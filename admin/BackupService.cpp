@@ -1,0 +1,87 @@
+#include "BackupService.h"
+
+#include "IniFile.h"
+#include "LocalServer.h"
+#include "ModuleMeta.h"
+#include "ServerOps.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <filesystem>
+#include <system_error>
+
+QString BackupService::defaultFolder()
+{
+    const QString folder = QDir(DataDir()).filePath(QStringLiteral("Backup"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString BackupService::resolvePath(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || t.contains(QLatin1Char('/')) || t.contains(QLatin1Char('\\')))
+        return t;
+    return QDir(defaultFolder()).filePath(t);
+}
+
+bool BackupService::isBackupFile(const QString& file)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(LocalServer::tool(QStringLiteral("pg_restore")), {QStringLiteral("--list"), file});
+    if (!p.waitForStarted(30000))
+        return false;
+    p.waitForFinished(-1);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+BackupService::Result BackupService::backup(const Session& session, const QString& database, const QString& file,
+                                            QString* reason)
+{
+    if (!HasModuleRight(session, QStringLiteral("frmBackUp")))
+        return Result::NoRight;
+    const QString target = resolvePath(file);
+    const QString part = target + QStringLiteral(".part-") + QString::number(QCoreApplication::applicationPid());
+    QFile::remove(part);
+    if (!BackupDatabase(session.db, database, part) || !isBackupFile(part)) {
+        QFile::remove(part);
+        if (reason)
+            *reason = target;
+        return Result::Failed;
+    }
+    // rename() replaces an older file in one step: it is never half written.
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), ec);
+    if (ec) {
+        QFile::remove(part);
+        if (reason)
+            *reason = QString::fromStdString(ec.message());
+        return Result::Failed;
+    }
+    return Result::Done;
+}
+
+BackupService::Result BackupService::restore(const Session& session, const QString& database, const QString& file,
+                                             QString* safetyFile)
+{
+    if (!HasModuleRight(session, QStringLiteral("frmDataBaseRestore")))
+        return Result::NoRight;
+    if (!isBackupFile(file))
+        return Result::NotABackup;
+    const QString safety = QDir(defaultFolder()).filePath(
+        database + QStringLiteral("_before_restore_")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz")) + QStringLiteral(".dat"));
+    if (safetyFile)
+        *safetyFile = safety;
+    if (!BackupDatabase(session.db, database, safety) || !isBackupFile(safety)) {
+        QFile::remove(safety);
+        return Result::SafetyBackupFailed;
+    }
+    return RestoreDatabase(file, database, {}) ? Result::Done : Result::Failed;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Backing up and restoring the account set on this computer (pg_dump / pg_restore).
+// A backup is written under a temporary name, checked to be a readable backup and
+// only then renamed, so a failure never replaces an older good file. A restore first
+// checks the file, then writes a safety backup of the current set and stops when that
+// fails. Rights are checked here, whatever window asks.
+#include "Session.h"
+
+#include <QString>
+
+class BackupService {
+public:
+    enum class Result { Done, NoRight, NotABackup, SafetyBackupFailed, Failed };
+
+    // A bare file name goes to the folder "Backup" of the data folder; a path is kept.
+    static QString resolvePath(const QString& typed);
+    // The folder that holds bare names (made when missing).
+    static QString defaultFolder();
+    // True when pg_restore can read the file's table of contents.
+    static bool isBackupFile(const QString& file);
+
+    // Needs a right on frmBackUp.
+    static Result backup(const Session& session, const QString& database, const QString& file, QString* reason = nullptr);
+    // Needs a right on frmDataBaseRestore. The other sessions must have been ended by
+    // the caller; the connection returns to the set whatever happens.
+    static Result restore(const Session& session, const QString& database, const QString& file,
+                          QString* safetyFile = nullptr);
+};

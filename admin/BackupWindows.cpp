@@ -1,0 +1,198 @@
+#include "BackupWindows.h"
+
+#include "AdminServices.h"
+#include "BackupService.h"
+#include "CurrentSession.h"
+#include "DmBrim.h"
+#include "Globals.h"
+#include "Language.h"
+#include "MainForm.h"
+#include "MessageBox.h"
+#include "ServerOps.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QString tr8(const char* text)
+{
+    return TranslateText(QString::fromUtf8(text));
+}
+
+// The main window's message poll, paused while the set is being replaced.
+QTimer* messagePoll()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<TfrmMain*>(w))
+            return main->Timer1;
+    return nullptr;
+}
+
+} // namespace
+
+TfrmBackUpBase::TfrmBackUpBase(const QString& name, const char* caption, const char* startCaption, QWidget* parent)
+    : TfrmRootDialog(name, parent)
+{
+    setWindowTitle(QString::fromUtf8(caption));
+    lblAccount = new QLabel(this);
+    edtPath = new QLineEdit(this);
+    edtPath->setObjectName(QStringLiteral("edtPath"));
+    btnBrowse = new QPushButton(QStringLiteral("......."), this);
+    pbProgress = new QProgressBar(this);
+    pbProgress->setRange(0, 100);
+    pbProgress->hide();
+    btnStart = new QPushButton(QString::fromUtf8(startCaption), this);
+    btnCancel = new QPushButton(QStringLiteral("取    消"), this);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("当前帐套"), this), 0, 0);
+    grid->addWidget(lblAccount, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("备份路径"), this), 1, 0);
+    grid->addWidget(edtPath, 1, 1);
+    grid->addWidget(btnBrowse, 1, 2);
+    grid->addWidget(pbProgress, 2, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnStart);
+    buttons->addWidget(btnCancel);
+    grid->addLayout(buttons, 3, 0, 1, 3);
+    resize(480, 160);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmBackUpBase::showEvent(QShowEvent* event)
+{
+    TfrmRootDialog::showEvent(event);
+    lblAccount->setText(GAccountName);
+}
+
+bool TfrmBackUpBase::checkPath(const char* emptyCaption)
+{
+    const QString path = edtPath->text().trimmed();
+    if (path.isEmpty()) {
+        ShowInfoBox(QStringLiteral("【") + tr8(emptyCaption) + QStringLiteral("】") + tr8("不能为空"));
+        edtPath->setFocus();
+        return false;
+    }
+    if (BackupService::resolvePath(path) != path) {
+        return AskQuestionBox(tr8("你没有选择路径，系统将保存到默认的数据库备份目录。") + tr8("是否需要继续？")) == mrYes;
+    }
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+        ShowErrorBox(tr8("您输入的文件路径不存在"));
+        edtPath->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- backup
+
+TfrmBackUp::TfrmBackUp(QWidget* parent) : TfrmBackUpBase(QStringLiteral("frmBackUp"), "备份数据", "开始备份", parent)
+{
+    connect(btnStart, &QPushButton::clicked, this, &TfrmBackUp::btnStartClick);
+    connect(btnBrowse, &QPushButton::clicked, this, &TfrmBackUp::btnBrowseClick);
+}
+
+void TfrmBackUp::btnBrowseClick()
+{
+    const QString name = QFileDialog::getSaveFileName(this, tr8("保存") + QLatin1Char(' ') + tr8("文件"), QString(),
+                                                      tr8("数据备份文件 (*.dat)"));
+    if (!name.isEmpty())
+        edtPath->setText(name + QStringLiteral(".dat"));
+}
+
+void TfrmBackUp::btnStartClick()
+{
+    if (!checkPath("备份路径"))
+        return;
+    pbProgress->show();
+    pbProgress->setValue(20);
+    const BackupService::Result r = BackupService::backup(CurrentSession(), GDBName, edtPath->text().trimmed());
+    pbProgress->setValue(100);
+    if (r == BackupService::Result::Done)
+        ShowInfoBox(tr8("备份数据") + tr8("成功") + QStringLiteral("！"));
+    else if (r == BackupService::Result::NoRight)
+        ShowErrorBox(NoRightText());
+    else
+        ShowErrorBox(tr8("备份数据") + tr8("失败！"));
+    pbProgress->hide();
+}
+
+// ---------------------------------------------------------------- restore
+
+TfrmDataBaseRestore::TfrmDataBaseRestore(QWidget* parent)
+    : TfrmBackUpBase(QStringLiteral("frmDataBaseRestore"), "恢复数据", "开始恢复", parent)
+{
+    connect(btnStart, &QPushButton::clicked, this, &TfrmDataBaseRestore::btnStartClick);
+    connect(btnBrowse, &QPushButton::clicked, this, &TfrmDataBaseRestore::btnBrowseClick);
+}
+
+std::function<void()>& TfrmDataBaseRestore::endProgram()
+{
+    static std::function<void()> end = [] { QApplication::exit(0); };
+    return end;
+}
+
+void TfrmDataBaseRestore::btnBrowseClick()
+{
+    const QString name = QFileDialog::getOpenFileName(this, tr8("打开") + QLatin1Char(' ') + tr8("文件"), QString(),
+                                                      tr8("备份文件 (*.dat)"));
+    if (!name.isEmpty())
+        edtPath->setText(name);
+}
+
+void TfrmDataBaseRestore::btnStartClick()
+{
+    if (AskQuestionBox(tr8("警告") + QStringLiteral("：") + tr8("恢复以前的数据将覆盖现有帐套的数据。") + QLatin1Char('\n')
+                       + tr8("是否需要继续？"))
+        != mrYes)
+        return;
+    if (!checkPath("路径"))
+        return;
+    const QString failed = tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + tr8("可能有其他用户正在使用该帐套");
+    pbProgress->show();
+    pbProgress->setValue(20);
+    QSqlDatabase& main = DMFM->PADOConnetion1;
+    if (!KillDatabaseSessions(main, GDBName)) {
+        pbProgress->setValue(100);
+        ShowErrorBox(failed);
+        pbProgress->hide();
+        UseDatabase(main, GDBName);
+        return;
+    }
+    pbProgress->setValue(60);
+    QTimer* poll = messagePoll();
+    const bool polling = poll && poll->isActive();
+    if (poll)
+        poll->stop();
+    const BackupService::Result r =
+        BackupService::restore(CurrentSession(), GDBName, BackupService::resolvePath(edtPath->text()));
+    pbProgress->setValue(100);
+    if (r == BackupService::Result::Done) {
+        ShowInfoBox(tr8("恢复数据") + QLatin1Char(' ') + tr8("已完成") + QLatin1Char('.') + tr8("系统将退出")
+                    + QLatin1Char('.') + tr8("请重新登陆") + QStringLiteral("！"));
+        endProgram()();
+        return;
+    }
+    if (r == BackupService::Result::NoRight)
+        ShowErrorBox(NoRightText());
+    else if (r == BackupService::Result::NotABackup)
+        ShowErrorBox(tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + tr8("该文件不是备份文件"));
+    else if (r == BackupService::Result::SafetyBackupFailed)
+        ShowErrorBox(tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + tr8("无法先备份当前帐套"));
+    else
+        ShowErrorBox(failed);
+    pbProgress->hide();
+    if (main.databaseName() != GDBName)
+        UseDatabase(main, GDBName);
+    if (poll && polling)
+        poll->start();
+}

@@ -1,0 +1,180 @@
+// The system reset against the demonstration set: the option combinations as one
+// table, the seed rows after a full reset, names that are no table, a rollback, the
+// refusal of non-system operators and a document saved meanwhile by another
+// workstation (emptied whole or kept whole).
+#include "AdminServices.h"
+#include "SqlUtil.h"
+#include "TestHelpers.h"
+#include "TestServer.h"
+
+#include <QSqlQuery>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Reset : public testsupport::AccountSetTest {
+protected:
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        demoDb = scratch.freshDemoSet();
+        demo = std::make_unique<testsupport::OwnConnection>(demoDb);
+        ASSERT_TRUE(demo->ok());
+    }
+    void TearDown() override
+    {
+        demo.reset();
+        AccountSetTest::TearDown();
+    }
+    QSqlDatabase& d() { return demo->db(); }
+    Session admin() { return Session{d(), "001", "001"}; }
+    int count(const QString& sql) { return ScalarQuery(d(), sql).toInt(); }
+    QString text(const QString& sql) { return ScalarQuery(d(), sql).toString(); }
+    QString demoDb;
+    std::unique_ptr<testsupport::OwnConnection> demo;
+};
+
+struct ResetCase {
+    const char* name;
+    ResetOptions options;
+};
+
+class ResetOptionsTable : public Reset, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(ResetOptionsTable, EmptiesWhatTheOptionsSay)
+{
+    const ResetOptions o = GetParam().options;
+    ExecPlain(d(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('777', 'keepme', 'K', 0)");
+    ExecPlain(d(), "insert into JBBank (BankNo, BankName, BeginAmount, NowAmount) values ('B1', 'bank', 50, 80)");
+    ASSERT_GT(count("select count(*) from JHOrder"), 0);
+    const int goods = count("select count(*) from JBGoods");
+    const int initLines = count("select count(*) from CKInitStoreDetail d join CKInitStore h on h.OrderNo = d.OrderNo "
+                                "where h.CheckFlag = 1");
+    ResetService::reset(admin(), o);
+
+    // Documents and stock go whatever the options.
+    for (const char* t : {"JHOrder", "JHOrderDetail", "XSOrder", "CKJHCheck", "XTUserLog", "FZOAInfo"})
+        EXPECT_EQ(count(QString("select count(*) from ") + t), 0) << t;
+    // Operators.
+    EXPECT_EQ(count("select count(*) from JBUser where UserNo = '777'"), o.keepUsers ? 1 : 0);
+    EXPECT_EQ(count("select count(*) from JBUser where UserNo = '001' and SystemFlag = 1 "
+                    "and PassWord = crypt('', PassWord)"),
+              1);
+    if (!o.keepBase) {
+        EXPECT_EQ(count("select count(*) from JBGoods"), 0);
+        EXPECT_EQ(count("select count(*) from JBBank"), 0);
+        EXPECT_EQ(count("select count(*) from CKInitStore"), 0);
+        // The seed rows of an empty set.
+        EXPECT_EQ(count("select count(*) from JBAccountDetail where SysFlag = 1"), 3);
+        EXPECT_EQ(count("select count(*) from JBAccountObj"), 18);
+        EXPECT_EQ(count("select count(*) from JBExpenseType"), 5);
+        EXPECT_EQ(count("select count(*) from JBSTInOutType"), 4);
+        EXPECT_EQ(count("select count(*) from JBOrgan where OrganNO = '001' and OrganCode is null"), 1);
+    } else {
+        EXPECT_EQ(count("select count(*) from JBGoods"), goods);
+        EXPECT_EQ(count("select count(*) from JBOrgan"), 1);
+        EXPECT_EQ(count("select count(*) from JBGoods where CostPrice <> 0 and not exists "
+                        "(select 1 from CKInitStoreDetail d where d.GoodsNo = JBGoods.GoodsNo)"),
+                  0);
+        if (o.keepFirst) {
+            EXPECT_EQ(count("select count(*) from JBClient where NeedRecive <> PreAmount"), 0);
+            EXPECT_EQ(count("select count(*) from JBSupplier where NeedPay <> PreAmount"), 0);
+            EXPECT_EQ(count("select count(*) from JBAccountDetail where Amount <> BeginAmount"), 0);
+            EXPECT_EQ(text("select NowAmount from JBBank"), "50.00");
+            EXPECT_EQ(count("select count(*) from CKInitStoreDetail d join CKInitStore h on h.OrderNo = d.OrderNo "
+                            "where h.CheckFlag = 1"),
+                      initLines);
+            // Current stock is the audited opening stock.
+            EXPECT_EQ(count("select count(*) from (select a.GoodsNo, coalesce(a.StoreNo, b.StoreNo) s, sum(a.Quantity) q "
+                            "from CKInitStoreDetail a join CKInitStore b on a.OrderNo = b.OrderNo where b.CheckFlag = 1 "
+                            "group by 1, 2) o full join CKCurrStore c on c.GoodsNo = o.GoodsNo and c.StoreNo = o.s "
+                            "where coalesce(c.Quantity, 0) <> coalesce(o.q, 0)"),
+                      0);
+        } else {
+            EXPECT_EQ(count("select count(*) from JBClient where PreAmount <> 0 or NeedRecive <> 0"), 0);
+            EXPECT_EQ(count("select count(*) from JBAccountDetail where BeginAmount <> 0 or Amount <> 0"), 0);
+            EXPECT_EQ(count("select count(*) from CKInitStore"), 0);
+            EXPECT_EQ(count("select count(*) from CKCurrStore"), 0);
+            EXPECT_EQ(text("select BeginAmount from JBBank"), "0.00");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ResetOptionsTable,
+    ::testing::Values(ResetCase{"Nothing", {false, false, false}}, ResetCase{"KeepUsers", {false, false, true}},
+                      ResetCase{"KeepBaseAndOpening", {true, true, false}},
+                      ResetCase{"KeepBaseNoOpening", {true, false, false}},
+                      ResetCase{"KeepAll", {true, true, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Reset, AFullResetLeavesTheSeedRowsOfAnEmptySet)
+{
+    ResetService::reset(admin(), {});
+    for (const char* t : {"JBAccountObj", "JBAccountDetail", "JBExpenseType", "JBSTInOutType", "JBOrgan"}) {
+        const QString sql = QString("select md5(coalesce(string_agg(x::text, '|' order by x::text), '')) from %1 x").arg(t);
+        EXPECT_EQ(text(sql), ScalarQuery(db(), sql).toString()) << t << ": differs from a fresh set";
+    }
+}
+
+TEST_F(Reset, ANameThatIsNoTablePassesAndAFailureRollsBack)
+{
+    ExecPlain(d(), "insert into XTTables (TableName, TLevel, TType, SysDefault) values ('NoSuchTable', 3, 0, 0)");
+    const int goods = count("select count(*) from JBGoods");
+    // A referencing table outside the catalogue makes the delete of the goods fail.
+    ExecPlain(d(), "create table ResetBlocker (GoodsNo varchar(20) references JBGoods (GoodsNo));"
+                   "insert into ResetBlocker select GoodsNo from JBGoods limit 1");
+    EXPECT_THROW(ResetService::reset(admin(), {}), DbError);
+    EXPECT_EQ(count("select count(*) from JBGoods"), goods);
+    EXPECT_GT(count("select count(*) from JHOrder"), 0);
+    ExecPlain(d(), "drop table ResetBlocker");
+    ResetService::reset(admin(), {});
+    EXPECT_EQ(count("select count(*) from JBGoods"), 0);
+}
+
+TEST_F(Reset, RefusedToAnOperatorWhoIsNoSystemUser)
+{
+    ExecPlain(d(), "insert into JBUser (UserNo, UserCode, SystemFlag) values ('778', 'clerk', 0)");
+    EXPECT_THROW(ResetService::reset(Session{d(), "778", "clerk"}, {}), DbError);
+    EXPECT_GT(count("select count(*) from JHOrder"), 0);
+}
+
+TEST_F(Reset, ADocumentSavedMeanwhileIsEmptiedWholeOrKeptWhole)
+{
+    testsupport::OwnConnection other(demoDb);
+    ASSERT_TRUE(other.ok());
+    // The other workstation has begun to save a document: the reset waits for it.
+    ExecPlain(other.db(), "begin; insert into JHOrder (OrderNo, OrderDate) values ('MID-1', now())");
+    const QString otherPid = ScalarQuery(other.db(), "select pg_backend_pid()").toString();
+    QString resetError;
+    QThread* worker = QThread::create([&] {
+        testsupport::OwnConnection mine(demoDb);
+        try {
+            ResetService::reset(Session{mine.db(), "001", "001"}, {true, true, true});
+        } catch (const DbError& e) {
+            resetError = e.message();
+        }
+    });
+    worker->start();
+    // Decided by the lock table, not the clock: the reset is waiting on a lock.
+    testsupport::OwnConnection watch(demoDb);
+    bool waiting = false;
+    for (int i = 0; i < 100000 && !waiting; ++i)
+        waiting = ScalarQuery(watch.db(), "select count(*) from pg_locks l join pg_stat_activity a on a.pid = l.pid "
+                                          "where not l.granted and a.datname = current_database() and l.pid <> ?",
+                              {otherPid})
+                      .toInt()
+                  > 0;
+    ASSERT_TRUE(waiting);
+    ExecPlain(other.db(), "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) "
+                          "select 'MID-1', 1, GoodsNo, 1 from JBGoods limit 1; commit");
+    worker->wait();
+    delete worker;
+    EXPECT_TRUE(resetError.isEmpty()) << s(resetError);
+    // The reset came after the whole document: both its rows are gone.
+    EXPECT_EQ(count("select count(*) from JHOrder where OrderNo = 'MID-1'"), 0);
+    EXPECT_EQ(count("select count(*) from JHOrderDetail where OrderNo = 'MID-1'"), 0);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// The log viewer through its inputs and buttons: filters, the two-title sort and a
+// clear of exactly the rows shown.
+#include "AdminServices.h"
+#include "BaseDataTest.h"
+#include "PagedQueryModel.h"
+#include "SystemLog.h"
+#include "TestHelpers.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class SystemLogWindow : public testsupport::BaseDataTest {
+protected:
+    void SetUp() override
+    {
+        BaseDataTest::SetUp();
+        ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, PassWord, SystemFlag) values "
+                        "('002', 'clerk', 'Bob', HashPassword(''), 0), ('003', 'other', 'Ann', HashPassword(''), 0)");
+        ExecPlain(db(), "delete from XTUserLog");
+        ExecPlain(db(), "insert into XTUserLog (UserNo, ActionDate, Computer, ActionContent) values "
+                        "('002', '2026-12-01 09:00', 'PC-A', 'open'), ('003', '2026-12-02 10:00', 'PC-B', 'save'), "
+                        "('002', '2026-12-03 11:00', 'PC_B', 'audit'), ('003', '2026-12-04 12:00', 'PC-C', 'open')");
+    }
+    int count(const QString& sql) { return ScalarQuery(db(), sql).toInt(); }
+    static QStringList column(TfrmSystemLog& w, const char* field)
+    {
+        QStringList out;
+        for (int r = 0; r < w.dtsLog->rowCount(); ++r)
+            out << w.dtsLog->value(r, QString::fromLatin1(field)).toString();
+        return out;
+    }
+    static void clickTitle(TfrmSystemLog& w, const char* field)
+    {
+        QHeaderView* h = w.dbgLog->horizontalHeader();
+        const int section = w.dtsLog->fieldIndex(QString::fromLatin1(field));
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2));
+    }
+};
+
+TEST_F(SystemLogWindow, FiltersTypedIntoTheInputs)
+{
+    struct Case {
+        const char* name;
+        QLineEdit* TfrmSystemLog::*edit;
+        const char* text;
+        int rows;
+    } cases[] = {
+        {"begin date", &TfrmSystemLog::edtBeginDate, "2026-12-03", 2},
+        {"end date, whole day", &TfrmSystemLog::edtEndDate, "2026-12-02", 2},
+        {"not a date", &TfrmSystemLog::edtBeginDate, "12/02", 4},
+        {"computer, underscore literal", &TfrmSystemLog::edtComputer, "PC_", 1},
+        {"description", &TfrmSystemLog::edtContent, "open", 2},
+        {"operator code", &TfrmSystemLog::edtUserCode, "clerk", 2},
+    };
+    for (const Case& c : cases) {
+        TfrmSystemLog w;
+        w.show();
+        EXPECT_EQ(w.dtsLog->rowCount(), count("select count(*) from XTUserLog")) << c.name;
+        // The window's own lines of today stay out of the fixture's days.
+        if (c.edit != &TfrmSystemLog::edtEndDate)
+            QTest::keyClicks(w.edtEndDate, "2026-12-10");
+        QTest::keyClicks(w.*(c.edit), c.text);
+        QTest::mouseClick(w.btnQuery, Qt::LeftButton);
+        EXPECT_EQ(w.dtsLog->rowCount(), c.rows) << c.name;
+    }
+}
+
+TEST_F(SystemLogWindow, TwoTitlesSortByNameUpThenTimeDown)
+{
+    TfrmSystemLog w;
+    w.show();
+    clickTitle(w, "UserName");
+    clickTitle(w, "ActionDate");
+    clickTitle(w, "ActionDate");   // the second click turns the marker down
+    EXPECT_EQ(column(w, "ActionContent").mid(0, 4), (QStringList{"open", "save", "audit", "open"}));
+    EXPECT_EQ(column(w, "UserName").mid(0, 4), (QStringList{"Ann", "Ann", "Bob", "Bob"}));
+}
+
+TEST_F(SystemLogWindow, ClearAfterAnOperatorFilterDeletesOnlyThoseRowsAndLogsItself)
+{
+    TfrmSystemLog w;
+    w.show();
+    QTest::keyClicks(w.edtUserCode, "other");
+    QTest::mouseClick(w.btnQuery, Qt::LeftButton);
+    QTest::mouseClick(w.btnClear, Qt::LeftButton);
+    EXPECT_EQ(count("select count(*) from XTUserLog where UserNo = '003'"), 0);
+    EXPECT_EQ(count("select count(*) from XTUserLog where UserNo = '002'"), 2);
+    EXPECT_EQ(count("select count(*) from XTUserLog where UserNo = '001' and ActionContent like '%other%] 2'"), 1);
+    EXPECT_EQ(w.dtsLog->rowCount(), 0);
+    EXPECT_TRUE(boxes->messages().isEmpty());
+}
+
+TEST_F(SystemLogWindow, ClearWithoutTheDeleteRightIsRefused)
+{
+    GOperatorNo = "002";
+    GOperatorCode = "clerk";
+    TfrmSystemLog w;
+    w.show();
+    const int before = count("select count(*) from XTUserLog");
+    QTest::mouseClick(w.btnClear, Qt::LeftButton);
+    EXPECT_EQ(count("select count(*) from XTUserLog"), before);
+    EXPECT_EQ(boxes->messages().size(), 1);
+}
+
+} // namespace
