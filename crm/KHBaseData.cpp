@@ -71,7 +71,7 @@ KH_TYPE_EDITOR_DEF(TfrmInterviewType, "frmInterviewType", "回访类型", "客�
 
 namespace {
 template <class T>
-std::function<TfrmRootSet*(QWidget*)> editorOf()
+std::function<TfrmRootSet*(QWidget*)> typeEditorOf()
 {
     return [](QWidget* owner) -> TfrmRootSet* { return new T(owner); };
 }
@@ -92,16 +92,16 @@ TfrmKHBaseData::TfrmKHBaseData(QWidget* parent) : TfrmRootMDI(QStringLiteral("fr
         return p;
     };
     pageList = {
-        page("客户等级", "KH_SQLBClientLevel", "JBClientLevel", "ClientLevelNo", editorOf<TfrmClientLevelEdit>()),
-        page("客户来源", "KH_SQLBSource", "KHBSourece", "KHSoureceNo", editorOf<TfrmClientSoureEdit>()),
-        page("客户状态", "KH_SQLBStatus", "KHBStatus", "KHStatusNo", editorOf<TfrmClientStatusEdit>()),
-        page("客户类型", "KH_SQLBClientKind", "KHBClientKind", "ClientKindNo", editorOf<TfrmCllientKindEdit>()),
-        page("行业类型", "KH_SQLBIndustry", "KHBIndustry", "IndustryNo", editorOf<TfrmIndustryEdit>()),
-        page("信用等级", "KH_SQLBCreditLevel", "KHBCreditLevel", "CreditNo", editorOf<TfrmCreditLevelEdit>()),
-        page("联系方式", "KH_SQLBContactMeans", "KHContactMeans", "CMeansNo", editorOf<TfrmContactMeansEdit>()),
-        page("联系性质", "KH_SQLBContactKind", "KHContactKind", "CKindNo", editorOf<TfrmContactKindEdit>()),
-        page("机会等级", "KH_SQLBChanceLevel", "KHBChanceLevel", "ChanceLevelNo", editorOf<TfrmSaleChanceLevelEdit>()),
-        page("回访类型", "KH_SQLBInterviewType", "KHBInterviewType", "InteviewTypeNo", editorOf<TfrmInterviewType>()),
+        page("客户等级", "KH_SQLBClientLevel", "JBClientLevel", "ClientLevelNo", typeEditorOf<TfrmClientLevelEdit>()),
+        page("客户来源", "KH_SQLBSource", "KHBSourece", "KHSoureceNo", typeEditorOf<TfrmClientSoureEdit>()),
+        page("客户状态", "KH_SQLBStatus", "KHBStatus", "KHStatusNo", typeEditorOf<TfrmClientStatusEdit>()),
+        page("客户类型", "KH_SQLBClientKind", "KHBClientKind", "ClientKindNo", typeEditorOf<TfrmCllientKindEdit>()),
+        page("行业类型", "KH_SQLBIndustry", "KHBIndustry", "IndustryNo", typeEditorOf<TfrmIndustryEdit>()),
+        page("信用等级", "KH_SQLBCreditLevel", "KHBCreditLevel", "CreditNo", typeEditorOf<TfrmCreditLevelEdit>()),
+        page("联系方式", "KH_SQLBContactMeans", "KHContactMeans", "CMeansNo", typeEditorOf<TfrmContactMeansEdit>()),
+        page("联系性质", "KH_SQLBContactKind", "KHContactKind", "CKindNo", typeEditorOf<TfrmContactKindEdit>()),
+        page("机会等级", "KH_SQLBChanceLevel", "KHBChanceLevel", "ChanceLevelNo", typeEditorOf<TfrmSaleChanceLevelEdit>()),
+        page("回访类型", "KH_SQLBInterviewType", "KHBInterviewType", "InteviewTypeNo", typeEditorOf<TfrmInterviewType>()),
     };
 
     auto* toolbar = new QToolBar(this);
