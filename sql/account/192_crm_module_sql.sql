@@ -188,3 +188,10 @@ begin
      order by a.ClientCode;
 end $$
 GO
+-- The column settings editor's group row of the customer-relation modules.
+insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag)
+select 'ModuleGroup' || k.DataType, k.DataType, '0', null, 1
+  from (select distinct DataType from XTSqlData
+         where coalesce(ClientUseFlag, 0) = 1 and coalesce(DataType, '') not in ('', '0')) k
+on conflict do nothing
+GO
