@@ -3,6 +3,7 @@
 #include "BaseData.h"
 #include "ClientInfo.h"
 #include "ClientSet.h"
+#include "SaleChanceEdit.h"
 #include "CurrentSession.h"
 #include "DataRoutines.h"
 #include "DataSet.h"
@@ -62,7 +63,7 @@ TfrmClientManage::TfrmClientManage(QWidget* parent) : TfrmRootBaseInfo(QStringLi
     tabs = {
         tab("KH_SQLContact", "KHContact", "ContactNo", "联系记录", clientEditorOf<TfrmContactEdit>()),
         tab("KH_SQLContactMan", "KHContactMan", "LinkManNo", "联系人", clientEditorOf<TfrmContactManEdit>()),
-        tab("KH_SQLSaleChance", "KHSaleChance", "SaleChanceNo", "销售机会", {}),
+        tab("KH_SQLSaleChance", "KHSaleChance", "SaleChanceNo", "销售机会", clientEditorOf<TfrmKHSaleChance>()),
         tab("KH_SQLSever", "KHServer", "KHSeverNo", "服务记录", clientEditorOf<TfrmKHServer>()),
         tab("KH_SQLInterview", "KHInterview", "InteviewNo", "回访记录", clientEditorOf<TfrmKHInterview>()),
         tab("KH_SQLCompact", "KHCompact", "CompactNo", "相关合同", clientEditorOf<TfrmKHCompact>()),

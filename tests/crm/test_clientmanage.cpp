@@ -3,17 +3,20 @@
 #include "BaseDataTest.h"
 #include "ClientManage.h"
 #include "ClientSet.h"
+#include "SaleChanceEdit.h"
 #include "DataSet.h"
 #include "Grid/BrimGrid.h"
 #include "SharedRoutines.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -243,6 +246,108 @@ TEST_F(ClientManageWindow, AFailingStopSaveLeavesNoRowAndTheFlagAsItWas)
     w.NAdd->trigger();
     EXPECT_EQ(count("select count(*) from KHStop"), 0);
     EXPECT_EQ(count("select coalesce(StopFlag, 0) from JBClient where ClientNo = 'C3'"), 0);
+}
+
+class SaleChanceEditor : public ClientManageWindow {
+protected:
+    void SetUp() override
+    {
+        ClientManageWindow::SetUp();
+        ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) values ('G1', 'g1', 'one', 5), "
+                        "('G2', 'g2', 'two', 6)");
+        ExecPlain(db(), "insert into KHSaleChance (SaleChanceNo, ClientNo, Theme, ChanceLevelNo) "
+                        "values ('1111000001', 'C3', 'summer', '0000000001')");
+        ExecPlain(db(), "insert into KHSaleChanceDetail (SaleChanceNo, GoodsNo, CPrice) values ('1111000001', 'G1', 5)");
+    }
+    // Opens a line's cell with a double click, types a figure and confirms it with Enter.
+    static void typeCell(QTableWidget* t, int row, int column, const char* text)
+    {
+        t->scrollToItem(t->item(row, column));
+        const QPoint at = t->visualItemRect(t->item(row, column)).center();
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
+        QLineEdit* editor = nullptr;   // the cell's open editor (closed ones wait to be freed)
+        for (QLineEdit* e : t->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the closed editor goes
+    }
+    void editChance(TfrmClientManage& w, const std::function<void(TfrmKHSaleChance*)>& steps)
+    {
+        clickCustomer(w, "C3");
+        clickTab(w, 2);
+        clickCell(w.tabs[2].grid, 0);
+        bool ran = false;
+        onNextDialog([&](QDialog* d) {
+            auto* e = qobject_cast<TfrmKHSaleChance*>(d);
+            ASSERT_NE(e, nullptr);
+            steps(e);
+            ran = true;
+        });
+        w.NEdit->trigger();
+        EXPECT_TRUE(ran);
+    }
+};
+
+TEST_F(SaleChanceEditor, OurTenAgainstTheirNineOnThreeGivesThreeOnLineAndHeader)
+{
+    TfrmClientManage w;
+    w.show();
+    editChance(w, [&](TfrmKHSaleChance* e) {
+        ASSERT_EQ(e->dbgDetail->rowCount(), 1);
+        e->resize(1400, 900);   // every column in sight
+        typeCell(e->dbgDetail, 0, 2, "3");    // quantity
+        typeCell(e->dbgDetail, 0, 4, "10");   // our price
+        typeCell(e->dbgDetail, 0, 7, "27");   // their amount
+        typeCell(e->dbgDetail, 0, 6, "9");    // their price
+        EXPECT_EQ(e->dbgDetail->item(0, 3)->text(), "15");   // cost amount
+        EXPECT_EQ(e->dbgDetail->item(0, 8)->text(), "3");
+        e->suibtSave->click();
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(ScalarQuery(db(), "select string_agg(GoodsNo || ':' || cast(Quantity as text) || ':' || "
+                                "cast(WeAmount as text) || ':' || cast(ClientAmount as text) || ':' || "
+                                "cast(DiffAmount as text), ',') from KHSaleChanceDetail").toString(),
+              "G1:3.0000:30.00:27.00:3.00");
+    EXPECT_EQ(ScalarQuery(db(), "select cast(DiffAmount as text) from KHSaleChance").toString(), "3.00");
+}
+
+TEST_F(SaleChanceEditor, ARepeatedGoodsIsRefusedAndTheLinesStay)
+{
+    TfrmClientManage w;
+    w.show();
+    editChance(w, [&](TfrmKHSaleChance* e) {
+        boxes->clear();
+        EXPECT_FALSE(e->addGoods("G1", "one", 5));
+        EXPECT_EQ(boxes->messages(), QStringList{"【该商品】已存在"});
+        EXPECT_EQ(e->dbgDetail->rowCount(), 1);
+        EXPECT_TRUE(e->addGoods("G2", "two", 6));
+        EXPECT_EQ(e->dbgDetail->rowCount(), 2);
+        e->dbgDetail->setCurrentCell(0, 0);
+        QTest::mouseClick(e->btDeleteLine, Qt::LeftButton);
+        e->suibtSave->click();
+    });
+    EXPECT_EQ(ScalarQuery(db(), "select string_agg(GoodsNo, ',') from KHSaleChanceDetail").toString(), "G2");
+}
+
+TEST_F(SaleChanceEditor, CostsAreMaskedWithoutTheCostRight)
+{
+    ExecPlain(db(), "insert into XTOPRight (UserNo, RightTypeNo, ModuleId) select '002', r, ModuleId "
+                    "from XTModule, (values (1), (2), (3), (4)) as v(r) where ModuleNo = 'frmClientManage'");
+    ExecPlain(db(), "update JBClient set OperatorRight = 'P002P' where ClientNo = 'C3'");
+    GOperatorNo = "002";
+    GOperatorCode = "u002";
+    TfrmClientManage w;
+    w.show();
+    editChance(w, [&](TfrmKHSaleChance* e) {
+        EXPECT_EQ(e->dbgDetail->item(0, 1)->text(), "******");
+        EXPECT_EQ(e->dbgDetail->item(0, 3)->text(), "******");
+        e->reject();
+    });
 }
 
 TEST_F(ClientManageWindow, TheChangeLogTabIsReadOnly)
