@@ -7,7 +7,8 @@
 # --stockcheck a 5,000-line stock-taking beside its bare posting (args: runs); with
 # --stocktaking the whole stock-taking's start and summation (args: stock rows, runs); with
 # --docquery the document overview and sales delivery detail beside the bare model (args: rows, runs); with
-# --docopen the opening of every document window in both languages (args: runs, goods added).
+# --docopen the opening of every document window in both languages (args: runs, goods added); with
+# --crmshare the share wizard's search and a share of 1,000 customers (args: customers, runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -28,6 +29,9 @@ elif [[ "${1:-}" == "--docquery" ]]; then
 elif [[ "${1:-}" == "--stockcheck" ]]; then
     shift
     build/bin/bench_stockcheck "$@"
+elif [[ "${1:-}" == "--crmshare" ]]; then
+    shift
+    build/bin/bench_crmshare "$@"
 elif [[ "${1:-}" == "--stocktaking" ]]; then
     shift
     build/bin/bench_stocktaking "$@"
