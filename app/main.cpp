@@ -1,5 +1,6 @@
 #include "DesktopInstall.h"
 #include "AdminInstall.h"
+#include "CrmInstall.h"
 #include "DmBrim.h"
 #include "GuidForm.h"
 #include "LogoImage.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     InstallStartPage();
     InstallDesktopWindows();
     InstallAdminWindows();
+    InstallCrmWindows();
     // The start page's banner shows the logo of the program's title, drawn by the desktop's logo form.
     StartPageLogoSource() = [](const QString& title) {
         QLabel image;

@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "DataRoutines.h"
 #include "SqlUtil.h"
+#include "crm/ClientRights.h"
 
 #include <QDate>
 #include <QSysInfo>
@@ -56,17 +57,5 @@ QString ClientRightFilter(const QString& operatorNo, const QString& operatorCode
 
 void SetClientOperatorRight(const QString& clientNo, const QString& operatorNo, int mode)
 {
-    if (mode == 1) {
-        const QString mark = QStringLiteral("P") + GOperatorNo + QStringLiteral("P");
-        ExecQuery(DMFM->PADOConnetion1,
-                  QStringLiteral("update JBClient set OperatorRight=replace(OperatorRight,?,'') "
-                                 "where ClientNo=? and strpos(coalesce(OperatorRight,''),?)>0"),
-                  {mark, clientNo, mark});
-    } else {
-        const QString mark = QStringLiteral("P") + operatorNo + QStringLiteral("P");
-        ExecQuery(DMFM->PADOConnetion1,
-                  QStringLiteral("update JBClient set OperatorRight=coalesce(OperatorRight,'')||? "
-                                 "where ClientNo=? and strpos(coalesce(OperatorRight,''),?)=0"),
-                  {mark, clientNo, mark});
-    }
+    SetClientOperatorRight(DMFM->PADOConnetion1, clientNo, operatorNo, mode);
 }

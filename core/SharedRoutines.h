@@ -24,6 +24,6 @@ QString GetWindowsName();
 // (its quotes doubled). Operator numbers are codes from JBUser; quotes in them are
 // doubled all the same.
 QString ClientRightFilter(const QString& operatorNo, const QString& operatorCode, int quoted);
-// Mode 1 removes the logged-in operator's mark (GOperatorNo); any other mode adds the
-// given operator's mark when it is missing. Server errors are raised (DbError).
+// Mode 1 removes the given operator's mark; any other mode adds it when it is
+// missing. On the main connection; server errors are raised (DbError).
 void SetClientOperatorRight(const QString& clientNo, const QString& operatorNo, int mode);

@@ -28,6 +28,9 @@ struct WindowHandOver {
     QString pickedTypeName;
     QString pickedAutoCode;
 
+    // The customer code a share or transfer wizard searches for when it opens.
+    QString clientCode;
+
     bool hasDrill() const { return !drillWhere.trimmed().isEmpty(); }
     bool hasPickedType() const { return !pickedTypeNo.isEmpty(); }
 

@@ -202,7 +202,7 @@ TEST_F(ClientVisibility, QuotedFormReadsTheSameInsideAQuotedText)
     EXPECT_EQ(q.value(0).toInt(), 4);
 }
 
-TEST_F(ClientVisibility, MarksAreAddedOnceAndRemovedForTheLoggedInOperator)
+TEST_F(ClientVisibility, MarksAreAddedOnceAndRemovedForTheOperatorPassed)
 {
     login("101", "u101");
     SetClientOperatorRight("C4", "101", 0);
@@ -210,9 +210,11 @@ TEST_F(ClientVisibility, MarksAreAddedOnceAndRemovedForTheLoggedInOperator)
     EXPECT_EQ(marks("C4"), "P102PP101P");
     SetClientOperatorRight("C2", "103", 0);
     EXPECT_EQ(marks("C2"), "P103P");
-    // Mode 1 removes the logged-in operator's mark, whatever operator is passed.
+    // Mode 1 removes the mark of the operator passed, not the logged-in one's.
     SetClientOperatorRight("C5", "102", 1);
-    EXPECT_EQ(marks("C5"), "P102P");
+    EXPECT_EQ(marks("C5"), "P101P");
+    SetClientOperatorRight("C5", "101", 1);
+    EXPECT_EQ(marks("C5"), "");
     SetClientOperatorRight("C6", "101", 1);   // absent: nothing changes
     EXPECT_EQ(marks("C6"), "P1011P");
     // The last mark removed: the customer is visible to everyone again.

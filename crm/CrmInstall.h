@@ -1,0 +1,3 @@
+#pragma once
+// Registers the customer-relation windows with the main window's commands.
+void InstallCrmWindows();
