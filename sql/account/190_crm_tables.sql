@@ -232,25 +232,37 @@ insert into XTTables (TableName, TLevel, TType, SysDefault) values
     ('KHSaleChanceDetail', 4, 0, 0)
 on conflict do nothing
 GO
--- Rows an empty set starts with; the system reset fills the type tables from them.
-insert into KHBSourece (KHSoureceNo, KHSoureceCode, KHSoureceName, SysFlag) values
-    ('0000000001', '01', '客户介绍', 0), ('0000000002', '02', '电话咨询', 0), ('0000000003', '03', '网络推广', 0)
+-- Rows an empty set starts with; the system reset fills the type tables from them. The five
+-- tables older sets already have are seeded only while empty: a firm's own kinds stay as
+-- they are and gain no rows it never chose.
+insert into KHBSourece (KHSoureceNo, KHSoureceCode, KHSoureceName, SysFlag)
+select * from (values
+    ('0000000001', '01', '客户介绍', 0), ('0000000002', '02', '电话咨询', 0), ('0000000003', '03', '网络推广', 0)) v
+where not exists (select 1 from KHBSourece)
 on conflict do nothing
 GO
-insert into KHBStatus (KHStatusNo, KHStatusCode, KHStatusNAme, SysFlag) values
-    ('0000000001', '01', '潜在客户', 0), ('0000000002', '02', '意向客户', 0), ('0000000003', '03', '成交客户', 0)
+insert into KHBStatus (KHStatusNo, KHStatusCode, KHStatusNAme, SysFlag)
+select * from (values
+    ('0000000001', '01', '潜在客户', 0), ('0000000002', '02', '意向客户', 0), ('0000000003', '03', '成交客户', 0)) v
+where not exists (select 1 from KHBStatus)
 on conflict do nothing
 GO
-insert into KHBClientKind (ClientKindNo, ClientKindName, SysFlag) values
-    ('0000000001', '企业客户', 0), ('0000000002', '个人客户', 0)
+insert into KHBClientKind (ClientKindNo, ClientKindName, SysFlag)
+select * from (values
+    ('0000000001', '企业客户', 0), ('0000000002', '个人客户', 0)) v
+where not exists (select 1 from KHBClientKind)
 on conflict do nothing
 GO
-insert into KHBIndustry (IndustryNo, IndustryName, SysFlag) values
-    ('0000000001', '零售', 0), ('0000000002', '批发', 0), ('0000000003', '制造', 0)
+insert into KHBIndustry (IndustryNo, IndustryName, SysFlag)
+select * from (values
+    ('0000000001', '零售', 0), ('0000000002', '批发', 0), ('0000000003', '制造', 0)) v
+where not exists (select 1 from KHBIndustry)
 on conflict do nothing
 GO
-insert into KHBCreditLevel (CreditNo, CreaditNAme, SysFlag) values
-    ('0000000001', '优', 0), ('0000000002', '良', 0), ('0000000003', '差', 0)
+insert into KHBCreditLevel (CreditNo, CreaditNAme, SysFlag)
+select * from (values
+    ('0000000001', '优', 0), ('0000000002', '良', 0), ('0000000003', '差', 0)) v
+where not exists (select 1 from KHBCreditLevel)
 on conflict do nothing
 GO
 insert into KHContactMeans (CMeansNo, CMeansName, SysFlag) values

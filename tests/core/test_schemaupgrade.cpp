@@ -231,6 +231,13 @@ protected:
                         "120.50, 12.05, 120.50, 'JH-OLD-1', 1)");
         ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('UG1', 'US1', 10)");
         ExecPlain(db(), "insert into XTReport (ReportName, ModuleNo, Report) values ('OwnBuyOrder', 'frmBuyOrder', 'own')");
+        // The firm's own customer kinds: a later version seeds these tables only while
+        // they are empty, so they come through alone.
+        ExecPlain(db(), "insert into KHBSourece (KHSoureceNo, KHSoureceName) values ('US-1', '老客户介绍')");
+        ExecPlain(db(), "insert into KHBStatus (KHStatusNo, KHStatusNAme) values ('US-1', '老客户')");
+        ExecPlain(db(), "insert into KHBCreditLevel (CreditNo, CreaditNAme) values ('US-1', '甲')");
+        ExecPlain(db(), "insert into KHBClientKind (ClientKindNo, ClientKindName) values ('US-1', '经销商')");
+        ExecPlain(db(), "insert into KHBIndustry (IndustryNo, IndustryName) values ('US-1', '五金')");
     }
 
     UpgradeHooks hooks(const QString& file)
