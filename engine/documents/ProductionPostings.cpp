@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Language.h"
+#include "Numbering.h"
 #include "SqlUtil.h"
 #include "documents/PostingHelpers.h"
 #include "documents/StockPostings.h"
@@ -351,4 +352,46 @@ Decimal PlanOpenQuantity(const QSqlDatabase& db, const QString& planNo)
     const QVariant v = ScalarQuery(
         db, QStringLiteral("select coalesce(Quantity, 0) - coalesce(ManuQuantity, 0) from SCMPlan where OrderNo = ?"), {planNo});
     return v.isValid() && !v.isNull() ? Decimal::fromVariant(v) : Decimal();
+}
+
+PlanConversion CreatePlanFromSalesLine(const Session& session, const SalesLineToPlan& line)
+{
+    PlanConversion result;
+    if (!line.finishDate.isValid()) {
+        result.text = PrT("请选择") + QStringLiteral("【") + PrT("送货日期") + QStringLiteral("】");
+        return result;
+    }
+    const QString failed = PrT("转主计划单失败！出错原因：");
+    const QSqlDatabase& db = session.db;
+    try {
+        TransactionGuard tx(db);
+        QSqlQuery marked = ExecQuery(db,
+                                     QStringLiteral("update XSOrderDetail set PlanFlag = 1 where OrderNo = ? and SerialNo = ? "
+                                                    "and coalesce(PlanFlag, 0) = 0 returning GoodsNo, Quantity"),
+                                     {line.orderNo, line.serialNo});
+        if (!marked.next()) {
+            result.text = failed + PrT("该订单行已转主生产计划单。");
+            return result;
+        }
+        const QString goods = marked.value(0).toString();
+        const QVariant soQuantity = marked.value(1);
+        const NumberResult n = NewBillNo(session, QStringLiteral("SCMPlan"), 1);
+        if (!n.ok()) {
+            result.text = failed + PrT("取单号") + PrT("失败") + QStringLiteral("！");
+            return result;
+        }
+        ExecQuery(db,
+                  QStringLiteral("insert into SCMPlan (OrderNo, OrderDate, Operator, GoodsNo, Quantity, FinishDate, SaleORder, "
+                                 "SOQuantity, StopFlag, ManuQuantity, CKPrice, Memo, CheckFlag) "
+                                 "select ?, now(), ?, g.GoodsNo, cast(? as numeric), ?, ?, ?, 0, 0, g.CostPrice, ?, 0 "
+                                 "from JBGoods g where g.GoodsNo = ?"),
+                  {n.number, session.operatorName, line.quantity.toString(), line.finishDate, line.orderNo, soQuantity,
+                   PrT("由销售订单转主生产计划单生成"), goods});
+        tx.commit();
+        result.ok = true;
+        result.planNo = n.number;
+    } catch (const DbError& e) {
+        result.text = failed + e.message();
+    }
+    return result;
 }

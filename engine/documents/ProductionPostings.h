@@ -19,6 +19,7 @@
 #include "documents/DocumentKind.h"
 #include "documents/PostingService.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -41,3 +42,20 @@ QString FinishManuOrder(const QSqlDatabase& db, const QString& orderNo);
 
 // What of a plan is still to be put into production: Quantity − ManuQuantity.
 Decimal PlanOpenQuantity(const QSqlDatabase& db, const QString& planNo);
+
+// One ticked sales-order line made into an unaudited plan ("销售订单转主生产计划单"), in
+// its own transaction: the line is marked planned (PlanFlag 0 → 1, one conditional
+// update, so a line converted meanwhile is refused), the plan's number is drawn inside
+// and the plan carries the order (SaleORder) and the line's quantity (SOQuantity).
+struct SalesLineToPlan {
+    QString orderNo;
+    int serialNo = 0;
+    Decimal quantity;      // the quantity to plan
+    QDateTime finishDate;  // the planned completion: the line's delivery date
+};
+struct PlanConversion {
+    bool ok = false;
+    QString planNo;
+    QString text;          // "请选择【送货日期】", "转主计划单失败！出错原因：…"
+};
+PlanConversion CreatePlanFromSalesLine(const Session& session, const SalesLineToPlan& line);

@@ -309,3 +309,10 @@ select c.ModuleNo, c.FieldsName, c.CFieldName, c.DataType, case when c.DataType 
   ) as c(ModuleNo, FieldsName, CFieldName, DataType, SerialNo)
  where not exists (select 1 from XTFCondition x where x.ModuleNo = c.ModuleNo and x.FieldsName = c.FieldsName)
 GO
+-- The column editor lists module SQL under its kind: production is a kind of its own.
+insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag)
+select 'ModuleGroup' || k.DataType, k.DataType, '0', null, 1
+  from (select distinct DataType from XTSqlData
+         where coalesce(ClientUseFlag, 0) = 1 and coalesce(DataType, '') not in ('', '0')) k
+on conflict do nothing
+GO

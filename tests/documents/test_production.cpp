@@ -338,4 +338,50 @@ TEST_F(Production, BillOfMaterialsExpansion)
     EXPECT_EQ(scalar("select max(Level) from P_ReverseBom(null)"), "3");
 }
 
+// Two ticked sales-order lines become two unaudited plans with consecutive numbers,
+// each naming its order and the line's quantity; the lines are marked planned, the
+// open lines of P_AutoCreatePlan no longer list them, and a line converted again is
+// refused. A line without a date is refused before anything is written.
+TEST_F(Production, SalesOrderLinesBecomePlans)
+{
+    ExecPlain(db(), "insert into XSOrder (OrderNo, OrderDate, DeliveryDate, CheckFlag) values "
+                    "('SO1', now(), now() + interval '3 days', 1), ('SO2', now(), now() + interval '1 day', 0);"
+                    "insert into XSOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) values "
+                    "('SO1', 1, 'P', 12), ('SO1', 2, 'A', 5), ('SO2', 1, 'P', 7)");
+    // Only the audited order's open lines are offered.
+    EXPECT_EQ(scalar("select string_agg(OrderNo || '/' || SerialNo, ' ' order by SerialNo) "
+                     "from P_AutoCreatePlan(null, null, '', '')"),
+              "SO1/1 SO1/2");
+    const QDateTime due = ScalarQuery(db(), "select DeliveryDate from XSOrder where OrderNo = 'SO1'").toDateTime();
+    Session s = session();
+    s.operatorName = QStringLiteral("planner");
+    const PlanConversion first = CreatePlanFromSalesLine(s, {"SO1", 1, Decimal(12), due});
+    const PlanConversion second = CreatePlanFromSalesLine(s, {"SO1", 2, Decimal(5), due});
+    ASSERT_TRUE(first.ok) << qPrintable(first.text);
+    ASSERT_TRUE(second.ok) << qPrintable(second.text);
+    const auto serial = [](const QString& no) {
+        int i = int(no.size());
+        while (i > 0 && no.at(i - 1).isDigit())
+            --i;
+        return std::pair{no.left(i), no.mid(i).toLongLong()};
+    };
+    EXPECT_EQ(serial(first.planNo).first, serial(second.planNo).first);
+    EXPECT_EQ(serial(first.planNo).second + 1, serial(second.planNo).second) << qPrintable(first.planNo + " " + second.planNo);
+    EXPECT_EQ(col("SCMPlan", "CheckFlag", first.planNo), "0");
+    EXPECT_EQ(scalar("select SaleORder || ':' || GoodsNo || ':' || SOQuantity::numeric(18,0) || ':' || Operator "
+                     "from SCMPlan where OrderNo = ?",
+                     {second.planNo}),
+              "SO1:A:5:planner");
+    EXPECT_EQ(scalar("select sum(PlanFlag) from XSOrderDetail where OrderNo = 'SO1'"), "2");
+    EXPECT_EQ(scalar("select count(*) from P_AutoCreatePlan(null, null, '', '')"), "0");
+
+    const PlanConversion again = CreatePlanFromSalesLine(s, {"SO1", 1, Decimal(12), due});
+    EXPECT_FALSE(again.ok);
+    EXPECT_TRUE(again.text.startsWith(TranslateText("转主计划单失败！出错原因："))) << qPrintable(again.text);
+    const PlanConversion undated = CreatePlanFromSalesLine(s, {"SO2", 1, Decimal(7), QDateTime()});
+    EXPECT_EQ(undated.text, TranslateText("请选择") + "【" + TranslateText("送货日期") + "】");
+    EXPECT_EQ(scalar("select count(*) from SCMPlan"), "2");
+    EXPECT_EQ(scalar("select coalesce(PlanFlag, 0) from XSOrderDetail where OrderNo = 'SO2'"), "0");
+}
+
 } // namespace

@@ -160,4 +160,23 @@ TEST_F(ProductionConcurrency, PlanUnAuditRacingOrderAudit)
               "0");
 }
 
+// One sales-order line converted from two workstations at once: one plan.
+TEST_F(ProductionConcurrency, OneSalesLineConvertedTwice)
+{
+    ExecPlain(db(), "insert into XSOrder (OrderNo, OrderDate, DeliveryDate, CheckFlag) values ('SO1', now(), now(), 1);"
+                    "insert into XSOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('SO1', 1, 'P', 12)");
+    std::mutex m;
+    int made = 0;
+    std::vector<std::function<void(const Session&)>> jobs;
+    for (int i = 0; i < 2; ++i)
+        jobs.push_back([&](const Session& s) {
+            const bool ok = CreatePlanFromSalesLine(s, {"SO1", 1, Decimal(12), QDateTime::currentDateTime()}).ok;
+            std::lock_guard<std::mutex> g(m);
+            made += ok ? 1 : 0;
+        });
+    atOnce(jobs);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(scalar("select count(*) from SCMPlan"), "1");
+}
+
 } // namespace
