@@ -13,6 +13,7 @@
 #include "documents/ProductionPostings.h"
 #include "documents/StockPostings.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
@@ -382,6 +383,39 @@ TEST_F(Production, SalesOrderLinesBecomePlans)
     EXPECT_EQ(undated.text, TranslateText("请选择") + "【" + TranslateText("送货日期") + "】");
     EXPECT_EQ(scalar("select count(*) from SCMPlan"), "2");
     EXPECT_EQ(scalar("select coalesce(PlanFlag, 0) from XSOrderDetail where OrderNo = 'SO2'"), "0");
+}
+
+// The overview counts the four production documents beside the others; a store,
+// workshop or worker a production document names cannot be deleted; a reset empties
+// the new tables with the documents.
+TEST_F(Production, OverviewGuardsAndReset)
+{
+    plan("PL1", "10", "0");
+    ExecPlain(db(), "insert into JBEmployee (EmployeeNo, EmployeeCode, EmployeeName) values ('E1', 'e1', 'worker');"
+                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S2', 's2', 'store 2');"
+                    "insert into SCTakeMaterial (OrderNo, OrderDate, StoreNo) values ('TM1', now(), 'S2');"
+                    "insert into SCReturnMaterial (OrderNo, OrderDate, DepartmentNo) values ('RM1', now(), 'D1');"
+                    "insert into SCInStoreOrder (OrderNo, OrderDate, EmployeeNo, CKAmount) values ('IS1', now(), 'E1', 5)");
+    EXPECT_EQ(scalar("select string_agg(OrderType || ':' || OrderNo, ' ' order by OrderNo) from V_JXCAllOrder "
+                     "where OrderNo in ('PL1', 'TM1', 'RM1', 'IS1')"),
+              "生产验收入库单:IS1 主生产计划单:PL1 退料单:RM1 领料单:TM1");
+    const struct {
+        const char* table;
+        const char* key;
+        const char* value;
+    } named[] = {{"JBStore", "StoreNo", "S2"}, {"JBDepartMent", "DepartmentNo", "D1"}, {"JBEmployee", "EmployeeNo", "E1"}};
+    for (const auto& n : named) {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(n.table), QLatin1String(n.key)));
+        q.addBindValue(QString::fromLatin1(n.value));
+        EXPECT_FALSE(q.exec()) << n.table;
+        EXPECT_EQ(q.lastError().nativeErrorCode(), "23503") << n.table;
+    }
+    for (const char* t : {"SCMPlan", "SCTakeMaterial", "SCReturnMaterial", "SCInStoreOrder", "SCTakeMaterialDetail",
+                          "SCReturnMaterialDetail", "SCInStoreOrderDetail"})
+        EXPECT_EQ(scalar("select TLevel from XTTables where TableName = ?", {QString::fromLatin1(t)}),
+                  QString::fromLatin1(t).endsWith("Detail") ? "5" : "4")
+            << t;
 }
 
 } // namespace
