@@ -4,6 +4,7 @@
 #include "Language.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
+#include "basedata/GoodsService.h"
 #include "documents/PostingHelpers.h"
 #include "documents/StockPostings.h"
 
@@ -394,4 +395,38 @@ PlanConversion CreatePlanFromSalesLine(const Session& session, const SalesLineTo
         result.text = failed + e.message();
     }
     return result;
+}
+
+QString BomMaintenanceRefusal(const QSqlDatabase& db, const QString& goodsNo)
+{
+    if (ScalarQuery(db, QStringLiteral("select count(*) from JBGoodsCombine where GoodsNo = ?"), {goodsNo}).toInt() == 0)
+        return PrT("该商品不包含物料，不能进行物料清单维护");
+    return {};
+}
+
+QString SaveBillOfMaterials(const QSqlDatabase& db, const QString& goodsNo, const DataSet& components)
+{
+    const int fc = components.isActive() ? components.fieldIndex(QStringLiteral("CGoodsNo")) : -1;
+    QSet<QString> seen;
+    if (fc >= 0)
+        for (int r = 0; r < components.recordCount(); ++r) {
+            const QString c = components.valueAt(r, fc).toString().trimmed();
+            if (c.isEmpty())
+                continue;
+            if (seen.contains(c)) {
+                const QString name =
+                    ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {c}).toString();
+                return QStringLiteral("【") + name + QStringLiteral("】") + PrT("已存在") + QStringLiteral("！");
+            }
+            seen.insert(c);
+        }
+    try {
+        TransactionGuard tx(db);
+        ExecQuery(db, QStringLiteral("select 1 from JBGoods where GoodsNo = ? for update"), {goodsNo});
+        WriteComponents(db, goodsNo, &components, true);
+        tx.commit();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
 }

@@ -59,3 +59,14 @@ struct PlanConversion {
     QString text;          // "请选择【送货日期】", "转主计划单失败！出错原因：…"
 };
 PlanConversion CreatePlanFromSalesLine(const Session& session, const SalesLineToPlan& line);
+
+// ---- bills of materials ("物料清单维护")
+// "该商品不包含物料，不能进行物料清单维护" for a goods without components; empty when
+// its bill may be kept.
+QString BomMaintenanceRefusal(const QSqlDatabase& db, const QString& goodsNo);
+// Replaces the goods' components with the rows of `components` (CGoodsNo, Quantity,
+// LoseRate; rows without a component skipped) in one transaction with the goods row
+// locked; an emptied list deletes the bill. A component named twice is refused
+// ("【name】已存在！") before anything is written. Empty on success, else the refusal
+// or the failure's text.
+QString SaveBillOfMaterials(const QSqlDatabase& db, const QString& goodsNo, const DataSet& components);

@@ -418,4 +418,29 @@ TEST_F(Production, OverviewGuardsAndReset)
             << t;
 }
 
+// Keeping a bill: a goods without components is refused, a component named twice is
+// refused with nothing written, a saved list replaces the bill and an emptied one
+// deletes it.
+TEST_F(Production, KeepingABillOfMaterials)
+{
+    EXPECT_EQ(BomMaintenanceRefusal(db(), "A"), TranslateText("该商品不包含物料，不能进行物料清单维护"));
+    EXPECT_EQ(BomMaintenanceRefusal(db(), "P"), "");
+    const auto bill = [&] {
+        return scalar("select string_agg(CGoodsNo || ' ' || Quantity::numeric(18,1), ', ' order by CGoodsNo) "
+                      "from JBGoodsCombine where GoodsNo = 'P'");
+    };
+    DataSet twice;
+    twice.open(db(), "select * from (values ('A', 1.0, 0.0), ('B', 2.0, 0.0), ('A', 3.0, 0.0)) v(CGoodsNo, Quantity, LoseRate)");
+    EXPECT_EQ(SaveBillOfMaterials(db(), "P", twice), "【A】" + TranslateText("已存在") + "！");
+    EXPECT_EQ(bill(), "A 2.0, B 0.5");
+    DataSet changed;
+    changed.open(db(), "select * from (values ('B', 1.5, 2.0), ('', 9.0, 0.0)) v(CGoodsNo, Quantity, LoseRate)");
+    EXPECT_EQ(SaveBillOfMaterials(db(), "P", changed), "");
+    EXPECT_EQ(bill(), "B 1.5");
+    DataSet emptied;
+    emptied.open(db(), "select * from (values ('', 0.0, 0.0)) v(CGoodsNo, Quantity, LoseRate)");
+    EXPECT_EQ(SaveBillOfMaterials(db(), "P", emptied), "");
+    EXPECT_EQ(bill(), "null");
+}
+
 } // namespace
