@@ -8,6 +8,7 @@
 #include "sales/SaleOrder.h"
 #include "sales/CKXSOrder.h"
 #include "stock/StockDocuments.h"
+#include "stock/MaterialBills.h"
 #include "stock/CKCheck.h"
 #include "stock/CKAllCheck.h"
 #include "stock/CKAdjPrice.h"
@@ -24,6 +25,7 @@ void InstallDocumentWindows()
     InstallSalesOrderWindows();
     InstallSalesDeliveryWindows();
     InstallStockWindows();
+    InstallMaterialWindows();
     InstallStockTakingWindows();
     InstallWholeCheckWindows();
     InstallCostAdjustmentWindows();

@@ -1,0 +1,232 @@
+// The material issue and return windows over a fresh account set: lines chosen from
+// an audited manufacturing order of the workshop ("选生产单") beside a line typed by
+// keys, saved, audited and taken back; the return proposes what was issued; the
+// command's refusals.
+#include "DataSet.h"
+#include "DmBrim.h"
+#include "DocumentsInstall.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "GridTyping.h"
+#include "QtTestMain.h"
+#include "RecordingMessageBoxes.h"
+#include "RootSelectOrder.h"
+#include "BaseData.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+#include "stock/MaterialBills.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QtTest>
+
+class TestProductionWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void issueFromTheOrderAndTypedSavedAuditedTakenBack();
+    void returnProposesTheIssuedQuantities();
+    void chooseOrderRefusals_data();
+    void chooseOrderRefusals();
+
+private:
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    QString scalar(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = ScalarQuery(db(), sql, values);
+        if (v.isNull())
+            return QStringLiteral("null");
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? d.normalized().toNormalizedString() : v.toString();
+    }
+    QString lastBox() const { return boxes->asked.isEmpty() ? QString() : boxes->asked.last().message; }
+    static void setHeader(TfrmRootOrder& w, const QList<QPair<const char*, QVariant>>& values)
+    {
+        FieldSignalHold hold(*w.dtsMain);
+        if (w.dtsMain->state() == DataSet::State::Browse)
+            w.dtsMain->edit();
+        for (const auto& [field, value] : values)
+            w.dtsMain->setValue(QLatin1String(field), value);
+        w.loadControls();
+    }
+    // The next picker: the row of this number chosen (none there: cancelled).
+    void chooseInNextPicker(const QString& orderNo)
+    {
+        BaseDataModalRunner() = [this, orderNo](QDialog* d) {
+            ++ran;
+            auto* picker = qobject_cast<TfrmRootSelectOrder*>(d);
+            if (!picker)
+                return int(QDialog::Rejected);
+            d->show();
+            pickerCaption = d->windowTitle();
+            bool chosen = false;
+            for (int r = 0; r < picker->rowCount(); ++r) {
+                picker->setCurrentRow(r);
+                if (picker->currentValue(QStringLiteral("OrderNo")).toString() == orderNo) {
+                    picker->btSelectClick();
+                    chosen = true;
+                    break;
+                }
+            }
+            d->hide();
+            return int(chosen ? QDialog::Accepted : QDialog::Rejected);
+        };
+    }
+    QString lineValues(TfrmRootOrder& w, const char* field)
+    {
+        QStringList out;
+        const int goods = w.dtsDetail->fieldIndex(QStringLiteral("GoodsNo"));
+        const int f = w.dtsDetail->fieldIndex(QLatin1String(field));
+        for (int r = 0; r < w.dtsDetail->recordCount(); ++r) {
+            if (w.dtsDetail->valueAt(r, goods).toString().isEmpty())
+                continue;
+            const QVariant v = w.dtsDetail->valueAt(r, f);
+            bool ok = false;
+            const Decimal d = Decimal::fromVariant(v, &ok);
+            out << (ok && !v.isNull() ? d.normalized().toNormalizedString() : v.toString());
+        }
+        return out.join(QLatin1Char(','));
+    }
+    QString taken() { return scalar("select string_agg(coalesce(TakeQuantity, 0)::numeric(18,0)::text, '/' order by SerialNo) "
+                                    "from SCManuOrderDetail where OrderNo = 'MO1'"); }
+    QString stock(const char* goods)
+    {
+        return scalar("select coalesce(sum(Quantity), 0) from CKCurrStore where GoodsNo = ? and StoreNo = 'S1'",
+                      {QString::fromLatin1(goods)});
+    }
+
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    QString pickerCaption;
+    int ran = 0;
+};
+
+void TestProductionWindows::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    GMinusStorage = false;
+    InstallDocumentWindows();
+    // P made of 2 A (cost 3) and 0.5 B (cost 4); G a plain goods. MO1: 70 P in the
+    // workshop D1, audited; MO2 of another workshop; MO3 not audited.
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
+                    "('P', 'p', '成品甲', 10, '台', 1), ('A', 'a', '零件甲', 3, '个', 0), ('B', 'b', '零件乙', 4, '米', 0), "
+                    "('G', 'g', '商品甲', 5, '个', 0);"
+                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 's1', '一号仓');"
+                    "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName) values "
+                    "('D1', 'd1', '一车间'), ('D2', 'd2', '二车间');"
+                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('A', 'S1', 200), ('B', 'S1', 50), ('G', 'S1', 10);"
+                    "insert into SCManuOrder (OrderNo, OrderDate, DepartmentNo, GoodsNo, Quantity, CheckFlag) values "
+                    "('MO1', now(), 'D1', 'P', 70, 1), ('MO2', now(), 'D2', 'P', 10, 1), ('MO3', now(), 'D1', 'P', 10, 0);"
+                    "insert into SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice) values "
+                    "('MO1', 1, 'A', 140, 3), ('MO1', 2, 'B', 35, 4), ('MO2', 1, 'A', 20, 3), ('MO3', 1, 'A', 20, 3)");
+    ran = 0;
+}
+
+void TestProductionWindows::cleanup()
+{
+    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
+    db().close();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+void TestProductionWindows::issueFromTheOrderAndTypedSavedAuditedTakenBack()
+{
+    TfrmSCTakeMaterial w;
+    w.show();
+    w.bAdd->run();
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+    // Only MO1 is offered: MO2 is another workshop's, MO3 not audited.
+    chooseInNextPicker(QStringLiteral("MO2"));
+    w.btBB->click();
+    QCOMPARE(ran, 1);
+    QCOMPARE(pickerCaption, QStringLiteral("选择生产单"));
+    QCOMPARE(lineValues(w, "GoodsNo"), QString());
+    chooseInNextPicker(QStringLiteral("MO3"));
+    w.btBB->click();
+    QCOMPARE(lineValues(w, "GoodsNo"), QString());
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    QCOMPARE(lineValues(w, "GoodsNo"), QStringLiteral("A,B"));
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("140,35"));
+    QCOMPARE(lineValues(w, "CKAmount"), QStringLiteral("420,140"));
+    QCOMPARE(lineValues(w, "RelatedOrderNo"), QStringLiteral("MO1,MO1"));
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    QCOMPARE(lastBox(), QStringLiteral("该单已被选过！"));
+    QCOMPARE(lineValues(w, "GoodsNo"), QStringLiteral("A,B"));
+    // A line typed by keys under the order's lines.
+    QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, 2, QStringLiteral("g"), QStringLiteral("2")));
+    QCOMPARE(lineValues(w, "GoodsNo"), QStringLiteral("A,B,G"));
+    w.bSave->run();
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    const QString no = w.shownOrderNo();
+    QCOMPARE(scalar("select count(*) from SCTakeMaterialDetail where OrderNo = ? and RelatedOrderNo = 'MO1'", {no}),
+             QStringLiteral("2"));
+    w.bCheck->run();
+    QCOMPARE(taken(), QStringLiteral("140/35"));
+    QCOMPARE(stock("A"), QStringLiteral("60"));
+    QCOMPARE(stock("B"), QStringLiteral("15"));
+    QCOMPARE(stock("G"), QStringLiteral("8"));
+    w.bUnCheck->run();
+    QCOMPARE(taken(), QStringLiteral("0/0"));
+    QCOMPARE(stock("A"), QStringLiteral("200"));
+    QCOMPARE(stock("G"), QStringLiteral("10"));
+}
+
+void TestProductionWindows::returnProposesTheIssuedQuantities()
+{
+    ExecPlain(db(), "update SCManuOrderDetail set TakeQuantity = Quantity - 10 where OrderNo = 'MO1'");
+    TfrmReturnMaterial w;
+    w.show();
+    w.bAdd->run();
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("130,25"));
+    w.bSave->run();
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    w.bCheck->run();
+    QCOMPARE(taken(), QStringLiteral("0/0"));
+    QCOMPARE(stock("A"), QStringLiteral("330"));
+}
+
+void TestProductionWindows::chooseOrderRefusals_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not editing") << false << "D1" << "单据不在编辑状态！";
+    QTest::newRow("no workshop") << true << "" << "请选择【部门车间】！";
+}
+
+void TestProductionWindows::chooseOrderRefusals()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, department);
+    QFETCH(QString, said);
+    TfrmSCTakeMaterial w;
+    w.show();
+    if (editing) {
+        w.bAdd->run();
+        setHeader(w, {{"DepartmentNo", department}});
+    }
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    QCOMPARE(lastBox(), said);
+    QCOMPARE(ran, 0);
+}
+
+BRIMTEK_QTEST_MAIN(TestProductionWindows)
+#include "tst_productionwindows.moc"
