@@ -9,6 +9,7 @@
 #include "sales/CKXSOrder.h"
 #include "stock/StockDocuments.h"
 #include "stock/MaterialBills.h"
+#include "stock/ProductionReceipt.h"
 #include "stock/CKCheck.h"
 #include "stock/CKAllCheck.h"
 #include "stock/CKAdjPrice.h"
@@ -26,6 +27,7 @@ void InstallDocumentWindows()
     InstallSalesDeliveryWindows();
     InstallStockWindows();
     InstallMaterialWindows();
+    InstallProductionReceiptWindow();
     InstallStockTakingWindows();
     InstallWholeCheckWindows();
     InstallCostAdjustmentWindows();

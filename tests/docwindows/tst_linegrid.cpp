@@ -166,6 +166,7 @@ static const QList<QPair<const char*, const char*>>& ClerkTypedColumns()
         {"TfrmCKAdjPrice", "GoodsCode,GoodsName,CkNPrice,Price,Memo"},
         {"TfrmSCTakeMaterial", "GoodsCode,GoodsName,BarCode,Quantity"},
         {"TfrmReturnMaterial", "GoodsCode,GoodsName,BarCode,Quantity"},
+        {"TfrmSCInStoreOrder", "GoodsCode,GoodsName,BarCode,Quantity"},
     };
     return table;
 }

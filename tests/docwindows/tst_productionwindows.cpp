@@ -15,6 +15,7 @@
 #include "SqlUtil.h"
 #include "TestServer.h"
 #include "stock/MaterialBills.h"
+#include "stock/ProductionReceipt.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -29,6 +30,7 @@ private slots:
     void returnProposesTheIssuedQuantities();
     void chooseOrderRefusals_data();
     void chooseOrderRefusals();
+    void receiptFromTheCompletedOrderScaledSavedAndAudited();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -226,6 +228,55 @@ void TestProductionWindows::chooseOrderRefusals()
     w.btBB->click();
     QCOMPARE(lastBox(), said);
     QCOMPARE(ran, 0);
+}
+
+// The receipt takes a completed order of the workshop: its open quantity, the
+// materials issued less consumed, the cost from them; a quantity typed lower scales
+// the materials; the audit brings the goods in at that cost and records the progress.
+void TestProductionWindows::receiptFromTheCompletedOrderScaledSavedAndAudited()
+{
+    ExecPlain(db(), "update SCManuOrder set InAllFlag = 1 where OrderNo = 'MO1';"
+                    "update SCManuOrderDetail set TakeQuantity = Quantity where OrderNo = 'MO1'");
+    TfrmSCInStoreOrder w;
+    w.show();
+    w.bAdd->run();
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+    chooseInNextPicker(QStringLiteral("MO3"));   // not offered: neither audited nor completed
+    w.btBB->click();
+    QVERIFY(w.dtsMain->value(QStringLiteral("ManuOrderNo")).toString().isEmpty());
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    QCOMPARE(w.suidbManuOrderNo->text(), QStringLiteral("MO1"));
+    QCOMPARE(Decimal::fromVariant(w.dtsMain->value(QStringLiteral("Quantity"))).normalized().toNormalizedString(),
+             QStringLiteral("70"));
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("140,35"));
+    QCOMPARE(Decimal::fromVariant(w.dtsMain->value(QStringLiteral("CKAmount"))).normalized().toNormalizedString(),
+             QStringLiteral("560"));
+    QCOMPARE(Decimal::fromVariant(w.dtsMain->value(QStringLiteral("CKPrice"))).normalized().toNormalizedString(),
+             QStringLiteral("8"));
+    // 35 typed into the quantity: the materials halve.
+    w.suidbQuantity->setFocus();
+    w.suidbQuantity->selectAll();
+    QTest::keyClicks(w.suidbQuantity, QStringLiteral("35"));
+    QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("70,17.5"));
+    w.bSave->run();
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    const QString no = w.shownOrderNo();
+    QCOMPARE(scalar("select Quantity from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("35"));
+    QCOMPARE(scalar("select CKAmount from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("280"));
+    QCOMPARE(scalar("select CKPrice from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("8"));
+    w.bCheck->run();
+    QCOMPARE(stock("P"), QStringLiteral("35"));
+    QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'P'"), QStringLiteral("8"));
+    QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("35"));
+    QCOMPARE(scalar("select string_agg(UsedQty::numeric(18,1)::text, '/' order by SerialNo) from SCManuOrderDetail "
+                    "where OrderNo = 'MO1'"),
+             QStringLiteral("70.0/17.5"));
+    w.bUnCheck->run();
+    QCOMPARE(stock("P"), QStringLiteral("0"));
+    QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("0"));
 }
 
 BRIMTEK_QTEST_MAIN(TestProductionWindows)
