@@ -8,8 +8,12 @@
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "GridTyping.h"
+#include "PdfText.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
+#include "ReportEngine.h"
+#include "ReportHooks.h"
+#include "ReportOutput.h"
 #include "RootSelectOrder.h"
 #include "BaseData.h"
 #include "SqlUtil.h"
@@ -18,6 +22,8 @@
 #include "stock/ProductionReceipt.h"
 
 #include <QDialog>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -31,6 +37,8 @@ private slots:
     void chooseOrderRefusals_data();
     void chooseOrderRefusals();
     void receiptFromTheCompletedOrderScaledSavedAndAudited();
+    void defaultPrintoutsPrint_data();
+    void defaultPrintoutsPrint();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -99,6 +107,7 @@ private:
                       {QString::fromLatin1(goods)});
     }
 
+    QList<report::PreparedReport> printed;
     std::unique_ptr<TDMFM> dm;
     std::unique_ptr<RecordingMessageBoxes> boxes;
     std::unique_ptr<testsupport::ScratchDatabases> scratch;
@@ -135,6 +144,8 @@ void TestProductionWindows::init()
 void TestProductionWindows::cleanup()
 {
     BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
+    report::SetReportOutputHooks({});
+    GPrintPreview = false;
     db().close();
     scratch.reset();
     boxes.reset();
@@ -173,6 +184,9 @@ void TestProductionWindows::issueFromTheOrderAndTypedSavedAuditedTakenBack()
     w.bSave->run();
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
     const QString no = w.shownOrderNo();
+    // The stored document is shown again, lines and all.
+    QCOMPARE(lineValues(w, "GoodsNo"), QStringLiteral("A,B,G"));
+    QVERIFY2(boxes->asked.isEmpty() || !lastBox().contains(QStringLiteral("SQL")), qPrintable(lastBox()));
     QCOMPARE(scalar("select count(*) from SCTakeMaterialDetail where OrderNo = ? and RelatedOrderNo = 'MO1'", {no}),
              QStringLiteral("2"));
     w.bCheck->run();
@@ -264,6 +278,7 @@ void TestProductionWindows::receiptFromTheCompletedOrderScaledSavedAndAudited()
     w.bSave->run();
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
     const QString no = w.shownOrderNo();
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("70,17.5"));
     QCOMPARE(scalar("select Quantity from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("35"));
     QCOMPARE(scalar("select CKAmount from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("280"));
     QCOMPARE(scalar("select CKPrice from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("8"));
@@ -277,6 +292,73 @@ void TestProductionWindows::receiptFromTheCompletedOrderScaledSavedAndAudited()
     w.bUnCheck->run();
     QCOMPARE(stock("P"), QStringLiteral("0"));
     QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("0"));
+}
+
+void TestProductionWindows::defaultPrintoutsPrint_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("issue") << "TfrmSCTakeMaterial" << "frmSCTakeMaterial" << "LL-1"
+                           << QStringList{"领料单", "一号仓", "一车间", "零件甲", "420.00"};
+    QTest::newRow("return") << "TfrmReturnMaterial" << "frmReturnMaterial" << "TL-1"
+                            << QStringList{"退料单", "一号仓", "一车间", "零件甲", "420.00"};
+    QTest::newRow("receipt") << "TfrmSCInStoreOrder" << "frmSCInStoreOrder" << "RK-1"
+                             << QStringList{"生产验收入库单", "一号仓", "MO1", "成品甲", "零件甲", "420.00"};
+}
+
+void TestProductionWindows::defaultPrintoutsPrint()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, module);
+    QFETCH(QString, number);
+    QFETCH(QStringList, expected);
+    ExecPlain(db(), "insert into SCTakeMaterial (OrderNo, OrderDate, StoreNo, DepartmentNo, CKAmount, Operator) values "
+                    "('LL-1', now(), 'S1', 'D1', 420, '操作员001');"
+                    "insert into SCTakeMaterialDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
+                    "('LL-1', 1, 'A', 140, 3, 420);"
+                    "insert into SCReturnMaterial (OrderNo, OrderDate, StoreNo, DepartmentNo, CKAmount, Operator) values "
+                    "('TL-1', now(), 'S1', 'D1', 420, '操作员001');"
+                    "insert into SCReturnMaterialDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
+                    "('TL-1', 1, 'A', 140, 3, 420);"
+                    "insert into SCInStoreOrder (OrderNo, OrderDate, StoreNo, DepartmentNo, ManuOrderNo, GoodsNo, Quantity, "
+                    "CKPrice, CKAmount, Operator) values ('RK-1', now(), 'S1', 'D1', 'MO1', 'P', 70, 6, 420, '操作员001');"
+                    "insert into SCInStoreOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount, "
+                    "RelatedOrderNo, OrderSerialNo) values ('RK-1', 1, 'A', 140, 3, 420, 'MO1', 1)");
+    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = ?", {module}), QStringLiteral("1"));
+    InstallReportHooks();
+    printed.clear();
+    report::SetReportOutputHooks({[this](const report::PreparedReport& r) { printed << r; },
+                                  [this](const report::PreparedReport& r) { printed << r; }});
+    GPrintPreview = true;
+    std::unique_ptr<TfrmRootOrderBill> w;
+    if (className == QLatin1String("TfrmSCTakeMaterial"))
+        w = std::make_unique<TfrmSCTakeMaterial>();
+    else if (className == QLatin1String("TfrmReturnMaterial"))
+        w = std::make_unique<TfrmReturnMaterial>();
+    else
+        w = std::make_unique<TfrmSCInStoreOrder>();
+    w->strMTableIDValue = number;
+    w->show();
+    QCOMPARE(w->shownOrderNo(), number);
+    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1", {module}).toInt();
+    w->LoadPrintMenu();
+    QAction* item = nullptr;
+    for (QAction* a : w->suiPrintMenu->actions())
+        if (a->objectName() == QStringLiteral("Pm%1").arg(reportNo))
+            item = a;
+    QVERIFY(item);
+    w->PrintMenuClick(item);
+    QVERIFY2(printed.size() == 1, qPrintable(boxes->messages().join('\n')));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("document.pdf"));
+    QString error;
+    QVERIFY2(report::WriteReportPdf(printed.first(), pdf, &error), qPrintable(error));
+    const QString text = testsupport::PdfText(pdf);
+    expected << number;
+    for (const QString& e : expected)
+        QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing in:\n") + text));
 }
 
 BRIMTEK_QTEST_MAIN(TestProductionWindows)
