@@ -8,6 +8,8 @@
 #include "sales/SaleOrder.h"
 #include "sales/CKXSOrder.h"
 #include "stock/StockDocuments.h"
+#include "stock/MaterialBills.h"
+#include "stock/ProductionReceipt.h"
 #include "stock/CKCheck.h"
 #include "stock/CKAllCheck.h"
 #include "stock/CKAdjPrice.h"
@@ -24,6 +26,8 @@ void InstallDocumentWindows()
     InstallSalesOrderWindows();
     InstallSalesDeliveryWindows();
     InstallStockWindows();
+    InstallMaterialWindows();
+    InstallProductionReceiptWindow();
     InstallStockTakingWindows();
     InstallWholeCheckWindows();
     InstallCostAdjustmentWindows();

@@ -61,6 +61,12 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         {"frmXSPay", "TfrmSelectXSPay", "选择销售收款单", "SQLSelectXSPay", "SQLSelectXSPayDetail"},
         // Its class and registration live beside its window (documents/stock/SelectCKAdjPrice.*).
         {"frmCKAdjPrice", "TfrmSelectCKAdjPrice", "选择成本调价单", "SQLSelectCKAdjPrice", "SQLSelectCKAdjPriceDetail"},
+        // production: the manufacturing order's picker also chooses the order an issue,
+        // a return or a receipt is made from
+        {"frmSCManuOrder", "TfrmSelectSCManu", "选择生产单", "SQLSelectSCManuOrder", "SQLSelectSCManuOrderDetail"},
+        {"frmSCTakeMaterial", "TfrmSelectSCTakeMaterial", "选择领料单", "SelectSCTakeMaterial", "SelectSCTakeMaterialDetail"},
+        {"frmReturnMaterial", "TfrmSelectReturnMaterial", "选择退料单", "SelectReturnMaterial", "SelectReturnMaterialDetail"},
+        {"frmSCInStoreOrder", "TfrmSelectSCInstore", "选择生产验收入库单", "SQLSelectSCInStore", "SQLSelectSCInStoreDetail"},
     };
     return rows;
 }
@@ -97,6 +103,11 @@ TfrmSelectCWBank::TfrmSelectCWBank(QWidget* parent) : TfrmRootSelectOrder(select
             [this] { TranslateAccountNames(*dtsDetail, QStringLiteral("OutRePayName,InRePayName")); });
 }
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectXSPay)
+// production
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectSCManu)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectSCTakeMaterial)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectReturnMaterial)
+BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectSCInstore)
 
 #undef BRIMTEK_SELECT_ORDER_CTOR
 
@@ -127,6 +138,10 @@ void RegisterDocumentPickers()
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWInCome)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWBank)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectXSPay)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectSCManu)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectSCTakeMaterial)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectReturnMaterial)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectSCInstore)
 #undef BRIMTEK_SELECT_ORDER_FACTORY
         return {};
     };

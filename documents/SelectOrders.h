@@ -123,6 +123,31 @@ public:
 
 // One picker of the table below: the document window it serves, the picker's class,
 // caption and module SQL keys.
+// ---- production
+class TfrmSelectSCManu : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectSCManu(QWidget* parent = nullptr);
+};
+
+class TfrmSelectSCTakeMaterial : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectSCTakeMaterial(QWidget* parent = nullptr);
+};
+
+class TfrmSelectReturnMaterial : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectReturnMaterial(QWidget* parent = nullptr);
+};
+
+class TfrmSelectSCInstore : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectSCInstore(QWidget* parent = nullptr);
+};
+
 struct DocumentPickerRow {
     const char* documentModule;   // module number of the document window ("frmBuyOrder")
     const char* className;

@@ -371,7 +371,7 @@ void LoadReportMenu(const QString& moduleNo, QMenu* menu)
 {
     menu->clear();
     QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
-                            QStringLiteral("Select ReportNo, ReportName From XTReport Where ModuleNo=?"), {moduleNo});
+                            QStringLiteral("Select ReportNo, ReportName From XTReport Where ModuleNo=? Order By ReportNo"), {moduleNo});
     while (q.next()) {
         QAction* item = menu->addAction(TranslateText(q.value(1).toString()));
         item->setObjectName(QStringLiteral("Pm") + q.value(0).toString());

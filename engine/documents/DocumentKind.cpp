@@ -95,6 +95,23 @@ QVector<DocumentKind> Build()
         k.redClearedLines = {QStringLiteral("OutStoreQty")};
         all << k;
     }
+    // Production: the plan and the manufacturing order lock before the documents that
+    // record their progress in them (ProductionPostings.h). Neither has red copies.
+    {
+        auto k = Kind("frmSCMPlan", "主生产计划单", "SCMPlan", "", "SCMPlan", "SQLSCMPlan", "", G::OrdersAndReturns, 5);
+        k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
+        k.redNegatedHeader = {};
+        k.redNegatedLines = {};
+        all << k;
+    }
+    {
+        auto k = Kind("frmSCManuOrder", "加工单", "SCManuOrder", "SCManuOrderDetail", "SCManuOrder", "SQLSCManuOrder",
+                      "SQLSCManuOrderDetail", G::OrdersAndReturns, 6);
+        k.footerFields = kStockFooter;
+        k.redNegatedHeader = {};
+        k.redNegatedLines = {};
+        all << k;
+    }
     // ---- goods received or delivered, expenses, stock documents
     {
         auto k = Kind("frmCKJHOrder", "采购入库单", "CKJHCheck", "CKJHCheckDetail", "CKJHCheck", "SQLCKJHCheck",
@@ -239,6 +256,31 @@ QVector<DocumentKind> Build()
         k.redNegatedLines = {QStringLiteral("Quantity")};
         all << k;
     }
+    // Material issue and return, and the production receipt: stock documents whose
+    // steps also move the manufacturing order's progress.
+    {
+        const struct {
+            const char* module; const char* caption; const char* header; int number;
+        } production[] = {
+            {"frmSCTakeMaterial", "领料单", "SCTakeMaterial", 15},
+            {"frmReturnMaterial", "退料单", "SCReturnMaterial", 16},
+            {"frmSCInStoreOrder", "生产验收入库单", "SCInStoreOrder", 17},
+        };
+        for (const auto& p : production) {
+            const QString header = QString::fromLatin1(p.header);
+            auto k = Kind(p.module, p.caption, p.header, "", p.header, "", "", G::GoodsAndExpenses, p.number);
+            k.lineTable = header + QStringLiteral("Detail");
+            k.headerSql = QStringLiteral("SQL") + header;
+            k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
+            k.footerFields = kStockFooter;
+            const bool receipt = header == QLatin1String("SCInStoreOrder");
+            k.costOnSteps = receipt;   // the finished goods come in at the material cost
+            k.redNegatedHeader = receipt ? QStringList{QStringLiteral("CKAmount"), QStringLiteral("Quantity")}
+                                         : QStringList{QStringLiteral("CKAmount")};
+            k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
+            all << k;
+        }
+    }
     // ---- payments and receipts, cash documents
     {
         auto k = Kind("frmJHPay", "采购付款单", "JHPay", "JHPayDetail", "JHPay", "SQLJHPay", "SQLJHPayDetail",
@@ -314,6 +356,8 @@ const DocumentKind* DocumentKindOfTable(const QString& headerTable)
 
 bool IsDocumentTable(const QString& table)
 {
+    if (table.isEmpty())
+        return false;   // a kind without lines has no line table
     for (const DocumentKind& k : DocumentKinds())
         if (k.headerTable.compare(table, Qt::CaseInsensitive) == 0 || k.lineTable.compare(table, Qt::CaseInsensitive) == 0)
             return true;

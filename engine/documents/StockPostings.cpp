@@ -4,6 +4,7 @@
 #include "Language.h"
 #include "SqlUtil.h"
 #include "documents/PostingHelpers.h"
+#include "documents/ProductionPostings.h"
 
 #include <QSqlQuery>
 
@@ -304,6 +305,9 @@ PostingSteps StockSteps(const DocumentKind& kind)
         return DismantlingSteps();
     if (m == QLatin1String("frmcklose"))
         return LossSteps();
+    // Issue, return and receipt share the stock document window.
+    if (IsProductionKind(kind))
+        return ProductionSteps(kind);
     return PlainPosting();
 }
 
@@ -311,6 +315,8 @@ PostingSteps StockSteps(const DocumentKind& kind)
 
 QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines)
 {
+    if (IsProductionKind(kind))
+        return ProductionDocumentRefusal(kind, header, lines);
     const QString m = kind.moduleNo.toLower();
     if (StkHeaderValue(header, "OrderDate").isNull() || StkHeaderText(header, "OrderDate").isEmpty())
         return StkT("开单日期不能为空！");

@@ -101,7 +101,7 @@ TEST_F(DocumentKindTables, TablesAndCountersOfTheAccountSet)
         const bool header = !CatalogTableName(db(), k.headerTable).isEmpty();
         const bool lines = !CatalogTableName(db(), k.lineTable).isEmpty();
         EXPECT_EQ(header, k.tablesExist) << qPrintable(k.headerTable);
-        EXPECT_EQ(lines, k.tablesExist) << qPrintable(k.lineTable);
+        EXPECT_EQ(lines, k.tablesExist && !k.lineTable.isEmpty()) << qPrintable(k.lineTable);
         EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBBill where BillName = ?", {k.counter}).toInt(), 1)
             << qPrintable(k.counter);
         EXPECT_FALSE(k.caption.isEmpty());

@@ -583,4 +583,17 @@ TEST_P(SelectOrderKinds, OpensWithoutAnSqlErrorAndCaptionsEveryColumn)
 
 INSTANTIATE_TEST_SUITE_P(AllPickers, SelectOrderKinds, ::testing::Range(0, 10));
 
+// The production pickers: the manufacturing order's (also the one issue, return and
+// receipt choose their order with), the issue's, the return's and the receipt's.
+int FirstProductionPicker()
+{
+    const QList<DocumentPickerRow>& rows = DocumentPickerRows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (qstrcmp(rows.at(i).documentModule, "frmSCManuOrder") == 0)
+            return i;
+    return 0;
+}
+INSTANTIATE_TEST_SUITE_P(ProductionPickers, SelectOrderKinds,
+                         ::testing::Range(FirstProductionPicker(), FirstProductionPicker() + 4));
+
 } // namespace

@@ -164,6 +164,9 @@ static const QList<QPair<const char*, const char*>>& ClerkTypedColumns()
         {"TfrmCKAllCheck", ""},   // filled from the stock and the count entries only
         {"TfrmCKInputCheck", "GoodsCode,GoodsName,Unit,UnitQuantity,Quantity,Memo"},
         {"TfrmCKAdjPrice", "GoodsCode,GoodsName,CkNPrice,Price,Memo"},
+        {"TfrmSCTakeMaterial", "GoodsCode,GoodsName,BarCode,Quantity"},
+        {"TfrmReturnMaterial", "GoodsCode,GoodsName,BarCode,Quantity"},
+        {"TfrmSCInStoreOrder", "GoodsCode,GoodsName,BarCode,Quantity"},
     };
     return table;
 }

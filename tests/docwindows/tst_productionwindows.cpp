@@ -1,0 +1,365 @@
+// The material issue and return windows over a fresh account set: lines chosen from
+// an audited manufacturing order of the workshop ("选生产单") beside a line typed by
+// keys, saved, audited and taken back; the return proposes what was issued; the
+// command's refusals.
+#include "DataSet.h"
+#include "DmBrim.h"
+#include "DocumentsInstall.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "GridTyping.h"
+#include "PdfText.h"
+#include "QtTestMain.h"
+#include "RecordingMessageBoxes.h"
+#include "ReportEngine.h"
+#include "ReportHooks.h"
+#include "ReportOutput.h"
+#include "RootSelectOrder.h"
+#include "BaseData.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+#include "stock/MaterialBills.h"
+#include "stock/ProductionReceipt.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QtTest>
+
+class TestProductionWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void issueFromTheOrderAndTypedSavedAuditedTakenBack();
+    void returnProposesTheIssuedQuantities();
+    void chooseOrderRefusals_data();
+    void chooseOrderRefusals();
+    void receiptFromTheCompletedOrderScaledSavedAndAudited();
+    void defaultPrintoutsPrint_data();
+    void defaultPrintoutsPrint();
+
+private:
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    QString scalar(const QString& sql, const QVariantList& values = {})
+    {
+        const QVariant v = ScalarQuery(db(), sql, values);
+        if (v.isNull())
+            return QStringLiteral("null");
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? d.normalized().toNormalizedString() : v.toString();
+    }
+    QString lastBox() const { return boxes->asked.isEmpty() ? QString() : boxes->asked.last().message; }
+    static void setHeader(TfrmRootOrder& w, const QList<QPair<const char*, QVariant>>& values)
+    {
+        FieldSignalHold hold(*w.dtsMain);
+        if (w.dtsMain->state() == DataSet::State::Browse)
+            w.dtsMain->edit();
+        for (const auto& [field, value] : values)
+            w.dtsMain->setValue(QLatin1String(field), value);
+        w.loadControls();
+    }
+    // The next picker: the row of this number chosen (none there: cancelled).
+    void chooseInNextPicker(const QString& orderNo)
+    {
+        BaseDataModalRunner() = [this, orderNo](QDialog* d) {
+            ++ran;
+            auto* picker = qobject_cast<TfrmRootSelectOrder*>(d);
+            if (!picker)
+                return int(QDialog::Rejected);
+            d->show();
+            pickerCaption = d->windowTitle();
+            bool chosen = false;
+            for (int r = 0; r < picker->rowCount(); ++r) {
+                picker->setCurrentRow(r);
+                if (picker->currentValue(QStringLiteral("OrderNo")).toString() == orderNo) {
+                    picker->btSelectClick();
+                    chosen = true;
+                    break;
+                }
+            }
+            d->hide();
+            return int(chosen ? QDialog::Accepted : QDialog::Rejected);
+        };
+    }
+    QString lineValues(TfrmRootOrder& w, const char* field)
+    {
+        QStringList out;
+        const int goods = w.dtsDetail->fieldIndex(QStringLiteral("GoodsNo"));
+        const int f = w.dtsDetail->fieldIndex(QLatin1String(field));
+        for (int r = 0; r < w.dtsDetail->recordCount(); ++r) {
+            if (w.dtsDetail->valueAt(r, goods).toString().isEmpty())
+                continue;
+            const QVariant v = w.dtsDetail->valueAt(r, f);
+            bool ok = false;
+            const Decimal d = Decimal::fromVariant(v, &ok);
+            out << (ok && !v.isNull() ? d.normalized().toNormalizedString() : v.toString());
+        }
+        return out.join(QLatin1Char(','));
+    }
+    QString taken() { return scalar("select string_agg(coalesce(TakeQuantity, 0)::numeric(18,0)::text, '/' order by SerialNo) "
+                                    "from SCManuOrderDetail where OrderNo = 'MO1'"); }
+    QString stock(const char* goods)
+    {
+        return scalar("select coalesce(sum(Quantity), 0) from CKCurrStore where GoodsNo = ? and StoreNo = 'S1'",
+                      {QString::fromLatin1(goods)});
+    }
+
+    QList<report::PreparedReport> printed;
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    QString pickerCaption;
+    int ran = 0;
+};
+
+void TestProductionWindows::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    GMinusStorage = false;
+    InstallDocumentWindows();
+    // P made of 2 A (cost 3) and 0.5 B (cost 4); G a plain goods. MO1: 70 P in the
+    // workshop D1, audited; MO2 of another workshop; MO3 not audited.
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
+                    "('P', 'p', '成品甲', 10, '台', 1), ('A', 'a', '零件甲', 3, '个', 0), ('B', 'b', '零件乙', 4, '米', 0), "
+                    "('G', 'g', '商品甲', 5, '个', 0);"
+                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 's1', '一号仓');"
+                    "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName) values "
+                    "('D1', 'd1', '一车间'), ('D2', 'd2', '二车间');"
+                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('A', 'S1', 200), ('B', 'S1', 50), ('G', 'S1', 10);"
+                    "insert into SCManuOrder (OrderNo, OrderDate, DepartmentNo, GoodsNo, Quantity, CheckFlag) values "
+                    "('MO1', now(), 'D1', 'P', 70, 1), ('MO2', now(), 'D2', 'P', 10, 1), ('MO3', now(), 'D1', 'P', 10, 0);"
+                    "insert into SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice) values "
+                    "('MO1', 1, 'A', 140, 3), ('MO1', 2, 'B', 35, 4), ('MO2', 1, 'A', 20, 3), ('MO3', 1, 'A', 20, 3)");
+    ran = 0;
+}
+
+void TestProductionWindows::cleanup()
+{
+    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
+    report::SetReportOutputHooks({});
+    GPrintPreview = false;
+    db().close();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+void TestProductionWindows::issueFromTheOrderAndTypedSavedAuditedTakenBack()
+{
+    TfrmSCTakeMaterial w;
+    w.show();
+    w.bAdd->run();
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+    // Only MO1 is offered: MO2 is another workshop's, MO3 not audited.
+    chooseInNextPicker(QStringLiteral("MO2"));
+    w.btBB->click();
+    QCOMPARE(ran, 1);
+    QCOMPARE(pickerCaption, QStringLiteral("选择生产单"));
+    QCOMPARE(lineValues(w, "GoodsNo"), QString());
+    chooseInNextPicker(QStringLiteral("MO3"));
+    w.btBB->click();
+    QCOMPARE(lineValues(w, "GoodsNo"), QString());
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    QCOMPARE(lineValues(w, "GoodsNo"), QStringLiteral("A,B"));
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("140,35"));
+    QCOMPARE(lineValues(w, "CKAmount"), QStringLiteral("420,140"));
+    QCOMPARE(lineValues(w, "RelatedOrderNo"), QStringLiteral("MO1,MO1"));
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    QCOMPARE(lastBox(), QStringLiteral("该单已被选过！"));
+    QCOMPARE(lineValues(w, "GoodsNo"), QStringLiteral("A,B"));
+    // A line typed by keys under the order's lines.
+    QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, 2, QStringLiteral("g"), QStringLiteral("2")));
+    QCOMPARE(lineValues(w, "GoodsNo"), QStringLiteral("A,B,G"));
+    w.bSave->run();
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    const QString no = w.shownOrderNo();
+    // The stored document is shown again, lines and all.
+    QCOMPARE(lineValues(w, "GoodsNo"), QStringLiteral("A,B,G"));
+    QVERIFY2(boxes->asked.isEmpty() || !lastBox().contains(QStringLiteral("SQL")), qPrintable(lastBox()));
+    QCOMPARE(scalar("select count(*) from SCTakeMaterialDetail where OrderNo = ? and RelatedOrderNo = 'MO1'", {no}),
+             QStringLiteral("2"));
+    w.bCheck->run();
+    QCOMPARE(taken(), QStringLiteral("140/35"));
+    QCOMPARE(stock("A"), QStringLiteral("60"));
+    QCOMPARE(stock("B"), QStringLiteral("15"));
+    QCOMPARE(stock("G"), QStringLiteral("8"));
+    w.bUnCheck->run();
+    QCOMPARE(taken(), QStringLiteral("0/0"));
+    QCOMPARE(stock("A"), QStringLiteral("200"));
+    QCOMPARE(stock("G"), QStringLiteral("10"));
+}
+
+void TestProductionWindows::returnProposesTheIssuedQuantities()
+{
+    ExecPlain(db(), "update SCManuOrderDetail set TakeQuantity = Quantity - 10 where OrderNo = 'MO1'");
+    TfrmReturnMaterial w;
+    w.show();
+    w.bAdd->run();
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("130,25"));
+    w.bSave->run();
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    w.bCheck->run();
+    QCOMPARE(taken(), QStringLiteral("0/0"));
+    QCOMPARE(stock("A"), QStringLiteral("330"));
+}
+
+void TestProductionWindows::chooseOrderRefusals_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not editing") << false << "D1" << "单据不在编辑状态！";
+    QTest::newRow("no workshop") << true << "" << "请选择【部门车间】！";
+}
+
+void TestProductionWindows::chooseOrderRefusals()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, department);
+    QFETCH(QString, said);
+    TfrmSCTakeMaterial w;
+    w.show();
+    if (editing) {
+        w.bAdd->run();
+        setHeader(w, {{"DepartmentNo", department}});
+    }
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    QCOMPARE(lastBox(), said);
+    QCOMPARE(ran, 0);
+}
+
+// The receipt takes a completed order of the workshop: its open quantity, the
+// materials issued less consumed, the cost from them; a quantity typed lower scales
+// the materials; the audit brings the goods in at that cost and records the progress.
+void TestProductionWindows::receiptFromTheCompletedOrderScaledSavedAndAudited()
+{
+    ExecPlain(db(), "update SCManuOrder set InAllFlag = 1 where OrderNo = 'MO1';"
+                    "update SCManuOrderDetail set TakeQuantity = Quantity where OrderNo = 'MO1'");
+    TfrmSCInStoreOrder w;
+    w.show();
+    w.bAdd->run();
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+    chooseInNextPicker(QStringLiteral("MO3"));   // not offered: neither audited nor completed
+    w.btBB->click();
+    QVERIFY(w.dtsMain->value(QStringLiteral("ManuOrderNo")).toString().isEmpty());
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    QCOMPARE(w.suidbManuOrderNo->text(), QStringLiteral("MO1"));
+    QCOMPARE(Decimal::fromVariant(w.dtsMain->value(QStringLiteral("Quantity"))).normalized().toNormalizedString(),
+             QStringLiteral("70"));
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("140,35"));
+    QCOMPARE(Decimal::fromVariant(w.dtsMain->value(QStringLiteral("CKAmount"))).normalized().toNormalizedString(),
+             QStringLiteral("560"));
+    QCOMPARE(Decimal::fromVariant(w.dtsMain->value(QStringLiteral("CKPrice"))).normalized().toNormalizedString(),
+             QStringLiteral("8"));
+    // 35 typed into the quantity: the materials halve.
+    w.suidbQuantity->setFocus();
+    w.suidbQuantity->selectAll();
+    QTest::keyClicks(w.suidbQuantity, QStringLiteral("35"));
+    QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("70,17.5"));
+    w.bSave->run();
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    const QString no = w.shownOrderNo();
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("70,17.5"));
+    QCOMPARE(scalar("select Quantity from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("35"));
+    QCOMPARE(scalar("select CKAmount from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("280"));
+    QCOMPARE(scalar("select CKPrice from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("8"));
+    w.bCheck->run();
+    QCOMPARE(stock("P"), QStringLiteral("35"));
+    QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'P'"), QStringLiteral("8"));
+    QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("35"));
+    QCOMPARE(scalar("select string_agg(UsedQty::numeric(18,1)::text, '/' order by SerialNo) from SCManuOrderDetail "
+                    "where OrderNo = 'MO1'"),
+             QStringLiteral("70.0/17.5"));
+    w.bUnCheck->run();
+    QCOMPARE(stock("P"), QStringLiteral("0"));
+    QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("0"));
+}
+
+void TestProductionWindows::defaultPrintoutsPrint_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("issue") << "TfrmSCTakeMaterial" << "frmSCTakeMaterial" << "LL-1"
+                           << QStringList{"领料单", "一号仓", "一车间", "零件甲", "420.00"};
+    QTest::newRow("return") << "TfrmReturnMaterial" << "frmReturnMaterial" << "TL-1"
+                            << QStringList{"退料单", "一号仓", "一车间", "零件甲", "420.00"};
+    QTest::newRow("receipt") << "TfrmSCInStoreOrder" << "frmSCInStoreOrder" << "RK-1"
+                             << QStringList{"生产验收入库单", "一号仓", "MO1", "成品甲", "零件甲", "420.00"};
+}
+
+void TestProductionWindows::defaultPrintoutsPrint()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, module);
+    QFETCH(QString, number);
+    QFETCH(QStringList, expected);
+    ExecPlain(db(), "insert into SCTakeMaterial (OrderNo, OrderDate, StoreNo, DepartmentNo, CKAmount, Operator) values "
+                    "('LL-1', now(), 'S1', 'D1', 420, '操作员001');"
+                    "insert into SCTakeMaterialDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
+                    "('LL-1', 1, 'A', 140, 3, 420);"
+                    "insert into SCReturnMaterial (OrderNo, OrderDate, StoreNo, DepartmentNo, CKAmount, Operator) values "
+                    "('TL-1', now(), 'S1', 'D1', 420, '操作员001');"
+                    "insert into SCReturnMaterialDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
+                    "('TL-1', 1, 'A', 140, 3, 420);"
+                    "insert into SCInStoreOrder (OrderNo, OrderDate, StoreNo, DepartmentNo, ManuOrderNo, GoodsNo, Quantity, "
+                    "CKPrice, CKAmount, Operator) values ('RK-1', now(), 'S1', 'D1', 'MO1', 'P', 70, 6, 420, '操作员001');"
+                    "insert into SCInStoreOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount, "
+                    "RelatedOrderNo, OrderSerialNo) values ('RK-1', 1, 'A', 140, 3, 420, 'MO1', 1)");
+    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = ?", {module}), QStringLiteral("1"));
+    InstallReportHooks();
+    printed.clear();
+    report::SetReportOutputHooks({[this](const report::PreparedReport& r) { printed << r; },
+                                  [this](const report::PreparedReport& r) { printed << r; }});
+    GPrintPreview = true;
+    std::unique_ptr<TfrmRootOrderBill> w;
+    if (className == QLatin1String("TfrmSCTakeMaterial"))
+        w = std::make_unique<TfrmSCTakeMaterial>();
+    else if (className == QLatin1String("TfrmReturnMaterial"))
+        w = std::make_unique<TfrmReturnMaterial>();
+    else
+        w = std::make_unique<TfrmSCInStoreOrder>();
+    w->strMTableIDValue = number;
+    w->show();
+    QCOMPARE(w->shownOrderNo(), number);
+    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1", {module}).toInt();
+    w->LoadPrintMenu();
+    QAction* item = nullptr;
+    for (QAction* a : w->suiPrintMenu->actions())
+        if (a->objectName() == QStringLiteral("Pm%1").arg(reportNo))
+            item = a;
+    QVERIFY(item);
+    w->PrintMenuClick(item);
+    QVERIFY2(printed.size() == 1, qPrintable(boxes->messages().join('\n')));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("document.pdf"));
+    QString error;
+    QVERIFY2(report::WriteReportPdf(printed.first(), pdf, &error), qPrintable(error));
+    const QString text = testsupport::PdfText(pdf);
+    expected << number;
+    for (const QString& e : expected)
+        QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing in:\n") + text));
+}
+
+BRIMTEK_QTEST_MAIN(TestProductionWindows)
+#include "tst_productionwindows.moc"
