@@ -19,4 +19,6 @@ void InstallQueryWindows()
     InstallMonthlyGoodsWindows();
     InstallPayablesReceivablesWindows();
     InstallGrossMarginWindows();
+    InstallMobileSummaryWindows();
+    InstallFinanceQueryWindows();
 }
