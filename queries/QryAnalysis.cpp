@@ -903,7 +903,9 @@ QList<QueryDescriptor> FinanceQueryDescriptors()
     d.drill = byTypeName();
     d.hiddenButtons = fields({"suitbAdd"});
     d.translatedColumns = fields({"Type"});
-    // The balance is worked out row after row: titles do not reorder the rows.
+    // Each account's opening row first, then its movements by date: the order the
+    // balance is worked out in, which titles do not change.
+    d.defaultOrder = {PagedQueryModel::SortField{QStringLiteral("Seq")}};
     d.noTitleSort = true;
     out << d;
 

@@ -141,7 +141,7 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
     ('SqlQryAccountDetail', '现金银行明细表', '报表',
      'Select RowKey, AccSubjectNo, AccSubjectCode, AccSubjectName, OrderDate, OrderNo, Type, OrderType, NowInAmount,'
      ' NowOutAmount, sum(Delta) Over (Partition By AccSubjectNo, Opening Order By Seq Rows Unbounded Preceding) As '
-     'EndAmount, OrderByFlag From ( Select r.*, count(*) Filter (Where r.Type = ''期初结存'') Over (Partition By '
+     'EndAmount, OrderByFlag, Seq From ( Select r.*, count(*) Filter (Where r.Type = ''期初结存'') Over (Partition By '
      'r.AccSubjectNo Order By r.Seq Rows Unbounded Preceding) As Opening From (Select q.*, row_number() Over (Order '
      'By q.AccSubjectCode, q.AccSubjectNo, q.OrderByFlag, q.OrderDate, q.OrderNo, q.Type) As Seq From ( Select '
      'x.AccSubjectNo || ''-0'' As RowKey, x.AccSubjectNo, x.AccSubjectCode, x.AccSubjectName, p.BeginDate::timestamp'
@@ -324,6 +324,7 @@ select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0,
     ('SqlQryAccountDetail', 9, 'NowInAmount', '收入', 100, 1, 0),
     ('SqlQryAccountDetail', 10, 'NowOutAmount', '支出', 100, 1, 0),
     ('SqlQryAccountDetail', 11, 'EndAmount', '余额', 110, 1, 0),
+    ('SqlQryAccountDetail', 12, 'Seq', '顺序', 60, 0, 0),
     ('SqlQryClientQKTotal', 1, 'OrderNo', '单据编号', 130, 1, 1),
     ('SqlQryClientQKTotal', 2, 'Type', '类型', 90, 1, 0),
     ('SqlQryClientQKTotal', 3, 'OrderType', '单据类型', 110, 0, 0),
