@@ -361,16 +361,17 @@ void TestFinanceQueries::mobileSummariesKeepToMobileDocuments()
         QCOMPARE(details.first()->filterText(details.first()->filterControl(QStringLiteral("OrderDate"), 31)),
                  QStringLiteral("2026-12-01"));
     }
-    // An "or" from the advanced query naming the other document stays inside the fixed part.
+    // An "or" from the advanced query that every document meets stays inside the fixed
+    // part: the mobile summaries still list only the mobile client's documents.
     RootHooks().showFilterDialog = [](TfrmRoot* win, QString& condition, QString& explanation) {
-        condition = QStringLiteral("OrderNo = ? Or OrderNo = ?");
+        condition = QStringLiteral("Amount > CAST(? AS numeric) Or Amount > CAST(? AS numeric)");
         explanation = QStringLiteral("或者");
-        SetLastFilterValues(win, {QStringLiteral("XS-O"), QStringLiteral("JH-O")});
+        SetLastFilterValues(win, {QStringLiteral("0"), QStringLiteral("0")});
         return true;
     };
     w->N9Click();
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
-    QCOMPARE(column(*w, "OrderNo"), mobile ? QStringList{} : QStringList{listed.last()});
+    QCOMPARE(column(*w, "OrderNo"), listed);
 }
 
 void TestFinanceQueries::customersCountedPerSource()
