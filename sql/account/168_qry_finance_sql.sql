@@ -134,7 +134,7 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      'h.OrderNo Where coalesce(h.CheckFlag, 0) = 1) m Where m.AccSubjectNo = x.AccSubjectNo And m.OrderDate >= '
      'p.BeginDate And m.OrderDate < p.EndNext) n On true Where (coalesce(p.Code, '''') = '''' Or x.AccSubjectCode '
      'ilike ''%'' || p.Code || ''%'') And (coalesce(p.Name, '''') = '''' Or x.AccSubjectName ilike ''%'' || p.Name '
-     '|| ''%'') Order By x.AccSubjectCode', 1)
+     '|| ''%'') And %s Order By x.AccSubjectCode', 1)
 on conflict do nothing
 GO
 insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
@@ -177,7 +177,7 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      'CWBankDetail l On l.OrderNo = h.OrderNo Where coalesce(h.CheckFlag, 0) = 1) m On m.AccSubjectNo = '
      'x.AccSubjectNo Where (coalesce(p.Code, '''') = '''' Or x.AccSubjectCode ilike ''%'' || p.Code || ''%'') And '
      '(coalesce(p.Name, '''') = '''' Or x.AccSubjectName ilike ''%'' || p.Name || ''%'') And m.OrderDate >= '
-     'p.BeginDate And m.OrderDate < p.EndNext ) q) r) t Order By Seq', 1)
+     'p.BeginDate And m.OrderDate < p.EndNext ) q) r) t Where %s Order By Seq', 1)
 on conflict do nothing
 GO
 insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
@@ -217,7 +217,7 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      'g.GoodsNo = l.GoodsNo Left Join JBSupplier w On w.SupplierNo = h.SupplierNo Where coalesce(h.CheckFlag, 0) = 1'
      ' And h.OrderDate >= p.BeginDate And h.OrderDate < p.EndNext And (coalesce(p.Code, '''') = '''' Or g.GoodsCode '
      'ilike ''%'' || p.Code || ''%'') And (coalesce(p.Name, '''') = '''' Or g.GoodsName ilike ''%'' || p.Name || '
-     '''%'') Order By g.GoodsCode, h.OrderDate, h.OrderNo, l.SerialNo', 1)
+     '''%'') And %s Order By g.GoodsCode, h.OrderDate, h.OrderNo, l.SerialNo', 1)
 on conflict do nothing
 GO
 insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
@@ -229,7 +229,7 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      'g.GoodsNo = l.GoodsNo Left Join JBClient w On w.ClientNo = h.ClientNo Where coalesce(h.CheckFlag, 0) = 1 And '
      'h.OrderDate >= p.BeginDate And h.OrderDate < p.EndNext And (coalesce(p.Code, '''') = '''' Or g.GoodsCode ilike'
      ' ''%'' || p.Code || ''%'') And (coalesce(p.Name, '''') = '''' Or g.GoodsName ilike ''%'' || p.Name || ''%'') '
-     'Order By g.GoodsCode, h.OrderDate, h.OrderNo, l.SerialNo', 1)
+     'And %s Order By g.GoodsCode, h.OrderDate, h.OrderNo, l.SerialNo', 1)
 on conflict do nothing
 GO
 insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, ReadFlag, FixFlag, KeyFlag,

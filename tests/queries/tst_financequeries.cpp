@@ -100,6 +100,10 @@ private slots:
     void mobileSummariesKeepToMobileDocuments_data();
     void mobileSummariesKeepToMobileDocuments();
     void customersCountedPerSource();
+    void documentSummariesDrillIntoTheirLines_data();
+    void documentSummariesDrillIntoTheirLines();
+    void priceAnalysesAskForTheirDates_data();
+    void priceAnalysesAskForTheirDates();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -391,6 +395,71 @@ void TestFinanceQueries::customersCountedPerSource()
     QCOMPARE(bars, (QList<double>{3, 1}));
     QCOMPARE(w->dbgReport->footerValue(QStringLiteral("Qty")), QStringLiteral("4"));
     QVERIFY(!w->toolButtonVisible(w->suitbAdd));
+}
+
+void TestFinanceQueries::documentSummariesDrillIntoTheirLines_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("other expense documents") << "TfrmQryCWExpenseTotal" << "X9" << "frmQryCWExpenseDetail" << QStringList{"X9"};
+    QTest::newRow("expense items") << "TfrmQryExpenseTotal" << "e1" << "frmQryExpenseDetail"
+                                   << QStringList{"XF-1", "77", "CF-1", "JX2", "QF-1", "X9"};
+}
+
+void TestFinanceQueries::documentSummariesDrillIntoTheirLines()
+{
+    QFETCH(QString, summary);
+    QFETCH(QString, row);
+    QFETCH(QString, detail);
+    QFETCH(QStringList, lines);
+    ExecPlain(db(), kExpenses);
+    auto w = open(summary);
+    QVERIFY(w);
+    const char* key = summary.contains(QLatin1String("CW")) ? "OrderNo" : "ExpenseCode";
+    doubleClickRow(*w, rowOf(*w, key, row));
+    const QList<TfrmRootReport*> details = w->findChildren<TfrmRootReport*>(detail);
+    QCOMPARE(details.size(), 1);
+    QStringList shown = column(*details.first(), "OrderNo");
+    shown.sort();
+    lines.sort();
+    QCOMPARE(shown, lines);
+    QCOMPARE(details.first()->filterText(details.first()->filterControl(QStringLiteral("OrderDate"), 32)), QStringLiteral("2026-12-31"));
+}
+
+void TestFinanceQueries::priceAnalysesAskForTheirDates_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QStringList>("orders");
+    QTest::newRow("purchase") << "TfrmQryCKJHCheckAlas" << "请选择开始日期和结束日期！" << QStringList{"JH-M", "JH-O"};
+    QTest::newRow("sales") << "TfrmQryCKXSCheckAlas" << "请选择【开始日期】" << QStringList{"XS-M", "XS-O"};
+}
+
+void TestFinanceQueries::priceAnalysesAskForTheirDates()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, asked);
+    QFETCH(QStringList, orders);
+    ExecPlain(db(), kMobile);
+    auto w = open(query);
+    QVERIFY(w);
+    QCOMPARE(column(*w, "OrderNo"), orders);
+    type(*w, "GoodsCode", 21, QStringLiteral("G-0"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(column(*w, "OrderNo"), orders);
+    type(*w, "GoodsCode", 21, QStringLiteral("H-0"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->rowCount(), 0);
+    type(*w, "GoodsCode", 21, QString());
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(column(*w, "OrderNo"), orders);
+    // Without a begin date the window asks and keeps what it shows.
+    w->setFilterText(w->filterControl(QStringLiteral("OrderDate"), 31), QString());
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(boxes->messages(), QStringList{asked});
+    QCOMPARE(column(*w, "OrderNo"), orders);
 }
 
 BRIMTEK_QTEST_MAIN(TestFinanceQueries)
