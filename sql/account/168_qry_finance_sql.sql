@@ -186,12 +186,13 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      'c.ClientName, e.EmployeeName, h.Amount, coalesce(h.PayAmount, 0) As PayAmount, coalesce(h.AdjustAmount, 0) As '
      'AdjustAmount, h.Amount - coalesce(h.PayAmount, 0) - coalesce(h.AdjustAmount, 0) As QKAmount, current_date - '
      'h.OrderDate::date As QKDays From CKXSCheck h Left Join JBClient c On c.ClientNo = h.ClientNo Left Join '
-     'JBEmployee e On e.EmployeeNo = h.EmployeeNo Where coalesce(h.CheckFlag, 0) = 1 Union All Select h.OrderNo, '
-     '''销售费用单'', ''我方垫付'', h.OrderDate, c.ClientCode, c.ClientName, e.EmployeeName, h.Amount, coalesce(h.PayAmount, '
-     '0), coalesce(h.AdjustAmount, 0), h.Amount - coalesce(h.PayAmount, 0) - coalesce(h.AdjustAmount, 0), '
-     'current_date - h.OrderDate::date From XSExpense h Left Join JBClient c On c.ClientNo = h.ClientNo Left Join '
-     'JBEmployee e On e.EmployeeNo = h.EmployeeNo Where coalesce(h.CheckFlag, 0) = 1 And h.ExpenseType = ''我方垫付'') a'
-     ' Where QKAmount <> 0 And %s', 1)
+     'JBEmployee e On e.EmployeeNo = h.EmployeeNo Where coalesce(h.CheckFlag, 0) = 1 And coalesce(h.HasRed, 0) = 0 '
+     'And coalesce(h.RedFlag, 0) = 0 Union All Select h.OrderNo, ''销售费用单'', ''我方垫付'', h.OrderDate, c.ClientCode, '
+     'c.ClientName, e.EmployeeName, h.Amount, coalesce(h.PayAmount, 0), coalesce(h.AdjustAmount, 0), h.Amount - '
+     'coalesce(h.PayAmount, 0) - coalesce(h.AdjustAmount, 0), current_date - h.OrderDate::date From XSExpense h Left'
+     ' Join JBClient c On c.ClientNo = h.ClientNo Left Join JBEmployee e On e.EmployeeNo = h.EmployeeNo Where '
+     'coalesce(h.CheckFlag, 0) = 1 And coalesce(h.HasRed, 0) = 0 And coalesce(h.RedFlag, 0) = 0 And h.ExpenseType = '
+     '''我方垫付'') a Where QKAmount <> 0 And %s', 1)
 on conflict do nothing
 GO
 insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
@@ -200,12 +201,13 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      's.SupplierName, e.EmployeeName, h.Amount, coalesce(h.PayAmount, 0) As PayAmount, coalesce(h.AdjustAmount, 0) '
      'As AdjustAmount, h.Amount - coalesce(h.PayAmount, 0) - coalesce(h.AdjustAmount, 0) As FKAmount, current_date -'
      ' h.OrderDate::date As QKDays From CKJHCheck h Left Join JBSupplier s On s.SupplierNo = h.SupplierNo Left Join '
-     'JBEmployee e On e.EmployeeNo = h.EmployeeNo Where coalesce(h.CheckFlag, 0) = 1 Union All Select h.OrderNo, '
-     '''采购费用单'', ''对方垫付'', h.OrderDate, s.SupplierCode, s.SupplierName, e.EmployeeName, h.Amount, '
-     'coalesce(h.PayAmount, 0), coalesce(h.AdjustAmount, 0), h.Amount - coalesce(h.PayAmount, 0) - '
-     'coalesce(h.AdjustAmount, 0), current_date - h.OrderDate::date From JHExpense h Left Join JBSupplier s On '
-     's.SupplierNo = h.SupplierNo Left Join JBEmployee e On e.EmployeeNo = h.EmployeeNo Where coalesce(h.CheckFlag, '
-     '0) = 1 And h.ExpenseType = ''对方垫付'') a Where FKAmount <> 0 And %s', 1)
+     'JBEmployee e On e.EmployeeNo = h.EmployeeNo Where coalesce(h.CheckFlag, 0) = 1 And coalesce(h.HasRed, 0) = 0 '
+     'And coalesce(h.RedFlag, 0) = 0 Union All Select h.OrderNo, ''采购费用单'', ''对方垫付'', h.OrderDate, s.SupplierCode, '
+     's.SupplierName, e.EmployeeName, h.Amount, coalesce(h.PayAmount, 0), coalesce(h.AdjustAmount, 0), h.Amount - '
+     'coalesce(h.PayAmount, 0) - coalesce(h.AdjustAmount, 0), current_date - h.OrderDate::date From JHExpense h Left'
+     ' Join JBSupplier s On s.SupplierNo = h.SupplierNo Left Join JBEmployee e On e.EmployeeNo = h.EmployeeNo Where '
+     'coalesce(h.CheckFlag, 0) = 1 And coalesce(h.HasRed, 0) = 0 And coalesce(h.RedFlag, 0) = 0 And h.ExpenseType = '
+     '''对方垫付'') a Where FKAmount <> 0 And %s', 1)
 on conflict do nothing
 GO
 insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values

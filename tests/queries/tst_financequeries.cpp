@@ -3,7 +3,7 @@
 // (both languages), the transfer row opening its document and the opening row nothing;
 // the account summary drilling into one account; debts and expense lines opening their
 // documents by the type the template names, numbers typed by hand included; the days of
-// a debt compared as a number; the mobile summaries keeping to the mobile client's
+// a debt compared as a number, reversed documents owing nothing; the mobile summaries keeping to the mobile client's
 // documents under an "or" condition; customers counted per source.
 #include "DataRoutines.h"
 #include "DmBrim.h"
@@ -328,6 +328,13 @@ void TestFinanceQueries::debtDaysAreComparedAsANumber()
     typeDate(*w, 32, QDate::currentDate().addYears(1));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QVERIFY(w->rowCount() > 1);
+    // A reversed delivery and its red copy owe nothing.
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo, Amount, CheckFlag, HasRed, RedFlag) "
+                    "values ('XS-R', '2026-12-10', 'C1', 'ST1', 1, 9, 1, 1, 0), ('XS-RR', '2026-12-10', 'C1', 'ST1', 1, -9, 1, 0, 1)");
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(rowOf(*w, "OrderNo", QStringLiteral("XS-R")), -1);
+    QCOMPARE(rowOf(*w, "OrderNo", QStringLiteral("XS-RR")), -1);
+    QVERIFY(rowOf(*w, "OrderNo", QStringLiteral("XS-7")) >= 0);
     type(*w, "QKDays", 15, QStringLiteral("30"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(column(*w, "OrderNo"), QStringList{"XS-OLD"});
