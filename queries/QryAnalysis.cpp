@@ -795,3 +795,162 @@ void InstallGrossMarginWindows()
 {
     registerAll(GrossMarginDescriptors());
 }
+
+// ---------------------------------------------------------------- finance
+
+namespace {
+
+QList<QueryFilter> cwDocumentPanel(const char* orderNoField)
+{
+    return period() << filter("单据编号", orderNoField, 23, 0, "suiEdtOrderNo")
+                    << filter("账户编号", "AccSubjectCode", 23, 0, "suiEdtAccCode")
+                    << filter("账户名称", "AccSubjectName", 21, 4, "suiEdtAccName");
+}
+
+QList<QueryFilter> itemPanel(bool detail)
+{
+    const QueryFilter item = filter("费用项目", "ExpenseName", 23, 0, "suiEdtExpense");
+    const QueryFilter employee = filter("业务员名称", "EmployeeName", 21, 6, "suiEdtEmployee");
+    const QueryFilter department = filter("部门名称", "DepartmentName", 21, 5, "suiEdtDepartment");
+    return detail ? period() << department << item << employee : period() << item << employee << department;
+}
+
+QList<QueryFilter> accountPanel()
+{
+    return period() << filter("账户编号", "AccSubjectCode", 23, 0, "suiEdtAccCode")
+                    << filter("账户名称", "AccSubjectName", 21, 4, "suiEdtAccName");
+}
+
+OwnQuerySpec accountQuery()
+{
+    OwnQuerySpec q;
+    q.parameters = {{"BeginDate", OwnParameter::Date, "OrderDate", 31},
+                    {"EndDate", OwnParameter::Date, "OrderDate", 32},
+                    {"AccSubjectCode", OwnParameter::Trimmed, "AccSubjectCode", 23},
+                    {"AccSubjectName", OwnParameter::Empty}};
+    q.dateTest = DateTest::Each;
+    return q;
+}
+
+OwnQuerySpec priceQuery(bool purchase)
+{
+    OwnQuerySpec q;
+    q.parameters = {{"BeginDate", OwnParameter::Date, "OrderDate", 31},
+                    {"EndDate", OwnParameter::Date, "OrderDate", 32},
+                    {"GoodsCode", OwnParameter::Trimmed, "GoodsCode", 21},
+                    {"GoodsName", OwnParameter::Trimmed, "GoodsName", 21}};
+    q.dateTest = purchase ? DateTest::Both : DateTest::Each;
+    return q;
+}
+
+} // namespace
+
+QList<QueryDescriptor> FinanceQueryDescriptors()
+{
+    const QStringList docSums = fields({"OrderNo", "Amount"});
+    const QStringList itemSums = fields({"ExpenseCode", "Amount"});
+    QList<QueryDescriptor> out;
+    QueryDescriptor d;
+
+    struct CwDoc { const char* total; const char* detail; const char* totalCaption; const char* detailCaption;
+                   const char* totalSql; const char* detailSql; const char* bill; };
+    for (const CwDoc& c : {CwDoc{"TfrmQryCWExpenseTotal", "TfrmQryCWExpenseDetail", "其他费用单汇总表", "其他费用单明细表",
+                                 "SQLQryCWExpenseTotal", "SQLQryCWExpenseDetail", "TfrmCWExpense"},
+                           CwDoc{"TfrmQryCWInComeTotal", "TfrmQryCWInComeDetail", "其他收入单汇总表", "其他收入单明细表",
+                                 "SQLQryCWInComeTotal", "SQLQryCWInComeDetail", "TfrmCWIncome"}}) {
+        d = monthMember(c.total, c.totalCaption, c.totalSql, 1, docSums, "OrderNo");
+        d.filters = cwDocumentPanel("a.OrderNo");
+        d.drill = toDetail(c.detail, "OrderNo = ?", {QStringLiteral("OrderNo")}, {});
+        out << d;
+        d = monthMember(c.detail, c.detailCaption, c.detailSql, 2, docSums, "LineKey");
+        d.filters = cwDocumentPanel("a.OrderNo");
+        d.drill = toBill(c.bill);
+        out << d;
+    }
+
+    // By expense item: the detail opens each line's document by the type the template
+    // names, so purchase, sales and other expenses open whatever their numbers look like.
+    d = monthMember("TfrmQryExpenseTotal", "费用汇总表", "SQLExpenseTotal", 1, itemSums, "ExpenseCode");
+    d.filters = itemPanel(false);
+    d.drill = toDetail("TfrmQryExpenseDetail", "ExpenseCode = ?", {QStringLiteral("ExpenseCode")},
+                       fields({"EmployeeName", "DepartmentName"}));
+    out << d;
+    d = monthMember("TfrmQryExpenseDetail", "费用明细表", "SQLExpenseDetail", 2, docSums, "LineKey");
+    d.filters = itemPanel(true);
+    d.drill = byTypeName();
+    out << d;
+    d = monthMember("TfrmQryInComeTotal", "其他收入汇总表", "SQLCWIncomeTotal", 1, itemSums, "ExpenseCode");
+    d.filters = itemPanel(false);
+    d.drill = toDetail("TfrmQryInComeDetail", "ExpenseCode = ?", {QStringLiteral("ExpenseCode")},
+                       fields({"EmployeeName", "DepartmentName"}));
+    out << d;
+    d = monthMember("TfrmQryInComeDetail", "其他收入明细表", "SQLIncomeDetail", 2, docSums, "LineKey");
+    d.filters = itemPanel(true);
+    d.drill = toBill("TfrmCWIncome");
+    out << d;
+
+    d = monthMember("TfrmQryAccountTotal", "现金银行汇总表", "SqlQryAccountTotal", 1,
+               fields({"AccSubjectCode", "BeginAmount", "NowInAmount", "NowOutAmount", "EndAmount"}), "AccSubjectNo");
+    d.filters = accountPanel();
+    d.drill = toDetail("TfrmQryAccountDetail", "", fields({"AccSubjectCode"}), {});
+    d.hiddenButtons = fields({"suitbAdd"});
+    d.defaultOrder = {PagedQueryModel::SortField{QStringLiteral("AccSubjectCode")}};
+    out << d;
+    d = monthMember("TfrmQryAccountDetail", "现金银行明细表", "SqlQryAccountDetail", 2,
+               fields({"OrderNo", "NowInAmount", "NowOutAmount"}), "RowKey");
+    d.filters = accountPanel();
+    // The opening row has no document type: it opens nothing.
+    d.drill = byTypeName();
+    d.hiddenButtons = fields({"suitbAdd"});
+    d.translatedColumns = fields({"Type"});
+    // Each account's opening row first, then its movements by date: the order the
+    // balance is worked out in, which titles do not change.
+    d.defaultOrder = {PagedQueryModel::SortField{QStringLiteral("Seq")}};
+    d.noTitleSort = true;
+    out << d;
+
+    // The debts: each row opens its document by its type; "欠款天数" compares the days
+    // since the document's date with the number typed.
+    d = monthMember("TfrmQryClientTotal", "客户催款统计表", "SqlQryClientQKTotal", 2,
+                    fields({"OrderNo", "Amount", "PayAmount", "QKAmount", "AdjustAmount"}), "OrderNo");
+    d.filters = period() << filter("客户名称", "ClientName", 21, 2, "suiEdtClient") << filter("客户编号", "ClientCode", 21, 0, "suiEdtClientCode")
+                         << filter("业务员名称", "EmployeeName", 21, 6, "suiEdtEmployee") << filter("欠款天数", "QKDays", 15, 0, "suiEdtDays");
+    d.drill = byTypeName();
+    d.translatedColumns = fields({"Type"});
+    out << d;
+    d = monthMember("TfrmQrySupplierTotal", "供应商欠款统计", "SqlQrySupplierTotal", 2,
+                    fields({"OrderNo", "Amount", "PayAmount", "FKAmount", "AdjustAmount"}), "OrderNo");
+    d.filters = period() << filter("业务员名称", "EmployeeName", 21, 6, "suiEdtEmployee")
+                         << filter("供应商编号", "SupplierCode", 21, 0, "suiEdtSupplierCode")
+                         << filter("供应商名称", "SupplierName", 21, 1, "suiEdtSupplier") << filter("欠款天数", "QKDays", 15, 0, "suiEdtDays");
+    d.drill = byTypeName();
+    d.translatedColumns = fields({"Type"});
+    out << d;
+
+    for (const bool purchase : {true, false}) {
+        d = monthMember(purchase ? "TfrmQryCKJHCheckAlas" : "TfrmQryCKXSCheckAlas", purchase ? "商品采购价格分析表" : "商品销售价格分析表",
+                   purchase ? "SqlQryCKJHCheckAlas" : "SqlQryCKXSCheckAlas", 0, fields({"GoodsCode"}), "LineKey");
+        d.filters = period() << filter("商品名称", "GoodsName", 21, 7, "suiGoodsName") << filter("商品编号", "GoodsCode", 21, 0, "suiEdtGoodsCode");
+        d.hiddenButtons = fields({"suitbAdd"});
+        d.noTitleSort = true;
+        out << d;
+    }
+    return out;
+}
+
+void InstallFinanceQueryWindows()
+{
+    const QList<QueryDescriptor> members = FinanceQueryDescriptors();
+    for (const QueryDescriptor& d : members) {
+        if (d.className == QLatin1String("TfrmQryAccountTotal"))
+            RegisterQueryWindow(d, {}, ownDrill(accountQuery(), {{QStringLiteral("AccSubjectCode"), QStringLiteral("AccSubjectCode")}}));
+        else if (d.className == QLatin1String("TfrmQryAccountDetail"))
+            RegisterQueryWindow(d, ownQuery(accountQuery()));
+        else if (d.className == QLatin1String("TfrmQryCKJHCheckAlas"))
+            RegisterQueryWindow(d, ownQuery(priceQuery(true)));
+        else if (d.className == QLatin1String("TfrmQryCKXSCheckAlas"))
+            RegisterQueryWindow(d, ownQuery(priceQuery(false)));
+        else
+            RegisterQueryWindow(d);
+    }
+}

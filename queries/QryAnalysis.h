@@ -14,6 +14,9 @@ QList<QueryDescriptor> StockMovementDescriptors();
 QList<QueryDescriptor> MonthlyGoodsDescriptors();
 QList<QueryDescriptor> PayablesReceivablesDescriptors();
 QList<QueryDescriptor> GrossMarginDescriptors();
+// Other expenses and incomes, expense items, cash and bank accounts, customer and
+// supplier debts, purchase and sales prices.
+QList<QueryDescriptor> FinanceQueryDescriptors();
 
 // A template with named parameters (":BeginDate") made positional: each name becomes '?'
 // and its value is listed in order. Quoted texts and "::" casts are left alone. A name
@@ -26,3 +29,4 @@ void InstallStockMovementWindows();
 void InstallMonthlyGoodsWindows();
 void InstallPayablesReceivablesWindows();
 void InstallGrossMarginWindows();
+void InstallFinanceQueryWindows();

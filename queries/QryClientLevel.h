@@ -14,5 +14,8 @@ public:
 };
 
 QueryDescriptor QryClientLevelDescriptor();
+// The customers counted per source, kind, industry and status: the same window over
+// another lookup table.
+QList<QueryDescriptor> CustomerChartDescriptors();
 // Registers the chart query windows (the main window's commands then open them).
 void InstallChartQueryWindows();

@@ -366,6 +366,34 @@ void InstallStockBillQueryWindows()
     registerAll(StockBillQueryDescriptors());
 }
 
+// ---------------------------------------------------------------- mobile client summaries
+
+QList<QueryDescriptor> MobileSummaryDescriptors()
+{
+    // The ordinary goods-received and goods-delivered summaries, kept to the documents
+    // the mobile client wrote (its operator text). The base brackets this part apart from
+    // the clerk's condition, so an "or" typed in the advanced query cannot widen it.
+    const QList<QueryDescriptor> stock = StockBillQueryDescriptors();
+    auto copy = [&stock](const char* from, const char* className, const char* caption) {
+        QueryDescriptor d;
+        for (const QueryDescriptor& s : stock)
+            if (s.className == QLatin1String(from))
+                d = s;
+        d.className = QLatin1String(className);
+        d.caption = QString::fromUtf8(caption);
+        d.fixedCondition = QStringLiteral("Operator = ?");
+        d.fixedValues = {QStringLiteral("手机端用户")};
+        return d;
+    };
+    return {copy("TfrmQryCKJHCheckTotal", "TfrmMBQryJHTotal", "手机端采购汇总表"),
+            copy("TfrmQryCKXSCheckTotal", "TfrmQryMBSaleTotal", "手机端销售汇总表")};
+}
+
+void InstallMobileSummaryWindows()
+{
+    registerAll(MobileSummaryDescriptors());
+}
+
 // ---------------------------------------------------------------- order completion
 
 QList<QueryDescriptor> OrderFinishDescriptors()

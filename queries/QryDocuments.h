@@ -14,9 +14,12 @@ QList<QueryDescriptor> DocumentOverviewDescriptors();
 QList<QueryDescriptor> BillQueryDescriptors();
 QList<QueryDescriptor> StockBillQueryDescriptors();
 QList<QueryDescriptor> OrderFinishDescriptors();
+// The goods-received and goods-delivered summaries of the mobile client's documents.
+QList<QueryDescriptor> MobileSummaryDescriptors();
 
 // Registers the members of each family.
 void InstallDocumentOverviewWindows();
 void InstallBillQueryWindows();
 void InstallStockBillQueryWindows();
 void InstallOrderFinishWindows();
+void InstallMobileSummaryWindows();

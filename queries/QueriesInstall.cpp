@@ -21,4 +21,6 @@ void InstallQueryWindows()
     InstallPayablesReceivablesWindows();
     InstallGrossMarginWindows();
     InstallOAQueryWindow();
+    InstallMobileSummaryWindows();
+    InstallFinanceQueryWindows();
 }

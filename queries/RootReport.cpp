@@ -100,7 +100,7 @@ const QList<RootReportSeededColumn>& rootReportSeededColumns()
         {"CheckMan", {admin}},
         {"ChkStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
         {"OrderTypeName", rootReportDocumentTypeNames()},
-        // The kinds of stock movement and of payables and receivables rows.
+        // The kinds of stock movement, of payables and receivables rows and of account movements.
         {"Type", {QStringLiteral("期初录入"), QStringLiteral("进货收货"), QStringLiteral("进货退货"), QStringLiteral("销售出货"),
                   QStringLiteral("销售退货"), QStringLiteral("调拨出库"), QStringLiteral("调拨入库"), QStringLiteral("其他入库"),
                   QStringLiteral("其他出库"), QStringLiteral("组装入库"), QStringLiteral("组装出库"), QStringLiteral("拆分出库"),
@@ -108,7 +108,11 @@ const QList<RootReportSeededColumn>& rootReportSeededColumns()
                   QStringLiteral("期初应付"), QStringLiteral("进货退回"), QStringLiteral("对方垫付"), QStringLiteral("我方垫付"),
                   QStringLiteral("应付款"), QStringLiteral("预付款"), QStringLiteral("预付冲应付"), QStringLiteral("应付转预付"),
                   QStringLiteral("直接付款"), QStringLiteral("期初应收"), QStringLiteral("销售退回"), QStringLiteral("应收款"),
-                  QStringLiteral("预收款"), QStringLiteral("预收冲应收"), QStringLiteral("应收转预收"), QStringLiteral("直接收款")}},
+                  QStringLiteral("预收款"), QStringLiteral("预收冲应收"), QStringLiteral("应收转预收"), QStringLiteral("直接收款"),
+                  // the cash and bank account movements and the debts
+                  QStringLiteral("期初结存"), QStringLiteral("销售收款"), QStringLiteral("采购付款"), QStringLiteral("其他收入"),
+                  QStringLiteral("其他费用"), QStringLiteral("转帐支出"), QStringLiteral("转帐收入"), QStringLiteral("采购入库"),
+                  QStringLiteral("销售出库")}},
     };
     return columns;
 }

@@ -830,7 +830,7 @@ void TestRootReport::everyRegisteredQueryWindowWorksOnTheDemoSet()
     // summary has a row to drill from and every detail a document to open.
     ExecPlain(db(), "do $$ declare t text; begin foreach t in array array['jhorder', 'jhreorder', 'xsorder', 'xsreorder', "
                     "'jhexpense', 'jhpay', 'xsexpense', 'xsreceive', 'ckjhcheck', 'ckxscheck', 'ckmove', 'ckotherinout', "
-                    "'ckcombine', 'ckdepart', 'cklose', 'ckcheck', 'ckwholecheck'] loop "
+                    "'ckcombine', 'ckdepart', 'cklose', 'ckcheck', 'ckwholecheck', 'cwexpense', 'cwincome', 'cwbank'] loop "
                     "execute format('update %I set OrderDate = %L where OrderNo like %L', t, '2026-03-05', 'YS-%'); "
                     "end loop; end $$");
     InstallDocumentWindows();

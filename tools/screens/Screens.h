@@ -52,6 +52,8 @@ bool queryWindows(const QString& folder);     // query-summary-{zh,en}.png (grou
 bool documentQueries(const QString& folder);
 // analysis-movement-{zh,en}.png, analysis-receivables-{zh,en}.png (group "analysis")
 bool analysisQueries(const QString& folder);
+// finance-account-detail-{zh,en}.png, qry-client-source-{zh,en}.png (group "financequeries")
+bool financeQueries(const QString& folder);
 // qry-client-level-bars-{zh,en}.png, qry-client-level-pie-{zh,en}.png (group "chart")
 bool chartQueries(const QString& folder);
 // startpage-workbench-{zh,en}.png, startpage-reports-{zh,en}.png (group "startpage")

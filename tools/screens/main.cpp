@@ -65,6 +65,7 @@ int main(int argc, char** argv)
         {QStringLiteral("query"), screens::queryWindows},
         {QStringLiteral("docquery"), screens::documentQueries},
         {QStringLiteral("analysis"), screens::analysisQueries},
+        {QStringLiteral("financequeries"), screens::financeQueries},
         {QStringLiteral("chart"), screens::chartQueries},
         {QStringLiteral("stock"), screens::stockWindows},
         {QStringLiteral("stockcheck"), screens::stockCheckWindows},
