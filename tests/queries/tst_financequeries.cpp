@@ -387,7 +387,8 @@ void TestFinanceQueries::mobileSummariesKeepToMobileDocuments()
 
 void TestFinanceQueries::customersCountedPerSource()
 {
-    ExecPlain(db(), "delete from JBClient;"
+    // The set's own seed sources go first: the chart lists every source.
+    ExecPlain(db(), "delete from JBClient; delete from KHBSourece;"
                     "insert into KHBSourece (KHSoureceNo, KHSoureceName) values ('K1', '展会'), ('K2', '网络');"
                     "insert into JBClient (ClientNo, ClientCode, ClientName, KHSoureceNo) values "
                     "('C1', 'c1', '客户一', 'K1'), ('C2', 'c2', '客户二', 'K1'), ('C3', 'c3', '客户三', 'K1'), "
