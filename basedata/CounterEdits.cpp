@@ -1,5 +1,7 @@
 #include "CounterEdits.h"
 
+#include "ListWindows.h"
+
 #include "BaseData.h"
 #include "BaseDataInstall.h"
 #include "Buttons.h"
@@ -814,4 +816,7 @@ void InstallCounterWindows()
     RegisterSelectDialog(QStringLiteral("Shop"), [] { return new TfrmSelectQTShop; });
     RegisterSelectDialog(QStringLiteral("Cashier"), [] { return new TfrmSelectCashier; });
     RegisterSelectDialog(QStringLiteral("User"), [] { return new TfrmSelectUser; });
+    RegisterListWindow(QStringLiteral("TfrmShopInfo"));
+    RegisterListWindow(QStringLiteral("TfrmCashierInfo"));
+    RegisterListWindow(QStringLiteral("TfrmCardsInfo"));
 }

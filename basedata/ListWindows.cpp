@@ -3,6 +3,7 @@
 #include "BalanceType.h"
 #include "BrandInfo.h"
 #include "ClientLevel.h"
+#include "CounterEdits.h"
 #include "DataSet.h"
 #include "Grid/BrimGrid.h"
 #include "InOutTypeInfo.h"
@@ -35,6 +36,17 @@ const QList<ListWindowRow> kRows = {
      .moduleSql = "SQLSTInOutType", .table = "JBSTInOutType", .key = "STInOutTypeNo", .codeField = "",
      .nameField = "Name", .editor = EditorOf<TfrmInOutTypeEdit>,
      .values = ListValues::Translated, .translateFields = "YesNoName,InOutTypeName"},
+    {.className = "TfrmShopInfo", .moduleNo = "frmShopInfo", .caption = "零售店资料",
+     .moduleSql = "SQLShopInfo", .table = "QTShop", .key = "ShopNo", .codeField = "ShopCode", .nameField = "ShopNAme",
+     .editor = EditorOf<TfrmShopInfoEdit>, .values = ListValues::Translated, .translateFields = "RegistFlag"},
+    {.className = "TfrmCashierInfo", .moduleNo = "frmCashierInfo", .caption = "收银员资料",
+     .moduleSql = "SQLCashier", .table = "QTCashier", .key = "CashierNo", .codeField = "CashierCode",
+     .nameField = "CashierName", .editor = EditorOf<TfrmCashierEdit>, .values = ListValues::Translated,
+     .translateFields = "PremiumTypeName"},
+    {.className = "TfrmCardsInfo", .moduleNo = "frmCardsInfo", .caption = "会员卡/储值卡资料",
+     .moduleSql = "SQLCards", .table = "QTCards", .key = "CardNo", .codeField = "CardsCode", .nameField = "HolderNAme",
+     .editor = EditorOf<TfrmCardsInfoEdit>, .values = ListValues::Translated,
+     .translateFields = "CardType,SalesType,Sex,IsStopName", .paged = true},
 };
 // clang-format on
 

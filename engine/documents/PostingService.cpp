@@ -412,6 +412,12 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         if (c.header.isEmpty())
             throw Refusal{action == PostingAction::Audit ? T("空单不能审核！") : T("该单不存在。")};
         ReadLines(db, kind, orderNo, c.lines);
+        // The documents of a counter daily close stay as the close made them: the
+        // counter sales behind them stay closed, so taking them back would leave books
+        // and counter apart (a correction is a counter return, closed next day).
+        if (action != PostingAction::Audit && c.header.hasField(QStringLiteral("QTCloseFlag"))
+            && c.number(QStringLiteral("QTCloseFlag")) == Decimal(1))
+            throw Refusal{T("该单由零售日结生成，不能反审核或红冲！")};
 
         // The plan is made from the document as read before any lock; a save
         // committed before the header's lock was granted may have changed what it

@@ -1,0 +1,377 @@
+// The daily close of counter sales, the delete of a counter sale and the top-ups of
+// stored-value cards over a fresh account set: goods G1 (cost 6) and G2 (cost 3),
+// stores W1 and W2, guides E1 and E2, 100 of G1 and G2 in W1 and of G1 in W2, and the
+// seeded retail account of code "003".
+#include "DbError.h"
+#include "SqlUtil.h"
+#include "TestDatabases.h"
+#include "counter/CounterSaleService.h"
+#include "counter/DayCloseService.h"
+#include "counter/TopUpService.h"
+#include "documents/DocumentKind.h"
+#include "documents/PostingService.h"
+
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::EngineAccountSetTest;
+
+struct Line {
+    const char* goods;
+    const char* quantity;
+    const char* price;
+    const char* discount;   // nullptr: none
+    const char* amount;
+};
+
+struct Sale {
+    const char* no;
+    const char* date;
+    const char* store;
+    const char* guide;      // nullptr: sold without a guide
+    const char* adjust;
+    std::vector<Line> lines;
+};
+
+class DayClose : public EngineAccountSetTest {
+protected:
+    void SetUp() override
+    {
+        EngineAccountSetTest::SetUp();
+        ExecPlain(db(),
+                  "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) values "
+                  "('G1', 'g1', 'goods one', 6), ('G2', 'g2', 'goods two', 3);"
+                  "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W1', 'w1', 'shop one'), ('W2', 'w2', 'shop two');"
+                  "insert into JBEmployee (EmployeeNo, EmployeeCode, EmployeeName) values ('E1', 'e1', 'guide one'), "
+                  "('E2', 'e2', 'guide two');"
+                  "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'W1', 100), ('G2', 'W1', 100), "
+                  "('G1', 'W2', 100);"
+                  "update JBAccountDetail set Amount = 1000 where AccSubjectCode = '003'");
+    }
+    Session desk(bool minusStorage = false) const
+    {
+        Session s = session();
+        s.operatorNo = QStringLiteral("001");
+        s.operatorCode = QStringLiteral("001");
+        s.operatorName = QStringLiteral("clerk");
+        s.orgCode = QStringLiteral("1111");
+        s.options.minusStorage = minusStorage;
+        return s;
+    }
+    void write(QSqlDatabase& on, const Sale& s)
+    {
+        ExecQuery(on,
+                  "insert into QTSaleORder (OrderNo, OrderDate, StoreNo, EmployeeNo, AdjustAmount, Memo) "
+                  "values (?, cast(? as timestamp), ?, ?, cast(? as numeric), 'x')",
+                  {s.no, s.date, s.store, s.guide ? QVariant(s.guide) : QVariant(QMetaType::fromType<QString>()), s.adjust});
+        int serial = 0;
+        for (const Line& l : s.lines)
+            ExecQuery(on,
+                      "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Discount, Amount, CKPrice, "
+                      "CKAmount) values (?, ?, ?, cast(? as numeric), cast(? as numeric), cast(? as numeric), "
+                      "cast(? as numeric), 1, 1)",
+                      {s.no, ++serial, l.goods, l.quantity, l.price,
+                       l.discount ? QVariant(l.discount) : QVariant(QMetaType::fromType<QString>()), l.amount});
+    }
+    QString text(const char* sql, const QVariantList& values = {})
+    {
+        return ScalarQuery(db(), QString::fromUtf8(sql), values).toString();
+    }
+    QString stock(const QString& goods, const QString& store)
+    {
+        return text("select cast(coalesce(sum(Quantity), 0) as numeric(18,2)) from CKCurrStore where GoodsNo = ? and StoreNo = ?",
+                    {goods, store});
+    }
+    QString account() { return text("select cast(Amount as numeric(18,2)) from JBAccountDetail where AccSubjectCode = '003'"); }
+};
+
+struct CloseCase {
+    const char* name;
+    std::vector<Sale> sales;
+    bool minusStorage;
+    bool ok;
+    int salesOrders;
+    int returnOrders;
+    const char* account;    // retail account after the close (1000 before)
+    std::vector<std::pair<QString, QString>> stock;   // "goods/store" -> quantity
+    const char* orderLines; // XSOrderDetail as "goods qty origprice" joined by ';', ordered
+    const char* deliveryCost;   // sum of the deliveries' CKAmount (signed by kind)
+    const char* textHas;
+};
+
+TEST_F(DayClose, EdgeCases)
+{
+    const std::vector<CloseCase> cases = {
+        {"two guides and a sale without one: three day orders",
+         {{"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "2", "10", nullptr, "20"}}},
+          {"S2", "2026-12-01 10:00", "W1", "E2", "0", {{"G1", "1", "10", nullptr, "10"}}},
+          {"S3", "2026-12-01 11:00", "W1", nullptr, "0", {{"G2", "3", "5", nullptr, "15"}}}},
+         false, true, 3, 0, "1045.00",
+         {{"G1/W1", "97.00"}, {"G2/W1", "97.00"}},
+         "G1 1 10.0000;G1 2 10.0000;G2 3 5.0000", "27.00", "完毕"},
+        {"a sale and a return in one sale: rounding-off counted once",
+         {{"S1", "2026-12-01 09:00", "W1", "E1", "0.5", {{"G1", "2", "10", nullptr, "20"}, {"G1", "-1", "10", nullptr, "-10"}}}},
+         false, true, 1, 1, "1009.50",
+         {{"G1/W1", "99.00"}},
+         "G1 2 10.0000", "6.00", "完毕"},
+        {"same goods at the same price merge, another price stays apart",
+         {{"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}},
+          {"S2", "2026-12-01 17:00", "W1", "E1", "0", {{"G1", "2", "10", nullptr, "20"}}},
+          {"S3", "2026-12-01 18:00", "W1", "E1", "0", {{"G1", "1", "12", nullptr, "12"}}}},
+         false, true, 1, 0, "1042.00",
+         {{"G1/W1", "96.00"}},
+         "G1 1 12.0000;G1 3 10.0000", "24.00", "完毕"},
+        {"discount 80 at price 8: undiscounted price 10; discount 0 counts as none",
+         {{"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "8", "80", "8"}, {"G2", "1", "5", "0", "5"}}}},
+         false, true, 1, 0, "1013.00",
+         {{"G1/W1", "99.00"}, {"G2/W1", "99.00"}},
+         "G1 1 10.0000;G2 1 5.0000", "9.00", "完毕"},
+        {"two days, two stores",
+         {{"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}},
+          {"S2", "2026-12-02 09:00", "W2", "E1", "0.25", {{"G1", "4", "10", nullptr, "40"}}}},
+         false, true, 2, 0, "1049.75",
+         {{"G1/W1", "99.00"}, {"G1/W2", "96.00"}},
+         "G1 1 10.0000;G1 4 10.0000", "30.00", "完毕"},
+        {"negative stock refused: nothing posted, the sales stay open",
+         {{"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}},
+          {"S2", "2026-12-01 09:00", "W2", "E1", "0", {{"G2", "1", "10", nullptr, "10"}}}},
+         false, false, 0, 0, "1000.00",
+         {{"G1/W1", "100.00"}, {"G2/W2", "0.00"}},
+         "", "0", "goods two"},
+        {"negative stock allowed",
+         {{"S2", "2026-12-01 09:00", "W2", "E1", "0", {{"G2", "1", "10", nullptr, "10"}}}},
+         true, true, 1, 0, "1010.00",
+         {{"G2/W2", "-1.00"}},
+         "G2 1 10.0000", "3.00", "完毕"},
+        {"nothing open", {}, false, false, 0, 0, "1000.00", {{"G1/W1", "100.00"}}, "", "0", "没有汇总的零售数据"},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExecPlain(db(), "delete from QTSaleOrderDetail; delete from QTSaleORder; delete from XSOrderDetail; delete from XSOrder; "
+                        "delete from XSReOrderDetail; delete from XSReOrder; delete from CKXSCheckDetail; delete from CKXSCheck; "
+                        "delete from XSReceiveDetail; delete from XSReceive; delete from CKCurrStore; "
+                        "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'W1', 100), ('G2', 'W1', 100), "
+                        "('G1', 'W2', 100); update JBAccountDetail set Amount = 1000 where AccSubjectCode = '003'");
+        for (const Sale& s : c.sales)
+            write(db(), s);
+        const DayCloseResult r = DayCloseService(desk(c.minusStorage)).close();
+        EXPECT_EQ(r.ok, c.ok) << qPrintable(r.text);
+        EXPECT_TRUE(r.text.contains(QString::fromUtf8(c.textHas))) << qPrintable(r.text);
+        EXPECT_EQ(r.salesOrders, c.salesOrders);
+        EXPECT_EQ(r.returnOrders, c.returnOrders);
+        EXPECT_EQ(account(), c.account);
+        for (const auto& [key, qty] : c.stock)
+            EXPECT_EQ(stock(key.section('/', 0, 0), key.section('/', 1, 1)), qty) << qPrintable(key);
+        EXPECT_EQ(text("select coalesce(string_agg(GoodsNo || ' ' || cast(cast(Quantity as integer) as text) || ' ' || "
+                       "cast(OrigPrice as text), ';' order by GoodsNo, Quantity), '') from XSOrderDetail"),
+                  QString::fromUtf8(c.orderLines));
+        EXPECT_EQ(Decimal::fromString(text("select coalesce(sum(case InOutTypeNo when 2 then -CKAmount else CKAmount end), 0) "
+                                           "from CKXSCheck")),
+                  Decimal::fromString(QString::fromUtf8(c.deliveryCost)));
+        const int orders = c.salesOrders + c.returnOrders;
+        EXPECT_EQ(text("select count(*) from CKXSCheck where QTCloseFlag = 1 and CheckFlag = 1 and BillOrderNo = ''"),
+                  QString::number(orders));
+        EXPECT_EQ(text("select count(*) from XSReceive where QTCloseFlag = 1 and CheckFlag = 1"), QString::number(orders));
+        EXPECT_EQ(text("select count(*) from XSOrder where QTCloseFlag = 1 and CheckFlag = 1 and FinishFlag = 1 and ClientNo = '0'")
+                      .toInt() + text("select count(*) from XSReOrder where QTCloseFlag = 1").toInt(),
+                  orders);
+        // The receipts' settled amounts are what the account moved by.
+        EXPECT_EQ(Decimal::fromString(text("select coalesce(sum(NowCollated), 0) from XSReceiveDetail")),
+                  Decimal::fromString(QString::fromUtf8(c.account)) - Decimal(1000));
+        EXPECT_EQ(text("select count(*) from QTSaleORder where TotalFlag = 1 and Memo = ''"),
+                  QString::number(c.ok ? int(c.sales.size()) : 0));
+        EXPECT_EQ(text("select count(*) from QTSaleORder where Memo = '1'"), "0");
+        if (!c.ok && !c.sales.empty())
+            EXPECT_TRUE(r.text.contains(QStringLiteral("的出库数量可能使库存变为负数"))) << qPrintable(r.text);
+    }
+}
+
+TEST_F(DayClose, ReturnDocumentsPutBackAndPayOut)
+{
+    write(db(), {"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "-2", "10", nullptr, "-20"}}});
+    ASSERT_TRUE(DayCloseService(desk()).close().ok);
+    EXPECT_EQ(text("select InOutTypeNo from CKXSCheck"), "2");
+    EXPECT_EQ(text("select cast(Quantity as integer) from XSReOrderDetail"), "2");
+    EXPECT_EQ(text("select cast(Amount as numeric(18,2)) from XSReOrder"), "20.00");
+    EXPECT_EQ(text("select cast(Amount as numeric(18,2)) from XSReceive"), "-20.00");
+    EXPECT_EQ(stock("G1", "W1"), "102.00");
+    EXPECT_EQ(account(), "980.00");
+}
+
+TEST_F(DayClose, SecondCloseFindsNothingAndDocumentsCannotBeTakenBack)
+{
+    write(db(), {"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}});
+    ASSERT_TRUE(DayCloseService(desk()).close().ok);
+    const DayCloseResult again = DayCloseService(desk()).close();
+    EXPECT_FALSE(again.ok);
+    EXPECT_TRUE(again.information);
+    EXPECT_EQ(text("select count(*) from CKXSCheck"), "1");
+
+    const struct {
+        const char* module;
+        const char* table;
+    } kinds[] = {{"frmSaleOrder", "XSOrder"}, {"frmCKXSOrder", "CKXSCheck"}, {"frmXSPay", "XSReceive"}};
+    PostingService posting(desk());
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.module);
+        const QString no = text(QStringLiteral("select OrderNo from %1").arg(QLatin1String(k.table)).toUtf8().constData());
+        const DocumentKind& kind = *FindDocumentKind(QString::fromLatin1(k.module));
+        for (const PostingResult& r : {posting.unAudit(kind, no), posting.red(kind, no)}) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.text.contains(QStringLiteral("零售日结"))) << qPrintable(r.text);
+        }
+    }
+    EXPECT_EQ(stock("G1", "W1"), "99.00");
+    EXPECT_EQ(account(), "1010.00");
+    EXPECT_EQ(text("select count(*) from CKXSCheck"), "1");
+}
+
+// Four workstations close at once while a fifth holds the close's lock: all four
+// wait on it, then exactly one makes documents and the others find nothing.
+TEST_F(DayClose, FourClosesAtOnceMakeOneSetOfDocuments)
+{
+    write(db(), {"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}});
+    write(db(), {"S2", "2026-12-01 09:00", "W1", "E2", "0", {{"G1", "2", "10", nullptr, "20"}}});
+    testsupport::OwnConnection holder(accountDb);
+    ASSERT_TRUE(holder.ok());
+    std::optional<TransactionGuard> held(std::in_place, holder.db());
+    ExecQuery(holder.db(), "select pg_advisory_xact_lock(?)", {DayCloseLockKey});
+
+    struct Worker {
+        std::thread thread;
+        std::atomic<bool> done{false};
+        DayCloseResult result;
+    };
+    std::vector<Worker> workers(4);
+    for (Worker& w : workers)
+        w.thread = std::thread([&, wp = &w] {
+            testsupport::OwnConnection c(accountDb);
+            if (c.ok()) {
+                Session s = desk();
+                s.db = c.db();
+                wp->result = DayCloseService(s).close();
+            }
+            wp->done = true;
+        });
+    // A sale written while the closes wait is theirs too.
+    write(db(), {"S3", "2026-12-01 12:00", "W1", "E1", "0", {{"G1", "3", "10", nullptr, "30"}}});
+    const auto waitingOnAdvisory = [&] {
+        return ScalarQuery(db(), "select count(*) from pg_locks where locktype = 'advisory' and not granted").toInt();
+    };
+    const auto anyDone = [&] {
+        return std::any_of(workers.begin(), workers.end(), [](const Worker& w) { return w.done.load(); });
+    };
+    bool allWaited = false;
+    while (!allWaited && !anyDone()) {
+        allWaited = waitingOnAdvisory() == 4;
+        QThread::yieldCurrentThread();
+    }
+    EXPECT_TRUE(allWaited);
+    held->commit();
+    held.reset();
+    for (Worker& w : workers)
+        w.thread.join();
+    int made = 0, empty = 0;
+    for (const Worker& w : workers) {
+        if (w.result.ok)
+            ++made;
+        else if (w.result.information)
+            ++empty;
+        else
+            ADD_FAILURE() << qPrintable(w.result.text);
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(empty, 3);
+    EXPECT_EQ(text("select count(*) from CKXSCheck"), "2");
+    EXPECT_EQ(text("select count(*) from XSReceive"), "2");
+    EXPECT_EQ(stock("G1", "W1"), "94.00");
+    EXPECT_EQ(account(), "1060.00");
+}
+
+TEST_F(DayClose, CheckFindsDeletedMastersAndShortStock)
+{
+    EXPECT_TRUE(DayCloseService(desk()).check().nothingOpen);
+    ExecPlain(db(), "insert into QTShop (ShopNo, ShopCode, ShopNAme, StoreNo) values ('P1', 'p1', 'shop', 'W1')");
+    write(db(), {"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "150", "10", nullptr, "1500"}}});
+    write(db(), {"S2", "2026-12-01 09:00", "WX", "EX", "0", {{"G2", "1", "10", nullptr, "10"}}});
+    ExecPlain(db(), "update QTSaleORder set ShopNo = 'PX' where OrderNo = 'S2'; update QTSaleORder set ShopNo = 'P1' "
+                    "where OrderNo = 'S1'; insert into QTSaleOrderDetail (OrderNo, SerialNo, Quantity) values ('S2', 9, 1);"
+                    "alter table QTSaleOrderDetail drop constraint if exists qtsaleorderdetail_goodsno_fkey;"
+                    "update QTSaleOrderDetail set GoodsNo = 'GX' where OrderNo = 'S2' and SerialNo = 9");
+    const DayCheckResult r = DayCloseService(desk()).check();
+    EXPECT_FALSE(r.nothingOpen);
+    EXPECT_TRUE(r.negativeStock);
+    ASSERT_EQ(r.findings.size(), 5);
+    EXPECT_TRUE(r.findings[0].contains(QStringLiteral("仓库")));
+    EXPECT_TRUE(r.findings[1].contains(QStringLiteral("零售店")));
+    EXPECT_TRUE(r.findings[2].contains(QStringLiteral("导购员")));
+    EXPECT_TRUE(r.findings[3].contains(QStringLiteral("商品资料")));
+    EXPECT_TRUE(r.findings[4].contains(QStringLiteral("负库存")));
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select string_agg(StoreCode || ' ' || GoodsCode || ' ' || "
+                                               "cast(cast(Quantity as integer) as text), ';') from (")
+                                    + DayCloseService::NegativeStockSql() + QStringLiteral(") n"))
+                  .toString(),
+              "w1 g1 -50");
+    // With negative stock allowed the stock is not checked.
+    EXPECT_EQ(DayCloseService(desk(true)).check().findings.size(), 4);
+}
+
+TEST_F(DayClose, OpenSaleDeletedClosedOneRefused)
+{
+    write(db(), {"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}});
+    ASSERT_TRUE(DayCloseService(desk()).close().ok);
+    write(db(), {"S2", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}});
+    CounterSaleService sales(desk());
+    const CounterSaleResult closed = sales.remove(QStringLiteral("S1"), QStringLiteral("前台零售单"));
+    EXPECT_FALSE(closed.ok);
+    EXPECT_EQ(closed.text, QStringLiteral("该单已日结，不允许删除！"));
+    EXPECT_EQ(text("select count(*) from QTSaleOrderDetail where OrderNo = 'S1'"), "1");
+    EXPECT_TRUE(sales.remove(QStringLiteral("S2"), QStringLiteral("前台零售单")).ok);
+    EXPECT_EQ(text("select count(*) from QTSaleORder where OrderNo = 'S2'"), "0");
+    EXPECT_EQ(text("select count(*) from QTSaleOrderDetail where OrderNo = 'S2'"), "0");
+    EXPECT_EQ(text("select count(*) from XTUserLog where ActionContent like '%(S2)%'"), "1");
+}
+
+// Stored-value card A holds 50, B 0; member card M takes no top-ups.
+TEST_F(DayClose, TopUpsMoveBalancesRelatively)
+{
+    ExecPlain(db(), "insert into QTCards (CardNo, CardsCode, CardType, SalesType, Amount, DownLogNo) values "
+                    "('1', 'A', '储值卡', 'x', 50, 3), ('2', 'B', '储值卡', 'x', 0, 1), ('3', 'M', '会员卡', 'x', 0, 7)");
+    TopUpService topUps(desk());
+    const auto card = [&](const char* code) {
+        return text("select cast(Amount as numeric(18,2)) from QTCards where CardsCode = ?", {QString::fromLatin1(code)});
+    };
+    TopUp t{QString(), QStringLiteral("A"), Decimal(100), QDateTime(QDate(2026, 12, 1), QTime(9, 0)), QStringLiteral("clerk")};
+    TopUpResult r = topUps.save(t);
+    ASSERT_TRUE(r.ok) << qPrintable(r.text);
+    EXPECT_EQ(card("A"), "150.00");
+    EXPECT_EQ(text("select cast(EndAmount as numeric(18,2)) from QTADDCardAmount"), "50.00");
+    EXPECT_EQ(text("select DownLogNo from QTCards where CardsCode = 'A'"), "8");
+
+    // The counter program spends 30 meanwhile: the edit keeps that.
+    ExecPlain(db(), "update QTCards set Amount = Amount - 30 where CardsCode = 'A'");
+    t.addCardNo = r.addCardNo;
+    t.amount = Decimal(120);
+    ASSERT_TRUE(topUps.save(t).ok);
+    EXPECT_EQ(card("A"), "140.00");
+
+    t.cardsCode = QStringLiteral("B");
+    ASSERT_TRUE(topUps.save(t).ok);
+    EXPECT_EQ(card("A"), "20.00");
+    EXPECT_EQ(card("B"), "120.00");
+    EXPECT_EQ(text("select CardsCode from QTADDCardAmount"), "B");
+
+    t.cardsCode = QStringLiteral("M");
+    EXPECT_FALSE(topUps.save(t).ok);
+    EXPECT_EQ(card("B"), "120.00");
+    EXPECT_EQ(text("select CardsCode from QTADDCardAmount"), "B");
+}
+
+} // namespace
