@@ -387,6 +387,8 @@ TfrmChangePasswoed::TfrmChangePasswoed(QWidget* parent) : TfrmRootDialog(QString
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setEchoMode(QLineEdit::Password);
+        // Room for a pass phrase beside the longer English captions.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(20, QLatin1Char('x'))));
         return e;
     };
     edtOld = edit("edtOld");

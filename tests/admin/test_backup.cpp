@@ -1,17 +1,19 @@
 // Backup and restore through their dialogs: a round trip that ends the program, a
-// file that is no backup, a declined disconnect, the safety backup, and the rights
-// checked by the service.
+// file that is no backup, a declined disconnect, the safety backup, the main window's
+// message poll around a restore, and the rights checked by the service.
 #include "BackupService.h"
 #include "BackupWindows.h"
 #include "BaseDataTest.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "MainForm.h"
 #include "TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -85,6 +87,34 @@ TEST_F(BackupWindows, AFileThatIsNoBackupLeavesTheSetAsItWas)
     EXPECT_EQ(db().databaseName(), accountDb);
     EXPECT_EQ(count("select count(*) from JBUser where UserNo = '902'"), 1);
     EXPECT_EQ(boxes->messages().last(), QString("恢复数据失败！该文件不是备份文件"));
+}
+
+TEST_F(BackupWindows, TheMessagePollRunsOnAfterAFailedRestoreAndStopsForTheProgramEnd)
+{
+    backUpTo("poll.dat");
+    QFile f(QDir(BackupService::defaultFolder()).filePath("junk.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a backup");
+    f.close();
+    const bool useOA = GUseOA;
+    GUseOA = true;
+    {
+        TfrmMain main;
+        main.show();
+        ASSERT_TRUE(main.Timer1->isActive());
+        boxes->clear();
+        restoreFrom("junk.dat");
+        EXPECT_EQ(boxes->messages().last(), QString("恢复数据失败！该文件不是备份文件"));
+        EXPECT_EQ(programEnds, 0);
+        EXPECT_TRUE(main.Timer1->isActive());
+
+        restoreFrom("poll.dat");
+        EXPECT_EQ(programEnds, 1) << s(boxes->messages().join('\n'));
+        // The set was replaced under it: no poll until the program ends.
+        EXPECT_FALSE(main.Timer1->isActive());
+        main.Timer1->stop();
+    }
+    GUseOA = useOA;
 }
 
 TEST_F(BackupWindows, AFailedBackupKeepsTheOlderGoodFile)

@@ -2,6 +2,7 @@
 // commands, deleting a module, the search and who may open it.
 #include "AdminInstall.h"
 #include "BaseDataTest.h"
+#include "Grid/BrimGrid.h"
 #include "DataSet.h"
 #include "IniFile.h"
 #include "InjectionStrings.h"
