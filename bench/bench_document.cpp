@@ -31,7 +31,7 @@ QString BenchGoods(int i)
     return QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0'));
 }
 
-qint64 ThroughEngine(const Session& session, const DocumentKind& kind)
+qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* saveUs = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -60,6 +60,8 @@ qint64 ThroughEngine(const Session& session, const DocumentKind& kind)
         std::fprintf(stderr, "save failed: %s\n", qPrintable(saved.text));
         std::exit(1);
     }
+    if (saveUs)
+        *saveUs = t.nsecsElapsed() / 1000;
     const PostingResult audited = PostingService(session).audit(kind, saved.orderNo, GoodsReceivedSteps());
     if (!audited.ok) {
         std::fprintf(stderr, "audit failed: %s\n", qPrintable(audited.text));
@@ -132,15 +134,18 @@ int main(int argc, char** argv)
     // One of each first, so that both measure warm caches and prepared plans.
     ThroughEngine(session, kind);
     BareSql(db, 0);
-    QList<qint64> engine, bare;
+    QList<qint64> engine, bare, saves;
     for (int r = 1; r <= runs; ++r) {
-        engine << ThroughEngine(session, kind);
+        qint64 save = 0;
+        engine << ThroughEngine(session, kind, &save);
+        saves << save;
         bare << BareSql(db, r);
     }
     const qint64 e = Median(engine), b = Median(bare);
     QTextStream out(stdout);
     out << "50-line goods received, saved and audited, median of " << runs << " runs\n"
         << "  DocumentStore + PostingService  " << QString::number(e / 1000.0, 'f', 2).rightJustified(9) << " ms\n"
+        << "    of which the save               " << QString::number(Median(saves) / 1000.0, 'f', 2).rightJustified(9) << " ms\n"
         << "  bare SQL functions              " << QString::number(b / 1000.0, 'f', 2).rightJustified(9) << " ms\n"
         << "  ratio                           " << QString::number(b > 0 ? double(e) / double(b) : 0.0, 'f', 2).rightJustified(9)
         << "\n";

@@ -6,6 +6,7 @@
 #include "DataSetModel.h"
 #include "DataSetRoutines.h"
 #include "DbError.h"
+#include "FailureText.h"
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
@@ -578,6 +579,12 @@ void TfrmRootOrder::OpenMaster(const QString& orderNo)
         else
             dtsMain->open(DMFM->PADOConnetion1, ModuleStatementWhere(strMsql, strMTableID + QStringLiteral(" = ?")),
                           {orderNo});
+    } catch (const DbError& e) {
+        // A statement the server refuses is the module SQL's fault; anything else (a
+        // lost connection) is said as it is.
+        FailureContext context;
+        context.action = FailedAction::Read;
+        ShowErrorBox(e.kind() == DbFailure::Syntax ? RootOrderT("SQL语句存在语法错误") : FailureText(e, context));
     } catch (const std::exception&) {
         ShowErrorBox(RootOrderT("SQL语句存在语法错误"));
     }
@@ -1031,6 +1038,9 @@ QString TfrmRootOrder::PostDocument(PostingAction action, const PostingSteps& st
     }
     strMTableIDValue = number;
     ReloadBill();   // the refusals read the document as stored
+    // Not readable (the reason was shown): there is nothing to decide on.
+    if (!dtsMain->isActive())
+        return RootOrderT("打开数据") + RootOrderT("失败");
     auto flag = [this](const char* field) {
         return dtsMain->hasField(QLatin1String(field)) && !dtsMain->isEmpty()
                && dtsMain->fieldByName(QLatin1String(field)).asInteger() == 1;
@@ -1077,7 +1087,13 @@ QString TfrmRootOrder::PostDocument(PostingAction action, const PostingSteps& st
 
 QString TfrmRootOrder::DeleteDocument(const QString& orderNo)
 {
-    const StoreResult r = DocumentStore(CurrentSession(), effectiveKind()).remove(orderNo);
+    // With the version the window shows, a document another clerk changed since it
+    // was read is not deleted unseen.
+    QVariant version;
+    if (dtsMain->isActive() && !dtsMain->isEmpty() && dtsMain->hasField(QStringLiteral("RowVersion"))
+        && shownOrderNo() == orderNo)
+        version = dtsMain->value(QStringLiteral("RowVersion"));
+    const StoreResult r = DocumentStore(CurrentSession(), effectiveKind()).remove(orderNo, version);
     return r.ok ? QString() : r.text;
 }
 

@@ -1,5 +1,6 @@
 #include "DbError.h"
 
+#include "FailureText.h"
 #include "Language.h"
 
 DbFailure ClassifySqlState(const QString& s)
@@ -14,6 +15,8 @@ DbFailure ClassifySqlState(const QString& s)
         return DbFailure::NotNull;
     if (s == QLatin1String("22001"))
         return DbFailure::TooLong;
+    if (s == QLatin1String("22003"))
+        return DbFailure::Overflow;
     if (s.startsWith(QLatin1String("08")) || s == QLatin1String("57P01") || s == QLatin1String("57P02")
         || s == QLatin1String("57P03"))
         return DbFailure::ConnectionLost;
@@ -59,8 +62,24 @@ DbError::DbError(const QString& message, const QString& sqlState, DbFailure kind
 {
 }
 
+namespace {
+// A statement that fails with no error recorded at all never reached a server: the
+// driver closes a connection the server dropped and from then on says nothing.
+DbFailure KindOf(const QSqlError& e)
+{
+    const DbFailure kind = ClassifySqlError(e);
+    return kind == DbFailure::None ? DbFailure::ConnectionLost : kind;
+}
+
+QString MessageOf(const QSqlError& e)
+{
+    const QString t = textOf(e);
+    return t.isEmpty() && ClassifySqlError(e) == DbFailure::None ? QStringLiteral("no connection to the server") : t;
+}
+} // namespace
+
 DbError::DbError(const QSqlError& e)
-    : DbError(textOf(e), e.nativeErrorCode(), ClassifySqlError(e))
+    : DbError(MessageOf(e), e.nativeErrorCode(), KindOf(e))
 {
 }
 
@@ -74,8 +93,5 @@ QString DuplicateBillNoText()
 
 QString SaveFailureText(const DbError& error)
 {
-    if (error.kind() == DbFailure::DuplicateKey)
-        return DuplicateBillNoText();
-    return TranslateText(QStringLiteral("保存失败")) + QStringLiteral("！") + TranslateText(QStringLiteral("出错原因"))
-           + QStringLiteral("：") + error.message();
+    return SaveFailureText(error, FailureContext());
 }

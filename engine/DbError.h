@@ -14,7 +14,8 @@ enum class DbFailure {
     TooLong,           // 22001: a text longer than its column
     Syntax,            // class 42 (bad statement, missing table or column)
     BusinessRule,      // raised by our functions with a code of their own
-    Other
+    Other,
+    Overflow           // 22003: a number past its column's precision
 };
 
 DbFailure ClassifySqlState(const QString& sqlState);
@@ -31,6 +32,8 @@ inline constexpr char BadArgument[] = "BR003";     // an argument outside its ra
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& message, const QString& sqlState = {}, DbFailure kind = DbFailure::Other);
+    // A failure with no error recorded (the driver closed a dropped connection) is a
+    // lost connection.
     explicit DbError(const QSqlError& error);
     const QString& message() const { return message_; }
     const QString& sqlState() const { return sqlState_; }
@@ -43,6 +46,7 @@ private:
 };
 
 // The texts of a failed document save. A duplicate key means the document number
-// is taken already; any other failure gives the server's reason.
+// is taken already; any other failure is worded as FailureText words a save
+// (FailureText.h, which also words it with what the document's store knows).
 QString DuplicateBillNoText();
 QString SaveFailureText(const DbError& error);

@@ -43,6 +43,12 @@ QString ColumnOfKeyText(QString key)
     return found.toLower();
 }
 
+// "第3行" before what names a column of a document line.
+QString LineText(const FailureContext& c)
+{
+    return c.line > 0 ? TranslateText(QStringLiteral("第%1行")).arg(c.line) : QString();
+}
+
 QString PostingFailed(FailedAction action, const QString& reason)
 {
     const char* verb = action == FailedAction::Audit           ? "审核"
@@ -127,16 +133,25 @@ QString FailureText(const DbError& e, const FailureContext& c)
     case DbFailure::StillReferenced:
         if (deleting)
             return TranslateText(QStringLiteral("该记录可能已经发生业务关系！不能删除"));
+        if (!c.missingGoods.isEmpty())
+            return SaveFailed(LineText(c) + TranslateText(QStringLiteral("商品")) + Bracketed(c.missingGoods)
+                              + TranslateText(QStringLiteral("不存在")));
         return SaveFailed(ServerReason(e));
+    case DbFailure::Overflow:
+        if (!c.overflowField.isEmpty())
+            return SaveFailed(LineText(c) + Bracketed(CaptionOf(c, c.overflowField))
+                              + TranslateText(QStringLiteral("超出范围，最大为")) + c.largestValue);
+        return SaveFailed(TranslateText(QStringLiteral("数值超出范围")));
     case DbFailure::NotNull: {
         const QString column = FailedColumn(e);
         if (column.isEmpty())
             return SaveFailed(ServerReason(e));
-        return SaveFailed(Bracketed(CaptionOf(c, column)) + TranslateText(QStringLiteral("不能为空")));
+        return SaveFailed(LineText(c) + Bracketed(CaptionOf(c, column)) + TranslateText(QStringLiteral("不能为空")));
     }
     case DbFailure::TooLong:
         if (!c.tooLongField.isEmpty())
-            return SaveFailed(Bracketed(CaptionOf(c, c.tooLongField)) + TranslateText(QStringLiteral("内容太长")));
+            return SaveFailed(LineText(c) + Bracketed(CaptionOf(c, c.tooLongField))
+                              + TranslateText(QStringLiteral("内容太长")));
         return SaveFailed(ServerReason(e));
     case DbFailure::ConnectionLost: {
         const QString text = TranslateText(QStringLiteral("与服务器的连接已断开"));
@@ -150,4 +165,13 @@ QString FailureText(const DbError& e, const FailureContext& c)
         break;
     }
     return deleting ? DeleteFailed(ServerReason(e)) : SaveFailed(ServerReason(e));
+}
+
+QString SaveFailureText(const DbError& error, const FailureContext& context)
+{
+    if (error.kind() == DbFailure::DuplicateKey)
+        return DuplicateBillNoText();
+    FailureContext c = context;
+    c.action = FailedAction::Save;
+    return FailureText(error, c);
 }

@@ -26,12 +26,23 @@ struct FailureContext {
     // The row's columns that a value too long may belong to, found by the window or
     // service that knows the values (lower-case name); empty when not known.
     QString tooLongField;
+    // A number past its column (22003): the column and the largest value it takes.
+    QString overflowField;
+    QString largestValue;
+    // A document line's goods that do not exist (23503 on a save): its code as shown.
+    QString missingGoods;
+    // The line (1-based) the failing value is on; 0 for the header or none.
+    int line = 0;
 
     void caption(const QString& field, const QString& text) { captions.insert(field.toLower(), text); }
 };
 
 // The message of a failed save or delete.
 QString FailureText(const DbError& error, const FailureContext& context);
+
+// The message of a failed save of a document: a duplicate key is the number taken,
+// anything else as FailureText words a save.
+QString SaveFailureText(const DbError& error, const FailureContext& context);
 
 // The server's own reason: the primary line of its message, without the severity
 // prefix and the SQLSTATE Qt appends.

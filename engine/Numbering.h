@@ -4,8 +4,11 @@
 //
 // Drawing a number (save 1) advances the counter with one conditional UPDATE …
 // RETURNING, which locks the counter row until the caller's transaction ends:
-// two sessions drawing the same kind at once get different numbers, and a save
-// that rolls back gives its number back. A proposal (save 0) only reads.
+// two sessions drawing the same kind at once get different numbers. A caller that
+// draws inside its own long transaction holds every other draw of the kind until
+// it ends (and gives the number back if it rolls back); the document store draws
+// in a short transaction of its own instead, so saves run side by side and a
+// failed save leaves a gap. A proposal (save 0) only reads.
 //
 // Server errors are raised as DbError; a missing counter row or a key that would
 // pass its width comes back as the result's failure with an empty number. The

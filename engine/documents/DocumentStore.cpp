@@ -5,9 +5,13 @@
 #include "Language.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
+#include "StockLocks.h"
 #include "documents/PostingService.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,15 +24,33 @@ QString Ident(const QString& table)
     return QuoteIdent(table.toLower());
 }
 
-QStringList Columns(const QSqlDatabase& db, const QString& table)
+// A column as the save needs it: its type without length or precision (arrays of
+// values are cast to it, and the column's own limits are checked where the row is
+// written, so that a value too long fails instead of being cut), and those limits,
+// which word a failure.
+struct Column {
+    QString name;        // lower case
+    QString baseType;    // "numeric", "character varying", ...
+    int precision = 0;   // numeric(precision, scale); 0 when unbounded
+    int scale = 0;
+    int length = 0;      // varchar(length); 0 when unbounded
+};
+
+QVector<Column> Columns(const QSqlDatabase& db, const QString& table)
 {
-    QStringList columns;
+    QVector<Column> columns;
     QSqlQuery q = ExecQuery(db,
-                            QStringLiteral("select column_name from information_schema.columns "
-                                           "where table_schema = current_schema() and table_name = ?"),
-                            {table.toLower()});
+        QStringLiteral("select a.attname, format_type(a.atttypid, null), "
+                       "case when a.atttypid = 'numeric'::regtype and a.atttypmod >= 4 then ((a.atttypmod - 4) >> 16) & 65535 end, "
+                       "case when a.atttypid = 'numeric'::regtype and a.atttypmod >= 4 then (a.atttypmod - 4) & 65535 end, "
+                       "case when a.atttypid in ('varchar'::regtype, 'bpchar'::regtype) and a.atttypmod >= 4 then a.atttypmod - 4 end "
+                       "from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace "
+                       "where n.nspname = current_schema() and c.relname = ? and a.attnum > 0 and not a.attisdropped "
+                       "and a.attgenerated = '' order by a.attnum"),
+        {table.toLower()});
     while (q.next())
-        columns << q.value(0).toString();
+        columns.push_back({q.value(0).toString().toLower(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
+                           q.value(4).toInt()});
     return columns;
 }
 
@@ -38,25 +60,206 @@ bool BlankLine(const DataSet& lines, int recNo)
     return goods >= 0 && lines.valueAt(recNo, goods).toString().trimmed().isEmpty();
 }
 
-// One row of a data set into a table: the fields that are the table's columns,
-// every value bound.
-void InsertRow(const QSqlDatabase& db, const QString& table, const QStringList& columns, const DataSet& ds, int recNo,
-               const QString& orderNo)
+// The columns of a table a data set carries, each with its field. OrderNo is always
+// written (from the number saved under); RowVersion is the server's.
+struct Mapping {
+    QVector<Column> columns;
+    QVector<int> fields;   // -1: OrderNo
+};
+
+Mapping Map(const QVector<Column>& tableColumns, const DataSet& ds)
+{
+    Mapping m;
+    for (const Column& c : tableColumns) {
+        if (c.name == QLatin1String("rowversion"))
+            continue;
+        const int f = c.name == QLatin1String("orderno") ? -1 : ds.fieldIndex(c.name);
+        if (f < 0 && c.name != QLatin1String("orderno"))
+            continue;
+        m.columns.push_back(c);
+        m.fields.push_back(f);
+    }
+    return m;
+}
+
+QVariant FieldValue(const DataSet& ds, int recNo, int field, const QString& orderNo)
+{
+    return field < 0 ? QVariant(orderNo) : SqlValue(ds.valueAt(recNo, field));
+}
+
+// One element of an array literal: quoted, or NULL.
+QString ArrayElement(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("NULL");
+    QString text;
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        // As the driver sends a bound time: in UTC, read by the server in its own zone.
+        text = v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('Z');
+        break;
+    case QMetaType::QDate:
+        text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        break;
+    case QMetaType::QTime:
+        text = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+        break;
+    case QMetaType::Bool:
+        text = v.toBool() ? QStringLiteral("t") : QStringLiteral("f");
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        text = QString::number(v.toDouble(), 'g', 17);
+        break;
+    case QMetaType::QByteArray:
+        text = QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().toHex());
+        break;
+    default:
+        text = v.toString();
+    }
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The lines to write as one array per column, bound once each: every line of a
+// table travels in one statement, whatever the number of lines.
+struct LineArrays {
+    QString columns;   // c1, c2, ...
+    QString unnest;    // unnest(cast(? as t1[]), ...) as n(c1, c2, ...)
+    QString rowOfNew;  // (n.c1, n.c2, ...)
+    QString rowOfOld;  // (d.c1, d.c2, ...)
+    QString pairing;   // "n.serialno = d.serialno and " when the lines are numbered
+    QVariantList values;
+    int rows = 0;
+};
+
+LineArrays Arrays(const Mapping& m, const DataSet& lines, const QVector<int>& recNos, const QString& orderNo)
+{
+    LineArrays a;
+    QStringList names, casts, ofNew, ofOld;
+    for (int i = 0; i < m.columns.size(); ++i) {
+        const QString name = QuoteIdent(m.columns[i].name);
+        names << name;
+        const QString& type = m.columns[i].baseType;
+        casts << QStringLiteral("cast(? as %1[])")
+                     .arg(type == QLatin1String("timestamp without time zone") ? QStringLiteral("timestamp with time zone") : type);
+        ofNew << QStringLiteral("n.") + name;
+        ofOld << QStringLiteral("d.") + name;
+        QStringList elements;
+        elements.reserve(recNos.size());
+        for (int r : recNos)
+            elements << ArrayElement(FieldValue(lines, r, m.fields[i], orderNo));
+        a.values << QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}');
+    }
+    a.columns = names.join(QStringLiteral(", "));
+    a.unnest = QStringLiteral("unnest(%1) as n(%2)").arg(casts.join(QStringLiteral(", ")), a.columns);
+    a.rowOfNew = QStringLiteral("row(%1)").arg(ofNew.join(QStringLiteral(", ")));
+    a.rowOfOld = QStringLiteral("row(%1)").arg(ofOld.join(QStringLiteral(", ")));
+    // Lines pair up by their number first: an equality the server can hash, so a
+    // document of thousands of lines is compared in one pass, not line by line.
+    if (names.contains(QStringLiteral("\"serialno\"")))
+        a.pairing = QStringLiteral("n.\"serialno\" = d.\"serialno\" and ");
+    a.rows = recNos.size();
+    return a;
+}
+
+// Writes the lines: all in one statement for a new document; for a stored one only
+// what differs from the stored lines (a line changed is replaced, one gone is
+// deleted, one added inserted), so an edit of the header alone writes no line.
+void WriteLines(const QSqlDatabase& db, const QString& table, const LineArrays& a, bool stored, const QString& orderNo)
+{
+    const QString t = Ident(table);
+    if (stored) {
+        ExecQuery(db,
+                  QStringLiteral("delete from %1 d where d.OrderNo = ? and not exists "
+                                 "(select 1 from %2 where %5%3 is not distinct from %4)")
+                      .arg(t, a.unnest, a.rowOfNew, a.rowOfOld, a.pairing),
+                  QVariantList{orderNo} + a.values);
+        if (a.rows == 0)
+            return;
+        ExecQuery(db,
+                  QStringLiteral("insert into %1 (%2) select n.* from %3 where not exists "
+                                 "(select 1 from %1 d where d.OrderNo = ? and %6%4 is not distinct from %5)")
+                      .arg(t, a.columns, a.unnest, a.rowOfOld, a.rowOfNew, a.pairing),
+                  a.values + QVariantList{orderNo});
+        return;
+    }
+    if (a.rows == 0)
+        return;
+    ExecQuery(db, QStringLiteral("insert into %1 (%2) select * from %3").arg(t, a.columns, a.unnest), a.values);
+}
+
+// The goods the lines name, share-locked in key order before any line is written.
+// A line's foreign key takes the same lock on its goods row anyway, but in line
+// order; postings lock goods rows in key order (after the document headers, as the
+// save has its header by now), so taking them all here in that order first means a
+// save and a posting over the same goods wait for each other instead of deadlocking.
+void LockLineGoods(const QSqlDatabase& db, const DataSet& lines, const QVector<int>& recNos)
+{
+    const int goods = lines.fieldIndex(QStringLiteral("GoodsNo"));
+    if (goods < 0)
+        return;
+    QStringList keys;
+    for (int r : recNos)
+        keys << lines.valueAt(r, goods).toString();
+    keys.removeAll(QString());
+    keys.removeDuplicates();
+    if (keys.isEmpty())
+        return;
+    ExecQuery(db,
+              QStringLiteral("select 1 from JBGoods where GoodsNo = any(cast(? as varchar[])) order by GoodsNo for key share"),
+              {TextArrayLiteral(keys)});
+}
+
+void InsertHeader(const QSqlDatabase& db, const QString& table, const Mapping& m, const DataSet& ds, const QString& orderNo)
 {
     QStringList names, marks;
     QVariantList values;
-    for (int f = 0; f < ds.fieldCount(); ++f) {
-        const QString lower = ds.fieldDef(f).name.toLower();
-        if (!columns.contains(lower) || names.contains(QuoteIdent(lower)))
-            continue;
-        names << QuoteIdent(lower);
+    for (int i = 0; i < m.columns.size(); ++i) {
+        names << QuoteIdent(m.columns[i].name);
         marks << QStringLiteral("?");
-        values << (lower == QLatin1String("orderno") ? QVariant(orderNo) : SqlValue(ds.valueAt(recNo, f)));
+        values << FieldValue(ds, ds.recNo(), m.fields[i], orderNo);
     }
     ExecQuery(db,
               QStringLiteral("insert into %1 (%2) values (%3)")
                   .arg(Ident(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
               values);
+}
+
+// The stored header takes the window's copy when it is still the one the window
+// read (same RowVersion) and not audited; the refusal otherwise says which.
+void UpdateHeader(const QSqlDatabase& db, const QString& table, const Mapping& m, const DataSet& ds,
+                  const QString& orderNo, bool hasVersion)
+{
+    QStringList sets;
+    QVariantList values;
+    for (int i = 0; i < m.columns.size(); ++i) {
+        if (m.fields[i] < 0)
+            continue;
+        sets << QuoteIdent(m.columns[i].name) + QStringLiteral(" = ?");
+        values << FieldValue(ds, ds.recNo(), m.fields[i], orderNo);
+    }
+    // A header without columns of its own to write still takes its version step.
+    if (sets.isEmpty())
+        sets << QStringLiteral("OrderNo = OrderNo");
+    QString where = QStringLiteral(" where OrderNo = ? and coalesce(CheckFlag, 0) = 0");
+    values << orderNo;
+    const int versionField = ds.fieldIndex(QStringLiteral("RowVersion"));
+    if (hasVersion && versionField >= 0) {
+        where += QStringLiteral(" and coalesce(RowVersion, 0) = ?");
+        values << ds.valueAt(ds.recNo(), versionField).toLongLong();
+    }
+    QSqlQuery q = ExecQuery(db, QStringLiteral("update %1 set %2").arg(Ident(table), sets.join(QStringLiteral(", "))) + where,
+                            values);
+    if (q.numRowsAffected() > 0)
+        return;
+    const QVariant flag =
+        ScalarQuery(db, QStringLiteral("select coalesce(CheckFlag, 0) from %1 where OrderNo = ?").arg(Ident(table)), {orderNo});
+    if (flag.isValid() && flag.toInt() == 1)
+        throw StoreRefusal{TranslateText(QStringLiteral("该单已审核，不能修改或者删除。"))};
+    throw StoreRefusal{TranslateText(QStringLiteral("保存失败")) + QStringLiteral("！") + TranslateText(QStringLiteral("出错原因"))
+                       + QStringLiteral("：") + TranslateText(QStringLiteral("记录已被其他用户修改或删除"))};
 }
 
 void SetAll(DataSet& ds, const QString& field, const QVariant& value)
@@ -85,6 +288,108 @@ void DocumentStore::open(const QString& orderNo, DataSet& header, DataSet& lines
                    values);
 }
 
+namespace {
+
+QString LargestValue(const Column& c)
+{
+    const QString whole(qMax(c.precision - c.scale, 0), QLatin1Char('9'));
+    return c.scale > 0 ? (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') + QString(c.scale, QLatin1Char('9'))
+                       : whole;
+}
+
+bool PastColumn(const Column& c, const QVariant& v, DbFailure kind)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (kind == DbFailure::TooLong)
+        return c.length > 0 && v.toString().size() > c.length;
+    if (c.precision <= 0)
+        return false;
+    // numeric(p, s) takes values that round, at s places, below 10^(p - s).
+    bool ok = false;
+    const Decimal d = Decimal::fromVariant(v, &ok);
+    const std::optional<Decimal> bound = Decimal::parse(QStringLiteral("1e%1").arg(c.precision - c.scale));
+    return ok && bound && d.round(c.scale).abs() >= *bound;
+}
+
+// What the server's error does not say: which field of which line is past its
+// column, or which line names goods that do not exist.
+FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Mapping& headerMap, const DataSet& lines,
+                               const Mapping& lineMap, const QVector<int>& lineRecs, const QString& lineTable)
+{
+    FailureContext context;
+    auto captionsOf = [&](const DataSet& ds) {
+        for (int f = 0; f < ds.fieldCount(); ++f)
+            context.caption(ds.fieldDef(f).name, ds.fieldDef(f).displayCaption());
+    };
+    auto find = [&](const DataSet& ds, const Mapping& m, int recNo, int line) {
+        for (int i = 0; i < m.columns.size(); ++i) {
+            if (m.fields[i] < 0 || !PastColumn(m.columns[i], ds.valueAt(recNo, m.fields[i]), e.kind()))
+                continue;
+            captionsOf(ds);
+            context.line = line;
+            if (e.kind() == DbFailure::TooLong) {
+                context.tooLongField = m.columns[i].name;
+            } else {
+                context.overflowField = m.columns[i].name;
+                context.largestValue = LargestValue(m.columns[i]);
+            }
+            return true;
+        }
+        return false;
+    };
+    if (e.kind() == DbFailure::TooLong || e.kind() == DbFailure::Overflow) {
+        if (header.recNo() >= 0 && find(header, headerMap, header.recNo(), 0))
+            return context;
+        for (int r : lineRecs)
+            if (find(lines, lineMap, r, r + 1))
+                return context;
+    }
+    if (e.kind() == DbFailure::NotNull) {
+        // null value in column "serialno" of relation "ckjhcheckdetail": the first line
+        // (or the header) without it.
+        const QString column = FailedColumn(e);
+        const bool ofLines = lines.isActive() && e.message().contains(QStringLiteral("relation \"%1\"").arg(lineTable.toLower()));
+        captionsOf(ofLines ? lines : header);
+        const int f = ofLines ? lines.fieldIndex(column) : -1;
+        for (int r : lineRecs)
+            if (f >= 0 && lines.valueAt(r, f).isNull()) {
+                context.line = r + 1;
+                break;
+            }
+        return context;
+    }
+    if (e.kind() == DbFailure::StillReferenced) {
+        // DETAIL:  Key (goodsno)=(X9) is not present in table "jbgoods".
+        static const QRegularExpression missing(QStringLiteral("Key \\(goodsno\\)=\\((.*)\\) is not present"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const auto m = missing.match(e.message());
+        const int goods = lines.isActive() ? lines.fieldIndex(QStringLiteral("GoodsNo")) : -1;
+        if (m.hasMatch() && goods >= 0) {
+            const int code = lines.fieldIndex(QStringLiteral("GoodsCode"));
+            for (int r : lineRecs) {
+                if (lines.valueAt(r, goods).toString() != m.captured(1))
+                    continue;
+                context.line = r + 1;
+                const QString shown = code >= 0 ? lines.valueAt(r, code).toString().trimmed() : QString();
+                context.missingGoods = shown.isEmpty() ? m.captured(1) : shown;
+                break;
+            }
+        }
+    }
+    return context;
+}
+
+} // namespace
+
+QString DocumentStore::drawNumber() const
+{
+    const NumberResult n = NewBillNo(session_, kind_.counter, 1);
+    if (!n.ok())
+        throw StoreRefusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")};
+    return n.number;
+}
+
 StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) const
 {
     StoreResult result;
@@ -93,39 +398,51 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
     if (lines.isActive())
         lines.checkBrowseMode();
     QString orderNo = header.value(QStringLiteral("OrderNo")).toString().trimmed();
+    const bool draws = isNew && session_.options.getBillType != kBillNoManual;
+    Mapping headerMap, lineMap;
+    QVector<int> lineRecs;
     try {
-        TransactionGuard tx(db);
-        if (isNew) {
-            if (session_.options.getBillType != kBillNoManual) {
-                const NumberResult n = NewBillNo(session_, kind_.counter, 1);
-                if (!n.ok())
-                    throw StoreRefusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败"))
-                                  + QStringLiteral("！")};
-                orderNo = n.number;
-            }
-            if (orderNo.isEmpty())
-                throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
-                              + TranslateText(QStringLiteral("不能为空"))};
-        } else {
-            if (!PostingService::LockUnaudited(db, kind_, orderNo))
-                throw StoreRefusal{TranslateText(QStringLiteral("该单已审核，不能修改或者删除。"))};
-            if (!kind_.lineTable.isEmpty())
-                ExecQuery(db, QStringLiteral("delete from %1 where OrderNo = ?").arg(Ident(kind_.lineTable)), {orderNo});
-            ExecQuery(db, QStringLiteral("delete from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
+        // The number is drawn in a step of its own, so that the counter row is held
+        // for an instant and not for the whole save: saves of one kind run side by
+        // side. A save that fails afterwards leaves a gap; a number is never given
+        // twice. Inside a caller's transaction the draw joins it (and holds the
+        // counter until the caller ends it).
+        bool drawn = false;
+        if (draws && !TransactionGuard::active(db)) {
+            TransactionGuard counter(db);
+            orderNo = drawNumber();
+            counter.commit();
+            drawn = true;
         }
-        InsertRow(db, kind_.headerTable, Columns(db, kind_.headerTable), header, header.recNo(), orderNo);
+        TransactionGuard tx(db);
+        if (draws && !drawn)
+            orderNo = drawNumber();
+        if (isNew && orderNo.isEmpty())
+            throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
+                               + TranslateText(QStringLiteral("不能为空"))};
+        const QVector<Column> headerColumns = Columns(db, kind_.headerTable);
+        headerMap = Map(headerColumns, header);
+        if (isNew) {
+            InsertHeader(db, kind_.headerTable, headerMap, header, orderNo);
+        } else {
+            const bool hasVersion = std::any_of(headerColumns.begin(), headerColumns.end(),
+                                                [](const Column& c) { return c.name == QLatin1String("rowversion"); });
+            UpdateHeader(db, kind_.headerTable, headerMap, header, orderNo, hasVersion);
+        }
         if (lines.isActive() && !kind_.lineTable.isEmpty()) {
-            const QStringList columns = Columns(db, kind_.lineTable);
+            lineMap = Map(Columns(db, kind_.lineTable), lines);
             for (int r = 0; r < lines.recordCount(); ++r)
                 if (!BlankLine(lines, r))
-                    InsertRow(db, kind_.lineTable, columns, lines, r, orderNo);
+                    lineRecs << r;
+            LockLineGoods(db, lines, lineRecs);
+            WriteLines(db, kind_.lineTable, Arrays(lineMap, lines, lineRecs, orderNo), !isNew, orderNo);
         }
         tx.commit();
     } catch (const StoreRefusal& r) {
         result.text = r.text;
         return result;
     } catch (const DbError& e) {
-        result.text = SaveFailureText(e);
+        result.text = SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
         return result;
     }
     // Written: the data sets show the document as stored, numbered.
@@ -135,14 +452,25 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
     return result;
 }
 
-StoreResult DocumentStore::remove(const QString& orderNo) const
+StoreResult DocumentStore::remove(const QString& orderNo, const QVariant& readVersion) const
 {
     StoreResult result;
     const QSqlDatabase& db = session_.db;
     try {
         TransactionGuard tx(db);
-        if (!PostingService::LockUnaudited(db, kind_, orderNo))
+        QSqlQuery q = ExecQuery(db,
+                                QStringLiteral("select coalesce(CheckFlag, 0), coalesce((to_jsonb(h) ->> 'rowversion')::bigint, 0) "
+                                               "from %1 h where OrderNo = ? for update")
+                                    .arg(Ident(kind_.headerTable)),
+                                {orderNo});
+        const bool found = q.next();
+        if (found && q.value(0).toInt() == 1)
             throw StoreRefusal{TranslateText(QStringLiteral("该单已审核，不能修改或者删除。"))};
+        // Gone, or changed by another clerk since the window read it: nothing is deleted.
+        if (!found || (readVersion.isValid() && !readVersion.isNull() && q.value(1).toLongLong() != readVersion.toLongLong()))
+            throw StoreRefusal{TranslateText(QStringLiteral("删除失败")) + QStringLiteral("！")
+                               + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：")
+                               + TranslateText(QStringLiteral("记录已被其他用户修改或删除"))};
         if (!kind_.lineTable.isEmpty())
             ExecQuery(db, QStringLiteral("delete from %1 where OrderNo = ?").arg(Ident(kind_.lineTable)), {orderNo});
         ExecQuery(db, QStringLiteral("delete from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});

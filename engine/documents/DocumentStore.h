@@ -1,9 +1,13 @@
 #pragma once
 // Opening, saving, deleting, copying and paging through the documents of one kind.
 // A save writes header and lines in one transaction (the caller's when one is
-// open): a new document draws its number there, under its counter's row lock, so
-// that a failed save gives the number back; an edited document is first locked as
-// not audited, its stored rows replaced. Failures come back worded for the operator.
+// open), each table's lines in one statement. A new document draws its number in
+// a short step of its own first (inside a caller's transaction: in it), so saves
+// of one kind do not queue on the counter; a failed save leaves a gap in the
+// numbers, never a duplicate. An edited document is written only when its stored
+// header is still the one the window read (RowVersion, which every update of the
+// header steps) and not audited; its lines are written by difference. Failures
+// come back worded for the operator.
 #include "DataSet.h"
 #include "Session.h"
 #include "documents/DocumentKind.h"
@@ -29,12 +33,14 @@ public:
     // Writes the current header row and its lines. Lines without goods (when the
     // lines have GoodsNo) are not written. isNew: numbered now unless the account
     // set numbers by hand (the typed OrderNo is kept then); else the stored rows of
-    // the header's OrderNo are replaced, refused when it is audited. The data sets
+    // the header's OrderNo are replaced, refused when it is audited or when another
+    // clerk changed or deleted it since the header's RowVersion was read. The data sets
     // take the number, and are marked written, only when the save went through.
     StoreResult save(DataSet& header, DataSet& lines, bool isNew) const;
 
-    // Deletes a document that is not audited, lines first.
-    StoreResult remove(const QString& orderNo) const;
+    // Deletes a document that is not audited, lines first. With the RowVersion the
+    // window read, a document changed since is not deleted.
+    StoreResult remove(const QString& orderNo, const QVariant& readVersion = {}) const;
 
     // A copy in memory of a document, to be saved as a new one: no number, not
     // audited, not reversed, every row pending as new; lines without goods left out.
@@ -45,6 +51,7 @@ public:
     QString navigate(DocumentMove move, const QString& current) const;
 
 private:
+    QString drawNumber() const;
     Session session_;
     DocumentKind kind_;
 };

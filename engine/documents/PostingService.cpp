@@ -106,7 +106,7 @@ void LockKeys(const QSqlDatabase& db, const char* table, const char* key, QStrin
 // The conditional update that makes the document this posting's own, or the
 // refusal that says why it cannot be.
 void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const DocumentKind& kind, PostingAction action,
-                   const QString& orderNo, const QDate& date)
+                   const QString& orderNo, const QDate& date, int attempt = 0)
 {
     QSqlQuery q;
     switch (action) {
@@ -147,20 +147,32 @@ void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const Documen
     const bool audited = f.value(0).toInt() == 1, reversed = f.value(1).toInt() == 1, redCopy = f.value(2).toInt() == 1;
     switch (action) {
     case PostingAction::Audit:
-        throw Refusal{T("该单已审核，不能再次审核。")};
+        if (audited)
+            throw Refusal{T("该单已审核，不能再次审核。")};
+        break;
     case PostingAction::Red:
         if (reversed)
             throw Refusal{T("该单已冲红，不能再次冲红。")};
         if (redCopy)
             throw Refusal{T("红单不能冲红。")};
-        throw Refusal{T("该单未审核，不能冲红。")};
+        if (!audited)
+            throw Refusal{T("该单未审核，不能冲红。")};
+        break;
     case PostingAction::UnAudit:
         if (!audited)
             throw Refusal{T("该单未审核，不能反审核。")};
         if (reversed)
             throw Refusal{T("该单已冲红，不能反审核。")};
-        throw Refusal{T("红单不能反审核。")};
+        if (redCopy)
+            throw Refusal{T("红单不能反审核。")};
+        break;
     }
+    // The stored flags allow it after all: the row the update waited on was replaced
+    // (deleted and written again) by a save that committed meanwhile. Try once more
+    // on the row as it stands now.
+    if (attempt < 2)
+        return TakeOwnHeader(db, session, kind, action, orderNo, date, attempt + 1);
+    throw Refusal{T("记录已被其他用户修改或删除")};
 }
 
 // The red copy: header and goods lines under the new number, its amounts and
@@ -294,6 +306,97 @@ bool PostingService::LockUnaudited(const QSqlDatabase& db, const DocumentKind& k
     return q.next();
 }
 
+namespace {
+
+// Everything a plan names, each key tagged with what it is: two plans cover the
+// same rows when one's set holds the other's.
+QSet<QString> PlanKeys(const LockPlan& p)
+{
+    QSet<QString> keys;
+    for (const auto& [k, no] : p.headers)
+        if (!no.isEmpty())
+            keys.insert(QStringLiteral("h\n") + k->headerTable.toLower() + QLatin1Char('\n') + no);
+    auto add = [&](const char* tag, const QStringList& values) {
+        for (const QString& v : values)
+            if (!v.isEmpty())
+                keys.insert(QLatin1String(tag) + QLatin1Char('\n') + v);
+    };
+    add("c", p.counters);
+    add("g", p.goods);
+    add("p", p.suppliers);
+    add("l", p.clients);
+    add("a", p.accounts);
+    for (const StockKey& k : p.stock)
+        keys.insert(QStringLiteral("s\n") + k.first + QLatin1Char('\n') + k.second);
+    return keys;
+}
+
+void Merge(LockPlan& into, const LockPlan& more)
+{
+    for (const auto& h : more.headers)
+        if (!into.headers.contains(h))
+            into.headers.append(h);
+    into.counters += more.counters;
+    into.goods += more.goods;
+    into.suppliers += more.suppliers;
+    into.clients += more.clients;
+    into.accounts += more.accounts;
+    for (const StockKey& k : more.stock)
+        if (!into.stock.contains(k))
+            into.stock << k;
+}
+
+} // namespace
+
+LockPlan PostingService::plan(const PostingContext& c, const PostingSteps& steps) const
+{
+    LockPlan plan;
+    plan.headers.append({&c.kind, c.orderNo});
+    if (c.action == PostingAction::Red && !c.kind.counter.isEmpty())
+        plan.counters << c.kind.counter;
+    plan.stock = StockKeys(c.lines, c.text(QStringLiteral("StoreNo")));
+    plan.suppliers << c.text(QStringLiteral("SupplierNo"));
+    plan.clients << c.text(QStringLiteral("ClientNo"));
+    plan.accounts << c.text(QStringLiteral("RePayType"));
+    if (steps.plan)
+        steps.plan(c, plan);
+    return plan;
+}
+
+void PostingService::lock(PostingContext& c, LockPlan plan) const
+{
+    const QSqlDatabase& db = session_.db;
+    std::stable_sort(plan.headers.begin(), plan.headers.end(), [](const auto& a, const auto& b) {
+        if (a.first->lockRank() != b.first->lockRank())
+            return a.first->lockRank() < b.first->lockRank();
+        return a.second < b.second;
+    });
+    QSet<QString> lockedHeaders;
+    for (const auto& [k, no] : plan.headers) {
+        const QString key = k->headerTable.toLower() + QLatin1Char('\n') + no;
+        if (no.isEmpty() || lockedHeaders.contains(key))
+            continue;
+        lockedHeaders.insert(key);
+        if (k == &c.kind && no == c.orderNo)
+            TakeOwnHeader(db, session_, c.kind, c.action, c.orderNo, c.date);
+        else
+            ExecQuery(db, QStringLiteral("select 1 from %1 where OrderNo = ? for update").arg(HeaderIdent(*k)), {no});
+    }
+    LockKeys(db, "JBBill", "BillName", plan.counters);
+    if (!plan.goods.isEmpty()) {
+        // Goods named on their own join the goods of the stock rows in one ordered
+        // lock, so every goods row is still taken in key order.
+        QStringList goods = plan.goods;
+        for (const StockKey& k : plan.stock)
+            goods << k.first;
+        LockKeys(db, "JBGoods", "GoodsNo", goods);
+    }
+    LockStockRows(db, plan.stock);
+    LockKeys(db, "JBSupplier", "SupplierNo", plan.suppliers);
+    LockKeys(db, "JBClient", "ClientNo", plan.clients);
+    LockKeys(db, "JBAccountDetail", "AccSubjectNo", plan.accounts);
+}
+
 PostingResult PostingService::run(PostingAction action, const DocumentKind& kind, const QString& orderNo,
                                   const PostingSteps& steps)
 {
@@ -310,49 +413,29 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             throw Refusal{action == PostingAction::Audit ? T("空单不能审核！") : T("该单不存在。")};
         ReadLines(db, kind, orderNo, c.lines);
 
-        // ---- the plan
-        LockPlan plan;
-        plan.headers.append({&kind, orderNo});
-        if (action == PostingAction::Red && !kind.counter.isEmpty())
-            plan.counters << kind.counter;
-        const QString store = c.text(QStringLiteral("StoreNo"));
-        plan.stock = StockKeys(c.lines, store);
-        plan.suppliers << c.text(QStringLiteral("SupplierNo"));
-        plan.clients << c.text(QStringLiteral("ClientNo"));
-        plan.accounts << c.text(QStringLiteral("RePayType"));
-        if (steps.plan)
-            steps.plan(c, plan);
-
-        // ---- the locks, in their fixed order
-        std::stable_sort(plan.headers.begin(), plan.headers.end(), [](const auto& a, const auto& b) {
-            if (a.first->lockRank() != b.first->lockRank())
-                return a.first->lockRank() < b.first->lockRank();
-            return a.second < b.second;
-        });
-        QSet<QString> lockedHeaders;
-        for (const auto& [k, no] : plan.headers) {
-            const QString key = k->headerTable.toLower() + QLatin1Char('\n') + no;
-            if (no.isEmpty() || lockedHeaders.contains(key))
-                continue;
-            lockedHeaders.insert(key);
-            if (k == &kind && no == orderNo)
-                TakeOwnHeader(db, session_, kind, action, orderNo, c.date);
-            else
-                ExecQuery(db, QStringLiteral("select 1 from %1 where OrderNo = ? for update").arg(HeaderIdent(*k)), {no});
+        // The plan is made from the document as read before any lock; a save
+        // committed before the header's lock was granted may have changed what it
+        // names (lines, partner, account, source order). So the document is read and
+        // planned again under the locks: when the new plan names a row not locked,
+        // every lock is let go and taken again, in order, for both plans together.
+        LockPlan planned = plan(c, steps);
+        for (int round = 0;; ++round) {
+            Savepoint locks(db, QStringLiteral("posting_locks"));
+            lock(c, planned);
+            ReadHeader(db, kind, orderNo, c.header);
+            ReadLines(db, kind, orderNo, c.lines);
+            if (c.header.isEmpty())
+                throw Refusal{T("该单不存在。")};
+            const LockPlan now = plan(c, steps);
+            if (PlanKeys(planned).contains(PlanKeys(now))) {
+                locks.release();
+                break;
+            }
+            if (round >= 8)
+                throw Refusal{T("记录已被其他用户修改或删除")};
+            locks.rollback();
+            Merge(planned, now);
         }
-        LockKeys(db, "JBBill", "BillName", plan.counters);
-        if (!plan.goods.isEmpty()) {
-            // Goods named on their own join the goods of the stock rows in one ordered
-            // lock, so every goods row is still taken in key order.
-            QStringList goods = plan.goods;
-            for (const StockKey& k : plan.stock)
-                goods << k.first;
-            LockKeys(db, "JBGoods", "GoodsNo", goods);
-        }
-        LockStockRows(db, plan.stock);
-        LockKeys(db, "JBSupplier", "SupplierNo", plan.suppliers);
-        LockKeys(db, "JBClient", "ClientNo", plan.clients);
-        LockKeys(db, "JBAccountDetail", "AccSubjectNo", plan.accounts);
 
         // ---- what is posted: the document as it stands now, or its red copy
         if (action == PostingAction::Red) {
@@ -362,17 +445,9 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             WriteRedCopy(db, session_, kind, orderNo, n.number, c.date);
             c.orderNo = n.number;
             result.redNo = n.number;
+            ReadHeader(db, kind, c.orderNo, c.header);
+            ReadLines(db, kind, c.orderNo, c.lines);
         }
-        ReadHeader(db, kind, c.orderNo, c.header);
-        ReadLines(db, kind, c.orderNo, c.lines);
-        // Lines changed between the first reading and the lock (an edit that was
-        // committed in between) may name stock rows the plan missed.
-        QList<StockKey> missed;
-        const QList<StockKey> planned = plan.stock;
-        for (const StockKey& k : StockKeys(c.lines, c.text(QStringLiteral("StoreNo"))))
-            if (!planned.contains(k))
-                missed << k;
-        LockStockRows(db, missed);
 
         // The cost of the goods before the steps: an audit keeps it in the goods'
         // chain of cost postings, a reversal gives it back (PostingHelpers.h).

@@ -9,7 +9,10 @@
 //      kind's place through a conditional flag update (audit: not audited yet;
 //      red and un-audit: audited, not reversed, not a red copy), then counters,
 //      goods and stock rows, suppliers and clients, settlement accounts;
-//   3. runs the kind's posting steps in their own order, so a refusal names its
+//   3. reads the document again under those locks and plans again: when the new
+//      plan names a row not locked (a save committed before the header's lock was
+//      granted), the locks are let go (a savepoint) and taken again in order;
+//   4. runs the kind's posting steps in their own order, so a refusal names its
 //      line; a red reversal first writes its red copy and posts that.
 // Two postings therefore wait for each other instead of deadlocking, a document is
 // never posted twice, and a refusal or failure keeps nothing.
@@ -98,6 +101,8 @@ public:
     static bool LockUnaudited(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo);
 
 private:
+    LockPlan plan(const PostingContext& c, const PostingSteps& steps) const;
+    void lock(PostingContext& c, LockPlan plan) const;
     PostingResult run(PostingAction action, const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
     Session session_;
 };

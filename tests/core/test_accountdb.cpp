@@ -1,6 +1,7 @@
 // The account-set database: templates, seed rows, stock, cost and progress
 // functions, views, and the classification of database failures.
 #include "DbError.h"
+#include "FailureText.h"
 #include "DmBrim.h"
 #include "SchemaVersions.h"
 #include "SqlUtil.h"
@@ -681,7 +682,9 @@ TEST_F(DatabaseFailures, SaveTextsOfADocument)
     EXPECT_EQ(DuplicateBillNoText(), QStringLiteral("保存失败！出错原因：【单号】已存在."));
     const DbError other = failureOf(db(), "select * from NoSuchTable");
     EXPECT_TRUE(SaveFailureText(other).startsWith(QStringLiteral("保存失败！出错原因："))) << qPrintable(SaveFailureText(other));
-    EXPECT_TRUE(SaveFailureText(other).endsWith(other.message()));
+    // The server's reason, without its severity, detail lines and SQLSTATE.
+    EXPECT_TRUE(SaveFailureText(other).endsWith(ServerReason(other))) << qPrintable(SaveFailureText(other));
+    EXPECT_FALSE(SaveFailureText(other).contains(QStringLiteral("(42P01)"))) << qPrintable(SaveFailureText(other));
     EXPECT_FALSE(other.message().isEmpty());
 }
 

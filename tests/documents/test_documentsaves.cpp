@@ -30,9 +30,9 @@ protected:
 
 // Eight workstations save five new goods received each; one save of every
 // workstation fails on a goods that does not exist. The numbers saved are all
-// different and run from the first serial without a gap: a failed save gives its
-// number back inside its own transaction.
-TEST_F(DocumentSaves, EightConnectionsNumberWithoutDuplicateOrGap)
+// different; a number is drawn in a step of its own before the save, so a failed
+// save leaves a gap, and no number is ever given twice.
+TEST_F(DocumentSaves, EightConnectionsNumberWithoutDuplicate)
 {
     constexpr int sessions = 8, documentsEach = 5, failingDocument = 2;
     const DocumentKind kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
@@ -76,14 +76,18 @@ TEST_F(DocumentSaves, EightConnectionsNumberWithoutDuplicateOrGap)
 
     ASSERT_EQ(failures.size(), sessions);
     for (const QString& f : failures)
-        EXPECT_TRUE(f.startsWith(QStringLiteral("保存失败！出错原因："))) << qPrintable(f);
+        EXPECT_EQ(f, QStringLiteral("保存失败！出错原因：第1行商品【no such goods】不存在"));
     ASSERT_EQ(saved.size(), sessions * (documentsEach - 1));
     QList<int> serials;
     for (const QString& no : saved)
         serials << no.section(QLatin1Char('-'), -1).toInt();
     std::sort(serials.begin(), serials.end());
-    for (int i = 0; i < serials.size(); ++i)
-        EXPECT_EQ(serials[i], i + 1) << "serials: " << testing::PrintToString(std::vector<int>(serials.begin(), serials.end()));
+    EXPECT_EQ(std::adjacent_find(serials.begin(), serials.end()), serials.end())
+        << "serials: " << testing::PrintToString(std::vector<int>(serials.begin(), serials.end()));
+    // Every save drew one number, the failed ones too: 40 drawn, 32 kept.
+    EXPECT_GE(serials.first(), 1);
+    EXPECT_LE(serials.last(), sessions * documentsEach);
+    EXPECT_EQ(ScalarQuery(db(), "select BillLine from JBBill where BillName = 'CKJHCheck'").toInt(), sessions * documentsEach);
     EXPECT_EQ(ScalarQuery(db(), "select count(distinct OrderNo) from CKJHCheck").toInt(), saved.size());
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKJHCheckDetail").toInt(), saved.size());
 }

@@ -76,8 +76,9 @@ TEST_F(DocumentStoreTest, NewDocumentsAreNumberedInTheSave)
     EXPECT_EQ(store.save(header2, lines2, true).orderNo, "CG" + day + "-0002");
 }
 
-// A save that fails gives its number back: the next document takes it.
-TEST_F(DocumentStoreTest, FailedSaveGivesItsNumberBack)
+// The number is drawn before the save is written: a save that fails leaves a gap,
+// and the number is not given again.
+TEST_F(DocumentStoreTest, FailedSaveLeavesAGapNeverADuplicate)
 {
     DocumentStore store(withNumbering(0), Receipts());
     DataSet header, lines;
@@ -85,7 +86,7 @@ TEST_F(DocumentStoreTest, FailedSaveGivesItsNumberBack)
     fill(header, lines, {}, "no such goods");
     const StoreResult failed = store.save(header, lines, true);
     EXPECT_FALSE(failed.ok);
-    EXPECT_TRUE(failed.text.startsWith(QStringLiteral("保存失败！出错原因："))) << qPrintable(failed.text);
+    EXPECT_EQ(failed.text, QStringLiteral("保存失败！出错原因：第3行商品【no such goods】不存在"));
     EXPECT_TRUE(header.value("OrderNo").isNull());
     EXPECT_EQ(count("select count(*) from CKJHCheck"), 0);
 
@@ -95,7 +96,7 @@ TEST_F(DocumentStoreTest, FailedSaveGivesItsNumberBack)
     lines.post();
     const StoreResult saved = store.save(header, lines, true);
     ASSERT_TRUE(saved.ok) << qPrintable(saved.text);
-    EXPECT_TRUE(saved.orderNo.endsWith("-0001")) << qPrintable(saved.orderNo);
+    EXPECT_TRUE(saved.orderNo.endsWith("-0002")) << qPrintable(saved.orderNo);
 }
 
 TEST_F(DocumentStoreTest, TypedDuplicateNumber)

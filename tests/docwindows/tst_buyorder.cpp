@@ -17,6 +17,7 @@
 #include "SqlUtil.h"
 #include "TestServer.h"
 #include "documents/DocumentKind.h"
+#include "documents/DocumentStore.h"
 #include "documents/PostingService.h"
 #include "documents/PurchasingPostings.h"
 #include "purchasing/BuyOrder.h"
@@ -58,6 +59,8 @@ private slots:
     void aScanAboveTheHighestPriceWarnsOnce();
     void aCopyKeepsTheSettlementChoice_data();
     void aCopyKeepsTheSettlementChoice();
+    void anotherClerksSaveIsNotWrittenOver();
+    void auditOnALostConnection();
 
 private:
     QSqlDatabase& db() { return fx.db(); }
@@ -462,4 +465,52 @@ void TestBuyOrder::aCopyKeepsTheSettlementChoice()
 }
 
 BRIMTEK_QTEST_MAIN(TestBuyOrder)
+void TestBuyOrder::anotherClerksSaveIsNotWrittenOver()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 0);
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    w->bEdit->run();
+    QCOMPARE(w->toolbarKind(), 2);
+    // Meanwhile another clerk changes a line of the same order and saves it.
+    {
+        DocumentStore store(CurrentSession(), *FindDocumentKind(QStringLiteral("frmBuyOrder")));
+        DataSet header, lines;
+        store.open(no, header, lines);
+        lines.setRecNo(1);
+        lines.edit();
+        lines.setValue(QStringLiteral("Quantity"), 7);
+        lines.post();
+        const StoreResult r = store.save(header, lines, false);
+        QVERIFY2(r.ok, qPrintable(r.text));
+    }
+    boxes->clear();
+    w->suidbMemo->setFocus();
+    QTest::keyClicks(w->suidbMemo, QStringLiteral("typed here"));
+    w->bSave->run();
+    // The clerk is told, and keeps what was typed; the other clerk's line stays.
+    QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("保存失败！出错原因：记录已被其他用户修改或删除")});
+    QCOMPARE(w->toolbarKind(), 2);
+    QCOMPARE(w->suidbMemo->text(), QStringLiteral("typed here"));
+    QCOMPARE(scalar("select coalesce(Memo, '') from JHOrder where OrderNo = ?", {no}), QString());
+    QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by SerialNo) from JHOrderDetail where OrderNo = ?", {no}),
+             QStringLiteral("10,7"));
+}
+
+// The server drops the window's connection: "审核" says the connection is lost, not
+// that the document is empty or its statement wrong.
+void TestBuyOrder::auditOnALostConnection()
+{
+    auto w = openWindow();
+    const QString no = saveOrder(*w, 0);
+    QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
+    QVERIFY_THROWS_EXCEPTION(DbError, ExecPlain(db(), "select pg_terminate_backend(pg_backend_pid())"));
+    boxes->clear();
+    QVERIFY(w->bCheck->isEnabled());
+    w->bCheck->run();
+    QCOMPARE(boxes->messagesOfKind(mbkError).value(0), QStringLiteral("打开数据失败！出错原因：与服务器的连接已断开"));
+    QVERIFY(!boxes->messages().contains(QStringLiteral("空单不能审核！")));
+    QVERIFY(!boxes->messages().contains(QStringLiteral("SQL语句存在语法错误")));
+}
+
 #include "tst_buyorder.moc"

@@ -1,0 +1,182 @@
+// Sixteen connections against one, each saving and auditing 10-line documents
+// (goods received and goods delivered, alternately) over 5,000 goods through
+// DocumentStore and PostingService, as clerks at their workstations would. The two
+// sides run interleaved, each at least five times; prints the medians of documents
+// per second, their ratio, and the deadlocks and duplicate numbers seen.
+//
+// Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
+//                                 build/bin/bench_clerks [rounds] [documents per connection]
+// (cmake --build build --target bench_clerks; scripts/throwaway-server.sh starts a server.)
+#include "DataSet.h"
+#include "SqlUtil.h"
+#include "TestDatabases.h"
+#include "documents/DocumentKind.h"
+#include "documents/DocumentStore.h"
+#include "documents/PostingService.h"
+#include "documents/PurchasingPostings.h"
+#include "documents/SalesPostings.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <latch>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kGoods = 5000, kLines = 10;
+
+QString Goods(int i)
+{
+    return QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+struct Round {
+    double docsPerSecond = 0;
+    int deadlocks = 0;
+    int failures = 0;
+    QString firstFailure;
+};
+
+Round Run(const QString& database, int connections, int documentsEach, quint32 seed)
+{
+    std::atomic<int> deadlocks{0}, failures{0};
+    std::latch ready(connections + 1);
+    std::latch go(1);
+    std::vector<std::thread> threads;
+    QString firstFailure;
+    std::mutex lock;
+    for (int s = 0; s < connections; ++s)
+        threads.emplace_back([&, s] {
+            testsupport::OwnConnection c(database);
+            Session session;
+            session.db = c.db();
+            session.operatorName = QStringLiteral("desk %1").arg(s);
+            session.options.getBillType = 0;
+            const DocumentKind& received = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
+            const DocumentKind& delivered = *FindDocumentKind(QStringLiteral("frmCKXSOrder"));
+            QRandomGenerator random(seed + quint32(s));
+            ready.arrive_and_wait();
+            go.wait();
+            for (int d = 0; d < documentsEach; ++d) {
+                const bool in = d % 2 == 0;
+                const DocumentKind& kind = in ? received : delivered;
+                DocumentStore store(session, kind);
+                DataSet header, lines;
+                store.open({}, header, lines);
+                header.append();
+                header.setValue("OrderDate", QDateTime::currentDateTime());
+                header.setValue("StoreNo", "W");
+                header.setValue("InOutTypeNo", 1);
+                // Each workstation serves partners of its own, as clerks at different
+                // desks do: the partner's row is not one queue for all of them.
+                header.setValue(in ? "SupplierNo" : "ClientNo", (in ? QStringLiteral("S%1") : QStringLiteral("C%1")).arg(s));
+                header.setValue("Amount", kLines * 20);
+                header.post();
+                for (int i = 1; i <= kLines; ++i) {
+                    lines.append();
+                    lines.setValue("SerialNo", i);
+                    lines.setValue("GoodsNo", Goods(1 + int(random.bounded(kGoods))));
+                    lines.setValue("Quantity", 2);
+                    lines.setValue("Price", 10);
+                    lines.setValue("Amount", 20);
+                    lines.post();
+                }
+                QString text;
+                const StoreResult saved = store.save(header, lines, true);
+                if (!saved.ok) {
+                    text = saved.text;
+                } else {
+                    const PostingResult r = PostingService(session).audit(kind, saved.orderNo,
+                                                                          in ? GoodsReceivedSteps() : GoodsDeliveredSteps());
+                    text = r.text;
+                }
+                if (!text.isEmpty()) {
+                    ++failures;
+                    if (text.contains(QLatin1String("deadlock")))
+                        ++deadlocks;
+                    std::lock_guard<std::mutex> g(lock);
+                    if (firstFailure.isEmpty())
+                        firstFailure = text;
+                }
+            }
+        });
+    ready.arrive_and_wait();
+    QElapsedTimer t;
+    t.start();
+    go.count_down();
+    for (auto& th : threads)
+        th.join();
+    const double seconds = t.nsecsElapsed() / 1e9;
+    return {connections * documentsEach / seconds, deadlocks.load(), failures.load(), firstFailure};
+}
+
+double Median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    const int documentsEach = argc > 2 ? std::max(2, QString::fromLocal8Bit(argv[2]).toInt()) : 40;
+    testsupport::ScratchDatabases scratch;
+    const QString database = scratch.freshAccountSet();
+    testsupport::OwnConnection connection(database);
+    if (!connection.ok()) {
+        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+        return 2;
+    }
+    const QSqlDatabase db = connection.db();
+    ExecPlain(db, "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', 'store');"
+                  "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) "
+                  "select 'S' || s, 's' || s, 'supplier ' || s, 0 from generate_series(0, 15) s;"
+                  "insert into JBClient (ClientNo, ClientCode, ClientName) select 'C' || s, 'c' || s, 'client ' || s "
+                  "from generate_series(0, 15) s");
+    ExecQuery(db,
+              "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) "
+              "select 'G' || lpad(i::text, 4, '0'), 'G' || lpad(i::text, 4, '0'), 'goods ' || i, 10 from generate_series(1, ?) i",
+              {kGoods});
+    ExecPlain(db, "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) select GoodsNo, 'W', 100000 from JBGoods");
+
+    Run(database, 1, 4, 1);   // warm caches and plans
+    QList<double> one, sixteen;
+    int deadlocks = 0, failures = 0;
+    QString firstFailure;
+    for (int r = 0; r < rounds; ++r) {
+        const Round a = Run(database, 1, documentsEach, 100 + r);
+        const Round b = Run(database, 16, documentsEach, 1000 + 16 * r);
+        one << a.docsPerSecond;
+        sixteen << b.docsPerSecond;
+        deadlocks += a.deadlocks + b.deadlocks;
+        failures += a.failures + b.failures;
+        if (firstFailure.isEmpty())
+            firstFailure = a.firstFailure.isEmpty() ? b.firstFailure : a.firstFailure;
+    }
+    const int duplicates = ScalarQuery(db, "select (select count(*) - count(distinct OrderNo) from CKJHCheck) "
+                                           "+ (select count(*) - count(distinct OrderNo) from CKXSCheck)")
+                               .toInt();
+    const double o = Median(one), s = Median(sixteen);
+    QTextStream out(stdout);
+    out << "10-line goods received and delivered, saved and audited over " << kGoods << " goods; "
+        << documentsEach << " documents per connection, median of " << rounds << " interleaved rounds\n"
+        << "  1 connection    " << QString::number(o, 'f', 1).rightJustified(8) << " docs/s\n"
+        << "  16 connections  " << QString::number(s, 'f', 1).rightJustified(8) << " docs/s\n"
+        << "  ratio           " << QString::number(o > 0 ? s / o : 0.0, 'f', 2).rightJustified(8) << "\n"
+        << "  deadlocks " << deadlocks << ", failures " << failures << ", duplicate numbers " << duplicates
+        << ", cores " << std::thread::hardware_concurrency() << "\n";
+    if (!firstFailure.isEmpty())
+        out << "  first failure: " << firstFailure << "\n";
+    return 0;
+}
