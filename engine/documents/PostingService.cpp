@@ -451,8 +451,8 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
 
         // The cost of the goods before the steps: an audit keeps it in the goods'
         // chain of cost postings, a reversal gives it back (PostingHelpers.h).
-        QStringList costGoods = plan.goods;
-        for (const StockKey& k : plan.stock + missed)
+        QStringList costGoods = planned.goods;
+        for (const StockKey& k : planned.stock)
             costGoods << k.first;
         const GoodsCostState costBefore = ReadGoodsCostState(db, costGoods);
         if (steps.post)
