@@ -480,22 +480,6 @@ PostingSteps SupplierPaymentSteps()
     return SettlementSteps(SettlementSide::Supplier);
 }
 
-PostingSteps PurchasingSteps(const DocumentKind& kind)
-{
-    const QString m = kind.moduleNo.toLower();
-    if (m == QLatin1String("frmbuyorder"))
-        return PurchaseOrderSteps();
-    if (m == QLatin1String("frmbuyreturnorder"))
-        return PurchaseReturnSteps();
-    if (m == QLatin1String("frmckjhorder"))
-        return GoodsReceivedSteps();
-    if (m == QLatin1String("frmjhexpense"))
-        return PurchaseExpenseSteps();
-    if (m == QLatin1String("frmjhpay"))
-        return SupplierPaymentSteps();
-    return PlainPosting();
-}
-
 // ---- checks before saving
 
 QString PurchaseOrderRefusal(int settleType, const QString& storeNo, const QString& rePayType,

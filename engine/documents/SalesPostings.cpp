@@ -584,22 +584,6 @@ PostingSteps SaleExpenseSteps()
     return s;
 }
 
-PostingSteps SalesSteps(const DocumentKind& kind)
-{
-    const QString m = kind.moduleNo.toLower();
-    if (m == QLatin1String("frmsaleorder"))
-        return SaleOrderSteps();
-    if (m == QLatin1String("frmsalereturnorder"))
-        return SaleReturnSteps();
-    if (m == QLatin1String("frmckxsorder"))
-        return GoodsDeliveredSteps();
-    if (m == QLatin1String("frmxsexpense"))
-        return SaleExpenseSteps();
-    if (m == QLatin1String("frmxspay"))
-        return CustomerReceiptSteps();
-    return PlainPosting();
-}
-
 // ---- checks before saving
 
 QString SaleOrderRefusal(int settleType, const QString& storeNo, const QString& rePayType,

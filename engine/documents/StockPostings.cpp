@@ -289,24 +289,6 @@ PostingSteps LossSteps()
     return s;
 }
 
-PostingSteps StockSteps(const DocumentKind& kind)
-{
-    const QString m = kind.moduleNo.toLower();
-    if (m == QLatin1String("frminitstoregoods"))
-        return OpeningStockSteps();
-    if (m == QLatin1String("frmckmove"))
-        return TransferSteps();
-    if (m == QLatin1String("frmckotherinout"))
-        return OtherInOutSteps();
-    if (m == QLatin1String("frmckcombine"))
-        return AssemblySteps();
-    if (m == QLatin1String("frmckdepart"))
-        return DismantlingSteps();
-    if (m == QLatin1String("frmcklose"))
-        return LossSteps();
-    return PlainPosting();
-}
-
 // ---- checks before saving
 
 QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines)

@@ -112,15 +112,15 @@ protected:
 
     PostingResult audit(const char* module, const QString& no)
     {
-        return PostingService(desk()).audit(PurchKindOf(module), no, PurchasingSteps(PurchKindOf(module)));
+        return PostingService(desk()).audit(PurchKindOf(module), no, StepsOf(PurchKindOf(module)));
     }
     PostingResult red(const char* module, const QString& no)
     {
-        return PostingService(desk()).red(PurchKindOf(module), no, PurchasingSteps(PurchKindOf(module)));
+        return PostingService(desk()).red(PurchKindOf(module), no, StepsOf(PurchKindOf(module)));
     }
     PostingResult unAudit(const char* module, const QString& no)
     {
-        return PostingService(desk()).unAudit(PurchKindOf(module), no, PurchasingSteps(PurchKindOf(module)));
+        return PostingService(desk()).unAudit(PurchKindOf(module), no, StepsOf(PurchKindOf(module)));
     }
 
     QString scalar(const QString& sql, const QVariantList& values = {})

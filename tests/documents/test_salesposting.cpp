@@ -112,15 +112,15 @@ protected:
 
     PostingResult audit(const char* module, const QString& no, bool underCost = false)
     {
-        return PostingService(desk(underCost)).audit(SalesKindOf(module), no, SalesSteps(SalesKindOf(module)));
+        return PostingService(desk(underCost)).audit(SalesKindOf(module), no, StepsOf(SalesKindOf(module)));
     }
     PostingResult red(const char* module, const QString& no)
     {
-        return PostingService(desk()).red(SalesKindOf(module), no, SalesSteps(SalesKindOf(module)));
+        return PostingService(desk()).red(SalesKindOf(module), no, StepsOf(SalesKindOf(module)));
     }
     PostingResult unAudit(const char* module, const QString& no)
     {
-        return PostingService(desk()).unAudit(SalesKindOf(module), no, SalesSteps(SalesKindOf(module)));
+        return PostingService(desk()).unAudit(SalesKindOf(module), no, StepsOf(SalesKindOf(module)));
     }
 
     QString scalar(const QString& sql, const QVariantList& values = {})

@@ -131,7 +131,7 @@ private:
                   "OrderNo, SerialNo from JHOrderDetail where OrderNo = ?",
                   {no, orderNo});
         const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
-        const PostingResult r = PostingService(CurrentSession()).audit(kind, no, PurchasingSteps(kind));
+        const PostingResult r = PostingService(CurrentSession()).audit(kind, no, StepsOf(kind));
         return r.ok ? no : r.text;
     }
 

@@ -71,7 +71,7 @@ private:
                   "values (?, 1, 'G1', 'W', 10, 10, 10, 100, 0, 100), (?, 2, 'G2', 'W', 5, 20, 20, 100, 0, 100)",
                   {no, no});
         const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmBuyOrder"));
-        const PostingResult r = PostingService(CurrentSession()).audit(kind, no, PurchasingSteps(kind));
+        const PostingResult r = PostingService(CurrentSession()).audit(kind, no, StepsOf(kind));
         QVERIFY2(r.ok, qPrintable(r.text));
     }
     std::unique_ptr<TfrmBuyReturnOrder> openWindow()

@@ -204,6 +204,7 @@ private:
         w.bAdd->run();
         w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("P1"));
         w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("S1"));
+        w.dtsMain->setValue(QStringLiteral("InOutTypeNo"), 1);   // goods in
         typeLines(w, lines);
         w.bSave->run();
         return w.shownOrderNo();
@@ -218,7 +219,8 @@ private:
     }
     QString insertDocument(const QString& no, int checkFlag = 0)
     {
-        ExecQuery(db(), "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, Amount, CheckFlag) values (?, now(), 'P1', 'S1', 10, ?)",
+        ExecQuery(db(), "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount, CheckFlag) "
+                        "values (?, now(), 'P1', 'S1', 1, 10, ?)",
                   {no, checkFlag});
         ExecQuery(db(), "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount) values (?, 1, 'G1', 1, 10, 10)",
                   {no});

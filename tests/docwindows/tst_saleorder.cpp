@@ -431,7 +431,7 @@ void TestSaleOrder::plainOrderThenDeliveryRefusesUnAudit()
               "TaxRate, TaxAmount, Amount, CKPrice, CKAmount, OrderNo, SerialNo from XSOrderDetail where OrderNo = ?",
               {no});
     const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKXSOrder"));
-    const PostingResult r = PostingService(CurrentSession()).audit(kind, QStringLiteral("XS-1"), SalesSteps(kind));
+    const PostingResult r = PostingService(CurrentSession()).audit(kind, QStringLiteral("XS-1"), StepsOf(kind));
     QVERIFY2(r.ok, qPrintable(r.text));
     QCOMPARE(scalar("select trim_scale(OutStoreQty) from XSOrderDetail where OrderNo = ?", {no}), QStringLiteral("10"));
     boxes->clear();

@@ -93,7 +93,7 @@ private:
                         "('O1', 1, 'G2', 'W', 3, 10, 10, 100, 30, 0, 0, 30, 5, 15, '个', 1), "
                         "('O1', 2, 'G', 'W', 10, 100, 100, 100, 1000, 17, 170, 1170, 60, 600, '个', 1)");
         const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmSaleOrder"));
-        const PostingResult r = PostingService(CurrentSession()).audit(kind, QStringLiteral("O1"), SalesSteps(kind));
+        const PostingResult r = PostingService(CurrentSession()).audit(kind, QStringLiteral("O1"), StepsOf(kind));
         QVERIFY2(r.ok, qPrintable(r.text));
         ExecQuery(db(), "update XSOrderDetail set OutStoreQty = ? where OrderNo = 'O1' and SerialNo = 2", {delivered});
     }
