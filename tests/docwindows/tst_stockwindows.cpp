@@ -332,6 +332,10 @@ void TestStockWindows::refusedReversalStaysOnTheDocument()
     ExecPlain(db(), "update CKCurrStore set Quantity = 0 where GoodsNo = 'G' and StoreNo = 'S2'");
     boxes->answerNext(mrYes);
     w.bRed->run();
+    const QStringList errors = boxes->messagesOfKind(mbkError);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("冲红失败！出错原因：系统在检查库存时发生错误！某些商品可能产生负库存")), qPrintable(errors.first()));
+    QVERIFY2(errors.first().contains(QStringLiteral("【商品甲】 当前库存:0")), qPrintable(errors.first()));
     QCOMPARE(w.shownOrderNo(), no);
     QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("1"));
     QCOMPARE(scalar("select coalesce(HasRed, 0) from CKMove where OrderNo = ?", {no}), QStringLiteral("0"));
