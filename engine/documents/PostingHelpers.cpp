@@ -19,17 +19,6 @@ QVariant LineValue(const DataSet& lines, int recNo, const char* field)
     return i < 0 ? QVariant() : lines.valueAt(recNo, i);
 }
 
-QString LineText(const DataSet& lines, int recNo, const char* field)
-{
-    return LineValue(lines, recNo, field).toString().trimmed();
-}
-
-Decimal LineDecimal(const DataSet& lines, int recNo, const char* field)
-{
-    const QVariant v = LineValue(lines, recNo, field);
-    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
-}
-
 // Each line the filter shows, from the first, without moving the current row.
 void ForEachLine(const DataSet& lines, const std::function<void(int)>& step)
 {
@@ -103,6 +92,63 @@ void AddToBalance(const QSqlDatabase& db, const char* table, const char* column,
 }
 
 } // namespace
+
+QString PostingT(const char* chinese)
+{
+    return TranslateText(QString::fromUtf8(chinese));
+}
+
+void RefusePosting(const QString& text)
+{
+    throw PostingRefusal{text};
+}
+
+void TellPosting(const QString& text)
+{
+    throw PostingRefusal{text, true};
+}
+
+const DocumentKind& KindOfModule(const char* moduleNo)
+{
+    return *FindDocumentKind(QString::fromLatin1(moduleNo));
+}
+
+QString LineText(const DataSet& lines, int recNo, const char* field)
+{
+    return LineValue(lines, recNo, field).toString().trimmed();
+}
+
+Decimal LineDecimal(const DataSet& lines, int recNo, const char* field)
+{
+    const QVariant v = LineValue(lines, recNo, field);
+    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
+}
+
+void PutLineValue(DataSet& lines, const char* field, const Decimal& value)
+{
+    const int i = lines.fieldIndex(QLatin1String(field));
+    if (i < 0)
+        return;
+    const FieldDef& f = lines.fieldDef(i);
+    Decimal v = value;
+    if (f.kind == FieldKind::Decimal && f.scale >= 0)
+        v = v.round(f.scale);
+    else if (f.kind == FieldKind::Integer)
+        v = v.round(0);
+    lines.setValue(i, v.normalized().toVariant());
+}
+
+int HeaderInt(const PostingContext& c, const char* field)
+{
+    return c.text(QLatin1String(field)).toInt();
+}
+
+void PlanLink(const PostingContext& c, LockPlan& plan, const char* linkField, const char* moduleNo)
+{
+    const QString no = c.text(QLatin1String(linkField));
+    if (!no.isEmpty())
+        plan.headers.append({&KindOfModule(moduleNo), no});
+}
 
 QString DocumentTableIdent(const QString& table)
 {

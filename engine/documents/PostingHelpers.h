@@ -11,6 +11,7 @@
 // named by a caller are checked against fixed lists; every value is bound.
 #include "Decimal.h"
 #include "Session.h"
+#include "documents/PostingService.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +20,26 @@
 #include <optional>
 
 class DataSet;
+
+// ---- small pieces the steps of every kind share
+// A text of the postings in the operator's language.
+QString PostingT(const char* chinese);
+// Refuses the posting: a repeated check of the save (error box) or, told, what the
+// document stands on (information box). Nothing of the posting is kept.
+[[noreturn]] void RefusePosting(const QString& text);
+[[noreturn]] void TellPosting(const QString& text);
+// The kind of a fixed module number of the engine's own.
+const DocumentKind& KindOfModule(const char* moduleNo);
+// A line's column (trimmed text, or decimal, null as 0); empty when the lines lack it.
+QString LineText(const DataSet& lines, int recNo, const char* field);
+Decimal LineDecimal(const DataSet& lines, int recNo, const char* field);
+// Writes a value on the current line rounded to the column's scale (whole for an
+// integer column), when the lines have the column.
+void PutLineValue(DataSet& lines, const char* field, const Decimal& value);
+// A header column read as a whole number (0 when empty).
+int HeaderInt(const PostingContext& c, const char* field);
+// Adds to the lock plan the document of kind moduleNo the header's linkField names.
+void PlanLink(const PostingContext& c, LockPlan& plan, const char* linkField, const char* moduleNo);
 
 // ---- stock and cost
 // P_UpdateCostPrice for a quantity and price coming in (0) or going out (1).

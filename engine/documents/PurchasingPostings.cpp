@@ -11,33 +11,6 @@
 
 namespace {
 
-QString PurchT(const char* chinese)
-{
-    return TranslateText(QString::fromUtf8(chinese));
-}
-
-[[noreturn]] void PurchRefuse(const QString& text)
-{
-    throw PostingRefusal{text};
-}
-
-// A refusal of what the document stands on: told in an information box.
-[[noreturn]] void PurchTell(const QString& text)
-{
-    throw PostingRefusal{text, true};
-}
-
-const DocumentKind& PurchKind(const char* moduleNo)
-{
-    return *FindDocumentKind(QString::fromLatin1(moduleNo));
-}
-
-QString PurchLineText(const DataSet& lines, int r, const char* field)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    return i < 0 ? QString() : lines.valueAt(r, i).toString().trimmed();
-}
-
 // The state of a document an audit generated, read under its lock.
 struct PurchGenerated {
     bool exists = false;
@@ -71,7 +44,7 @@ PurchGenerated PurchReadGenerated(const QSqlDatabase& db, const QString& table, 
 
 QString PurchGeneratedName(const QString& orderNo)
 {
-    return PurchT("由此单生成的单据") + QStringLiteral("《") + orderNo + QStringLiteral("》");
+    return PostingT("由此单生成的单据") + QStringLiteral("《") + orderNo + QStringLiteral("》");
 }
 
 // Refuses an un-audit while a generated document is no longer as the audit left it.
@@ -83,11 +56,11 @@ void PurchRequireUntouched(const QSqlDatabase& db, const QString& table, const Q
         return;
     const PurchGenerated g = PurchReadGenerated(db, table, orderNo);
     if (g.exists && g.reversed)
-        PurchTell(PurchGeneratedName(orderNo) + PurchT("已冲红，不能反审核。"));
+        TellPosting(PurchGeneratedName(orderNo) + PostingT("已冲红，不能反审核。"));
     if (!g.exists || !g.audited)
-        PurchTell(PurchGeneratedName(orderNo) + PurchT("已反审核，不能反审核。"));
+        TellPosting(PurchGeneratedName(orderNo) + PostingT("已反审核，不能反审核。"));
     if (expectedPaid && g.paid != *expectedPaid)
-        PurchTell(PurchGeneratedName(orderNo) + PurchT("已付款，不能反审核。"));
+        TellPosting(PurchGeneratedName(orderNo) + PostingT("已付款，不能反审核。"));
 }
 
 // Whether the generated document still stands as the audit posted it: a red
@@ -96,18 +69,6 @@ bool PurchStillPosted(const QSqlDatabase& db, const QString& table, const QStrin
 {
     const PurchGenerated g = PurchReadGenerated(db, table, orderNo);
     return g.exists && g.audited && !g.reversed;
-}
-
-int PurchHeaderInt(const PostingContext& c, const char* field)
-{
-    return c.text(QLatin1String(field)).toInt();
-}
-
-void PurchPlanLink(const PostingContext& c, LockPlan& plan, const char* linkField, const char* moduleNo)
-{
-    const QString no = c.text(QLatin1String(linkField));
-    if (!no.isEmpty())
-        plan.headers.append({&PurchKind(moduleNo), no});
 }
 
 // ---- purchase orders and returns
@@ -130,22 +91,22 @@ PostingSteps PurchOrderSteps(bool isReturn)
 {
     PostingSteps s;
     s.plan = [](const PostingContext& c, LockPlan& plan) {
-        const int settle = PurchHeaderInt(c, "SettleTypeFlag");
+        const int settle = HeaderInt(c, "SettleTypeFlag");
         if (c.action != PostingAction::Audit) {
-            PurchPlanLink(c, plan, "CKJHCheckOrderNo", "frmCKJHOrder");
-            PurchPlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
+            PlanLink(c, plan, "CKJHCheckOrderNo", "frmCKJHOrder");
+            PlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
         }
         if (settle == 1 || settle == 3)
             plan.counters << QStringLiteral("CKJHCheck");
         if (settle == 2 || settle == 3)
             plan.counters << QStringLiteral("JHPay");
         // A return naming an order books its returned quantities there.
-        PurchPlanLink(c, plan, "ReturnOrderNo", "frmBuyOrder");
+        PlanLink(c, plan, "ReturnOrderNo", "frmBuyOrder");
     };
     s.post = [isReturn](PostingContext& c) {
         const QSqlDatabase db = c.db();
         const QString table = c.kind.headerTable;
-        const int settle = PurchHeaderInt(c, "SettleTypeFlag");
+        const int settle = HeaderInt(c, "SettleTypeFlag");
         const bool goods = settle == 1 || settle == 3;
         const bool money = settle == 2 || settle == 3;
         const bool positive = !isReturn;
@@ -175,7 +136,7 @@ PostingSteps PurchOrderSteps(bool isReturn)
                                           .toInt()
                                       > 0;
                 if (received)
-                    PurchTell(PurchT("该单已入库，不能反审核！"));
+                    TellPosting(PostingT("该单已入库，不能反审核！"));
             }
             return;
         }
@@ -214,9 +175,9 @@ PostingSteps PurchOrderSteps(bool isReturn)
         const bool red = c.action == PostingAction::Red;
         if (!red) {
             if (goods && store.isEmpty())
-                PurchRefuse(PurchT("清货或货款结清时请选择仓库"));
+                RefusePosting(PostingT("清货或货款结清时请选择仓库"));
             if (money && account.isEmpty())
-                PurchRefuse(PurchT("货款结清或预付时，请选择结算帐户"));
+                RefusePosting(PostingT("货款结清或预付时，请选择结算帐户"));
         }
         // On a reversal, the parts whose generated document was taken back in its own
         // window already are not reversed a second time.
@@ -292,29 +253,29 @@ PostingSteps GoodsReceivedSteps()
 {
     PostingSteps s;
     s.plan = [](const PostingContext& c, LockPlan& plan) {
-        const int type = PurchHeaderInt(c, "InOutTypeNo");
+        const int type = HeaderInt(c, "InOutTypeNo");
         const char* source = type == 2 ? "frmBuyReturnOrder" : "frmBuyOrder";
         // The source test and the progress of every order the lines name run under
         // those orders' locks.
-        PurchPlanLink(c, plan, "BillOrderNo", source);
+        PlanLink(c, plan, "BillOrderNo", source);
         if (c.lines.isActive())
             for (int r = 0; r < c.lines.recordCount(); ++r) {
-                const QString order = PurchLineText(c.lines, r, "RelatedOrderNo");
+                const QString order = LineText(c.lines, r, "RelatedOrderNo");
                 if (!order.isEmpty())
-                    plan.headers.append({&PurchKind(source), order});
+                    plan.headers.append({&KindOfModule(source), order});
             }
-        if (PurchHeaderInt(c, "CollateType") != 0) {
+        if (HeaderInt(c, "CollateType") != 0) {
             plan.counters << QStringLiteral("JHPay");
-            PurchPlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
+            PlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
         }
     };
     s.post = [](PostingContext& c) {
         const QSqlDatabase db = c.db();
-        const int type = PurchHeaderInt(c, "InOutTypeNo");
+        const int type = HeaderInt(c, "InOutTypeNo");
         if (type != 1 && type != 2)
-            PurchRefuse(PurchT("请选择") + QStringLiteral("【") + PurchT("入库类型") + QStringLiteral("】"));
+            RefusePosting(PostingT("请选择") + QStringLiteral("【") + PostingT("入库类型") + QStringLiteral("】"));
         const bool in = type == 1;
-        const bool collate = PurchHeaderInt(c, "CollateType") != 0;
+        const bool collate = HeaderInt(c, "CollateType") != 0;
         const QString supplier = c.text(QStringLiteral("SupplierNo"));
         const QString account = c.text(QStringLiteral("RePayType"));
         const QString source = c.text(QStringLiteral("BillOrderNo"));
@@ -329,9 +290,9 @@ PostingSteps GoodsReceivedSteps()
                                     {source});
             if (q.next()) {
                 if (q.value(0).toInt() == 1)
-                    PurchTell(PurchT("该单引用的采购订单已完成。不能再入库！"));
+                    TellPosting(PostingT("该单引用的采购订单已完成。不能再入库！"));
                 if (q.value(1).toInt() == 1)
-                    PurchTell(PurchT("该单引用的进货订单已终止。不能入库！"));
+                    TellPosting(PostingT("该单引用的进货订单已终止。不能入库！"));
             }
         }
         QString oldPay;
@@ -345,7 +306,7 @@ PostingSteps GoodsReceivedSteps()
                                       .toInt()
                                   > 0;
                 if (paid)
-                    PurchTell(PurchT("该单已结款，不能反审核。"));
+                    TellPosting(PostingT("该单已结款，不能反审核。"));
             } else {
                 oldPay = c.text(QStringLiteral("JHPayOrderNo"));
                 PurchRequireUntouched(db, QStringLiteral("JHPay"), oldPay);
@@ -369,7 +330,7 @@ PostingSteps GoodsReceivedSteps()
                 UpdateSupplierAmount(db, supplier, 0, !in, amount);
             }
         } else if (collate && doMoney) {
-            const QString memo = PurchT("由此单生成") + QStringLiteral(":") + PurchT("进货入库单") + QStringLiteral("【")
+            const QString memo = PostingT("由此单生成") + QStringLiteral(":") + PostingT("进货入库单") + QStringLiteral("【")
                                  + c.orderNo + QStringLiteral("】");
             InsertJHPay(c.session, c.header, p, in, 1, memo);
             InsertJHPayDetail(c.session, c.header, p, in, memo, c.orderNo);
@@ -405,9 +366,9 @@ PostingSteps PurchaseExpenseSteps()
 {
     PostingSteps s;
     s.plan = [](const PostingContext& c, LockPlan& plan) {
-        if (PurchHeaderInt(c, "CollateType") != 0) {
+        if (HeaderInt(c, "CollateType") != 0) {
             plan.counters << QStringLiteral("JHPay");
-            PurchPlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
+            PlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
         }
     };
     s.post = [](PostingContext& c) {
@@ -415,7 +376,7 @@ PostingSteps PurchaseExpenseSteps()
         const QString type = c.text(QStringLiteral("ExpenseType"));
         const bool theirs = type == QStringLiteral("对方垫付");
         const bool ours = type == QStringLiteral("我方垫付");
-        const bool collate = PurchHeaderInt(c, "CollateType") != 0;
+        const bool collate = HeaderInt(c, "CollateType") != 0;
         const QString supplier = c.text(QStringLiteral("SupplierNo"));
         const QString account = c.text(QStringLiteral("RePayType"));
         const Decimal amount = c.number(QStringLiteral("Amount"));
@@ -433,7 +394,7 @@ PostingSteps PurchaseExpenseSteps()
                                       .toInt()
                                   > 0;
                 if (paid)
-                    PurchTell(PurchT("该单已结款，不能反审核。"));
+                    TellPosting(PostingT("该单已结款，不能反审核。"));
                 UpdateSupplierAmount(db, supplier, 0, !positive, amount);
                 return;
             }
@@ -457,7 +418,7 @@ PostingSteps PurchaseExpenseSteps()
             return;
         }
         if (!red && account.isEmpty())
-            PurchRefuse(PurchT("结款时，请选择结算帐户！"));
+            RefusePosting(PostingT("结款时，请选择结算帐户！"));
         const QString p = DrawGeneratedNumber(c.session, QStringLiteral("JHPay"));
         const QString memo = QString::fromUtf8(red ? "由冲红进货费用单《" : "由进货费用单《") + (red ? c.sourceNo : c.orderNo)
                              + QString::fromUtf8(theirs ? "》对方垫付的<结款>方式生成" : "》我方垫付的<结款>方式生成");
@@ -486,20 +447,20 @@ QString PurchaseOrderRefusal(int settleType, const QString& storeNo, const QStri
                              const std::optional<Decimal>& preAmount, int lineCount)
 {
     if ((settleType == 1 || settleType == 3) && storeNo.trimmed().isEmpty())
-        return PurchT("清货或货款结清时请选择仓库");
+        return PostingT("清货或货款结清时请选择仓库");
     if (lineCount <= 0)
-        return PurchT("单据明细不能为空！");
+        return PostingT("单据明细不能为空！");
     if (settleType == 2 && !preAmount)
-        return PurchT("预付时，请先输入预付金额");
+        return PostingT("预付时，请先输入预付金额");
     if ((settleType == 2 || settleType == 3) && rePayType.trimmed().isEmpty())
-        return PurchT("货款结清或预付时，请选择结算帐户");
+        return PostingT("货款结清或预付时，请选择结算帐户");
     return {};
 }
 
 std::optional<QString> OrderQuantityRefusal(const Decimal& quantity, const Decimal& inStoreQty)
 {
     if (inStoreQty > quantity)
-        return PurchT("订货数量不能小于入库数量");
+        return PostingT("订货数量不能小于入库数量");
     return std::nullopt;
 }
 
