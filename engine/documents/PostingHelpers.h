@@ -41,6 +41,22 @@ int HeaderInt(const PostingContext& c, const char* field);
 // Adds to the lock plan the document of kind moduleNo the header's linkField names.
 void PlanLink(const PostingContext& c, LockPlan& plan, const char* linkField, const char* moduleNo);
 
+// ---- documents an audit generated, read under their locks
+// Refuses an un-audit while a generated document is no longer as the audit left it
+// ("由此单生成的单据《…》已冲红/已反审核，不能反审核。"). expectedPaid: what the audit
+// itself settled on it (a generated goods received or delivered only), refused as
+// "已付款" or "已收款" when it differs.
+void RequireUntouched(const QSqlDatabase& db, const QString& table, const QString& orderNo,
+                      const std::optional<Decimal>& expectedPaid = std::nullopt);
+// Whether the generated document still stands as the audit posted it: a red
+// reversal then reverses it; otherwise its own window took it back already.
+bool StillPosted(const QSqlDatabase& db, const QString& table, const QString& orderNo);
+// Refuses the un-audit of a goods document or expense that was settled: "该单已结款，
+// 不能反审核。" when anything was written off on it, or, with expectedPaid (its own
+// settlement at audit), when what was written off differs from it.
+void RefuseUnAuditWhenSettled(const QSqlDatabase& db, const QString& table, const QString& orderNo,
+                              const std::optional<Decimal>& expectedPaid = std::nullopt);
+
 // ---- stock and cost
 // P_UpdateCostPrice for a quantity and price coming in (0) or going out (1).
 void UpdateGoodsCost(const QSqlDatabase& db, const QString& goodsNo, int inOutFlag, const Decimal& price,

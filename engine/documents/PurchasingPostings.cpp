@@ -11,66 +11,6 @@
 
 namespace {
 
-// The state of a document an audit generated, read under its lock.
-struct PurchGenerated {
-    bool exists = false;
-    bool audited = false;
-    bool reversed = false;
-    Decimal paid;      // PayAmount + AdjustAmount (goods received)
-    QString payLink;   // its JHPayOrderNo (goods received)
-};
-
-PurchGenerated PurchReadGenerated(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    PurchGenerated g;
-    if (orderNo.isEmpty())
-        return g;
-    const bool goods = table.compare(QLatin1String("CKJHCheck"), Qt::CaseInsensitive) == 0;
-    QSqlQuery q = ExecQuery(db,
-                            QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), %1 from %2 where OrderNo = ?")
-                                .arg(goods ? QStringLiteral("coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0), JHPayOrderNo")
-                                           : QStringLiteral("0, ''"),
-                                     DocumentTableIdent(table)),
-                            {orderNo});
-    if (!q.next())
-        return g;
-    g.exists = true;
-    g.audited = q.value(0).toInt() == 1;
-    g.reversed = q.value(1).toInt() == 1;
-    g.paid = q.value(2).isNull() ? Decimal() : Decimal::fromVariant(q.value(2));
-    g.payLink = q.value(3).toString().trimmed();
-    return g;
-}
-
-QString PurchGeneratedName(const QString& orderNo)
-{
-    return PostingT("由此单生成的单据") + QStringLiteral("《") + orderNo + QStringLiteral("》");
-}
-
-// Refuses an un-audit while a generated document is no longer as the audit left it.
-// expectedPaid: what the audit itself settled on it (goods received only).
-void PurchRequireUntouched(const QSqlDatabase& db, const QString& table, const QString& orderNo,
-                           const std::optional<Decimal>& expectedPaid = std::nullopt)
-{
-    if (orderNo.isEmpty())
-        return;
-    const PurchGenerated g = PurchReadGenerated(db, table, orderNo);
-    if (g.exists && g.reversed)
-        TellPosting(PurchGeneratedName(orderNo) + PostingT("已冲红，不能反审核。"));
-    if (!g.exists || !g.audited)
-        TellPosting(PurchGeneratedName(orderNo) + PostingT("已反审核，不能反审核。"));
-    if (expectedPaid && g.paid != *expectedPaid)
-        TellPosting(PurchGeneratedName(orderNo) + PostingT("已付款，不能反审核。"));
-}
-
-// Whether the generated document still stands as the audit posted it: a red
-// reversal then reverses it; otherwise its own window took it back already.
-bool PurchStillPosted(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    const PurchGenerated g = PurchReadGenerated(db, table, orderNo);
-    return g.exists && g.audited && !g.reversed;
-}
-
 // ---- purchase orders and returns
 
 struct PurchOrderTexts {
@@ -147,10 +87,10 @@ PostingSteps PurchOrderSteps(bool isReturn)
             const QString g = c.text(QStringLiteral("CKJHCheckOrderNo"));
             const QString p = c.text(QStringLiteral("JHPayOrderNo"));
             if (goods)
-                PurchRequireUntouched(db, QStringLiteral("CKJHCheck"), g,
+                RequireUntouched(db, QStringLiteral("CKJHCheck"), g,
                                       settle == 3 ? (positive ? amount : -amount) : Decimal());
             if (money)
-                PurchRequireUntouched(db, QStringLiteral("JHPay"), p);
+                RequireUntouched(db, QStringLiteral("JHPay"), p);
             if (goods) {
                 DeleteGeneratedDocument(db, QStringLiteral("CKJHCheck"), g);
                 SetBillField(db, table, c.orderNo, QString(), QStringLiteral("CKJHCheckOrderNO"));
@@ -183,8 +123,8 @@ PostingSteps PurchOrderSteps(bool isReturn)
         // window already are not reversed a second time.
         const QString oldGoods = red ? GetBillField(db, table, QStringLiteral("CKJHCheckOrderNO"), c.sourceNo) : QString();
         const QString oldPay = red ? GetBillField(db, table, QStringLiteral("JHPayOrderNO"), c.sourceNo) : QString();
-        const bool doGoods = goods && (!red || PurchStillPosted(db, QStringLiteral("CKJHCheck"), oldGoods));
-        const bool doMoney = money && (!red || PurchStillPosted(db, QStringLiteral("JHPay"), oldPay));
+        const bool doGoods = goods && (!red || StillPosted(db, QStringLiteral("CKJHCheck"), oldGoods));
+        const bool doMoney = money && (!red || StillPosted(db, QStringLiteral("JHPay"), oldPay));
         // Every number first: a missing counter stops before anything is written.
         const QString g = doGoods ? DrawGeneratedNumber(c.session, QStringLiteral("CKJHCheck")) : QString();
         const QString p = doMoney ? DrawGeneratedNumber(c.session, QStringLiteral("JHPay")) : QString();
@@ -299,21 +239,14 @@ PostingSteps GoodsReceivedSteps()
         bool doMoney = collate;
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
-                const bool paid = ScalarQuery(db,
-                                              QStringLiteral("select count(*) from CKJHCheck where OrderNo = ? and "
-                                                             "(coalesce(PayAmount, 0) <> 0 or coalesce(AdjustAmount, 0) <> 0)"),
-                                              {c.orderNo})
-                                      .toInt()
-                                  > 0;
-                if (paid)
-                    TellPosting(PostingT("该单已结款，不能反审核。"));
+                RefuseUnAuditWhenSettled(db, QStringLiteral("CKJHCheck"), c.orderNo);
             } else {
                 oldPay = c.text(QStringLiteral("JHPayOrderNo"));
-                PurchRequireUntouched(db, QStringLiteral("JHPay"), oldPay);
+                RequireUntouched(db, QStringLiteral("JHPay"), oldPay);
             }
         } else if (c.action == PostingAction::Red && collate) {
             oldPay = GetBillField(db, QStringLiteral("CKJHCheck"), QStringLiteral("JHPayOrderNO"), c.sourceNo);
-            doMoney = PurchStillPosted(db, QStringLiteral("JHPay"), oldPay);
+            doMoney = StillPosted(db, QStringLiteral("JHPay"), oldPay);
         }
         const QString p = c.action != PostingAction::UnAudit && doMoney ? DrawGeneratedNumber(c.session, QStringLiteral("JHPay"))
                                                                         : QString();
@@ -387,19 +320,12 @@ PostingSteps PurchaseExpenseSteps()
 
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
-                const bool paid = ScalarQuery(db,
-                                              QStringLiteral("select count(*) from JHExpense where OrderNo = ? and "
-                                                             "(coalesce(PayAmount, 0) <> 0 or coalesce(AdjustAmount, 0) <> 0)"),
-                                              {c.orderNo})
-                                      .toInt()
-                                  > 0;
-                if (paid)
-                    TellPosting(PostingT("该单已结款，不能反审核。"));
+                RefuseUnAuditWhenSettled(db, QStringLiteral("JHExpense"), c.orderNo);
                 UpdateSupplierAmount(db, supplier, 0, !positive, amount);
                 return;
             }
             const QString p = c.text(QStringLiteral("JHPayOrderNo"));
-            PurchRequireUntouched(db, QStringLiteral("JHPay"), p);
+            RequireUntouched(db, QStringLiteral("JHPay"), p);
             DeleteGeneratedDocument(db, QStringLiteral("JHPay"), p);
             SetPaidAmount(db, QStringLiteral("JHExpense"), c.orderNo, true, Decimal());
             UpdateAccountAmount(db, account, positive, amount);
@@ -413,7 +339,7 @@ PostingSteps PurchaseExpenseSteps()
         const bool red = c.action == PostingAction::Red;
         const QString oldPay = red ? GetBillField(db, QStringLiteral("JHExpense"), QStringLiteral("JHPayOrderNO"), c.sourceNo)
                                    : QString();
-        if (red && !PurchStillPosted(db, QStringLiteral("JHPay"), oldPay)) {
+        if (red && !StillPosted(db, QStringLiteral("JHPay"), oldPay)) {
             UpdateSupplierAmount(db, supplier, 0, positive, amount);
             return;
         }

@@ -77,85 +77,6 @@ void SalesRefuseReturnBeyondDelivered(const QSqlDatabase& db, const DataSet& lin
     }
 }
 
-// The state of a document an audit generated, read under its lock.
-struct SalesGenerated {
-    bool exists = false;
-    bool audited = false;
-    bool reversed = false;
-    Decimal paid;   // PayAmount + AdjustAmount (goods delivered)
-};
-
-SalesGenerated SalesReadGenerated(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    SalesGenerated g;
-    if (orderNo.isEmpty())
-        return g;
-    const bool goods = table.compare(QLatin1String("CKXSCheck"), Qt::CaseInsensitive) == 0;
-    QSqlQuery q = ExecQuery(db,
-                            QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), %1 from %2 where OrderNo = ?")
-                                .arg(goods ? QStringLiteral("coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0)")
-                                           : QStringLiteral("0"),
-                                     DocumentTableIdent(table)),
-                            {orderNo});
-    if (!q.next())
-        return g;
-    g.exists = true;
-    g.audited = q.value(0).toInt() == 1;
-    g.reversed = q.value(1).toInt() == 1;
-    g.paid = q.value(2).isNull() ? Decimal() : Decimal::fromVariant(q.value(2));
-    return g;
-}
-
-QString SalesGeneratedName(const QString& orderNo)
-{
-    return PostingT("由此单生成的单据") + QStringLiteral("《") + orderNo + QStringLiteral("》");
-}
-
-// Refuses an un-audit while a generated document is no longer as the audit left it.
-// expectedPaid: what the audit itself settled on it (goods delivered only).
-void SalesRequireUntouched(const QSqlDatabase& db, const QString& table, const QString& orderNo,
-                           const std::optional<Decimal>& expectedPaid = std::nullopt)
-{
-    if (orderNo.isEmpty())
-        return;
-    const SalesGenerated g = SalesReadGenerated(db, table, orderNo);
-    if (g.exists && g.reversed)
-        TellPosting(SalesGeneratedName(orderNo) + PostingT("已冲红，不能反审核。"));
-    if (!g.exists || !g.audited)
-        TellPosting(SalesGeneratedName(orderNo) + PostingT("已反审核，不能反审核。"));
-    if (expectedPaid && g.paid != *expectedPaid)
-        TellPosting(SalesGeneratedName(orderNo) + PostingT("已收款，不能反审核。"));
-}
-
-// Whether the generated document still stands as the audit posted it: a red
-// reversal then reverses it; otherwise its own window took it back already.
-bool SalesStillPosted(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    const SalesGenerated g = SalesReadGenerated(db, table, orderNo);
-    return g.exists && g.audited && !g.reversed;
-}
-
-// What receipts other than the document's own collection wrote off on it.
-Decimal SalesPaidOn(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    const QVariant v = ScalarQuery(db,
-                                   QStringLiteral("select coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0) from %1 where OrderNo = ?")
-                                       .arg(DocumentTableIdent(table)),
-                                   {orderNo});
-    return v.isValid() && !v.isNull() ? Decimal::fromVariant(v) : Decimal();
-}
-
-bool SalesWrittenOff(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    return ScalarQuery(db,
-                       QStringLiteral("select count(*) from %1 where OrderNo = ? and "
-                                      "(coalesce(PayAmount, 0) <> 0 or coalesce(AdjustAmount, 0) <> 0)")
-                           .arg(DocumentTableIdent(table)),
-                       {orderNo})
-               .toInt()
-           > 0;
-}
-
 // ---- sales orders and returns
 
 const char* SalesSettleSuffix(int settle)
@@ -249,9 +170,9 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
             // The receipt first: one taken back in its own window also reopens the
             // delivery it collected, and the receipt is what the operator must undo.
             if (money)
-                SalesRequireUntouched(db, QStringLiteral("XSReceive"), r);
+                RequireUntouched(db, QStringLiteral("XSReceive"), r);
             if (goods)
-                SalesRequireUntouched(db, QStringLiteral("CKXSCheck"), d,
+                RequireUntouched(db, QStringLiteral("CKXSCheck"), d,
                                       settle == 3 ? (positive ? amount : -amount) : Decimal());
             if (goods) {
                 DeleteGeneratedDocument(db, QStringLiteral("CKXSCheck"), d);
@@ -285,8 +206,8 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
         // the delivery: without its reversal there is nothing for a receipt to name.
         const QString oldGoods = red ? GetBillField(db, table, QStringLiteral("CKXSCheckOrderNo"), c.sourceNo) : QString();
         const QString oldMoney = red ? GetBillField(db, table, QStringLiteral("XSReceiveOrderNo"), c.sourceNo) : QString();
-        const bool doGoods = goods && (!red || SalesStillPosted(db, QStringLiteral("CKXSCheck"), oldGoods));
-        const bool doMoney = money && (!red || SalesStillPosted(db, QStringLiteral("XSReceive"), oldMoney))
+        const bool doGoods = goods && (!red || StillPosted(db, QStringLiteral("CKXSCheck"), oldGoods));
+        const bool doMoney = money && (!red || StillPosted(db, QStringLiteral("XSReceive"), oldMoney))
                              && (settle != 3 || doGoods);
         // Every number first: a missing counter stops before anything is written.
         const QString d = doGoods ? DrawGeneratedNumber(c.session, QStringLiteral("CKXSCheck")) : QString();
@@ -403,18 +324,16 @@ PostingSteps GoodsDeliveredSteps()
         bool doMoney = collate;
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
-                if (SalesWrittenOff(db, QStringLiteral("CKXSCheck"), c.orderNo))
-                    TellPosting(PostingT("该单已结款，不能反审核。"));
+                RefuseUnAuditWhenSettled(db, QStringLiteral("CKXSCheck"), c.orderNo);
             } else {
                 oldReceipt = c.text(QStringLiteral("XSReceiveOrderNo"));
-                SalesRequireUntouched(db, QStringLiteral("XSReceive"), oldReceipt);
+                RequireUntouched(db, QStringLiteral("XSReceive"), oldReceipt);
                 // Written off beyond its own collection by another receipt.
-                if (SalesPaidOn(db, QStringLiteral("CKXSCheck"), c.orderNo) != (sale ? amount : -amount))
-                    TellPosting(PostingT("该单已结款，不能反审核。"));
+                RefuseUnAuditWhenSettled(db, QStringLiteral("CKXSCheck"), c.orderNo, (sale ? amount : -amount));
             }
         } else if (c.action == PostingAction::Red && collate) {
             oldReceipt = GetBillField(db, QStringLiteral("CKXSCheck"), QStringLiteral("XSReceiveOrderNO"), c.sourceNo);
-            doMoney = SalesStillPosted(db, QStringLiteral("XSReceive"), oldReceipt);
+            doMoney = StillPosted(db, QStringLiteral("XSReceive"), oldReceipt);
             if (!doMoney)
                 SetBillField(db, QStringLiteral("CKXSCheck"), c.orderNo, QString(), QStringLiteral("XSReceiveOrderNO"));
         }
@@ -492,15 +411,13 @@ PostingSteps SaleExpenseSteps()
 
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
-                if (SalesWrittenOff(db, QStringLiteral("XSExpense"), c.orderNo))
-                    TellPosting(PostingT("该单已结款，不能反审核。"));
+                RefuseUnAuditWhenSettled(db, QStringLiteral("XSExpense"), c.orderNo);
                 UpdateClientAmount(db, client, 0, !positive, amount);
                 return;
             }
             const QString r = c.text(QStringLiteral("XSReceiveOrderNo"));
-            SalesRequireUntouched(db, QStringLiteral("XSReceive"), r);
-            if (SalesPaidOn(db, QStringLiteral("XSExpense"), c.orderNo) != (positive ? amount : -amount))
-                TellPosting(PostingT("该单已结款，不能反审核。"));
+            RequireUntouched(db, QStringLiteral("XSReceive"), r);
+            RefuseUnAuditWhenSettled(db, QStringLiteral("XSExpense"), c.orderNo, (positive ? amount : -amount));
             DeleteGeneratedDocument(db, QStringLiteral("XSReceive"), r);
             SetPaidAmount(db, QStringLiteral("XSExpense"), c.orderNo, true, Decimal());
             UpdateAccountAmount(db, account, !positive, amount);
@@ -514,7 +431,7 @@ PostingSteps SaleExpenseSteps()
         const bool red = c.action == PostingAction::Red;
         const QString oldReceipt = red ? GetBillField(db, QStringLiteral("XSExpense"), QStringLiteral("XSReceiveOrderNO"), c.sourceNo)
                                        : QString();
-        if (red && !SalesStillPosted(db, QStringLiteral("XSReceive"), oldReceipt)) {
+        if (red && !StillPosted(db, QStringLiteral("XSReceive"), oldReceipt)) {
             SetBillField(db, QStringLiteral("XSExpense"), c.orderNo, QString(), QStringLiteral("XSReceiveOrderNO"));
             UpdateClientAmount(db, client, 0, positive, amount);
             return;
