@@ -1028,7 +1028,7 @@ QString TfrmRootOrder::SaveDocument()
     return {};
 }
 
-QString TfrmRootOrder::PostDocument(PostingAction action, const PostingSteps& steps)
+QString TfrmRootOrder::PostDocument(PostingAction action)
 {
     const QString number = shownOrderNo();
     if (number.isEmpty()) {
@@ -1064,13 +1064,13 @@ QString TfrmRootOrder::PostDocument(PostingAction action, const PostingSteps& st
     PostingResult r;
     switch (action) {
     case PostingAction::Audit:
-        r = service.audit(kind, number, steps);
+        r = service.audit(kind, number);
         break;
     case PostingAction::Red:
-        r = service.red(kind, number, steps);
+        r = service.red(kind, number);
         break;
     case PostingAction::UnAudit:
-        r = service.unAudit(kind, number, steps);
+        r = service.unAudit(kind, number);
         break;
     }
     // What the document stands on is told in an information box; a failure (or a

@@ -129,10 +129,10 @@ public:
     // the saved number. Failure: shown in an error box, the entry state and the
     // typed data stay. Returns the failure text (empty on success).
     QString SaveDocument();
-    // An audit, red reversal or un-audit through the PostingService with the steps
-    // given; the refusals of the shown document are said in an information box, a
+    // An audit, red reversal or un-audit through the PostingService with the kind's
+    // own steps; the refusals of the shown document are said in an information box, a
     // failure in an error box; the document is shown as stored afterwards.
-    QString PostDocument(PostingAction action, const PostingSteps& steps = PlainPosting());
+    QString PostDocument(PostingAction action);
     // The red copy the last successful red reversal of PostDocument wrote, else empty.
     QString lastRedNo() const { return lastRedNo_; }
     // Deletes the document through the kind's DocumentStore; the refusal text.

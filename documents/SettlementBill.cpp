@@ -452,13 +452,13 @@ void TfrmSettlementBill::DeleteBill(const QString& orderNo, int, QString& errorT
 
 void TfrmSettlementBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Audit, SettlementSteps(side_.side));
+    errorText = PostDocument(PostingAction::Audit);
 }
 
 void TfrmSettlementBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
     const QString reversed = shownOrderNo();
-    errorText = PostDocument(PostingAction::Red, SettlementSteps(side_.side));
+    errorText = PostDocument(PostingAction::Red);
     if (!errorText.isEmpty() || reversed.isEmpty())
         return;
     // The window shows the red copy.
@@ -475,7 +475,7 @@ void TfrmSettlementBill::RedBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmSettlementBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::UnAudit, SettlementSteps(side_.side));
+    errorText = PostDocument(PostingAction::UnAudit);
 }
 
 void TfrmSettlementBill::bQueryExecute() { OpenPickedDocument(); }

@@ -136,12 +136,12 @@ void TfrmFinanceBill::DeleteBill(const QString& orderNo, int, QString& errorText
 
 void TfrmFinanceBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Audit, FinanceSteps(*kind_));
+    errorText = PostDocument(PostingAction::Audit);
 }
 
 void TfrmFinanceBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red, FinanceSteps(*kind_));
+    errorText = PostDocument(PostingAction::Red);
     // The window goes on with the red copy.
     if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
         strMTableIDValue = lastRedNo();
@@ -151,7 +151,7 @@ void TfrmFinanceBill::RedBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmFinanceBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::UnAudit, FinanceSteps(*kind_));
+    errorText = PostDocument(PostingAction::UnAudit);
 }
 
 void TfrmFinanceBill::LinesAfterPost()

@@ -183,12 +183,12 @@ void TfrmPurchaseOrderBill::DeleteBill(const QString& orderNo, int, QString& err
 
 void TfrmPurchaseOrderBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Audit, PurchasingSteps(*documentKind()));
+    errorText = PostDocument(PostingAction::Audit);
 }
 
 void TfrmPurchaseOrderBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red, PurchasingSteps(*documentKind()));
+    errorText = PostDocument(PostingAction::Red);
     // The window goes on with the red copy.
     if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
         strMTableIDValue = lastRedNo();
@@ -207,7 +207,7 @@ void TfrmPurchaseOrderBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)
         ShowInfoBox(errorText);
         return;
     }
-    errorText = PostDocument(PostingAction::UnAudit, PurchasingSteps(*documentKind()));
+    errorText = PostDocument(PostingAction::UnAudit);
 }
 
 bool TfrmPurchaseOrderBill::HasReceivedLines(const QString& orderNo) const

@@ -241,17 +241,17 @@ void TfrmCKJHOrder::DeleteBill(const QString& orderNo, int, QString& errorText)
 
 void TfrmCKJHOrder::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Audit, GoodsReceivedSteps());
+    errorText = PostDocument(PostingAction::Audit);
 }
 
 void TfrmCKJHOrder::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red, GoodsReceivedSteps());
+    errorText = PostDocument(PostingAction::Red);
 }
 
 void TfrmCKJHOrder::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::UnAudit, GoodsReceivedSteps());
+    errorText = PostDocument(PostingAction::UnAudit);
 }
 
 void InstallPurchasingReceiptWindows()

@@ -142,15 +142,15 @@ void TfrmJHExpense::DeleteBill(const QString& orderNo, int, QString& errorText)
 
 void TfrmJHExpense::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Audit, PurchaseExpenseSteps());
+    errorText = PostDocument(PostingAction::Audit);
 }
 
 void TfrmJHExpense::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red, PurchaseExpenseSteps());
+    errorText = PostDocument(PostingAction::Red);
 }
 
 void TfrmJHExpense::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::UnAudit, PurchaseExpenseSteps());
+    errorText = PostDocument(PostingAction::UnAudit);
 }

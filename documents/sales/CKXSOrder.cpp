@@ -417,13 +417,13 @@ void TfrmCKXSOrder::DeleteBill(const QString& orderNo, int, QString& errorText)
 
 void TfrmCKXSOrder::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Audit, GoodsDeliveredSteps());
+    errorText = PostDocument(PostingAction::Audit);
     ShowClientCredit();
 }
 
 void TfrmCKXSOrder::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red, GoodsDeliveredSteps());
+    errorText = PostDocument(PostingAction::Red);
     // The window goes on with the red copy.
     if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
         strMTableIDValue = lastRedNo();
@@ -434,7 +434,7 @@ void TfrmCKXSOrder::RedBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmCKXSOrder::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::UnAudit, GoodsDeliveredSteps());
+    errorText = PostDocument(PostingAction::UnAudit);
     ShowClientCredit();
 }
 

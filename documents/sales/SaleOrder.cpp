@@ -211,12 +211,12 @@ void TfrmSalesOrderBill::DeleteBill(const QString& orderNo, int, QString& errorT
 
 void TfrmSalesOrderBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Audit, SalesSteps(*documentKind()));
+    errorText = PostDocument(PostingAction::Audit);
 }
 
 void TfrmSalesOrderBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red, SalesSteps(*documentKind()));
+    errorText = PostDocument(PostingAction::Red);
     // The window goes on with the red copy.
     if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
         strMTableIDValue = lastRedNo();
@@ -235,7 +235,7 @@ void TfrmSalesOrderBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)
         ShowInfoBox(errorText);
         return;
     }
-    errorText = PostDocument(PostingAction::UnAudit, SalesSteps(*documentKind()));
+    errorText = PostDocument(PostingAction::UnAudit);
 }
 
 bool TfrmSalesOrderBill::HasDeliveredLines(const QString& orderNo) const

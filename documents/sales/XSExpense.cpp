@@ -229,12 +229,12 @@ void TfrmXSExpense::DeleteBill(const QString& orderNo, int, QString& errorText)
 
 void TfrmXSExpense::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Audit, SaleExpenseSteps());
+    errorText = PostDocument(PostingAction::Audit);
 }
 
 void TfrmXSExpense::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red, SaleExpenseSteps());
+    errorText = PostDocument(PostingAction::Red);
     // The window goes on with the red copy.
     if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
         strMTableIDValue = lastRedNo();
@@ -244,5 +244,5 @@ void TfrmXSExpense::RedBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmXSExpense::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::UnAudit, SaleExpenseSteps());
+    errorText = PostDocument(PostingAction::UnAudit);
 }

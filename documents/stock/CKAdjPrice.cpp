@@ -45,7 +45,7 @@ TfrmCKAdjPrice::TfrmCKAdjPrice(QWidget* parent) : TfrmStockBill(QStringLiteral("
 
 void TfrmCKAdjPrice::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Audit, CostAdjustmentSteps());
+    errorText = PostDocument(PostingAction::Audit);
 }
 
 void TfrmCKAdjPrice::RedBill(DataSet&, DataSet&, QString& errorText)
@@ -56,7 +56,7 @@ void TfrmCKAdjPrice::RedBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmCKAdjPrice::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::UnAudit, CostAdjustmentSteps());
+    errorText = PostDocument(PostingAction::UnAudit);
 }
 
 void TfrmCKAdjPrice::SetsuiToolar(int kind)

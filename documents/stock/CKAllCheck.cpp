@@ -258,7 +258,7 @@ void TfrmCKAllCheck::RedBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmCKAllCheck::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::UnAudit, StockTakingSteps());
+    errorText = PostDocument(PostingAction::UnAudit);
 }
 
 // ---------------------------------------------------------------- registration

@@ -145,7 +145,7 @@ void TfrmCKCheck::RedBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmCKCheck::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = kind_ ? PostDocument(PostingAction::UnAudit, StockTakingSteps()) : QString();
+    errorText = kind_ ? PostDocument(PostingAction::UnAudit) : QString();
 }
 
 // ---------------------------------------------------------------- lines

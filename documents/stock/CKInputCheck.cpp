@@ -164,7 +164,7 @@ void TfrmCKInputCheck::ValidateBill(DataSet& master, DataSet& detail, QString& e
 
 void TfrmCKInputCheck::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Audit, CountEntrySteps());
+    errorText = PostDocument(PostingAction::Audit);
 }
 
 void TfrmCKInputCheck::RedBill(DataSet&, DataSet&, QString& errorText)
@@ -175,5 +175,5 @@ void TfrmCKInputCheck::RedBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmCKInputCheck::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::UnAudit, CountEntrySteps());
+    errorText = PostDocument(PostingAction::UnAudit);
 }

@@ -91,14 +91,14 @@ void TfrmStockBill::DeleteBill(const QString& orderNo, int, QString& errorText)
 
 void TfrmStockBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = kind_ ? PostDocument(PostingAction::Audit, StockSteps(*kind_)) : QString();
+    errorText = kind_ ? PostDocument(PostingAction::Audit) : QString();
 }
 
 void TfrmStockBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
     if (!kind_)
         return;
-    errorText = PostDocument(PostingAction::Red, StockSteps(*kind_));
+    errorText = PostDocument(PostingAction::Red);
     // The red copy is shown once it is stored; a refused reversal keeps the document.
     if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
         strMTableIDValue = lastRedNo();
@@ -108,7 +108,7 @@ void TfrmStockBill::RedBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmStockBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = kind_ ? PostDocument(PostingAction::UnAudit, StockSteps(*kind_)) : QString();
+    errorText = kind_ ? PostDocument(PostingAction::UnAudit) : QString();
 }
 
 void TfrmStockBill::bQueryExecute() { OpenPickedDocument(); }

@@ -4,6 +4,7 @@
 #include "Language.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
+#include "documents/PostingHelpers.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -22,19 +23,6 @@ Decimal CostAdjNumber(const DataSet& lines, const char* field)
         return {};
     const QVariant v = lines.value(i);
     return v.isNull() ? Decimal() : Decimal::fromVariant(v);
-}
-
-// Writes a value rounded to the field's scale, when the lines have the field.
-void CostAdjPut(DataSet& lines, const char* field, const Decimal& value)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    if (i < 0)
-        return;
-    const FieldDef& f = lines.fieldDef(i);
-    Decimal v = value;
-    if (f.kind == FieldKind::Decimal && f.scale >= 0)
-        v = v.round(f.scale);
-    lines.setValue(i, v.toVariant());
 }
 
 // The goods the lines name, each once.
@@ -107,9 +95,9 @@ bool CostLineChanged(DataSet& lines, const QString& field)
         return false;
     const Decimal old = CostAdjNumber(lines, "CKOPrice");
     if (price)
-        CostAdjPut(lines, "CkNPrice", old + CostAdjNumber(lines, "Price"));
+        PutLineValue(lines, "CkNPrice", old + CostAdjNumber(lines, "Price"));
     else
-        CostAdjPut(lines, "Price", CostAdjNumber(lines, "CkNPrice") - old);
-    CostAdjPut(lines, "Amount", CostAdjNumber(lines, "Quantity") * CostAdjNumber(lines, "Price"));
+        PutLineValue(lines, "Price", CostAdjNumber(lines, "CkNPrice") - old);
+    PutLineValue(lines, "Amount", CostAdjNumber(lines, "Quantity") * CostAdjNumber(lines, "Price"));
     return true;
 }

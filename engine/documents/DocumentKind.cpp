@@ -1,6 +1,23 @@
 #include "DocumentKind.h"
 
+#include "documents/CostAdjustment.h"
+#include "documents/ProductionPostings.h"
+#include "documents/FinancePostings.h"
+#include "documents/PurchasingPostings.h"
+#include "documents/SalesPostings.h"
+#include "documents/SettlementPostings.h"
+#include "documents/StockPostings.h"
+#include "documents/StockTaking.h"
+#include "documents/WholeStockTaking.h"
+
 namespace {
+
+// The steps of a kind whose steps need nothing of the kind.
+template <PostingSteps (*Steps)()>
+PostingSteps Fixed(const DocumentKind&)
+{
+    return Steps();
+}
 
 DocumentKind Kind(const char* moduleNo, const char* caption, const char* header, const char* lines, const char* counter,
                   const char* headerSql, const char* lineSql, LockGroup group, int number)
@@ -45,12 +62,13 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmBuyOrder", "采购订单", "JHOrder", "JHOrderDetail", "JHOrder", "SQLJHOrder", "SQLJHOrderDetail",
                       G::OrdersAndReturns, 1);
+        k.steps = Fixed<PurchaseOrderSteps>;
         k.footerFields = kBuyFooter;
         k.priceProposal = PriceProposal::Purchase;
         k.unitPrices = UnitPriceSource::Purchase;
         k.highestPriceWarning = true;
         k.orderKind = OrderKind::PurchaseOrder;
-        k.costOnSteps = true;   // settled orders receive their goods at audit
+        k.postsCost = true;   // settled orders receive their goods at audit
         k.redNegatedHeader = orderHeader;
         k.redNegatedLines = buyLines;
         k.redClearedLines = {QStringLiteral("InStoreQty"), QStringLiteral("ReturnQty")};
@@ -59,12 +77,13 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmBuyReturnOrder", "采购退回单", "JHReOrder", "JHReOrderDetail", "JHReOrder", "SQLJHReOrder",
                       "SQLJHReORderDetail", G::OrdersAndReturns, 2);
+        k.steps = Fixed<PurchaseReturnSteps>;
         k.footerFields = kBuyFooter;
         k.priceProposal = PriceProposal::Purchase;
         k.unitPrices = UnitPriceSource::Purchase;
         k.orderKind = OrderKind::PurchaseReturn;
         k.isReturn = true;
-        k.costOnSteps = true;
+        k.postsCost = true;
         k.redNegatedHeader = orderHeader;
         k.redNegatedLines = buyLines;
         k.redClearedLines = {QStringLiteral("InStoreQty")};
@@ -73,6 +92,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmSaleOrder", "销售订单", "XSOrder", "XSOrderDetail", "XSOrder", "SQLXSOrder", "SQLXSOderDetail",
                       G::OrdersAndReturns, 3);
+        k.steps = Fixed<SaleOrderSteps>;
         k.footerFields = kSaleFooter;
         k.priceProposal = PriceProposal::Sale;
         k.unitPrices = UnitPriceSource::Sale;
@@ -85,6 +105,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmSaleReturnOrder", "销售退回单", "XSReOrder", "XSReOrderDetail", "XSReOrder", "SQLXSReOrder",
                       "SQLXSReOrderDetail", G::OrdersAndReturns, 4);
+        k.steps = Fixed<SaleReturnSteps>;
         k.footerFields = kSaleFooter;
         k.priceProposal = PriceProposal::Sale;
         k.unitPrices = UnitPriceSource::Sale;
@@ -99,6 +120,7 @@ QVector<DocumentKind> Build()
     // record their progress in them (ProductionPostings.h). Neither has red copies.
     {
         auto k = Kind("frmSCMPlan", "主生产计划单", "SCMPlan", "", "SCMPlan", "SQLSCMPlan", "", G::OrdersAndReturns, 5);
+        k.steps = Fixed<PlanSteps>;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
         k.redNegatedHeader = {};
         k.redNegatedLines = {};
@@ -107,6 +129,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmSCManuOrder", "加工单", "SCManuOrder", "SCManuOrderDetail", "SCManuOrder", "SQLSCManuOrder",
                       "SQLSCManuOrderDetail", G::OrdersAndReturns, 6);
+        k.steps = Fixed<ManuOrderSteps>;
         k.footerFields = kStockFooter;
         k.redNegatedHeader = {};
         k.redNegatedLines = {};
@@ -119,9 +142,8 @@ QVector<DocumentKind> Build()
         k.footerFields = kBuyFooter;
         k.priceProposal = PriceProposal::Purchase;
         k.unitPrices = UnitPriceSource::Purchase;
-        k.stockOnAudit = StockMove::In;   // InOutTypeNo 1; a type 2 document goes out
-        k.costOnAudit = true;
-        k.balanceOnAudit = PartnerBalance::SupplierPayable;
+        k.steps = Fixed<GoodsReceivedSteps>;   // InOutTypeNo 1 in, 2 back out
+        k.postsCost = true;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount"), QStringLiteral("PayAmount"),
                               QStringLiteral("AdjustAmount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("TaxAmount"),
@@ -131,9 +153,9 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmJHExpense", "采购费用单", "JHExpense", "JHExpenseDetail", "JHExpense", "SQLJHExpense",
                       "SQLJHExpenseDetail", G::GoodsAndExpenses, 2);
+        k.steps = Fixed<PurchaseExpenseSteps>;
         k.footerFields = kExpenseFooter;
         k.lineValueHandlers = false;
-        k.balanceOnAudit = PartnerBalance::SupplierPayable;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
         k.redNegatedLines = {QStringLiteral("Amount")};
         all << k;
@@ -144,8 +166,7 @@ QVector<DocumentKind> Build()
         k.footerFields = kSaleFooter;
         k.priceProposal = PriceProposal::Sale;
         k.unitPrices = UnitPriceSource::Sale;
-        k.stockOnAudit = StockMove::Out;
-        k.balanceOnAudit = PartnerBalance::ClientReceivable;
+        k.steps = Fixed<GoodsDeliveredSteps>;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount"), QStringLiteral("PayAmount"),
                               QStringLiteral("AdjustAmount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("TaxAmount"),
@@ -155,6 +176,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmXSExpense", "销售费用单", "XSExpense", "XSExpenseDetail", "XSExpens", "SQLXSExpense",
                       "SQLXSExpenseDetail", G::GoodsAndExpenses, 4);
+        k.steps = Fixed<SaleExpenseSteps>;
         k.footerFields = kExpenseFooter;
         k.lineValueHandlers = false;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
@@ -165,9 +187,8 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmInitStoreGoods", "期初库存", "CKInitStore", "CKInitStoreDetail", "CKInitStore",
                       "SQLCKInitStore", "SQLCKInitStoreDetail", G::GoodsAndExpenses, 5);
         k.footerFields = kStockFooter;
-        k.costFromCKPrice = true;
-        k.stockOnAudit = StockMove::In;
-        k.costOnAudit = true;
+        k.steps = Fixed<OpeningStockSteps>;   // cost at each line's CKPrice
+        k.postsCost = true;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("CKAmount")};
         all << k;
@@ -177,6 +198,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKMove", "仓库调拨单", "CKMove", "CKMoveDetail", "CKMove", "SQLCKMove", "SQLCKMoveDetail",
                       G::GoodsAndExpenses, 6);
+        k.steps = Fixed<TransferSteps>;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount"),
                           QStringLiteral("Amount")};
         k.priceProposal = PriceProposal::SaleReference;
@@ -187,6 +209,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKOtherInOut", "其他收发货单", "CKOtherInOut", "CKOtherInOutDetail", "CKOtherInOut",
                       "SQLCKOtherInOut", "SQLCKOtherInOutDetail", G::GoodsAndExpenses, 7);
+        k.steps = Fixed<OtherInOutSteps>;
         k.footerFields = kStockFooter;
         k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Amount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
@@ -205,7 +228,8 @@ QVector<DocumentKind> Build()
         k.headerSql = QStringLiteral("SQL") + header;
         k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
         k.footerFields = kStockFooter;
-        k.costOnSteps = a.cost;
+        k.postsCost = a.cost;
+        k.steps = a.cost ? Fixed<AssemblySteps> : Fixed<DismantlingSteps>;
         k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Quantity")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
         all << k;
@@ -213,6 +237,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKLose", "报损单", "CKLose", "CKLoseDetail", "CKLose", "SQLCKLose", "SQLCKLoseDetail",
                       G::GoodsAndExpenses, 10);
+        k.steps = Fixed<LossSteps>;
         k.footerFields = kStockFooter;
         k.redNegatedHeader = {QStringLiteral("CKAmount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
@@ -227,6 +252,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKCheck", "盘点单（方法一）", "CKCheck", "CKCheckDetail", "CKCheck", "SQLCKCheck",
                       "SQLCKCheckeDetail", G::GoodsAndExpenses, 11);
+        k.steps = Fixed<StockTakingSteps>;
         k.stockTaking = true;
         k.footerFields = checkFooter;
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
@@ -235,14 +261,16 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKAdjPrice", "成本调价单", "CKAdjustPc", "CKAdjustPcDetail", "CKAdjustPc", "SQLCKAdjPrice",
                       "SQLCKAdjPriceDetail", G::GoodsAndExpenses, 12);
+        k.steps = Fixed<CostAdjustmentSteps>;
         k.footerFields = kGoodsFooter;
         k.lineValueHandlers = false;
-        k.costOnSteps = true;
+        k.postsCost = true;
         all << k;
     }
     {
         auto k = Kind("frmCKAllCheck", "盘点单（方法二）", "CKWholeCheck", "CKWholeCheckDetail", "CKWholeCheck",
                       "SQLCKWholeCheck", "SQLCKWholeCheckDetail", G::GoodsAndExpenses, 13);
+        k.steps = Fixed<StockTakingSteps>;
         k.stockTaking = true;
         k.footerFields = checkFooter;
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
@@ -251,6 +279,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKInputCheck", "盘点数录入单（方法二）", "CKSaveCheck", "CKSaveCheckDetail", "CKSaveCheck",
                       "SQLCKSaveCheck", "SQLCKSaveCheckDetail", G::GoodsAndExpenses, 14);
+        k.steps = Fixed<CountEntrySteps>;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
         k.redNegatedHeader = {};
         k.redNegatedLines = {QStringLiteral("Quantity")};
@@ -274,7 +303,8 @@ QVector<DocumentKind> Build()
             k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
             k.footerFields = kStockFooter;
             const bool receipt = header == QLatin1String("SCInStoreOrder");
-            k.costOnSteps = receipt;   // the finished goods come in at the material cost
+            k.steps = ProductionSteps;
+            k.postsCost = receipt;   // the finished goods come in at the material cost
             k.redNegatedHeader = receipt ? QStringList{QStringLiteral("CKAmount"), QStringLiteral("Quantity")}
                                          : QStringList{QStringLiteral("CKAmount")};
             k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
@@ -285,6 +315,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmJHPay", "采购付款单", "JHPay", "JHPayDetail", "JHPay", "SQLJHPay", "SQLJHPayDetail",
                       G::PaymentsAndReceipts, 1);
+        k.steps = Fixed<SupplierPaymentSteps>;
         k.footerFields = kSettleFooter;
         k.lineValueHandlers = false;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
@@ -294,6 +325,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmXSPay", "销售收款单", "XSReceive", "XSReceiveDetail", "XSReceive", "SQLXSPay",
                       "SQLXSPayDetail", G::PaymentsAndReceipts, 2);
+        k.steps = Fixed<CustomerReceiptSteps>;
         k.footerFields = kSettleFooter;
         k.lineValueHandlers = false;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
@@ -322,6 +354,7 @@ QVector<DocumentKind> Build()
                                  : QStringList{QStringLiteral("ExpenseName"), QStringLiteral("Amount")};
             k.lineValueHandlers = false;
             k.incomeItems = f.income;
+            k.steps = FinanceSteps;
             k.redNegatedHeader = {QStringLiteral("Amount")};
             k.redNegatedLines = {QStringLiteral("Amount")};
             all << k;

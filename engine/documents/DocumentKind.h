@@ -23,8 +23,10 @@ enum class OrderKind { None = -1, PurchaseOrder = 0, PurchaseReturn = 1, SalesOr
 // Stock direction of a posting on audit: into stock (flag 0) or out of it (1).
 enum class StockMove { None = -1, In = 0, Out = 1 };
 
-// Whose balance an audit moves by the header's Amount.
-enum class PartnerBalance { None, SupplierPayable, ClientReceivable };
+struct DocumentKind;
+struct PostingSteps;   // PostingService.h
+// Makes the audit, red-reversal and un-audit steps of a kind.
+using PostingStepsOf = PostingSteps (*)(const DocumentKind&);
 
 struct DocumentKind {
     QString moduleNo;          // the window's form name: key of rights, module SQL, columns, templates
@@ -48,23 +50,17 @@ struct DocumentKind {
     bool incomeItems = false;          // the line's item picker offers income items
     bool highestPriceWarning = false;  // warn above the goods' highest purchase price
     bool lineValueHandlers = true;     // false: settlement lines, only their sum is kept
-    // Postings.
-    bool costFromCKPrice = false;      // cost posted at the line's CKPrice, not its Price
+    // Postings: the kind's steps say what an audit moves (stock, cost, balances,
+    // generated documents); a kind without steps cannot be audited.
+    PostingStepsOf steps = nullptr;
+    bool postsCost = false;            // its steps may move the goods' cost (kept for taking it back)
     OrderKind orderKind = OrderKind::None;   // the order table this kind is, for progress
     bool isReturn = false;             // goods go back: a purchase or sales return
-    // A plain audit: stock of the lines and the partner's balance by the header Amount.
-    StockMove stockOnAudit = StockMove::None;
-    bool costOnAudit = false;
-    bool costOnSteps = false;          // the kind's own steps post cost (orders that receive, assembly, adjustment)
-    PartnerBalance balanceOnAudit = PartnerBalance::None;
-    bool balanceAdds = true;           // the audit raises the balance (false: lowers it)
     // Columns a red copy negates, and progress columns it starts at 0.
     QStringList redNegatedHeader{QStringLiteral("Amount")};
     QStringList redNegatedLines{QStringLiteral("Quantity"), QStringLiteral("Amount")};
     QStringList redClearedLines;
 
-    // Its postings may move the goods' cost: what an audit found is kept for taking it back.
-    bool postsCost() const { return costOnAudit || costOnSteps; }
     LineRules lineRules() const { return {stockTaking, unitPrices, highestPriceWarning, lineValueHandlers}; }
     // Fixed place of the kind in the lock order.
     int lockRank() const { return int(lockGroup) * 1000 + lockNumber; }

@@ -75,7 +75,7 @@ PostingSteps FinanceSteps(const DocumentKind& kind)
 {
     const std::optional<FinanceDocument> document = FinanceDocumentOf(kind);
     if (!document)
-        return PlainPosting();
+        return {};
     PostingSteps s;
     if (*document == FinanceDocument::Transfer) {
         s.plan = [](const PostingContext& c, LockPlan& plan) {

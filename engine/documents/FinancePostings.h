@@ -22,7 +22,7 @@ enum class FinanceDocument { Expense, Income, Transfer };
 // The finance document a kind is; nullopt for every other kind.
 std::optional<FinanceDocument> FinanceDocumentOf(const DocumentKind& kind);
 
-// The steps of a finance kind; PlainPosting() for any other.
+// The steps of a finance kind; none for any other.
 PostingSteps FinanceSteps(const DocumentKind& kind);
 
 // A transfer line counts (is saved, summed and posted) only when both its account

@@ -19,17 +19,6 @@ QVariant LineValue(const DataSet& lines, int recNo, const char* field)
     return i < 0 ? QVariant() : lines.valueAt(recNo, i);
 }
 
-QString LineText(const DataSet& lines, int recNo, const char* field)
-{
-    return LineValue(lines, recNo, field).toString().trimmed();
-}
-
-Decimal LineDecimal(const DataSet& lines, int recNo, const char* field)
-{
-    const QVariant v = LineValue(lines, recNo, field);
-    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
-}
-
 // Each line the filter shows, from the first, without moving the current row.
 void ForEachLine(const DataSet& lines, const std::function<void(int)>& step)
 {
@@ -103,6 +92,151 @@ void AddToBalance(const QSqlDatabase& db, const char* table, const char* column,
 }
 
 } // namespace
+
+QString PostingT(const char* chinese)
+{
+    return TranslateText(QString::fromUtf8(chinese));
+}
+
+void RefusePosting(const QString& text)
+{
+    throw PostingRefusal{text};
+}
+
+void TellPosting(const QString& text)
+{
+    throw PostingRefusal{text, true};
+}
+
+const DocumentKind& KindOfModule(const char* moduleNo)
+{
+    return *FindDocumentKind(QString::fromLatin1(moduleNo));
+}
+
+QString LineText(const DataSet& lines, int recNo, const char* field)
+{
+    return LineValue(lines, recNo, field).toString().trimmed();
+}
+
+Decimal LineDecimal(const DataSet& lines, int recNo, const char* field)
+{
+    const QVariant v = LineValue(lines, recNo, field);
+    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
+}
+
+void PutLineValue(DataSet& lines, const char* field, const Decimal& value)
+{
+    const int i = lines.fieldIndex(QLatin1String(field));
+    if (i < 0)
+        return;
+    const FieldDef& f = lines.fieldDef(i);
+    Decimal v = value;
+    if (f.kind == FieldKind::Decimal && f.scale >= 0)
+        v = v.round(f.scale);
+    else if (f.kind == FieldKind::Integer)
+        v = v.round(0);
+    lines.setValue(i, v.normalized().toVariant());
+}
+
+int HeaderInt(const PostingContext& c, const char* field)
+{
+    return c.text(QLatin1String(field)).toInt();
+}
+
+void PlanLink(const PostingContext& c, LockPlan& plan, const char* linkField, const char* moduleNo)
+{
+    const QString no = c.text(QLatin1String(linkField));
+    if (!no.isEmpty())
+        plan.headers.append({&KindOfModule(moduleNo), no});
+}
+
+namespace {
+
+struct GeneratedState {
+    bool exists = false;
+    bool audited = false;
+    bool reversed = false;
+    Decimal paid;   // PayAmount + AdjustAmount (a goods received or delivered)
+};
+
+bool IsGoodsDocument(const QString& table)
+{
+    return table.compare(QLatin1String("CKJHCheck"), Qt::CaseInsensitive) == 0
+           || table.compare(QLatin1String("CKXSCheck"), Qt::CaseInsensitive) == 0;
+}
+
+GeneratedState ReadGenerated(const QSqlDatabase& db, const QString& table, const QString& orderNo)
+{
+    GeneratedState g;
+    if (orderNo.isEmpty())
+        return g;
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), %1 from %2 where OrderNo = ?")
+                                .arg(IsGoodsDocument(table) ? QStringLiteral("coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0)")
+                                                            : QStringLiteral("0"),
+                                     DocumentTableIdent(table)),
+                            {orderNo});
+    if (!q.next())
+        return g;
+    g.exists = true;
+    g.audited = q.value(0).toInt() == 1;
+    g.reversed = q.value(1).toInt() == 1;
+    g.paid = q.value(2).isNull() ? Decimal() : Decimal::fromVariant(q.value(2));
+    return g;
+}
+
+QString GeneratedName(const QString& orderNo)
+{
+    return PostingT("由此单生成的单据") + QStringLiteral("《") + orderNo + QStringLiteral("》");
+}
+
+} // namespace
+
+void RequireUntouched(const QSqlDatabase& db, const QString& table, const QString& orderNo,
+                      const std::optional<Decimal>& expectedPaid)
+{
+    if (orderNo.isEmpty())
+        return;
+    const GeneratedState g = ReadGenerated(db, table, orderNo);
+    if (g.exists && g.reversed)
+        TellPosting(GeneratedName(orderNo) + PostingT("已冲红，不能反审核。"));
+    if (!g.exists || !g.audited)
+        TellPosting(GeneratedName(orderNo) + PostingT("已反审核，不能反审核。"));
+    if (expectedPaid && g.paid != *expectedPaid) {
+        const bool received = table.compare(QLatin1String("CKXSCheck"), Qt::CaseInsensitive) == 0;
+        TellPosting(GeneratedName(orderNo) + PostingT(received ? "已收款，不能反审核。" : "已付款，不能反审核。"));
+    }
+}
+
+bool StillPosted(const QSqlDatabase& db, const QString& table, const QString& orderNo)
+{
+    const GeneratedState g = ReadGenerated(db, table, orderNo);
+    return g.exists && g.audited && !g.reversed;
+}
+
+void RefuseUnAuditWhenSettled(const QSqlDatabase& db, const QString& table, const QString& orderNo,
+                              const std::optional<Decimal>& expectedPaid)
+{
+    bool settled = false;
+    if (expectedPaid) {
+        const QVariant v = ScalarQuery(db,
+                                       QStringLiteral("select coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0) from %1 "
+                                                      "where OrderNo = ?")
+                                           .arg(DocumentTableIdent(table)),
+                                       {orderNo});
+        settled = (v.isValid() && !v.isNull() ? Decimal::fromVariant(v) : Decimal()) != *expectedPaid;
+    } else {
+        settled = ScalarQuery(db,
+                              QStringLiteral("select count(*) from %1 where OrderNo = ? and "
+                                             "(coalesce(PayAmount, 0) <> 0 or coalesce(AdjustAmount, 0) <> 0)")
+                                  .arg(DocumentTableIdent(table)),
+                              {orderNo})
+                      .toInt()
+                  > 0;
+    }
+    if (settled)
+        TellPosting(PostingT("该单已结款，不能反审核。"));
+}
 
 QString DocumentTableIdent(const QString& table)
 {

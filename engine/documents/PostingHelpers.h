@@ -11,6 +11,7 @@
 // named by a caller are checked against fixed lists; every value is bound.
 #include "Decimal.h"
 #include "Session.h"
+#include "documents/PostingService.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +20,42 @@
 #include <optional>
 
 class DataSet;
+
+// ---- small pieces the steps of every kind share
+// A text of the postings in the operator's language.
+QString PostingT(const char* chinese);
+// Refuses the posting: a repeated check of the save (error box) or, told, what the
+// document stands on (information box). Nothing of the posting is kept.
+[[noreturn]] void RefusePosting(const QString& text);
+[[noreturn]] void TellPosting(const QString& text);
+// The kind of a fixed module number of the engine's own.
+const DocumentKind& KindOfModule(const char* moduleNo);
+// A line's column (trimmed text, or decimal, null as 0); empty when the lines lack it.
+QString LineText(const DataSet& lines, int recNo, const char* field);
+Decimal LineDecimal(const DataSet& lines, int recNo, const char* field);
+// Writes a value on the current line rounded to the column's scale (whole for an
+// integer column), when the lines have the column.
+void PutLineValue(DataSet& lines, const char* field, const Decimal& value);
+// A header column read as a whole number (0 when empty).
+int HeaderInt(const PostingContext& c, const char* field);
+// Adds to the lock plan the document of kind moduleNo the header's linkField names.
+void PlanLink(const PostingContext& c, LockPlan& plan, const char* linkField, const char* moduleNo);
+
+// ---- documents an audit generated, read under their locks
+// Refuses an un-audit while a generated document is no longer as the audit left it
+// ("由此单生成的单据《…》已冲红/已反审核，不能反审核。"). expectedPaid: what the audit
+// itself settled on it (a generated goods received or delivered only), refused as
+// "已付款" or "已收款" when it differs.
+void RequireUntouched(const QSqlDatabase& db, const QString& table, const QString& orderNo,
+                      const std::optional<Decimal>& expectedPaid = std::nullopt);
+// Whether the generated document still stands as the audit posted it: a red
+// reversal then reverses it; otherwise its own window took it back already.
+bool StillPosted(const QSqlDatabase& db, const QString& table, const QString& orderNo);
+// Refuses the un-audit of a goods document or expense that was settled: "该单已结款，
+// 不能反审核。" when anything was written off on it, or, with expectedPaid (its own
+// settlement at audit), when what was written off differs from it.
+void RefuseUnAuditWhenSettled(const QSqlDatabase& db, const QString& table, const QString& orderNo,
+                              const std::optional<Decimal>& expectedPaid = std::nullopt);
 
 // ---- stock and cost
 // P_UpdateCostPrice for a quantity and price coming in (0) or going out (1).

@@ -251,35 +251,24 @@ Decimal PostingContext::number(const QString& headerField) const
     return v.isNull() ? Decimal() : Decimal::fromVariant(v);
 }
 
-PostingSteps PlainPosting()
+PostingSteps StepsOf(const DocumentKind& kind)
 {
-    PostingSteps s;
-    s.post = [](PostingContext& c) {
-        const DocumentKind& k = c.kind;
-        // A goods document of type 2 sends goods back: stock and balance the other way.
-        const bool reverse = k.stockOnAudit != StockMove::None && c.header.hasField(QStringLiteral("InOutTypeNo"))
-                             && c.text(QStringLiteral("InOutTypeNo")) == QLatin1String("2");
-        if (k.stockOnAudit != StockMove::None) {
-            StockMove move = k.stockOnAudit;
-            if (reverse)
-                move = move == StockMove::In ? StockMove::Out : StockMove::In;
-            PostStockLines(c.session, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), k.costOnAudit,
-                           k.costFromCKPrice);
-        }
-        const bool add = (c.add() == k.balanceAdds) != reverse;
-        const Decimal amount = c.number(QStringLiteral("Amount"));
-        switch (k.balanceOnAudit) {
-        case PartnerBalance::SupplierPayable:
-            UpdateSupplierAmount(c.db(), c.text(QStringLiteral("SupplierNo")), 0, add, amount);
-            break;
-        case PartnerBalance::ClientReceivable:
-            UpdateClientAmount(c.db(), c.text(QStringLiteral("ClientNo")), 0, add, amount);
-            break;
-        case PartnerBalance::None:
-            break;
-        }
-    };
-    return s;
+    return kind.steps ? kind.steps(kind) : PostingSteps{};
+}
+
+PostingResult PostingService::audit(const DocumentKind& kind, const QString& orderNo)
+{
+    return run(PostingAction::Audit, kind, orderNo, StepsOf(kind));
+}
+
+PostingResult PostingService::red(const DocumentKind& kind, const QString& orderNo)
+{
+    return run(PostingAction::Red, kind, orderNo, StepsOf(kind));
+}
+
+PostingResult PostingService::unAudit(const DocumentKind& kind, const QString& orderNo)
+{
+    return run(PostingAction::UnAudit, kind, orderNo, StepsOf(kind));
 }
 
 PostingResult PostingService::audit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps)
@@ -401,6 +390,12 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                                   const PostingSteps& steps)
 {
     PostingResult result;
+    // A kind whose steps were never written would be stamped audited with nothing
+    // posted.
+    if (!steps.post) {
+        result.text = T("该类单据没有过账步骤，不能审核。");
+        return result;
+    }
     const QSqlDatabase& db = session_.db;
     try {
         TransactionGuard tx(db);
@@ -461,10 +456,9 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         for (const StockKey& k : planned.stock)
             costGoods << k.first;
         const GoodsCostState costBefore = ReadGoodsCostState(db, costGoods);
-        if (steps.post)
-            steps.post(c);
+        steps.post(c);
         if (action == PostingAction::Audit)
-            KeepCostTrail(db, kind.headerTable, orderNo, costBefore, kind.postsCost());
+            KeepCostTrail(db, kind.headerTable, orderNo, costBefore, kind.postsCost);
         else
             TakeCostTrail(db, kind.headerTable, orderNo, costBefore);
         tx.commit();

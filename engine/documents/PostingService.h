@@ -77,10 +77,9 @@ struct PostingSteps {
     std::function<void(PostingContext&)> post;
 };
 
-// The steps of a kind described by data alone: the lines' stock (with cost when the
-// kind says so; a goods document of InOutTypeNo 2 moves the other way) and the
-// partner's balance by the header's Amount.
-PostingSteps PlainPosting();
+// The steps of a kind, from its descriptor; empty (no post) for a kind without
+// steps, which PostingService refuses to post.
+PostingSteps StepsOf(const DocumentKind& kind);
 
 struct PostingResult {
     bool ok = false;
@@ -92,9 +91,13 @@ struct PostingResult {
 class PostingService {
 public:
     explicit PostingService(const Session& session) : session_(session) {}
-    PostingResult audit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps = PlainPosting());
-    PostingResult red(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps = PlainPosting());
-    PostingResult unAudit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps = PlainPosting());
+    // Without steps given, the kind's own (StepsOf).
+    PostingResult audit(const DocumentKind& kind, const QString& orderNo);
+    PostingResult red(const DocumentKind& kind, const QString& orderNo);
+    PostingResult unAudit(const DocumentKind& kind, const QString& orderNo);
+    PostingResult audit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
+    PostingResult red(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
+    PostingResult unAudit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
 
     // For a delete or an edited save: locks the header when it is not audited. False
     // when it is audited or gone (the caller refuses "该单已审核，不能修改或者删除。").

@@ -277,7 +277,7 @@ PostingSteps ProductionSteps(const DocumentKind& kind)
         return MaterialReturnSteps();
     if (m == QLatin1String("frmscinstoreorder"))
         return ProductionReceiptSteps();
-    return PlainPosting();
+    return {};
 }
 
 QString ProductionDocumentRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines)

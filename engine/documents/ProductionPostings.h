@@ -28,7 +28,7 @@ PostingSteps ManuOrderSteps();          // frmSCManuOrder: the plan's ManuQuanti
 PostingSteps MaterialIssueSteps();      // frmSCTakeMaterial: out of StoreNo, TakeQuantity raised
 PostingSteps MaterialReturnSteps();     // frmReturnMaterial: into StoreNo, TakeQuantity lowered
 PostingSteps ProductionReceiptSteps();  // frmSCInStoreOrder: goods in at CKPrice, InStoreQty and UsedQty
-// The steps of a production kind; PlainPosting() for others.
+// The steps of a production kind; none for others.
 PostingSteps ProductionSteps(const DocumentKind& kind);
 bool IsProductionKind(const DocumentKind& kind);
 

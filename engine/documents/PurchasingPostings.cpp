@@ -11,105 +11,6 @@
 
 namespace {
 
-QString PurchT(const char* chinese)
-{
-    return TranslateText(QString::fromUtf8(chinese));
-}
-
-[[noreturn]] void PurchRefuse(const QString& text)
-{
-    throw PostingRefusal{text};
-}
-
-// A refusal of what the document stands on: told in an information box.
-[[noreturn]] void PurchTell(const QString& text)
-{
-    throw PostingRefusal{text, true};
-}
-
-const DocumentKind& PurchKind(const char* moduleNo)
-{
-    return *FindDocumentKind(QString::fromLatin1(moduleNo));
-}
-
-QString PurchLineText(const DataSet& lines, int r, const char* field)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    return i < 0 ? QString() : lines.valueAt(r, i).toString().trimmed();
-}
-
-// The state of a document an audit generated, read under its lock.
-struct PurchGenerated {
-    bool exists = false;
-    bool audited = false;
-    bool reversed = false;
-    Decimal paid;      // PayAmount + AdjustAmount (goods received)
-    QString payLink;   // its JHPayOrderNo (goods received)
-};
-
-PurchGenerated PurchReadGenerated(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    PurchGenerated g;
-    if (orderNo.isEmpty())
-        return g;
-    const bool goods = table.compare(QLatin1String("CKJHCheck"), Qt::CaseInsensitive) == 0;
-    QSqlQuery q = ExecQuery(db,
-                            QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), %1 from %2 where OrderNo = ?")
-                                .arg(goods ? QStringLiteral("coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0), JHPayOrderNo")
-                                           : QStringLiteral("0, ''"),
-                                     DocumentTableIdent(table)),
-                            {orderNo});
-    if (!q.next())
-        return g;
-    g.exists = true;
-    g.audited = q.value(0).toInt() == 1;
-    g.reversed = q.value(1).toInt() == 1;
-    g.paid = q.value(2).isNull() ? Decimal() : Decimal::fromVariant(q.value(2));
-    g.payLink = q.value(3).toString().trimmed();
-    return g;
-}
-
-QString PurchGeneratedName(const QString& orderNo)
-{
-    return PurchT("由此单生成的单据") + QStringLiteral("《") + orderNo + QStringLiteral("》");
-}
-
-// Refuses an un-audit while a generated document is no longer as the audit left it.
-// expectedPaid: what the audit itself settled on it (goods received only).
-void PurchRequireUntouched(const QSqlDatabase& db, const QString& table, const QString& orderNo,
-                           const std::optional<Decimal>& expectedPaid = std::nullopt)
-{
-    if (orderNo.isEmpty())
-        return;
-    const PurchGenerated g = PurchReadGenerated(db, table, orderNo);
-    if (g.exists && g.reversed)
-        PurchTell(PurchGeneratedName(orderNo) + PurchT("已冲红，不能反审核。"));
-    if (!g.exists || !g.audited)
-        PurchTell(PurchGeneratedName(orderNo) + PurchT("已反审核，不能反审核。"));
-    if (expectedPaid && g.paid != *expectedPaid)
-        PurchTell(PurchGeneratedName(orderNo) + PurchT("已付款，不能反审核。"));
-}
-
-// Whether the generated document still stands as the audit posted it: a red
-// reversal then reverses it; otherwise its own window took it back already.
-bool PurchStillPosted(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    const PurchGenerated g = PurchReadGenerated(db, table, orderNo);
-    return g.exists && g.audited && !g.reversed;
-}
-
-int PurchHeaderInt(const PostingContext& c, const char* field)
-{
-    return c.text(QLatin1String(field)).toInt();
-}
-
-void PurchPlanLink(const PostingContext& c, LockPlan& plan, const char* linkField, const char* moduleNo)
-{
-    const QString no = c.text(QLatin1String(linkField));
-    if (!no.isEmpty())
-        plan.headers.append({&PurchKind(moduleNo), no});
-}
-
 // ---- purchase orders and returns
 
 struct PurchOrderTexts {
@@ -130,22 +31,22 @@ PostingSteps PurchOrderSteps(bool isReturn)
 {
     PostingSteps s;
     s.plan = [](const PostingContext& c, LockPlan& plan) {
-        const int settle = PurchHeaderInt(c, "SettleTypeFlag");
+        const int settle = HeaderInt(c, "SettleTypeFlag");
         if (c.action != PostingAction::Audit) {
-            PurchPlanLink(c, plan, "CKJHCheckOrderNo", "frmCKJHOrder");
-            PurchPlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
+            PlanLink(c, plan, "CKJHCheckOrderNo", "frmCKJHOrder");
+            PlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
         }
         if (settle == 1 || settle == 3)
             plan.counters << QStringLiteral("CKJHCheck");
         if (settle == 2 || settle == 3)
             plan.counters << QStringLiteral("JHPay");
         // A return naming an order books its returned quantities there.
-        PurchPlanLink(c, plan, "ReturnOrderNo", "frmBuyOrder");
+        PlanLink(c, plan, "ReturnOrderNo", "frmBuyOrder");
     };
     s.post = [isReturn](PostingContext& c) {
         const QSqlDatabase db = c.db();
         const QString table = c.kind.headerTable;
-        const int settle = PurchHeaderInt(c, "SettleTypeFlag");
+        const int settle = HeaderInt(c, "SettleTypeFlag");
         const bool goods = settle == 1 || settle == 3;
         const bool money = settle == 2 || settle == 3;
         const bool positive = !isReturn;
@@ -175,7 +76,7 @@ PostingSteps PurchOrderSteps(bool isReturn)
                                           .toInt()
                                       > 0;
                 if (received)
-                    PurchTell(PurchT("该单已入库，不能反审核！"));
+                    TellPosting(PostingT("该单已入库，不能反审核！"));
             }
             return;
         }
@@ -186,10 +87,10 @@ PostingSteps PurchOrderSteps(bool isReturn)
             const QString g = c.text(QStringLiteral("CKJHCheckOrderNo"));
             const QString p = c.text(QStringLiteral("JHPayOrderNo"));
             if (goods)
-                PurchRequireUntouched(db, QStringLiteral("CKJHCheck"), g,
+                RequireUntouched(db, QStringLiteral("CKJHCheck"), g,
                                       settle == 3 ? (positive ? amount : -amount) : Decimal());
             if (money)
-                PurchRequireUntouched(db, QStringLiteral("JHPay"), p);
+                RequireUntouched(db, QStringLiteral("JHPay"), p);
             if (goods) {
                 DeleteGeneratedDocument(db, QStringLiteral("CKJHCheck"), g);
                 SetBillField(db, table, c.orderNo, QString(), QStringLiteral("CKJHCheckOrderNO"));
@@ -214,16 +115,16 @@ PostingSteps PurchOrderSteps(bool isReturn)
         const bool red = c.action == PostingAction::Red;
         if (!red) {
             if (goods && store.isEmpty())
-                PurchRefuse(PurchT("清货或货款结清时请选择仓库"));
+                RefusePosting(PostingT("清货或货款结清时请选择仓库"));
             if (money && account.isEmpty())
-                PurchRefuse(PurchT("货款结清或预付时，请选择结算帐户"));
+                RefusePosting(PostingT("货款结清或预付时，请选择结算帐户"));
         }
         // On a reversal, the parts whose generated document was taken back in its own
         // window already are not reversed a second time.
         const QString oldGoods = red ? GetBillField(db, table, QStringLiteral("CKJHCheckOrderNO"), c.sourceNo) : QString();
         const QString oldPay = red ? GetBillField(db, table, QStringLiteral("JHPayOrderNO"), c.sourceNo) : QString();
-        const bool doGoods = goods && (!red || PurchStillPosted(db, QStringLiteral("CKJHCheck"), oldGoods));
-        const bool doMoney = money && (!red || PurchStillPosted(db, QStringLiteral("JHPay"), oldPay));
+        const bool doGoods = goods && (!red || StillPosted(db, QStringLiteral("CKJHCheck"), oldGoods));
+        const bool doMoney = money && (!red || StillPosted(db, QStringLiteral("JHPay"), oldPay));
         // Every number first: a missing counter stops before anything is written.
         const QString g = doGoods ? DrawGeneratedNumber(c.session, QStringLiteral("CKJHCheck")) : QString();
         const QString p = doMoney ? DrawGeneratedNumber(c.session, QStringLiteral("JHPay")) : QString();
@@ -292,29 +193,29 @@ PostingSteps GoodsReceivedSteps()
 {
     PostingSteps s;
     s.plan = [](const PostingContext& c, LockPlan& plan) {
-        const int type = PurchHeaderInt(c, "InOutTypeNo");
+        const int type = HeaderInt(c, "InOutTypeNo");
         const char* source = type == 2 ? "frmBuyReturnOrder" : "frmBuyOrder";
         // The source test and the progress of every order the lines name run under
         // those orders' locks.
-        PurchPlanLink(c, plan, "BillOrderNo", source);
+        PlanLink(c, plan, "BillOrderNo", source);
         if (c.lines.isActive())
             for (int r = 0; r < c.lines.recordCount(); ++r) {
-                const QString order = PurchLineText(c.lines, r, "RelatedOrderNo");
+                const QString order = LineText(c.lines, r, "RelatedOrderNo");
                 if (!order.isEmpty())
-                    plan.headers.append({&PurchKind(source), order});
+                    plan.headers.append({&KindOfModule(source), order});
             }
-        if (PurchHeaderInt(c, "CollateType") != 0) {
+        if (HeaderInt(c, "CollateType") != 0) {
             plan.counters << QStringLiteral("JHPay");
-            PurchPlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
+            PlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
         }
     };
     s.post = [](PostingContext& c) {
         const QSqlDatabase db = c.db();
-        const int type = PurchHeaderInt(c, "InOutTypeNo");
+        const int type = HeaderInt(c, "InOutTypeNo");
         if (type != 1 && type != 2)
-            PurchRefuse(PurchT("请选择") + QStringLiteral("【") + PurchT("入库类型") + QStringLiteral("】"));
+            RefusePosting(PostingT("请选择") + QStringLiteral("【") + PostingT("入库类型") + QStringLiteral("】"));
         const bool in = type == 1;
-        const bool collate = PurchHeaderInt(c, "CollateType") != 0;
+        const bool collate = HeaderInt(c, "CollateType") != 0;
         const QString supplier = c.text(QStringLiteral("SupplierNo"));
         const QString account = c.text(QStringLiteral("RePayType"));
         const QString source = c.text(QStringLiteral("BillOrderNo"));
@@ -329,30 +230,23 @@ PostingSteps GoodsReceivedSteps()
                                     {source});
             if (q.next()) {
                 if (q.value(0).toInt() == 1)
-                    PurchTell(PurchT("该单引用的采购订单已完成。不能再入库！"));
+                    TellPosting(PostingT("该单引用的采购订单已完成。不能再入库！"));
                 if (q.value(1).toInt() == 1)
-                    PurchTell(PurchT("该单引用的进货订单已终止。不能入库！"));
+                    TellPosting(PostingT("该单引用的进货订单已终止。不能入库！"));
             }
         }
         QString oldPay;
         bool doMoney = collate;
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
-                const bool paid = ScalarQuery(db,
-                                              QStringLiteral("select count(*) from CKJHCheck where OrderNo = ? and "
-                                                             "(coalesce(PayAmount, 0) <> 0 or coalesce(AdjustAmount, 0) <> 0)"),
-                                              {c.orderNo})
-                                      .toInt()
-                                  > 0;
-                if (paid)
-                    PurchTell(PurchT("该单已结款，不能反审核。"));
+                RefuseUnAuditWhenSettled(db, QStringLiteral("CKJHCheck"), c.orderNo);
             } else {
                 oldPay = c.text(QStringLiteral("JHPayOrderNo"));
-                PurchRequireUntouched(db, QStringLiteral("JHPay"), oldPay);
+                RequireUntouched(db, QStringLiteral("JHPay"), oldPay);
             }
         } else if (c.action == PostingAction::Red && collate) {
             oldPay = GetBillField(db, QStringLiteral("CKJHCheck"), QStringLiteral("JHPayOrderNO"), c.sourceNo);
-            doMoney = PurchStillPosted(db, QStringLiteral("JHPay"), oldPay);
+            doMoney = StillPosted(db, QStringLiteral("JHPay"), oldPay);
         }
         const QString p = c.action != PostingAction::UnAudit && doMoney ? DrawGeneratedNumber(c.session, QStringLiteral("JHPay"))
                                                                         : QString();
@@ -369,7 +263,7 @@ PostingSteps GoodsReceivedSteps()
                 UpdateSupplierAmount(db, supplier, 0, !in, amount);
             }
         } else if (collate && doMoney) {
-            const QString memo = PurchT("由此单生成") + QStringLiteral(":") + PurchT("进货入库单") + QStringLiteral("【")
+            const QString memo = PostingT("由此单生成") + QStringLiteral(":") + PostingT("进货入库单") + QStringLiteral("【")
                                  + c.orderNo + QStringLiteral("】");
             InsertJHPay(c.session, c.header, p, in, 1, memo);
             InsertJHPayDetail(c.session, c.header, p, in, memo, c.orderNo);
@@ -405,9 +299,9 @@ PostingSteps PurchaseExpenseSteps()
 {
     PostingSteps s;
     s.plan = [](const PostingContext& c, LockPlan& plan) {
-        if (PurchHeaderInt(c, "CollateType") != 0) {
+        if (HeaderInt(c, "CollateType") != 0) {
             plan.counters << QStringLiteral("JHPay");
-            PurchPlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
+            PlanLink(c, plan, "JHPayOrderNo", "frmJHPay");
         }
     };
     s.post = [](PostingContext& c) {
@@ -415,7 +309,7 @@ PostingSteps PurchaseExpenseSteps()
         const QString type = c.text(QStringLiteral("ExpenseType"));
         const bool theirs = type == QStringLiteral("对方垫付");
         const bool ours = type == QStringLiteral("我方垫付");
-        const bool collate = PurchHeaderInt(c, "CollateType") != 0;
+        const bool collate = HeaderInt(c, "CollateType") != 0;
         const QString supplier = c.text(QStringLiteral("SupplierNo"));
         const QString account = c.text(QStringLiteral("RePayType"));
         const Decimal amount = c.number(QStringLiteral("Amount"));
@@ -426,19 +320,12 @@ PostingSteps PurchaseExpenseSteps()
 
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
-                const bool paid = ScalarQuery(db,
-                                              QStringLiteral("select count(*) from JHExpense where OrderNo = ? and "
-                                                             "(coalesce(PayAmount, 0) <> 0 or coalesce(AdjustAmount, 0) <> 0)"),
-                                              {c.orderNo})
-                                      .toInt()
-                                  > 0;
-                if (paid)
-                    PurchTell(PurchT("该单已结款，不能反审核。"));
+                RefuseUnAuditWhenSettled(db, QStringLiteral("JHExpense"), c.orderNo);
                 UpdateSupplierAmount(db, supplier, 0, !positive, amount);
                 return;
             }
             const QString p = c.text(QStringLiteral("JHPayOrderNo"));
-            PurchRequireUntouched(db, QStringLiteral("JHPay"), p);
+            RequireUntouched(db, QStringLiteral("JHPay"), p);
             DeleteGeneratedDocument(db, QStringLiteral("JHPay"), p);
             SetPaidAmount(db, QStringLiteral("JHExpense"), c.orderNo, true, Decimal());
             UpdateAccountAmount(db, account, positive, amount);
@@ -452,12 +339,12 @@ PostingSteps PurchaseExpenseSteps()
         const bool red = c.action == PostingAction::Red;
         const QString oldPay = red ? GetBillField(db, QStringLiteral("JHExpense"), QStringLiteral("JHPayOrderNO"), c.sourceNo)
                                    : QString();
-        if (red && !PurchStillPosted(db, QStringLiteral("JHPay"), oldPay)) {
+        if (red && !StillPosted(db, QStringLiteral("JHPay"), oldPay)) {
             UpdateSupplierAmount(db, supplier, 0, positive, amount);
             return;
         }
         if (!red && account.isEmpty())
-            PurchRefuse(PurchT("结款时，请选择结算帐户！"));
+            RefusePosting(PostingT("结款时，请选择结算帐户！"));
         const QString p = DrawGeneratedNumber(c.session, QStringLiteral("JHPay"));
         const QString memo = QString::fromUtf8(red ? "由冲红进货费用单《" : "由进货费用单《") + (red ? c.sourceNo : c.orderNo)
                              + QString::fromUtf8(theirs ? "》对方垫付的<结款>方式生成" : "》我方垫付的<结款>方式生成");
@@ -480,42 +367,26 @@ PostingSteps SupplierPaymentSteps()
     return SettlementSteps(SettlementSide::Supplier);
 }
 
-PostingSteps PurchasingSteps(const DocumentKind& kind)
-{
-    const QString m = kind.moduleNo.toLower();
-    if (m == QLatin1String("frmbuyorder"))
-        return PurchaseOrderSteps();
-    if (m == QLatin1String("frmbuyreturnorder"))
-        return PurchaseReturnSteps();
-    if (m == QLatin1String("frmckjhorder"))
-        return GoodsReceivedSteps();
-    if (m == QLatin1String("frmjhexpense"))
-        return PurchaseExpenseSteps();
-    if (m == QLatin1String("frmjhpay"))
-        return SupplierPaymentSteps();
-    return PlainPosting();
-}
-
 // ---- checks before saving
 
 QString PurchaseOrderRefusal(int settleType, const QString& storeNo, const QString& rePayType,
                              const std::optional<Decimal>& preAmount, int lineCount)
 {
     if ((settleType == 1 || settleType == 3) && storeNo.trimmed().isEmpty())
-        return PurchT("清货或货款结清时请选择仓库");
+        return PostingT("清货或货款结清时请选择仓库");
     if (lineCount <= 0)
-        return PurchT("单据明细不能为空！");
+        return PostingT("单据明细不能为空！");
     if (settleType == 2 && !preAmount)
-        return PurchT("预付时，请先输入预付金额");
+        return PostingT("预付时，请先输入预付金额");
     if ((settleType == 2 || settleType == 3) && rePayType.trimmed().isEmpty())
-        return PurchT("货款结清或预付时，请选择结算帐户");
+        return PostingT("货款结清或预付时，请选择结算帐户");
     return {};
 }
 
 std::optional<QString> OrderQuantityRefusal(const Decimal& quantity, const Decimal& inStoreQty)
 {
     if (inStoreQty > quantity)
-        return PurchT("订货数量不能小于入库数量");
+        return PostingT("订货数量不能小于入库数量");
     return std::nullopt;
 }
 

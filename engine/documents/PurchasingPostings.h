@@ -35,8 +35,6 @@ PostingSteps GoodsReceivedSteps();
 PostingSteps PurchaseExpenseSteps();
 PostingSteps SupplierPaymentSteps();
 
-// The steps of a purchasing kind by its module number; PlainPosting() for others.
-PostingSteps PurchasingSteps(const DocumentKind& kind);
 
 // ---- checks the windows run before saving, worded as the operator reads them
 // A purchase order's or return's header: empty when it may be saved.

@@ -11,60 +11,12 @@
 
 namespace {
 
-QString SalesT(const char* chinese)
-{
-    return TranslateText(QString::fromUtf8(chinese));
-}
-
-[[noreturn]] void SalesRefuse(const QString& text)
-{
-    throw PostingRefusal{text};
-}
-
-// A refusal of what the document stands on: told in an information box.
-[[noreturn]] void SalesTell(const QString& text)
-{
-    throw PostingRefusal{text, true};
-}
-
-const DocumentKind& SalesKind(const char* moduleNo)
-{
-    return *FindDocumentKind(QString::fromLatin1(moduleNo));
-}
-
-QString SalesLineText(const DataSet& lines, int r, const char* field)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    return i < 0 ? QString() : lines.valueAt(r, i).toString().trimmed();
-}
-
-Decimal SalesLineDecimal(const DataSet& lines, int r, const char* field)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    if (i < 0)
-        return {};
-    const QVariant v = lines.valueAt(r, i);
-    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
-}
-
-int SalesHeaderInt(const PostingContext& c, const char* field)
-{
-    return c.text(QLatin1String(field)).toInt();
-}
-
-void SalesPlanLink(const PostingContext& c, LockPlan& plan, const char* linkField, const char* moduleNo)
-{
-    const QString no = c.text(QLatin1String(linkField));
-    if (!no.isEmpty())
-        plan.headers.append({&SalesKind(moduleNo), no});
-}
-
 // Every distinct, filled value of a line column, in the lines' order.
 QStringList SalesLineValues(const DataSet& lines, const char* field)
 {
     QStringList values;
     for (int r = 0; lines.isActive() && r < lines.recordCount(); ++r) {
-        const QString v = SalesLineText(lines, r, field);
+        const QString v = LineText(lines, r, field);
         if (!v.isEmpty() && !values.contains(v))
             values << v;
     }
@@ -100,8 +52,8 @@ void SalesRefuseOverReturn(const QSqlDatabase& db, const QStringList& orders)
                                            "order by d.OrderNo, d.SerialNo limit 1"),
                             {TextArrayLiteral(orders)});
     if (q.next())
-        SalesRefuse(SalesT("商品") + QStringLiteral("【") + q.value(0).toString() + QStringLiteral("】")
-                    + SalesT("的退货数量不能大于出库数量！"));
+        RefusePosting(PostingT("商品") + QStringLiteral("【") + q.value(0).toString() + QStringLiteral("】")
+                    + PostingT("的退货数量不能大于出库数量！"));
 }
 
 // A return's lines against the order lines they name, before anything is posted:
@@ -109,99 +61,20 @@ void SalesRefuseOverReturn(const QSqlDatabase& db, const QStringList& orders)
 void SalesRefuseReturnBeyondDelivered(const QSqlDatabase& db, const DataSet& lines)
 {
     for (int r = 0; lines.isActive() && r < lines.recordCount(); ++r) {
-        const QString order = SalesLineText(lines, r, "RelateOrderNo");
-        if (order.isEmpty() || SalesLineText(lines, r, "GoodsNo").isEmpty())
+        const QString order = LineText(lines, r, "RelateOrderNo");
+        if (order.isEmpty() || LineText(lines, r, "GoodsNo").isEmpty())
             continue;
         const QVariant name = ScalarQuery(db,
                                           QStringLiteral("select coalesce(g.GoodsName, d.GoodsNo) from XSOrderDetail d "
                                                          "left join JBGoods g on g.GoodsNo = d.GoodsNo "
                                                          "where d.OrderNo = ? and d.SerialNo = ? "
                                                          "and coalesce(d.ReturnQty, 0) + cast(? as numeric) > coalesce(d.OutStoreQty, 0)"),
-                                          {order, SalesLineText(lines, r, "OrderSerialNo").toInt(),
-                                           SalesLineDecimal(lines, r, "Quantity").toString()});
+                                          {order, LineText(lines, r, "OrderSerialNo").toInt(),
+                                           LineDecimal(lines, r, "Quantity").toString()});
         if (name.isValid() && !name.isNull())
-            SalesRefuse(SalesT("商品") + QStringLiteral("【") + name.toString() + QStringLiteral("】")
-                        + SalesT("的退货数量不能大于出库数量！"));
+            RefusePosting(PostingT("商品") + QStringLiteral("【") + name.toString() + QStringLiteral("】")
+                        + PostingT("的退货数量不能大于出库数量！"));
     }
-}
-
-// The state of a document an audit generated, read under its lock.
-struct SalesGenerated {
-    bool exists = false;
-    bool audited = false;
-    bool reversed = false;
-    Decimal paid;   // PayAmount + AdjustAmount (goods delivered)
-};
-
-SalesGenerated SalesReadGenerated(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    SalesGenerated g;
-    if (orderNo.isEmpty())
-        return g;
-    const bool goods = table.compare(QLatin1String("CKXSCheck"), Qt::CaseInsensitive) == 0;
-    QSqlQuery q = ExecQuery(db,
-                            QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), %1 from %2 where OrderNo = ?")
-                                .arg(goods ? QStringLiteral("coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0)")
-                                           : QStringLiteral("0"),
-                                     DocumentTableIdent(table)),
-                            {orderNo});
-    if (!q.next())
-        return g;
-    g.exists = true;
-    g.audited = q.value(0).toInt() == 1;
-    g.reversed = q.value(1).toInt() == 1;
-    g.paid = q.value(2).isNull() ? Decimal() : Decimal::fromVariant(q.value(2));
-    return g;
-}
-
-QString SalesGeneratedName(const QString& orderNo)
-{
-    return SalesT("由此单生成的单据") + QStringLiteral("《") + orderNo + QStringLiteral("》");
-}
-
-// Refuses an un-audit while a generated document is no longer as the audit left it.
-// expectedPaid: what the audit itself settled on it (goods delivered only).
-void SalesRequireUntouched(const QSqlDatabase& db, const QString& table, const QString& orderNo,
-                           const std::optional<Decimal>& expectedPaid = std::nullopt)
-{
-    if (orderNo.isEmpty())
-        return;
-    const SalesGenerated g = SalesReadGenerated(db, table, orderNo);
-    if (g.exists && g.reversed)
-        SalesTell(SalesGeneratedName(orderNo) + SalesT("已冲红，不能反审核。"));
-    if (!g.exists || !g.audited)
-        SalesTell(SalesGeneratedName(orderNo) + SalesT("已反审核，不能反审核。"));
-    if (expectedPaid && g.paid != *expectedPaid)
-        SalesTell(SalesGeneratedName(orderNo) + SalesT("已收款，不能反审核。"));
-}
-
-// Whether the generated document still stands as the audit posted it: a red
-// reversal then reverses it; otherwise its own window took it back already.
-bool SalesStillPosted(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    const SalesGenerated g = SalesReadGenerated(db, table, orderNo);
-    return g.exists && g.audited && !g.reversed;
-}
-
-// What receipts other than the document's own collection wrote off on it.
-Decimal SalesPaidOn(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    const QVariant v = ScalarQuery(db,
-                                   QStringLiteral("select coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0) from %1 where OrderNo = ?")
-                                       .arg(DocumentTableIdent(table)),
-                                   {orderNo});
-    return v.isValid() && !v.isNull() ? Decimal::fromVariant(v) : Decimal();
-}
-
-bool SalesWrittenOff(const QSqlDatabase& db, const QString& table, const QString& orderNo)
-{
-    return ScalarQuery(db,
-                       QStringLiteral("select count(*) from %1 where OrderNo = ? and "
-                                      "(coalesce(PayAmount, 0) <> 0 or coalesce(AdjustAmount, 0) <> 0)")
-                           .arg(DocumentTableIdent(table)),
-                       {orderNo})
-               .toInt()
-           > 0;
 }
 
 // ---- sales orders and returns
@@ -219,10 +92,10 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
 {
     PostingSteps s;
     s.plan = [isReturn](const PostingContext& c, LockPlan& plan) {
-        const int settle = SalesHeaderInt(c, "SettleTypeFlag");
+        const int settle = HeaderInt(c, "SettleTypeFlag");
         if (c.action != PostingAction::Audit) {
-            SalesPlanLink(c, plan, "CKXSCheckOrderNo", "frmCKXSOrder");
-            SalesPlanLink(c, plan, "XSReceiveOrderNo", "frmXSPay");
+            PlanLink(c, plan, "CKXSCheckOrderNo", "frmCKXSOrder");
+            PlanLink(c, plan, "XSReceiveOrderNo", "frmXSPay");
         }
         if (settle == 1 || settle == 3)
             plan.counters << QStringLiteral("CKXSCheck");
@@ -230,15 +103,15 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
             plan.counters << QStringLiteral("XSReceive");
         // A return books its returned quantities on the order lines it names.
         if (isReturn) {
-            SalesPlanLink(c, plan, "ReturnOrderNo", "frmSaleOrder");
+            PlanLink(c, plan, "ReturnOrderNo", "frmSaleOrder");
             for (const QString& order : SalesLineValues(c.lines, "RelateOrderNo"))
-                plan.headers.append({&SalesKind("frmSaleOrder"), order});
+                plan.headers.append({&KindOfModule("frmSaleOrder"), order});
         }
     };
     s.post = [isReturn](PostingContext& c) {
         const QSqlDatabase db = c.db();
         const QString table = c.kind.headerTable;
-        const int settle = SalesHeaderInt(c, "SettleTypeFlag");
+        const int settle = HeaderInt(c, "SettleTypeFlag");
         const bool goods = settle == 1 || settle == 3;
         const bool money = settle == 2 || settle == 3;
         const bool positive = !isReturn;
@@ -256,7 +129,7 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
         if (c.action == PostingAction::Audit) {
             if (!isReturn && !c.session.options.underCostSale) {
                 if (const auto below = CheckBelowCost(db, c.lines, false))
-                    SalesTell(*below);
+                    TellPosting(*below);
             }
             if (isReturn)
                 SalesRefuseReturnBeyondDelivered(db, c.lines);
@@ -286,7 +159,7 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
                                            .toInt()
                                        > 0;
                 if (delivered)
-                    SalesTell(SalesT("该单已出库，不能反审核！"));
+                    TellPosting(PostingT("该单已出库，不能反审核！"));
             }
             return;
         }
@@ -297,9 +170,9 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
             // The receipt first: one taken back in its own window also reopens the
             // delivery it collected, and the receipt is what the operator must undo.
             if (money)
-                SalesRequireUntouched(db, QStringLiteral("XSReceive"), r);
+                RequireUntouched(db, QStringLiteral("XSReceive"), r);
             if (goods)
-                SalesRequireUntouched(db, QStringLiteral("CKXSCheck"), d,
+                RequireUntouched(db, QStringLiteral("CKXSCheck"), d,
                                       settle == 3 ? (positive ? amount : -amount) : Decimal());
             if (goods) {
                 DeleteGeneratedDocument(db, QStringLiteral("CKXSCheck"), d);
@@ -324,17 +197,17 @@ PostingSteps SalesOrderLikeSteps(bool isReturn)
 
         if (!red) {
             if (goods && store.isEmpty())
-                SalesRefuse(SalesT("清货或货款结清时请选择仓库"));
+                RefusePosting(PostingT("清货或货款结清时请选择仓库"));
             if (money && account.isEmpty())
-                SalesRefuse(isReturn ? SalesT("货款结清或预付时，请选择结算帐户") : SalesT("货款结清或预收时，请选择结算帐户"));
+                RefusePosting(isReturn ? PostingT("货款结清或预付时，请选择结算帐户") : PostingT("货款结清或预收时，请选择结算帐户"));
         }
         // On a reversal, a part whose generated document was taken back in its own
         // window already is not reversed a second time. The money of "货款结清" settles
         // the delivery: without its reversal there is nothing for a receipt to name.
         const QString oldGoods = red ? GetBillField(db, table, QStringLiteral("CKXSCheckOrderNo"), c.sourceNo) : QString();
         const QString oldMoney = red ? GetBillField(db, table, QStringLiteral("XSReceiveOrderNo"), c.sourceNo) : QString();
-        const bool doGoods = goods && (!red || SalesStillPosted(db, QStringLiteral("CKXSCheck"), oldGoods));
-        const bool doMoney = money && (!red || SalesStillPosted(db, QStringLiteral("XSReceive"), oldMoney))
+        const bool doGoods = goods && (!red || StillPosted(db, QStringLiteral("CKXSCheck"), oldGoods));
+        const bool doMoney = money && (!red || StillPosted(db, QStringLiteral("XSReceive"), oldMoney))
                              && (settle != 3 || doGoods);
         // Every number first: a missing counter stops before anything is written.
         const QString d = doGoods ? DrawGeneratedNumber(c.session, QStringLiteral("CKXSCheck")) : QString();
@@ -399,35 +272,35 @@ PostingSteps GoodsDeliveredSteps()
 {
     PostingSteps s;
     s.plan = [](const PostingContext& c, LockPlan& plan) {
-        const int type = SalesHeaderInt(c, "InOutTypeNo");
+        const int type = HeaderInt(c, "InOutTypeNo");
         if (type != 1 && type != 2)
             return;
         const char* source = type == 2 ? "frmSaleReturnOrder" : "frmSaleOrder";
         // The source test and the progress of every document the lines name run
         // under those documents' locks, taken before this delivery's own.
-        SalesPlanLink(c, plan, "BillOrderNo", source);
+        PlanLink(c, plan, "BillOrderNo", source);
         const QStringList named = SalesLineValues(c.lines, "RelatedOrderNo");
         for (const QString& no : named)
-            plan.headers.append({&SalesKind(source), no});
+            plan.headers.append({&KindOfModule(source), no});
         if (type == 2)
             for (const QString& order : SalesOrdersBehindReturns(c.db(), named))
-                plan.headers.append({&SalesKind("frmSaleOrder"), order});
-        if (SalesHeaderInt(c, "CollateType") != 0) {
+                plan.headers.append({&KindOfModule("frmSaleOrder"), order});
+        if (HeaderInt(c, "CollateType") != 0) {
             plan.counters << QStringLiteral("XSReceive");
-            SalesPlanLink(c, plan, "XSReceiveOrderNo", "frmXSPay");
+            PlanLink(c, plan, "XSReceiveOrderNo", "frmXSPay");
         }
     };
     s.post = [](PostingContext& c) {
         const QSqlDatabase db = c.db();
-        const int type = SalesHeaderInt(c, "InOutTypeNo");
+        const int type = HeaderInt(c, "InOutTypeNo");
         if (type != 1 && type != 2) {
             // Never stamped without its postings; one stamped so before posts nothing.
             if (c.action == PostingAction::Audit)
-                SalesRefuse(SalesT("请选择") + QStringLiteral("【") + SalesT("出库类型") + QStringLiteral("】"));
+                RefusePosting(PostingT("请选择") + QStringLiteral("【") + PostingT("出库类型") + QStringLiteral("】"));
             return;
         }
         const bool sale = type == 1;
-        const bool collate = SalesHeaderInt(c, "CollateType") != 0;
+        const bool collate = HeaderInt(c, "CollateType") != 0;
         const QString client = c.text(QStringLiteral("ClientNo"));
         const QString account = c.text(QStringLiteral("RePayType"));
         const QString source = c.text(QStringLiteral("BillOrderNo"));
@@ -442,27 +315,25 @@ PostingSteps GoodsDeliveredSteps()
                                     {source});
             if (q.next()) {
                 if (q.value(0).toInt() == 1)
-                    SalesTell(SalesT("该单引用的销售订单已完成！不能再引用！"));
+                    TellPosting(PostingT("该单引用的销售订单已完成！不能再引用！"));
                 if (q.value(1).toInt() == 1)
-                    SalesTell(SalesT("该单引用的销售订单已终止！不能再引用！"));
+                    TellPosting(PostingT("该单引用的销售订单已终止！不能再引用！"));
             }
         }
         QString oldReceipt;
         bool doMoney = collate;
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
-                if (SalesWrittenOff(db, QStringLiteral("CKXSCheck"), c.orderNo))
-                    SalesTell(SalesT("该单已结款，不能反审核。"));
+                RefuseUnAuditWhenSettled(db, QStringLiteral("CKXSCheck"), c.orderNo);
             } else {
                 oldReceipt = c.text(QStringLiteral("XSReceiveOrderNo"));
-                SalesRequireUntouched(db, QStringLiteral("XSReceive"), oldReceipt);
+                RequireUntouched(db, QStringLiteral("XSReceive"), oldReceipt);
                 // Written off beyond its own collection by another receipt.
-                if (SalesPaidOn(db, QStringLiteral("CKXSCheck"), c.orderNo) != (sale ? amount : -amount))
-                    SalesTell(SalesT("该单已结款，不能反审核。"));
+                RefuseUnAuditWhenSettled(db, QStringLiteral("CKXSCheck"), c.orderNo, (sale ? amount : -amount));
             }
         } else if (c.action == PostingAction::Red && collate) {
             oldReceipt = GetBillField(db, QStringLiteral("CKXSCheck"), QStringLiteral("XSReceiveOrderNO"), c.sourceNo);
-            doMoney = SalesStillPosted(db, QStringLiteral("XSReceive"), oldReceipt);
+            doMoney = StillPosted(db, QStringLiteral("XSReceive"), oldReceipt);
             if (!doMoney)
                 SetBillField(db, QStringLiteral("CKXSCheck"), c.orderNo, QString(), QStringLiteral("XSReceiveOrderNO"));
         }
@@ -482,7 +353,7 @@ PostingSteps GoodsDeliveredSteps()
                 UpdateClientAmount(db, client, 0, !sale, amount);
             }
         } else if (collate && doMoney) {
-            const QString memo = SalesT("由此单生成") + QStringLiteral(":") + SalesT("销售出库单") + QStringLiteral("【")
+            const QString memo = PostingT("由此单生成") + QStringLiteral(":") + PostingT("销售出库单") + QStringLiteral("【")
                                  + c.orderNo + QStringLiteral("】");
             InsertXSReceive(c.session, c.header, r, sale, 1, memo);
             InsertXSReceiveDetail(c.session, c.header, r, sale, sale ? QString() : memo, c.orderNo);
@@ -519,9 +390,9 @@ PostingSteps SaleExpenseSteps()
 {
     PostingSteps s;
     s.plan = [](const PostingContext& c, LockPlan& plan) {
-        if (SalesHeaderInt(c, "CollateType") != 0) {
+        if (HeaderInt(c, "CollateType") != 0) {
             plan.counters << QStringLiteral("XSReceive");
-            SalesPlanLink(c, plan, "XSReceiveOrderNo", "frmXSPay");
+            PlanLink(c, plan, "XSReceiveOrderNo", "frmXSPay");
         }
     };
     s.post = [](PostingContext& c) {
@@ -529,7 +400,7 @@ PostingSteps SaleExpenseSteps()
         const QString type = c.text(QStringLiteral("ExpenseType"));
         const bool theirs = type == QString::fromUtf8("对方垫付");
         const bool ours = type == QString::fromUtf8("我方垫付");
-        const bool collate = SalesHeaderInt(c, "CollateType") != 0;
+        const bool collate = HeaderInt(c, "CollateType") != 0;
         const QString client = c.text(QStringLiteral("ClientNo"));
         const QString account = c.text(QStringLiteral("RePayType"));
         const Decimal amount = c.number(QStringLiteral("Amount"));
@@ -540,15 +411,13 @@ PostingSteps SaleExpenseSteps()
 
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
-                if (SalesWrittenOff(db, QStringLiteral("XSExpense"), c.orderNo))
-                    SalesTell(SalesT("该单已结款，不能反审核。"));
+                RefuseUnAuditWhenSettled(db, QStringLiteral("XSExpense"), c.orderNo);
                 UpdateClientAmount(db, client, 0, !positive, amount);
                 return;
             }
             const QString r = c.text(QStringLiteral("XSReceiveOrderNo"));
-            SalesRequireUntouched(db, QStringLiteral("XSReceive"), r);
-            if (SalesPaidOn(db, QStringLiteral("XSExpense"), c.orderNo) != (positive ? amount : -amount))
-                SalesTell(SalesT("该单已结款，不能反审核。"));
+            RequireUntouched(db, QStringLiteral("XSReceive"), r);
+            RefuseUnAuditWhenSettled(db, QStringLiteral("XSExpense"), c.orderNo, (positive ? amount : -amount));
             DeleteGeneratedDocument(db, QStringLiteral("XSReceive"), r);
             SetPaidAmount(db, QStringLiteral("XSExpense"), c.orderNo, true, Decimal());
             UpdateAccountAmount(db, account, !positive, amount);
@@ -562,13 +431,13 @@ PostingSteps SaleExpenseSteps()
         const bool red = c.action == PostingAction::Red;
         const QString oldReceipt = red ? GetBillField(db, QStringLiteral("XSExpense"), QStringLiteral("XSReceiveOrderNO"), c.sourceNo)
                                        : QString();
-        if (red && !SalesStillPosted(db, QStringLiteral("XSReceive"), oldReceipt)) {
+        if (red && !StillPosted(db, QStringLiteral("XSReceive"), oldReceipt)) {
             SetBillField(db, QStringLiteral("XSExpense"), c.orderNo, QString(), QStringLiteral("XSReceiveOrderNO"));
             UpdateClientAmount(db, client, 0, positive, amount);
             return;
         }
         if (!red && account.isEmpty())
-            SalesRefuse(SalesT("结款时，请选择结算帐户！"));
+            RefusePosting(PostingT("结款时，请选择结算帐户！"));
         const QString r = DrawGeneratedNumber(c.session, QStringLiteral("XSReceive"));
         const QString memo = QString::fromUtf8(red ? "由冲红销售费用单《" : "由销售费用单《") + c.orderNo
                              + QString::fromUtf8(theirs ? "》对方垫付的<结款>方式生成" : "》我方付垫付<结款>方式生成");
@@ -584,33 +453,17 @@ PostingSteps SaleExpenseSteps()
     return s;
 }
 
-PostingSteps SalesSteps(const DocumentKind& kind)
-{
-    const QString m = kind.moduleNo.toLower();
-    if (m == QLatin1String("frmsaleorder"))
-        return SaleOrderSteps();
-    if (m == QLatin1String("frmsalereturnorder"))
-        return SaleReturnSteps();
-    if (m == QLatin1String("frmckxsorder"))
-        return GoodsDeliveredSteps();
-    if (m == QLatin1String("frmxsexpense"))
-        return SaleExpenseSteps();
-    if (m == QLatin1String("frmxspay"))
-        return CustomerReceiptSteps();
-    return PlainPosting();
-}
-
 // ---- checks before saving
 
 QString SaleOrderRefusal(int settleType, const QString& storeNo, const QString& rePayType,
                          const std::optional<Decimal>& preAmount, int lineCount)
 {
     if ((settleType == 1 || settleType == 3) && storeNo.trimmed().isEmpty())
-        return SalesT("清货或货款结清时请选择仓库");
+        return PostingT("清货或货款结清时请选择仓库");
     if (lineCount <= 0)
-        return SalesT("单据明细不能为空！");
+        return PostingT("单据明细不能为空！");
     if (settleType == 2 && !preAmount)
-        return SalesT("预付时，请先输入预付金额");
+        return PostingT("预付时，请先输入预付金额");
     // The order's account text is shown as it stands, in every language.
     if ((settleType == 2 || settleType == 3) && rePayType.trimmed().isEmpty())
         return QString::fromUtf8("货款结清或预收时，请选择结算帐户");
@@ -621,13 +474,13 @@ QString SaleReturnRefusal(int settleType, const QString& storeNo, const QString&
                           const std::optional<Decimal>& preAmount, int lineCount)
 {
     if ((settleType == 1 || settleType == 3) && storeNo.trimmed().isEmpty())
-        return SalesT("清货或货款结清时请选择仓库");
+        return PostingT("清货或货款结清时请选择仓库");
     if (lineCount <= 0)
-        return SalesT("单据明细不能为空！");
+        return PostingT("单据明细不能为空！");
     if (settleType == 2 && !preAmount)
-        return SalesT("预收时，请选输入预收金额");
+        return PostingT("预收时，请选输入预收金额");
     if ((settleType == 2 || settleType == 3) && rePayType.trimmed().isEmpty())
-        return SalesT("货款结清或预付时，请选择结算帐户");
+        return PostingT("货款结清或预付时，请选择结算帐户");
     return {};
 }
 

@@ -22,8 +22,6 @@ PostingSteps SaleOrderSteps();          // frmSaleOrder: SettleTypeFlag 0..3 (en
 PostingSteps SaleReturnSteps();         // frmSaleReturnOrder
 PostingSteps GoodsDeliveredSteps();     // frmCKXSOrder (sale or return delivery by InOutTypeNo 1/2)
 PostingSteps SaleExpenseSteps();        // frmXSExpense (expense types, "结款")
-// The steps of a sales kind by its module number; PlainPosting() for others.
-PostingSteps SalesSteps(const DocumentKind& kind);
 
 // ---- checks the windows run before saving or auditing, worded as the operator reads them
 // A sales order's header: empty when it may be saved.

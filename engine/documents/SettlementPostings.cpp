@@ -39,34 +39,9 @@ const SettleSideInfo& SettleInfo(SettlementSide side)
     return side == SettlementSide::Supplier ? supplier : customer;
 }
 
-QString SettleT(const char* chinese)
-{
-    return TranslateText(QString::fromUtf8(chinese));
-}
-
-[[noreturn]] void SettleRefuse(const QString& text)
-{
-    throw PostingRefusal{text};
-}
-
-QString SettleLineText(const DataSet& lines, int r, const char* field)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    return i < 0 ? QString() : lines.valueAt(r, i).toString().trimmed();
-}
-
-Decimal SettleLineDecimal(const DataSet& lines, int r, const char* field)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    if (i < 0)
-        return {};
-    const QVariant v = lines.valueAt(r, i);
-    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
-}
-
 QString SettleDocumentText(const QString& orderNo, const char* what)
 {
-    return SettleT("单据") + QStringLiteral("《") + orderNo + QStringLiteral("》") + SettleT(what) + QStringLiteral("！");
+    return PostingT("单据") + QStringLiteral("《") + orderNo + QStringLiteral("》") + PostingT(what) + QStringLiteral("！");
 }
 
 // The first line (by SerialNo) of the settlement whose written-off document matches
@@ -98,7 +73,7 @@ QString SettlementTotalRefusal(SettlementSide side, int payType, const Decimal& 
     for (const Decimal& a : lineAmounts)
         sum += a.round(2);
     if (amount.round(2) != sum)
-        return SettleT(SettleInfo(side).totalText);
+        return PostingT(SettleInfo(side).totalText);
     return {};
 }
 
@@ -120,8 +95,8 @@ PostingSteps SettlementSteps(SettlementSide side)
         // The written-off documents, locked in one order: two settlements of the same
         // documents take turns and each sees what the other wrote off.
         for (int r = 0; c.lines.isActive() && r < c.lines.recordCount(); ++r) {
-            const QString no = SettleLineText(c.lines, r, "PayOrderNo");
-            const int type = SettleLineText(c.lines, r, "TableType").toInt();
+            const QString no = LineText(c.lines, r, "PayOrderNo");
+            const int type = LineText(c.lines, r, "TableType").toInt();
             if (!no.isEmpty() && (type == 1 || type == 2))
                 plan.headers.append(
                     {FindDocumentKind(QLatin1String(type == 1 ? info.goodsModule : info.expenseModule)), no});
@@ -136,33 +111,33 @@ PostingSteps SettlementSteps(SettlementSide side)
         const Decimal amount = c.number(QStringLiteral("Amount"));
         const bool add = c.add();
         if (kind < 1 || kind > 5)
-            SettleRefuse(QStringLiteral("【") + SettleT(info.kindCaption) + QStringLiteral("】") + SettleT("不能为空")
+            RefusePosting(QStringLiteral("【") + PostingT(info.kindCaption) + QStringLiteral("】") + PostingT("不能为空")
                          + QStringLiteral("！"));
         const bool settles = kind == 1 || kind == 3;
         Decimal adjust;
         if (settles) {
             QVector<Decimal> lineAmounts;
             for (int r = 0; c.lines.isActive() && r < c.lines.recordCount(); ++r) {
-                const QString no = SettleLineText(c.lines, r, "PayOrderNo");
+                const QString no = LineText(c.lines, r, "PayOrderNo");
                 if (no.isEmpty())
                     continue;
                 // Before anything is posted: a line must name a table it can write off.
-                const QString type = SettlementLineTypeRefusal(side, SettleLineText(c.lines, r, "TableType").toInt(), no);
+                const QString type = SettlementLineTypeRefusal(side, LineText(c.lines, r, "TableType").toInt(), no);
                 if (!type.isEmpty())
-                    SettleRefuse(type);
-                lineAmounts << SettleLineDecimal(c.lines, r, "Amount");
-                adjust += SettleLineDecimal(c.lines, r, "Adjust");
+                    RefusePosting(type);
+                lineAmounts << LineDecimal(c.lines, r, "Amount");
+                adjust += LineDecimal(c.lines, r, "Adjust");
             }
             if (c.action == PostingAction::Audit) {
                 if (lineAmounts.isEmpty())
-                    SettleRefuse(SettleT("单据明细不能为空！"));
+                    RefusePosting(PostingT("单据明细不能为空！"));
                 const QString total = SettlementTotalRefusal(side, kind, amount, lineAmounts);
                 if (!total.isEmpty())
-                    SettleRefuse(total);
+                    RefusePosting(total);
             }
         }
         if (c.action == PostingAction::Audit && (kind == 1 || kind == 2 || kind == 5) && account.isEmpty())
-            SettleRefuse(QStringLiteral("【") + SettleT("结算帐户") + QStringLiteral("】") + SettleT("不能为空") + QStringLiteral("！"));
+            RefusePosting(QStringLiteral("【") + PostingT("结算帐户") + QStringLiteral("】") + PostingT("不能为空") + QStringLiteral("！"));
 
         if (settles) {
             if (c.action == PostingAction::Audit) {
@@ -172,7 +147,7 @@ PostingSteps SettlementSteps(SettlementSide side)
                     QStringLiteral("coalesce(g.CheckFlag, e.CheckFlag, 0) <> 1 or coalesce(g.RedFlag, e.RedFlag, 0) = 1 "
                                    "or coalesce(g.HasRed, e.HasRed, 0) = 1"));
                 if (!closed.isEmpty())
-                    SettleRefuse(SettleDocumentText(closed, info.closedText));
+                    RefusePosting(SettleDocumentText(closed, info.closedText));
             }
             info.postLines(db, c.lines, add);
             if (c.action == PostingAction::Audit) {
@@ -184,7 +159,7 @@ PostingSteps SettlementSteps(SettlementSide side)
                                    "+ coalesce(coalesce(g.AdjustAmount, e.AdjustAmount), 0)) "
                                    "> abs(coalesce(coalesce(g.Amount, e.Amount), 0))"));
                 if (!over.isEmpty())
-                    SettleRefuse(SettleDocumentText(over, "结算金额超过未结金额"));
+                    RefusePosting(SettleDocumentText(over, "结算金额超过未结金额"));
             }
         }
         // The account moves in the money's direction: into it for a receipt, out of it

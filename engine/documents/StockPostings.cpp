@@ -10,15 +10,10 @@
 
 namespace {
 
-QString StkT(const char* chinese)
-{
-    return TranslateText(QString::fromUtf8(chinese));
-}
-
 // "【仓库】不能为空！" and its kin.
 QString StkEmptyText(const char* caption)
 {
-    return QStringLiteral("【") + StkT(caption) + QStringLiteral("】") + StkT("不能为空") + QStringLiteral("！");
+    return QStringLiteral("【") + PostingT(caption) + QStringLiteral("】") + PostingT("不能为空") + QStringLiteral("！");
 }
 
 QString StkHeaderText(const DataSet& header, const char* field)
@@ -33,27 +28,12 @@ QVariant StkHeaderValue(const DataSet& header, const char* field)
     return i < 0 || header.isEmpty() ? QVariant() : header.valueAt(0, i);
 }
 
-QString StkLineText(const DataSet& lines, int recNo, const char* field)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    return i < 0 ? QString() : lines.valueAt(recNo, i).toString().trimmed();
-}
-
-Decimal StkLineDecimal(const DataSet& lines, int recNo, const char* field)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    if (i < 0)
-        return {};
-    const QVariant v = lines.valueAt(recNo, i);
-    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
-}
-
 // A line that names a goods: what the postings and the checks count.
 bool StkIsGoodsLine(const DataSet& lines, int recNo)
 {
     if (lines.hasField(QStringLiteral("GoodsNo")))
-        return !StkLineText(lines, recNo, "GoodsNo").isEmpty();
-    return !StkLineText(lines, recNo, "GoodsCode").isEmpty();
+        return !LineText(lines, recNo, "GoodsNo").isEmpty();
+    return !LineText(lines, recNo, "GoodsCode").isEmpty();
 }
 
 int StkGoodsLineCount(const DataSet& lines)
@@ -80,10 +60,10 @@ int StkNegInFlag(const Session& session)
 // The refusal of a transfer line or of the goods a dismantling takes apart.
 [[noreturn]] void StkThrowStockCheck(const QString& goodsName, const Decimal& stock)
 {
-    const QString text = StkT("系统在检查库存时发生错误！某些商品可能产生负库存") + QStringLiteral("\r\n\r\n【") + goodsName
-                         + QStringLiteral("】 ") + StkT("当前库存") + QLatin1Char(':')
+    const QString text = PostingT("系统在检查库存时发生错误！某些商品可能产生负库存") + QStringLiteral("\r\n\r\n【") + goodsName
+                         + QStringLiteral("】 ") + PostingT("当前库存") + QLatin1Char(':')
                          + stock.normalized().toNormalizedString() + QStringLiteral("\r\n\r\n")
-                         + StkT("如果允许负库存，请在帐套参数中设置。");
+                         + PostingT("如果允许负库存，请在帐套参数中设置。");
     throw DbError(text, QString::fromLatin1(BusinessCode::NegativeStock), DbFailure::BusinessRule);
 }
 
@@ -106,9 +86,9 @@ void StkPostTransferLines(PostingContext& c, int inOutFlag, const QString& store
     for (int r = 0; r < c.lines.recordCount(); ++r) {
         if (!StkIsGoodsLine(c.lines, r))
             continue;
-        const QString goods = StkLineText(c.lines, r, "GoodsNo");
+        const QString goods = LineText(c.lines, r, "GoodsNo");
         Decimal stock;
-        if (MoveStock(c.db(), goods, store, StkLineDecimal(c.lines, r, "Quantity"), neg, inOutFlag, stock) == 1
+        if (MoveStock(c.db(), goods, store, LineDecimal(c.lines, r, "Quantity"), neg, inOutFlag, stock) == 1
             && !c.session.options.minusStorage)
             StkThrowStockCheck(StkGoodsName(c.db(), goods), stock);
     }
@@ -129,25 +109,10 @@ void StkUpdateLoseQty(const QSqlDatabase& db, const QString& storeNo, const Data
     for (int r = 0; r < lines.recordCount(); ++r) {
         if (!StkIsGoodsLine(lines, r))
             continue;
-        const Decimal q = StkLineDecimal(lines, r, "Quantity");
+        const Decimal q = LineDecimal(lines, r, "Quantity");
         ExecQuery(db, QStringLiteral("select P_AddLoseQty(?, ?, cast(? as numeric))"),
-                  {StkLineText(lines, r, "GoodsNo"), storeNo, (add ? q : -q).toString()});
+                  {LineText(lines, r, "GoodsNo"), storeNo, (add ? q : -q).toString()});
     }
-}
-
-// Writes a value at the field's scale, when the lines have the field.
-void StkPut(DataSet& lines, const char* field, const Decimal& value)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    if (i < 0)
-        return;
-    const FieldDef& f = lines.fieldDef(i);
-    Decimal v = value;
-    if (f.kind == FieldKind::Decimal && f.scale >= 0)
-        v = v.round(f.scale);
-    else if (f.kind == FieldKind::Integer)
-        v = v.round(0);
-    lines.setValue(i, v.normalized().toVariant());
 }
 
 void StkPutText(DataSet& lines, const char* field, const QVariant& value)
@@ -160,16 +125,16 @@ void StkPutText(DataSet& lines, const char* field, const QVariant& value)
 // Quantity changed: the unit quantity and the cost value follow.
 void StkLineQuantity(DataSet& lines, const Decimal& quantity)
 {
-    StkPut(lines, "Quantity", quantity);
+    PutLineValue(lines, "Quantity", quantity);
     const Decimal q = Decimal::fromVariant(lines.value(QStringLiteral("Quantity")));
     if (lines.hasField(QStringLiteral("UnitQuantity"))) {
         const QVariant rate = lines.hasField(QStringLiteral("UnitRate")) ? lines.value(QStringLiteral("UnitRate")) : QVariant();
         const Decimal r = rate.isNull() ? Decimal(1) : Decimal::fromVariant(rate);
-        StkPut(lines, "UnitQuantity", q * (r.isZero() ? Decimal(1) : r));
+        PutLineValue(lines, "UnitQuantity", q * (r.isZero() ? Decimal(1) : r));
     }
     if (lines.hasField(QStringLiteral("CKPrice"))) {
         const QVariant price = lines.value(QStringLiteral("CKPrice"));
-        StkPut(lines, "CKAmount", q * (price.isNull() ? Decimal() : Decimal::fromVariant(price)));
+        PutLineValue(lines, "CKAmount", q * (price.isNull() ? Decimal() : Decimal::fromVariant(price)));
     }
 }
 
@@ -198,7 +163,7 @@ PostingSteps TransferSteps()
         for (int r = 0; r < c.lines.recordCount(); ++r) {
             if (!StkIsGoodsLine(c.lines, r))
                 continue;
-            const QString goods = StkLineText(c.lines, r, "GoodsNo");
+            const QString goods = LineText(c.lines, r, "GoodsNo");
             for (const QString& store : {in, out})
                 if (!store.isEmpty())
                     plan.stock << StockKey(goods, store);
@@ -208,7 +173,7 @@ PostingSteps TransferSteps()
         const QString in = StkRequiredStore(c, "InStoreNo", "调入仓库");
         const QString out = StkRequiredStore(c, "OutStoreNo", "调出仓库");
         if (in == out)
-            throw PostingRefusal{StkT("调出仓库与调入仓库不能相同！")};
+            throw PostingRefusal{PostingT("调出仓库与调入仓库不能相同！")};
         // In-store first, then out-store, whatever the action: the un-audit takes
         // the goods out of the in-store and back into the out-store.
         StkPostTransferLines(c, c.stockFlag(StockMove::In), in);
@@ -290,27 +255,6 @@ PostingSteps LossSteps()
     return s;
 }
 
-PostingSteps StockSteps(const DocumentKind& kind)
-{
-    const QString m = kind.moduleNo.toLower();
-    if (m == QLatin1String("frminitstoregoods"))
-        return OpeningStockSteps();
-    if (m == QLatin1String("frmckmove"))
-        return TransferSteps();
-    if (m == QLatin1String("frmckotherinout"))
-        return OtherInOutSteps();
-    if (m == QLatin1String("frmckcombine"))
-        return AssemblySteps();
-    if (m == QLatin1String("frmckdepart"))
-        return DismantlingSteps();
-    if (m == QLatin1String("frmcklose"))
-        return LossSteps();
-    // Issue, return and receipt share the stock document window.
-    if (IsProductionKind(kind))
-        return ProductionSteps(kind);
-    return PlainPosting();
-}
-
 // ---- checks before saving
 
 QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines)
@@ -319,7 +263,7 @@ QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, co
         return ProductionDocumentRefusal(kind, header, lines);
     const QString m = kind.moduleNo.toLower();
     if (StkHeaderValue(header, "OrderDate").isNull() || StkHeaderText(header, "OrderDate").isEmpty())
-        return StkT("开单日期不能为空！");
+        return PostingT("开单日期不能为空！");
     if (m == QLatin1String("frmckmove")) {
         const QString out = StkHeaderText(header, "OutStoreNo");
         const QString in = StkHeaderText(header, "InStoreNo");
@@ -328,7 +272,7 @@ QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, co
         if (in.isEmpty())
             return StkEmptyText("调入仓库");
         if (in == out)
-            return StkT("调出仓库与调入仓库不能相同！");
+            return PostingT("调出仓库与调入仓库不能相同！");
     } else if (m == QLatin1String("frmckotherinout")) {
         const QVariant flag = StkHeaderValue(header, "InOutFlag");
         if (flag.isNull() || (Decimal::fromVariant(flag) != Decimal(0) && Decimal::fromVariant(flag) != Decimal(1)))
@@ -354,7 +298,7 @@ QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, co
             return StkEmptyText("仓库");
     }
     if (StkGoodsLineCount(lines) == 0)
-        return StkT("单据明细不能为空！");
+        return PostingT("单据明细不能为空！");
     return {};
 }
 
@@ -399,8 +343,8 @@ void FillComponents(const QSqlDatabase& db, const QString& goodsNo, const QStrin
         StkPutText(lines, "Unit", q.value(4));
         StkPutText(lines, "Model", q.value(5));
         StkPutText(lines, "BarCode", q.value(6));
-        StkPut(lines, "UnitRate", Decimal(1));
-        StkPut(lines, "CKPrice", q.value(7).isNull() ? Decimal() : Decimal::fromVariant(q.value(7)));
+        PutLineValue(lines, "UnitRate", Decimal(1));
+        PutLineValue(lines, "CKPrice", q.value(7).isNull() ? Decimal() : Decimal::fromVariant(q.value(7)));
         const Decimal perUnit = q.value(1).isNull() ? Decimal() : Decimal::fromVariant(q.value(1));
         StkLineQuantity(lines, perUnit * quantity);
         if (lines.hasField(QStringLiteral("MixUnit")))
@@ -425,7 +369,7 @@ void ScaleComponents(DataSet& lines, const Decimal& oldQuantity, const Decimal& 
         if (!StkIsGoodsLine(lines, r))
             continue;
         lines.setRecNo(r);
-        const Decimal q = StkLineDecimal(lines, r, "Quantity");
+        const Decimal q = LineDecimal(lines, r, "Quantity");
         lines.edit();
         // From 0 there is nothing to scale by: the quantities stay, their values
         // are recomputed.
@@ -445,7 +389,7 @@ Decimal AssemblyCostPrice(const DataSet& lines, const Decimal& quantity)
     if (lines.isActive())
         for (int r = 0; r < lines.recordCount(); ++r)
             if (StkIsGoodsLine(lines, r))
-                sum += StkLineDecimal(lines, r, "CKAmount");
+                sum += LineDecimal(lines, r, "CKAmount");
     return sum.divide(quantity, 6).normalized();
 }
 
@@ -454,12 +398,12 @@ QString ProductStoreHint(const DocumentKind& kind, const QString& storeNo)
     if (!storeNo.trimmed().isEmpty())
         return {};
     const bool dismantling = kind.moduleNo.compare(QLatin1String("frmCKDepart"), Qt::CaseInsensitive) == 0;
-    return StkT("请选择") + QStringLiteral("【") + StkT(dismantling ? "拆卸仓库" : "组装仓库") + QStringLiteral("】");
+    return PostingT("请选择") + QStringLiteral("【") + PostingT(dismantling ? "拆卸仓库" : "组装仓库") + QStringLiteral("】");
 }
 
 QString ProductQuantityHint(const Decimal& quantity)
 {
     if (!quantity.isZero())
         return {};
-    return QStringLiteral("【") + StkT("成品数量") + QStringLiteral("】") + StkT("不能为0");
+    return QStringLiteral("【") + PostingT("成品数量") + QStringLiteral("】") + PostingT("不能为0");
 }

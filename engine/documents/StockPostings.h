@@ -25,8 +25,6 @@ PostingSteps OtherInOutSteps();        // frmCKOtherInOut: direction by the head
 PostingSteps AssemblySteps();          // frmCKCombine: assembled goods in at CKPrice, components out
 PostingSteps DismantlingSteps();       // frmCKDepart: assembled goods out, components in, no cost
 PostingSteps LossSteps();              // frmCKLose: lines out, the store's LoseQty raised
-// The steps of a stock kind by its module number; PlainPosting() for others.
-PostingSteps StockSteps(const DocumentKind& kind);
 
 // The check a stock document's window runs before saving, worded as the operator
 // reads it ("调出仓库与调入仓库不能相同！", "【仓库】不能为空！", "【出入库类型】不能为空！",

@@ -92,21 +92,6 @@ Decimal StkTakeDec(const DataSet& lines, const char* field)
     return v.isNull() ? Decimal() : Decimal::fromVariant(v);
 }
 
-// Writes a value at the field's scale, when the lines have the field.
-void StkTakePut(DataSet& lines, const char* field, const Decimal& value)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    if (i < 0)
-        return;
-    const FieldDef& f = lines.fieldDef(i);
-    Decimal v = value;
-    if (f.kind == FieldKind::Decimal && f.scale >= 0)
-        v = v.round(f.scale);
-    else if (f.kind == FieldKind::Integer)
-        v = v.round(0);
-    lines.setValue(i, v.normalized().toVariant());
-}
-
 void StkTakeMixUnit(DataSet& lines)
 {
     if (!lines.hasField(QStringLiteral("MixUnit")) || !lines.hasField(QStringLiteral("UnitQuantity")))
@@ -234,13 +219,13 @@ QString StockTakingRefusal(const DataSet& header, const DataSet& lines)
 void StockTakingCountLine(DataSet& lines, bool countTyped)
 {
     const Decimal real = StkTakeDec(lines, "RealQuantity");
-    StkTakePut(lines, "Quantity", real - StkTakeDec(lines, "AccountQuantity"));
-    StkTakePut(lines, "CKAmount", StkTakeDec(lines, "Quantity") * StkTakeDec(lines, "CKPrice"));
+    PutLineValue(lines, "Quantity", real - StkTakeDec(lines, "AccountQuantity"));
+    PutLineValue(lines, "CKAmount", StkTakeDec(lines, "Quantity") * StkTakeDec(lines, "CKPrice"));
     if (!countTyped || !lines.hasField(QStringLiteral("UnitQuantity")))
         return;
     const QVariant rate = lines.hasField(QStringLiteral("UnitRate")) ? lines.value(QStringLiteral("UnitRate")) : QVariant();
     const Decimal r = rate.isNull() || Decimal::fromVariant(rate).isZero() ? Decimal(1) : Decimal::fromVariant(rate);
-    StkTakePut(lines, "UnitQuantity", real * r);
+    PutLineValue(lines, "UnitQuantity", real * r);
     StkTakeMixUnit(lines);
 }
 
@@ -271,19 +256,19 @@ void StockTakingUnitChosen(DataSet& lines, const StockTakingUnits& units)
         return;
     const Decimal real = StkTakeDec(lines, "RealQuantity");
     if (unit == units.baseUnit) {
-        StkTakePut(lines, "UnitRate", Decimal(1));
+        PutLineValue(lines, "UnitRate", Decimal(1));
         if (lines.hasField(QStringLiteral("UnitPrice")) && lines.hasField(QStringLiteral("Price")))
             lines.setValue(QStringLiteral("UnitPrice"), lines.value(QStringLiteral("Price")));
-        StkTakePut(lines, "UnitQuantity", real);
+        PutLineValue(lines, "UnitQuantity", real);
     } else if (unit == units.smallUnit) {
-        StkTakePut(lines, "UnitRate", units.smallUnitQty);
-        StkTakePut(lines, "UnitQuantity", real * units.smallUnitQty);
+        PutLineValue(lines, "UnitRate", units.smallUnitQty);
+        PutLineValue(lines, "UnitQuantity", real * units.smallUnitQty);
     } else if (unit == units.bigUnit) {
         const Decimal big = StkTakeDec(lines, "BigUnitQty");
         if (big.isZero())
             return;
-        StkTakePut(lines, "UnitRate", Decimal(1).divide(big, Decimal::MaxScale));
-        StkTakePut(lines, "UnitQuantity", real.divide(big, Decimal::MaxScale));
+        PutLineValue(lines, "UnitRate", Decimal(1).divide(big, Decimal::MaxScale));
+        PutLineValue(lines, "UnitQuantity", real.divide(big, Decimal::MaxScale));
     } else {
         return;
     }

@@ -336,5 +336,7 @@ PostingResult AuditWholeStockTaking(const Session& session, const DataSet& heade
 PostingSteps CountEntrySteps()
 {
     // Nothing is posted: the frame's conditional flag update is the whole audit.
-    return PostingSteps{};
+    PostingSteps s;
+    s.post = [](PostingContext&) {};
+    return s;
 }

@@ -89,7 +89,7 @@ TEST_F(BrandList, AddSavesANewKeyAndTheListRefreshesBeforeTheEditorCloses)
         e->suibtSave->click();
         rowsSeenBySave = w->rowCount();
     });
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(rowsSeenBySave, 3);   // WM_REFRESH_LIST reached the list during the save
     EXPECT_TRUE(boxes->messages().contains("保存成功"));
     EXPECT_EQ(ScalarQuery(db(), "select BrandNo from JBBrand where BrandCode='A03'").toString(), "1111000001");
@@ -117,7 +117,7 @@ TEST_F(BrandList, CodeThenNameAreRequiredAndNoCodeIsProposed)
         e->suibtSave->click();
         EXPECT_FALSE(e->isVisible());
     });
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(w->rowCount(), 3);
     EXPECT_EQ(ScalarQuery(db(), "select StopFlag from JBBrand where BrandCode='A09'").toInt(), 0);
     EXPECT_FALSE(ScalarQuery(db(), "select StopFlag from JBBrand where BrandCode='A09'").isNull());
@@ -136,7 +136,7 @@ TEST_F(BrandList, DuplicateCodeFailsAndKeepsTheRowEditable)
         boxes->answerNext(mrYes);
         e->reject();
     });
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBBrand").toInt(), 2);
     EXPECT_EQ(w->rowCount(), 2);
 }
@@ -153,7 +153,7 @@ TEST_F(BrandList, EditChangesTheRowAndStaysOnIt)
         QTest::keyClicks(e->edtBrandName, "Beta 2");
         e->suibtSave->click();
     });
-    w->bEdit->run();
+    EXPECT_TRUE(w->bEdit->run()) << "w->bEdit did not run";
     EXPECT_EQ(w->currentValue("BrandNo").toString(), "B2");
     EXPECT_EQ(w->currentValue("BrandName").toString(), "Beta 2");
     EXPECT_EQ(ScalarQuery(db(), "select DownLogNo from JBBrand where BrandNo='B2'").toInt(), 8);
@@ -191,7 +191,7 @@ TEST_F(BrandList, LeavingUnsavedChangesAsksFirst)
         e->reject();
         EXPECT_FALSE(e->isVisible());
     });
-    w->bEdit->run();
+    EXPECT_TRUE(w->bEdit->run()) << "w->bEdit did not run";
     EXPECT_EQ(ScalarQuery(db(), "select BrandName from JBBrand where BrandNo='B1'").toString(), "Alpha");
 }
 
@@ -215,7 +215,7 @@ TEST_F(BrandList, KeepAndContinueStartsACopyOfTheSavedRow)
         e->suibtSave->click();
         EXPECT_FALSE(e->isVisible());
     });
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBBrand where ProduceArea='West'").toInt(), 2);
     EXPECT_EQ(w->rowCount(), 4);
 }
@@ -224,7 +224,7 @@ TEST_F(BrandList, AddWithoutOrganisationCodeIsRefused)
 {
     GOrgDptNo.clear();
     auto w = openList();
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(modalShown, 0);
     EXPECT_EQ(boxes->messages(), QStringList{"请在本单位信息中设置机构标志"});
 }
@@ -235,15 +235,15 @@ TEST_F(BrandList, DeleteAsksRemovesAndGoesToTheLastRow)
     auto w = openList();
     w->setCurrentRow(rowOf(*w, "B1"));
     boxes->answerNext(mrNo);
-    w->bDeleteOrder->run();
+    EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
     EXPECT_EQ(w->rowCount(), 3);
     boxes->answerNext(mrYes);
-    w->bDeleteOrder->run();
+    EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
     EXPECT_EQ(boxes->messages().last(), "确实要删除该资料吗？");
     EXPECT_EQ(column(*w, "BrandNo"), (QStringList{"B2", "B3"}));
     w->setCurrentRow(rowOf(*w, "B3"));
     boxes->answerNext(mrYes);
-    w->bDeleteOrder->run();
+    EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
     EXPECT_EQ(w->rowCount(), 1);
     EXPECT_EQ(w->currentValue("BrandNo").toString(), "B2");
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from XTUserLog where ActionContent like '删除 %B1'").toInt(), 1);
@@ -253,7 +253,7 @@ TEST_F(BrandList, DeleteInAnEmptyListDoesNothing)
 {
     ExecPlain(db(), "delete from JBBrand");
     auto w = openList();
-    w->bDeleteOrder->run();
+    EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
     EXPECT_TRUE(boxes->asked.isEmpty());
 }
 
@@ -270,11 +270,11 @@ TEST_F(BrandList, SystemRowsAndRowsInUseAreNotDeleted)
     w.setMDataSQL("SQLBrandSys");
     w.show();
     w.setCurrentRow(rowOf(w, "B1"));
-    w.bDeleteOrder->run();
+    EXPECT_TRUE(w.bDeleteOrder->run()) << "w.bDeleteOrder did not run";
     EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"系统默认，不能删除"});
     w.setCurrentRow(rowOf(w, "B2"));
     boxes->answerNext(mrYes);
-    w.bDeleteOrder->run();
+    EXPECT_TRUE(w.bDeleteOrder->run()) << "w.bDeleteOrder did not run";
     EXPECT_EQ(boxes->messages().last(), "该记录可能已经发生业务关系！不能删除");
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBBrand").toInt(), 2);
 }
@@ -301,7 +301,7 @@ TEST_F(BrandList, QueryNarrowsInsideTheBaseConditionAndARefreshKeepsIt)
         d->suitbSaveClick();
         return d->result();
     };
-    w->bQuery->run();
+    EXPECT_TRUE(w->bQuery->run()) << "w->bQuery did not run";
     // "Alpha" or code A02, but B2 stays outside the base condition.
     EXPECT_EQ(column(*w, "BrandNo"), QStringList{"B1"});
     EXPECT_EQ(w->strWhere, "BrandNo<>'B2'");
@@ -312,7 +312,7 @@ TEST_F(BrandList, QueryNarrowsInsideTheBaseConditionAndARefreshKeepsIt)
     // A hostile value finds nothing more and changes nothing.
     step = 1;
     w->dtsQuery->cancelUpdates();
-    w->bQuery->run();
+    EXPECT_TRUE(w->bQuery->run()) << "w->bQuery did not run";
     EXPECT_EQ(column(*w, "BrandNo"), QStringList{"B1"});
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBBrand").toInt(), 3);
     FilterDialogRunner() = [](TfrmFilterCondition* d) { return d->exec(); };
@@ -351,7 +351,7 @@ TEST_F(BrandList, ExportWritesTheGridToTheChosenFile)
         return true;
     });
     auto w = openList();
-    w->bExcel->run();
+    EXPECT_TRUE(w->bExcel->run()) << "w->bExcel did not run";
     SetExportFileDialog({});
     // Read back: the grid's titles over its rows, cell by cell as the grid shows them.
     const report::Sheet sheet = report::ReadXlsx(file);
@@ -404,7 +404,7 @@ TEST_F(BrandList, AHundredThousandRowsOpenOnThePagedModel)
     w.setCurrentRow(0);
     EXPECT_EQ(w.currentValue("BrandNo").toString(), "B1");
     boxes->answerNext(mrYes);
-    w.bDeleteOrder->run();
+    EXPECT_TRUE(w.bDeleteOrder->run()) << "w.bDeleteOrder did not run";
     EXPECT_EQ(w.pagedBaseData->totalRowCount(), 100001);
 }
 

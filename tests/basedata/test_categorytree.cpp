@@ -29,7 +29,7 @@ protected:
             e->suidnName->setText(name);
             e->suibtSave->click();
         });
-        t.bAdd->run();
+        EXPECT_TRUE(t.bAdd->run()) << "t.bAdd did not run";
     }
     static QTreeWidgetItem* find(TfrmGoodsType& t, const QString& text)
     {
@@ -80,7 +80,7 @@ TEST_F(CategoryTree, EditDialogRefusalsKeepItOpen)
         EXPECT_EQ(boxes->messages().last(), "【类别名称】不能为空");
         e->suibtQuit->click();
     });
-    t.bAdd->run();
+    EXPECT_TRUE(t.bAdd->run()) << "t.bAdd did not run";
     EXPECT_EQ(t.rootNode()->childCount(), 1);
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBGoodsType").toInt(), 1);
 }
@@ -96,7 +96,7 @@ TEST_F(CategoryTree, RenameChangesRowAndNode)
         e->suidnName->setText("  New  ");
         e->suibtSave->click();
     });
-    t.bEdit->run();
+    EXPECT_TRUE(t.bEdit->run()) << "t.bEdit did not run";
     EXPECT_NE(find(t, "New"), nullptr);
     EXPECT_EQ(ScalarQuery(db(), "select GoodsTypeName from JBGoodsType").toString(), "New");
 }
@@ -110,19 +110,19 @@ TEST_F(CategoryTree, DeleteRefusesParentsAndRowsInUse)
     ExecPlain(db(), "insert into TypeUse values ('11110003')");
     TfrmGoodsType t;
     t.suitreeBase->setCurrentItem(find(t, "Top"));
-    t.bDeleteOrder->run();
+    EXPECT_TRUE(t.bDeleteOrder->run()) << "t.bDeleteOrder did not run";
     EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"该节点包含下级子结点，不能删除！"});
     t.suitreeBase->setCurrentItem(find(t, "Used"));
     boxes->answerNext(mrYes);
-    t.bDeleteOrder->run();
+    EXPECT_TRUE(t.bDeleteOrder->run()) << "t.bDeleteOrder did not run";
     EXPECT_EQ(boxes->messagesOfKind(mbkError).last(), "该记录可能已经发生业务关系！不能删除");
     EXPECT_NE(find(t, "Used"), nullptr);
     t.suitreeBase->setCurrentItem(find(t, "Child"));
     boxes->answerNext(mrNo);
-    t.bDeleteOrder->run();
+    EXPECT_TRUE(t.bDeleteOrder->run()) << "t.bDeleteOrder did not run";
     EXPECT_NE(find(t, "Child"), nullptr);
     boxes->answerNext(mrYes);
-    t.bDeleteOrder->run();
+    EXPECT_TRUE(t.bDeleteOrder->run()) << "t.bDeleteOrder did not run";
     EXPECT_EQ(find(t, "Child"), nullptr);
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBGoodsType").toInt(), 2);
 }
@@ -139,7 +139,7 @@ TEST_F(CategoryTree, ExportWritesEveryCategory)
         return true;
     });
     TfrmGoodsType t;
-    t.bExport->run();
+    EXPECT_TRUE(t.bExport->run()) << "t.bExport did not run";
     SetExportFileDialog({});
     // Read back: one row per category under the table's own column titles.
     const report::MemoryRowSource back = report::ReadXlsx(file).toRowSource();

@@ -276,7 +276,7 @@ protected:
             if (!expectShown)
                 return;
             boxes->answerNext(mrYes);
-            w->bDeleteOrder->run();
+            EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
         } else {
             std::unique_ptr<TfrmTypeBase> t(wc.tree());
             t->show();
@@ -286,7 +286,7 @@ protected:
                 return;
             t->suitreeBase->setCurrentItem(node);
             boxes->answerNext(mrYes);
-            t->bDeleteOrder->run();
+            EXPECT_TRUE(t->bDeleteOrder->run()) << "t->bDeleteOrder did not run";
         }
     }
 };
@@ -326,7 +326,7 @@ TEST_F(DeleteInUseService, SubjectInUseIsRefusedInTheSubjectTree)
             node = *it;
     ASSERT_NE(node, nullptr);
     t.suitreeBase->setCurrentItem(node);
-    t.bDeleteOrder->run();
+    EXPECT_TRUE(t.bDeleteOrder->run()) << "t.bDeleteOrder did not run";
     ASSERT_FALSE(boxes->messages().isEmpty());
     EXPECT_EQ(boxes->messages().last(), kRefused);
     EXPECT_EQ(CountKey(db(), kServiceCases[20]), 1);

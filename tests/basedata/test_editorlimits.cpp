@@ -221,7 +221,7 @@ TEST_F(EditorLimits, CategoryCodeAndNameStopAtTheirColumns)
         EXPECT_EQ(e->suidnName->text().size(), 100);
         e->suibtSave->click();
     });
-    tree.bAdd->run();
+    EXPECT_TRUE(tree.bAdd->run()) << "tree.bAdd did not run";
     EXPECT_EQ(ScalarQuery(db(), "select length(GoodsTypeCode) || '/' || length(GoodsTypeName) from JBGoodsType").toString(),
               "50/100");
     EXPECT_TRUE(boxes->messagesOfKind(mbkError).isEmpty()) << qPrintable(boxes->messages().join('|'));

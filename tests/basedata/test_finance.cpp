@@ -157,7 +157,7 @@ TEST_F(Finance, ChangedOpeningBalanceMovesTheStoredBalanceByTheDifference)
                 e->reject();
             }
         });
-        w.bEdit->run();
+        EXPECT_TRUE(w.bEdit->run()) << "w.bEdit did not run";
         EXPECT_EQ(stored("A1"), c.after);
         if (c.saved)
             EXPECT_EQ(Decimal::fromVariant(w.currentValue("Amount")).toString(2), QString(c.after).section('/', 1));
@@ -201,7 +201,7 @@ TEST_F(Finance, NewAccountStartsWithItsOpeningBalanceAndKeepsTheRulesOfTheEditor
         }
         EXPECT_FALSE(e->isVisible());
     });
-    w.bAdd->run();
+    EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     EXPECT_EQ(ScalarQuery(db(), "select AccSubjectNo || '|' || TypeNo || '|' || BeginAmount || '|' || Amount || '|' || "
                                 "coalesce(SysFlag, 0) from JBAccountDetail where AccSubjectCode = 'B9'").toString(),
               "1111000001|00000004|250.75|250.75|0");
@@ -226,7 +226,7 @@ TEST_F(Finance, SubjectListOffersOnlyTheDirectChildrenOfMonetaryFunds)
         for (int i = 0; i < e->cmbTypeNo->count(); ++i)
             offered << e->cmbTypeNo->itemData(i).toString() + '=' + e->cmbTypeNo->itemText(i);
     });
-    w.bAdd->run();
+    EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     offered.sort();
     EXPECT_EQ(offered, (QStringList{"00000004=现金", "00000005=银行存款", "11110003=Savings", "="}));
 }
@@ -259,7 +259,7 @@ TEST_F(Finance, DuplicateCodeFailsInEitherEditorOfTheAccounts)
             boxes->answerNext(mrYes);
             d->reject();
         });
-        w->bAdd->run();
+        EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
         EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBAccountDetail").toInt(), 3);
     }
 }
@@ -278,7 +278,7 @@ TEST_F(Finance, SettlementMethodEditorShowsCodeAndNameAndSavesTheAccountRow)
         QTest::keyClicks(e->edtAccSubjectCode, "010");
         e->suibtSave->click();
     });
-    w.bAdd->run();
+    EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     EXPECT_EQ(ScalarQuery(db(), "select AccSubjectNo || '|' || Amount from JBAccountDetail where AccSubjectCode = '010'")
                   .toString(),
               "1111000001|0.00");
@@ -312,13 +312,13 @@ TEST_F(Finance, SystemRowsAreNotDeletedThroughTheLists)
         const int before = w->rowCount();
         w->setCurrentRow(rowOf(*w, c.keyField, c.systemKey));
         boxes->answerNext(mrYes);
-        w->bDeleteOrder->run();
+        EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
         EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"系统默认，不能删除"});
         EXPECT_EQ(w->rowCount(), before);
         if (*c.ownKey) {
             w->setCurrentRow(rowOf(*w, c.keyField, c.ownKey));
             boxes->answerNext(mrYes);
-            w->bDeleteOrder->run();
+            EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
             EXPECT_EQ(w->rowCount(), before - 1);
         }
     }
@@ -353,7 +353,7 @@ TEST_F(Finance, FirstInOutKindGetsKeyOneAndIsNeverASystemKind)
         e->suibtSave->click();
         EXPECT_FALSE(e->isVisible());
     });
-    w.bAdd->run();
+    EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     EXPECT_EQ(ScalarQuery(db(), "select string_agg(STInOutTypeNo || ':' || Name || ':' || InOutFlag || ':' || SysFlag, ',' "
                                 "order by STInOutTypeNo) from JBSTInOutType").toString(),
               "1:Samples in:0:0,2:Samples out:1:0");
@@ -490,7 +490,7 @@ TEST_F(Finance, SubjectTreeAddsWithNoteAndRefusesDeletesItMustNot)
         e->suidbMemo->setText("online wallet");
         e->suibtSave->click();
     });
-    t.bAdd->run();
+    EXPECT_TRUE(t.bAdd->run()) << "t.bAdd did not run";
     EXPECT_EQ(ScalarQuery(db(), "select TypeNo || '|' || ParentNo || '|' || AutoCode || '|' || Memo || '|' || SysFlag "
                                 "from JBAccountObj where TypeCode = '1010103'").toString(),
               "11110001|3|00000001000000020000000311110001|online wallet|0");
@@ -520,7 +520,7 @@ TEST_F(Finance, SubjectTreeAddsWithNoteAndRefusesDeletesItMustNot)
         ASSERT_NE(node, nullptr);
         again.suitreeBase->setCurrentItem(node);
         boxes->answerNext(mrYes);
-        again.bDeleteOrder->run();
+        EXPECT_TRUE(again.bDeleteOrder->run()) << "again.bDeleteOrder did not run";
         if (*c.refusal) {
             EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{c.refusal});
             EXPECT_NE(findAgain(c.node), nullptr);
@@ -543,7 +543,7 @@ TEST_F(Finance, SubjectTreeAddsWithNoteAndRefusesDeletesItMustNot)
         e->suidnName->setText("Filed 2");
         e->suibtSave->click();
     });
-    third.bEdit->run();
+    EXPECT_TRUE(third.bEdit->run()) << "third.bEdit did not run";
     EXPECT_EQ(ScalarQuery(db(), "select TypeName || '|' || Memo from JBAccountObj where TypeNo = '11110003'").toString(),
               "Filed 2|keep me");
 }

@@ -109,7 +109,7 @@ TEST_F(GoodsList, OpensPagedBesideTheCategoryTreeWithItsReportLinks)
 TEST_F(GoodsList, AddWithoutTheGoodsCardRegisteredDoesNothing)
 {
     auto w = openList();
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(modalShown, w->frmSRootSet ? 1 : 0);
     EXPECT_TRUE(boxes->messages().isEmpty());
 }
@@ -146,7 +146,7 @@ TEST_P(GoodsDelete, RemovesTheGoodsWithItsRowsOrNothingAtAll)
     auto w = openList();
     w->setCurrentRow(rowOf(*w, key));
     boxes->answerNext(mrYes);
-    w->bDeleteOrder->run();
+    EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
     EXPECT_EQ(boxes->messages().first(), "确实要删除该资料吗？");
     EXPECT_EQ(rowsOf("JBGoods"), c.deleted ? 0 : 1);
     if (c.deleted) {
@@ -196,14 +196,14 @@ TEST_F(GoodsList, DeleteAnsweredNoOrInAnEmptyListDoesNothing)
 {
     auto w = openList();
     boxes->answerNext(7);
-    w->bDeleteOrder->run();
+    EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
     EXPECT_EQ(count("select count(*) from JBGoods"), 3);
     EXPECT_EQ(count("select count(*) from XTUserLog where ActionContent like '删除%'"), 0);
 
     ExecPlain(db(), "delete from JBGoods");
     w->RefreshList();
     boxes->clear();
-    w->bDeleteOrder->run();
+    EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
     EXPECT_TRUE(boxes->asked.isEmpty());
 }
 
@@ -212,10 +212,10 @@ TEST_F(GoodsList, AfterADeleteTheNextRowOrTheNewLastRowIsCurrent)
     auto w = openList();
     w->setCurrentRow(rowOf(*w, "1111000002"));
     boxes->answerNext(mrYes);
-    w->bDeleteOrder->run();
+    EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
     EXPECT_EQ(w->currentValue("GoodsNo").toString(), "1111000003");
     boxes->answerNext(mrYes);
-    w->bDeleteOrder->run();
+    EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
     EXPECT_EQ(keys(*w), QStringList{"1111000001"});
     EXPECT_EQ(w->currentValue("GoodsNo").toString(), "1111000001");
 }
@@ -230,12 +230,12 @@ TEST_F(GoodsList, SystemRowsAreNotDeleted)
     w.setMDataSQL("SQLGoodsSys");
     w.show();
     w.setCurrentRow(rowOf(w, "1111000001"));
-    w.bDeleteOrder->run();
+    EXPECT_TRUE(w.bDeleteOrder->run()) << "w.bDeleteOrder did not run";
     EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"系统默认，不能删除"});
     EXPECT_EQ(count("select count(*) from JBGoods"), 3);
     w.setCurrentRow(rowOf(w, "1111000003"));
     boxes->answerNext(mrYes);
-    w.bDeleteOrder->run();
+    EXPECT_TRUE(w.bDeleteOrder->run()) << "w.bDeleteOrder did not run";
     EXPECT_EQ(count("select count(*) from JBGoods"), 2);
 }
 
@@ -359,7 +359,7 @@ TEST_F(GoodsList, ExportWritesTheGridAndThenTheExtraBarcodes)
         return true;
     });
     auto w = openList();
-    w->bExcel->run();
+    EXPECT_TRUE(w->bExcel->run()) << "w->bExcel did not run";
     SetExportFileDialog({});
     ASSERT_EQ(proposed.size(), 2);
     EXPECT_EQ(proposed.last(), "辅助条码.xlsx");

@@ -123,7 +123,7 @@ TEST_F(HandOver, APickedCategoryReachesTheEditorThatOpenedTheTree)
             shown = c.shown(d)->text();
             stored = editor->dtsBaseInfo->value(QString::fromUtf8(c.keyField)).toString();
         });
-        list->bAdd->run();
+        EXPECT_TRUE(list->bAdd->run()) << "list->bAdd did not run";
         EXPECT_TRUE(editorShown);
         EXPECT_TRUE(treeShown);
         EXPECT_TRUE(scripts.isEmpty());

@@ -178,7 +178,7 @@ TEST_F(ListPlace, ASavedRowIsSelectedWhereTheOrderPutsIt)
         // Already while the editor is open, the list shows the new row at its place.
         EXPECT_EQ(w.currentValue("ClientCode").toString(), "C2");
     });
-    w.bAdd->run();
+    EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     EXPECT_EQ(column(w, "ClientCode"), (QStringList{"C1", "C2", "C3", "C5"}));
     EXPECT_EQ(w.currentRow(), 1);
     EXPECT_EQ(w.currentValue("ClientName").toString(), "Newcomer");
@@ -192,7 +192,7 @@ TEST_F(ListPlace, ASavedRowIsSelectedWhereTheOrderPutsIt)
         QTest::keyClicks(e->edtCode, "C9");
         e->suibtSave->click();
     });
-    w.bEdit->run();
+    EXPECT_TRUE(w.bEdit->run()) << "w.bEdit did not run";
     EXPECT_EQ(column(w, "ClientCode"), (QStringList{"C2", "C3", "C5", "C9"}));
     EXPECT_EQ(w.currentRow(), 3);
     EXPECT_EQ(w.currentValue("ClientNo").toString(), "K1");
@@ -214,7 +214,7 @@ TEST_P(DeletePlace, TheNextRowTakesTheDeletedRowsPlace)
     w.show();
     w.setCurrentRow(int(column(w, "ClientCode").indexOf(c.deleted)));
     boxes->answerNext(mrYes);
-    w.bDeleteOrder->run();
+    EXPECT_TRUE(w.bDeleteOrder->run()) << "w.bDeleteOrder did not run";
     EXPECT_FALSE(column(w, "ClientCode").contains(c.deleted));
     EXPECT_EQ(w.currentValue("ClientCode").toString(), c.current);
 }
@@ -247,7 +247,7 @@ TEST_F(ListPlace, OtherOpenListsFollowAChangeToRowsTheyShow)
         QTest::keyClicks(e->edtBrandName, "Apex");
         e->suibtSave->click();
     });
-    brands.bEdit->run();
+    EXPECT_TRUE(brands.bEdit->run()) << "brands.bEdit did not run";
     EXPECT_EQ(goods.currentValue("BrandName").toString(), "Apex");
     EXPECT_EQ(goods.currentValue("GoodsNo").toString(), "G2");
 
@@ -258,7 +258,7 @@ TEST_F(ListPlace, OtherOpenListsFollowAChangeToRowsTheyShow)
     ASSERT_FALSE(found.isEmpty());
     types.suitreeBase->setCurrentItem(found.first());
     boxes->answerNext(mrYes);
-    types.bDeleteOrder->run();
+    EXPECT_TRUE(types.bDeleteOrder->run()) << "types.bDeleteOrder did not run";
     EXPECT_EQ(node(goods, "Unused"), nullptr);
     EXPECT_NE(node(goods, "Hardware"), nullptr);
 }

@@ -297,7 +297,7 @@ TEST_F(ListPrintOut, TheBarcodeFileDialogSaysWhatItIsAndCancellingItKeepsTheGood
     });
     TfrmGoodsInfo w;
     w.show();
-    w.bExcel->run();
+    EXPECT_TRUE(w.bExcel->run()) << "w.bExcel did not run";
     SetExportFileDialog({});
     ASSERT_EQ(titles.size(), 2);
     EXPECT_TRUE(titles.first().contains(w.windowTitle())) << qPrintable(titles.first());

@@ -155,7 +155,7 @@ TEST_P(PartnerBalanceShift, SaveMovesTheStoredBalanceByTheChangeOfTheOpening)
         EXPECT_FALSE(e->isVisible()) << boxes->messages().join('|').toStdString();
         EXPECT_EQ(e->edtBalance->text(), Decimal::fromString(c.expected).toString(2));
     });
-    w->bEdit->run();
+    EXPECT_TRUE(w->bEdit->run()) << "w->bEdit did not run";
     EXPECT_EQ(amount(c.kind, t.balance, "A01"), Decimal::fromString(c.expected).toString(2));
     EXPECT_EQ(amount(c.kind, "PreAmount", "A01"), Decimal::fromString(c.typed ? c.typed : c.opening).toString(2));
 }
@@ -193,7 +193,7 @@ TEST_P(NewPartnerBalance, StartsWithTheOpeningBalance)
         qobject_cast<TfrmRootSet*>(d)->suibtSave->click();
         EXPECT_FALSE(d->isVisible()) << boxes->messages().join('|').toStdString();
     });
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     const Table t = tableOf(c.kind);
     EXPECT_EQ(amount(c.kind, t.balance, "N1"), Decimal::fromString(c.expected).toString(2));
     EXPECT_EQ(amount(c.kind, "PreAmount", "N1"), Decimal::fromString(c.typed ? c.typed : "0").toString(2));
@@ -236,7 +236,7 @@ TEST_F(Partners, ACopyKeepsNothingThatDocumentsOrOtherOperatorsGaveTheOriginal)
         e->suibtSave->click();
         EXPECT_FALSE(e->isVisible()) << boxes->messages().join('|').toStdString();
     });
-    w->bEdit->run();
+    EXPECT_TRUE(w->bEdit->run()) << "w->bEdit did not run";
     EXPECT_EQ(amount(Kind::Client, "NeedRecive", "A01"), "250.00");
     EXPECT_EQ(amount(Kind::Client, "NeedRecive", "A02"), "10.00");
     EXPECT_EQ(amount(Kind::Client, "AdvanceAmount", "A02"), "0.00");
@@ -270,7 +270,7 @@ TEST_F(Partners, ASupplierCopyKeepsItsCategoryAndBuyerInTheRow)
         e->suibtSave->click();
         EXPECT_FALSE(e->isVisible()) << boxes->messages().join('|').toStdString();
     });
-    w->bEdit->run();
+    EXPECT_TRUE(w->bEdit->run()) << "w->bEdit did not run";
     EXPECT_EQ(modalShown, 1);
     EXPECT_EQ(stored(Kind::Supplier, "SupplierTypeNo", "S02").toString(), "11110001");
     EXPECT_EQ(stored(Kind::Supplier, "EmployeeNo", "S02").toString(), "E1");
@@ -294,7 +294,7 @@ TEST_F(Partners, EnterInTheSupplierSalesmanEditOpensTheSalesmanPicker)
         QTest::keyClick(e->edtEmployee, Qt::Key_Return);
         shown = e->edtEmployee->text();
     });
-    w->bEdit->run();
+    EXPECT_TRUE(w->bEdit->run()) << "w->bEdit did not run";
     EXPECT_EQ(modalShown, 2);
     EXPECT_EQ(shown, "Buyer One");
 }
@@ -376,7 +376,7 @@ TEST_P(ListIndexes, PositionsAreStoredAndShownAgain)
         e->cmbAccounType->setCurrentIndex(c.accounType);
         e->suibtSave->click();
     });
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(stored(c.kind, "PriceLevel", "L1").toInt(), c.priceLevel);
     EXPECT_EQ(stored(c.kind, "AccounType", "L1").toInt(), c.accounType);
     EXPECT_EQ(stored(c.kind, "StopFlag", "L1").toInt(), 0);
@@ -386,7 +386,7 @@ TEST_P(ListIndexes, PositionsAreStoredAndShownAgain)
         EXPECT_EQ(e->cmbAccounType->currentIndex(), c.accounType);
         e->reject();
     });
-    w->bEdit->run();
+    EXPECT_TRUE(w->bEdit->run()) << "w->bEdit did not run";
 }
 
 const ListIndexCase kListIndexCases[] = {
@@ -424,7 +424,7 @@ TEST_P(ProposedCode, AnEmptyCodeTakesTheNextFourDigitNumber)
         qobject_cast<TfrmRootSet*>(d)->suibtSave->click();
         EXPECT_FALSE(d->isVisible()) << boxes->messages().join('|').toStdString();
     });
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     const Table t = tableOf(c.kind);
     EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select %1 from %2 where %3='Unnamed code'").arg(t.code, t.table, t.name))
                   .toString(),
@@ -468,7 +468,7 @@ TEST_P(RequiredFields, RefusedWithTheFirstMissingCaptionAndNothingWritten)
         EXPECT_EQ(f ? f->objectName() : QString(), c.focused);
         d->close();
     });
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(count(tableOf(c.kind).table), 0);
 }
 
@@ -492,7 +492,7 @@ TEST_F(Partners, ALevelWithATypedCodeIsSaved)
         qobject_cast<TfrmRootSet*>(d)->suibtSave->click();
         EXPECT_FALSE(d->isVisible());
     });
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(stored(Kind::Level, "ClientLevelNo", "L1").toString(), "1111000001");
     EXPECT_EQ(w->rowCount(), 1);
 }
@@ -686,7 +686,7 @@ TEST_F(Partners, TheSalesmanPickOffersOnlyActiveSalesmen)
             offered = s->rowCount();
             s->suibtSelectClick();
         });
-        w->bAdd->run();
+        EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
         EXPECT_EQ(offered, 1);
         EXPECT_EQ(stored(k, "EmployeeNo", "S1").toString(), "E1");
         EXPECT_EQ(w->currentValue("EmployeeName").toString(), "Seller");
@@ -711,7 +711,7 @@ TEST_F(Partners, CategoryFromTheListTreeOrFromTheCategoryPick)
         QTest::keyClicks(e->edtName, "Retailer");
         e->suibtSave->click();
     });
-    w->bAdd->run();
+    EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(stored(Kind::Client, "TypeNo", "R1").toString(), "11110001");
     EXPECT_EQ(w->rowCount(), 1);
 
@@ -731,7 +731,7 @@ TEST_F(Partners, CategoryFromTheListTreeOrFromTheCategoryPick)
         t->suitreeBase->setCurrentItem(t->suitreeBase->findItems("Shops", Qt::MatchExactly | Qt::MatchRecursive).value(0));
         t->ReturnSelectedType();
     });
-    w->bEdit->run();
+    EXPECT_TRUE(w->bEdit->run()) << "w->bEdit did not run";
     EXPECT_EQ(stored(Kind::Client, "TypeNo", "A01").toString(), "11110002");
 }
 

@@ -107,7 +107,7 @@ protected:
             boxes->answerNext(mrYes);   // leave without saving
             e->reject();
         });
-        w.bAdd->run();
+        EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
         EXPECT_TRUE(saved);
     }
 
@@ -123,7 +123,7 @@ protected:
         w->setCurrentRow(0);
         boxes->clear();
         boxes->answerNext(mrYes);
-        w->bDeleteOrder->run();
+        EXPECT_TRUE(w->bDeleteOrder->run()) << "w->bDeleteOrder did not run";
         EXPECT_EQ(boxes->messagesOfKind(c.kind), QStringList{c.message});
         EXPECT_EQ(w->rowCount(), 1);
     }

@@ -99,7 +99,7 @@ TEST_F(Staff, ANewEmployeeIsASalesmanUnlessTheBoxIsCleared)
             e->suibtSave->click();
             EXPECT_FALSE(e->isVisible());
         });
-        w.bAdd->run();
+        EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
         EXPECT_EQ(ScalarQuery(db(), "select CountermanFlag from JBEmployee where EmployeeName=?", {c.name}).toInt(),
                   c.expected);
     }
@@ -136,7 +136,7 @@ TEST_F(Staff, AnEmptyCodeBecomesTheNextThreeDigitCodeOfEmployeesAndStores)
             QTest::keyClicks(e->edtEmployeeName, "New");
             e->suibtSave->click();
         });
-        employees.bAdd->run();
+        EXPECT_TRUE(employees.bAdd->run()) << "employees.bAdd did not run";
         EXPECT_EQ(ScalarQuery(db(), "select EmployeeCode from JBEmployee where EmployeeName='New'").toString(), c.expected);
 
         TfrmStoreInfo stores;
@@ -146,7 +146,7 @@ TEST_F(Staff, AnEmptyCodeBecomesTheNextThreeDigitCodeOfEmployeesAndStores)
             QTest::keyClicks(e->edtStoreName, "New");
             e->suibtSave->click();
         });
-        stores.bAdd->run();
+        EXPECT_TRUE(stores.bAdd->run()) << "stores.bAdd did not run";
         EXPECT_EQ(ScalarQuery(db(), "select StoreCode from JBStore where StoreName='New'").toString(), c.expected);
     }
 }
@@ -184,8 +184,7 @@ TEST_F(Staff, EmployeeChecksAskForTheNameFirstAndForShopAndTeamOfAnAssistant)
         EXPECT_EQ(e->focusWidget(), e->edtEmployeeName);
         e->reject();
     });
-    w.bAdd->run();
-
+    EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         for (int r = 0; r < w.rowCount(); ++r) {
@@ -202,7 +201,7 @@ TEST_F(Staff, EmployeeChecksAskForTheNameFirstAndForShopAndTeamOfAnAssistant)
             if (e->isVisible())
                 e->reject();   // the question about unsaved input is answered Yes
         });
-        w.bEdit->run();
+        EXPECT_TRUE(w.bEdit->run()) << "w.bEdit did not run";
     }
     EXPECT_EQ(ScalarQuery(db(), "select string_agg(EmployeeNo, ',' order by EmployeeNo) from JBEmployee where Memo='m'")
                   .toString(),
@@ -223,7 +222,7 @@ TEST_F(Staff, DepartmentComesFromTheTreeOrTheListsSelection)
         QTest::keyClicks(e->edtEmployeeName, "Ann");
         e->suibtSave->click();
     });
-    w.bAdd->run();
+    EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     EXPECT_EQ(ScalarQuery(db(), "select DepartmentNo from JBEmployee where EmployeeName='Ann'").toString(), "11110001");
     EXPECT_EQ(w.rowCount(), 1);
 
@@ -250,7 +249,7 @@ TEST_F(Staff, DepartmentComesFromTheTreeOrTheListsSelection)
         EXPECT_EQ(e->edtDepartment->text(), "Stock");
         e->suibtSave->click();
     });
-    w.bEdit->run();
+    EXPECT_TRUE(w.bEdit->run()) << "w.bEdit did not run";
     EXPECT_EQ(ScalarQuery(db(), "select DepartmentNo from JBEmployee where EmployeeName='Ann'").toString(), "11110002");
     EXPECT_EQ(w.rowCount(), 0);   // the list still shows the "Sales" department
 
@@ -269,7 +268,7 @@ TEST_F(Staff, DepartmentComesFromTheTreeOrTheListsSelection)
         e->suibtSave->click();
         EXPECT_FALSE(e->isVisible());
     });
-    w.bAdd->run();
+    EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     EXPECT_EQ(ScalarQuery(db(), "select string_agg(EmployeeCode, ',' order by EmployeeCode) from JBEmployee "
                                 "where EmployeeName='Bea'").toString(),
               "002,003");
@@ -295,7 +294,7 @@ TEST_F(Staff, SexAndDiplomaAreStoredAsWrittenAndShownTranslated)
         emit e->cmbSex->activated(male);
         e->suibtSave->click();
     });
-    w.bEdit->run();
+    EXPECT_TRUE(w.bEdit->run()) << "w.bEdit did not run";
     EXPECT_EQ(ScalarQuery(db(), "select Sex || Diploma from JBEmployee").toString(), "男本科");
 }
 
@@ -328,7 +327,7 @@ TEST_F(Staff, AStoreKeeperIsAnyActiveEmployeeAndEnterOpensThePicker)
         QTest::keyClicks(e->edtStoreName, "Main");
         e->suibtSave->click();
     });
-    w.bAdd->run();
+    EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     EXPECT_EQ(offered, (QStringList{"E1", "E2"}));   // not only salesmen; never the stopped one
     EXPECT_EQ(ScalarQuery(db(), "select EmployeeNo from JBStore where StoreName='Main'").toString(), "E2");
     EXPECT_EQ(w.currentValue("EmployeeName").toString(), "Bob");
@@ -383,7 +382,7 @@ TEST_F(Staff, AStoppedBrandLeavesTheGoodsCardsBrandList)
                 e->chkStopFlag->click();
             e->suibtSave->click();
         });
-        w.bEdit->run();
+        EXPECT_TRUE(w.bEdit->run()) << "w.bEdit did not run";
         EXPECT_EQ(offered(), s.expected);
     }
 }
@@ -435,7 +434,7 @@ TEST_F(Staff, ExpenseChecksComeInOrderAndNoCodeIsProposed)
             if (e->isVisible())
                 e->reject();   // the question about unsaved input is answered Yes
         });
-        w.bAdd->run();
+        EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     }
     EXPECT_EQ(ScalarQuery(db(), "select string_agg(ExpenseCode || '/' || TypeNo, ',') from JBExpense").toString(),
               "E01/00000005");
@@ -554,7 +553,7 @@ TEST_F(Staff, ADuplicateCodeFailsAndTheExpenseSaveIsRolledBack)
             e->suibtSave->click();
             EXPECT_FALSE(e->isVisible());
         });
-        w->bAdd->run();
+        EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
         const QString table = QString::fromLatin1(c.table);
         EXPECT_EQ(ScalarQuery(other, QStringLiteral("select count(*) from %1").arg(table)).toInt(), 2);
     }

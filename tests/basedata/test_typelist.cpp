@@ -66,7 +66,7 @@ TEST_F(TypeList, ACategoryShowsItsRowsAndThoseBelowIt)
         typeNoSeen = qobject_cast<TfrmRootSet*>(d)->strTypeNOValue;
         d->reject();
     });
-    w.bAdd->run();
+    EXPECT_TRUE(w.bAdd->run()) << "w.bAdd did not run";
     EXPECT_EQ(typeNoSeen, "11110003");
 }
 

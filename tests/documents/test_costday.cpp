@@ -35,14 +35,14 @@ PostingSteps DaySteps(const DocumentKind& kind)
 {
     const QString m = kind.moduleNo;
     if (m == QLatin1String("frmSaleOrder") || m == QLatin1String("frmCKXSOrder") || m == QLatin1String("frmXSPay"))
-        return SalesSteps(kind);
+        return StepsOf(kind);
     if (m == QLatin1String("frmCKMove") || m == QLatin1String("frmCKOtherInOut") || m == QLatin1String("frmCKCombine"))
-        return StockSteps(kind);
+        return StepsOf(kind);
     if (m == QLatin1String("frmCKAdjPrice"))
         return CostAdjustmentSteps();
     if (m == QLatin1String("frmCKCheck"))
         return StockTakingSteps();
-    return PurchasingSteps(kind);
+    return StepsOf(kind);
 }
 
 class CostDay : public EngineAccountSetTest {

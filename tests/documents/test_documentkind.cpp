@@ -3,6 +3,7 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "documents/DocumentKind.h"
+#include "documents/PostingService.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -25,22 +26,22 @@ TEST(DocumentKinds, ChoicesByKind)
         const char* module;
         PriceProposal price;
         UnitPriceSource unitPrices;
-        bool stockTaking, income, ckPrice, highest;
+        bool stockTaking, income, highest;
         OrderKind order;
     };
     const Case cases[] = {
-        {"frmBuyOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, false, true, OrderKind::PurchaseOrder},
-        {"frmBuyReturnOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, false, false, OrderKind::PurchaseReturn},
-        {"frmCKJHOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, false, false, OrderKind::None},
-        {"frmSaleOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, false, OrderKind::SalesOrder},
-        {"frmSaleReturnOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, false, OrderKind::SalesReturn},
-        {"frmCKXSOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, false, OrderKind::None},
-        {"frmCKMove", PriceProposal::SaleReference, UnitPriceSource::None, false, false, false, false, OrderKind::None},
-        {"frmCKCheck", PriceProposal::None, UnitPriceSource::None, true, false, false, false, OrderKind::None},
-        {"frmCWIncome", PriceProposal::None, UnitPriceSource::None, false, true, false, false, OrderKind::None},
-        {"frmInitStoreGoods", PriceProposal::None, UnitPriceSource::None, false, false, true, false, OrderKind::None},
-        {"frmJHExpense", PriceProposal::None, UnitPriceSource::None, false, false, false, false, OrderKind::None},
-        {"frmJHPay", PriceProposal::None, UnitPriceSource::None, false, false, false, false, OrderKind::None},
+        {"frmBuyOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, true, OrderKind::PurchaseOrder},
+        {"frmBuyReturnOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, false, OrderKind::PurchaseReturn},
+        {"frmCKJHOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, false, OrderKind::None},
+        {"frmSaleOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, OrderKind::SalesOrder},
+        {"frmSaleReturnOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, OrderKind::SalesReturn},
+        {"frmCKXSOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, OrderKind::None},
+        {"frmCKMove", PriceProposal::SaleReference, UnitPriceSource::None, false, false, false, OrderKind::None},
+        {"frmCKCheck", PriceProposal::None, UnitPriceSource::None, true, false, false, OrderKind::None},
+        {"frmCWIncome", PriceProposal::None, UnitPriceSource::None, false, true, false, OrderKind::None},
+        {"frmInitStoreGoods", PriceProposal::None, UnitPriceSource::None, false, false, false, OrderKind::None},
+        {"frmJHExpense", PriceProposal::None, UnitPriceSource::None, false, false, false, OrderKind::None},
+        {"frmJHPay", PriceProposal::None, UnitPriceSource::None, false, false, false, OrderKind::None},
     };
     for (const Case& c : cases) {
         const DocumentKind& k = Kind(c.module);
@@ -49,7 +50,6 @@ TEST(DocumentKinds, ChoicesByKind)
         EXPECT_EQ(k.stockTaking, c.stockTaking) << c.module;
         EXPECT_EQ(k.lineRules().stockTaking, c.stockTaking) << c.module;
         EXPECT_EQ(k.incomeItems, c.income) << c.module;
-        EXPECT_EQ(k.costFromCKPrice, c.ckPrice) << c.module;
         EXPECT_EQ(k.highestPriceWarning, c.highest) << c.module;
         EXPECT_EQ(k.lineRules().highestPriceWarning, c.highest) << c.module;
         EXPECT_EQ(k.orderKind, c.order) << c.module;
@@ -91,7 +91,45 @@ TEST(DocumentKinds, LockOrderIsFixedAndTotal)
     EXPECT_LT(Kind("frmJHPay").lockRank(), Kind("frmXSPay").lockRank());
 }
 
+// What every kind must have to be posted at all: steps to post it, a counter to
+// number it, a lock group to take its place in the lock order.
+TEST(DocumentKinds, EveryKindHasStepsACounterAndALockGroup)
+{
+    for (const DocumentKind& k : DocumentKinds()) {
+        ASSERT_NE(k.steps, nullptr) << qPrintable(k.moduleNo);
+        EXPECT_TRUE(bool(StepsOf(k).post)) << qPrintable(k.moduleNo);
+        EXPECT_FALSE(k.counter.isEmpty()) << qPrintable(k.moduleNo);
+        EXPECT_TRUE(k.lockGroup == LockGroup::OrdersAndReturns || k.lockGroup == LockGroup::GoodsAndExpenses
+                    || k.lockGroup == LockGroup::PaymentsAndReceipts)
+            << qPrintable(k.moduleNo);
+        EXPECT_GT(k.lockNumber, 0) << qPrintable(k.moduleNo);
+    }
+}
+
 class DocumentKindTables : public EngineAccountSetTest {};
+
+// A kind whose steps were never written is refused, for every kind and every
+// action, before anything is read or stamped: it is not posted by some default.
+TEST_F(DocumentKindTables, AKindWithoutStepsCannotBePosted)
+{
+    ExecPlain(db(), "insert into CKJHCheck (OrderNo, OrderDate, InOutTypeNo, Amount) values ('N1', now(), 1, 0)");
+    Session s = session();
+    s.operatorName = QStringLiteral("checker");
+    PostingService service(s);
+    const QString refusal = QStringLiteral("该类单据没有过账步骤，不能审核。");
+    for (const DocumentKind& kind : DocumentKinds()) {
+        DocumentKind k = kind;
+        k.steps = nullptr;
+        EXPECT_EQ(service.audit(k, "N1").text, refusal) << qPrintable(k.moduleNo);
+        EXPECT_EQ(service.red(k, "N1").text, refusal) << qPrintable(k.moduleNo);
+        EXPECT_EQ(service.unAudit(k, "N1").text, refusal) << qPrintable(k.moduleNo);
+        EXPECT_FALSE(service.audit(k, "N1", PostingSteps{}).ok) << qPrintable(k.moduleNo);
+    }
+    EXPECT_EQ(ScalarQuery(db(), "select coalesce(CheckFlag, 0) from CKJHCheck where OrderNo = 'N1'").toInt(), 0);
+    // With its steps the same document is audited.
+    const PostingResult audited = service.audit(*FindDocumentKind(QStringLiteral("frmCKJHOrder")), "N1");
+    EXPECT_TRUE(audited.ok) << qPrintable(audited.text);
+}
 
 // Kinds that say their tables exist have them, with the keys and columns the
 // postings use; the others have none yet. Every counter is a JBBill row.

@@ -40,6 +40,7 @@ protected:
         header.setValue("OrderNo", typedNo.isEmpty() ? QVariant() : QVariant(typedNo));
         header.setValue("OrderDate", QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
         header.setValue("StoreNo", "S1");
+        header.setValue("InOutTypeNo", 1);
         header.setValue("Amount", 30);
         header.post();
         int serial = 0;

@@ -16,21 +16,11 @@ namespace {
 
 using testsupport::EngineAccountSetTest;
 
-// Goods received into stock with cost, raising the supplier's payable.
-DocumentKind ReceiptKind()
+// Goods received into stock with cost, raising the supplier's payable; one of type 2
+// sends the goods back and lowers it. Posted by the kind's own steps.
+const DocumentKind& ReceiptKind()
 {
-    DocumentKind k = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
-    return k;
-}
-
-// The same tables as a stock-out that lowers the payable (goods sent back).
-DocumentKind IssueKind()
-{
-    DocumentKind k = ReceiptKind();
-    k.stockOnAudit = StockMove::Out;
-    k.costOnAudit = false;
-    k.balanceAdds = false;
-    return k;
+    return *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
 }
 
 struct Line {
@@ -132,9 +122,9 @@ TEST_F(Posting, ReceiptsAverageTheCost)
 TEST_F(Posting, StockOutPastTheStockIsRefusedWhole)
 {
     ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'S1', 3), ('G2', 'S1', 50)");
-    receipt("O1", {{"G2", "4", "1", ""}, {"G1", "5", "2", ""}});
+    receipt("O1", {{"G2", "4", "1", ""}, {"G1", "5", "2", ""}}, 2);
     PostingService service(operatorSession());
-    const PostingResult r = service.audit(IssueKind(), "O1");
+    const PostingResult r = service.audit(ReceiptKind(), "O1");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, QStringLiteral("审核失败！出错原因：商品\"goods one\" 的出库数量可能使库存变为负数！该商品当前库存为3"
                                      "\r\n\r\n如果允许负库存，请在帐套参数中设置。"));
@@ -144,7 +134,7 @@ TEST_F(Posting, StockOutPastTheStockIsRefusedWhole)
     EXPECT_EQ(scalar("select coalesce(CheckFlag, 0) from CKJHCheck where OrderNo = 'O1'"), "0");
 
     // Negative stock allowed: the same document goes through.
-    const PostingResult allowed = PostingService(operatorSession(true)).audit(IssueKind(), "O1");
+    const PostingResult allowed = PostingService(operatorSession(true)).audit(ReceiptKind(), "O1");
     ASSERT_TRUE(allowed.ok) << qPrintable(allowed.text);
     EXPECT_EQ(stock("G1"), "-2");
     EXPECT_EQ(stock("G2"), "46");

@@ -54,10 +54,8 @@ protected:
         s.operatorName = QStringLiteral("keeper");
         PostingService service(s);
         const DocumentKind& k = PrKind(module);
-        // Issue, return and receipt post through the stock documents' steps, as their window does.
-        const PostingSteps steps = k.lineTable.isEmpty() || k.moduleNo == QLatin1String("frmSCManuOrder")
-                                       ? ProductionSteps(k)
-                                       : StockSteps(k);
+        // Each kind posts through its own steps, as its window does.
+        const PostingSteps steps = StepsOf(k);
         switch (action) {
         case PostingAction::Audit: return service.audit(k, no, steps);
         case PostingAction::Red: return service.red(k, no, steps);

@@ -112,15 +112,15 @@ protected:
 
     PostingResult audit(const char* module, const QString& no)
     {
-        return PostingService(desk()).audit(PurchKindOf(module), no, PurchasingSteps(PurchKindOf(module)));
+        return PostingService(desk()).audit(PurchKindOf(module), no, StepsOf(PurchKindOf(module)));
     }
     PostingResult red(const char* module, const QString& no)
     {
-        return PostingService(desk()).red(PurchKindOf(module), no, PurchasingSteps(PurchKindOf(module)));
+        return PostingService(desk()).red(PurchKindOf(module), no, StepsOf(PurchKindOf(module)));
     }
     PostingResult unAudit(const char* module, const QString& no)
     {
-        return PostingService(desk()).unAudit(PurchKindOf(module), no, PurchasingSteps(PurchKindOf(module)));
+        return PostingService(desk()).unAudit(PurchKindOf(module), no, StepsOf(PurchKindOf(module)));
     }
 
     QString scalar(const QString& sql, const QVariantList& values = {})
@@ -417,6 +417,46 @@ TEST_F(PurchPosting, GoodsReceivedPaidCannotBeUnAudited)
     payment("PAY1", 1, "40", {{"R1", "40", "0"}});
     ASSERT_TRUE(audit("frmJHPay", "PAY1").ok);
     EXPECT_EQ(unAudit("frmCKJHOrder", "R1").text, QStringLiteral("该单已结款，不能反审核。"));
+}
+
+// A goods received settled at audit ("结款") and reversed: the payment it generated
+// is reversed once, with it or before it in its own window; the payable and the
+// cash come back, and the money cannot be reversed a second time.
+TEST_F(PurchPosting, SettledGoodsReceivedReversedGivesTheMoneyBackOnce)
+{
+    for (const bool paymentFirst : {false, true}) {
+        SCOPED_TRACE(paymentFirst ? "payment reversed first" : "payment reversed with it");
+        ExecPlain(db(), "delete from JHPayDetail; delete from JHPay; delete from CKJHCheckDetail; delete from CKJHCheck;"
+                        "delete from JHOrderDetail; delete from JHOrder; update CKCurrStore set Quantity = case GoodsNo when 'G1' then 10 else 0 end;"
+                        "update JBSupplier set NeedPay = 0; update JBAccountDetail set Amount = 1000");
+        order("O1", 0);
+        ASSERT_TRUE(audit("frmBuyOrder", "O1").ok);
+        receiptFrom("R1", "O1", 1);
+        ASSERT_TRUE(audit("frmCKJHOrder", "R1").ok);
+        const QString p = scalar("select JHPayOrderNo from CKJHCheck where OrderNo = 'R1'");
+        ASSERT_NE(p, "null");
+        EXPECT_EQ(cash(), "800");
+        EXPECT_EQ(needPay(), "0");
+        if (paymentFirst) {
+            const PostingResult money = red("frmJHPay", p);
+            ASSERT_TRUE(money.ok) << qPrintable(money.text);
+            EXPECT_EQ(cash(), "1000");
+            EXPECT_EQ(needPay(), "200");
+        }
+        const PostingResult r = red("frmCKJHOrder", "R1");
+        ASSERT_TRUE(r.ok) << qPrintable(r.text);
+        EXPECT_EQ(stock("G1"), "10");
+        EXPECT_EQ(stock("G2"), "0");
+        EXPECT_EQ(cash(), "1000");
+        EXPECT_EQ(needPay(), "0");
+        EXPECT_EQ(scalar("select HasRed from CKJHCheck where OrderNo = 'R1'"), "1");
+        EXPECT_EQ(scalar("select HasRed from JHPay where OrderNo = ?", {p}), "1");
+        // One red payment, of the whole amount.
+        EXPECT_EQ(scalar("select concat_ws('|', count(*), trim_scale(sum(Amount))) from JHPay where RedFlag = 1"), "1|-200");
+        EXPECT_EQ(red("frmJHPay", p).text, QStringLiteral("该单已冲红，不能再次冲红。"));
+        EXPECT_EQ(cash(), "1000");
+        EXPECT_EQ(needPay(), "0");
+    }
 }
 
 // ---- supplier payment

@@ -78,17 +78,17 @@ protected:
     PostingResult audit(const char* module, const QString& no)
     {
         const DocumentKind& k = RcptKind(module);
-        return PostingService(desk()).audit(k, no, SalesSteps(k));
+        return PostingService(desk()).audit(k, no, StepsOf(k));
     }
     PostingResult red(const char* module, const QString& no)
     {
         const DocumentKind& k = RcptKind(module);
-        return PostingService(desk()).red(k, no, SalesSteps(k));
+        return PostingService(desk()).red(k, no, StepsOf(k));
     }
     PostingResult unAudit(const char* module, const QString& no)
     {
         const DocumentKind& k = RcptKind(module);
-        return PostingService(desk()).unAudit(k, no, SalesSteps(k));
+        return PostingService(desk()).unAudit(k, no, StepsOf(k));
     }
     QString scalar(const QString& sql, const QVariantList& values = {})
     {

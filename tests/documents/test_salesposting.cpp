@@ -112,15 +112,15 @@ protected:
 
     PostingResult audit(const char* module, const QString& no, bool underCost = false)
     {
-        return PostingService(desk(underCost)).audit(SalesKindOf(module), no, SalesSteps(SalesKindOf(module)));
+        return PostingService(desk(underCost)).audit(SalesKindOf(module), no, StepsOf(SalesKindOf(module)));
     }
     PostingResult red(const char* module, const QString& no)
     {
-        return PostingService(desk()).red(SalesKindOf(module), no, SalesSteps(SalesKindOf(module)));
+        return PostingService(desk()).red(SalesKindOf(module), no, StepsOf(SalesKindOf(module)));
     }
     PostingResult unAudit(const char* module, const QString& no)
     {
-        return PostingService(desk()).unAudit(SalesKindOf(module), no, SalesSteps(SalesKindOf(module)));
+        return PostingService(desk()).unAudit(SalesKindOf(module), no, StepsOf(SalesKindOf(module)));
     }
 
     QString scalar(const QString& sql, const QVariantList& values = {})
@@ -552,6 +552,48 @@ TEST_F(SalesPosting, CollectedDeliveryReversalAfterItsReceipt)
                   Decimal(type == 1 ? -1170 : 1170));
         EXPECT_EQ(stock(), "25");
         EXPECT_EQ(scalar("select count(*) from XSReceive where coalesce(RedFlag, 0) = 0"), QString::number(type));
+    }
+}
+
+// A goods delivered collected at audit ("结款") and reversed: the receipt it
+// generated is reversed once, with it or before it in its own window; the
+// receivable and the cash come back, and the money cannot be reversed a second time.
+TEST_F(SalesPosting, CollectedDeliveryReversedGivesTheMoneyBackOnce)
+{
+    for (const bool receiptFirst : {false, true}) {
+        SCOPED_TRACE(receiptFirst ? "receipt reversed first" : "receipt reversed with it");
+        const QString d = receiptFirst ? QStringLiteral("E2") : QStringLiteral("E1");
+        delivery(d, "", 1, 1);
+        ExecQuery(db(), "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount) "
+                        "values (?, 1, 'G', 10, 100, 1170)", {d});
+        ExecQuery(db(), "update CKXSCheck set Amount = 1170 where OrderNo = ?", {d});
+        const QString receivableBefore = receivable(), cashBefore = cash(), redsBefore =
+            scalar("select count(*) from XSReceive where RedFlag = 1");
+        ASSERT_TRUE(audit("frmCKXSOrder", d).ok);
+        const QString rc = scalar("select XSReceiveOrderNo from CKXSCheck where OrderNo = ?", {d});
+        ASSERT_NE(rc, "null");
+        EXPECT_EQ(Decimal::fromString(cash()) - Decimal::fromString(cashBefore), Decimal(1170));
+        EXPECT_EQ(receivable(), receivableBefore);
+        if (receiptFirst) {
+            const PostingResult money = PostingService(desk()).red(SalesKindOf("frmXSPay"), rc);
+            ASSERT_TRUE(money.ok) << qPrintable(money.text);
+            EXPECT_EQ(cash(), cashBefore);
+            EXPECT_EQ(Decimal::fromString(receivable()) - Decimal::fromString(receivableBefore), Decimal(1170));
+        }
+        const PostingResult r = red("frmCKXSOrder", d);
+        ASSERT_TRUE(r.ok) << qPrintable(r.text);
+        EXPECT_EQ(stock(), "25");
+        EXPECT_EQ(cash(), cashBefore);
+        EXPECT_EQ(receivable(), receivableBefore);
+        EXPECT_EQ(scalar("select HasRed from CKXSCheck where OrderNo = ?", {d}), "1");
+        EXPECT_EQ(scalar("select HasRed from XSReceive where OrderNo = ?", {rc}), "1");
+        // One red receipt more, of the whole amount.
+        EXPECT_EQ(Decimal::fromString(scalar("select count(*) from XSReceive where RedFlag = 1")) - Decimal::fromString(redsBefore),
+                  Decimal(1));
+        EXPECT_EQ(scalar("select trim_scale(Amount) from XSReceive where RedFlag = 1 order by OrderNo desc limit 1"), "-1170");
+        EXPECT_EQ(PostingService(desk()).red(SalesKindOf("frmXSPay"), rc).text, QStringLiteral("该单已冲红，不能再次冲红。"));
+        EXPECT_EQ(cash(), cashBefore);
+        EXPECT_EQ(receivable(), receivableBefore);
     }
 }
 

@@ -147,7 +147,7 @@ TEST_F(StockDocConcurrency, SixteenWorkstations)
             PostingService service(session);
             for (int i = 0; i < documents; ++i) {
                 const StkPlanned& d = planned[s][i];
-                const PostingSteps steps = StockSteps(*d.kind);
+                const PostingSteps steps = StepsOf(*d.kind);
                 if (!note(service.audit(*d.kind, d.no, steps)))
                     continue;
                 switch ((s + 2 * i) % 3) {

@@ -50,15 +50,15 @@ protected:
     }
     PostingResult audit(const char* module, const QString& no)
     {
-        return PostingService(desk()).audit(StkKind(module), no, StockSteps(StkKind(module)));
+        return PostingService(desk()).audit(StkKind(module), no, StepsOf(StkKind(module)));
     }
     PostingResult red(const char* module, const QString& no)
     {
-        return PostingService(desk()).red(StkKind(module), no, StockSteps(StkKind(module)));
+        return PostingService(desk()).red(StkKind(module), no, StepsOf(StkKind(module)));
     }
     PostingResult unAudit(const char* module, const QString& no)
     {
-        return PostingService(desk()).unAudit(StkKind(module), no, StockSteps(StkKind(module)));
+        return PostingService(desk()).unAudit(StkKind(module), no, StepsOf(StkKind(module)));
     }
 
     void setStock(const char* goods, const char* store, const char* quantity)

@@ -135,7 +135,7 @@ TEST_F(StockTakingConcurrency, SixteenWorkstationsCountWhileGoodsMove)
             for (int i = 0; i < documents; ++i) {
                 const StkcPlanned& d = planned[s][i];
                 const bool stockTaking = d.kind->stockTaking;
-                const PostingSteps steps = stockTaking ? StockTakingSteps() : StockSteps(*d.kind);
+                const PostingSteps steps = stockTaking ? StockTakingSteps() : StepsOf(*d.kind);
                 if (!note(service.audit(*d.kind, d.no, steps), stockTaking))
                     continue;
                 // Every other posted document is taken back again.

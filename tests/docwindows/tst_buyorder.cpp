@@ -2,6 +2,7 @@
 // it: supplier S (payable 0), account 现金 1,000, goods G1 with 10 in store W at cost
 // 8; an order of G1 10 at 10 and G2 5 at 20 (amount 200) saved and audited with each
 // settlement choice, reversed and un-audited, and the refusals of the window.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "CurrentSession.h"
 #include "DataSet.h"
@@ -104,7 +105,7 @@ private:
                       const QString& account = QStringLiteral("A1"), const QString& supplier = QStringLiteral("S"),
                       const QList<BuyOrderLine>& lines = kBuyOrderLines)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         if (QCheckBox* box = settleBox(w, settle))
             box->click();
         w.dtsMain->setValue(QStringLiteral("SupplierNo"), supplier.isEmpty() ? QVariant() : QVariant(supplier));
@@ -114,7 +115,7 @@ private:
         if (settle == 2 || settle == 3)
             w.dtsMain->setValue(QStringLiteral("RePayType"), account.isEmpty() ? QVariant() : QVariant(account));
         typeLines(w, lines);
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.shownOrderNo();
     }
     // Goods received of everything still open on the order, audited through the engine.
@@ -131,7 +132,7 @@ private:
                   "OrderNo, SerialNo from JHOrderDetail where OrderNo = ?",
                   {no, orderNo});
         const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
-        const PostingResult r = PostingService(CurrentSession()).audit(kind, no, PurchasingSteps(kind));
+        const PostingResult r = PostingService(CurrentSession()).audit(kind, no, StepsOf(kind));
         return r.ok ? no : r.text;
     }
 
@@ -194,7 +195,7 @@ void TestBuyOrder::clearGoodsReceivesEverythingAtAudit()
     const QString no = saveOrder(*w, 1);
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select concat(SettleTypeFlag, '/', trim_scale(Amount)) from JHOrder where OrderNo = ?", {no}), QStringLiteral("1/200"));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(stock(), QStringLiteral("G1=20,G2=5"));
     QCOMPARE(costs(), QStringLiteral("9,20"));
     QCOMPARE(needPay(), QStringLiteral("200"));
@@ -213,9 +214,9 @@ void TestBuyOrder::clearGoodsRedReversalTakesItAllBack()
 {
     auto w = openWindow();
     const QString no = saveOrder(*w, 1);
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     boxes->answerNext(mrYes);   // "冲红后红单将保存，确认要冲红该单吗？"
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QCOMPARE(scalar("select trim_scale(Amount) from JHOrder where RedFlag = 1"), QStringLiteral("-200"));
     QCOMPARE(stock(), QStringLiteral("G1=10"));
     QCOMPARE(scalar("select trim_scale(CostPrice) from JBGoods where GoodsNo = 'G1'"), QStringLiteral("8"));
@@ -229,9 +230,9 @@ void TestBuyOrder::clearGoodsUnAuditTakesItAllBack()
 {
     auto w = openWindow();
     const QString no = saveOrder(*w, 1);
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     boxes->clear();
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(stock(), QStringLiteral("G1=10"));
     QCOMPARE(scalar("select trim_scale(CostPrice) from JBGoods where GoodsNo = 'G1'"), QStringLiteral("8"));
@@ -248,7 +249,7 @@ void TestBuyOrder::prepayPaysTheAdvance()
     const QString no = saveOrder(*w, 2, QStringLiteral("W"), QStringLiteral("50"));
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select trim_scale(PreAmount) from JHOrder where OrderNo = ?", {no}), QStringLiteral("50"));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(scalar("select concat(PayType, '/', trim_scale(Amount), '/', CheckFlag) from JHPay where BillOrderNo = ?", {no}),
              QStringLiteral("2/50/1"));
     QCOMPARE(scalar("select count(*) from JHOrder o join JHPay p on p.OrderNo = o.JHPayOrderNo where o.OrderNo = ?", {no}),
@@ -264,7 +265,7 @@ void TestBuyOrder::settleAllReceivesAndPays()
     auto w = openWindow();
     const QString no = saveOrder(*w, 3);
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(stock(), QStringLiteral("G1=20,G2=5"));
     QCOMPARE(costs(), QStringLiteral("9,20"));
     QCOMPARE(cash(), QStringLiteral("800"));
@@ -282,7 +283,7 @@ void TestBuyOrder::plainOrderThenGoodsReceivedRefusesUnAudit()
 {
     auto w = openWindow();
     const QString no = saveOrder(*w, 0);
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     // A plain audit is the stamp alone.
     QCOMPARE(scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(stock(), QStringLiteral("G1=10"));
@@ -293,7 +294,7 @@ void TestBuyOrder::plainOrderThenGoodsReceivedRefusesUnAudit()
     QCOMPARE(received(no), QStringLiteral("10,5"));
     QCOMPARE(needPay(), QStringLiteral("200"));
     boxes->clear();
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单已入库，不能反审核！")});
     QCOMPARE(scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(stock(), QStringLiteral("G1=20,G2=5"));
@@ -348,7 +349,7 @@ void TestBuyOrder::quantityBelowReceivedGoesBack()
     // Part of line 1 came in already.
     ExecQuery(db(), "update JHOrderDetail set InStoreQty = 4 where OrderNo = ? and SerialNo = 1", {no});
     w->ReloadBill();
-    w->bEdit->run();
+    RUN_ACTION(w->bEdit);
     boxes->clear();
     w->dtsDetail->setRecNo(0);
     w->dtsDetail->edit();
@@ -395,7 +396,7 @@ void TestBuyOrder::queryOpensTheOrderPicker()
         QCOMPARE(picker->currentValue(QStringLiteral("OrderNo")).toString(), first);
         picker->btSelect->click();
     };
-    w->bQuery->run();
+    RUN_ACTION(w->bQuery);
     QVERIFY(ran);
     QCOMPARE(w->shownOrderNo(), first);
 }
@@ -404,7 +405,7 @@ void TestBuyOrder::aScanAboveTheHighestPriceWarnsOnce()
 {
     ExecPlain(db(), "update JBGoods set BarCode = '6900001', BRefPrice = 10, MaxBPrice = 1 where GoodsNo = 'G1'");
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     // The scan writes the quantity, the discount, the price and the scanned quantity:
     // the warning is said once for it.
     QTest::keyClicks(w->suiEdtBarcode, QStringLiteral("6900001"));
@@ -440,8 +441,8 @@ void TestBuyOrder::aCopyKeepsTheSettlementChoice()
     auto w = openWindow();
     const QString no = saveOrder(*w, settle, QStringLiteral("W"), pre);
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
-    w->bCheck->run();
-    w->bCopy->run();
+    RUN_ACTION(w->bCheck);
+    RUN_ACTION(w->bCopy);
     QCOMPARE(w->toolbarKind(), 1);
     QVERIFY(w->shownOrderNo() != no);
     // The choice, its account and the advance come along, shown in their boxes.
@@ -455,7 +456,7 @@ void TestBuyOrder::aCopyKeepsTheSettlementChoice()
     QCOMPARE(w->suidbPreAmount->isEnabled(), settle == 2);
     // Progress and links stay behind.
     QCOMPARE(w->dtsMain->fieldByName(QStringLiteral("FinishFlag")).asInteger(), 0);
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString copy = w->shownOrderNo();
     QVERIFY2(!copy.isEmpty() && copy != no, qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select concat(SettleTypeFlag, '/', coalesce(RePayType, ''), '/', trim_scale(coalesce(PreAmount, 0)), '/', "
@@ -470,7 +471,7 @@ void TestBuyOrder::anotherClerksSaveIsNotWrittenOver()
     auto w = openWindow();
     const QString no = saveOrder(*w, 0);
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
-    w->bEdit->run();
+    RUN_ACTION(w->bEdit);
     QCOMPARE(w->toolbarKind(), 2);
     // Meanwhile another clerk changes a line of the same order and saves it.
     {
@@ -487,7 +488,7 @@ void TestBuyOrder::anotherClerksSaveIsNotWrittenOver()
     boxes->clear();
     w->suidbMemo->setFocus();
     QTest::keyClicks(w->suidbMemo, QStringLiteral("typed here"));
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     // The clerk is told, and keeps what was typed; the other clerk's line stays.
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("保存失败！出错原因：记录已被其他用户修改或删除")});
     QCOMPARE(w->toolbarKind(), 2);
@@ -507,7 +508,7 @@ void TestBuyOrder::auditOnALostConnection()
     QVERIFY_THROWS_EXCEPTION(DbError, ExecPlain(db(), "select pg_terminate_backend(pg_backend_pid())"));
     boxes->clear();
     QVERIFY(w->bCheck->isEnabled());
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(boxes->messagesOfKind(mbkError).value(0), QStringLiteral("打开数据失败！出错原因：与服务器的连接已断开"));
     QVERIFY(!boxes->messages().contains(QStringLiteral("空单不能审核！")));
     QVERIFY(!boxes->messages().contains(QStringLiteral("SQL语句存在语法错误")));

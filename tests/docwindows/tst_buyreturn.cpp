@@ -2,6 +2,7 @@
 // in store W at cost 8, an order of G1 10 at 10 and G2 5 at 20 received in full
 // ("清货") of which 3 of G1 went back already. The return takes its lines from the
 // order through the window's order picker and sends them back with "清货".
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "CurrentSession.h"
 #include "DataSet.h"
@@ -71,7 +72,7 @@ private:
                   "values (?, 1, 'G1', 'W', 10, 10, 10, 100, 0, 100), (?, 2, 'G2', 'W', 5, 20, 20, 100, 0, 100)",
                   {no, no});
         const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmBuyOrder"));
-        const PostingResult r = PostingService(CurrentSession()).audit(kind, no, PurchasingSteps(kind));
+        const PostingResult r = PostingService(CurrentSession()).audit(kind, no, StepsOf(kind));
         QVERIFY2(r.ok, qPrintable(r.text));
     }
     std::unique_ptr<TfrmBuyReturnOrder> openWindow()
@@ -135,7 +136,7 @@ void TestBuyReturn::takesWhatIsLeftOfTheOrderAndSendsItBack()
     // 3 of G1 went back before.
     ExecPlain(db(), "update JHOrderDetail set ReturnQty = 3 where OrderNo = 'O1' and SerialNo = 1");
     QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by GoodsNo) from CKCurrStore"), QStringLiteral("20,5"));
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     takeOrder(*w, QStringLiteral("O1"));
     QCOMPARE(lines(*w), QStringLiteral("1:G1 7 #g1<-O1/1, 2:G2 5 #g2<-O1/2"));
     QCOMPARE(w->suidbSupplier->text(), QStringLiteral("甲供应商"));
@@ -146,14 +147,14 @@ void TestBuyReturn::takesWhatIsLeftOfTheOrderAndSendsItBack()
     QCOMPARE(w->dtsDetail->valueAt(2, w->dtsDetail->fieldIndex(QStringLiteral("SerialNo"))).toInt(), 3);
 
     w->chkSelectStore->click();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select concat(trim_scale(Amount), '/', ReturnOrderNo, '/', SettleTypeFlag) from JHReOrder where OrderNo = ?", {no}),
              QStringLiteral("170/O1/1"));
     QCOMPARE(scalar("select string_agg(SerialNo || ':' || OrderSerialNo, ',' order by SerialNo) from JHReOrderDetail where OrderNo = ?", {no}),
              QStringLiteral("1:1,2:2"));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(scalar("select CheckFlag from JHReOrder where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by GoodsNo) from CKCurrStore"), QStringLiteral("13,0"));
     QCOMPARE(scalar("select string_agg(trim_scale(ReturnQty)::text, ',' order by SerialNo) from JHOrderDetail"), QStringLiteral("10,5"));
@@ -168,7 +169,7 @@ void TestBuyReturn::orderWithNothingReceivedGivesNoLines()
 {
     auditedOrder(QStringLiteral("O2"), 0);
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     boxes->clear();
     takeOrder(*w, QStringLiteral("O2"));
     QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该进货订单商品未入库")});
@@ -181,13 +182,13 @@ void TestBuyReturn::linesAreTakenOnlyIntoANewReturn()
 {
     auditedOrder(QStringLiteral("O1"), 1);
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     takeOrder(*w, QStringLiteral("O1"));
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QVERIFY(!w->shownOrderNo().isEmpty());
     for (bool editing : {false, true}) {
         if (editing)
-            w->bEdit->run();
+            RUN_ACTION(w->bEdit);
         boxes->clear();
         w->bt->click();   // no picker opens
         QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("单据不是新增单据，不能选单号")});
@@ -198,10 +199,10 @@ void TestBuyReturn::tooLittleStockRefusesTheAudit()
 {
     auditedOrder(QStringLiteral("O1"), 1);
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     takeOrder(*w, QStringLiteral("O1"));
     w->chkSelectStore->click();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY(!no.isEmpty());
     QCOMPARE(w->toolbarKind(), 3);
@@ -209,7 +210,7 @@ void TestBuyReturn::tooLittleStockRefusesTheAudit()
     // G2 left the store meanwhile.
     ExecPlain(db(), "update CKCurrStore set Quantity = 2 where GoodsNo = 'G2'");
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     const QStringList errors = boxes->messagesOfKind(mbkError);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(QStringLiteral("商品二")) || errors.first().contains(QStringLiteral("g2")), qPrintable(errors.first()));
@@ -222,9 +223,9 @@ void TestBuyReturn::queryOpensTheReturnPicker()
 {
     auditedOrder(QStringLiteral("O1"), 1);
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     takeOrder(*w, QStringLiteral("O1"));
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY(!no.isEmpty());
     auto other = openWindow();
@@ -236,7 +237,7 @@ void TestBuyReturn::queryOpensTheReturnPicker()
         QCOMPARE(picker->rowCount(), 1);
         picker->btSelect->click();
     };
-    other->bQuery->run();
+    RUN_ACTION(other->bQuery);
     QVERIFY(ran);
     QCOMPARE(other->shownOrderNo(), no);
     QCOMPARE(other->suidbBuyOrder->text(), QStringLiteral("O1"));
@@ -247,19 +248,19 @@ void TestBuyReturn::queryOpensTheReturnPicker()
 void TestBuyReturn::lineTypedByKeysGoesBack()
 {
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     w->dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("S"));
     w->dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
     QVERIFY(testsupport::TypeGoodsLine(w->dbgDetail, 0, QStringLiteral("g1"), QStringLiteral("2"), QStringLiteral("10")));
     QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("GoodsName"))).toString(), QStringLiteral("商品一"));
     w->chkSelectStore->click();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select string_agg(concat_ws(' ', GoodsNo, trim_scale(Quantity), trim_scale(Price), trim_scale(BuyAmount)), ',') "
                     "from JHReOrderDetail where OrderNo = ?", {no}),
              QStringLiteral("G1 2 10 20"));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(scalar("select trim_scale(Quantity) from CKCurrStore where GoodsNo = 'G1'"), QStringLiteral("8"));
 }
 

@@ -3,6 +3,7 @@
 // follow each other; the save's refusals; audit and un-audit through the window, a
 // failing audit keeping the document as it was; no red reversal offered; letters in
 // a price cell; the picker, the menu command and the default print-out.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DmBrim.h"
@@ -84,7 +85,7 @@ private:
     // entry fills them. The last typed line stays current.
     void typeGoods(TfrmCKAdjPrice& w, const QStringList& codes)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         int row = 0;
         for (const QString& code : codes)
             QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row++, QStringLiteral("GoodsCode"), code));
@@ -102,7 +103,7 @@ private:
         typeGoods(w, {QStringLiteral("g")});
         type(w, "CkNPrice", newCost);
         w.dtsDetail->post();
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
     }
     void insertDocument()
@@ -237,7 +238,7 @@ void TestCKAdjPrice::saveRefusals()
         FieldSignalHold hold(*w.dtsMain);
         w.dtsMain->setValue(QStringLiteral("OrderDate"), QVariant());
     }
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QCOMPARE(lastBox(), text);
     QVERIFY(w.bSave->isEnabled());
     QCOMPARE(scalar("select count(*) from CKAdjustPc"), QStringLiteral("0"));
@@ -258,7 +259,7 @@ void TestCKAdjPrice::savedAuditedAndUnAudited()
                     {no}),
              QStringLiteral("10.000000 12.000000 2.000000 8.0000 16.00"));
 
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(scalar("select CheckFlag from CKAdjustPc where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'G'"), QStringLiteral("12"));
     QCOMPARE(rows("G"), QStringLiteral("S1 12 60, S2 12 36"));
@@ -266,7 +267,7 @@ void TestCKAdjPrice::savedAuditedAndUnAudited()
     QVERIFY(w.bUnCheck->isEnabled());
     QVERIFY(!w.bEdit->isEnabled());
 
-    w.bUnCheck->run();
+    RUN_ACTION(w.bUnCheck);
     QCOMPARE(scalar("select CheckFlag from CKAdjustPc where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'G'"), QStringLiteral("10"));
     QCOMPARE(rows("G"), QStringLiteral("S1 10 50, S2 10 30"));
@@ -274,11 +275,11 @@ void TestCKAdjPrice::savedAuditedAndUnAudited()
     QVERIFY(w.bEdit->isEnabled());
 
     // Edited and saved again: the lines are replaced, the header's sum follows.
-    w.bEdit->run();
+    RUN_ACTION(w.bEdit);
     w.dtsDetail->first();
     type(w, "Price", "-1.5");
     w.dtsDetail->post();
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
     QCOMPARE(scalar("select count(*) from CKAdjustPcDetail where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select CkNPrice from CKAdjustPcDetail where OrderNo = ?", {no}), QStringLiteral("8.5"));
@@ -296,7 +297,7 @@ void TestCKAdjPrice::failingAuditKeepsTheDocument()
     ExecPlain(db(), "update CKCurrStore set Quantity = 100000000000 where StoreNo = 'S2'");
     QCOMPARE(rows("G"), QStringLiteral("S1 10 50, S2 10 1000000000000"));
     boxes->clear();
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QVERIFY(!lastBox().isEmpty());
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKAdjustPc where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'G'"), QStringLiteral("10"));
@@ -311,7 +312,7 @@ void TestCKAdjPrice::noRedReversalOffered()
     TfrmCKAdjPrice w;
     w.strMTableIDValue = QStringLiteral("TJ-1");
     w.show();
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(scalar("select CheckFlag from CKAdjustPc where OrderNo = 'TJ-1'"), QStringLiteral("1"));
     QVERIFY(w.bUnCheck->isEnabled());
     QVERIFY(!w.bRed->isEnabled());
@@ -345,7 +346,7 @@ void TestCKAdjPrice::pickerOpensTheChosenDocument()
         d->hide();
         return int(QDialog::Accepted);
     };
-    w.bQuery->run();
+    RUN_ACTION(w.bQuery);
     QCOMPARE(ran, 1);
     QCOMPARE(seenCaption, QStringLiteral("选择成本调价单"));
     QCOMPARE(rows, 1);

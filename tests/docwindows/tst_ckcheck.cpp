@@ -5,6 +5,7 @@
 // operator answers; save, audit with the method dialog (a cancelled dialog changes
 // nothing and logs nothing), un-audit; the picker, the menu command and the default
 // print-out.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -150,10 +151,10 @@ private:
     // A new document of S1 counting X at 8, saved; its number.
     QString saveCount(TfrmCKCheck& w, const char* counted = "8")
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         setStore(w);
         countLine(w, 0, "x", counted);
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
     }
     int auditLogLines(bool ok)
@@ -224,7 +225,7 @@ void TestCKCheckWindow::goodsWithoutStoreAsksForTheStore()
 {
     TfrmCKCheck w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     countLine(w, 0, "x", nullptr);
     QCOMPARE(lastBox(), QStringLiteral("请选择【盘点仓库！】"));
     w.dtsDetail->setRecNo(0);
@@ -251,7 +252,7 @@ void TestCKCheckWindow::lineTakesTheBookAndTheCountGivesTheDifference()
     QFETCH(QString, mixUnit);
     TfrmCKCheck w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setStore(w);
     w.dtsDetail->first();
     w.dtsDetail->edit();
@@ -273,7 +274,7 @@ void TestCKCheckWindow::bigUnitCountsInBaseUnits()
 {
     TfrmCKCheck w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setStore(w);
     countLine(w, 0, "x", nullptr);
     w.dtsDetail->first();
@@ -300,7 +301,7 @@ void TestCKCheckWindow::scanRaisesTheCount()
 {
     TfrmCKCheck w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setStore(w);
     for (const char* qty : {"3", "4"}) {
         w.suiEdtBarcode->setText(QStringLiteral("6900001"));
@@ -318,7 +319,7 @@ void TestCKCheckWindow::importReadsTheCountedQuantity()
 {
     TfrmCKCheck w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setStore(w);
     w.opgImport = [](QWidget*) { return QStringLiteral(BRIMTEK_SOURCE_DIR "/tests/fixtures/import/stocktaking.xlsx"); };
     w.btAAClick();
@@ -348,7 +349,7 @@ void TestCKCheckWindow::goodsEnteredTwice()
     QFETCH(QString, difference);
     TfrmCKCheck w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setStore(w);
     countLine(w, 0, "x", "4");
     QCOMPARE(shown, 0);
@@ -360,7 +361,7 @@ void TestCKCheckWindow::goodsEnteredTwice()
     QVERIFY(w.dtsDetail->locate(QStringLiteral("GoodsNo"), QStringLiteral("X")));
     QCOMPARE(value(w, "Quantity"), difference);
     // The surviving line is saved alone.
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY(!w.bSave->isEnabled());
     QCOMPARE(scalar("select count(*) from CKCheckDetail"), QStringLiteral("1"));
     QCOMPARE(scalar("select Quantity from CKCheckDetail"), difference);
@@ -380,7 +381,7 @@ void TestCKCheckWindow::savedAuditedAndUnAudited()
     QVERIFY(!w.suidbBeginTime->isEnabled());
 
     answerChoice(0);
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(seenTitles, QStringList{QStringLiteral("选择盘点方式")});
     QCOMPARE(stock("X"), QStringLiteral("8"));
     QCOMPARE(stock("Y"), QStringLiteral("2"));   // a partial count leaves Y alone
@@ -390,7 +391,7 @@ void TestCKCheckWindow::savedAuditedAndUnAudited()
     QCOMPARE(auditLogLines(true), 1);
     QVERIFY(w.bUnCheck->isEnabled());
 
-    w.bUnCheck->run();
+    RUN_ACTION(w.bUnCheck);
     QCOMPARE(stock("X"), QStringLiteral("10"));
     QCOMPARE(scalar("select CheckFlag from CKCheck where OrderNo = ?", {no}), QStringLiteral("0"));
     QVERIFY(w.suidbEndTime->text().isEmpty());
@@ -404,7 +405,7 @@ void TestCKCheckWindow::cancelledMethodChangesNothing()
     const QString no = saveCount(w);
     const QString begin = scalar("select BeginTime from CKCheck where OrderNo = ?", {no});
     answerChoice(-1);
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(shown, 1);
     QCOMPARE(stock("X"), QStringLiteral("10"));
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKCheck where OrderNo = ?", {no}), QStringLiteral("0"));
@@ -423,7 +424,7 @@ void TestCKCheckWindow::fullCountRefusedKeepsTheDocument()
     // Since the count, 9 of X left the store: taking 2 more would leave it at −1.
     ExecPlain(db(), "update CKCurrStore set Quantity = 1 where GoodsNo = 'X'");
     answerChoice(1);
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QVERIFY2(lastBox().contains(QStringLiteral("商品甲")), qPrintable(lastBox()));
     QCOMPARE(scalar("select count(*) from CKCheckDetail where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKCheck where OrderNo = ?", {no}), QStringLiteral("0"));
@@ -435,7 +436,7 @@ void TestCKCheckWindow::fullCountRefusedKeepsTheDocument()
     // With the stock back, the full count appends Y and G1 and clears them.
     ExecPlain(db(), "update CKCurrStore set Quantity = 10 where GoodsNo = 'X'");
     answerChoice(1);
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(scalar("select count(*) from CKCheckDetail where OrderNo = ?", {no}), QStringLiteral("3"));
     QCOMPARE(stock("X"), QStringLiteral("8"));
     QCOMPARE(stock("Y"), QStringLiteral("0"));
@@ -462,13 +463,13 @@ void TestCKCheckWindow::saveRefusals()
     TfrmCKCheck w;
     w.show();
     QApplication::setActiveWindow(&w);
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     if (line)
         countLine(w, 0, "x", "1");
     if (store)
         setStore(w);
     boxes->clear();
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QCOMPARE(lastBox(), text);
     QVERIFY(w.bSave->isEnabled());
     QCOMPARE(scalar("select count(*) from CKCheck"), QStringLiteral("0"));
@@ -482,7 +483,7 @@ void TestCKCheckWindow::noRedReversal()
     w.show();
     saveCount(w);
     answerChoice(0);
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QVERIFY(!w.bRed->isEnabled());
     QVERIFY(!w.suitbRed->isVisibleTo(&w));
     for (QAction* a : w.suiOrderMenu->actions())
@@ -554,7 +555,7 @@ void TestCKCheckWindow::pickerMenuCommandAndPrintout()
         picker->setCurrentRow(0);
         picker->btSelectClick();
     };
-    w.bQuery->run();
+    RUN_ACTION(w.bQuery);
     QCOMPARE(caption, QStringLiteral("选择盘点单（方法一）"));
     QCOMPARE(w.shownOrderNo(), no);
     QCOMPARE(goodsLines(w), QStringLiteral("1:8"));

@@ -2,6 +2,7 @@
 // purchase order through its picker at the order's price, audit with and without
 // "结款", un-audit, the refusals of the window and of its audit, and the opening on a
 // handed number.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "DataSet.h"
 #include "DmBrim.h"
@@ -101,7 +102,7 @@ private:
     // A new document taken from the order, saved; its number.
     QString receiveFromOrder(TfrmCKJHOrder& w, const QString& orderNo, bool collate)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         w.suiCmbInStoreType->setCurrentIndex(0);
         chooseInNextPicker(orderNo);
         w.bt->click();
@@ -111,7 +112,7 @@ private:
             w.dtsMain->setValue(QStringLiteral("RePayType"), QStringLiteral("0000000001"));
             w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
         }
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.shownOrderNo();
     }
     // The lines typed into the grid by keys: goods code, quantity, price.
@@ -184,7 +185,7 @@ void TestCkjhOrder::orderLinesTakenThroughThePicker()
     insertOrder(QStringLiteral("CG-STOP"));
     ExecPlain(db(), "update JHOrder set StopFlag = 1 where OrderNo = 'CG-STOP'");
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     w->suiCmbInStoreType->setCurrentIndex(0);
     chooseInNextPicker(QStringLiteral("CG-1"));
     w->bt->click();
@@ -197,7 +198,7 @@ void TestCkjhOrder::orderLinesTakenThroughThePicker()
     QVERIFY(boxes->asked.isEmpty());
 
     const QString no = [&] {
-        w->bSave->run();
+        RUN_ACTION(w->bSave);
         return w->shownOrderNo();
     }();
     QVERIFY(!no.isEmpty());
@@ -240,7 +241,7 @@ void TestCkjhOrder::auditAndUnAudit()
     QVERIFY(!no.isEmpty());
     QCOMPARE(scalar("select CollateType from CKJHCheck where OrderNo = ?", {no}), collate ? QStringLiteral("1") : QStringLiteral("0"));
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), QStringLiteral("20"));
@@ -263,7 +264,7 @@ void TestCkjhOrder::auditAndUnAudit()
 
     // Un-audit takes it all back, the generated payment with it.
     boxes->clear();
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), QStringLiteral("10"));
@@ -279,7 +280,7 @@ void TestCkjhOrder::unAuditOncePaidIsRefused()
     insertOrder(QStringLiteral("CG-1"));
     auto w = openWindow();
     const QString no = receiveFromOrder(*w, QStringLiteral("CG-1"), false);
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     // A supplier payment settled part of it.
     ExecQuery(db(), "update CKJHCheck set PayAmount = 50 where OrderNo = ?", {no});
     boxes->clear();
@@ -301,12 +302,12 @@ void TestCkjhOrder::secondReceiptOfAFinishedOrderIsRefused()
     QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
     w->strMTableIDValue = first;
     w->ReloadBill();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(scalar("select FinishFlag from JHOrder where OrderNo = 'CG-1'"), QStringLiteral("1"));
     w->strMTableIDValue = second;
     w->ReloadBill();
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     // What the order stands on is told, not reported as a failure.
     QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单引用的采购订单已完成。不能再入库！")});
     QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
@@ -318,13 +319,13 @@ void TestCkjhOrder::newDocumentProposesGoodsIn()
 {
     auto w = openWindow();
     QCOMPARE(w->suiCmbInStoreType->currentIndex(), -1);   // nothing shown
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QCOMPARE(w->suiCmbInStoreType->currentText(), QStringLiteral("采购收货"));
     QVERIFY(w->suiCmbInStoreType->isEnabled());
     // Saved as it was proposed: goods in.
     setHeader(*w, "S", "W");
     typeLines(*w, {{"G1", "2", "10"}});
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select InOutTypeNo from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
@@ -333,17 +334,17 @@ void TestCkjhOrder::newDocumentProposesGoodsIn()
 void TestCkjhOrder::aCopyKeepsItsType()
 {
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     w->suiCmbInStoreType->setCurrentIndex(1);   // 采购退回
     setHeader(*w, "S", "W");
     typeLines(*w, {{"G1", "2", "10"}});
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
-    w->bCopy->run();
+    RUN_ACTION(w->bCopy);
     // The new document proposes goods in; the copy shows the copied type instead.
     QCOMPARE(w->suiCmbInStoreType->currentText(), QStringLiteral("采购退回"));
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString copy = w->shownOrderNo();
     QVERIFY2(!copy.isEmpty() && copy != no, qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select InOutTypeNo from CKJHCheck where OrderNo = ?", {copy}), QStringLiteral("2"));
@@ -352,16 +353,16 @@ void TestCkjhOrder::aCopyKeepsItsType()
 void TestCkjhOrder::returnWithTooLittleStockNamesTheGoods()
 {
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     w->suiCmbInStoreType->setCurrentIndex(1);
     setHeader(*w, "S", "W");
     typeLines(*w, {{"G1", "15", "8"}});
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY(!no.isEmpty());
     QCOMPARE(scalar("select InOutTypeNo from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("2"));
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     const QStringList errors = boxes->messagesOfKind(mbkError);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(QStringLiteral("商品一")), qPrintable(errors.first()));
@@ -373,7 +374,7 @@ void TestCkjhOrder::returnWithTooLittleStockNamesTheGoods()
     ExecQuery(db(), "update CKJHCheck set Amount = 32 where OrderNo = ?", {no});
     w->ReloadBill();
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), QStringLiteral("6"));
     QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"), QStringLiteral("-32"));
@@ -395,7 +396,7 @@ void TestCkjhOrder::saveRefusals()
     QFETCH(QString, missing);
     QFETCH(QString, box);
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     w->suiCmbInStoreType->setCurrentIndex(missing == "type" ? -1 : 0);
     setHeader(*w, missing == "supplier" ? nullptr : "S", missing == "store" ? nullptr : "W");
     if (missing != "lines")
@@ -403,7 +404,7 @@ void TestCkjhOrder::saveRefusals()
     if (missing == "account")
         w->chkCollateMoney->click();
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{box});
     QCOMPARE(w->toolbarKind(), 1);
     QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("0"));
@@ -418,7 +419,7 @@ void TestCkjhOrder::sourceButtonRefusals()
     w->bt->click();
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("单据不是新增单据，不能选单号")});
     // A new document without its type.
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     w->suiCmbInStoreType->setCurrentIndex(-1);
     boxes->clear();
     w->bt->click();

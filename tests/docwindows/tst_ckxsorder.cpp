@@ -4,6 +4,7 @@
 // in either language, the credit labels, the refusals of the window, the four audits
 // (sale or return, collected or not) with their un-audit and red reversal, and the
 // opening on a handed number.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -131,7 +132,7 @@ private:
     // A new delivery taken from the source, saved; its number.
     QString deliverFrom(TfrmCKXSOrder& w, const QString& sourceNo, bool fromReturn, bool collate)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         w.suiCmbInStoreType->setCurrentIndex(fromReturn ? 1 : 0);
         chooseInNextPicker(sourceNo);
         w.bt->click();
@@ -141,7 +142,7 @@ private:
             w.dtsMain->setValue(QStringLiteral("RePayType"), QStringLiteral("0000000001"));
             w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
         }
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
     }
     QString stock()
@@ -240,7 +241,7 @@ void TestCkxsOrder::linesTakenFromTheSource()
     const QString source = fromReturn ? QStringLiteral("XT-1") : QStringLiteral("XD-1");
     insertSource(source, fromReturn, delivered.toLatin1().constData());
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     w->suiCmbInStoreType->setCurrentIndex(fromReturn ? 1 : 0);
     chooseInNextPicker(source);
     w->bt->click();
@@ -256,7 +257,7 @@ void TestCkxsOrder::linesTakenFromTheSource()
     // The customer's position shows as soon as the source named it.
     QCOMPARE(w->lblNeedRecive->text(), QStringLiteral("1500"));
 
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select InOutTypeNo from CKXSCheck where OrderNo = ?", {no}), fromReturn ? QStringLiteral("2") : QStringLiteral("1"));
@@ -306,7 +307,7 @@ void TestCkxsOrder::pickerOffersOpenDocumentsOfTheStoreOrCustomer()
                     "update XSOrder set HasRed = 1 where OrderNo = 'XD-HASRED';"
                     "update XSOrder set RedFlag = 1 where OrderNo = 'XD-RED'");
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     setHeader(*w, client.isEmpty() ? nullptr : client.toLatin1().constData(), store.isEmpty() ? nullptr : store.toLatin1().constData());
     chooseInNextPicker(QString());
     w->bt->click();
@@ -337,13 +338,13 @@ void TestCkxsOrder::outTypeIsStoredFromTheListPosition()
     // The items speak the operator's language; the first is chosen for a new document.
     QCOMPARE(w->suiCmbInStoreType->itemText(1) == QStringLiteral("销售退回"), language == 0);
     QVERIFY(!w->suiCmbInStoreType->isEnabled());
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QCOMPARE(w->suiCmbInStoreType->currentIndex(), 0);
     QVERIFY(w->suiCmbInStoreType->isEnabled());
     w->suiCmbInStoreType->setCurrentIndex(position);
     setHeader(*w, "C", "W");
     typeLines(*w, {{"G", "2", "100"}});
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select InOutTypeNo from CKXSCheck where OrderNo = ?", {no}), stored);
@@ -362,10 +363,10 @@ void TestCkxsOrder::creditLabelsShowTheCustomer()
     QCOMPARE(QStringList({w->lblNeedRecive->text(), w->lblMaxDay->text(), w->lblMaxAmount->text()}),
              QStringList({QStringLiteral("1500"), QStringLiteral("30"), QStringLiteral("12.5")}));
     // A new document has no customer yet.
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QCOMPARE(QStringList({w->lblNeedRecive->text(), w->lblMaxDay->text(), w->lblMaxAmount->text()}),
              QStringList({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
-    w->bCancel->run();
+    RUN_ACTION(w->bCancel);
     w->strMTableIDValue = QStringLiteral("XS-C2");
     w->ReloadBill();
     QCOMPARE(w->lblNeedRecive->text(), QStringLiteral("0"));
@@ -404,7 +405,7 @@ void TestCkxsOrder::auditAndUnAudit()
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select Amount from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("802"));
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select CheckFlag from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(stock(), stockAfter);
@@ -433,7 +434,7 @@ void TestCkxsOrder::auditAndUnAudit()
 
     // Un-audit takes it all back, the generated receipt with it.
     boxes->clear();
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(stock(), QStringLiteral("25,25"));
@@ -457,13 +458,13 @@ void TestCkxsOrder::deliveryOfAFinishedOrderIsRefused()
     QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
     w->strMTableIDValue = first;
     w->ReloadBill();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select FinishFlag from XSOrder where OrderNo = 'XD-1'"), QStringLiteral("1"));
     w->strMTableIDValue = second;
     w->ReloadBill();
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单引用的销售订单已完成！不能再引用！")});
     QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKXSCheck where OrderNo = ?", {second}), QStringLiteral("0"));
@@ -478,7 +479,7 @@ void TestCkxsOrder::unAuditOnceReceivedIsRefused()
     insertSource(QStringLiteral("XD-1"), false);
     auto w = openWindow();
     const QString no = deliverFrom(*w, QStringLiteral("XD-1"), false, false);
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     // A receipt wrote part of it off.
     ExecQuery(db(), "update CKXSCheck set PayAmount = 50 where OrderNo = ?", {no});
     boxes->clear();
@@ -495,11 +496,11 @@ void TestCkxsOrder::redReversalRestoresEveryFigure()
     insertSource(QStringLiteral("XD-1"), false, "4");
     auto w = openWindow();
     const QString no = deliverFrom(*w, QStringLiteral("XD-1"), false, true);
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(account(), QStringLiteral("1802"));
     boxes->clear();
     boxes->answerNext(mrYes);
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select HasRed from CKXSCheck where OrderNo = ?", {no}), QStringLiteral("1"));
     const QString red = scalar("select OrderNo from CKXSCheck where RedFlag = 1");
@@ -541,14 +542,14 @@ void TestCkxsOrder::freeDelivery()
     QFETCH(QString, stockAfter);
     QFETCH(QString, receivableAfter);
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     setHeader(*w, "C", "W");
     typeLines(*w, {{"G", quantity.toLatin1().constData(), "100"}});
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!w->bSave->isEnabled(), qPrintable(boxes->messages().join('|')));
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(boxes->messagesOfKind(mbkError).isEmpty(), audited);
     if (!audited)
         QVERIFY2(boxes->messages().join('|').contains(QStringLiteral("商品甲")), qPrintable(boxes->messages().join('|')));
@@ -567,7 +568,7 @@ void TestCkxsOrder::unknownOutTypeIsNotAudited()
     auto w = openWindow(QStringLiteral("XS-3"));
     QCOMPARE(w->suiCmbInStoreType->currentIndex(), -1);
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QVERIFY2(!boxes->messages().isEmpty(), "an audit without postings must be refused");
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKXSCheck where OrderNo = 'XS-3'"), QStringLiteral("0"));
     QCOMPARE(stock(), QStringLiteral("25,25"));
@@ -594,14 +595,14 @@ void TestCkxsOrder::saveRefusals()
     QFETCH(QString, box);
     const QStringList gaps = missing.split(',');
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     setHeader(*w, gaps.contains("customer") ? nullptr : "C", gaps.contains("store") ? nullptr : "W");
     if (!gaps.contains("lines"))
         typeLines(*w, {{"G", "1", "100"}});
     if (gaps.contains("account"))
         w->chkCollateMoney->click();
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{box});
     QCOMPARE(w->toolbarKind(), 1);
     QCOMPARE(scalar("select count(*) from CKXSCheck"), QStringLiteral("0"));
@@ -617,7 +618,7 @@ void TestCkxsOrder::sourceButtonRefusals()
     w->bt->click();
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("单据不是新增单据，不能选单号")});
     // A new document without its out-type.
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     w->suiCmbInStoreType->setCurrentIndex(-1);
     boxes->clear();
     w->bt->click();

@@ -2,6 +2,7 @@
 // footers (a cost value stays 100.00 after the save, a paid amount 0.00 beside the
 // amount asked), the record count after "选单" and after the save, and the sales
 // order's heading.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "DataSet.h"
 #include "DocumentLookups.h"
@@ -106,7 +107,7 @@ void TestClerkFigures::costValueKeepsItsScale()
         w = std::make_unique<TfrmCKCheck>();
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     if (kind == QLatin1String("transfer")) {
         ClerkFiguresLookUp(*w, DocumentLookups::OutStore, QStringLiteral("w"));
         ClerkFiguresLookUp(*w, DocumentLookups::InStore, QStringLiteral("v"));
@@ -118,7 +119,7 @@ void TestClerkFigures::costValueKeepsItsScale()
     QTest::keyClicks(w->suiEdtBarcode, QStringLiteral("6900001"));
     QTest::keyClick(w->suiEdtBarcode, Qt::Key_Return);
     QCOMPARE(ClerkFiguresCell(*w, 0, QStringLiteral("CKAmount")), value);
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QVERIFY2(!w->shownOrderNo().isEmpty(), qPrintable(fx.boxes->messages().join('|')));
     // Shown again as stored: the cost column keeps the amount's two places.
     QCOMPARE(ClerkFiguresCell(*w, 0, QStringLiteral("CKAmount")), value);
@@ -151,7 +152,7 @@ void TestClerkFigures::settlementLinesCountAndShowTheirScale()
         w = std::make_unique<TfrmXSPay>();
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     ClerkFiguresLookUp(*w, payment ? DocumentLookups::Supplier : DocumentLookups::Client,
                        payment ? QStringLiteral("s") : QStringLiteral("c"));
     const QString cashCode = ScalarQuery(fx.db(), "select AccSubjectCode from JBAccountDetail where AccSubjectNo = '0000000001'").toString();
@@ -182,7 +183,7 @@ void TestClerkFigures::settlementLinesCountAndShowTheirScale()
     amount->setFocus();
     QTest::keyClicks(amount, QStringLiteral("430"));
     QTest::keyClick(amount, Qt::Key_Tab);
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QVERIFY2(!w->shownOrderNo().isEmpty(), qPrintable(fx.boxes->messages().join('|')));
     QCOMPARE(w->lbRecordCount->text(), QStringLiteral("1"));
     QCOMPARE(ClerkFiguresCell(*w, 0, QStringLiteral("RealPayAmount")), QStringLiteral("0.00"));

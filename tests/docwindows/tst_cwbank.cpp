@@ -3,6 +3,7 @@
 // account on both sides clears the side just chosen, only lines with both accounts
 // are saved, summed and posted, the total shows in the header, and the seeded account
 // names show in the operator's language.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "SelectStore.h"
 #include "DataSet.h"
@@ -100,10 +101,10 @@ private:
     // Cash → bank 50, cash → retail 30, saved.
     QString saveTransfer(TfrmCWBank& w)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         setLine(w, 0, "0000000001", "0000000002", "50");
         setLine(w, 1, "0000000001", "0000000003", "30");
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
     }
 
@@ -159,7 +160,7 @@ void TestCwBank::windowSetUp()
     QVERIFY(w->slstFieldNames.isEmpty());
     QVERIFY(!w->pnlBarcodeInput->isVisible());
     QCOMPARE(w->buttonFields(), (QStringList{"InRePayCode", "OutRePayCode"}));
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QVERIFY(!w->suiDbAmount->isEnabled());
     QVERIFY(w->suiDbAmount->isReadOnly());
 }
@@ -177,7 +178,7 @@ void TestCwBank::sameAccountOnBothSidesClearsTheSide()
     QFETCH(QString, first);
     QFETCH(QString, second);
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     const QByteArray firstCode = (first + QStringLiteral("RePayCode")).toLatin1();
     const QByteArray secondCode = (second + QStringLiteral("RePayCode")).toLatin1();
     chooseSide(*w, 0, firstCode.constData(), QStringLiteral("001"));
@@ -208,7 +209,7 @@ void TestCwBank::sameAccountOnBothSidesClearsTheSide()
         w->dtsDetail->post();
     }
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("单据明细不能为空！")});
     QCOMPARE(scalar("select count(*) from CWBank"), QStringLiteral("0"));
 
@@ -222,7 +223,7 @@ void TestCwBank::sameAccountOnBothSidesClearsTheSide()
 void TestCwBank::onlyLinesWithBothAccountsAreSavedAndPosted()
 {
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     setLine(*w, 0, "0000000001", "0000000002", "50");
     setLine(*w, 1, "0000000001", nullptr, "99");   // no in-account: no line
     setLine(*w, 2, "0000000001", "0000000003", "30");
@@ -231,7 +232,7 @@ void TestCwBank::onlyLinesWithBothAccountsAreSavedAndPosted()
     QCOMPARE(Decimal::fromVariant(w->dtsMain->value(QStringLiteral("Amount"))).normalized().toNormalizedString(),
              QStringLiteral("80"));
     QCOMPARE(w->suiDbAmount->text(), QStringLiteral("80.00"));
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QVERIFY2(no.contains(QStringLiteral("YH")), qPrintable(no));
@@ -247,7 +248,7 @@ void TestCwBank::onlyLinesWithBothAccountsAreSavedAndPosted()
     QCOMPARE(w->dtsDetail->value(QStringLiteral("InRePayCode")).toString(), QStringLiteral("002"));
 
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(balances(), QStringLiteral("001=920 002=1050 003=1030"));
     QCOMPARE(scalar("select CheckFlag from CWBank where OrderNo = ?", {no}), QStringLiteral("1"));
@@ -269,7 +270,7 @@ void TestCwBank::saveRefusals()
     QFETCH(QString, gaps);
     QFETCH(QString, box);
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     if (gaps.contains("date")) {
         FieldSignalHold hold(*w->dtsMain);
         w->dtsMain->setValue(QStringLiteral("OrderDate"), QVariant());
@@ -279,7 +280,7 @@ void TestCwBank::saveRefusals()
     if (gaps.contains("same"))
         setLine(*w, 1, "0000000003", "0000000003", "20");   // past the lookup, straight into the line
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{box});
     QCOMPARE(w->toolbarKind(), 1);
     QCOMPARE(scalar("select count(*) from CWBank"), QStringLiteral("0"));
@@ -290,10 +291,10 @@ void TestCwBank::redReversalAndUnAudit()
     auto w = openWindow();
     const QString no = saveTransfer(*w);
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(balances(), QStringLiteral("001=920 002=1050 003=1030"));
     boxes->answerNext(mrYes);
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(balances(), QStringLiteral("001=1000 002=1000 003=1000"));
     const QString red = scalar("select OrderNo from CWBank where RedFlag = 1");
@@ -306,9 +307,9 @@ void TestCwBank::redReversalAndUnAudit()
 
     auto other = openWindow();
     const QString second = saveTransfer(*other);
-    other->bCheck->run();
+    RUN_ACTION(other->bCheck);
     QCOMPARE(balances(), QStringLiteral("001=920 002=1050 003=1030"));
-    other->bUnCheck->run();
+    RUN_ACTION(other->bUnCheck);
     QCOMPARE(balances(), QStringLiteral("001=1000 002=1000 003=1000"));
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CWBank where OrderNo = ?", {second}), QStringLiteral("0"));
 }

@@ -3,6 +3,7 @@
 // the lines with an item, the red reversal and un-audit give it back, the save refuses
 // in the order of its checks, the item picker opens on the window's category, and the
 // menu commands open the handed number.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "SelectStore.h"
 #include "DataSet.h"
@@ -96,11 +97,11 @@ private:
     // A saved document of 100 (60 + 40) on cash.
     QString saveDocument(TfrmFinanceBill& w)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         setAccount(w);
         typeLine(w, 0, "E1", "60");
         typeLine(w, 1, "E2", "40");
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
     }
 
@@ -191,13 +192,13 @@ void TestCwExpense::auditRedAndUnAudit()
     auto w = openWindow(module);
     const QString no = saveDocument(*w);
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(cash(), audited);
     QCOMPARE(scalar(QStringLiteral("select CheckFlag from %1 where OrderNo = ?").arg(table), {no}), QStringLiteral("1"));
 
     boxes->answerNext(mrYes);
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(cash(), QStringLiteral("1000"));
     const QString red = scalar(QStringLiteral("select OrderNo from %1 where RedFlag = 1").arg(table));
@@ -210,9 +211,9 @@ void TestCwExpense::auditRedAndUnAudit()
     // Another one un-audited instead.
     auto other = openWindow(module);
     const QString second = saveDocument(*other);
-    other->bCheck->run();
+    RUN_ACTION(other->bCheck);
     QCOMPARE(cash(), audited);
-    other->bUnCheck->run();
+    RUN_ACTION(other->bUnCheck);
     QCOMPARE(cash(), QStringLiteral("1000"));
     QCOMPARE(scalar(QStringLiteral("select coalesce(CheckFlag, 0) from %1 where OrderNo = ?").arg(table), {second}),
              QStringLiteral("0"));
@@ -234,12 +235,12 @@ void TestCwExpense::linesWithoutAnItemAreNotSaved()
     QFETCH(QString, table);
     QFETCH(QString, prefix);
     auto w = openWindow(module);
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     setAccount(*w);
     typeLine(*w, 0, "E1", "150");
     typeLine(*w, 1, nullptr, "5");   // typed but never resolved
     typeLine(*w, 2, "E2", "50");
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar(QStringLiteral("select string_agg(ExpenseNo || '=' || Amount::numeric(18,0), ',' order by SerialNo) "
@@ -269,7 +270,7 @@ void TestCwExpense::saveRefusals()
     QFETCH(QString, box);
     for (const QString module : {QStringLiteral("frmCWExpense"), QStringLiteral("frmCWIncome")}) {
         auto w = openWindow(module);
-        w->bAdd->run();
+        RUN_ACTION(w->bAdd);
         if (gaps.contains("date")) {
             FieldSignalHold hold(*w->dtsMain);
             w->dtsMain->setValue(QStringLiteral("OrderDate"), QVariant());
@@ -278,7 +279,7 @@ void TestCwExpense::saveRefusals()
             setAccount(*w);
         typeLine(*w, 0, gaps.contains("lines") ? nullptr : "E1", "100");
         boxes->clear();
-        w->bSave->run();
+        RUN_ACTION(w->bSave);
         QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{box});
         QCOMPARE(w->toolbarKind(), 1);
     }
@@ -302,7 +303,7 @@ void TestCwExpense::itemPickerOpensOnTheWindowsCategory()
     QFETCH(QString, item);
     QFETCH(QString, name);
     auto w = openWindow(module);
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     bool offered = !income;
     bool opened = false;
     scripts << [&](QDialog* d) {

@@ -1,5 +1,6 @@
 // "查找商品" (Ctrl+F) in the line grid: the first line whose goods code is the text typed,
 // else the first whose name is; nothing found or nothing typed leaves the current line.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DmBrim.h"
@@ -61,7 +62,7 @@ void TestGoodsSearch::init()
     testsupport::LogInOperator(db(), "001", "001", true);
     w = std::make_unique<TfrmGoodsSearchProbe>();
     w->show();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QVERIFY(w->NQGoods->isVisible());
     // A line named like another line's code comes first; G2 is on two lines.
     const char* const lines[][2] = {{"X9", "G2"}, {"G2", "商品二"}, {"G1", "商品一"}, {"G2", "商品二"}};

@@ -2,6 +2,7 @@
 // fills the header and Enter moves on to the next field in reading order; Enter in an
 // empty edit opens the complete list, and a choice made there moves on too; a closed
 // list or a code that finds nothing leaves the clerk in the edit.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "DataSet.h"
 #include "DocumentLookups.h"
@@ -70,7 +71,7 @@ private:
         w->show();
         if (!QTest::qWaitForWindowActive(w.get()))
             return nullptr;
-        w->bAdd->run();
+        RUN_ACTION(w->bAdd);
         edit = w->lookups()->editOf(tag);
         if (edit)
             edit->setFocus();

@@ -1,6 +1,7 @@
 // The purchase-expense window over a fresh account set: the expense type moves the
 // supplier's payable or, with "结款", pays at once through a generated payment; un-audit
 // takes it back unless a payment settled the expense; refusals of the save.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "Globals.h"
@@ -74,14 +75,14 @@ private:
     // A saved expense of 100 of the type.
     QString saveExpense(TfrmJHExpense& w, const QString& type, bool collate)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         chooseType(w, type);
         if (collate)
             w.chkCollateMoney->click();
         setHeader(w, true, collate);
         typeLine(w, 0, "E1", "60");
         typeLine(w, 1, "E2", "40");
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.shownOrderNo();
     }
 
@@ -107,7 +108,7 @@ void TestJhExpense::newDocumentStartsAdvancedBySupplier()
 {
     auto w = openWindow();
     QVERIFY(!w->suidbExpenseType->isEnabled());
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QCOMPARE(w->dtsMain->value(QStringLiteral("ExpenseType")).toString(), QStringLiteral("对方垫付"));
     QCOMPARE(w->suidbExpenseType->currentData().toString(), QStringLiteral("对方垫付"));
     QVERIFY(w->suidbExpenseType->isEnabled());
@@ -148,7 +149,7 @@ void TestJhExpense::auditMovesPayableOrPays()
     QCOMPARE(scalar("select ExpenseType || ':' || CollateType || ':' || Amount::numeric(18,0) from JHExpense where OrderNo = ?", {no}),
              type + (collate ? ":1:100" : ":0:100"));
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select CheckFlag from JHExpense where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"), needPay);
@@ -160,7 +161,7 @@ void TestJhExpense::auditMovesPayableOrPays()
 
     // Un-audit puts every balance back and deletes the generated payment.
     boxes->clear();
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select CheckFlag from JHExpense where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'S'"), QStringLiteral("0"));
@@ -173,7 +174,7 @@ void TestJhExpense::unAuditOncePaidIsRefused()
 {
     auto w = openWindow();
     const QString no = saveExpense(*w, QStringLiteral("对方垫付"), false);
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     // A supplier payment wrote part of it off.
     ExecQuery(db(), "update JHExpense set AdjustAmount = 10 where OrderNo = ?", {no});
     boxes->clear();
@@ -188,9 +189,9 @@ void TestJhExpense::redReversalOfASettledExpense()
 {
     auto w = openWindow();
     const QString no = saveExpense(*w, QStringLiteral("对方垫付"), true);
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     boxes->answerNext(mrYes);
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select HasRed from JHExpense where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select Amount from JHExpense where RedFlag = 1"), QStringLiteral("-100"));
@@ -215,7 +216,7 @@ void TestJhExpense::saveRefusals()
     QFETCH(QString, missing);
     QFETCH(QString, box);
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     if (missing == "type") {
         FieldSignalHold hold(*w->dtsMain);
         w->dtsMain->setValue(QStringLiteral("ExpenseType"), QVariant());
@@ -228,7 +229,7 @@ void TestJhExpense::saveRefusals()
     else
         typeLine(*w, 0, nullptr, "100");   // an amount without an item is no line
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{box});
     QCOMPARE(w->toolbarKind(), 1);
     QCOMPARE(scalar("select count(*) from JHExpense"), QStringLiteral("0"));
@@ -237,12 +238,12 @@ void TestJhExpense::saveRefusals()
 void TestJhExpense::linesWithoutAnItemAreNotSaved()
 {
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     setHeader(*w, true, false);
     typeLine(*w, 0, "E1", "60");
     typeLine(*w, 1, nullptr, "5");
     typeLine(*w, 2, "E2", "40");
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select string_agg(ExpenseNo || '=' || Amount::numeric(18,0), ',' order by SerialNo) from JHExpenseDetail where OrderNo = ?", {no}),

@@ -1,6 +1,7 @@
 // The supplier payment window over a fresh account set: picking open documents through
 // the payables picker, "自动付款", the amount check, the five payment kinds audited,
 // reversed and un-audited, and the picker's offer.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "DataRoutines.h"
 #include "DataSet.h"
@@ -91,7 +92,9 @@ private:
     // A new payment of a kind for supplier S from the cash account.
     void startPayment(TfrmJHPay& w, int kind, const QString& amount)
     {
-        w.bAdd->run();
+        // A new document, unless the test already began one.
+        if (w.bAdd->isEnabled())
+            RUN_ACTION(w.bAdd);
         w.suicmbPayType->setCurrentIndex(kind - 1);
         {
             FieldSignalHold hold(*w.dtsMain);
@@ -112,7 +115,7 @@ private:
             d->selectRows(rows);
             d->btSelectClick();
         };
-        w.bOtherB->run();
+        RUN_ACTION(w.bOtherB);
     }
     QStringList lineValues(TfrmJHPay& w, const char* field)
     {
@@ -195,13 +198,13 @@ void TestJHPay::autoPaySpreadsInLineOrderAndTheAuditSettles()
     w->btAutoPay->click();
     QCOMPARE(lineValues(*w, "NowCollated"), (QStringList{"100", "20"}));
     QCOMPARE(lineValues(*w, "Amount"), (QStringList{"100", "20"}));
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
     const QString no = w->shownOrderNo();
     QVERIFY(!no.isEmpty());
     QCOMPARE(scalar("select count(*) from JHPayDetail where OrderNo = ?", {no}), QStringLiteral("2"));
     QCOMPARE(scalar("select PayType from JHPay where OrderNo = ?", {no}), QStringLiteral("1"));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(scalar("select CheckFlag from JHPay where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(balances(), QStringLiteral("30/0/880"));
     QCOMPARE(paid(kJHPayFirst), QStringLiteral("100+0"));
@@ -214,11 +217,11 @@ void TestJHPay::redReversalRestoresEveryBalanceAndShowsTheCopy()
     startPayment(*w, 1, QStringLiteral("120"));
     pick(*w, {0, 1});
     w->btAutoPay->click();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     boxes->answerNext(mrYes);
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QCOMPARE(balances(), QStringLiteral("150/0/1000"));
     QCOMPARE(paid(kJHPayFirst), QStringLiteral("0+0"));
     QCOMPARE(paid(kJHPaySecond), QStringLiteral("0+0"));
@@ -240,13 +243,13 @@ void TestJHPay::adjustedLinePaysLessCashThanItSettles()
     QVERIFY(testsupport::TypeIntoCell(w->dbgDetail, 0, QStringLiteral("Adjust"), QStringLiteral("10")));
     // The line's amount follows its two parts.
     QCOMPARE(lineValues(*w, "Amount"), QStringList{"100"});
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QCOMPARE(scalar("select TAdjustAmount from JHPay where OrderNo = ?", {no}), QStringLiteral("10"));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(balances(), QStringLiteral("50/0/910"));
     QCOMPARE(paid(kJHPayFirst), QStringLiteral("90+10"));
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QCOMPARE(scalar("select CheckFlag from JHPay where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(balances(), QStringLiteral("150/0/1000"));
     QCOMPARE(paid(kJHPayFirst), QStringLiteral("0+0"));
@@ -261,7 +264,7 @@ void TestJHPay::amountAboveTheLinesIsRefused()
     // 50 stays unassigned.
     QCOMPARE(lineValues(*w, "NowCollated"), (QStringList{"100", "50"}));
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messages(), QStringList{QStringLiteral("付款金额必须与付款明细的总金额相等！")});
     QCOMPARE(w->toolbarKind(), 1);
     QCOMPARE(scalar("select count(*) from JHPay"), QStringLiteral("0"));
@@ -294,7 +297,7 @@ void TestJHPay::kindsMoveTheirBalances()
     startPayment(*w, kind, amount);
     if (picks)
         pick(*w, {0});
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
     const QString no = w->shownOrderNo();
     QCOMPARE(scalar("select PayType from JHPay where OrderNo = ?", {no}), QString::number(kind));
@@ -303,16 +306,16 @@ void TestJHPay::kindsMoveTheirBalances()
     QCOMPARE(scalar("select count(*) from JHPay where OrderNo = ? and RePayType = '0000000001'", {no}),
              account ? QStringLiteral("1") : QStringLiteral("0"));
 
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(balances(), audited);
     QCOMPARE(paid(kJHPayFirst), settled);
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QCOMPARE(balances(), QStringLiteral("150/0/1000"));
     QCOMPARE(paid(kJHPayFirst), QStringLiteral("0+0"));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(balances(), audited);
     boxes->answerNext(mrYes);
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QCOMPARE(balances(), QStringLiteral("150/0/1000"));
     QCOMPARE(paid(kJHPayFirst), QStringLiteral("0+0"));
 }
@@ -327,7 +330,7 @@ void TestJHPay::lineOfAnotherDocumentTypeIsRefused()
     w->dtsDetail->setValue(QStringLiteral("TableType"), 3);
     w->dtsDetail->post();
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messages(),
              QStringList{QStringLiteral("单据《RK-001》不是采购入库单或采购费用单，不能付款！")});
     QCOMPARE(scalar("select count(*) from JHPay"), QStringLiteral("0"));
@@ -337,17 +340,17 @@ void TestJHPay::pickingRefusalsAndRepeats()
 {
     auto w = openWindow();
     boxes->clear();
-    w->bOtherB->run();
+    RUN_ACTION(w->bOtherB);
     QCOMPARE(boxes->messages(), QStringList{QStringLiteral("单据不在编辑状态")});
 
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     boxes->clear();
-    w->bOtherB->run();
+    RUN_ACTION(w->bOtherB);
     QCOMPARE(boxes->messages(), QStringList{QStringLiteral("请选择【供应商】")});
 
     startPayment(*w, 2, QStringLiteral("50"));
     boxes->clear();
-    w->bOtherB->run();
+    RUN_ACTION(w->bOtherB);
     QCOMPARE(boxes->messages(), QStringList{QStringLiteral("非应付款不能选单")});
     QCOMPARE(modalShown, 0);
 
@@ -376,9 +379,9 @@ void TestJHPay::kindChangeClearsAccountAndLines()
     QVERIFY(lineValues(*w, "PayOrderNo").isEmpty());
     // Without the account the direct payment is refused naming it.
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messages(), QStringList{QStringLiteral("【结算帐户】不能为空！")});
-    w->bCancel->run();
+    RUN_ACTION(w->bCancel);
     QVERIFY(!w->suicmbPayType->isEnabled());
 }
 
@@ -415,7 +418,7 @@ void TestJHPay::pickerOffersOnlyOpenDocumentsSigned()
         d->selectRows({0, 1, 2, 3, 4});
         d->btSelectClick();
     };
-    w->bOtherB->run();
+    RUN_ACTION(w->bOtherB);
     offered.sort();
     QCOMPARE(offered, (QStringList{"FY-A 25 2", "FY-B -15 2", "RK-001 100 1", "RK-002 50 1", "RK-RET -30 1"}));
     // What is still open is proposed: RK-002 had 20 paid.
@@ -445,7 +448,7 @@ void TestJHPay::pickerNumberFilterAndMissingDate()
         QCOMPARE(boxes->messages(), QStringList{QStringLiteral("请选择【开始日期】")});
         d->suiButton6Click();   // "退出": nothing taken
     };
-    w->bOtherB->run();
+    RUN_ACTION(w->bOtherB);
     QCOMPARE(offered, QStringList{kJHPaySecond});
     QVERIFY(lineValues(*w, "PayOrderNo").isEmpty());
 }

@@ -1,6 +1,7 @@
 // The line grid of the document windows as a clerk meets it: which columns of each
 // registered document take typing, and the unsaved-data question over a grid whose
 // layout must settle while the window under it is resized.
+#include "ActionRun.h"
 #include "Grid/BrimGrid.h"
 #include "Main/MainCommands.h"
 #include "PurchasingFixture.h"
@@ -84,7 +85,7 @@ void TestLineGrid::closeQuestionOverAResizedGridSettles()
     w->resize(1000, 900);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     TBrimGrid* grid = w->dbgDetail;
     QVERIFY(grid->isFooterVisible());
     const QModelIndex cell = grid->model()->index(0, grid->modelColumnOf(grid->columnIndexOf(QStringLiteral("Quantity"))));
@@ -207,7 +208,7 @@ void TestLineGrid::clerkTypesTheseColumnsOfEveryDocument()
     auto* w = qobject_cast<TfrmRootOrder*>(made.data());
     QVERIFY2(w, "not a document window");
     w->show();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     TBrimGrid* grid = w->dbgDetail;
     // The whole stock-taking keeps its grid read-only while it is entered.
     QCOMPARE(grid->isReadOnly(), typed.isEmpty());
@@ -227,7 +228,7 @@ void TestLineGrid::clerkTypesTheseColumnsOfEveryDocument()
     }
     QCOMPARE(editable, typed);
     // Saved or browsed, nothing can be typed.
-    w->bCancel->run();
+    RUN_ACTION(w->bCancel);
     QVERIFY(grid->isReadOnly());
     delete made;
 }

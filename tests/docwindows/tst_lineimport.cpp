@@ -1,6 +1,7 @@
 // Filling a document's lines from a workbook: totals and empty codes skipped, the line
 // arithmetic run on the imported values, unknown codes asked about and added in one go,
 // the whole sheet checked before any line changes, and the add right of the goods list.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DmBrim.h"
@@ -88,7 +89,7 @@ private:
     void importFile(const char* name)
     {
         w->fileToOpen = LineImportFixture(name);
-        w->bOtherA->run();
+        RUN_ACTION(w->bOtherA);
     }
 
     std::unique_ptr<TDMFM> dm;
@@ -111,7 +112,7 @@ void TestLineImport::init()
     w = std::make_unique<TfrmLineImportProbe>();
     w->show();
     QVERIFY(w->dtsDetail->isActive());
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QVERIFY(w->bSave->isEnabled());
     boxes->clear();
 }
@@ -293,7 +294,7 @@ void TestLineImport::unreadableWorkbookIsReported()
 
 void TestLineImport::importOutsideEntryIsRefused()
 {
-    w->bCancel->run();
+    RUN_ACTION(w->bCancel);
     boxes->clear();
     QVERIFY(!w->bSave->isEnabled());
     importFile("import/lines.xlsx");

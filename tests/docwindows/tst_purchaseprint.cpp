@@ -1,6 +1,7 @@
 // The default print-out of the purchase order, as the firm sends it to its supplier:
 // firm, number, date, supplier and store, one line per goods, totals and the amount in
 // words, printed through the window's print menu and written to PDF.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DmBrim.h"
@@ -121,7 +122,7 @@ void TestPurchasePrint::purchaseOrderPrintsAsSentToTheSupplier()
     QFETCH(QString, total);
     TfrmPurchasePrintProbe w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("S"));
     w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
     for (int r = 0; r < lines.size(); ++r) {
@@ -133,7 +134,7 @@ void TestPurchasePrint::purchaseOrderPrintsAsSentToTheSupplier()
         w.dtsDetail->setValue(QStringLiteral("Price"), parts.at(2));
         w.dtsDetail->post();
     }
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(boxes->messages().join('|')));
     const QString no = w.shownOrderNo();
     QVERIFY(!no.isEmpty());
@@ -173,7 +174,7 @@ void TestPurchasePrint::aLongRemarkWrapsInsideThePage()
 {
     TfrmPurchasePrintProbe w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("S"));
     w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
     QString memo;
@@ -185,7 +186,7 @@ void TestPurchasePrint::aLongRemarkWrapsInsideThePage()
     w.dtsDetail->setValue(QStringLiteral("GoodsCode"), QStringLiteral("G1"));
     w.dtsDetail->setValue(QStringLiteral("Quantity"), QStringLiteral("1"));
     w.dtsDetail->post();
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(boxes->messages().join('|')));
     const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = 'frmBuyOrder' and IsDefault = 1").toInt();
     w.LoadPrintMenu();

@@ -2,6 +2,7 @@
 // lookup edit has its "..." button that runs the lookup, the bar-code box only where
 // the lines hold goods, footer sums with the scale their column shows, and number
 // columns wide enough for their values in both languages.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DocumentLookups.h"
 #include "Grid/BrimGrid.h"
@@ -110,7 +111,7 @@ void TestPurchasingFrame::theButtonRunsTheLookup()
 {
     QFETCH(QString, kind);
     auto w = PurchasingFrameWindow(kind);
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QCOMPARE(w->toolbarKind(), 1);
     QLineEdit* edit = w->lookups()->editOf(DocumentLookups::Supplier);
     QVERIFY(edit);
@@ -148,7 +149,7 @@ void TestPurchasingFrame::barcodeBoxOnlyWhereLinesHoldGoods()
     QCOMPARE(w->pnlBarcodeInput->isVisibleTo(w.get()), shown);
     QCOMPARE(w->HasGoodsLines(), shown);
     // Entering a document keeps it so.
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QCOMPARE(w->pnlBarcodeInput->isVisibleTo(w.get()), shown);
 }
 
@@ -175,7 +176,7 @@ void TestPurchasingFrame::footerSumsShowTheColumnsScale()
     QFETCH(QStringList, values);
     QFETCH(QString, footer);
     auto w = PurchasingFrameWindow(kind);
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     {
         FieldSignalHold hold(*w->dtsDetail);
         for (int r = 0; r < values.size(); ++r) {
@@ -226,7 +227,7 @@ void TestPurchasingFrame::numberColumnsFitTheirValues()
 void TestPurchasingFrame::typedExpenseNameIsLookedUpOnce()
 {
     auto w = PurchasingFrameWindow(QStringLiteral("expense"));
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     // The clerk types the item's name in the line; the lookup writes the found name back.
     w->dtsDetail->first();
     w->dtsDetail->edit();

@@ -2,6 +2,7 @@
 // account set: tool-bar states and rights, save, audit, red reversal, un-audit,
 // delete, copy, navigation, print, export and the close question, with their boxes
 // and operation-log lines.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
@@ -201,11 +202,12 @@ private:
     // A new document with these lines, saved; its number.
     QString saveNew(TfrmRootOrderProbe& w, const QList<RootOrderLine>& lines)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("P1"));
         w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("S1"));
+        w.dtsMain->setValue(QStringLiteral("InOutTypeNo"), 1);   // goods in
         typeLines(w, lines);
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.shownOrderNo();
     }
     // A non-system operator holding these right types on the module (1 view ... 13 settle at once).
@@ -218,7 +220,8 @@ private:
     }
     QString insertDocument(const QString& no, int checkFlag = 0)
     {
-        ExecQuery(db(), "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, Amount, CheckFlag) values (?, now(), 'P1', 'S1', 10, ?)",
+        ExecQuery(db(), "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount, CheckFlag) "
+                        "values (?, now(), 'P1', 'S1', 1, 10, ?)",
                   {no, checkFlag});
         ExecQuery(db(), "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount) values (?, 1, 'G1', 1, 10, 10)",
                   {no});
@@ -321,16 +324,16 @@ void TestRootOrder::toolbarFollowsStateAndStamps()
     QFETCH(QString, stamps);
     auto w = openWindow();
     if (state == "new") {
-        w->bAdd->run();
+        RUN_ACTION(w->bAdd);
     } else if (state != "empty") {
         const QString no = saveNew(*w, {{"G1", "2", "5"}});
         if (state == "edit")
-            w->bEdit->run();
+            RUN_ACTION(w->bEdit);
         if (state == "audited" || state == "reversed" || state == "red")
-            w->bCheck->run();
+            RUN_ACTION(w->bCheck);
         if (state == "reversed" || state == "red") {
             boxes->answerNext(mrYes);
-            w->bRed->run();
+            RUN_ACTION(w->bRed);
         }
         if (state == "red") {
             w->strMTableIDValue = scalar("select OrderNo from CKJHCheck where RedFlag = 1");
@@ -380,7 +383,7 @@ void TestRootOrder::missingRightAlwaysWins()
                   {right, kRootOrderModule});
     auto w = openWindow(no);
     if (state == "edit")
-        w->bEdit->run();
+        RUN_ACTION(w->bEdit);
     const QStringList enabled = RootOrderEnabled(*w);
     for (const QString& a : disabled)
         QVERIFY2(!enabled.contains(a), qPrintable(a));
@@ -396,7 +399,7 @@ void TestRootOrder::addPreviewsNumberDateAndOperator()
 {
     auto w = openWindow();
     const QString counterBefore = scalar("select coalesce(string_agg(row(j.*)::text, ','), 'none') from JBBill j where BillName = 'CKJHCheck'");
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QCOMPARE(w->toolbarKind(), 1);
     QCOMPARE(w->intEdit, 1);
     const QString preview = w->dtsMain->value(QStringLiteral("OrderNo")).toString();
@@ -418,17 +421,17 @@ void TestRootOrder::addWithNumbersByHandLeavesTheNumberToType()
 {
     GGetBillType = 2;
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QVERIFY(w->dtsMain->value(QStringLiteral("OrderNo")).isNull());
     QVERIFY(w->dbOrderNo->isEnabled());
     QVERIFY(!w->dbOrderNo->isReadOnly());
     w->dbOrderNo->setText(QStringLiteral("HAND-1"));
     emit w->dbOrderNo->textEdited(QStringLiteral("HAND-1"));
     typeLines(*w, {{"G1", "1", "3"}});
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(w->shownOrderNo(), QStringLiteral("HAND-1"));
     // A stored document keeps its number while it is changed.
-    w->bEdit->run();
+    RUN_ACTION(w->bEdit);
     QVERIFY(w->dbOrderNo->isReadOnly());
 }
 
@@ -457,12 +460,12 @@ void TestRootOrder::editSaveReplacesTheLines()
     auto w = openWindow();
     const QString no = saveNew(*w, {{"G1", "2", "5"}, {"G2", "3", "4"}});
     newLogLines();
-    w->bEdit->run();
+    RUN_ACTION(w->bEdit);
     QCOMPARE(w->toolbarKind(), 2);
     QCOMPARE(w->intEdit, 2);
     w->dtsDetail->setRecNo(0);
-    w->bDeleteLine->run();
-    w->bSave->run();
+    RUN_ACTION(w->bDeleteLine);
+    RUN_ACTION(w->bSave);
     QCOMPARE(w->toolbarKind(), 3);
     QCOMPARE(scalar("select string_agg(GoodsNo, ',') from CKJHCheckDetail where OrderNo = ?", {no}), QStringLiteral("G2"));
     QCOMPARE(scalar("select Amount from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("12"));
@@ -483,13 +486,13 @@ void TestRootOrder::failedSaveKeepsTypedDataAndState()
     QFETCH(QString, box);
     auto w = openWindow();
     newLogLines();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     w->dtsMain->setValue(QStringLiteral("Memo"), QStringLiteral("typed memo"));
     if (cause == "validation")
         w->validationRefusal = box;
     typeLines(*w, {{"G1", "2", "5"}, {cause == "unknown goods" ? "NOPE" : "G2", "3", "4"}});
     const QString typedNo = w->dbOrderNo->text();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(w->toolbarKind(), 1);
     QCOMPARE(w->intEdit, 1);
     QVERIFY(w->bSave->isEnabled());
@@ -511,7 +514,7 @@ void TestRootOrder::failedSaveKeepsTypedDataAndState()
         w->dtsDetail->setValue(QStringLiteral("GoodsNo"), QStringLiteral("G2"));
         w->dtsDetail->post();
     }
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(w->toolbarKind(), 3);
     QCOMPARE(scalar("select count(*) from CKJHCheckDetail"), QStringLiteral("2"));
 }
@@ -521,7 +524,7 @@ void TestRootOrder::auditPostsAndRefusesAgain()
     auto w = openWindow();
     const QString no = saveNew(*w, {{"G1", "10", "8"}});
     newLogLines();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select CheckMan from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("操作员001"));
     QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'S1'"), QStringLiteral("10"));
@@ -547,11 +550,11 @@ void TestRootOrder::redQuestionEscWritesNothing()
 {
     auto w = openWindow();
     const QString no = saveNew(*w, {{"G1", "10", "8"}});
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     newLogLines();
     boxes->clear();
     boxes->answerNext(mrNo);   // Esc answers No
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QCOMPARE(boxes->asked.size(), 1);
     QCOMPARE(boxes->asked.first().kind, int(mbkQuestion));
     QCOMPARE(boxes->asked.first().message, QStringLiteral("冲红后红单将保存，确认要冲红该单吗？"));
@@ -565,10 +568,10 @@ void TestRootOrder::redReversalWritesTheRedCopy()
 {
     auto w = openWindow();
     const QString no = saveNew(*w, {{"G1", "10", "8"}});
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     newLogLines();
     boxes->answerNext(mrYes);
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QCOMPARE(scalar("select HasRed from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select Amount from CKJHCheck where RedFlag = 1"), QStringLiteral("-80"));
     QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1'"), QStringLiteral("0"));
@@ -582,9 +585,9 @@ void TestRootOrder::unAuditTakesTheAuditBack()
 {
     auto w = openWindow();
     const QString no = saveNew(*w, {{"G1", "10", "8"}});
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     newLogLines();
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1'"), QStringLiteral("0"));
     QCOMPARE(scalar("select NeedPay from JBSupplier where SupplierNo = 'P1'"), QStringLiteral("0"));
@@ -597,12 +600,12 @@ void TestRootOrder::unAuditFailureIsWordedAndLogged()
 {
     auto w = openWindow();
     const QString no = saveNew(*w, {{"G1", "10", "8"}});
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     // The goods went out meanwhile: taking the receipt back would leave the stock negative.
     ExecPlain(db(), "update CKCurrStore set Quantity = 4 where GoodsNo = 'G1'");
     newLogLines();
     boxes->clear();
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(scalar("select Quantity from CKCurrStore where GoodsNo = 'G1'"), QStringLiteral("4"));
     const QStringList errors = boxes->messagesOfKind(mbkError);
@@ -631,7 +634,7 @@ void TestRootOrder::deleteAsksThenRemoves()
     newLogLines();
     boxes->clear();
     boxes->answerNext(answer);
-    w->bDeleteOrder->run();
+    RUN_ACTION(w->bDeleteOrder);
     QCOMPARE(boxes->messages(), QStringList{QStringLiteral("删除该单后不能恢复，确认要删除该单吗？")});
     QCOMPARE(scalar("select count(*) from CKJHCheck"), deleted ? QStringLiteral("0") : QStringLiteral("1"));
     QCOMPARE(scalar("select count(*) from CKJHCheckDetail"), deleted ? QStringLiteral("0") : QStringLiteral("1"));
@@ -658,11 +661,11 @@ void TestRootOrder::copyOfAnAuditedDocumentSavesUnaudited()
 {
     auto w = openWindow();
     const QString no = saveNew(*w, {{"G1", "2", "5"}, {"G2", "3", "4"}, {"G3", "1", "10"}});
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     ExecPlain(db(), "update CKJHCheck set OrderDate = date '2020-01-02', PayAmount = 7, JHPayOrderNo = 'FK-1', Operator = 'someone'");
     w->ReloadBill();
     testsupport::LogInOperator(db(), "002", "002", true);
-    w->bCopy->run();
+    RUN_ACTION(w->bCopy);
     QCOMPARE(w->toolbarKind(), 1);
     const QString preview = w->dtsMain->value(QStringLiteral("OrderNo")).toString();
     QVERIFY(!preview.isEmpty() && preview != no);
@@ -672,7 +675,7 @@ void TestRootOrder::copyOfAnAuditedDocumentSavesUnaudited()
     QCOMPARE(w->dtsMain->value(QStringLiteral("OrderDate")).toDate().toString(Qt::ISODate), scalar("select current_date::text"));
     QVERIFY(!w->imgCheck->isVisibleTo(w.get()));
     QCOMPARE(w->lbRecordCount->text(), QStringLiteral("3"));
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString copy = w->shownOrderNo();
     QVERIFY(copy != no);
     QCOMPARE(scalar("select CheckFlag from CKJHCheck where OrderNo = ?", {copy}), QStringLiteral("0"));
@@ -692,7 +695,7 @@ void TestRootOrder::copyOnlyInBrowseWithTheAddRight()
     auto w = openWindow();
     const QString no = saveNew(*w, {{"G1", "2", "5"}});
     QVERIFY(w->bCopy->isEnabled());
-    w->bEdit->run();
+    RUN_ACTION(w->bEdit);
     QVERIFY(!w->bCopy->isEnabled());
     emit w->bCopy->execute();   // reached anyway: nothing is loaded over the document being edited
     QCOMPARE(w->toolbarKind(), 2);
@@ -740,12 +743,12 @@ void TestRootOrder::navigationAfterDeleteAndInAnEmptyModule()
         insertDocument(QLatin1String(n));
     auto v = openWindow(QStringLiteral("B2"));
     boxes->answerNext(mrYes);
-    v->bDeleteOrder->run();
+    RUN_ACTION(v->bDeleteOrder);
     QVERIFY(v->dtsMain->isEmpty());
     emit v->bNextOrder->execute();
     QCOMPARE(v->shownOrderNo(), QStringLiteral("B1"));
     boxes->answerNext(mrYes);
-    v->bDeleteOrder->run();
+    RUN_ACTION(v->bDeleteOrder);
     emit v->bPreOrder->execute();
     QCOMPARE(v->shownOrderNo(), QStringLiteral("B3"));
 }
@@ -805,7 +808,7 @@ void TestRootOrder::exportProposesCaptionAndNumber()
         rowsSeen = w->dtsDetail->recordCount();
         return false;
     });
-    w->bExcel->run();
+    RUN_ACTION(w->bExcel);
     QCOMPARE(proposedName, QStringLiteral("采购入库单-%1.xlsx").arg(no));
     QCOMPARE(rowsSeen, 1);
     QCOMPARE(w->dtsDetail->recordCount(), kDocumentBlankLines);
@@ -828,7 +831,7 @@ void TestRootOrder::closeAsksOnlyDuringEntry()
     QFETCH(bool, closes);
     auto w = openWindow();
     if (entry) {
-        w->bAdd->run();
+        RUN_ACTION(w->bAdd);
         typeLines(*w, {{"G1", "2", "5"}});
     }
     boxes->clear();
@@ -850,7 +853,7 @@ void TestRootOrder::sortingByTitleOnlyInBrowse()
     QCOMPARE(w->dtsDetail->sort(), QStringLiteral("GoodsCode ASC"));
     emit w->dbgDetail->horizontalHeader()->sectionClicked(column);
     QCOMPARE(w->dtsDetail->sort(), QStringLiteral("GoodsCode DESC"));
-    w->bEdit->run();
+    RUN_ACTION(w->bEdit);
     QVERIFY(!w->dbgDetail->horizontalHeader()->sectionsClickable());
     QCOMPARE(w->dtsDetail->sort(), QStringLiteral("SerialNo"));
     emit w->dbgDetail->horizontalHeader()->sectionClicked(column);
@@ -861,16 +864,16 @@ void TestRootOrder::cancelGoesBackToTheShownDocument()
 {
     auto w = openWindow();
     const QString no = saveNew(*w, {{"G1", "2", "5"}});
-    w->bEdit->run();
+    RUN_ACTION(w->bEdit);
     w->dtsMain->setValue(QStringLiteral("Memo"), QStringLiteral("changed"));
     typeLines(*w, {{"G3", "9", "9"}});
-    w->bCancel->run();
+    RUN_ACTION(w->bCancel);
     QCOMPARE(w->toolbarKind(), 3);
     QCOMPARE(w->shownOrderNo(), no);
     QVERIFY(w->dtsMain->value(QStringLiteral("Memo")).isNull());
     QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex("GoodsNo")).toString(), QStringLiteral("G1"));
-    w->bAdd->run();
-    w->bCancel->run();
+    RUN_ACTION(w->bAdd);
+    RUN_ACTION(w->bCancel);
     QCOMPARE(w->shownOrderNo(), no);
     QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("1"));
 }
@@ -878,12 +881,12 @@ void TestRootOrder::cancelGoesBackToTheShownDocument()
 void TestRootOrder::deleteLineRemovesTheCurrentLine()
 {
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     typeLines(*w, {{"G1", "2", "5"}, {"G2", "3", "4"}});
     const QModelIndex cell = w->dbgDetail->model()->index(1, w->dtsDetail->fieldIndex(QStringLiteral("GoodsCode")));
     w->dbgDetail->setCurrentIndex(cell);
     QCOMPARE(w->dtsDetail->recNo(), 1);
-    w->bDeleteLine->run();
+    RUN_ACTION(w->bDeleteLine);
     QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex("GoodsNo")).toString(), QStringLiteral("G1"));
     QCOMPARE(w->lbRecordCount->text(), QStringLiteral("1"));
     QVERIFY(boxes->asked.isEmpty());
@@ -898,7 +901,7 @@ void TestRootOrder::lineNumbersContinueAfterTheHighest()
     QCOMPARE(w->intSeria, 30);   // the blank lines take numbers too
     QCOMPARE(w->dtsDetail->recordCount(), kDocumentBlankLines);
     QCOMPARE(w->dtsDetail->valueAt(5, w->dtsDetail->fieldIndex("SerialNo")).toInt(), 6);
-    w->bEdit->run();
+    RUN_ACTION(w->bEdit);
     w->dtsDetail->append();
     QCOMPARE(w->dtsDetail->value(QStringLiteral("SerialNo")).toInt(), 31);
 }
@@ -931,7 +934,7 @@ void TestRootOrder::lineGridSetUp()
     d->dbgDetail->setCurrentIndex(d->dbgDetail->model()->index(0, d->dtsDetail->fieldIndex(QStringLiteral("Unit"))));
     d->dbgDetailDblClick();
     QCOMPARE(d->dtsDetail->state(), DataSet::State::Browse);
-    d->bEdit->run();
+    RUN_ACTION(d->bEdit);
     d->dtsDetail->setRecNo(0);
     d->dtsDetail->edit();
     d->dtsDetail->setValue(QStringLiteral("Unit"), QStringLiteral("个"));
@@ -950,7 +953,7 @@ void TestRootOrder::plainWindowCountsBaseOperationsAsSuccess()
     QCOMPARE(w.dtsDetail->recordCount(), 1);   // no blank lines without the bill base
     newLogLines();
     boxes->answerNext(mrYes);
-    w.bRed->run();
+    RUN_ACTION(w.bRed);
     QCOMPARE(newLogLines(), QStringList{QStringLiteral("冲红[采购入库单]完毕. 单据编号: (P-1)")});
     QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("1"));
 }
@@ -1003,7 +1006,7 @@ void TestRootOrder::settlementChoice()
         logInWithRights(grants);
     TfrmRootOrderSettleProbe w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     QCOMPARE(w.dtsMain->value(QStringLiteral("SettleTypeFlag")).toInt(), 0);
     {
         // An account the document already names (a typed name would be looked up).
@@ -1058,7 +1061,7 @@ void TestRootOrder::settleAtOnceBox()
         logInWithRights(grants);
     TfrmRootOrderSettleProbe w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     w.dtsMain->setValue(QStringLiteral("CollateType"), 0);
     {
         // An account the document already names (a typed name would be looked up).
@@ -1081,17 +1084,17 @@ void TestRootOrder::settlementControlsOnlyDuringEntry()
     w.show();
     QVERIFY(!w.on("grbSelectType"));
     QVERIFY(!w.on("chkCollateMoney"));
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     QVERIFY(w.on("grbSelectType") && w.on("chkCollateMoney"));
-    w.bCancel->run();
+    RUN_ACTION(w.bCancel);
     QVERIFY(!w.on("grbSelectType") && !w.on("chkCollateMoney"));
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     typeLines(w, {{"G1", "1", "2"}});
     w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("P1"));
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QCOMPARE(w.toolbarKind(), 3);
     QVERIFY(!w.on("grbSelectType") && !w.on("chkCollateMoney"));
-    w.bEdit->run();
+    RUN_ACTION(w.bEdit);
     QVERIFY(w.on("grbSelectType") && w.on("chkCollateMoney"));
     // The stored flag ticks its box.
     w.ShowSettleType(2);

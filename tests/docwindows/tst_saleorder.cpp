@@ -3,6 +3,7 @@
 // an order of G 10 at 100 with tax 17 (1,170, cost 600) saved and audited with each
 // settlement choice, reversed and un-audited, the refusals of the window, the
 // below-cost test and the customer's credit labels.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "CurrentSession.h"
 #include "DataSet.h"
@@ -109,7 +110,7 @@ private:
                       const QString& accountNo = QStringLiteral("A1"), const QString& client = QStringLiteral("C"),
                       const QList<SaleOrderLine>& lines = kSaleOrderLines)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         if (QCheckBox* box = settleBox(w, settle))
             box->click();
         w.dtsMain->setValue(QStringLiteral("ClientNo"), client.isEmpty() ? QVariant() : QVariant(client));
@@ -119,7 +120,7 @@ private:
         if (settle == 2 || settle == 3)
             w.dtsMain->setValue(QStringLiteral("RePayType"), accountNo.isEmpty() ? QVariant() : QVariant(accountNo));
         typeLines(w, lines);
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.shownOrderNo();
     }
     QString savedAndAudited(TfrmSaleOrder& w, int settle)
@@ -128,7 +129,7 @@ private:
         if (no.isEmpty())
             return {};
         boxes->clear();
-        w.bCheck->run();
+        RUN_ACTION(w.bCheck);
         return no;
     }
 
@@ -278,7 +279,7 @@ void TestSaleOrder::priceBelowCostRefusesTheAudit()
     GUnderCostSale = allowed;
     boxes->clear();
     ExecPlain(db(), "delete from XTUserLog");
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from XSOrder where OrderNo = ?", {no}), refused ? QStringLiteral("0") : QStringLiteral("1"));
     const QStringList infos = boxes->messagesOfKind(mbkInfo);
     const QString log = scalar("select string_agg(ActionContent, '|') from XTUserLog");
@@ -298,7 +299,7 @@ void TestSaleOrder::creditLabelsShowTheCustomer()
     ExecPlain(db(), "update JBClient set NeedRecive = 1500, SDayMax = 30, SAmountMax = 12.5 where ClientNo = 'C'");
     auto w = openWindow();
     // No customer: every figure 0.
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QCOMPARE(QStringList({w->lblNeedRecive->text(), w->lblMaxDay->text(), w->lblMaxAmount->text()}),
              QStringList({"0", "0", "0"}));
     // Choosing the customer by its code fills the labels at once.
@@ -307,7 +308,7 @@ void TestSaleOrder::creditLabelsShowTheCustomer()
     QCOMPARE(w->dtsMain->fieldByName(QStringLiteral("ClientNo")).asString(), QStringLiteral("C"));
     QCOMPARE(QStringList({w->lblNeedRecive->text(), w->lblMaxDay->text(), w->lblMaxAmount->text()}),
              QStringList({"1500", "30", "12.5"}));
-    w->bCancel->run();
+    RUN_ACTION(w->bCancel);
     const QString no = saveOrder(*w, 0);
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     auto again = openWindow(no);
@@ -385,7 +386,7 @@ void TestSaleOrder::redReversalRestoresEveryFigure()
     const QString no = savedAndAudited(*w, settle);
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     boxes->answerNext(mrYes);   // "冲红后红单将保存，确认要冲红该单吗？"
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(figures(), QStringLiteral("25/0/0/0"));
     QCOMPARE(scalar("select HasRed from XSOrder where OrderNo = ?", {no}), QStringLiteral("1"));
@@ -404,7 +405,7 @@ void TestSaleOrder::unAuditOfASettledOrderRemovesWhatItGenerated()
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(figures(), QStringLiteral("15/0/0/1170"));
     boxes->clear();
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(figures(), QStringLiteral("25/0/0/0"));
     QCOMPARE(scalar("select count(*) from CKXSCheck"), QStringLiteral("0"));
@@ -431,11 +432,11 @@ void TestSaleOrder::plainOrderThenDeliveryRefusesUnAudit()
               "TaxRate, TaxAmount, Amount, CKPrice, CKAmount, OrderNo, SerialNo from XSOrderDetail where OrderNo = ?",
               {no});
     const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKXSOrder"));
-    const PostingResult r = PostingService(CurrentSession()).audit(kind, QStringLiteral("XS-1"), SalesSteps(kind));
+    const PostingResult r = PostingService(CurrentSession()).audit(kind, QStringLiteral("XS-1"), StepsOf(kind));
     QVERIFY2(r.ok, qPrintable(r.text));
     QCOMPARE(scalar("select trim_scale(OutStoreQty) from XSOrderDetail where OrderNo = ?", {no}), QStringLiteral("10"));
     boxes->clear();
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单已出库，不能反审核！")});
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from XSOrder where OrderNo = ?", {no}), QStringLiteral("1"));
 }
@@ -487,7 +488,7 @@ void TestSaleOrder::queryOpensTheOrderPicker()
         QCOMPARE(picker->currentValue(QStringLiteral("OrderNo")).toString(), first);
         picker->btSelect->click();
     };
-    w->bQuery->run();
+    RUN_ACTION(w->bQuery);
     QVERIFY(ran);
     QCOMPARE(w->shownOrderNo(), first);
 }

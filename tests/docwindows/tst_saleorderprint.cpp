@@ -2,6 +2,7 @@
 // the firm sends it to its customer (firm, number, date, customer, store, one line per
 // goods, totals and the amount in words), printed through the window's print menu and
 // written to PDF.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -100,7 +101,7 @@ void TestSaleOrderPrint::saleOrderPrintsAsSentToTheCustomer()
     QFETCH(QString, total);
     TfrmSaleOrder w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     w.dtsMain->setValue(QStringLiteral("ClientNo"), QStringLiteral("C"));
     w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
     for (int r = 0; r < lines.size(); ++r) {
@@ -113,7 +114,7 @@ void TestSaleOrderPrint::saleOrderPrintsAsSentToTheCustomer()
         w.dtsDetail->setValue(QStringLiteral("Price"), parts.at(2));
         w.dtsDetail->post();
     }
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(boxes->messages().join('|')));
     const QString no = w.shownOrderNo();
     QVERIFY(!no.isEmpty());

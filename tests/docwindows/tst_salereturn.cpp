@@ -3,6 +3,7 @@
 // G 10 at 100 with tax 17 (1,170) whose line 2 was delivered in full while line 1 (G2)
 // was not. The return takes its lines from the order through the window's order picker
 // and is audited with each settlement choice.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "CurrentSession.h"
 #include "DataSet.h"
@@ -93,7 +94,7 @@ private:
                         "('O1', 1, 'G2', 'W', 3, 10, 10, 100, 30, 0, 0, 30, 5, 15, '个', 1), "
                         "('O1', 2, 'G', 'W', 10, 100, 100, 100, 1000, 17, 170, 1170, 60, 600, '个', 1)");
         const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmSaleOrder"));
-        const PostingResult r = PostingService(CurrentSession()).audit(kind, QStringLiteral("O1"), SalesSteps(kind));
+        const PostingResult r = PostingService(CurrentSession()).audit(kind, QStringLiteral("O1"), StepsOf(kind));
         QVERIFY2(r.ok, qPrintable(r.text));
         ExecQuery(db(), "update XSOrderDetail set OutStoreQty = ? where OrderNo = 'O1' and SerialNo = 2", {delivered});
     }
@@ -126,7 +127,7 @@ private:
     // A new return taking the order's lines, with the settlement choice; then "保存".
     QString saveReturn(TfrmSaleReturnOrder& w, int settle, const QString& pre = {})
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         takeOrder(w, QStringLiteral("O1"));
         if (QCheckBox* box = settleBox(w, settle))
             box->click();
@@ -134,7 +135,7 @@ private:
             QTest::keyClicks(w.suidbPreAmount, pre);
         if (settle == 2 || settle == 3)
             w.dtsMain->setValue(QStringLiteral("RePayType"), QStringLiteral("A1"));
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.shownOrderNo();
     }
 
@@ -203,7 +204,7 @@ void TestSaleReturn::takesWhatWasDeliveredOnTheOrdersLineNumbers()
 {
     auditedOrder(QStringLiteral("10"));
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     takeOrder(*w, QStringLiteral("O1"));
     QCOMPARE(lines(*w), QStringLiteral("2:G 10 1170 <-O1/2"));
     QCOMPARE(w->dtsMain->fieldByName(QStringLiteral("ClientNo")).asString(), QStringLiteral("C"));
@@ -213,7 +214,7 @@ void TestSaleReturn::takesWhatWasDeliveredOnTheOrdersLineNumbers()
     QCOMPARE(w->suidbMemo->text(), QStringLiteral("由销售订单《O1》生成"));
     // A line added afterwards continues after the highest line number.
     QVERIFY(testsupport::TypeGoodsLine(w->dbgDetail, 1, QStringLiteral("g2"), QStringLiteral("1"), QStringLiteral("10")));
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select string_agg(concat(SerialNo, ':', GoodsNo, '<-', coalesce(RelateOrderNo, ''), '/', "
@@ -227,7 +228,7 @@ void TestSaleReturn::orderWithNothingDeliveredGivesNoLines()
 {
     auditedOrder(QStringLiteral("0"));
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     boxes->clear();
     takeOrder(*w, QStringLiteral("O1"));
     QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该销售订单商品未出库！")});
@@ -242,7 +243,7 @@ void TestSaleReturn::linesAreTakenOnlyIntoANewReturn()
     auto w = openWindow();
     const QString no = saveReturn(*w, 0);
     QVERIFY(!no.isEmpty());
-    w->bEdit->run();
+    RUN_ACTION(w->bEdit);
     boxes->clear();
     w->bt->click();
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("单据不是新增单据，不能选单号")});
@@ -269,7 +270,7 @@ void TestSaleReturn::checksBeforeSaving()
     QFETCH(QString, focused);
     auditedOrder(QStringLiteral("10"));
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     takeOrder(*w, QStringLiteral("O1"));
     settleBox(*w, settle)->click();
     if (!pre.isEmpty())
@@ -277,7 +278,7 @@ void TestSaleReturn::checksBeforeSaving()
     if (accountGiven)
         w->dtsMain->setValue(QStringLiteral("RePayType"), QStringLiteral("A1"));
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{refusal});
     QCOMPARE(scalar("select count(*) from XSReOrder"), QStringLiteral("0"));
     QVERIFY(w->focusWidget());
@@ -285,7 +286,7 @@ void TestSaleReturn::checksBeforeSaving()
     // The customer comes first, as on the order.
     w->dtsMain->setValue(QStringLiteral("ClientNo"), QVariant());
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{QStringLiteral("【客户】不能为空！")});
 }
 
@@ -314,7 +315,7 @@ void TestSaleReturn::auditBySettlementChoice()
     const QString no = saveReturn(*w, settle, settle == 2 ? QStringLiteral("300") : QString());
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from XSReOrder where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(figures(), after);
@@ -336,10 +337,10 @@ void TestSaleReturn::aSecondReturnProposesNothing()
     auto w = openWindow();
     const QString no = saveReturn(*w, 1);
     QVERIFY(!no.isEmpty());
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(scalar("select trim_scale(ReturnQty) from XSOrderDetail where OrderNo = 'O1' and SerialNo = 2"), QStringLiteral("10"));
     auto second = openWindow();
-    second->bAdd->run();
+    RUN_ACTION(second->bAdd);
     boxes->clear();
     takeOrder(*second, QStringLiteral("O1"));
     QCOMPARE(lines(*second), QString());
@@ -350,18 +351,18 @@ void TestSaleReturn::moreThanDeliveredIsRefused()
 {
     auditedOrder(QStringLiteral("10"));
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     takeOrder(*w, QStringLiteral("O1"));
     w->chkSelectStore->click();
     w->dtsDetail->setRecNo(0);
     w->dtsDetail->edit();
     w->dtsDetail->setValue(QStringLiteral("Quantity"), QStringLiteral("11"));
     w->dtsDetail->post();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(boxes->messagesOfKind(mbkError).size(), 1);
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from XSReOrder where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(scalar("select trim_scale(coalesce(ReturnQty, 0)) from XSOrderDetail where OrderNo = 'O1' and SerialNo = 2"),
@@ -376,8 +377,8 @@ void TestSaleReturn::queryOpensTheReturnPicker()
     auto w = openWindow();
     const QString no = saveReturn(*w, 0);
     QVERIFY(!no.isEmpty());
-    w->bAdd->run();
-    w->bCancel->run();
+    RUN_ACTION(w->bAdd);
+    RUN_ACTION(w->bCancel);
     bool ran = false;
     pickerSteps << [&](TfrmRootSelectOrder* picker) {
         QVERIFY(picker);
@@ -386,7 +387,7 @@ void TestSaleReturn::queryOpensTheReturnPicker()
         QCOMPARE(picker->rowCount(), 1);
         picker->btSelect->click();
     };
-    w->bQuery->run();
+    RUN_ACTION(w->bQuery);
     QVERIFY(ran);
     QCOMPARE(w->shownOrderNo(), no);
 }

@@ -5,6 +5,7 @@
 // components from the bill of materials, scaled with the quantity); the loss audited
 // and taken back; cost columns masked for an operator without "CostPriceView"; the
 // pickers and menu commands of the six documents; each default print-out printed.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DmBrim.h"
@@ -114,11 +115,11 @@ private:
     // A new transfer of the lines from S1 to S2, saved; its number (empty: not saved).
     QString saveTransfer(TfrmCKMove& w, const QList<StockWinLine>& lines, const char* in = "S2")
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         setHeader(w, {{"OutStoreNo", QStringLiteral("S1")}, {"OutStoreName", QStringLiteral("一号仓")},
                       {"InStoreNo", QString::fromLatin1(in)}, {"InStoreName", QStringLiteral("二号仓")}});
         typeLines(w, lines);
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
     }
     QString lastBox() const { return boxes->asked.isEmpty() ? QString() : boxes->asked.last().message; }
@@ -254,7 +255,7 @@ void TestStockWindows::transferLineTakesPricesAndComputesValues()
 {
     TfrmCKMove w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     // The goods entry fills the line from the typed code.
     QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("GoodsCode"), QStringLiteral("g")));
     w.dtsDetail->first();
@@ -280,7 +281,7 @@ void TestStockWindows::transferAuditedRefusedReversedAndUnAudited()
     const QString tooMuch = saveTransfer(w, {{"G", "5"}});
     QVERIFY(!tooMuch.isEmpty());
     boxes->clear();
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QVERIFY2(lastBox().contains(QStringLiteral("系统在检查库存时发生错误！某些商品可能产生负库存")), qPrintable(lastBox()));
     QVERIFY2(lastBox().contains(QStringLiteral("【商品甲】")) && lastBox().contains(QStringLiteral(":3")), qPrintable(lastBox()));
     QCOMPARE(stock("G", "S1"), QStringLiteral("3"));
@@ -291,14 +292,14 @@ void TestStockWindows::transferAuditedRefusedReversedAndUnAudited()
     // A transfer of 2, audited and reversed: the window shows the red copy.
     const QString no = saveTransfer(w, {{"G", "2"}});
     QVERIFY(!no.isEmpty());
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(scalar("select CheckFlag from CKMove where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(stock("G", "S1"), QStringLiteral("1"));
     QCOMPARE(stock("G", "S2"), QStringLiteral("2"));
     QVERIFY(w.imgCheck->isVisibleTo(&w));
     QVERIFY(w.bRed->isEnabled());
     boxes->answerNext(mrYes);
-    w.bRed->run();
+    RUN_ACTION(w.bRed);
     QCOMPARE(stock("G", "S1"), QStringLiteral("3"));
     QCOMPARE(stock("G", "S2"), QStringLiteral("0"));
     const QString red = w.shownOrderNo();
@@ -311,9 +312,9 @@ void TestStockWindows::transferAuditedRefusedReversedAndUnAudited()
 
     // Un-audit instead of a reversal.
     const QString other = saveTransfer(w, {{"G", "2"}});
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(stock("G", "S2"), QStringLiteral("2"));
-    w.bUnCheck->run();
+    RUN_ACTION(w.bUnCheck);
     QCOMPARE(stock("G", "S1"), QStringLiteral("3"));
     QCOMPARE(stock("G", "S2"), QStringLiteral("0"));
     QCOMPARE(scalar("select CheckFlag from CKMove where OrderNo = ?", {other}), QStringLiteral("0"));
@@ -327,11 +328,15 @@ void TestStockWindows::refusedReversalStaysOnTheDocument()
     TfrmCKMove w;
     w.show();
     const QString no = saveTransfer(w, {{"G", "2"}});
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     // What came into S2 has left it since: the reversal cannot take it back.
     ExecPlain(db(), "update CKCurrStore set Quantity = 0 where GoodsNo = 'G' and StoreNo = 'S2'");
     boxes->answerNext(mrYes);
-    w.bRed->run();
+    RUN_ACTION(w.bRed);
+    const QStringList errors = boxes->messagesOfKind(mbkError);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith(QStringLiteral("冲红失败！出错原因：系统在检查库存时发生错误！某些商品可能产生负库存")), qPrintable(errors.first()));
+    QVERIFY2(errors.first().contains(QStringLiteral("【商品甲】 当前库存:0")), qPrintable(errors.first()));
     QCOMPARE(w.shownOrderNo(), no);
     QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("1"));
     QCOMPARE(scalar("select coalesce(HasRed, 0) from CKMove where OrderNo = ?", {no}), QStringLiteral("0"));
@@ -355,7 +360,7 @@ void TestStockWindows::otherInOutTypesFollowTheDirection()
     QFETCH(QStringList, types);
     TfrmCKOtherInOut w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     QVERIFY(w.suiCmbStoreType->isEnabled());
     QVERIFY(!w.suidblkbInOutType->isEnabled());
     // Choosing the other direction first: its types do not stay.
@@ -383,7 +388,7 @@ void TestStockWindows::otherInOutTypesFollowTheDirection()
         captions << w.dbgDetail->column(c).title;
     }
     QCOMPARE(captions, (QStringList{"单价", "金额"}));
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
     const QString no = w.shownOrderNo();
     QCOMPARE(scalar("select Amount from CKOtherInOutDetail where OrderNo = ?", {no}), QStringLiteral("2.5"));
@@ -401,10 +406,10 @@ void TestStockWindows::otherInOutWithoutDirectionIsRefused()
 {
     TfrmCKOtherInOut w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
     typeLines(w, {{"G", "1"}});
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY(w.bSave->isEnabled());
     QCOMPARE(lastBox(), QStringLiteral("【出入库类型】不能为空！"));
     QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.suiCmbStoreType));
@@ -428,7 +433,7 @@ void TestStockWindows::assemblyGoodsNeedsTheStoreFirst()
     auto owner = makeWindow(module);
     auto* w = static_cast<TfrmAssemblyBill*>(owner.get());
     w->show();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     w->suidbGoodsName->setText(QStringLiteral("成品甲"));
     emit w->suidbGoodsName->editingFinished();
     QCOMPARE(lastBox(), hint);
@@ -445,7 +450,7 @@ void TestStockWindows::assemblyComponentsScaleWithTheQuantity()
 {
     TfrmCKCombine w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
     w.suidbGoodsName->setText(QStringLiteral("成品甲"));
     emit w.suidbGoodsName->editingFinished();
@@ -489,13 +494,13 @@ void TestStockWindows::assemblySavedAndAudited()
     ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('A', 'S1', 10), ('B', 'S1', 5)");
     TfrmCKCombine w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
     w.suidbGoodsName->setText(QStringLiteral("成品甲"));
     emit w.suidbGoodsName->editingFinished();
     w.suidbQuantity->setText(QStringLiteral("5"));
     emit w.suidbQuantity->textEdited(w.suidbQuantity->text());
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
     const QString no = w.shownOrderNo();
     QCOMPARE(scalar("select CKAmount from CKCombine where OrderNo = ?", {no}), QStringLiteral("50"));
@@ -503,7 +508,7 @@ void TestStockWindows::assemblySavedAndAudited()
                     "where OrderNo = ?",
                     {no}),
              QStringLiteral("A 10,B 5"));
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(stock("A", "S1"), QStringLiteral("0"));
     QCOMPARE(stock("B", "S1"), QStringLiteral("0"));
     QCOMPARE(stock("P", "S1"), QStringLiteral("5"));
@@ -531,7 +536,7 @@ void TestStockWindows::lineTypedByKeysIsSaved()
     QFETCH(QString, lines);
     auto w = makeWindow(module);
     w->show();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     setHeader(*w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
     int row = 0;
     if (auto* assembly = qobject_cast<TfrmAssemblyBill*>(w.get())) {
@@ -540,7 +545,7 @@ void TestStockWindows::lineTypedByKeysIsSaved()
         row = 2;
     }
     QVERIFY(testsupport::TypeGoodsLine(w->dbgDetail, row, QStringLiteral("g"), QStringLiteral("2")));
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QVERIFY2(!w->bSave->isEnabled(), qPrintable(lastBox()));
     QCOMPARE(scalar(QStringLiteral("select string_agg(GoodsNo || ' ' || Quantity::numeric(18,0), ',' order by SerialNo) "
                                    "from %1 where OrderNo = ?").arg(table),
@@ -555,18 +560,18 @@ void TestStockWindows::lossAuditedAndUnAudited()
     ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G', 'S1', 10)");
     TfrmCKLose w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     typeLines(w, {{"G", "3"}});
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QCOMPARE(lastBox(), QStringLiteral("【仓库】不能为空！"));
     QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.suidbStoreName));
     setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(stock("G", "S1"), QStringLiteral("7"));
     QCOMPARE(scalar("select LoseQty from CKCurrStore where GoodsNo = 'G' and StoreNo = 'S1'"), QStringLiteral("3"));
-    w.bUnCheck->run();
+    RUN_ACTION(w.bUnCheck);
     QCOMPARE(stock("G", "S1"), QStringLiteral("10"));
     QCOMPARE(scalar("select LoseQty from CKCurrStore where GoodsNo = 'G' and StoreNo = 'S1'"), QStringLiteral("0"));
 }
@@ -682,7 +687,7 @@ void TestStockWindows::pickerOpensTheChosenDocument()
         d->hide();
         return int(QDialog::Accepted);
     };
-    w->bQuery->run();
+    RUN_ACTION(w->bQuery);
     QCOMPARE(ran, 1);
     QCOMPARE(seenCaption, caption);
     QCOMPARE(rows, 1);

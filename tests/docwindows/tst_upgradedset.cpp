@@ -2,6 +2,7 @@
 // goods received on it, upgraded at login through the package the build writes: its old
 // documents open in their windows, and a new order typed into the window saves and,
 // audited with its goods received, moves the stock of the upgraded set.
+#include "ActionRun.h"
 #include "AccountUpgrade.h"
 #include "Decimal.h"
 #include "DmBrim.h"
@@ -143,7 +144,7 @@ void TestUpgradedSet::aNewOrderSavesAndPostsOnTheUpgradedSet()
 {
     TfrmBuyOrder w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     w.chkSelectStore->click();   // the goods are received at audit
     w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("S"));
     w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
@@ -154,11 +155,11 @@ void TestUpgradedSet::aNewOrderSavesAndPostsOnTheUpgradedSet()
     w.dtsDetail->setValue(QStringLiteral("Quantity"), QStringLiteral("5"));
     w.dtsDetail->setValue(QStringLiteral("Price"), QStringLiteral("10"));
     w.dtsDetail->post();
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     const QString no = w.shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('\n')));
     QVERIFY(no != QLatin1String("CD-OLD-1"));
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QVERIFY2(scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}) == QLatin1String("1"),
              qPrintable(boxes->messages().join('\n')));
     QCOMPARE(scalar("select trim_scale(Quantity)::text from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"),

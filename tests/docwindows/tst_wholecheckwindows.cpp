@@ -5,6 +5,7 @@
 // refusals of the summation at the summary and at the audit; the un-audit; a count
 // entry offers the whole stock-takings that were open when its window was shown; cost
 // masked without "CostPriceView"; pickers, menu commands and default print-outs.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DmBrim.h"
@@ -118,17 +119,17 @@ private:
     // A whole stock-taking of store S made in its window: "开始盘点", saved.
     QString saveWholeCheck(TfrmCKAllCheck& w)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         setHeader(w, {{"StoreNo", QStringLiteral("S")}, {"StoreName", QStringLiteral("一号仓")}});
         w.suibtCreateGoods->click();
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
     }
     // A count entry for the whole stock-taking, typed in its window and saved (and
     // audited when asked).
     QString saveEntry(TfrmCKInputCheck& w, const QString& wholeNo, const QList<WholeWinLine>& lines, bool audit)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         const int index = w.suidbCheckOrderNo->findData(wholeNo);
         if (index < 0)
             return {};
@@ -140,11 +141,11 @@ private:
                                             QString::fromLatin1(l.quantity)))
                 return {};
         }
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         if (w.bSave->isEnabled())
             return {};
         if (audit)
-            w.bCheck->run();
+            RUN_ACTION(w.bCheck);
         return w.shownOrderNo();
     }
     // The check dialog answered by pressing "确 定" (confirm) or "取 消 ".
@@ -215,7 +216,7 @@ void TestWholeCheckWindows::startCountListsTheStoreOnlyWhileAdding()
     TfrmCKAllCheck w;
     w.show();
     QVERIFY(!w.suibtCreateGoods->isEnabled());
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     QVERIFY(w.suibtCreateGoods->isEnabled());
     QVERIFY(w.dbgDetail->isReadOnly());
 
@@ -223,7 +224,7 @@ void TestWholeCheckWindows::startCountListsTheStoreOnlyWhileAdding()
     w.suibtCreateGoods->click();
     QCOMPARE(lastBox(), QStringLiteral("【盘点仓库】不能为空"));
     QCOMPARE(lineValues(w, "AccountQuantity"), QString());
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QCOMPARE(lastBox(), QStringLiteral("单据明细不能为空！"));
     QCOMPARE(scalar("select count(*) from CKWholeCheck"), QStringLiteral("0"));
 
@@ -234,7 +235,7 @@ void TestWholeCheckWindows::startCountListsTheStoreOnlyWhileAdding()
     QCOMPARE(lineValues(w, "RealQuantity"), QStringLiteral("null,null"));
     QCOMPARE(lineValues(w, "CKPrice"), QStringLiteral("4,5"));
     QVERIFY(w.dbgDetail->isReadOnly());
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY(!w.bSave->isEnabled());
     const QString no = w.shownOrderNo();
     QVERIFY(!no.isEmpty());
@@ -242,11 +243,11 @@ void TestWholeCheckWindows::startCountListsTheStoreOnlyWhileAdding()
     QVERIFY(scalar("select BeginTime from CKWholeCheck where OrderNo = ?", {no}).size() == 19);
     QVERIFY(!w.suibtCreateGoods->isEnabled());
     QVERIFY(w.suibtDistrCheck->isEnabled());
-    w.bEdit->run();
+    RUN_ACTION(w.bEdit);
     QVERIFY(w.bSave->isEnabled());
     QVERIFY(!w.suibtCreateGoods->isEnabled());
     QVERIFY(w.dbgDetail->isReadOnly());
-    w.bCancel->run();
+    RUN_ACTION(w.bCancel);
     QVERIFY(!w.suibtCreateGoods->isEnabled());
 }
 
@@ -284,7 +285,7 @@ void TestWholeCheckWindows::summaryShowsTheSumsAndAuditPostsOnlyWhenConfirmed()
     WholeWinDialogSeen cancelled;
     answerCheckDialog(w, cancelled, false);
     boxes->clear();
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(cancelled.shown, 1);
     QVERIFY(cancelled.confirmAsked);
     QVERIFY2(boxes->asked.isEmpty(), qPrintable(boxes->messages().join('\n')));
@@ -297,7 +298,7 @@ void TestWholeCheckWindows::summaryShowsTheSumsAndAuditPostsOnlyWhenConfirmed()
     // Confirmed: the summed lines are stored and their differences posted.
     WholeWinDialogSeen confirmed;
     answerCheckDialog(w, confirmed, true);
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(confirmed.shown, 1);
     QCOMPARE(scalar("select CheckFlag from CKWholeCheck where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(stock("A"), QStringLiteral("9"));
@@ -309,7 +310,7 @@ void TestWholeCheckWindows::summaryShowsTheSumsAndAuditPostsOnlyWhenConfirmed()
     QVERIFY(!w.bRed->isEnabled());
 
     // Un-audit: the differences go out again, the summed counts stay.
-    w.bUnCheck->run();
+    RUN_ACTION(w.bUnCheck);
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKWholeCheck where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(stock("A"), QStringLiteral("10"));
     QCOMPARE(stock("B"), QStringLiteral("4"));
@@ -353,7 +354,7 @@ void TestWholeCheckWindows::summationRefusals()
         if (qstrcmp(command, "summary") == 0)
             w.suibtDistrCheck->click();
         else
-            w.bCheck->run();
+            RUN_ACTION(w.bCheck);
         // One box, the summation's: the audit adds none of its own.
         QCOMPARE(boxes->messages(), QStringList{refusal});
         QCOMPARE(seen.shown, 0);
@@ -380,11 +381,11 @@ void TestWholeCheckWindows::countEntryOffersTheStockTakingsOpenWhenShown()
     QCOMPARE(offered(), (QStringList{"PQ-1", "PQ-3"}));
     QVERIFY(!w.suidbCheckOrderNo->isEnabled());
 
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     QVERIFY(w.suidbCheckOrderNo->isEnabled());
     QVERIFY(!w.suidbeditStore->isEnabled());
     QCOMPARE(w.suidbCheckOrderNo->currentIndex(), -1);
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QCOMPARE(lastBox(), QStringLiteral("【盘点单号】不能为空！"));
     QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.suidbCheckOrderNo));
 
@@ -393,10 +394,9 @@ void TestWholeCheckWindows::countEntryOffersTheStockTakingsOpenWhenShown()
     QCOMPARE(w.dtsMain->value(QStringLiteral("WholeOrderNo")).toString(), QStringLiteral("PQ-3"));
     QCOMPARE(w.dtsMain->value(QStringLiteral("StoreNo")).toString(), QStringLiteral("T"));
     QCOMPARE(w.suidbeditStore->text(), QStringLiteral("二号仓"));
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QCOMPARE(lastBox(), QStringLiteral("单据明细不能为空！"));
-    w.bCancel->run();
-
+    RUN_ACTION(w.bCancel);
     // Audited meanwhile: still offered until the window is shown again.
     ExecPlain(db(), "update CKWholeCheck set CheckFlag = 1 where OrderNo = 'PQ-1'");
     QCOMPARE(offered(), (QStringList{"PQ-1", "PQ-3"}));
@@ -411,7 +411,7 @@ void TestWholeCheckWindows::countEntryOffersTheStockTakingsOpenWhenShown()
     QCOMPARE(scalar("select StoreNo from CKSaveCheck where OrderNo = ?", {no}), QStringLiteral("T"));
     QCOMPARE(scalar("select coalesce(sum(Quantity), 0) from CKCurrStore where GoodsNo = 'C' and StoreNo = 'T'"),
              QStringLiteral("6"));
-    w.bUnCheck->run();
+    RUN_ACTION(w.bUnCheck);
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKSaveCheck where OrderNo = ?", {no}), QStringLiteral("0"));
 
     // Its stock-taking audited meanwhile: no longer offered, but the entry still shows it.
@@ -420,9 +420,9 @@ void TestWholeCheckWindows::countEntryOffersTheStockTakingsOpenWhenShown()
     w.show();
     QCOMPARE(offered(), QStringList{"PQ-3"});
     QCOMPARE(w.suidbCheckOrderNo->currentText(), QStringLiteral("PQ-3"));
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     QCOMPARE(offered(), QStringList());
-    w.bCancel->run();
+    RUN_ACTION(w.bCancel);
 }
 
 // ---------------------------------------------------------------- rights, pickers, commands, print-outs
@@ -500,7 +500,7 @@ void TestWholeCheckWindows::pickerOpensTheChosenDocument()
         d->hide();
         return int(QDialog::Accepted);
     };
-    w->bQuery->run();
+    RUN_ACTION(w->bQuery);
     QCOMPARE(ran, 1);
     QCOMPARE(seenCaption, caption);
     QCOMPARE(rows, 1);

@@ -3,6 +3,7 @@
 // leaves lines without an item out of the save, refuses in the order of its checks,
 // moves the receivable or, with "结款", settles through a generated receipt (the six
 // cases of type and "结款", each un-audited again), and opens on a handed number.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -89,14 +90,14 @@ private:
     // A saved expense of 200 (150 + 50) of the type.
     QString saveExpense(TfrmXSExpense& w, const QString& type, bool collate)
     {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         chooseType(w, type);
         if (collate)
             w.chkCollateMoney->click();
         setHeader(w, true, collate);
         typeLine(w, 0, "E1", "150");
         typeLine(w, 1, "E2", "50");
-        w.bSave->run();
+        RUN_ACTION(w.bSave);
         return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
     }
     QString receivable() { return scalar("select NeedRecive from JBClient where ClientNo = 'C'"); }
@@ -148,7 +149,7 @@ void TestXsExpense::newExpenseStartsPaidByTheCustomer()
     QVERIFY(!w->pnlBarcodeInput->isVisible());
     QVERIFY(!w->suidbExpenseType->isEnabled());
     QCOMPARE(w->suidbExpenseType->itemText(0) == QStringLiteral("对方垫付"), language == 0);
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     QCOMPARE(w->dtsMain->value(QStringLiteral("ExpenseType")).toString(), QStringLiteral("对方垫付"));
     QCOMPARE(w->suidbExpenseType->currentData().toString(), QStringLiteral("对方垫付"));
     QVERIFY(w->suidbExpenseType->isEnabled());
@@ -161,7 +162,7 @@ void TestXsExpense::newExpenseStartsPaidByTheCustomer()
     QCOMPARE(w->dtsMain->value(QStringLiteral("ExpenseType")).toString(), QStringLiteral("我方垫付"));
     setHeader(*w, true, false);
     typeLine(*w, 0, "E1", "200");
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select ExpenseType || ':' || CollateType || ':' || Amount::numeric(18,0) from XSExpense where OrderNo = ?", {no}),
@@ -202,7 +203,7 @@ void TestXsExpense::auditByTypeAndSettlement()
     QCOMPARE(scalar("select ExpenseType || ':' || CollateType || ':' || Amount::numeric(18,0) from XSExpense where OrderNo = ?", {no}),
              type + (collate ? ":1:200" : ":0:200"));
     boxes->clear();
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select CheckFlag from XSExpense where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(receivable(), receivableAfter);
@@ -220,7 +221,7 @@ void TestXsExpense::auditByTypeAndSettlement()
 
     // Un-audit puts every balance back and deletes the generated receipt.
     boxes->clear();
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from XSExpense where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(receivable(), QStringLiteral("0"));
@@ -233,7 +234,7 @@ void TestXsExpense::unAuditOnceWrittenOffIsRefused()
 {
     auto w = openWindow();
     const QString no = saveExpense(*w, QStringLiteral("我方垫付"), false);
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     // A receipt wrote part of it off.
     ExecQuery(db(), "update XSExpense set AdjustAmount = 10 where OrderNo = ?", {no});
     boxes->clear();
@@ -248,11 +249,11 @@ void TestXsExpense::redReversalOfASettledExpense()
 {
     auto w = openWindow();
     const QString no = saveExpense(*w, QStringLiteral("对方垫付"), true);
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(account(), QStringLiteral("800"));
     boxes->clear();
     boxes->answerNext(mrYes);
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select HasRed from XSExpense where OrderNo = ?", {no}), QStringLiteral("1"));
     const QString red = scalar("select OrderNo from XSExpense where RedFlag = 1");
@@ -286,7 +287,7 @@ void TestXsExpense::saveRefusals()
     QFETCH(QString, box);
     const QStringList gaps = missing.split(',');
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     if (gaps.contains("type")) {
         FieldSignalHold hold(*w->dtsMain);
         w->dtsMain->setValue(QStringLiteral("ExpenseType"), QVariant());
@@ -300,7 +301,7 @@ void TestXsExpense::saveRefusals()
     else
         typeLine(*w, 0, nullptr, "100");   // an amount without an item is no line
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{box});
     QCOMPARE(w->toolbarKind(), 1);
     QCOMPARE(scalar("select count(*) from XSExpense"), QStringLiteral("0"));
@@ -309,12 +310,12 @@ void TestXsExpense::saveRefusals()
 void TestXsExpense::linesWithoutAnItemAreNotSaved()
 {
     auto w = openWindow();
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     setHeader(*w, true, false);
     typeLine(*w, 0, "E1", "150");
     typeLine(*w, 1, nullptr, "5");
     typeLine(*w, 2, "E2", "50");
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     const QString no = w->shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(scalar("select string_agg(ExpenseNo || '=' || Amount::numeric(18,0), ',' order by SerialNo) from XSExpenseDetail where OrderNo = ?", {no}),

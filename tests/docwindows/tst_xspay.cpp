@@ -1,6 +1,7 @@
 // The receipt window over a fresh account set: the five kinds saved, audited,
 // reversed and un-audited, "选  单" through the receivables picker, "自动收款", the
 // validation texts in their order and the menu commands.
+#include "ActionRun.h"
 #include "BaseData.h"
 #include "DataRoutines.h"
 #include "DataSet.h"
@@ -83,7 +84,9 @@ private:
     // A new receipt of a kind for customer C into the cash account.
     void start(TfrmXSPay& w, int kind, const QString& amount, bool client = true)
     {
-        w.bAdd->run();
+        // A new document, unless the test already began one.
+        if (w.bAdd->isEnabled())
+            RUN_ACTION(w.bAdd);
         w.suicmbPayType->setCurrentIndex(kind - 1);
         {
             FieldSignalHold hold(*w.dtsMain);
@@ -107,7 +110,7 @@ private:
             d->selectRows(rows);
             d->btSelectClick();
         };
-        w.bOtherB->run();
+        RUN_ACTION(w.bOtherB);
     }
     QStringList lineValues(TfrmXSPay& w, const char* field)
     {
@@ -219,7 +222,7 @@ void TestXSPay::kindsMoveTheirFiguresAndComeBack()
         // The line's amount follows its two parts.
         QCOMPARE(lineValues(*w, "Amount"), QStringList{"100"});
     }
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
     const QString no = w->shownOrderNo();
     QVERIFY(!no.isEmpty());
@@ -229,17 +232,17 @@ void TestXSPay::kindsMoveTheirFiguresAndComeBack()
     QCOMPARE(scalar("select count(*) from XSReceive where OrderNo = ? and RePayType = '0000000001'", {no}),
              kind != 3 && kind != 4 ? QStringLiteral("1") : QStringLiteral("0"));
 
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(scalar("select CheckFlag from XSReceive where OrderNo = ?", {no}), QStringLiteral("1"));
     QCOMPARE(figures(), audited);
     QCOMPARE(paid(QStringLiteral("XS-1")), settled);
-    w->bUnCheck->run();
+    RUN_ACTION(w->bUnCheck);
     QCOMPARE(figures(), QStringLiteral("500/200/1000"));
     QCOMPARE(paid(QStringLiteral("XS-1")), QStringLiteral("0+0"));
-    w->bCheck->run();
+    RUN_ACTION(w->bCheck);
     QCOMPARE(figures(), audited);
     boxes->answerNext(mrYes);
-    w->bRed->run();
+    RUN_ACTION(w->bRed);
     QCOMPARE(figures(), QStringLiteral("500/200/1000"));
     QCOMPARE(paid(QStringLiteral("XS-1")), QStringLiteral("0+0"));
     QCOMPARE(scalar("select HasRed from XSReceive where OrderNo = ?", {no}), QStringLiteral("1"));
@@ -277,7 +280,7 @@ void TestXSPay::autoSpreadOverOpenAmounts()
     QCOMPARE(lineValues(*w, "NowCollated"), spread);
     QCOMPARE(lineValues(*w, "Amount"), spread);
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     if (refusal.isEmpty()) {
         QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
         QCOMPARE(scalar("select count(*) from XSReceiveDetail"), QStringLiteral("3"));
@@ -346,7 +349,7 @@ void TestXSPay::validationTextsInOrder()
         }
         w->loadControls();
         boxes->clear();
-        w->bSave->run();
+        RUN_ACTION(w->bSave);
         QVERIFY2(boxes->messages() == QStringList{QString::fromUtf8(c.text)},
                  qPrintable(QLatin1String(c.name) + QLatin1String(": ") + boxes->messages().join('|')));
         QCOMPARE(scalar("select count(*) from XSReceive"), QStringLiteral("0"));
@@ -361,20 +364,20 @@ void TestXSPay::pickingRefusalsAndRepeats()
     w->bOtherB->run();   // not editing: nothing happens
     QVERIFY(boxes->messages().isEmpty());
 
-    w->bAdd->run();
+    RUN_ACTION(w->bAdd);
     boxes->clear();
-    w->bOtherB->run();
+    RUN_ACTION(w->bOtherB);
     QCOMPARE(boxes->messages(), QStringList{QStringLiteral("请选择【客户】")});
 
     for (int kind : {4, 5}) {
         start(*w, kind, QStringLiteral("50"));
         boxes->clear();
-        w->bOtherB->run();
+        RUN_ACTION(w->bOtherB);
         QCOMPARE(boxes->messages(), QStringList{QStringLiteral("非应收款不能选单！")});
     }
     w->suicmbPayType->setCurrentIndex(1);   // 预收款: nothing happens
     boxes->clear();
-    w->bOtherB->run();
+    RUN_ACTION(w->bOtherB);
     QVERIFY(boxes->messages().isEmpty());
     QCOMPARE(modalShown, 0);
 
@@ -387,7 +390,7 @@ void TestXSPay::pickingRefusalsAndRepeats()
     QCOMPARE(lineValues(*w, "SerialNo"), (QStringList{"1", "2"}));
     // Closing the picker appends nothing.
     steps << [](TfrmSelectReciveDetail* d) { d->suiButton6Click(); };
-    w->bOtherB->run();
+    RUN_ACTION(w->bOtherB);
     QCOMPARE(lineValues(*w, "PayOrderNo").size(), 2);
     // A kind without lines empties them.
     w->suicmbPayType->setCurrentIndex(4);
@@ -404,7 +407,7 @@ void TestXSPay::lineOfAnotherDocumentTypeIsRefused()
     w->dtsDetail->setValue(QStringLiteral("TableType"), 3);
     w->dtsDetail->post();
     boxes->clear();
-    w->bSave->run();
+    RUN_ACTION(w->bSave);
     QCOMPARE(boxes->messages(), QStringList{QStringLiteral("单据《XS-1》不是销售出库单或销售费用单，不能收款！")});
     QCOMPARE(scalar("select count(*) from XSReceive"), QStringLiteral("0"));
 }
@@ -451,7 +454,7 @@ void TestXSPay::queryOpensTheReceiptList()
         d->hide();
         return d->result();
     };
-    w->bQuery->run();
+    RUN_ACTION(w->bQuery);
     QVERIFY(ran);
     QCOMPARE(w->shownOrderNo(), QStringLiteral("SK-7"));
     QCOMPARE(w->suicmbPayType->currentIndex(), 1);

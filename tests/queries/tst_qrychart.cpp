@@ -237,12 +237,19 @@ void TestQryChart::cancelledSaveWritesNothing()
     seedLevels();
     auto w = openWindow();
     QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The cancel happens with the folder as the working folder: a picture saved under
+    // some default name without a folder would land in it.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
     int asked = 0;
     w->pnlChart->askBitmapFile = [&](QWidget*) {
         ++asked;
         return QString();
     };
-    QVERIFY(!w->pnlChart->saveChart());
+    const bool saved = w->pnlChart->saveChart();
+    QDir::setCurrent(before);
+    QVERIFY(!saved);
     QCOMPARE(asked, 1);
     QVERIFY(QDir(dir.path()).isEmpty());
     QVERIFY(boxes->asked.isEmpty());

@@ -257,6 +257,8 @@ void TestRootReport::init()
 
 void TestRootReport::cleanup()
 {
+    // A test that failed half-way leaves its picker runner behind otherwise.
+    BaseDataModalRunner() = [](QDialog* dialog) { return dialog->exec(); };
     SetReportOutputHooks({});
     GPrintPreview = false;
     GLanguageFlag = 0;
