@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSqlDriver>
+#include <QSqlRecord>
 
 namespace {
 QAtomicInt scopedCounter;
@@ -116,12 +117,93 @@ QStringList SplitSqlBatches(const QString& script)
     return batches;
 }
 
+namespace {
+// Statements kept prepared per connection name for the length of its transaction.
+QMutex keptMutex;
+QHash<QString, QHash<QString, QSqlQuery>> keptStatements;
+constexpr int kMaxKeptStatements = 256;
+
+// Runs sql with its values and hands the query to read(), which must be done with it
+// before returning. Inside a transaction the prepared statement is taken from (and
+// put back into) the connection's kept ones; it is out of the table while in use, so
+// a nested run of the same text prepares its own.
+template <class Read>
+void RunKept(const QSqlDatabase& db, const QString& sql, const QVariantList& values, Read read)
+{
+    if (values.isEmpty() || !TransactionGuard::active(db)) {
+        QSqlQuery q = ExecQuery(db, sql, values);
+        read(q);
+        return;
+    }
+    QSqlQuery q(db);
+    bool prepared = false;
+    {
+        QMutexLocker lock(&keptMutex);
+        auto it = keptStatements.find(db.connectionName());
+        if (it != keptStatements.end()) {
+            auto kept = it->find(sql);
+            if (kept != it->end()) {
+                q = *kept;
+                it->erase(kept);
+                prepared = true;
+            }
+        }
+    }
+    if (!prepared && !q.prepare(sql))
+        RaiseQueryError(db, q);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        RaiseQueryError(db, q);
+    ReleaseFailedStatements(db);
+    read(q);
+    QMutexLocker lock(&keptMutex);
+    QHash<QString, QSqlQuery>& kept = keptStatements[db.connectionName()];
+    if (kept.size() < kMaxKeptStatements)
+        kept.insert(sql, q);
+}
+
+// Frees the connection's kept statements; runs when its transaction is over.
+void ReleaseKeptStatements(const QSqlDatabase& db)
+{
+    QHash<QString, QSqlQuery> freed;
+    {
+        QMutexLocker lock(&keptMutex);
+        freed = keptStatements.take(db.connectionName());
+    }
+}
+} // namespace
+
+int KeptPreparedStatements(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&keptMutex);
+    return int(keptStatements.value(db.connectionName()).size());
+}
+
 QVariant ScalarQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = ExecQuery(db, sql, values);
-    if (q.next())
-        return q.value(0);
-    return {};
+    QVariant v;
+    RunKept(db, sql, values, [&](QSqlQuery& q) {
+        if (q.next())
+            v = q.value(0);
+    });
+    return v;
+}
+
+QVariantList RowQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QVariantList row;
+    RunKept(db, sql, values, [&](QSqlQuery& q) {
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i);
+    });
+    return row;
+}
+
+void ExecStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    RunKept(db, sql, values, [](QSqlQuery&) {});
 }
 
 QString QuoteIdent(const QString& name)
@@ -202,8 +284,10 @@ TransactionGuard::~TransactionGuard()
     if (--it->depth <= 0)
         txStates.erase(it);
     lock.unlock();
-    if (owner_)
+    if (owner_) {
         ReleaseFailedStatements(db_);
+        ReleaseKeptStatements(db_);
+    }
 }
 
 void TransactionGuard::commit()

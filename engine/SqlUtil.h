@@ -30,6 +30,15 @@ void ExecPlain(const QSqlDatabase& db, const QString& sql);
 QStringList SplitSqlBatches(const QString& script);
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant ScalarQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// The values of the first row, or an empty list when there is no row.
+QVariantList RowQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// Runs a statement whose rows nobody reads.
+void ExecStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// These three keep the statement prepared on the server while a TransactionGuard is
+// open on the connection, so a step run once per line is parsed once per transaction,
+// not prepared, run and freed for every line; the owner guard frees them at its end.
+// How many such statements the connection keeps now.
+int KeptPreparedStatements(const QSqlDatabase& db);
 
 // A connection of its own for the length of a scope, on the server of another
 // connection; removed from Qt's registry when the scope ends.

@@ -264,22 +264,22 @@ QString DocumentFieldIdent(const QString& field)
 void UpdateGoodsCost(const QSqlDatabase& db, const QString& goodsNo, int inOutFlag, const Decimal& price,
                      const Decimal& quantity)
 {
-    ExecQuery(db, QStringLiteral("select P_UpdateCostPrice(?, cast(? as numeric), cast(? as numeric), ?)"),
+    ExecStatement(db, QStringLiteral("select P_UpdateCostPrice(?, cast(? as numeric), cast(? as numeric), ?)"),
               {goodsNo, Bound(quantity), Bound(price), inOutFlag});
 }
 
 int MoveStock(const QSqlDatabase& db, const QString& goodsNo, const QString& storeNo, const Decimal& quantity,
               int negInFlag, int inOutFlag, Decimal& returnQty)
 {
-    QSqlQuery q = ExecQuery(db,
-                            QStringLiteral("select ReturnMsg, ReturnQty from P_InOutCurrStock(?, ?, cast(? as numeric), ?, ?)"),
-                            {goodsNo, storeNo, Bound(quantity), negInFlag, inOutFlag});
-    if (!q.next()) {
+    const QVariantList row = RowQuery(db,
+                                      QStringLiteral("select ReturnMsg, ReturnQty from P_InOutCurrStock(?, ?, cast(? as numeric), ?, ?)"),
+                                      {goodsNo, storeNo, Bound(quantity), negInFlag, inOutFlag});
+    if (row.isEmpty()) {
         returnQty = Decimal();
         return 0;
     }
-    returnQty = q.value(1).isNull() ? Decimal() : Decimal::fromVariant(q.value(1));
-    return q.value(0).toInt();
+    returnQty = row.at(1).isNull() ? Decimal() : Decimal::fromVariant(row.at(1));
+    return row.at(0).toInt();
 }
 
 QString NegativeStockText(const QString& goodsName, const Decimal& stock)

@@ -137,4 +137,31 @@ TEST_F(Transactions, RefusedStatementsLeaveNoPreparedStatementBehind)
     EXPECT_EQ(committedRows().size(), 50);
 }
 
+// A step run once per line inside a transaction is prepared once: its statement is
+// kept while the transaction lasts, gives each run's own values, and is freed when the
+// transaction ends, whichever way it ends.
+TEST_F(Transactions, AStatementRepeatedInATransactionIsPreparedOnceAndFreedAtItsEnd)
+{
+    const int before = preparedStatements();
+    for (const bool commit : {true, false}) {
+        {
+            TransactionGuard guard(db());
+            for (int i = 0; i < 30; ++i) {
+                EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select ? + 1"), {i}).toInt(), i + 1);
+                const QVariantList row = RowQuery(db(), QStringLiteral("select ?, ? * 2"), {i, i});
+                ASSERT_EQ(row.size(), 2);
+                EXPECT_EQ(row.at(1).toInt(), 2 * i);
+                ExecStatement(db(), QStringLiteral("insert into probe_rows (k) values (?)"), {i + (commit ? 0 : 100)});
+            }
+            EXPECT_EQ(preparedStatements(), before + 3) << commit;
+            EXPECT_EQ(KeptPreparedStatements(db()), 3) << commit;
+            if (commit)
+                guard.commit();
+        }
+        EXPECT_EQ(preparedStatements(), before) << commit;
+        EXPECT_EQ(KeptPreparedStatements(db()), 0) << commit;
+    }
+    EXPECT_EQ(committedRows().size(), 30);
+}
+
 } // namespace
