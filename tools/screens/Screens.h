@@ -63,6 +63,8 @@ bool desktopWindows(const QString& folder);
 // sqleditor-{zh,en}.png, setcolumns-{zh,en}.png (group "sqleditor")
 bool sqlEditors(const QString& folder);
 bool adminWindows(const QString& folder);
+// crm-clientmanage-, crm-salechance-, crm-shareclient-, crm-khbasedata-{zh,en}.png (group "crm")
+bool crmWindows(const QString& folder);
 bool upgradeWindows(const QString& folder);   // upgrade-msg-{zh,en}.png (group "upgrade")
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
