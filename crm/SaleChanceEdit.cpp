@@ -78,10 +78,15 @@ TfrmKHSaleChance::TfrmKHSaleChance(QWidget* owner) : TfrmRootClientSet(QStringLi
 
     dbgDetail = new QTableWidget(0, cCount, pnlBody);
     dbgDetail->setObjectName(QStringLiteral("dbgDetail"));
-    dbgDetail->setHorizontalHeaderLabels({QStringLiteral("商品名称"), QStringLiteral("成本价"), QStringLiteral("数量"),
-                                          QStringLiteral("成本金额"), QStringLiteral("我方报价|单价"),
-                                          QStringLiteral("我方报价|金额"), QStringLiteral("客户报价|单价"),
-                                          QStringLiteral("客户报价|金额"), QStringLiteral("报价差额"), QStringLiteral("备注")});
+    // Two-level titles ("我方报价|单价") stand on two lines, each part in the program's language.
+    QStringList titles;
+    for (const QString& t : {QStringLiteral("商品名称"), QStringLiteral("成本价"), QStringLiteral("数量"),
+                             QStringLiteral("成本金额"), QStringLiteral("我方报价|单价"), QStringLiteral("我方报价|金额"),
+                             QStringLiteral("客户报价|单价"), QStringLiteral("客户报价|金额"), QStringLiteral("报价差额"),
+                             QStringLiteral("备注")}) {
+        titles << TranslateText(t).split(QLatin1Char('|')).join(QLatin1Char('\n'));
+    }
+    dbgDetail->setHorizontalHeaderLabels(titles);
     dbgDetail->verticalHeader()->hide();
     dbgDetail->setMinimumHeight(160);
     btAddLine = new QPushButton(QStringLiteral("新增"), pnlBody);
@@ -152,7 +157,10 @@ void TfrmKHSaleChance::showLine(int row)
         QTableWidgetItem* item = dbgDetail->item(row, c);
         const Decimal v = item->data(Qt::UserRole + 1).value<Decimal>();
         const bool cost = c == cCPrice || c == cCAmount;
-        item->setText(cost && !costVisible ? QStringLiteral("******") : v.normalized().toString());
+        // Each figure at its column's scale, right-aligned as in every grid.
+        static constexpr int scales[cCount] = {0, 6, 4, 2, 4, 2, 4, 2, 2, 0};
+        item->setText(cost && !costVisible ? QStringLiteral("******") : v.toString(scales[c]));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // Cost and the worked-out difference are never typed.
         if (cost || c == cDiff)
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -165,7 +173,7 @@ void TfrmKHSaleChance::showTotal()
     Decimal total;
     for (int r = 0; r < dbgDetail->rowCount(); ++r)
         total += cellDecimal(dbgDetail, r, cDiff);
-    lblDiffTotal->setText(TranslateText(QStringLiteral("报价差额")) + QStringLiteral("：") + total.normalized().toString());
+    lblDiffTotal->setText(TranslateText(QStringLiteral("报价差额")) + QStringLiteral("：") + total.toString(2));
 }
 
 void TfrmKHSaleChance::lineChanged(QTableWidgetItem* item)

@@ -39,7 +39,10 @@ QTableWidget* table(QWidget* parent, const char* name, const QStringList& captio
 {
     auto* t = new QTableWidget(0, captions.size(), parent);
     t->setObjectName(QLatin1String(name));
-    t->setHorizontalHeaderLabels(captions);
+    QStringList shown;
+    for (const QString& c : captions)
+        shown << TranslateText(c);
+    t->setHorizontalHeaderLabels(shown);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);

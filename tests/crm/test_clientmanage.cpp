@@ -304,8 +304,11 @@ TEST_F(SaleChanceEditor, OurTenAgainstTheirNineOnThreeGivesThreeOnLineAndHeader)
         typeCell(e->dbgDetail, 0, 4, "10");   // our price
         typeCell(e->dbgDetail, 0, 7, "27");   // their amount
         typeCell(e->dbgDetail, 0, 6, "9");    // their price
-        EXPECT_EQ(e->dbgDetail->item(0, 3)->text(), "15");   // cost amount
-        EXPECT_EQ(e->dbgDetail->item(0, 8)->text(), "3");
+        EXPECT_EQ(e->dbgDetail->item(0, 3)->text(), "15.00");   // cost amount, at its scale
+        EXPECT_EQ(e->dbgDetail->item(0, 8)->text(), "3.00");
+        EXPECT_EQ(e->dbgDetail->item(0, 4)->text(), "10.0000");   // a price at its scale
+        EXPECT_TRUE(e->dbgDetail->item(0, 4)->textAlignment() & Qt::AlignRight);
+        EXPECT_EQ(e->dbgDetail->horizontalHeaderItem(4)->text(), "我方报价\n单价");   // two levels, two lines
         e->suibtSave->click();
         EXPECT_FALSE(e->isVisible());
     });
