@@ -533,7 +533,13 @@ QString TfrmMain::helpChapterOf(const QWidget* window)
     } chapters[] = {{"TfrmCKCheck", "stocktaking"},   {"TfrmCKAllCheck", "stocktaking"},
                     {"TfrmCKInputCheck", "stocktaking"}, {"TfrmRootOrder", "documents"},
                     {"TfrmGuidForm", "startpage"},    {"TfrmMainDock", "desktop"},
-                    {"TfrmAfficheInfo", "desktop"},    {"TfrmFZMemory", "desktop"}};
+                    {"TfrmAfficheInfo", "desktop"},    {"TfrmFZMemory", "desktop"},
+                    {"TfrmClientManage", "crm"},       {"TfrmRootClientSet", "crm"},
+                    {"TfrmShareClient", "crmshare"},   {"TfrmMoveClient", "crmshare"},
+                    {"TfrmKHBaseData", "crmtypes"},    {"TfrmUserInfo", "administration"},
+                    {"TfrmUserRightEdit", "administration"}, {"TfrmChangePasswoed", "administration"},
+                    {"TfrmBackUpBase", "administration"}, {"TfrmSysTemReset", "administration"},
+                    {"TfrmSystemLog", "administration"}, {"TfrmOASend", "administration"}};
     for (const auto& c : chapters)
         if (window->inherits(c.className))
             return QLatin1String(c.chapter);

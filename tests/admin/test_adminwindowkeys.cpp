@@ -3,6 +3,7 @@
 #include "BackupWindows.h"
 #include "BaseDataTest.h"
 #include "Globals.h"
+#include "MainForm.h"
 #include "OASend.h"
 #include "Operators.h"
 #include "SysTemReset.h"
@@ -43,6 +44,13 @@ TEST_P(EscCloses, TheWindow)
     QWidget* target = w->focusWidget() ? w->focusWidget() : w.get();
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible()) << GetParam().name;
+}
+
+// F1 in any of them opens the manual at the administration chapter.
+TEST_P(EscCloses, F1FindsTheAdministrationChapter)
+{
+    std::unique_ptr<QWidget> w(GetParam().make());
+    EXPECT_EQ(TfrmMain::helpChapterOf(w.get()), QStringLiteral("administration")) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

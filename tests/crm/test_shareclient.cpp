@@ -3,6 +3,8 @@
 #include "BaseDataTest.h"
 #include "ClientManage.h"
 #include "CrmInstall.h"
+#include "KHBaseData.h"
+#include "MainForm.h"
 #include "ShareClient.h"
 
 #include <QComboBox>
@@ -182,6 +184,20 @@ TEST_F(ShareWizard, TheProcessWindowOpensTheWizardOnItsCustomer)
     w.NMoveClient->trigger();
     EXPECT_EQ(boxes->messages(), QStringList{"系统管理员不能移交客户，请共享客户！"});
     EXPECT_EQ(w.findChild<TfrmMoveClient*>(), nullptr);
+}
+
+// F1 opens the manual at the chapter of the customer window in use.
+TEST_F(ShareWizard, F1FindsTheChapterOfEachCustomerWindow)
+{
+    login("002", "u002", "Zhang");
+    TfrmClientManage manage;
+    TfrmShareClient share;
+    TfrmMoveClient move;
+    TfrmKHBaseData types;
+    EXPECT_EQ(TfrmMain::helpChapterOf(&manage), QStringLiteral("crm"));
+    EXPECT_EQ(TfrmMain::helpChapterOf(&share), QStringLiteral("crmshare"));
+    EXPECT_EQ(TfrmMain::helpChapterOf(&move), QStringLiteral("crmshare"));
+    EXPECT_EQ(TfrmMain::helpChapterOf(&types), QStringLiteral("crmtypes"));
 }
 
 } // namespace
