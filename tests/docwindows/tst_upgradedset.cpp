@@ -8,6 +8,7 @@
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
+#include "GridTyping.h"
 #include "IniFile.h"
 #include "Main/MainCommands.h"
 #include "QtTestMain.h"
@@ -148,13 +149,9 @@ void TestUpgradedSet::aNewOrderSavesAndPostsOnTheUpgradedSet()
     w.chkSelectStore->click();   // the goods are received at audit
     w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("S"));
     w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
-    w.dtsDetail->setRecNo(0);
-    w.dtsDetail->edit();
-    w.dtsDetail->setValue(QStringLiteral("GoodsNo"), QStringLiteral("G1"));
-    w.dtsDetail->setValue(QStringLiteral("GoodsCode"), QStringLiteral("g1"));
-    w.dtsDetail->setValue(QStringLiteral("Quantity"), QStringLiteral("5"));
-    w.dtsDetail->setValue(QStringLiteral("Price"), QStringLiteral("10"));
-    w.dtsDetail->post();
+    // The line typed by keys into the grid, on the upgraded set's column rows.
+    QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, 0, QStringLiteral("g1"), QStringLiteral("5"), QStringLiteral("10")));
+    QCOMPARE(w.dtsDetail->valueAt(0, w.dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString(), QStringLiteral("G1"));
     RUN_ACTION(w.bSave);
     const QString no = w.shownOrderNo();
     QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('\n')));
