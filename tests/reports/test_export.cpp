@@ -164,14 +164,14 @@ TEST_P(ExportNames, FollowTheChosenType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ExportNames, ::testing::Values(
-    NameCase{"采购订单-CG001.xls", "/tmp/a.xls", 0, "采购订单-CG001.xlsx", "/tmp/a.xlsx"},
-    NameCase{"商品", "/tmp/b", 0, "商品.xlsx", "/tmp/b.xlsx"},
-    NameCase{"商品.XLSX", "/tmp/c.XLSX", 0, "商品.XLSX", "/tmp/c.XLSX"},
-    NameCase{"商品", "/tmp/d.html", 1, "商品.xlsx", "/tmp/d.html"},     // HTML chosen: HTML written
-    NameCase{"商品", "/tmp/e.htm", 1, "商品.xlsx", "/tmp/e.htm"},
-    NameCase{"商品", "/tmp/f", 1, "商品.xlsx", "/tmp/f.html"},
-    NameCase{"商品", "/tmp/g", 2, "商品.xlsx", "/tmp/g.rtf"},
-    NameCase{"商品", "/tmp/h.xlsx", 2, "商品.xlsx", "/tmp/h.xlsx.rtf"},
+    NameCase{"采购订单-CG001.xls", "export/a.xls", 0, "采购订单-CG001.xlsx", "export/a.xlsx"},
+    NameCase{"商品", "export/b", 0, "商品.xlsx", "export/b.xlsx"},
+    NameCase{"商品.XLSX", "export/c.XLSX", 0, "商品.XLSX", "export/c.XLSX"},
+    NameCase{"商品", "export/d.html", 1, "商品.xlsx", "export/d.html"},     // HTML chosen: HTML written
+    NameCase{"商品", "export/e.htm", 1, "商品.xlsx", "export/e.htm"},
+    NameCase{"商品", "export/f", 1, "商品.xlsx", "export/f.html"},
+    NameCase{"商品", "export/g", 2, "商品.xlsx", "export/g.rtf"},
+    NameCase{"商品", "export/h.xlsx", 2, "商品.xlsx", "export/h.xlsx.rtf"},
     NameCase{"商品", nullptr, 0, "商品.xlsx", ""}));
 
 // The save dialog's types speak the operator's language; the written type follows the
@@ -209,11 +209,11 @@ TEST_P(ExportFilters, SpeakTheLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ExportFilters, ::testing::Values(
-    FilterCase{0, "Excel 文件 (*.xlsx);;HTML 文件 (*.html *.htm);;RTF 文件 (*.rtf)", 1, "/tmp/a", "/tmp/a.html"},
-    FilterCase{0, "Excel 文件 (*.xlsx);;HTML 文件 (*.html *.htm);;RTF 文件 (*.rtf)", 2, "/tmp/b", "/tmp/b.rtf"},
-    FilterCase{1, "Excel files (*.xlsx);;HTML files (*.html *.htm);;RTF files (*.rtf)", 0, "/tmp/c", "/tmp/c.xlsx"},
-    FilterCase{1, "Excel files (*.xlsx);;HTML files (*.html *.htm);;RTF files (*.rtf)", 1, "/tmp/d", "/tmp/d.html"},
-    FilterCase{1, "Excel files (*.xlsx);;HTML files (*.html *.htm);;RTF files (*.rtf)", 2, "/tmp/e", "/tmp/e.rtf"}));
+    FilterCase{0, "Excel 文件 (*.xlsx);;HTML 文件 (*.html *.htm);;RTF 文件 (*.rtf)", 1, "export/a", "export/a.html"},
+    FilterCase{0, "Excel 文件 (*.xlsx);;HTML 文件 (*.html *.htm);;RTF 文件 (*.rtf)", 2, "export/b", "export/b.rtf"},
+    FilterCase{1, "Excel files (*.xlsx);;HTML files (*.html *.htm);;RTF files (*.rtf)", 0, "export/c", "export/c.xlsx"},
+    FilterCase{1, "Excel files (*.xlsx);;HTML files (*.html *.htm);;RTF files (*.rtf)", 1, "export/d", "export/d.html"},
+    FilterCase{1, "Excel files (*.xlsx);;HTML files (*.html *.htm);;RTF files (*.rtf)", 2, "export/e", "export/e.rtf"}));
 
 TEST(FileDialogFilters, LabelTranslatedPatternsKept)
 {
