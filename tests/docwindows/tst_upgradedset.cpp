@@ -147,8 +147,13 @@ void TestUpgradedSet::aNewOrderSavesAndPostsOnTheUpgradedSet()
     w.show();
     RUN_ACTION(w.bAdd);
     w.chkSelectStore->click();   // the goods are received at audit
-    w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("S"));
-    w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
+    // Supplier and store by their codes and Enter, as a clerk names them.
+    QTest::keyClicks(w.suidbSupplier, QStringLiteral("s"));
+    QTest::keyClick(w.suidbSupplier, Qt::Key_Return);
+    QCOMPARE(w.dtsMain->value(QStringLiteral("SupplierNo")).toString(), QStringLiteral("S"));
+    QTest::keyClicks(w.suidbStoreName, QStringLiteral("w"));
+    QTest::keyClick(w.suidbStoreName, Qt::Key_Return);
+    QCOMPARE(w.dtsMain->value(QStringLiteral("StoreNo")).toString(), QStringLiteral("W"));
     // The line typed by keys into the grid, on the upgraded set's column rows.
     QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, 0, QStringLiteral("g1"), QStringLiteral("5"), QStringLiteral("10")));
     QCOMPARE(w.dtsDetail->valueAt(0, w.dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString(), QStringLiteral("G1"));
