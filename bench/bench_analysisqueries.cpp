@@ -7,96 +7,15 @@
 //                                 QT_QPA_PLATFORM=offscreen build/bin/bench_analysisqueries [lines] [runs]
 #include "DmBrim.h"
 #include "Globals.h"
-#include "Grid/BrimGrid.h"
-#include "MessageBox.h"
-#include "PagedQueryModel.h"
 #include "QryAnalysis.h"
 #include "QueryPeriods.h"
-#include "RootReport.h"
+#include "QueryWindowBench.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTableView>
 #include <QTextStream>
-#include <algorithm>
 #include <cstdio>
-
-namespace {
-
-class BenchAnalysisSilentBoxes : public MessageBoxPresenter {
-public:
-    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
-};
-
-void benchAnalysisFirstScreen(QAbstractItemModel* m)
-{
-    QString last;
-    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
-        for (int c = 0; c < m->columnCount(); ++c)
-            last = m->index(r, c).data().toString();
-}
-
-qint64 benchAnalysisWindowMs(const QString& className, QString& statement, QVariantList& values)
-{
-    QElapsedTimer t;
-    t.start();
-    std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(className, nullptr));
-    w->resize(1000, 700);
-    w->show();
-    QApplication::processEvents();
-    benchAnalysisFirstScreen(w->dbgReport->model());
-    w->dbgReport->viewport()->grab();
-    const qint64 ms = t.elapsed();
-    statement = w->statement();
-    values = w->statementValues();
-    w->close();
-    return ms;
-}
-
-qint64 benchAnalysisBareMs(const QString& statement, const QVariantList& values, const QString& key)
-{
-    QElapsedTimer t;
-    t.start();
-    PagedQueryModel model;
-    model.setKeyField(key);
-    model.setQuery(DMFM->PADOConnetion1, statement, values);
-    QTableView view;
-    view.setModel(&model);
-    view.resize(1000, 700);
-    view.show();
-    QApplication::processEvents();
-    benchAnalysisFirstScreen(&model);
-    view.viewport()->grab();
-    return t.elapsed();
-}
-
-qint64 benchAnalysisMedian(QList<qint64> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-void benchAnalysisCompare(QTextStream& out, const QString& className, int runs)
-{
-    QList<qint64> windowTimes, bareTimes;
-    QString statement;
-    QVariantList values;
-    for (int i = 0; i < runs; ++i)
-        windowTimes << benchAnalysisWindowMs(className, statement, values);
-    const QString key = QueryDescriptorFor(className)->keyField;
-    for (int i = 0; i < runs; ++i)
-        bareTimes << benchAnalysisBareMs(statement, values, key);
-    const qint64 window = benchAnalysisMedian(windowTimes), bare = benchAnalysisMedian(bareTimes);
-    out << className << ", first screen ms (median of " << runs << ")\n"
-        << "  query window      " << window << "\n"
-        << "  bare paged model  " << bare << "\n"
-        << "  ratio             " << QString::number(bare > 0 ? double(window) / double(bare) : 0, 'f', 2) << "\n";
-    out.flush();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -106,7 +25,7 @@ int main(int argc, char** argv)
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
 
     TDMFM dm;
-    BenchAnalysisSilentBoxes boxes;
+    bench::SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
     testsupport::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
@@ -138,15 +57,19 @@ int main(int argc, char** argv)
     ExecPlain(db, QStringLiteral(
         "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, SaleAmount, Amount, CKPrice, CKAmount) "
         "select h.OrderNo, s, 'G' || ((s * 97 + length(h.OrderNo) + right(h.OrderNo, 3)::int) % 1000 + 1), 1, 2, 2, 2, 1.25, 1.25 "
-        "from CKXSCheck h cross join generate_series(1, 10) s;"
-        "vacuum analyze CKInitStore; vacuum analyze CKInitStoreDetail; vacuum analyze CKXSCheck; vacuum analyze CKXSCheckDetail"));
+        "from CKXSCheck h cross join generate_series(1, 10) s"));
+    // VACUUM runs alone: never inside the block several statements make.
+    ExecPlain(db, QStringLiteral("vacuum analyze CKInitStore"));
+    ExecPlain(db, QStringLiteral("vacuum analyze CKInitStoreDetail"));
+    ExecPlain(db, QStringLiteral("vacuum analyze CKXSCheck"));
+    ExecPlain(db, QStringLiteral("vacuum analyze CKXSCheckDetail"));
 
     InstallStockMovementWindows();
     QueryServerTime() = [] { return QDateTime(QDate(2026, 6, 15), QTime(9, 0)); };
     QTextStream out(stdout);
     out << "movement lines " << lines + lines / 10 << "\n";
-    benchAnalysisCompare(out, QStringLiteral("TfrmQryCKDetail"), runs);
-    benchAnalysisCompare(out, QStringLiteral("TfrmQryCKTotal"), runs);
+    bench::CompareQueryWindow(out, QStringLiteral("TfrmQryCKDetail"), runs);
+    bench::CompareQueryWindow(out, QStringLiteral("TfrmQryCKTotal"), runs);
     DMFM->PADOConnetion1.close();
     return 0;
 }

@@ -8,96 +8,15 @@
 //                                 QT_QPA_PLATFORM=offscreen build/bin/bench_docqueries [rows] [runs]
 #include "DmBrim.h"
 #include "Globals.h"
-#include "Grid/BrimGrid.h"
-#include "MessageBox.h"
-#include "PagedQueryModel.h"
 #include "QryDocuments.h"
 #include "QueryPeriods.h"
-#include "RootReport.h"
+#include "QueryWindowBench.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTableView>
 #include <QTextStream>
-#include <algorithm>
 #include <cstdio>
-
-namespace {
-
-class BenchDocQuerySilentBoxes : public MessageBoxPresenter {
-public:
-    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
-};
-
-void benchDocQueryFirstScreen(QAbstractItemModel* m)
-{
-    QString last;
-    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
-        for (int c = 0; c < m->columnCount(); ++c)
-            last = m->index(r, c).data().toString();
-}
-
-qint64 benchDocQueryWindowMs(const QString& className, QString& statement, QVariantList& values)
-{
-    QElapsedTimer t;
-    t.start();
-    std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(className, nullptr));
-    w->resize(1000, 700);
-    w->show();
-    QApplication::processEvents();
-    benchDocQueryFirstScreen(w->dbgReport->model());
-    w->dbgReport->viewport()->grab();
-    const qint64 ms = t.elapsed();
-    statement = w->statement();
-    values = w->statementValues();
-    w->close();
-    return ms;
-}
-
-qint64 benchDocQueryBareMs(const QString& statement, const QVariantList& values, const QString& key)
-{
-    QElapsedTimer t;
-    t.start();
-    PagedQueryModel model;
-    model.setKeyField(key);
-    model.setQuery(DMFM->PADOConnetion1, statement, values);
-    QTableView view;
-    view.setModel(&model);
-    view.resize(1000, 700);
-    view.show();
-    QApplication::processEvents();
-    benchDocQueryFirstScreen(&model);
-    view.viewport()->grab();
-    return t.elapsed();
-}
-
-qint64 benchDocQueryMedian(QList<qint64> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-void benchDocQueryCompare(QTextStream& out, const QString& className, int runs)
-{
-    QList<qint64> windowTimes, bareTimes;
-    QString statement;
-    QVariantList values;
-    for (int i = 0; i < runs; ++i)
-        windowTimes << benchDocQueryWindowMs(className, statement, values);
-    const QString key = QueryDescriptorFor(className)->keyField;
-    for (int i = 0; i < runs; ++i)
-        bareTimes << benchDocQueryBareMs(statement, values, key);
-    const qint64 window = benchDocQueryMedian(windowTimes), bare = benchDocQueryMedian(bareTimes);
-    out << className << ", first screen ms (median of " << runs << ")\n"
-        << "  query window      " << window << "\n"
-        << "  bare paged model  " << bare << "\n"
-        << "  ratio             " << QString::number(bare > 0 ? double(window) / double(bare) : 0, 'f', 2) << "\n";
-    out.flush();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -107,7 +26,7 @@ int main(int argc, char** argv)
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
 
     TDMFM dm;
-    BenchDocQuerySilentBoxes boxes;
+    bench::SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
     testsupport::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
@@ -138,16 +57,19 @@ int main(int argc, char** argv)
     ExecPlain(db, QStringLiteral(
         "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, SaleAmount, Amount, CKPrice, CKAmount) "
         "select h.OrderNo, s, 'G' || ((s * 97 + length(h.OrderNo)) % 1000 + 1), s, 2, 2 * s, 2 * s, 1.25, 1.25 * s "
-        "from CKXSCheck h cross join generate_series(1, 10) s;"
-        "vacuum analyze JHOrder; vacuum analyze CKXSCheck; vacuum analyze CKXSCheckDetail"));
+        "from CKXSCheck h cross join generate_series(1, 10) s"));
+    // VACUUM runs alone: never inside the block several statements make.
+    ExecPlain(db, QStringLiteral("vacuum analyze JHOrder"));
+    ExecPlain(db, QStringLiteral("vacuum analyze CKXSCheck"));
+    ExecPlain(db, QStringLiteral("vacuum analyze CKXSCheckDetail"));
 
     InstallDocumentOverviewWindows();
     InstallStockBillQueryWindows();
     QueryServerTime() = [] { return QDateTime(QDate(2026, 6, 15), QTime(9, 0)); };
     QTextStream out(stdout);
     out << "rows " << rows << "\n";
-    benchDocQueryCompare(out, QStringLiteral("TfrmQryAllOrderMsg"), runs);
-    benchDocQueryCompare(out, QStringLiteral("TfrmQryCKXSCheckDetail"), runs);
+    bench::CompareQueryWindow(out, QStringLiteral("TfrmQryAllOrderMsg"), runs);
+    bench::CompareQueryWindow(out, QStringLiteral("TfrmQryCKXSCheckDetail"), runs);
     DMFM->PADOConnetion1.close();
     return 0;
 }

@@ -1,0 +1,91 @@
+#pragma once
+// What the query-window benchmarks share: a window's first screen timed beside the bare
+// paged model on the statement, values and key the window ran, the two taking turns,
+// medians and one table row per window (BenchStats.h).
+#include "BenchStats.h"
+#include "DmBrim.h"
+#include "Grid/BrimGrid.h"
+#include "MessageBox.h"
+#include "PagedQueryModel.h"
+#include "RootReport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTextStream>
+#include <memory>
+
+namespace bench {
+
+// Answers every box at once: a benchmark has no one to read it.
+class SilentBoxes : public MessageBoxPresenter {
+public:
+    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
+};
+
+// Reads what the first screen shows, as painting it would.
+inline void ReadFirstScreen(QAbstractItemModel* m)
+{
+    QString last;
+    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            last = m->index(r, c).data().toString();
+}
+
+// Opens the window, shows and reads its first screen; hands back what it ran.
+inline double QueryWindowMs(const QString& className, QString& statement, QVariantList& values)
+{
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(className, nullptr));
+    w->resize(1000, 700);
+    w->show();
+    QApplication::processEvents();
+    ReadFirstScreen(w->dbgReport->model());
+    w->dbgReport->viewport()->grab();
+    const double ms = double(t.elapsed());
+    statement = w->statement();
+    values = w->statementValues();
+    w->close();
+    return ms;
+}
+
+// The bare paged model in a plain view on the same statement.
+inline double BarePagedModelMs(const QString& statement, const QVariantList& values, const QString& key)
+{
+    QElapsedTimer t;
+    t.start();
+    PagedQueryModel model;
+    model.setKeyField(key);
+    model.setQuery(DMFM->PADOConnetion1, statement, values);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    ReadFirstScreen(&model);
+    view.viewport()->grab();
+    return double(t.elapsed());
+}
+
+// Window and bare model in turn, `runs` times each; prints medians, ratio and the table row.
+inline void CompareQueryWindow(QTextStream& out, const QString& className, int runs)
+{
+    QList<double> windowTimes, bareTimes;
+    const QString key = QueryDescriptorFor(className)->keyField;
+    for (int i = 0; i < runs; ++i) {
+        QString statement;
+        QVariantList values;
+        windowTimes << QueryWindowMs(className, statement, values);
+        bareTimes << BarePagedModelMs(statement, values, key);
+    }
+    const double window = Median(windowTimes), bare = Median(bareTimes);
+    out << className << ", first screen ms (median of " << runs << ", interleaved)\n"
+        << "  query window      " << window << "\n"
+        << "  bare paged model  " << bare << "\n"
+        << "  ratio             " << QString::number(Ratio(window, bare), 'f', 2) << "\n";
+    out.flush();
+    TableRow(className + QStringLiteral(", first screen"), window, QStringLiteral("bare paged model"), bare);
+}
+
+} // namespace bench
