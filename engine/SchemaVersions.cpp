@@ -28,17 +28,10 @@ QString ScriptSchemaVersion(int number)
 QList<SchemaVersionScripts> GroupScriptsByVersion(const QStringList& scripts)
 {
     QMap<int, SchemaVersionScripts> byHundredths;
-    QMap<int, QString> numbered;
     for (const QString& s : scripts) {
         const int n = ScriptNumber(s);
         if (n < 0)
             throw DbError(QStringLiteral("脚本名称不以编号开头") + QStringLiteral("：") + QFileInfo(s).fileName());
-        if (n >= 100) {
-            if (numbered.contains(n))
-                throw DbError(QStringLiteral("两个脚本的编号相同") + QStringLiteral("：") + QFileInfo(numbered[n]).fileName()
-                              + QStringLiteral("，") + QFileInfo(s).fileName());
-            numbered.insert(n, s);
-        }
         const QString version = ScriptSchemaVersion(n);
         const int key = n >= 100 ? n : 0;
         SchemaVersionScripts& v = byHundredths[key];

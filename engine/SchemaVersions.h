@@ -1,7 +1,8 @@
 #pragma once
 // The schema version of every account-set script, read from its number: the scripts
-// below 100 make version 3.00, and each script from 100 on is a version of its own,
-// 3.00 + (number - 99) / 100 (100 is 3.01, 126 is 3.27). Adding a script is all it
+// below 100 make version 3.00, and each number from 100 on is a version of its own,
+// 3.00 + (number - 99) / 100 (100 is 3.01, 126 is 3.27); scripts sharing a number
+// form one version and run in the order of their names. Adding a script is all it
 // takes for its changes to reach older sets: the build stores each version's scripts
 // in XTUpgrade, the upgrade package carries them, and a set below runs them at login.
 #include <QList>
@@ -22,8 +23,7 @@ int ScriptNumber(const QString& fileName);
 QString ScriptSchemaVersion(int number);
 
 // The scripts (in the order they run) grouped by version, lowest first. A script
-// without a number, or two scripts from 100 on with one number, raise DbError: such
-// a set of scripts cannot say which version a set stands at.
+// without a number raises DbError: it cannot say which version it belongs to.
 QList<SchemaVersionScripts> GroupScriptsByVersion(const QStringList& scripts);
 
 // Text of a version: its scripts one after another, each closed by a GO line, as the

@@ -41,16 +41,18 @@ TEST(ScriptVersionFile, NoNumberIsMinusOne)
     EXPECT_EQ(ScriptNumber("/a/1b/x_010.sql"), -1);
 }
 
-TEST(ScriptVersionGroups, ScriptsBelowHundredShareTheFirstVersionAndGapsAreAllowed)
+TEST(ScriptVersionGroups, ScriptsBelowHundredShareTheFirstVersionOneNumberIsOneVersionAndGapsAreAllowed)
 {
     const QList<SchemaVersionScripts> got =
-        GroupScriptsByVersion({"/s/010_a.sql", "/s/099_b.sql", "/s/099_c.sql", "/s/100_x.sql", "/s/105_y.sql"});
+        GroupScriptsByVersion({"/s/010_a.sql", "/s/099_b.sql", "/s/099_c.sql", "/s/100_x.sql", "/s/105_y.sql",
+                               "/s/105_z.sql"});
     ASSERT_EQ(got.size(), 3);
     EXPECT_EQ(got[0].version, "3.00");
     EXPECT_EQ(got[0].files, (QStringList{"/s/010_a.sql", "/s/099_b.sql", "/s/099_c.sql"}));
     EXPECT_EQ(got[1].version, "3.01");
     EXPECT_EQ(got[1].files, QStringList{"/s/100_x.sql"});
     EXPECT_EQ(got[2].version, "3.06");
+    EXPECT_EQ(got[2].files, (QStringList{"/s/105_y.sql", "/s/105_z.sql"}));
     EXPECT_EQ(NewestSchemaVersion(got), "3.06");
 }
 
@@ -73,7 +75,6 @@ TEST_P(ScriptVersionRefused, VersionThatCannotBeToldRaises)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ScriptVersionRefused, ::testing::Values(
-    SchemaBadGroupCase{"two_with_one_number", {"/s/010_a.sql", "/s/120_one.sql", "/s/120_two.sql"}, "120_two.sql"},
     SchemaBadGroupCase{"no_number", {"/s/010_a.sql", "/s/extra.sql"}, "extra.sql"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -90,7 +91,7 @@ TEST(ScriptVersionText, EachScriptClosesItsLastBatch)
               "-- 120_a.sql\nselect 1\nGO\n-- 120_b.sql\nselect 2\nGO\nselect 3\nGO\n");
 }
 
-// The shipped scripts: every one has a version, and no two from 100 on share one.
+// The shipped scripts: every one has a version.
 TEST(ScriptVersionGroups, TheAccountScriptsAllHaveAVersion)
 {
     const QStringList scripts = testsupport::AccountScripts();
