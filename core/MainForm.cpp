@@ -531,7 +531,9 @@ QString TfrmMain::helpChapterOf(const QWidget* window)
         const char* className;
         const char* chapter;
     } chapters[] = {{"TfrmCKCheck", "stocktaking"},   {"TfrmCKAllCheck", "stocktaking"},
-                    {"TfrmCKInputCheck", "stocktaking"}, {"TfrmRootOrder", "documents"},
+                    {"TfrmCKInputCheck", "stocktaking"}, {"TfrmSCMPlan", "production"},
+                    {"TfrmSCManuOrder", "production"}, {"TfrmAutoCreatePlan", "production"},
+                    {"TfrmRootOrder", "documents"},
                     {"TfrmGuidForm", "startpage"},    {"TfrmMainDock", "desktop"},
                     {"TfrmAfficheInfo", "desktop"},    {"TfrmFZMemory", "desktop"},
                     {"TfrmClientManage", "crm"},       {"TfrmRootClientSet", "crm"},

@@ -10,6 +10,8 @@
 #include "stock/StockDocuments.h"
 #include "stock/MaterialBills.h"
 #include "stock/ProductionReceipt.h"
+#include "production/AutoCreatePlan.h"
+#include "production/ProductionOrders.h"
 #include "stock/CKCheck.h"
 #include "stock/CKAllCheck.h"
 #include "stock/CKAdjPrice.h"
@@ -28,6 +30,8 @@ void InstallDocumentWindows()
     InstallStockWindows();
     InstallMaterialWindows();
     InstallProductionReceiptWindow();
+    InstallProductionOrderWindows();
+    InstallAutoCreatePlanDialog();
     InstallStockTakingWindows();
     InstallWholeCheckWindows();
     InstallCostAdjustmentWindows();

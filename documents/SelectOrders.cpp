@@ -63,6 +63,7 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         {"frmCKAdjPrice", "TfrmSelectCKAdjPrice", "选择成本调价单", "SQLSelectCKAdjPrice", "SQLSelectCKAdjPriceDetail"},
         // production: the manufacturing order's picker also chooses the order an issue,
         // a return or a receipt is made from
+        {"frmSCMPlan", "TfrmSelectSCMPlan", "选择主生产计划单", "SQLSelectSCMPlan", ""},
         {"frmSCManuOrder", "TfrmSelectSCManu", "选择生产单", "SQLSelectSCManuOrder", "SQLSelectSCManuOrderDetail"},
         {"frmSCTakeMaterial", "TfrmSelectSCTakeMaterial", "选择领料单", "SelectSCTakeMaterial", "SelectSCTakeMaterialDetail"},
         {"frmReturnMaterial", "TfrmSelectReturnMaterial", "选择退料单", "SelectReturnMaterial", "SelectReturnMaterialDetail"},
@@ -105,6 +106,11 @@ TfrmSelectCWBank::TfrmSelectCWBank(QWidget* parent) : TfrmRootSelectOrder(select
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectXSPay)
 // production
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectSCManu)
+TfrmSelectSCMPlan::TfrmSelectSCMPlan(QWidget* parent) : TfrmRootSelectOrder(selectOrdersModule("TfrmSelectSCMPlan"), parent)
+{
+    selectOrdersConfigure(this, "TfrmSelectSCMPlan", strMDataSQL, strDDataSQL);
+    dbgDetail->hide();
+}
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectSCTakeMaterial)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectReturnMaterial)
 BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectSCInstore)
@@ -138,6 +144,7 @@ void RegisterDocumentPickers()
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWInCome)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectCWBank)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectXSPay)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectSCMPlan)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectSCManu)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectSCTakeMaterial)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectReturnMaterial)

@@ -130,6 +130,13 @@ public:
     explicit TfrmSelectSCManu(QWidget* parent = nullptr);
 };
 
+// The plans: a header without lines, so the picker shows no line grid.
+class TfrmSelectSCMPlan : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectSCMPlan(QWidget* parent = nullptr);
+};
+
 class TfrmSelectSCTakeMaterial : public TfrmRootSelectOrder {
     Q_OBJECT
 public:
@@ -153,7 +160,7 @@ struct DocumentPickerRow {
     const char* className;
     const char* caption;
     const char* masterSql;
-    const char* detailSql;
+    const char* detailSql;   // empty: the documents have no lines
 };
 const QList<DocumentPickerRow>& DocumentPickerRows();
 

@@ -190,7 +190,17 @@ void TfrmAssemblyBill::dbSumListSumListChanged()
         dtsMain->setValue(QStringLiteral("CKAmount"), sum.toVariant());
         dtsMain->setValue(QStringLiteral("CKPrice"), AssemblyCostPrice(*dtsDetail, quantity).toVariant());
     }
-    loadControls();
+    // Only the cost edits are shown again: the quantity may be the edit being typed
+    // into, and rewriting it ("3" shown as "3.0000") would put the next key behind it.
+    for (const auto& [edit, field] : {std::pair{suidbCKAmount, "CKAmount"}, std::pair{suidbCKPrice, "CKPrice"}}) {
+        const QString name = QLatin1String(field);
+        QString text = dtsMain->fieldByName(name).asString();
+        const int scale = dtsMain->fieldDef(dtsMain->fieldIndex(name)).scale;
+        if (!text.contains(QLatin1Char('*')) && scale > 0)
+            text = Decimal::fromVariant(dtsMain->value(name)).toString(scale);
+        if (edit->text() != text)
+            edit->setText(text);
+    }
 }
 
 void TfrmAssemblyBill::DetailValueChange(const QString& field)

@@ -307,6 +307,14 @@ QString ProductionDocumentRefusal(const DocumentKind& kind, const DataSet& heade
         const QVariant q = headerNumber("Quantity");
         if (q.isNull() || Decimal::fromVariant(q).isZero())
             return ProductQuantityHint(Decimal()) + QStringLiteral("！");
+        const QVariant begin = headerNumber("BeginDate");
+        const QVariant end = headerNumber("EndDate");
+        if (begin.isNull())
+            return PrEmptyText("开工日期");
+        if (end.isNull())
+            return PrEmptyText("完工日期");
+        if (begin.toDateTime().date() > end.toDateTime().date())
+            return PrT("开工日期不能大于完工日期！");
         return {};
     }
     if (PrHeaderText(header, "StoreNo").isEmpty())

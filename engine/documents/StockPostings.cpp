@@ -319,8 +319,15 @@ QVector<InOutType> InOutTypes(const QSqlDatabase& db, int inOutFlag)
 void FillComponents(const QSqlDatabase& db, const QString& goodsNo, const QString& storeNo, const Decimal& quantity,
                     DataSet& lines)
 {
-    if (storeNo.trimmed().isEmpty() || goodsNo.trimmed().isEmpty())
+    if (storeNo.trimmed().isEmpty())
         return;   // the window asks for the store first; the lines stay as they are
+    FillComponents(db, goodsNo, quantity, lines);
+}
+
+void FillComponents(const QSqlDatabase& db, const QString& goodsNo, const Decimal& quantity, DataSet& lines)
+{
+    if (goodsNo.trimmed().isEmpty())
+        return;
     lines.checkBrowseMode();
     lines.disableControls();
     while (!lines.isEmpty()) {

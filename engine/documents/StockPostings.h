@@ -46,6 +46,8 @@ QVector<InOutType> InOutTypes(const QSqlDatabase& db, int inOutFlag);
 // multiplied. storeNo is the document's store (the hint "请选择【组装仓库】" comes first).
 void FillComponents(const QSqlDatabase& db, const QString& goodsNo, const QString& storeNo, const Decimal& quantity,
                     DataSet& lines);
+// The same for a document without a store (the manufacturing order's materials).
+void FillComponents(const QSqlDatabase& db, const QString& goodsNo, const Decimal& quantity, DataSet& lines);
 // The header quantity changed from oldQuantity to newQuantity: every component line
 // takes newQuantity × (its quantity ÷ oldQuantity) and its CKAmount follows; with
 // oldQuantity 0 the quantities stay as they are.

@@ -40,7 +40,7 @@ TEST(HelpManual, BothLanguagesHaveTheSameChaptersOnWhatIsBuilt)
     const QStringList chapters = ManualChapters(zh);
     EXPECT_EQ(ManualChapters(en), chapters);
     for (const char* needed : {"start", "accounts", "login", "basedata", "lists", "print", "templates", "documents",
-                               "stocktaking", "startpage", "desktop", "administration", "crm", "crmshare",
+                               "stocktaking", "production", "startpage", "desktop", "administration", "crm", "crmshare",
                                "crmtypes"})
         EXPECT_TRUE(chapters.contains(QLatin1String(needed))) << needed;
     // Every navigation link leads to a chapter.

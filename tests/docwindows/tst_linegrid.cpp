@@ -168,6 +168,8 @@ static const QList<QPair<const char*, const char*>>& ClerkTypedColumns()
         {"TfrmSCTakeMaterial", "GoodsCode,GoodsName,BarCode,Quantity"},
         {"TfrmReturnMaterial", "GoodsCode,GoodsName,BarCode,Quantity"},
         {"TfrmSCInStoreOrder", "GoodsCode,GoodsName,BarCode,Quantity"},
+        {"TfrmSCMPlan", ""},   // a header without lines
+        {"TfrmSCManuOrder", "GoodsCode,GoodsName,BarCode,Quantity,Memo"},
     };
     return table;
 }

@@ -63,6 +63,7 @@ private slots:
     void assemblyGoodsNeedsTheStoreFirst_data();
     void assemblyGoodsNeedsTheStoreFirst();
     void assemblyComponentsScaleWithTheQuantity();
+    void assemblyQuantityTypedByKeys();
     void assemblySavedAndAudited();
     void lossAuditedAndUnAudited();
     void costColumnsMaskedWithoutTheRight_data();
@@ -487,6 +488,27 @@ void TestStockWindows::assemblyComponentsScaleWithTheQuantity()
     emit w.suidbQuantity->textEdited(w.suidbQuantity->text());
     QCOMPARE(lastBox(), QStringLiteral("【成品数量】不能为0"));
     QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("0,0"));
+}
+
+// A quantity of two digits typed key by key: the edit keeps what was typed (it is not
+// rewritten to "1.0000" after the first key), so the components follow 12, not 1.00002.
+void TestStockWindows::assemblyQuantityTypedByKeys()
+{
+    TfrmCKCombine w;
+    w.show();
+    RUN_ACTION(w.bAdd);
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
+    w.suidbGoodsName->setText(QStringLiteral("成品甲"));
+    emit w.suidbGoodsName->editingFinished();
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("2,1"));
+    w.suidbQuantity->setFocus();
+    w.suidbQuantity->selectAll();
+    QTest::keyClicks(w.suidbQuantity, QStringLiteral("12"));
+    QCOMPARE(w.suidbQuantity->text(), QStringLiteral("12"));
+    QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("24,12"));
+    QCOMPARE(headerValue(w, "CKAmount"), QStringLiteral("120"));
+    QCOMPARE(headerValue(w, "CKPrice"), QStringLiteral("10"));
 }
 
 void TestStockWindows::assemblySavedAndAudited()

@@ -19,10 +19,16 @@
 #include "TestServer.h"
 #include "purchasing/BuyOrder.h"
 #include "purchasing/CKJHOrder.h"
+#include "production/ProductionOrders.h"
+#include "BaseData.h"
+#include "SelectStore.h"
+#include "TypeBase.h"
+#include "stock/MaterialBills.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -33,6 +39,7 @@ private slots:
     void cleanup();
     void oldDocumentsOpenInTheirWindows();
     void aNewOrderSavesAndPostsOnTheUpgradedSet();
+    void productionDocumentsTypedOnTheUpgradedSet();
 
 private:
     std::unique_ptr<TDMFM> dm;
@@ -170,6 +177,101 @@ void TestUpgradedSet::aNewOrderSavesAndPostsOnTheUpgradedSet()
     QCOMPARE(scalar("select count(*) from CKJHCheck where BillOrderNo = ? and CheckFlag = 1", {no}), QStringLiteral("1"));
     // The old documents are still as they were.
     QCOMPARE(scalar("select count(*) from JHOrderDetail where OrderNo = 'CD-OLD-1' and InStoreQty = 10"), QStringLiteral("1"));
+}
+
+// The production documents came after the set's version: on the upgraded set a plan and
+// a manufacturing order made from it are typed, saved and audited, a material issue of
+// the order's materials takes a line typed into its grid, and the five windows open.
+void TestUpgradedSet::productionDocumentsTypedOnTheUpgradedSet()
+{
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
+                    "('P1', 'p1', '成品一', 0, '台', 1), ('M1', 'm1', '材料一', 2, '个', 0);"
+                    "insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity) values ('P1', 'M1', 3);"
+                    "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName, ParentNo, AutoCode) values "
+                    "('11110001', 'd', '车间', 0, '11110001');"
+                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('M1', 'W', 100)");
+    InstallBaseDataWindows();
+    // The workshop by Enter in its edit: the department tree opens, its department is taken.
+    const auto chooseWorkshop = [](QLineEdit* edit) {
+        const ModalRunner previous = BaseDataModalRunner();
+        BaseDataModalRunner() = [](QDialog* d) {
+            auto* tree = qobject_cast<TfrmTypeBase*>(d);
+            if (!tree || !tree->rootNode() || tree->rootNode()->childCount() == 0)
+                return int(QDialog::Rejected);
+            tree->suitreeBase->setCurrentItem(tree->rootNode()->child(0));
+            tree->ReturnSelectedType();
+            return int(QDialog::Accepted);
+        };
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        BaseDataModalRunner() = previous;
+    };
+    QString planNo;
+    {
+        TfrmSCMPlan w;
+        w.show();
+        RUN_ACTION(w.bAdd);
+        QTest::keyClicks(w.suidbGoodsName, QStringLiteral("p1"));
+        QTest::keyClick(w.suidbGoodsName, Qt::Key_Return);
+        QCOMPARE(w.dtsMain->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("P1"));
+        w.suidbQuantity->selectAll();
+        QTest::keyClicks(w.suidbQuantity, QStringLiteral("10"));
+        w.dbFinishDate->setDate(QDate(2026, 12, 31));
+        RUN_ACTION(w.bSave);
+        planNo = w.shownOrderNo();
+        QVERIFY2(!planNo.isEmpty(), qPrintable(boxes->messages().join('\n')));
+        RUN_ACTION(w.bCheck);
+        QCOMPARE(scalar("select CheckFlag from SCMPlan where OrderNo = ?", {planNo}), QStringLiteral("1"));
+    }
+    QString orderNo;
+    {
+        TfrmSCManuOrder w;
+        w.show();
+        RUN_ACTION(w.bAdd);
+        chooseWorkshop(w.suidbDepartment);
+        QCOMPARE(w.dtsMain->value(QStringLiteral("DepartmentNo")).toString(), QStringLiteral("11110001"));
+        QTest::keyClicks(w.suidbGoodsName, QStringLiteral("p1"));
+        QTest::keyClick(w.suidbGoodsName, Qt::Key_Return);
+        QCOMPARE(w.dtsDetail->valueAt(0, w.dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString(), QStringLiteral("M1"));
+        w.suidbQuantity->selectAll();
+        QTest::keyClicks(w.suidbQuantity, QStringLiteral("10"));
+        QCOMPARE(Decimal::fromVariant(w.dtsDetail->valueAt(0, w.dtsDetail->fieldIndex(QStringLiteral("Quantity"))))
+                     .normalized()
+                     .toNormalizedString(),
+                 QStringLiteral("30"));
+        w.dbEndDate->setDate(w.dbBeginDate->date().addDays(3));
+        RUN_ACTION(w.bSave);
+        orderNo = w.shownOrderNo();
+        QVERIFY2(!orderNo.isEmpty(), qPrintable(boxes->messages().join('\n')));
+        RUN_ACTION(w.bCheck);
+        QCOMPARE(scalar("select CheckFlag from SCManuOrder where OrderNo = ?", {orderNo}), QStringLiteral("1"));
+    }
+    {
+        TfrmSCTakeMaterial w;
+        w.show();
+        RUN_ACTION(w.bAdd);
+        QTest::keyClicks(w.suidbStoreName, QStringLiteral("w"));
+        QTest::keyClick(w.suidbStoreName, Qt::Key_Return);
+        chooseWorkshop(w.suidbDepartment);
+        QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, 0, QStringLiteral("m1"), QStringLiteral("4")));
+        RUN_ACTION(w.bSave);
+        const QString no = w.shownOrderNo();
+        QVERIFY2(!no.isEmpty(), qPrintable(boxes->messages().join('\n')));
+        RUN_ACTION(w.bCheck);
+        QCOMPARE(scalar("select trim_scale(Quantity)::text from CKCurrStore where GoodsNo = 'M1' and StoreNo = 'W'"),
+                 QStringLiteral("96"));
+    }
+    for (const char* windowClass :
+         {"TfrmSCMPlan", "TfrmSCManuOrder", "TfrmSCTakeMaterial", "TfrmReturnMaterial", "TfrmSCInStoreOrder"}) {
+        const QString no = QLatin1String(windowClass) == QLatin1String("TfrmSCMPlan")       ? planNo
+                           : QLatin1String(windowClass) == QLatin1String("TfrmSCManuOrder") ? orderNo
+                                                                                              : QString();
+        std::unique_ptr<QWidget> shown = openOn(windowClass, no);
+        auto* w = qobject_cast<TfrmRootOrder*>(shown.get());
+        QVERIFY2(w, windowClass);
+        QCOMPARE(w->shownOrderNo(), no);
+    }
+    QVERIFY2(boxes->messagesOfKind(mbkError).isEmpty(), qPrintable(boxes->messages().join('\n')));
 }
 
 BRIMTEK_QTEST_MAIN(TestUpgradedSet)

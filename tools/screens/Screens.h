@@ -65,6 +65,8 @@ bool sqlEditors(const QString& folder);
 bool adminWindows(const QString& folder);
 // crm-clientmanage-, crm-salechance-, crm-shareclient-, crm-khbasedata-{zh,en}.png (group "crm")
 bool crmWindows(const QString& folder);
+// production-plan-, production-manuorder-, production-autoplan-{zh,en}.png (group "prodorders")
+bool productionOrderWindows(const QString& folder);
 bool upgradeWindows(const QString& folder);   // upgrade-msg-{zh,en}.png (group "upgrade")
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.
