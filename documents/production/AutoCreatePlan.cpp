@@ -86,8 +86,8 @@ TfrmAutoCreatePlan::TfrmAutoCreatePlan(QWidget* parent) : TfrmRootDialog(QString
         return &columns.last();
     };
     column("btSelect", "选择", 50, true)->yesNo = true;
-    column("OrderDate", "开单日期", 100, true, TBrimGridColumn::DateEditor);
-    column("DeliveryDate", "送货日期", 100, true, TBrimGridColumn::DateEditor);
+    column("OrderDate", "开单日期", 90, true, TBrimGridColumn::DateEditor);
+    column("DeliveryDate", "送货日期", 90, true, TBrimGridColumn::DateEditor);
     column("OrderNo", "单据编号", 130, true);
     column("GoodsCode", "商品编号", 100, true);
     column("GoodsName", "商品名称", 160, true);
@@ -95,10 +95,7 @@ TfrmAutoCreatePlan::TfrmAutoCreatePlan(QWidget* parent) : TfrmRootDialog(QString
     column("BaseUnit", "单位", 50, true);
     column("Quantity", "订货量", 90, true, TBrimGridColumn::NumberEditor, 2);
     column("PQuantity", "计划生产数", 90, false, TBrimGridColumn::NumberEditor, 2);
-    column("FinishDate", "完工日期", 110, false, TBrimGridColumn::DateEditor);
-    for (TBrimGridColumn& c : columns)
-        if (c.fieldName.endsWith(QLatin1String("Date")))
-            c.displayFormat = QString::fromLatin1(kDateFormat);
+    column("FinishDate", "完工日期", 100, false, TBrimGridColumn::DateEditor);
     dbgAutoPlan->setColumns(columns);
 
     auto* bottom = new QHBoxLayout;
@@ -109,7 +106,7 @@ TfrmAutoCreatePlan::TfrmAutoCreatePlan(QWidget* parent) : TfrmRootDialog(QString
     v->addLayout(top);
     v->addWidget(dbgAutoPlan, 1);
     v->addLayout(bottom);
-    resize(1000, 520);
+    resize(1140, 520);
 
     // A click on the tick, or the space bar on a row, ticks it or clears it.
     connect(dbgAutoPlan, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -157,9 +154,10 @@ bool TfrmAutoCreatePlan::query()
     }
     try {
         dtsAutoPlan->open(CurrentSession().db,
-                          QStringLiteral("select 0::smallint as btSelect, OrderDate, DeliveryDate, OrderNo, SerialNo, GoodsNo, "
+                          QStringLiteral("select 0::smallint as btSelect, OrderDate::date as OrderDate, "
+                                         "DeliveryDate::date as DeliveryDate, OrderNo, SerialNo, GoodsNo, "
                                          "GoodsCode, GoodsName, Model, BaseUnit, Quantity::numeric(18,4) as Quantity, "
-                                         "Quantity::numeric(18,4) as PQuantity, DeliveryDate as FinishDate "
+                                         "Quantity::numeric(18,4) as PQuantity, DeliveryDate::date as FinishDate "
                                          "from P_AutoCreatePlan(?, ?, ?, ?)"),
                           {QDateTime(begin, QTime(0, 0)), QDateTime(end, QTime(0, 0)), edtOrderNo->text().trimmed(),
                            edtGoodsCode->text().trimmed()});

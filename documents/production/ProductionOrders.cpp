@@ -17,6 +17,7 @@
 #include "documents/ProductionPostings.h"
 #include "documents/StockPostings.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDateTimeEdit>
@@ -239,6 +240,12 @@ TfrmSCMPlan::TfrmSCMPlan(QWidget* parent) : TfrmProductionHeaderBill(QStringLite
     // A plan has no lines and nothing to export.
     pnlDetail->hide();
     pnlSum->hide();
+    // The header keeps its place at the top; the room below it stays empty.
+    if (auto* root = qobject_cast<QBoxLayout*>(layout())) {
+        const int bottom = root->indexOf(pnlBottom);
+        if (bottom >= 0)
+            root->insertStretch(bottom, 1);
+    }
     ProdHideToolButton(suitbHead, suitbExcel);
     ProdHideToolButton(suitbHead, suitbDeleteLine);
 }

@@ -50,8 +50,14 @@ QString ProductionScreensOrder(const QString& planNo)
     TfrmSCManuOrder w;
     w.show();
     w.bAdd->run();
-    ProductionScreensType(w.suidbDepartment, QStringLiteral("BM01"));
-    ProductionScreensType(w.suidbEmployee, QStringLiteral("YG01"));
+    {
+        FieldSignalHold hold(*w.dtsMain);
+        w.dtsMain->setValue(QStringLiteral("DepartmentNo"), QStringLiteral("1111000001"));
+        w.dtsMain->setValue(QStringLiteral("DepartmentName"), QStringLiteral("装配车间"));
+        w.dtsMain->setValue(QStringLiteral("EmployeeNo"), QStringLiteral("1111000001"));
+        w.dtsMain->setValue(QStringLiteral("EmployeeName"), QStringLiteral("张师傅"));
+    }
+    w.loadControls();
     // Made from the plan: its goods, quantity and completion date, the materials at 60.
     w.FillFromPlan(planNo);
     w.suidbQuantity->selectAll();
