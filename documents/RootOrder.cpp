@@ -1041,22 +1041,12 @@ QString TfrmRootOrder::PostDocument(PostingAction action)
     // Not readable (the reason was shown): there is nothing to decide on.
     if (!dtsMain->isActive())
         return RootOrderT("打开数据") + RootOrderT("失败");
-    auto flag = [this](const char* field) {
-        return dtsMain->hasField(QLatin1String(field)) && !dtsMain->isEmpty()
-               && dtsMain->fieldByName(QLatin1String(field)).asInteger() == 1;
-    };
-    QString refusal;
-    if (dtsMain->isEmpty())
-        refusal = RootOrderT("空单不能审核！");
-    else if (action == PostingAction::Audit && flag("CheckFlag"))
-        refusal = RootOrderT("该单已审核，不能再次审核。");
-    else if (action == PostingAction::UnAudit && !flag("CheckFlag"))
-        refusal = RootOrderT("该单未审核，不能反审核。");
-    else if (action == PostingAction::Red && flag("HasRed"))
-        refusal = RootOrderT("该单已冲红，不能再次冲红。");
-    if (!refusal.isEmpty()) {
-        ShowInfoBox(refusal);
-        return refusal;
+    // The flags (audited, reversed, a red copy) are the engine's to judge: it reads
+    // them under the document's lock and words the refusal.
+    if (dtsMain->isEmpty()) {
+        const QString text = RootOrderT("空单不能审核！");
+        ShowInfoBox(text);
+        return text;
     }
     lastRedNo_.clear();
     PostingService service(CurrentSession());

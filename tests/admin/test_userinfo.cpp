@@ -1,6 +1,7 @@
 // The operator list: the administrator's delete refused before any question, a
 // delete taking the operator's rights with it, and the "权限" button opening the
 // rights editor on the current row.
+#include "ActionRun.h"
 #include "BaseDataTest.h"
 #include "Operators.h"
 #include "TestHelpers.h"
@@ -27,7 +28,7 @@ TEST_F(UserList, TheAdministratorsDeleteIsRefusedBeforeAnyQuestion)
     TfrmUserInfo w;
     w.show();
     ASSERT_TRUE(w.LocateKey("001"));
-    w.bDeleteOrder->run();
+    RUN_ACTION(w.bDeleteOrder);
     EXPECT_EQ(boxes->messages(), QStringList{"系统默认，不能删除"});
     EXPECT_EQ(count("select count(*) from JBUser where UserNo = '001'"), 1);
 }
@@ -38,7 +39,7 @@ TEST_F(UserList, ADeleteTakesTheOperatorsRights)
     w.show();
     ASSERT_TRUE(w.LocateKey("002"));
     boxes->answerNext(mrYes);
-    w.bDeleteOrder->run();
+    RUN_ACTION(w.bDeleteOrder);
     EXPECT_EQ(count("select count(*) from JBUser where UserNo = '002'"), 0);
     EXPECT_EQ(count("select count(*) from XTOPRight where UserNo = '002'"), 0);
 }

@@ -1,5 +1,6 @@
 // The customer process window: the customers an operator may see, their activity
 // tabs with the editors behind them, and deletes that keep the data whole.
+#include "ActionRun.h"
 #include "BaseDataTest.h"
 #include "ClientManage.h"
 #include "ClientSet.h"
@@ -119,7 +120,7 @@ TEST_F(ClientManageWindow, AddingACustomerOnANodeWithChildrenIsRefused)
     ASSERT_NE(north, nullptr);
     ASSERT_GT(north->childCount(), 0);
     w.suiTreeType->setCurrentItem(north);
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     EXPECT_EQ(boxes->messages(), QStringList{"只能在最后一级增加！"});
     EXPECT_EQ(modalShown, 0);
 }

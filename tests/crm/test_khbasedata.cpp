@@ -1,5 +1,6 @@
 // The customer-relation type tables window: ten pages chosen in a list, each read
 // once, with its own editor; system rows and rows in use stay.
+#include "ActionRun.h"
 #include "BaseDataTest.h"
 #include "DataSet.h"
 #include "Grid/BrimGrid.h"
@@ -69,7 +70,7 @@ TEST_F(KHBaseDataWindow, ASystemRowIsRefusedBeforeAnyQuestion)
     w.show();
     choosePage(w, 6);
     clickRow(w, "CMeansName", "电话");
-    w.bDeleteOrder->run();
+    RUN_ACTION(w.bDeleteOrder);
     EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"系统默认，不能删除"});
     EXPECT_EQ(boxes->asked.size(), 1);
     EXPECT_EQ(count("select count(*) from KHContactMeans where CMeansName = '电话'"), 1);
@@ -84,7 +85,7 @@ TEST_F(KHBaseDataWindow, AKindInUseStaysAndAFreeOneGoes)
     choosePage(w, 7);
     clickRow(w, "CKindNAme", "业务洽谈");
     boxes->answerNext(mrYes);
-    w.bDeleteOrder->run();
+    RUN_ACTION(w.bDeleteOrder);
     EXPECT_EQ(boxes->messages().last(), "该记录可能已经发生业务关系！不能删除");
     EXPECT_EQ(count("select count(*) from KHContactKind"), 3);
     EXPECT_EQ(w.pageList[7].rows->recordCount(), 3);
@@ -92,7 +93,7 @@ TEST_F(KHBaseDataWindow, AKindInUseStaysAndAFreeOneGoes)
     boxes->clear();
     clickRow(w, "CKindNAme", "售后跟进");
     boxes->answerNext(mrYes);
-    w.bDeleteOrder->run();
+    RUN_ACTION(w.bDeleteOrder);
     EXPECT_EQ(boxes->messages(), QStringList{"确实要删除该资料吗？"});
     EXPECT_EQ(count("select count(*) from KHContactKind"), 2);
     EXPECT_EQ(w.pageList[7].rows->recordCount(), 2);
@@ -130,7 +131,7 @@ TEST_F(KHBaseDataWindow, EachPageAddsThroughItsOwnEditor)
             QTest::keyClicks(e->edtMemo, "note");
             e->suibtSave->click();
         });
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select Memo from %1 where %2 = ?").arg(c.table, c.nameField),
                               {QString::fromUtf8(c.name)})
                       .toString(),
@@ -158,7 +159,7 @@ TEST_F(KHBaseDataWindow, ASourceWithoutCodeIsNotSaved)
         boxes->answerNext(mrYes);
         e->reject();
     });
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     EXPECT_TRUE(ran);
     EXPECT_EQ(count("select count(*) from KHBSourece"), 3);
 }
@@ -184,7 +185,7 @@ TEST_F(KHBaseDataWindow, ADuplicateNameKeepsTheEditorEditing)
         boxes->answerNext(mrYes);
         e->reject();
     });
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     EXPECT_TRUE(ran);
     EXPECT_EQ(count("select count(*) from KHContactMeans"), 4);
 }

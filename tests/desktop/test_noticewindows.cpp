@@ -1,5 +1,6 @@
 // The notice board and the memo book: who may change a notice, what a save refuses,
 // and whose memos a list shows.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DesktopTest.h"
 #include "Notices.h"
@@ -110,7 +111,7 @@ TEST_F(NoticeWindows, ANoticeNeedsSubjectAndContentAndKeepsItsAuthorsNumber)
             EXPECT_FALSE(e->SaveAndClose());
             EXPECT_EQ(boxes->messages(), QStringList{QString::fromUtf8(c.message)});
         });
-        list.bAdd->run();
+        RUN_ACTION(list.bAdd);
     }
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from FZAffiche").toInt(), 2);
 
@@ -121,7 +122,7 @@ TEST_F(NoticeWindows, ANoticeNeedsSubjectAndContentAndKeepsItsAuthorsNumber)
         e->suidbAfficheContent->setPlainText("at five");
         EXPECT_TRUE(e->SaveAndClose());
     });
-    list.bAdd->run();
+    RUN_ACTION(list.bAdd);
     QSqlQuery q = ExecQuery(db(), "select AfficheNo, AfficheMan, UserNo, AfficheDate from FZAffiche "
                                   "where AfficheSubject = 'closing early'");
     ASSERT_TRUE(q.next());
@@ -141,7 +142,7 @@ TEST_F(NoticeWindows, ANoticeNeedsSubjectAndContentAndKeepsItsAuthorsNumber)
         typeInto(e->suidbAfficheSubject, "closing at six");
         EXPECT_TRUE(e->SaveAndClose());
     });
-    list.bEdit->run();
+    RUN_ACTION(list.bEdit);
     QSqlQuery after = ExecQuery(db(), "select AfficheSubject, AfficheMan, UserNo, AfficheDate from FZAffiche "
                                       "where AfficheNo = ?", {key});
     ASSERT_TRUE(after.next());
@@ -169,7 +170,7 @@ TEST_F(NoticeWindows, AMemoWithoutExecutionDateIsRefused)
         e->dtExcutTime->setTime(QTime(14, 30));
         EXPECT_TRUE(e->SaveAndClose());
     });
-    list.bAdd->run();
+    RUN_ACTION(list.bAdd);
     QSqlQuery q = ExecQuery(db(), "select UserNo, ExcutDate, ExcuteFlag, MemoryDate from FZMemory");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "101");

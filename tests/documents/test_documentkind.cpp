@@ -6,6 +6,8 @@
 #include "documents/PostingService.h"
 
 #include <QSet>
+#include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,47 +22,68 @@ const DocumentKind& Kind(const char* moduleNo)
     return *k;
 }
 
-TEST(DocumentKinds, ChoicesByKind)
+// The modules of the kinds for which a choice holds.
+QStringList KindsWhere(const std::function<bool(const DocumentKind&)>& holds)
 {
-    struct Case {
-        const char* module;
-        PriceProposal price;
-        UnitPriceSource unitPrices;
-        bool stockTaking, income, highest;
-        OrderKind order;
-    };
-    const Case cases[] = {
-        {"frmBuyOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, true, OrderKind::PurchaseOrder},
-        {"frmBuyReturnOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, false, OrderKind::PurchaseReturn},
-        {"frmCKJHOrder", PriceProposal::Purchase, UnitPriceSource::Purchase, false, false, false, OrderKind::None},
-        {"frmSaleOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, OrderKind::SalesOrder},
-        {"frmSaleReturnOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, OrderKind::SalesReturn},
-        {"frmCKXSOrder", PriceProposal::Sale, UnitPriceSource::Sale, false, false, false, OrderKind::None},
-        {"frmCKMove", PriceProposal::SaleReference, UnitPriceSource::None, false, false, false, OrderKind::None},
-        {"frmCKCheck", PriceProposal::None, UnitPriceSource::None, true, false, false, OrderKind::None},
-        {"frmCWIncome", PriceProposal::None, UnitPriceSource::None, false, true, false, OrderKind::None},
-        {"frmInitStoreGoods", PriceProposal::None, UnitPriceSource::None, false, false, false, OrderKind::None},
-        {"frmJHExpense", PriceProposal::None, UnitPriceSource::None, false, false, false, OrderKind::None},
-        {"frmJHPay", PriceProposal::None, UnitPriceSource::None, false, false, false, OrderKind::None},
-    };
-    for (const Case& c : cases) {
-        const DocumentKind& k = Kind(c.module);
-        EXPECT_EQ(k.priceProposal, c.price) << c.module;
-        EXPECT_EQ(k.unitPrices, c.unitPrices) << c.module;
-        EXPECT_EQ(k.stockTaking, c.stockTaking) << c.module;
-        EXPECT_EQ(k.lineRules().stockTaking, c.stockTaking) << c.module;
-        EXPECT_EQ(k.incomeItems, c.income) << c.module;
-        EXPECT_EQ(k.highestPriceWarning, c.highest) << c.module;
-        EXPECT_EQ(k.lineRules().highestPriceWarning, c.highest) << c.module;
-        EXPECT_EQ(k.orderKind, c.order) << c.module;
+    QStringList modules;
+    for (const DocumentKind& k : DocumentKinds())
+        if (holds(k))
+            modules << k.moduleNo;
+    modules.sort();
+    return modules;
+}
+
+// What the line entry does by kind follows from what the kind is: the side's prices
+// for the goods kinds of that side, no arithmetic for amount-only lines, the flags
+// the line rules pass on as the kind says them. The rare choices belong to exactly
+// the kinds named.
+TEST(DocumentKinds, ChoicesFollowTheKind)
+{
+    for (const DocumentKind& k : DocumentKinds()) {
+        const QByteArray m = k.moduleNo.toLatin1();
+        // The line rules say what the kind says.
+        EXPECT_EQ(k.lineRules().stockTaking, k.stockTaking) << m.data();
+        EXPECT_EQ(k.lineRules().highestPriceWarning, k.highestPriceWarning) << m.data();
+        EXPECT_EQ(k.lineRules().valueHandlers, k.lineValueHandlers) << m.data();
+        // A price proposed from one side's prices goes with that side's unit prices.
+        if (k.priceProposal == PriceProposal::Purchase)
+            EXPECT_EQ(k.unitPrices, UnitPriceSource::Purchase) << m.data();
+        if (k.priceProposal == PriceProposal::Sale)
+            EXPECT_EQ(k.unitPrices, UnitPriceSource::Sale) << m.data();
+        if (k.unitPrices != UnitPriceSource::None)
+            EXPECT_TRUE(k.priceProposal == PriceProposal::Purchase || k.priceProposal == PriceProposal::Sale) << m.data();
+        // Lines that carry only an amount have no price and no arithmetic.
+        if (!k.lineValueHandlers) {
+            EXPECT_EQ(k.priceProposal, PriceProposal::None) << m.data();
+            EXPECT_EQ(k.unitPrices, UnitPriceSource::None) << m.data();
+        }
+        // A counted document proposes no price.
+        if (k.stockTaking)
+            EXPECT_EQ(k.priceProposal, PriceProposal::None) << m.data();
+        // An order kind is a return exactly when it is the return table.
+        EXPECT_EQ(k.isReturn, k.orderKind == OrderKind::PurchaseReturn || k.orderKind == OrderKind::SalesReturn) << m.data();
     }
+    // The trade documents take the prices of their side.
+    EXPECT_EQ(KindsWhere([](const DocumentKind& k) { return k.priceProposal == PriceProposal::Purchase; }),
+              (QStringList{"frmBuyOrder", "frmBuyReturnOrder", "frmCKJHOrder"}));
+    EXPECT_EQ(KindsWhere([](const DocumentKind& k) { return k.priceProposal == PriceProposal::Sale; }),
+              (QStringList{"frmCKXSOrder", "frmSaleOrder", "frmSaleReturnOrder"}));
+    EXPECT_EQ(Kind("frmCKMove").priceProposal, PriceProposal::SaleReference);
+    // The rare choices, each of exactly its kinds.
+    EXPECT_EQ(KindsWhere([](const DocumentKind& k) { return k.highestPriceWarning; }), QStringList{"frmBuyOrder"});
+    EXPECT_EQ(KindsWhere([](const DocumentKind& k) { return k.incomeItems; }), QStringList{"frmCWIncome"});
+    EXPECT_EQ(KindsWhere([](const DocumentKind& k) { return k.stockTaking; }), (QStringList{"frmCKAllCheck", "frmCKCheck"}));
+    // The four order tables, each its own order kind.
+    EXPECT_EQ(Kind("frmBuyOrder").orderKind, OrderKind::PurchaseOrder);
+    EXPECT_EQ(Kind("frmBuyReturnOrder").orderKind, OrderKind::PurchaseReturn);
+    EXPECT_EQ(Kind("frmSaleOrder").orderKind, OrderKind::SalesOrder);
+    EXPECT_EQ(Kind("frmSaleReturnOrder").orderKind, OrderKind::SalesReturn);
+    EXPECT_EQ(KindsWhere([](const DocumentKind& k) { return k.orderKind != OrderKind::None; }).size(), 4);
+    // Payments, expenses and the cash documents keep only their lines' sum.
     for (const char* settlement : {"frmJHExpense", "frmJHPay", "frmXSExpense", "frmXSPay", "frmCWExpense", "frmCWIncome", "frmCWBank"})
         EXPECT_FALSE(Kind(settlement).lineRules().valueHandlers) << settlement;
     for (const char* goods : {"frmBuyOrder", "frmCKJHOrder", "frmCKXSOrder", "frmCKCheck", "frmInitStoreGoods"})
         EXPECT_TRUE(Kind(goods).lineRules().valueHandlers) << goods;
-    EXPECT_TRUE(Kind("frmBuyReturnOrder").isReturn);
-    EXPECT_TRUE(Kind("frmSaleReturnOrder").isReturn);
-    EXPECT_FALSE(Kind("frmBuyOrder").isReturn);
 }
 
 TEST(DocumentKinds, FoundByModuleOrTableWithoutRegardToCase)

@@ -663,43 +663,7 @@ TEST_F(PurchPosting, GoodsReceivedTakesTheOpenLines)
 
 // ---- purchase expense
 
-TEST_F(PurchPosting, ExpenseKinds)
-{
-    struct ExpenseCase {
-        const char* type;
-        int collate;
-        const char* needPay;
-        const char* cash;
-        const char* payment;   // the generated payment's amount, or "none"
-    };
-    const ExpenseCase cases[] = {
-        {"对方垫付", 0, "100", "1000", "none"}, {"我方垫付", 0, "-100", "1000", "none"}, {"自营费用", 0, "0", "1000", "none"},
-        {"对方垫付", 1, "0", "900", "100"},     {"我方垫付", 1, "0", "1100", "-100"},   {"自营费用", 1, "0", "1000", "none"},
-    };
-    int n = 0;
-    for (const ExpenseCase& c : cases) {
-        SCOPED_TRACE(qPrintable(QString::fromUtf8(c.type) + QString::number(c.collate)));
-        const QString no = QStringLiteral("E%1").arg(++n);
-        expense(no, QString::fromUtf8(c.type), c.collate);
-        const QString before = balances();
-        const PostingResult r = audit("frmJHExpense", no);
-        ASSERT_TRUE(r.ok) << qPrintable(r.text);
-        EXPECT_EQ(needPay(), c.needPay);
-        EXPECT_EQ(cash(), c.cash);
-        const QString p = scalar("select JHPayOrderNo from JHExpense where OrderNo = ?", {no});
-        EXPECT_EQ(p == "null" || p.isEmpty() ? QStringLiteral("none")
-                                             : scalar("select trim_scale(Amount) from JHPay where OrderNo = ?", {p}),
-                  QString::fromLatin1(c.payment));
-        if (QLatin1String(c.payment) != QLatin1String("none")) {
-            EXPECT_EQ(scalar("select trim_scale(PayAmount) from JHExpense where OrderNo = ?", {no}), c.payment);
-            EXPECT_EQ(scalar("select concat_ws('|', PayOrderNo, TableType) from JHPayDetail where OrderNo = ?", {p}), no + "|2");
-        }
-        ASSERT_TRUE((n % 2 ? unAudit("frmJHExpense", no) : red("frmJHExpense", no)).ok);
-        EXPECT_EQ(balances(), before);
-        EXPECT_EQ(needPay(), "0");
-        EXPECT_EQ(cash(), "1000");
-    }
-}
+// The expense types of both sides, audited and taken back: test_expenseposting.cpp.
 
 TEST_F(PurchPosting, PaidExpenseCannotBeUnAudited)
 {

@@ -691,46 +691,7 @@ TEST_F(SalesPosting, ReturnDeliveryKeepsReturnedWithinDelivered)
 
 // ---- sales expense
 
-TEST_F(SalesPosting, ExpenseKinds)
-{
-    struct ExpenseCase {
-        const char* type;
-        int collate;
-        const char* receivable;
-        const char* cash;
-        const char* receipt;   // the generated receipt's amount, or "none"
-    };
-    const ExpenseCase cases[] = {
-        {"对方垫付", 0, "-200", "0", "none"}, {"我方垫付", 0, "200", "0", "none"},   {"自营费用", 0, "0", "0", "none"},
-        {"对方垫付", 1, "0", "-200", "-200"}, {"我方垫付", 1, "0", "200", "200"}, {"自营费用", 1, "0", "0", "none"},
-    };
-    int n = 0;
-    for (const ExpenseCase& c : cases) {
-        SCOPED_TRACE(qPrintable(QString::fromUtf8(c.type) + QString::number(c.collate)));
-        const QString no = QStringLiteral("E%1").arg(++n);
-        expense(no, QString::fromUtf8(c.type), c.collate);
-        const QString before = balances();
-        const PostingResult r = audit("frmXSExpense", no);
-        ASSERT_TRUE(r.ok) << qPrintable(r.text);
-        EXPECT_EQ(receivable(), c.receivable);
-        EXPECT_EQ(cash(), c.cash);
-        const QString rc = scalar("select coalesce(XSReceiveOrderNo, '') from XSExpense where OrderNo = ?", {no});
-        EXPECT_EQ(rc.isEmpty() ? QStringLiteral("none")
-                               : scalar("select trim_scale(Amount) from XSReceive where OrderNo = ? and PayType = 1", {rc}),
-                  QString::fromLatin1(c.receipt));
-        if (QLatin1String(c.receipt) != QLatin1String("none")) {
-            // Paid as the receipt's line says, sign included.
-            EXPECT_EQ(scalar("select trim_scale(PayAmount) from XSExpense where OrderNo = ?", {no}), c.receipt);
-            EXPECT_EQ(scalar("select concat_ws('|', PayOrderNo, TableType, trim_scale(NowCollated)) from XSReceiveDetail "
-                             "where OrderNo = ?", {rc}),
-                      no + "|2|" + c.receipt);
-        }
-        const PostingResult back = n % 2 ? unAudit("frmXSExpense", no) : red("frmXSExpense", no);
-        ASSERT_TRUE(back.ok) << qPrintable(back.text);
-        EXPECT_EQ(balances(), before);
-        EXPECT_EQ(receivable() + "|" + cash(), "0|0");
-    }
-}
+// The expense types of both sides, audited and taken back: test_expenseposting.cpp.
 
 TEST_F(SalesPosting, WrittenOffExpenseCannotBeUnAudited)
 {

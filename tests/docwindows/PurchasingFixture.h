@@ -4,48 +4,10 @@
 // registered, and the records of the purchasing scenario each test asks for (supplier
 // S, store W, goods G1 and G2, cash, expense items). Every test file keeps its own
 // picker answers; this is only the ground they stand on.
-#include "BaseData.h"
-#include "DmBrim.h"
-#include "DocumentsInstall.h"
-#include "Globals.h"
-#include "RecordingMessageBoxes.h"
-#include "SqlUtil.h"
-#include "TestServer.h"
+#include "DocWindowFixture.h"
 
-#include <QSqlDatabase>
-#include <memory>
-
-class PurchasingFixture {
+class PurchasingFixture : public DocWindowFixture {
 public:
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
-
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
-
-    // False when the account set could not be connected.
-    bool open()
-    {
-        dm = std::make_unique<TDMFM>();
-        boxes = std::make_unique<RecordingMessageBoxes>();
-        scratch = std::make_unique<testsupport::ScratchDatabases>();
-        ResetLoginState();
-        if (!testsupport::Connect(db(), scratch->freshAccountSet()))
-            return false;
-        testsupport::LogInOperator(db(), "001", "001", true);
-        InstallDocumentWindows();
-        return true;
-    }
-    void close()
-    {
-        BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
-        if (dm)
-            db().close();
-        scratch.reset();
-        boxes.reset();
-        dm.reset();
-    }
-
     // G1 "商品一" at cost 8 and G2 "商品二" at cost 0, both counted in "个".
     void addGoods()
     {
@@ -82,15 +44,5 @@ public:
     {
         ExecPlain(db(), "insert into JBExpense (ExpenseNo, ExpenseCode, ExpenseName, TypeNo) values "
                         "('E1', 'e1', '运费', '00000003'), ('E2', 'e2', '装卸费', '00000003')");
-    }
-    // A value of the account set as text: a number without trailing zeros, "null" for none.
-    QString scalar(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = ScalarQuery(db(), sql, values);
-        if (v.isNull())
-            return QStringLiteral("null");
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(v, &ok);
-        return ok ? d.normalized().toNormalizedString() : v.toString();
     }
 };

@@ -21,6 +21,7 @@
 #include "RootSelectOrder.h"
 #include "BaseData.h"
 #include "SqlUtil.h"
+#include "StockFixture.h"
 #include "TestServer.h"
 #include "WindowHandOver.h"
 #include "stock/CKAdjPrice.h"
@@ -53,17 +54,9 @@ private slots:
     void defaultPrintoutPrints();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
-    QString scalar(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = ScalarQuery(db(), sql, values);
-        if (v.isNull())
-            return QStringLiteral("null");
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(v, &ok);
-        return ok ? d.normalized().toNormalizedString() : v.toString();
-    }
-    QString lastBox() const { return boxes->asked.isEmpty() ? QString() : boxes->asked.last().message; }
+    QSqlDatabase& db() { return fx.db(); }
+    QString scalar(const QString& sql, const QVariantList& values = {}) { return fx.scalar(sql, values); }
+    QString lastBox() const { return fx.lastBox(); }
     QString line(TfrmCKAdjPrice& w, const char* field)
     {
         const QVariant v = w.dtsDetail->value(QLatin1String(field));
@@ -114,22 +107,16 @@ private:
                         "values ('TJ-1', 1, 'G', 10, 12, 2, 8, 16)");
     }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    StockFixture fx;
+    std::unique_ptr<TDMFM>& dm = fx.dm;
+    std::unique_ptr<RecordingMessageBoxes>& boxes = fx.boxes;
     QList<report::PreparedReport> printed;
     int ran = 0;
 };
 
 void TestCKAdjPrice::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    InstallDocumentWindows();
+    QVERIFY(fx.open());
     // G: cost 10, 5 in S1 and 3 in S2; N: no cost, no stock.
     ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
                     "('G', 'g', '商品甲', 10, '个'), ('N', 'n', '商品乙', null, '个');"
@@ -141,13 +128,7 @@ void TestCKAdjPrice::init()
 
 void TestCKAdjPrice::cleanup()
 {
-    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
-    report::SetReportOutputHooks({});
-    GPrintPreview = false;
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    fx.close();
 }
 
 void TestCKAdjPrice::goodsLineTakesCostAndStock()

@@ -22,6 +22,7 @@
 #include "BaseData.h"
 #include "SelectUnit.h"
 #include "SqlUtil.h"
+#include "StockFixture.h"
 #include "TestServer.h"
 #include "WindowHandOver.h"
 #include "stock/CKCheck.h"
@@ -64,22 +65,10 @@ private slots:
 
 private:
     using CKChkStep = std::function<void(QDialog*)>;
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
-    QString scalar(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = ScalarQuery(db(), sql, values);
-        if (v.isNull())
-            return QStringLiteral("null");
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(v, &ok);
-        return ok ? d.normalized().toNormalizedString() : v.toString();
-    }
-    QString stock(const char* goods)
-    {
-        return scalar("select coalesce(sum(Quantity), 0) from CKCurrStore where GoodsNo = ? and StoreNo = 'S1'",
-                      {QString::fromLatin1(goods)});
-    }
-    QString lastBox() const { return boxes->asked.isEmpty() ? QString() : boxes->asked.last().message; }
+    QSqlDatabase& db() { return fx.db(); }
+    QString scalar(const QString& sql, const QVariantList& values = {}) { return fx.scalar(sql, values); }
+    QString stock(const char* goods) { return fx.stock(goods, "S1"); }
+    QString lastBox() const { return fx.lastBox(); }
     // The chosen item of the next stock-taking choice dialog (-1: "取消").
     void answerChoice(int item)
     {
@@ -164,9 +153,9 @@ private:
             .toInt();
     }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    StockFixture fx;
+    std::unique_ptr<TDMFM>& dm = fx.dm;
+    std::unique_ptr<RecordingMessageBoxes>& boxes = fx.boxes;
     QList<CKChkStep> steps;
     QStringList seenTitles;
     int shown = 0;
@@ -174,14 +163,7 @@ private:
 
 void TestCKCheckWindow::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    GMinusStorage = false;
-    InstallDocumentWindows();
+    QVERIFY(fx.open());
     // X (cost 2) in pieces, sold in boxes of 10; Y (cost 3); G1 the import's goods.
     ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, BigUnit, BigUnitQty, BarCode) "
                     "values ('X', 'x', '商品甲', 2, '个', '箱', 10, '6900001'), "
@@ -208,13 +190,7 @@ void TestCKCheckWindow::cleanup()
 {
     const bool allRan = steps.isEmpty();
     steps.clear();
-    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
-    report::SetReportOutputHooks({});
-    GPrintPreview = false;
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    fx.close();
     // A check written inside a step proves nothing unless the dialog really opened.
     QVERIFY2(allRan, "a queued dialog step never ran");
 }

@@ -171,7 +171,7 @@ void TestClerkFigures::settlementLinesCountAndShowTheirScale()
         d->hide();
         return int(QDialog::Accepted);
     };
-    w->bOtherB->run();   // "选 单"
+    RUN_ACTION(w->bOtherB);   // "选 单"
     QCOMPARE(pickers, 1);
     QCOMPARE(w->lbRecordCount->text(), QStringLiteral("1"));
     QCOMPARE(ClerkFiguresCell(*w, 0, QStringLiteral("NeedPayAmount")), QStringLiteral("430.00"));

@@ -2,6 +2,7 @@
 // an audited manufacturing order of the workshop ("选生产单") beside a line typed by
 // keys, saved, audited and taken back; the return proposes what was issued; the
 // command's refusals.
+#include "ActionRun.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -156,7 +157,7 @@ void TestProductionWindows::issueFromTheOrderAndTypedSavedAuditedTakenBack()
 {
     TfrmSCTakeMaterial w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
                   {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
     // Only MO1 is offered: MO2 is another workshop's, MO3 not audited.
@@ -181,7 +182,7 @@ void TestProductionWindows::issueFromTheOrderAndTypedSavedAuditedTakenBack()
     // A line typed by keys under the order's lines.
     QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, 2, QStringLiteral("g"), QStringLiteral("2")));
     QCOMPARE(lineValues(w, "GoodsNo"), QStringLiteral("A,B,G"));
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
     const QString no = w.shownOrderNo();
     // The stored document is shown again, lines and all.
@@ -189,12 +190,12 @@ void TestProductionWindows::issueFromTheOrderAndTypedSavedAuditedTakenBack()
     QVERIFY2(boxes->asked.isEmpty() || !lastBox().contains(QStringLiteral("SQL")), qPrintable(lastBox()));
     QCOMPARE(scalar("select count(*) from SCTakeMaterialDetail where OrderNo = ? and RelatedOrderNo = 'MO1'", {no}),
              QStringLiteral("2"));
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(taken(), QStringLiteral("140/35"));
     QCOMPARE(stock("A"), QStringLiteral("60"));
     QCOMPARE(stock("B"), QStringLiteral("15"));
     QCOMPARE(stock("G"), QStringLiteral("8"));
-    w.bUnCheck->run();
+    RUN_ACTION(w.bUnCheck);
     QCOMPARE(taken(), QStringLiteral("0/0"));
     QCOMPARE(stock("A"), QStringLiteral("200"));
     QCOMPARE(stock("G"), QStringLiteral("10"));
@@ -205,15 +206,15 @@ void TestProductionWindows::returnProposesTheIssuedQuantities()
     ExecPlain(db(), "update SCManuOrderDetail set TakeQuantity = Quantity - 10 where OrderNo = 'MO1'");
     TfrmReturnMaterial w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
                   {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
     chooseInNextPicker(QStringLiteral("MO1"));
     w.btBB->click();
     QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("130,25"));
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(taken(), QStringLiteral("0/0"));
     QCOMPARE(stock("A"), QStringLiteral("330"));
 }
@@ -235,7 +236,7 @@ void TestProductionWindows::chooseOrderRefusals()
     TfrmSCTakeMaterial w;
     w.show();
     if (editing) {
-        w.bAdd->run();
+        RUN_ACTION(w.bAdd);
         setHeader(w, {{"DepartmentNo", department}});
     }
     chooseInNextPicker(QStringLiteral("MO1"));
@@ -253,7 +254,7 @@ void TestProductionWindows::receiptFromTheCompletedOrderScaledSavedAndAudited()
                     "update SCManuOrderDetail set TakeQuantity = Quantity where OrderNo = 'MO1'");
     TfrmSCInStoreOrder w;
     w.show();
-    w.bAdd->run();
+    RUN_ACTION(w.bAdd);
     setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
                   {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
     chooseInNextPicker(QStringLiteral("MO3"));   // not offered: neither audited nor completed
@@ -275,21 +276,21 @@ void TestProductionWindows::receiptFromTheCompletedOrderScaledSavedAndAudited()
     QTest::keyClicks(w.suidbQuantity, QStringLiteral("35"));
     QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
     QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("70,17.5"));
-    w.bSave->run();
+    RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
     const QString no = w.shownOrderNo();
     QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("70,17.5"));
     QCOMPARE(scalar("select Quantity from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("35"));
     QCOMPARE(scalar("select CKAmount from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("280"));
     QCOMPARE(scalar("select CKPrice from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("8"));
-    w.bCheck->run();
+    RUN_ACTION(w.bCheck);
     QCOMPARE(stock("P"), QStringLiteral("35"));
     QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'P'"), QStringLiteral("8"));
     QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("35"));
     QCOMPARE(scalar("select string_agg(UsedQty::numeric(18,1)::text, '/' order by SerialNo) from SCManuOrderDetail "
                     "where OrderNo = 'MO1'"),
              QStringLiteral("70.0/17.5"));
-    w.bUnCheck->run();
+    RUN_ACTION(w.bUnCheck);
     QCOMPARE(stock("P"), QStringLiteral("0"));
     QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("0"));
 }

@@ -23,6 +23,7 @@
 #include "RootSelectOrder.h"
 #include "BaseData.h"
 #include "SqlUtil.h"
+#include "StockFixture.h"
 #include "TestServer.h"
 #include "WindowHandOver.h"
 #include "stock/AssemblyBill.h"
@@ -76,31 +77,11 @@ private slots:
     void defaultPrintoutsPrint();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
-    QString scalar(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = ScalarQuery(db(), sql, values);
-        if (v.isNull())
-            return QStringLiteral("null");
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(v, &ok);
-        return ok ? d.normalized().toNormalizedString() : v.toString();
-    }
-    QString stock(const char* goods, const char* store)
-    {
-        return scalar("select coalesce(sum(Quantity), 0) from CKCurrStore where GoodsNo = ? and StoreNo = ?",
-                      {QString::fromLatin1(goods), QString::fromLatin1(store)});
-    }
+    QSqlDatabase& db() { return fx.db(); }
+    QString scalar(const QString& sql, const QVariantList& values = {}) { return fx.scalar(sql, values); }
+    QString stock(const char* goods, const char* store) { return fx.stock(goods, store); }
     // Header values written as a lookup writes them (no lookup runs).
-    static void setHeader(TfrmRootOrder& w, const QList<QPair<const char*, QVariant>>& values)
-    {
-        FieldSignalHold hold(*w.dtsMain);
-        if (w.dtsMain->state() == DataSet::State::Browse)
-            w.dtsMain->edit();
-        for (const auto& [field, value] : values)
-            w.dtsMain->setValue(QLatin1String(field), value);
-        w.loadControls();
-    }
+    static void setHeader(TfrmRootOrder& w, const QList<QPair<const char*, QVariant>>& values) { StockFixture::setHeader(w, values); }
     // Goods lines typed into the grid by keys: the goods code (the goods entry fills the
     // line at the goods' cost), then the quantity.
     void typeLines(TfrmRootOrder& w, const QList<StockWinLine>& lines)
@@ -123,7 +104,7 @@ private:
         RUN_ACTION(w.bSave);
         return w.bSave->isEnabled() ? QString() : w.shownOrderNo();
     }
-    QString lastBox() const { return boxes->asked.isEmpty() ? QString() : boxes->asked.last().message; }
+    QString lastBox() const { return fx.lastBox(); }
     QString lineValues(TfrmRootOrder& w, const char* field)
     {
         QStringList out;
@@ -202,23 +183,16 @@ private:
         return printed.size() == 1 ? printed.first().pageTexts(0) : QStringList();
     }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    StockFixture fx;
+    std::unique_ptr<TDMFM>& dm = fx.dm;
+    std::unique_ptr<RecordingMessageBoxes>& boxes = fx.boxes;
     QList<report::PreparedReport> printed;
     int ran = 0;
 };
 
 void TestStockWindows::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    GMinusStorage = false;
-    InstallDocumentWindows();
+    QVERIFY(fx.open());
     // G: a plain goods; P: assembled from 2 A (cost 3) and 1 B (cost 4).
     ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, SRefPrice, BaseUnit, CombineFlag) values "
                     "('G', 'g', '商品甲', 5, 8, '个', 0), ('A', 'a', '零件甲', 3, 0, '个', 0), "
@@ -230,13 +204,7 @@ void TestStockWindows::init()
 
 void TestStockWindows::cleanup()
 {
-    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
-    report::SetReportOutputHooks({});
-    GPrintPreview = false;
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    fx.close();
 }
 
 // ---------------------------------------------------------------- transfer

@@ -23,6 +23,7 @@
 #include "RootSelectOrder.h"
 #include "BaseData.h"
 #include "SqlUtil.h"
+#include "StockFixture.h"
 #include "TestServer.h"
 #include "WindowHandOver.h"
 #include "stock/AllCheckMsg.h"
@@ -78,30 +79,10 @@ private slots:
     void defaultPrintoutsPrint();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
-    QString scalar(const QString& sql, const QVariantList& values = {})
-    {
-        const QVariant v = ScalarQuery(db(), sql, values);
-        if (!v.isValid() || v.isNull())
-            return QStringLiteral("null");
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(v, &ok);
-        return ok ? d.normalized().toNormalizedString() : v.toString();
-    }
-    QString stock(const char* goods)
-    {
-        return scalar("select coalesce(sum(Quantity), 0) from CKCurrStore where GoodsNo = ? and StoreNo = 'S'",
-                      {QString::fromLatin1(goods)});
-    }
-    static void setHeader(TfrmRootOrder& w, const QList<QPair<const char*, QVariant>>& values)
-    {
-        FieldSignalHold hold(*w.dtsMain);
-        if (w.dtsMain->state() == DataSet::State::Browse)
-            w.dtsMain->edit();
-        for (const auto& [field, value] : values)
-            w.dtsMain->setValue(QLatin1String(field), value);
-        w.loadControls();
-    }
+    QSqlDatabase& db() { return fx.db(); }
+    QString scalar(const QString& sql, const QVariantList& values = {}) { return fx.scalar(sql, values); }
+    QString stock(const char* goods) { return fx.stock(goods, "S"); }
+    static void setHeader(TfrmRootOrder& w, const QList<QPair<const char*, QVariant>>& values) { StockFixture::setHeader(w, values); }
     // The lines' values of a field, lines without goods left out ("null" for none).
     static QString lineValues(TfrmRootOrder& w, const char* field)
     {
@@ -114,7 +95,7 @@ private:
         }
         return out.join(QLatin1Char(','));
     }
-    QString lastBox() const { return boxes->asked.isEmpty() ? QString() : boxes->asked.last().message; }
+    QString lastBox() const { return fx.lastBox(); }
 
     // A whole stock-taking of store S made in its window: "开始盘点", saved.
     QString saveWholeCheck(TfrmCKAllCheck& w)
@@ -173,23 +154,16 @@ private:
                         "('PR-1', 1, 'A', 8, '个')");
     }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+    StockFixture fx;
+    std::unique_ptr<TDMFM>& dm = fx.dm;
+    std::unique_ptr<RecordingMessageBoxes>& boxes = fx.boxes;
     QList<report::PreparedReport> printed;
     int ran = 0;
 };
 
 void TestWholeCheckWindows::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    GMinusStorage = false;
-    InstallDocumentWindows();
+    QVERIFY(fx.open());
     ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
                     "('A', 'a', '商品甲', 4, '个'), ('B', 'b', '商品乙', 5, '个'), ('C', 'c', '商品丙', 3, '个');"
                     "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S', 's', '一号仓'), ('T', 't', '二号仓');"
@@ -200,13 +174,7 @@ void TestWholeCheckWindows::init()
 
 void TestWholeCheckWindows::cleanup()
 {
-    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
-    report::SetReportOutputHooks({});
-    GPrintPreview = false;
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    fx.close();
 }
 
 // ---------------------------------------------------------------- the whole stock-taking

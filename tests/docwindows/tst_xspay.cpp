@@ -361,7 +361,7 @@ void TestXSPay::pickingRefusalsAndRepeats()
     delivery(QStringLiteral("XS-2"), QStringLiteral("50"));
     auto w = openWindow();
     boxes->clear();
-    w->bOtherB->run();   // not editing: nothing happens
+    RUN_ACTION(w->bOtherB);   // not editing: nothing happens
     QVERIFY(boxes->messages().isEmpty());
 
     RUN_ACTION(w->bAdd);

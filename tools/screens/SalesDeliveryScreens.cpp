@@ -23,7 +23,7 @@ QString DeliveryScreensDelivered()
     w.show();
     w.bAdd->run();
     w.suiCmbInStoreType->setCurrentIndex(0);
-    if (!w.LoadFromSalesOrder(QStringLiteral("XD20261210-0001")))
+    if (!w.TakeSourceLines(QStringLiteral("XD20261210-0001"), false))
         return {};
     w.chkCollateMoney->click();
     {
