@@ -36,7 +36,7 @@ struct PartnerSide {
     // Texts.
     const char* orderMemo[2];    // generated from an order: plain, red copy
     const char* returnMemo[2];   // ... from a return
-    const char* advanceWord;     // "预付" / "预收"
+    const char* advanceSuffix;   // "》的<预付>方式生成" / "》的<预收>方式生成"
     const char* orderAccountText;
     const char* returnAccountText;
     const char* movedText;       // an order's un-audit after goods moved
@@ -86,7 +86,7 @@ const PartnerSide& PartnerSideOf(SettlementSide side)
         "frmBuyOrder", "frmBuyReturnOrder", "JHOrder", "JHReOrder", "InStoreQty",
         OrderKind::PurchaseOrder, OrderKind::PurchaseReturn, 1,
         true, false, true,
-        {"由进货订单《", "由冲红进货订单《"}, {"由进货退回单《", "由冲红进货退回单《"}, "预付",
+        {"由进货订单《", "由冲红进货订单《"}, {"由进货退回单《", "由冲红进货退回单《"}, "》的<预付>方式生成",
         "货款结清或预付时，请选择结算帐户", "货款结清或预付时，请选择结算帐户", "该单已入库，不能反审核！",
         "该单引用的采购订单已完成。不能再入库！", "该单引用的进货订单已终止。不能入库！", "进货入库单", "入库类型",
         "JHExpense", {"由进货费用单《", "由冲红进货费用单《"}, "》对方垫付的<结款>方式生成", "》我方垫付的<结款>方式生成",
@@ -99,7 +99,7 @@ const PartnerSide& PartnerSideOf(SettlementSide side)
         "frmSaleOrder", "frmSaleReturnOrder", "XSOrder", "XSReOrder", "OutStoreQty",
         OrderKind::SalesOrder, OrderKind::SalesReturn, 2,
         false, true, false,
-        {"由销售订单《", "由冲红销售订单《"}, {"由销售退回单《", "由冲红销售退回单《"}, "预收",
+        {"由销售订单《", "由冲红销售订单《"}, {"由销售退回单《", "由冲红销售退回单《"}, "》的<预收>方式生成",
         "货款结清或预收时，请选择结算帐户", "货款结清或预付时，请选择结算帐户", "该单已出库，不能反审核！",
         "该单引用的销售订单已完成！不能再引用！", "该单引用的销售订单已终止！不能再引用！", "销售出库单", "出库类型",
         "XSExpense", {"由销售费用单《", "由冲红销售费用单《"}, "》对方垫付的<结款>方式生成", "》我方付垫付<结款>方式生成",
@@ -195,7 +195,7 @@ QString PartnerSettleSuffix(const PartnerSide& s, int settle)
 {
     switch (settle) {
     case 1: return QString::fromUtf8("》的<清货>方式生成");
-    case 2: return QString::fromUtf8("》的<") + QString::fromUtf8(s.advanceWord) + QString::fromUtf8(">方式生成");
+    case 2: return QString::fromUtf8(s.advanceSuffix);
     default: return QString::fromUtf8("》的<货款结清>方式生成");
     }
 }

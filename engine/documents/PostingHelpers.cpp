@@ -362,6 +362,33 @@ OrderLineQuantities OrderLineQuantitiesOf(const DataSet& lines, const char* orde
     return q;
 }
 
+// Adds the lines' quantities (negated when !add) to ReturnQty of the order lines
+// (kind 1 purchase, 2 sales) they name by orderField / OrderSerialNo: directly, or
+// through the return lines they name (viaReturn). One statement for all lines; an
+// order line reached twice takes both quantities.
+void AddOrderReturnQty(const QSqlDatabase& db, int kind, const DataSet& lines, const char* orderField, bool viaReturn,
+                       bool add)
+{
+    if (kind != 1 && kind != 2)
+        return;
+    const OrderLineQuantities q = OrderLineQuantitiesOf(lines, orderField, add);
+    if (q.orders.isEmpty())
+        return;
+    const QString named = QStringLiteral("unnest(cast(? as varchar[]), cast(? as int[]), cast(? as numeric[])) "
+                                         "as u(OrderNo, SerialNo, Quantity)");
+    const QString reached =
+        viaReturn ? QStringLiteral("select r.RelateOrderNo as OrderNo, r.OrderSerialNo as SerialNo, u.Quantity from %1 "
+                                   "join %2 r on r.OrderNo = u.OrderNo and r.SerialNo = u.SerialNo")
+                        .arg(named, kind == 1 ? QStringLiteral("JHReOrderDetail") : QStringLiteral("XSReOrderDetail"))
+                  : QStringLiteral("select OrderNo, SerialNo, Quantity from %1").arg(named);
+    ExecStatement(db,
+                  QStringLiteral("update %1 o set ReturnQty = coalesce(o.ReturnQty, 0) + l.Quantity "
+                                 "from (select OrderNo, SerialNo, sum(Quantity) as Quantity from (%2) n "
+                                 "group by OrderNo, SerialNo) l where o.OrderNo = l.OrderNo and o.SerialNo = l.SerialNo")
+                      .arg(kind == 1 ? QStringLiteral("JHOrderDetail") : QStringLiteral("XSOrderDetail"), reached),
+                  {TextArrayLiteral(q.orders), TextArrayLiteral(q.serials), NumericArrayLiteral(q.quantities)});
+}
+
 } // namespace
 
 GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods)
@@ -452,11 +479,11 @@ void UpdateLastBuyPrice(const QSqlDatabase& db, DataSet& lines, const QDateTime&
     if (goods.isEmpty())
         return;
     ExecStatement(db,
-                      QStringLiteral("update JBGoods g set LastBuyDate = ?, LastBuyPrice = l.Price "
-                                     "from (select distinct on (GoodsNo) GoodsNo, Price "
-                                     "from unnest(cast(? as varchar[]), cast(? as numeric[])) with ordinality as u(GoodsNo, Price, n) "
-                                     "order by GoodsNo, n desc) l where g.GoodsNo = l.GoodsNo"),
-                      {date, TextArrayLiteral(goods), NumericArrayLiteral(prices)});
+                  QStringLiteral("update JBGoods g set LastBuyDate = ?, LastBuyPrice = l.Price "
+                                 "from (select distinct on (GoodsNo) GoodsNo, Price "
+                                 "from unnest(cast(? as varchar[]), cast(? as numeric[])) with ordinality as u(GoodsNo, Price, n) "
+                                 "order by GoodsNo, n desc) l where g.GoodsNo = l.GoodsNo"),
+                  {date, TextArrayLiteral(goods), NumericArrayLiteral(prices)});
 }
 
 void AddCKJHCheckPaid(const QSqlDatabase& db, const QString& orderNo, const Decimal& paid, const Decimal& adjust)
@@ -489,44 +516,12 @@ void SetPaidAmount(const QSqlDatabase& db, const QString& table, const QString& 
 
 void UpdateOrderReturnQty(const QSqlDatabase& db, int kind, DataSet& lines, bool add)
 {
-    if (kind != 1 && kind != 2)
-        return;
-    const QString table = kind == 1 ? QStringLiteral("JHOrderDetail") : QStringLiteral("XSOrderDetail");
-    const OrderLineQuantities q = OrderLineQuantitiesOf(lines, "RelateOrderNo", add);
-    if (q.orders.isEmpty())
-        return;
-    // One statement for all lines; an order line named twice takes both quantities.
-    ExecStatement(db,
-                      QStringLiteral("update %1 o set ReturnQty = coalesce(o.ReturnQty, 0) + l.Quantity "
-                                     "from (select OrderNo, SerialNo, sum(Quantity) as Quantity "
-                                     "from unnest(cast(? as varchar[]), cast(? as int[]), cast(? as numeric[])) "
-                                     "as u(OrderNo, SerialNo, Quantity) group by OrderNo, SerialNo) l "
-                                     "where o.OrderNo = l.OrderNo and o.SerialNo = l.SerialNo")
-                          .arg(table),
-                      {TextArrayLiteral(q.orders), TextArrayLiteral(q.serials), NumericArrayLiteral(q.quantities)});
+    AddOrderReturnQty(db, kind, lines, "RelateOrderNo", false, add);
 }
 
 void UpdateReturnQtyFromReOrder(const QSqlDatabase& db, int kind, DataSet& lines, bool add)
 {
-    if (kind != 1 && kind != 2)
-        return;
-    const QString orders = kind == 1 ? QStringLiteral("JHOrderDetail") : QStringLiteral("XSOrderDetail");
-    const QString returns = kind == 1 ? QStringLiteral("JHReOrderDetail") : QStringLiteral("XSReOrderDetail");
-    const OrderLineQuantities q = OrderLineQuantitiesOf(lines, "RelatedOrderNo", add);
-    if (q.orders.isEmpty())
-        return;
-    // One statement for all lines: the quantities summed by the order line behind
-    // each return line.
-    ExecStatement(db,
-                      QStringLiteral("update %1 o set ReturnQty = coalesce(o.ReturnQty, 0) + l.Quantity "
-                                     "from (select r.RelateOrderNo as OrderNo, r.OrderSerialNo as SerialNo, sum(u.Quantity) as Quantity "
-                                     "from unnest(cast(? as varchar[]), cast(? as int[]), cast(? as numeric[])) "
-                                     "as u(OrderNo, SerialNo, Quantity) "
-                                     "join %2 r on r.OrderNo = u.OrderNo and r.SerialNo = u.SerialNo "
-                                     "group by r.RelateOrderNo, r.OrderSerialNo) l "
-                                     "where o.OrderNo = l.OrderNo and o.SerialNo = l.SerialNo")
-                          .arg(orders, returns),
-                      {TextArrayLiteral(q.orders), TextArrayLiteral(q.serials), NumericArrayLiteral(q.quantities)});
+    AddOrderReturnQty(db, kind, lines, "RelatedOrderNo", true, add);
 }
 
 Decimal GetClientCredit(const QSqlDatabase& db, const QString& clientNo, int kind)

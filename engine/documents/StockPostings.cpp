@@ -99,7 +99,7 @@ void StkUpdateLoseQty(const QSqlDatabase& db, const QString& storeNo, const Data
             continue;
         const Decimal q = LineDecimal(lines, r, "Quantity");
         ExecStatement(db, QStringLiteral("select P_AddLoseQty(?, ?, cast(? as numeric))"),
-                          {LineText(lines, r, "GoodsNo"), storeNo, (add ? q : -q).toString()});
+                      {LineText(lines, r, "GoodsNo"), storeNo, (add ? q : -q).toString()});
     }
 }
 
