@@ -20,6 +20,8 @@ DbFailure ClassifySqlState(const QString& s)
     if (s.startsWith(QLatin1String("08")) || s == QLatin1String("57P01") || s == QLatin1String("57P02")
         || s == QLatin1String("57P03"))
         return DbFailure::ConnectionLost;
+    if (s == QLatin1String("40P01") || s == QLatin1String("40001"))
+        return DbFailure::Conflict;
     if (s.startsWith(QLatin1String("42")))
         return DbFailure::Syntax;
     // Our own functions raise with SQLSTATEs of class BR (business rule).

@@ -15,7 +15,8 @@ enum class DbFailure {
     Syntax,            // class 42 (bad statement, missing table or column)
     BusinessRule,      // raised by our functions with a code of their own
     Other,
-    Overflow           // 22003: a number past its column's precision
+    Overflow,          // 22003: a number past its column's precision
+    Conflict           // 40P01 deadlock, 40001 serialization: another session's work collided
 };
 
 DbFailure ClassifySqlState(const QString& sqlState);

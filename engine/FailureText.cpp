@@ -49,6 +49,13 @@ QString LineText(const FailureContext& c)
     return c.line > 0 ? TranslateText(QStringLiteral("第%1行")).arg(c.line) : QString();
 }
 
+// A deadlock or serialization failure: the server gave up this work because another
+// clerk's, on the same rows, came first. Nothing was kept; doing it again works.
+QString ConflictText()
+{
+    return TranslateText(QStringLiteral("其他用户正在同时处理相同的数据，操作发生冲突，请重试"));
+}
+
 QString PostingFailed(FailedAction action, const QString& reason)
 {
     const char* verb = action == FailedAction::Audit           ? "审核"
@@ -105,11 +112,14 @@ QString FailureText(const DbError& e, const FailureContext& c)
         return TranslateText(QStringLiteral("打开数据")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")
                + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：")
                + (e.kind() == DbFailure::ConnectionLost ? TranslateText(QStringLiteral("与服务器的连接已断开"))
+                  : e.kind() == DbFailure::Conflict     ? ConflictText()
                                                          : ServerReason(e));
     if (c.action == FailedAction::Audit || c.action == FailedAction::Red || c.action == FailedAction::UnAudit
         || c.action == FailedAction::RecomputeCost) {
         if (e.kind() == DbFailure::ConnectionLost)
             return PostingFailed(c.action, TranslateText(QStringLiteral("与服务器的连接已断开")));
+        if (e.kind() == DbFailure::Conflict)
+            return PostingFailed(c.action, ConflictText());
         // A refusal the program raised itself (a stock-out past zero) carries its own
         // words, line breaks included; a server's error gives its primary line.
         const bool ownWords = e.kind() == DbFailure::BusinessRule && !e.message().startsWith(QLatin1String("ERROR"))
@@ -157,6 +167,8 @@ QString FailureText(const DbError& e, const FailureContext& c)
         const QString text = TranslateText(QStringLiteral("与服务器的连接已断开"));
         return deleting ? DeleteFailed(text) : SaveFailed(text);
     }
+    case DbFailure::Conflict:
+        return deleting ? DeleteFailed(ConflictText()) : SaveFailed(ConflictText());
     case DbFailure::BusinessRule:
         return deleting ? DeleteFailed(ServerReason(e)) : SaveFailed(ServerReason(e));
     case DbFailure::None:

@@ -53,11 +53,11 @@ void ApplyCostLines(const QSqlDatabase& db, const DataSet& lines, bool audit)
             continue;
         const QVariant v = priceField < 0 ? QVariant() : lines.valueAt(r, priceField);
         const QString price = (v.isNull() ? Decimal() : Decimal::fromVariant(v)).toString();
-        ExecQuery(db,
-                  QStringLiteral("update CKCurrStore set CostPrice = cast(? as numeric), "
-                                 "Amount = Quantity * cast(? as numeric) where GoodsNo = ?"),
-                  {price, price, goods});
-        ExecQuery(db, QStringLiteral("update JBGoods set CostPrice = cast(? as numeric) where GoodsNo = ?"), {price, goods});
+        ExecStatement(db,
+                      QStringLiteral("update CKCurrStore set CostPrice = cast(? as numeric), "
+                                     "Amount = Quantity * cast(? as numeric) where GoodsNo = ?"),
+                      {price, price, goods});
+        ExecStatement(db, QStringLiteral("update JBGoods set CostPrice = cast(? as numeric) where GoodsNo = ?"), {price, goods});
     }
 }
 

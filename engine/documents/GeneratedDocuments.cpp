@@ -89,22 +89,22 @@ void InsertGoodsLines(const Session& session, const DataSet& lines, const QStrin
             ckAmount = GenDecimal(GenValue(lines, r, purchase ? "BuyAmount" : "SaleAmount"));
         }
         const QVariant serial = hasSerial ? GenValue(lines, r, "SerialNo") : QVariant(1);
-        ExecQuery(db,
-                  QStringLiteral("insert into %1 (OrderNo, SerialNo, GoodsNo, Quantity, OrigPrice, Price, DisCount, %2, "
-                                 "TaxRate, TaxAmount, Amount, CKPrice, CKAmount, PatchPrice, PatchAmount, Unit, MixUnit, "
-                                 "UnitRate, RelatedOrderNo, OrderSerialNo, Memo) "
-                                 "values (?, ?, ?, cast(? as numeric), cast(? as numeric), cast(? as numeric), "
-                                 "cast(? as numeric), cast(? as numeric), cast(? as numeric), cast(? as numeric), "
-                                 "cast(? as numeric), cast(? as numeric), cast(? as numeric), 0, 0, ?, ?, "
-                                 "cast(? as numeric), ?, ?, ?)")
-                      .arg(table, netColumn),
-                  {orderNo, serial, goods, GenNumber(quantity), GenNumberOrNull(GenValue(lines, r, "OrigPrice")),
-                   GenNumberOrNull(GenValue(lines, r, "Price")), GenNumberOrNull(GenValue(lines, r, "DisCount")),
-                   GenNumberOrNull(GenValue(lines, r, purchase ? "BuyAmount" : "SaleAmount")),
-                   GenNumberOrNull(GenValue(lines, r, "TaxRate")), GenNumberOrNull(GenValue(lines, r, "TaxAmount")),
-                   GenNumberOrNull(GenValue(lines, r, "Amount")), GenNumber(ckPrice), GenNumber(ckAmount),
-                   GenValue(lines, r, "Unit"), GenValue(lines, r, "MixUnit"), GenNumberOrNull(GenValue(lines, r, "UnitRate")),
-                   GenValue(lines, r, "OrderNo"), serial, GenValue(lines, r, "Memo")});
+        ExecStatement(db,
+                      QStringLiteral("insert into %1 (OrderNo, SerialNo, GoodsNo, Quantity, OrigPrice, Price, DisCount, %2, "
+                                     "TaxRate, TaxAmount, Amount, CKPrice, CKAmount, PatchPrice, PatchAmount, Unit, MixUnit, "
+                                     "UnitRate, RelatedOrderNo, OrderSerialNo, Memo) "
+                                     "values (?, ?, ?, cast(? as numeric), cast(? as numeric), cast(? as numeric), "
+                                     "cast(? as numeric), cast(? as numeric), cast(? as numeric), cast(? as numeric), "
+                                     "cast(? as numeric), cast(? as numeric), cast(? as numeric), 0, 0, ?, ?, "
+                                     "cast(? as numeric), ?, ?, ?)")
+                          .arg(table, netColumn),
+                      {orderNo, serial, goods, GenNumber(quantity), GenNumberOrNull(GenValue(lines, r, "OrigPrice")),
+                       GenNumberOrNull(GenValue(lines, r, "Price")), GenNumberOrNull(GenValue(lines, r, "DisCount")),
+                       GenNumberOrNull(GenValue(lines, r, purchase ? "BuyAmount" : "SaleAmount")),
+                       GenNumberOrNull(GenValue(lines, r, "TaxRate")), GenNumberOrNull(GenValue(lines, r, "TaxAmount")),
+                       GenNumberOrNull(GenValue(lines, r, "Amount")), GenNumber(ckPrice), GenNumber(ckAmount),
+                       GenValue(lines, r, "Unit"), GenValue(lines, r, "MixUnit"), GenNumberOrNull(GenValue(lines, r, "UnitRate")),
+                       GenValue(lines, r, "OrderNo"), serial, GenValue(lines, r, "Memo")});
     }
     ExecQuery(db,
               QStringLiteral("update %1 a set CKAmount = (select sum(coalesce(b.CKAmount, 0)) from %2 b where b.OrderNo = a.OrderNo), "
@@ -155,6 +155,14 @@ QString DrawGeneratedNumber(const Session& session, const QString& counter)
     if (!n.ok() || n.number.isEmpty())
         throw PostingRefusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")};
     return n.number;
+}
+
+QString DrawGeneratedNumber(PostingContext& c, const QString& counter)
+{
+    auto drawn = c.drawnNumbers.find(counter);
+    if (drawn != c.drawnNumbers.end() && !drawn->isEmpty())
+        return drawn->takeFirst();
+    return DrawGeneratedNumber(c.session, counter);
 }
 
 void InsertCKJHCheck(const Session& session, const DataSet& source, const QString& orderNo, const QString& memo,

@@ -9,12 +9,17 @@
 //
 // Numbers: draw every number an audit needs with DrawGeneratedNumber before the
 // first insert, so that a missing counter row stops the audit with nothing written.
+// A posting run in its own transaction finds them drawn already: the frame draws a
+// number of every counter its plan names in a short step before the transaction,
+// so the counter row is held for an instant, as for a save. A number drawn and not
+// used (the audit refused, a part skipped) leaves a gap; none is given twice.
 #include "Decimal.h"
 #include "Session.h"
 
 #include <QString>
 
 class DataSet;
+struct PostingContext;
 
 // How the source of a generated document decides its rows.
 enum class GeneratedSource {
@@ -27,6 +32,9 @@ enum class GeneratedSource {
 // The next number of a counter, drawn (it comes back with a rollback). A missing
 // counter row or a failure to draw raises PostingRefusal "取单号失败！".
 QString DrawGeneratedNumber(const Session& session, const QString& counter);
+// The same for a posting's steps: a number the frame drew for the counter before the
+// posting's transaction (PostingContext::drawnNumbers), else one drawn in it.
+QString DrawGeneratedNumber(PostingContext& c, const QString& counter);
 
 // ---- purchasing
 // Goods-received header from the source header (a purchase order or return).

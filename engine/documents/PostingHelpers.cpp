@@ -63,32 +63,32 @@ void PostSettleLines(const QSqlDatabase& db, DataSet& lines, bool add, bool paym
     });
     ForEachLine(lines, [&](int r) {
         const QString table = SettledTable(LineValue(lines, r, "TableType").toInt(), payments);
-        ExecQuery(db,
-                  QStringLiteral("update %1 set PayAmount = coalesce(PayAmount, 0) + cast(? as numeric), "
-                                 "AdjustAmount = coalesce(AdjustAmount, 0) + cast(? as numeric) where OrderNo = ?")
-                      .arg(table),
-                  {Bound(Signed(add, LineDecimal(lines, r, "NowCollated"))),
-                   Bound(Signed(add, LineDecimal(lines, r, "Adjust"))), LineText(lines, r, "PayOrderNo")});
+        ExecStatement(db,
+                      QStringLiteral("update %1 set PayAmount = coalesce(PayAmount, 0) + cast(? as numeric), "
+                                     "AdjustAmount = coalesce(AdjustAmount, 0) + cast(? as numeric) where OrderNo = ?")
+                          .arg(table),
+                      {Bound(Signed(add, LineDecimal(lines, r, "NowCollated"))),
+                       Bound(Signed(add, LineDecimal(lines, r, "Adjust"))), LineText(lines, r, "PayOrderNo")});
     });
 }
 
 void AddPaid(const QSqlDatabase& db, const char* table, const QString& orderNo, const Decimal& paid,
              const Decimal& adjust)
 {
-    ExecQuery(db,
-              QStringLiteral("update %1 set PayAmount = coalesce(PayAmount, 0) + cast(? as numeric), "
-                             "AdjustAmount = coalesce(AdjustAmount, 0) + cast(? as numeric) where OrderNo = ?")
-                  .arg(QLatin1String(table)),
-              {Bound(paid), Bound(adjust), orderNo});
+    ExecStatement(db,
+                  QStringLiteral("update %1 set PayAmount = coalesce(PayAmount, 0) + cast(? as numeric), "
+                                 "AdjustAmount = coalesce(AdjustAmount, 0) + cast(? as numeric) where OrderNo = ?")
+                      .arg(QLatin1String(table)),
+                  {Bound(paid), Bound(adjust), orderNo});
 }
 
 void AddToBalance(const QSqlDatabase& db, const char* table, const char* column, const char* key, const QString& keyValue,
                   const Decimal& amount)
 {
-    ExecQuery(db,
-              QStringLiteral("update %1 set %2 = coalesce(%2, 0) + cast(? as numeric) where %3 = ?")
-                  .arg(QLatin1String(table), QLatin1String(column), QLatin1String(key)),
-              {Bound(amount), keyValue});
+    ExecStatement(db,
+                  QStringLiteral("update %1 set %2 = coalesce(%2, 0) + cast(? as numeric) where %3 = ?")
+                      .arg(QLatin1String(table), QLatin1String(column), QLatin1String(key)),
+                  {Bound(amount), keyValue});
 }
 
 } // namespace
@@ -138,6 +138,17 @@ void PutLineValue(DataSet& lines, const char* field, const Decimal& value)
     lines.setValue(i, v.normalized().toVariant());
 }
 
+QString HeaderText(const DataSet& header, const char* field)
+{
+    const int i = header.fieldIndex(QLatin1String(field));
+    return i < 0 || header.isEmpty() ? QString() : header.valueAt(0, i).toString().trimmed();
+}
+
+QString PostingEmptyText(const char* caption)
+{
+    return QStringLiteral("【") + PostingT(caption) + QStringLiteral("】") + PostingT("不能为空") + QStringLiteral("！");
+}
+
 int HeaderInt(const PostingContext& c, const char* field)
 {
     return c.text(QLatin1String(field)).toInt();
@@ -170,18 +181,18 @@ GeneratedState ReadGenerated(const QSqlDatabase& db, const QString& table, const
     GeneratedState g;
     if (orderNo.isEmpty())
         return g;
-    QSqlQuery q = ExecQuery(db,
-                            QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), %1 from %2 where OrderNo = ?")
-                                .arg(IsGoodsDocument(table) ? QStringLiteral("coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0)")
-                                                            : QStringLiteral("0"),
-                                     DocumentTableIdent(table)),
-                            {orderNo});
-    if (!q.next())
+    const QVariantList row = RowQuery(db,
+                                      QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), %1 from %2 where OrderNo = ?")
+                                          .arg(IsGoodsDocument(table) ? QStringLiteral("coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0)")
+                                                                      : QStringLiteral("0"),
+                                               DocumentTableIdent(table)),
+                                      {orderNo});
+    if (row.isEmpty())
         return g;
     g.exists = true;
-    g.audited = q.value(0).toInt() == 1;
-    g.reversed = q.value(1).toInt() == 1;
-    g.paid = q.value(2).isNull() ? Decimal() : Decimal::fromVariant(q.value(2));
+    g.audited = row.at(0).toInt() == 1;
+    g.reversed = row.at(1).toInt() == 1;
+    g.paid = row.at(2).isNull() ? Decimal() : Decimal::fromVariant(row.at(2));
     return g;
 }
 
@@ -265,7 +276,7 @@ void UpdateGoodsCost(const QSqlDatabase& db, const QString& goodsNo, int inOutFl
                      const Decimal& quantity)
 {
     ExecStatement(db, QStringLiteral("select P_UpdateCostPrice(?, cast(? as numeric), cast(? as numeric), ?)"),
-              {goodsNo, Bound(quantity), Bound(price), inOutFlag});
+                  {goodsNo, Bound(quantity), Bound(price), inOutFlag});
 }
 
 int MoveStock(const QSqlDatabase& db, const QString& goodsNo, const QString& storeNo, const Decimal& quantity,
@@ -331,6 +342,53 @@ QString NumericArrayLiteral(const QStringList& values)
     return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
+// The lines that name an order line (orderField / OrderSerialNo), as parallel arrays
+// of order, line number and quantity (negated when !add).
+struct OrderLineQuantities {
+    QStringList orders, serials, quantities;
+};
+
+OrderLineQuantities OrderLineQuantitiesOf(const DataSet& lines, const char* orderField, bool add)
+{
+    OrderLineQuantities q;
+    ForEachLine(lines, [&](int r) {
+        const QString order = LineText(lines, r, orderField);
+        if (order.isEmpty())
+            return;
+        q.orders << order;
+        q.serials << QString::number(LineValue(lines, r, "OrderSerialNo").toInt());
+        q.quantities << Signed(add, LineDecimal(lines, r, "Quantity")).toString();
+    });
+    return q;
+}
+
+// Adds the lines' quantities (negated when !add) to ReturnQty of the order lines
+// (kind 1 purchase, 2 sales) they name by orderField / OrderSerialNo: directly, or
+// through the return lines they name (viaReturn). One statement for all lines; an
+// order line reached twice takes both quantities.
+void AddOrderReturnQty(const QSqlDatabase& db, int kind, const DataSet& lines, const char* orderField, bool viaReturn,
+                       bool add)
+{
+    if (kind != 1 && kind != 2)
+        return;
+    const OrderLineQuantities q = OrderLineQuantitiesOf(lines, orderField, add);
+    if (q.orders.isEmpty())
+        return;
+    const QString named = QStringLiteral("unnest(cast(? as varchar[]), cast(? as int[]), cast(? as numeric[])) "
+                                         "as u(OrderNo, SerialNo, Quantity)");
+    const QString reached =
+        viaReturn ? QStringLiteral("select r.RelateOrderNo as OrderNo, r.OrderSerialNo as SerialNo, u.Quantity from %1 "
+                                   "join %2 r on r.OrderNo = u.OrderNo and r.SerialNo = u.SerialNo")
+                        .arg(named, kind == 1 ? QStringLiteral("JHReOrderDetail") : QStringLiteral("XSReOrderDetail"))
+                  : QStringLiteral("select OrderNo, SerialNo, Quantity from %1").arg(named);
+    ExecStatement(db,
+                  QStringLiteral("update %1 o set ReturnQty = coalesce(o.ReturnQty, 0) + l.Quantity "
+                                 "from (select OrderNo, SerialNo, sum(Quantity) as Quantity from (%2) n "
+                                 "group by OrderNo, SerialNo) l where o.OrderNo = l.OrderNo and o.SerialNo = l.SerialNo")
+                      .arg(kind == 1 ? QStringLiteral("JHOrderDetail") : QStringLiteral("XSOrderDetail"), reached),
+                  {TextArrayLiteral(q.orders), TextArrayLiteral(q.serials), NumericArrayLiteral(q.quantities)});
+}
+
 } // namespace
 
 GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods)
@@ -374,9 +432,9 @@ void UpdateOrderFinish(const QSqlDatabase& db, DataSet& lines, int addFlag, int 
         const QString order = LineText(lines, r, linkKind == 1 ? "RelatedOrderNo" : "OrderNo");
         if (linkKind == 1 && order.isEmpty())
             return;   // a line typed by hand names no order line
-        ExecQuery(db, QStringLiteral("select P_UpdateJXOrderFinishi(?, ?, cast(? as numeric), ?, ?)"),
-                  {order, LineValue(lines, r, linkKind == 1 ? "OrderSerialNo" : "SerialNo").toInt(),
-                   Bound(LineDecimal(lines, r, "Quantity")), addFlag, jxFlag});
+        ExecStatement(db, QStringLiteral("select P_UpdateJXOrderFinishi(?, ?, cast(? as numeric), ?, ?)"),
+                      {order, LineValue(lines, r, linkKind == 1 ? "OrderSerialNo" : "SerialNo").toInt(),
+                       Bound(LineDecimal(lines, r, "Quantity")), addFlag, jxFlag});
     });
 }
 
@@ -386,9 +444,9 @@ void UpdateManuFinish(const QSqlDatabase& db, DataSet& lines, int add)
         const QString order = LineText(lines, r, "RelatedOrderNo");
         if (order.isEmpty())
             return;
-        ExecQuery(db, QStringLiteral("select P_UpdateManuFinishi(?, ?, cast(? as numeric), ?)"),
-                  {order, LineValue(lines, r, "OrderSerialNo").toInt(), Bound(LineDecimal(lines, r, "Quantity")),
-                   add == 1 ? 0 : 1});
+        ExecStatement(db, QStringLiteral("select P_UpdateManuFinishi(?, ?, cast(? as numeric), ?)"),
+                      {order, LineValue(lines, r, "OrderSerialNo").toInt(), Bound(LineDecimal(lines, r, "Quantity")),
+                       add == 1 ? 0 : 1});
     });
 }
 
@@ -409,13 +467,23 @@ void UpdateAccountAmount(const QSqlDatabase& db, const QString& accSubjectNo, bo
 
 void UpdateLastBuyPrice(const QSqlDatabase& db, DataSet& lines, const QDateTime& date)
 {
+    // One statement for all lines; a goods on several lines takes its last line's price.
+    QStringList goods, prices;
     ForEachLine(lines, [&](int r) {
-        const QString goods = LineText(lines, r, "GoodsNo");
-        if (goods.isEmpty())
+        const QString g = LineText(lines, r, "GoodsNo");
+        if (g.isEmpty())
             return;
-        ExecQuery(db, QStringLiteral("update JBGoods set LastBuyDate = ?, LastBuyPrice = cast(? as numeric) where GoodsNo = ?"),
-                  {date, Bound(LineDecimal(lines, r, "Price")), goods});
+        goods << g;
+        prices << LineDecimal(lines, r, "Price").toString();
     });
+    if (goods.isEmpty())
+        return;
+    ExecStatement(db,
+                  QStringLiteral("update JBGoods g set LastBuyDate = ?, LastBuyPrice = l.Price "
+                                 "from (select distinct on (GoodsNo) GoodsNo, Price "
+                                 "from unnest(cast(? as varchar[]), cast(? as numeric[])) with ordinality as u(GoodsNo, Price, n) "
+                                 "order by GoodsNo, n desc) l where g.GoodsNo = l.GoodsNo"),
+                  {date, TextArrayLiteral(goods), NumericArrayLiteral(prices)});
 }
 
 void AddCKJHCheckPaid(const QSqlDatabase& db, const QString& orderNo, const Decimal& paid, const Decimal& adjust)
@@ -440,48 +508,20 @@ void PostReceiveLines(const QSqlDatabase& db, DataSet& lines, bool add)
 
 void SetPaidAmount(const QSqlDatabase& db, const QString& table, const QString& orderNo, bool add, const Decimal& amount)
 {
-    ExecQuery(db,
-              QStringLiteral("update %1 set PayAmount = cast(? as numeric), AdjustAmount = 0 where OrderNo = ?")
-                  .arg(DocumentTableIdent(table)),
-              {Bound(Signed(add, amount)), orderNo});
+    ExecStatement(db,
+                  QStringLiteral("update %1 set PayAmount = cast(? as numeric), AdjustAmount = 0 where OrderNo = ?")
+                      .arg(DocumentTableIdent(table)),
+                  {Bound(Signed(add, amount)), orderNo});
 }
 
 void UpdateOrderReturnQty(const QSqlDatabase& db, int kind, DataSet& lines, bool add)
 {
-    if (kind != 1 && kind != 2)
-        return;
-    const QString table = kind == 1 ? QStringLiteral("JHOrderDetail") : QStringLiteral("XSOrderDetail");
-    ForEachLine(lines, [&](int r) {
-        const QString order = LineText(lines, r, "RelateOrderNo");
-        if (order.isEmpty())
-            return;
-        ExecQuery(db,
-                  QStringLiteral("update %1 set ReturnQty = coalesce(ReturnQty, 0) + cast(? as numeric) "
-                                 "where OrderNo = ? and SerialNo = ?")
-                      .arg(table),
-                  {Bound(Signed(add, LineDecimal(lines, r, "Quantity"))), order,
-                   LineValue(lines, r, "OrderSerialNo").toInt()});
-    });
+    AddOrderReturnQty(db, kind, lines, "RelateOrderNo", false, add);
 }
 
 void UpdateReturnQtyFromReOrder(const QSqlDatabase& db, int kind, DataSet& lines, bool add)
 {
-    if (kind != 1 && kind != 2)
-        return;
-    const QString orders = kind == 1 ? QStringLiteral("JHOrderDetail") : QStringLiteral("XSOrderDetail");
-    const QString returns = kind == 1 ? QStringLiteral("JHReOrderDetail") : QStringLiteral("XSReOrderDetail");
-    ForEachLine(lines, [&](int r) {
-        const QString returnOrder = LineText(lines, r, "RelatedOrderNo");
-        if (returnOrder.isEmpty())
-            return;
-        ExecQuery(db,
-                  QStringLiteral("update %1 o set ReturnQty = coalesce(o.ReturnQty, 0) + cast(? as numeric) from %2 r "
-                                 "where r.OrderNo = ? and r.SerialNo = ? and o.OrderNo = r.RelateOrderNo "
-                                 "and o.SerialNo = r.OrderSerialNo")
-                      .arg(orders, returns),
-                  {Bound(Signed(add, LineDecimal(lines, r, "Quantity"))), returnOrder,
-                   LineValue(lines, r, "OrderSerialNo").toInt()});
-    });
+    AddOrderReturnQty(db, kind, lines, "RelatedOrderNo", true, add);
 }
 
 Decimal GetClientCredit(const QSqlDatabase& db, const QString& clientNo, int kind)
@@ -517,9 +557,9 @@ std::optional<QString> CheckBelowCost(const QSqlDatabase& db, DataSet& lines, bo
 void SetBillField(const QSqlDatabase& db, const QString& table, const QString& orderNo, const QString& value,
                   const QString& field)
 {
-    ExecQuery(db,
-              QStringLiteral("update %1 set %2 = ? where OrderNo = ?").arg(DocumentTableIdent(table), DocumentFieldIdent(field)),
-              {value.isEmpty() ? QVariant(QString()) : QVariant(value), orderNo});
+    ExecStatement(db,
+                  QStringLiteral("update %1 set %2 = ? where OrderNo = ?").arg(DocumentTableIdent(table), DocumentFieldIdent(field)),
+                  {value.isEmpty() ? QVariant(QString()) : QVariant(value), orderNo});
 }
 
 QString GetBillField(const QSqlDatabase& db, const QString& table, const QString& field, const QString& orderNo)
@@ -548,21 +588,21 @@ bool IsFlagSetByBillOrderNo(const QSqlDatabase& db, const QString& table, const 
 void SetAuditStamp(const QSqlDatabase& db, const QString& table, const QString& orderNo, const QDate& date,
                    const QString& name)
 {
-    ExecQuery(db,
-              QStringLiteral("update %1 set CheckMan = ?, CheckDate = ?, CheckFlag = 1 where OrderNo = ?")
-                  .arg(DocumentTableIdent(table)),
-              {name, date.startOfDay(), orderNo});
+    ExecStatement(db,
+                  QStringLiteral("update %1 set CheckMan = ?, CheckDate = ?, CheckFlag = 1 where OrderNo = ?")
+                      .arg(DocumentTableIdent(table)),
+                  {name, date.startOfDay(), orderNo});
 }
 
 void ClearAuditStamp(const QSqlDatabase& db, const QString& table, const QString& orderNo)
 {
-    ExecQuery(db,
-              QStringLiteral("update %1 set CheckMan = '', CheckDate = null, CheckFlag = 0 where OrderNo = ?")
-                  .arg(DocumentTableIdent(table)),
-              {orderNo});
+    ExecStatement(db,
+                  QStringLiteral("update %1 set CheckMan = '', CheckDate = null, CheckFlag = 0 where OrderNo = ?")
+                      .arg(DocumentTableIdent(table)),
+                  {orderNo});
 }
 
 void SetHasRed(const QSqlDatabase& db, const QString& table, const QString& orderNo)
 {
-    ExecQuery(db, QStringLiteral("update %1 set HasRed = 1 where OrderNo = ?").arg(DocumentTableIdent(table)), {orderNo});
+    ExecStatement(db, QStringLiteral("update %1 set HasRed = 1 where OrderNo = ?").arg(DocumentTableIdent(table)), {orderNo});
 }

@@ -36,6 +36,10 @@ Decimal LineDecimal(const DataSet& lines, int recNo, const char* field);
 // Writes a value on the current line rounded to the column's scale (whole for an
 // integer column), when the lines have the column.
 void PutLineValue(DataSet& lines, const char* field, const Decimal& value);
+// A header column of the first row, trimmed; empty when the header lacks it.
+QString HeaderText(const DataSet& header, const char* field);
+// "【caption】不能为空！", the caption translated.
+QString PostingEmptyText(const char* caption);
 // A header column read as a whole number (0 when empty).
 int HeaderInt(const PostingContext& c, const char* field);
 // Adds to the lock plan the document of kind moduleNo the header's linkField names.

@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
+#include "documents/GeneratedDocuments.h"
 #include "documents/PostingHelpers.h"
 
 #include <QSet>
@@ -59,12 +60,6 @@ void ReadLines(const QSqlDatabase& db, const DocumentKind& kind, const QString& 
         return;
     }
     lines.open(db, QStringLiteral("select * from %1 where OrderNo = ? order by SerialNo").arg(LineIdent(kind)), {orderNo});
-}
-
-QString HeaderText(const DataSet& header, const char* field)
-{
-    const int i = header.fieldIndex(QLatin1String(field));
-    return i < 0 || header.isEmpty() ? QString() : header.valueAt(0, i).toString().trimmed();
 }
 
 // (goods, store) of every goods line: the line's store when it has one.
@@ -371,7 +366,12 @@ void PostingService::lock(PostingContext& c, LockPlan plan) const
         else
             ExecQuery(db, QStringLiteral("select 1 from %1 where OrderNo = ? for update").arg(HeaderIdent(*k)), {no});
     }
-    LockKeys(db, "JBBill", "BillName", plan.counters);
+    // Counters whose numbers were drawn before the posting are not held.
+    QStringList counters;
+    for (const QString& counter : plan.counters)
+        if (c.drawnNumbers.value(counter).isEmpty())
+            counters << counter;
+    LockKeys(db, "JBBill", "BillName", counters);
     if (!plan.goods.isEmpty()) {
         // Goods named on their own join the goods of the stock rows in one ordered
         // lock, so every goods row is still taken in key order.
@@ -398,28 +398,53 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
     }
     const QSqlDatabase& db = session_.db;
     try {
-        TransactionGuard tx(db);
         PostingContext c(session_, kind, action);
         c.orderNo = orderNo;
         c.sourceNo = orderNo;
-        c.date = ScalarQuery(db, QStringLiteral("select current_date")).toDate();
-        ReadHeader(db, kind, orderNo, c.header);
-        if (c.header.isEmpty())
-            throw Refusal{action == PostingAction::Audit ? T("空单不能审核！") : T("该单不存在。")};
-        ReadLines(db, kind, orderNo, c.lines);
-        // The documents of a counter daily close stay as the close made them: the
-        // counter sales behind them stay closed, so taking them back would leave books
-        // and counter apart (a correction is a counter return, closed next day).
-        if (action != PostingAction::Audit && c.header.hasField(QStringLiteral("QTCloseFlag"))
-            && c.number(QStringLiteral("QTCloseFlag")) == Decimal(1))
-            throw Refusal{T("该单由零售日结生成，不能反审核或红冲！")};
+        // Reads the document and plans every row it will lock.
+        auto readAndPlan = [&] {
+            c.date = ScalarQuery(db, QStringLiteral("select current_date")).toDate();
+            ReadHeader(db, kind, orderNo, c.header);
+            if (c.header.isEmpty())
+                throw Refusal{action == PostingAction::Audit ? T("空单不能审核！") : T("该单不存在。")};
+            ReadLines(db, kind, orderNo, c.lines);
+            // The documents of a counter daily close stay as the close made them: the
+            // counter sales behind them stay closed, so taking them back would leave books
+            // and counter apart (a correction is a counter return, closed next day).
+            if (action != PostingAction::Audit && c.header.hasField(QStringLiteral("QTCloseFlag"))
+                && c.number(QStringLiteral("QTCloseFlag")) == Decimal(1))
+                throw Refusal{T("该单由零售日结生成，不能反审核或红冲！")};
+            return plan(c, steps);
+        };
+        LockPlan planned;
+        const bool ownTransaction = !TransactionGuard::active(db);
+        if (ownTransaction) {
+            // The numbers of the red copy and of the documents the steps generate are
+            // drawn in a short step of their own, as a save draws its number: the
+            // counter rows are held for an instant, not for the whole posting, so
+            // postings of one kind run side by side. A number the posting then does
+            // not use leaves a gap; none is given twice. A counter that cannot give
+            // one is drawn again in the posting, which refuses where it needs it.
+            TransactionGuard numbers(db);
+            planned = readAndPlan();
+            QStringList counters = planned.counters;
+            counters.removeDuplicates();
+            for (const QString& counter : counters) {
+                const NumberResult n = counter.isEmpty() ? NumberResult{} : NewBillNo(session_, counter, 1);
+                if (n.ok() && !n.number.isEmpty())
+                    c.drawnNumbers[counter] << n.number;
+            }
+            numbers.commit();
+        }
+        TransactionGuard tx(db);
+        if (!ownTransaction)
+            planned = readAndPlan();
 
         // The plan is made from the document as read before any lock; a save
         // committed before the header's lock was granted may have changed what it
         // names (lines, partner, account, source order). So the document is read and
         // planned again under the locks: when the new plan names a row not locked,
         // every lock is let go and taken again, in order, for both plans together.
-        LockPlan planned = plan(c, steps);
         for (int round = 0;; ++round) {
             Savepoint locks(db, QStringLiteral("posting_locks"));
             lock(c, planned);
@@ -440,12 +465,10 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
 
         // ---- what is posted: the document as it stands now, or its red copy
         if (action == PostingAction::Red) {
-            const NumberResult n = NewBillNo(session_, kind.counter, 1);
-            if (!n.ok())
-                throw Refusal{T("取单号") + T("失败") + QStringLiteral("！"), false};
-            WriteRedCopy(db, session_, kind, orderNo, n.number, c.date);
-            c.orderNo = n.number;
-            result.redNo = n.number;
+            const QString redNo = DrawGeneratedNumber(c, kind.counter);
+            WriteRedCopy(db, session_, kind, orderNo, redNo, c.date);
+            c.orderNo = redNo;
+            result.redNo = redNo;
             ReadHeader(db, kind, c.orderNo, c.header);
             ReadLines(db, kind, c.orderNo, c.lines);
         }

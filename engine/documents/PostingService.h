@@ -22,6 +22,7 @@
 #include "documents/DocumentKind.h"
 
 #include <QDate>
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,10 @@ struct PostingContext {
     DataSet header;       // its header row, current
     DataSet lines;        // its lines in SerialNo order
     QDate date;           // the server's date of the posting
+    // Numbers drawn for the posting before its transaction, by counter (a short step
+    // of their own, so that no counter row is held for the length of the posting);
+    // DrawGeneratedNumber takes them first.
+    QHash<QString, QStringList> drawnNumbers;
 
     PostingContext(const Session& s, const DocumentKind& k, PostingAction a) : session(s), kind(k), action(a) {}
     // Audit and the red copy post with the audit's flags; un-audit with the opposite.

@@ -13,28 +13,6 @@
 
 namespace {
 
-QString PrT(const char* chinese)
-{
-    return TranslateText(QString::fromUtf8(chinese));
-}
-
-QString PrEmptyText(const char* caption)
-{
-    return QStringLiteral("【") + PrT(caption) + QStringLiteral("】") + PrT("不能为空") + QStringLiteral("！");
-}
-
-QString PrHeaderText(const DataSet& header, const char* field)
-{
-    const int i = header.fieldIndex(QLatin1String(field));
-    return i < 0 || header.isEmpty() ? QString() : header.valueAt(0, i).toString().trimmed();
-}
-
-QString PrLineText(const DataSet& lines, int r, const char* field)
-{
-    const int i = lines.fieldIndex(QLatin1String(field));
-    return i < 0 ? QString() : lines.valueAt(r, i).toString().trimmed();
-}
-
 QString PrNumber(const Decimal& d)
 {
     return d.normalized().toNormalizedString();
@@ -54,7 +32,7 @@ const DocumentKind& OrderKindOfManu()
 void RefuseRed(const PostingContext& c, const char* text)
 {
     if (c.action == PostingAction::Red)
-        throw PostingRefusal{PrT(text), true};
+        throw PostingRefusal{PostingT(text), true};
 }
 
 // The manufacturing orders the lines of an issue or return name.
@@ -64,7 +42,7 @@ QStringList NamedOrders(const DataSet& lines)
     if (!lines.isActive())
         return orders;
     for (int r = 0; r < lines.recordCount(); ++r) {
-        const QString no = PrLineText(lines, r, "RelatedOrderNo");
+        const QString no = LineText(lines, r, "RelatedOrderNo");
         if (!no.isEmpty() && !orders.contains(no))
             orders << no;
     }
@@ -79,10 +57,10 @@ void RequireAuditedOrder(const QSqlDatabase& db, const QString& orderNo)
     const QVariant flag =
         ScalarQuery(db, QStringLiteral("select coalesce(CheckFlag, 0) from SCManuOrder where OrderNo = ?"), {orderNo});
     if (!flag.isValid() || flag.isNull())
-        throw PostingRefusal{PrT("加工单") + QStringLiteral("《") + orderNo + QStringLiteral("》") + PrT("不存在，不能审核！"),
+        throw PostingRefusal{PostingT("加工单") + QStringLiteral("《") + orderNo + QStringLiteral("》") + PostingT("不存在，不能审核！"),
                              true};
     if (flag.toInt() != 1)
-        throw PostingRefusal{PrT("加工单") + QStringLiteral("《") + orderNo + QStringLiteral("》") + PrT("未审核，不能审核！"),
+        throw PostingRefusal{PostingT("加工单") + QStringLiteral("《") + orderNo + QStringLiteral("》") + PostingT("未审核，不能审核！"),
                              true};
 }
 
@@ -97,7 +75,7 @@ PostingSteps MaterialSteps(bool issue)
     s.post = [issue](PostingContext& c) {
         const QString store = c.text(QStringLiteral("StoreNo"));
         if (store.isEmpty())
-            throw PostingRefusal{PrEmptyText("仓库")};
+            throw PostingRefusal{PostingEmptyText("仓库")};
         if (c.action != PostingAction::UnAudit)
             for (const QString& no : NamedOrders(c.lines))
                 RequireAuditedOrder(c.db(), no);
@@ -117,7 +95,7 @@ PostingSteps PlanSteps()
     s.post = [](PostingContext& c) {
         // The frame holds the plan's row: an order's audit waits for this un-audit.
         if (c.action == PostingAction::UnAudit && !c.number(QStringLiteral("ManuQuantity")).isZero())
-            throw PostingRefusal{PrT("该单已加工，不能反审核！"), true};
+            throw PostingRefusal{PostingT("该单已加工，不能反审核！"), true};
     };
     return s;
 }
@@ -151,13 +129,13 @@ PostingSteps ManuOrderSteps()
                                     QStringLiteral("select coalesce(CheckFlag, 0), coalesce(Quantity, 0) - coalesce(ManuQuantity, 0) "
                                                    "from SCMPlan where OrderNo = ?"),
                                     {planNo});
-            const QString named = PrT("主生产计划单") + QStringLiteral("《") + planNo + QStringLiteral("》");
+            const QString named = PostingT("主生产计划单") + QStringLiteral("《") + planNo + QStringLiteral("》");
             if (!p.next())
-                throw PostingRefusal{named + PrT("不存在，不能审核！"), true};
+                throw PostingRefusal{named + PostingT("不存在，不能审核！"), true};
             if (p.value(0).toInt() != 1)
-                throw PostingRefusal{named + PrT("未审核，不能审核！"), true};
-            throw PostingRefusal{named + PrT("的未加工数量只有") + PrNumber(Decimal::fromVariant(p.value(1)))
-                                     + PrT("，加工数量不能超过它！"),
+                throw PostingRefusal{named + PostingT("未审核，不能审核！"), true};
+            throw PostingRefusal{named + PostingT("的未加工数量只有") + PrNumber(Decimal::fromVariant(p.value(1)))
+                                     + PostingT("，加工数量不能超过它！"),
                                  true};
         }
         // Un-audit, under the order's own lock: later documents record progress here.
@@ -165,13 +143,13 @@ PostingSteps ManuOrderSteps()
                                               QStringLiteral("select coalesce(InStoreQty, 0) from SCManuOrder where OrderNo = ?"),
                                               {orderNo}))
                  .isZero())
-            throw PostingRefusal{PrT("该单已入库，不能反审核！"), true};
+            throw PostingRefusal{PostingT("该单已入库，不能反审核！"), true};
         if (ScalarQuery(c.db(),
                         QStringLiteral("select count(*) from SCManuOrderDetail where OrderNo = ? and coalesce(TakeQuantity, 0) <> 0"),
                         {orderNo})
                 .toInt()
             > 0)
-            throw PostingRefusal{PrT("该单已领料，不能反审核！"), true};
+            throw PostingRefusal{PostingT("该单已领料，不能反审核！"), true};
         if (!planNo.isEmpty())
             ExecQuery(c.db(),
                       QStringLiteral("update SCMPlan set ManuQuantity = coalesce(ManuQuantity, 0) - cast(? as numeric) "
@@ -205,13 +183,13 @@ PostingSteps ProductionReceiptSteps()
     s.post = [](PostingContext& c) {
         const QString store = c.text(QStringLiteral("StoreNo"));
         if (store.isEmpty())
-            throw PostingRefusal{PrEmptyText("仓库")};
+            throw PostingRefusal{PostingEmptyText("仓库")};
         const QString goods = c.text(QStringLiteral("GoodsNo"));
         if (goods.isEmpty())
-            throw PostingRefusal{PrEmptyText("商品")};
+            throw PostingRefusal{PostingEmptyText("商品")};
         const Decimal quantity = c.number(QStringLiteral("Quantity"));
         if (quantity.isZero())
-            throw PostingRefusal{QStringLiteral("【") + PrT("入库数量") + QStringLiteral("】") + PrT("不能为0")
+            throw PostingRefusal{QStringLiteral("【") + PostingT("入库数量") + QStringLiteral("】") + PostingT("不能为0")
                                  + QStringLiteral("！")};
         const QString orderNo = c.text(QStringLiteral("ManuOrderNo"));
         if (!orderNo.isEmpty() && c.action != PostingAction::UnAudit)
@@ -240,17 +218,17 @@ PostingSteps ProductionReceiptSteps()
                       .arg(sign),
                   {quantity.toString(), quantity.toString(), orderNo});
         for (int r = 0; r < c.lines.recordCount(); ++r) {
-            const QString serial = PrLineText(c.lines, r, "OrderSerialNo");
-            if (PrLineText(c.lines, r, "GoodsNo").isEmpty() || serial.isEmpty())
+            const QString serial = LineText(c.lines, r, "OrderSerialNo");
+            if (LineText(c.lines, r, "GoodsNo").isEmpty() || serial.isEmpty())
                 continue;
             const int q = c.lines.fieldIndex(QStringLiteral("Quantity"));
             const QVariant v = c.lines.valueAt(r, q);
             const Decimal used = v.isNull() ? Decimal() : Decimal::fromVariant(v);
-            ExecQuery(c.db(),
-                      QStringLiteral("update SCManuOrderDetail set UsedQty = coalesce(UsedQty, 0) + cast(? as numeric) * %1 "
-                                     "where OrderNo = ? and SerialNo = ?")
-                          .arg(sign),
-                      {used.toString(), orderNo, serial.toInt()});
+            ExecStatement(c.db(),
+                          QStringLiteral("update SCManuOrderDetail set UsedQty = coalesce(UsedQty, 0) + cast(? as numeric) * %1 "
+                                         "where OrderNo = ? and SerialNo = ?")
+                              .arg(sign),
+                          {used.toString(), orderNo, serial.toInt()});
         }
     };
     return s;
@@ -283,27 +261,27 @@ PostingSteps ProductionSteps(const DocumentKind& kind)
 QString ProductionDocumentRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines)
 {
     const QString m = kind.moduleNo.toLower();
-    if (PrHeaderText(header, "OrderDate").isEmpty())
-        return PrT("开单日期不能为空！");
+    if (HeaderText(header, "OrderDate").isEmpty())
+        return PostingT("开单日期不能为空！");
     const auto headerNumber = [&](const char* field) {
         const int i = header.fieldIndex(QLatin1String(field));
         const QVariant v = i < 0 || header.isEmpty() ? QVariant() : header.valueAt(0, i);
         return v;
     };
     if (m == QLatin1String("frmscmplan")) {
-        if (PrHeaderText(header, "GoodsNo").isEmpty())
-            return PrEmptyText("商品");
-        if (PrHeaderText(header, "FinishDate").isEmpty())
-            return PrEmptyText("计划完工日期");
+        if (HeaderText(header, "GoodsNo").isEmpty())
+            return PostingEmptyText("商品");
+        if (HeaderText(header, "FinishDate").isEmpty())
+            return PostingEmptyText("计划完工日期");
         if (headerNumber("Quantity").isNull())
-            return PrEmptyText("计划数量");
+            return PostingEmptyText("计划数量");
         return {};
     }
     if (m == QLatin1String("frmscmanuorder")) {
-        if (PrHeaderText(header, "DepartmentNo").isEmpty())
-            return PrEmptyText("部门车间");
-        if (PrHeaderText(header, "GoodsNo").isEmpty())
-            return PrEmptyText("商品");
+        if (HeaderText(header, "DepartmentNo").isEmpty())
+            return PostingEmptyText("部门车间");
+        if (HeaderText(header, "GoodsNo").isEmpty())
+            return PostingEmptyText("商品");
         const QVariant q = headerNumber("Quantity");
         if (q.isNull() || Decimal::fromVariant(q).isZero())
             return ProductQuantityHint(Decimal()) + QStringLiteral("！");
@@ -317,27 +295,27 @@ QString ProductionDocumentRefusal(const DocumentKind& kind, const DataSet& heade
             return PrT("开工日期不能大于完工日期！");
         return {};
     }
-    if (PrHeaderText(header, "StoreNo").isEmpty())
-        return PrEmptyText("仓库");
+    if (HeaderText(header, "StoreNo").isEmpty())
+        return PostingEmptyText("仓库");
     if (m == QLatin1String("frmscinstoreorder")) {
-        if (PrHeaderText(header, "GoodsNo").isEmpty())
-            return PrEmptyText("商品");
+        if (HeaderText(header, "GoodsNo").isEmpty())
+            return PostingEmptyText("商品");
         const QVariant q = headerNumber("Quantity");
         if (q.isNull())
-            return PrEmptyText("入库数量");
+            return PostingEmptyText("入库数量");
         if (Decimal::fromVariant(q).isZero())
-            return QStringLiteral("【") + PrT("入库数量") + QStringLiteral("】") + PrT("不能为0") + QStringLiteral("！");
+            return QStringLiteral("【") + PostingT("入库数量") + QStringLiteral("】") + PostingT("不能为0") + QStringLiteral("！");
         return {};
     }
-    if (PrHeaderText(header, "DepartmentNo").isEmpty())
-        return PrEmptyText("部门车间");
+    if (HeaderText(header, "DepartmentNo").isEmpty())
+        return PostingEmptyText("部门车间");
     int goodsLines = 0;
     if (lines.isActive())
         for (int r = 0; r < lines.recordCount(); ++r)
-            if (!PrLineText(lines, r, "GoodsNo").isEmpty())
+            if (!LineText(lines, r, "GoodsNo").isEmpty())
                 ++goodsLines;
     if (goodsLines == 0)
-        return PrT("单据明细不能为空！");
+        return PostingT("单据明细不能为空！");
     return {};
 }
 
@@ -352,8 +330,8 @@ QString FinishManuOrder(const QSqlDatabase& db, const QString& orderNo)
     const QVariant flag =
         ScalarQuery(db, QStringLiteral("select coalesce(CheckFlag, 0) from SCManuOrder where OrderNo = ?"), {orderNo});
     if (!flag.isValid() || flag.isNull() || flag.toInt() != 1)
-        return PrT("该单未审核");
-    return PrT("该单已完工，不需再完工");
+        return PostingT("该单未审核");
+    return PostingT("该单已完工，不需再完工");
 }
 
 Decimal PlanOpenQuantity(const QSqlDatabase& db, const QString& planNo)
@@ -367,10 +345,10 @@ PlanConversion CreatePlanFromSalesLine(const Session& session, const SalesLineTo
 {
     PlanConversion result;
     if (!line.finishDate.isValid()) {
-        result.text = PrT("请选择") + QStringLiteral("【") + PrT("送货日期") + QStringLiteral("】");
+        result.text = PostingT("请选择") + QStringLiteral("【") + PostingT("送货日期") + QStringLiteral("】");
         return result;
     }
-    const QString failed = PrT("转主计划单失败！出错原因：");
+    const QString failed = PostingT("转主计划单失败！出错原因：");
     const QSqlDatabase& db = session.db;
     try {
         TransactionGuard tx(db);
@@ -379,14 +357,14 @@ PlanConversion CreatePlanFromSalesLine(const Session& session, const SalesLineTo
                                                     "and coalesce(PlanFlag, 0) = 0 returning GoodsNo, Quantity"),
                                      {line.orderNo, line.serialNo});
         if (!marked.next()) {
-            result.text = failed + PrT("该订单行已转主生产计划单。");
+            result.text = failed + PostingT("该订单行已转主生产计划单。");
             return result;
         }
         const QString goods = marked.value(0).toString();
         const QVariant soQuantity = marked.value(1);
         const NumberResult n = NewBillNo(session, QStringLiteral("SCMPlan"), 1);
         if (!n.ok()) {
-            result.text = failed + PrT("取单号") + PrT("失败") + QStringLiteral("！");
+            result.text = failed + PostingT("取单号") + PostingT("失败") + QStringLiteral("！");
             return result;
         }
         ExecQuery(db,
@@ -395,7 +373,7 @@ PlanConversion CreatePlanFromSalesLine(const Session& session, const SalesLineTo
                                  "select ?, now(), ?, g.GoodsNo, cast(? as numeric), ?, ?, ?, 0, 0, g.CostPrice, ?, 0 "
                                  "from JBGoods g where g.GoodsNo = ?"),
                   {n.number, session.operatorName, line.quantity.toString(), line.finishDate, line.orderNo, soQuantity,
-                   PrT("由销售订单转主生产计划单生成"), goods});
+                   PostingT("由销售订单转主生产计划单生成"), goods});
         tx.commit();
         result.ok = true;
         result.planNo = n.number;
@@ -408,7 +386,7 @@ PlanConversion CreatePlanFromSalesLine(const Session& session, const SalesLineTo
 QString BomMaintenanceRefusal(const QSqlDatabase& db, const QString& goodsNo)
 {
     if (ScalarQuery(db, QStringLiteral("select count(*) from JBGoodsCombine where GoodsNo = ?"), {goodsNo}).toInt() == 0)
-        return PrT("该商品不包含物料，不能进行物料清单维护");
+        return PostingT("该商品不包含物料，不能进行物料清单维护");
     return {};
 }
 
@@ -424,7 +402,7 @@ QString SaveBillOfMaterials(const QSqlDatabase& db, const QString& goodsNo, cons
             if (seen.contains(c)) {
                 const QString name =
                     ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {c}).toString();
-                return QStringLiteral("【") + name + QStringLiteral("】") + PrT("已存在") + QStringLiteral("！");
+                return QStringLiteral("【") + name + QStringLiteral("】") + PostingT("已存在") + QStringLiteral("！");
             }
             seen.insert(c);
         }

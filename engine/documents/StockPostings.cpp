@@ -10,18 +10,6 @@
 
 namespace {
 
-// "【仓库】不能为空！" and its kin.
-QString StkEmptyText(const char* caption)
-{
-    return QStringLiteral("【") + PostingT(caption) + QStringLiteral("】") + PostingT("不能为空") + QStringLiteral("！");
-}
-
-QString StkHeaderText(const DataSet& header, const char* field)
-{
-    const int i = header.fieldIndex(QLatin1String(field));
-    return i < 0 || header.isEmpty() ? QString() : header.valueAt(0, i).toString().trimmed();
-}
-
 QVariant StkHeaderValue(const DataSet& header, const char* field)
 {
     const int i = header.fieldIndex(QLatin1String(field));
@@ -73,7 +61,7 @@ QString StkRequiredStore(const PostingContext& c, const char* field, const char*
 {
     const QString store = c.text(QString::fromLatin1(field));
     if (store.isEmpty())
-        throw PostingRefusal{StkEmptyText(caption)};
+        throw PostingRefusal{PostingEmptyText(caption)};
     return store;
 }
 
@@ -110,8 +98,8 @@ void StkUpdateLoseQty(const QSqlDatabase& db, const QString& storeNo, const Data
         if (!StkIsGoodsLine(lines, r))
             continue;
         const Decimal q = LineDecimal(lines, r, "Quantity");
-        ExecQuery(db, QStringLiteral("select P_AddLoseQty(?, ?, cast(? as numeric))"),
-                  {LineText(lines, r, "GoodsNo"), storeNo, (add ? q : -q).toString()});
+        ExecStatement(db, QStringLiteral("select P_AddLoseQty(?, ?, cast(? as numeric))"),
+                      {LineText(lines, r, "GoodsNo"), storeNo, (add ? q : -q).toString()});
     }
 }
 
@@ -262,40 +250,40 @@ QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, co
     if (IsProductionKind(kind))
         return ProductionDocumentRefusal(kind, header, lines);
     const QString m = kind.moduleNo.toLower();
-    if (StkHeaderValue(header, "OrderDate").isNull() || StkHeaderText(header, "OrderDate").isEmpty())
+    if (StkHeaderValue(header, "OrderDate").isNull() || HeaderText(header, "OrderDate").isEmpty())
         return PostingT("开单日期不能为空！");
     if (m == QLatin1String("frmckmove")) {
-        const QString out = StkHeaderText(header, "OutStoreNo");
-        const QString in = StkHeaderText(header, "InStoreNo");
+        const QString out = HeaderText(header, "OutStoreNo");
+        const QString in = HeaderText(header, "InStoreNo");
         if (out.isEmpty())
-            return StkEmptyText("调出仓库");
+            return PostingEmptyText("调出仓库");
         if (in.isEmpty())
-            return StkEmptyText("调入仓库");
+            return PostingEmptyText("调入仓库");
         if (in == out)
             return PostingT("调出仓库与调入仓库不能相同！");
     } else if (m == QLatin1String("frmckotherinout")) {
         const QVariant flag = StkHeaderValue(header, "InOutFlag");
         if (flag.isNull() || (Decimal::fromVariant(flag) != Decimal(0) && Decimal::fromVariant(flag) != Decimal(1)))
-            return StkEmptyText("出入库类型");
-        if (StkHeaderText(header, "InOutTypeNo").isEmpty())
-            return StkEmptyText("收发货类型");
-        if (StkHeaderText(header, "StoreNo").isEmpty())
-            return StkEmptyText("仓库");
+            return PostingEmptyText("出入库类型");
+        if (HeaderText(header, "InOutTypeNo").isEmpty())
+            return PostingEmptyText("收发货类型");
+        if (HeaderText(header, "StoreNo").isEmpty())
+            return PostingEmptyText("仓库");
     } else if (m == QLatin1String("frmckcombine") || m == QLatin1String("frmckdepart")) {
         const bool assembly = m == QLatin1String("frmckcombine");
-        if (StkHeaderText(header, "StoreNo").isEmpty())
-            return StkEmptyText(assembly ? "组装仓库" : "拆卸仓库");
-        if (StkHeaderText(header, "GoodsNo").isEmpty())
-            return StkEmptyText(assembly ? "组装商品" : "拆卸商品");
+        if (HeaderText(header, "StoreNo").isEmpty())
+            return PostingEmptyText(assembly ? "组装仓库" : "拆卸仓库");
+        if (HeaderText(header, "GoodsNo").isEmpty())
+            return PostingEmptyText(assembly ? "组装商品" : "拆卸商品");
         const QVariant q = StkHeaderValue(header, "Quantity");
         if (q.isNull())
-            return StkEmptyText(assembly ? "组装数量" : "拆卸数量");
+            return PostingEmptyText(assembly ? "组装数量" : "拆卸数量");
         if (Decimal::fromVariant(q).isZero())
             return ProductQuantityHint(Decimal());
     } else if (m == QLatin1String("frminitstoregoods") || m == QLatin1String("frmcklose")) {
         // A stock row names its store, so a loss needs one as much as an opening stock.
-        if (StkHeaderText(header, "StoreNo").isEmpty())
-            return StkEmptyText("仓库");
+        if (HeaderText(header, "StoreNo").isEmpty())
+            return PostingEmptyText("仓库");
     }
     if (StkGoodsLineCount(lines) == 0)
         return PostingT("单据明细不能为空！");

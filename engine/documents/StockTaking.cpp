@@ -13,11 +13,6 @@
 
 namespace {
 
-QString StkTakeT(const char* chinese)
-{
-    return TranslateText(QString::fromUtf8(chinese));
-}
-
 QString StkTakeHeaderIdent(const DocumentKind& kind)
 {
     return QuoteIdent(kind.headerTable.toLower());
@@ -31,7 +26,7 @@ QString StkTakeLineIdent(const DocumentKind& kind)
 // "【盘点仓库】不能为空！"
 QString StkTakeNoStoreText()
 {
-    return QStringLiteral("【") + StkTakeT("盘点仓库") + QStringLiteral("】") + StkTakeT("不能为空") + QStringLiteral("！");
+    return QStringLiteral("【") + PostingT("盘点仓库") + QStringLiteral("】") + PostingT("不能为空") + QStringLiteral("！");
 }
 
 // Writes EndTime: the server time on audit, null on un-audit.
@@ -118,7 +113,7 @@ PostingSteps StockTakingSteps()
     PostingSteps s;
     s.plan = [](const PostingContext& c, LockPlan& plan) {
         if (c.action == PostingAction::Red)
-            throw PostingRefusal{StkTakeT("盘点单不能冲红。")};
+            throw PostingRefusal{PostingT("盘点单不能冲红。")};
         // Every line moves its goods in the header's store: the frame locks them with
         // the rest of its plan, before the first line is posted.
         const QString store = c.text(QStringLiteral("StoreNo"));
@@ -158,11 +153,11 @@ StockTakingAudit AuditStockTaking(const Session& session, const DocumentKind& ki
         // The header first, as the posting frame takes it: the lines added below and
         // the posting then see one document no other session changes meanwhile.
         if (!StkTakeLockHeader(db, kind, orderNo, store, flag)) {
-            result.text = StkTakeT("空单不能审核！");
+            result.text = PostingT("空单不能审核！");
             return result;
         }
         if (flag == 1) {
-            result.text = StkTakeT("该单已审核，不能再次审核。");
+            result.text = PostingT("该单已审核，不能再次审核。");
             return result;
         }
         if (store.isEmpty()) {
@@ -206,14 +201,14 @@ StockTakingAudit UnAuditStockTaking(const Session& session, const DocumentKind& 
 QString StockTakingRefusal(const DataSet& header, const DataSet& lines)
 {
     if (StkTakeHeaderText(header, "OrderDate").isEmpty())
-        return StkTakeT("开单日期不能为空！");
+        return PostingT("开单日期不能为空！");
     if (StkTakeHeaderText(header, "StoreNo").isEmpty())
         return StkTakeNoStoreText();
     const int goods = lines.isActive() ? lines.fieldIndex(QStringLiteral("GoodsNo")) : -1;
     bool any = false;
     for (int r = 0; goods >= 0 && r < lines.recordCount() && !any; ++r)
         any = !lines.valueAt(r, goods).toString().trimmed().isEmpty();
-    return any ? QString() : StkTakeT("单据明细不能为空！");
+    return any ? QString() : PostingT("单据明细不能为空！");
 }
 
 void StockTakingCountLine(DataSet& lines, bool countTyped)

@@ -7,6 +7,7 @@
 #include "StockLocks.h"
 #include "documents/DocumentKind.h"
 #include "documents/DocumentStore.h"
+#include "documents/PostingHelpers.h"
 #include "documents/StockTaking.h"
 
 #include <QHash>
@@ -16,11 +17,6 @@
 #include <QSqlRecord>
 
 namespace {
-
-QString WscT(const char* chinese)
-{
-    return TranslateText(QString::fromUtf8(chinese));
-}
 
 // The goods columns a line takes from JBGoods, in the order the statements read them.
 const char* const kWscGoodsColumns[] = {"GoodsCode",  "GoodsName",  "BarCode",     "Model",
@@ -179,7 +175,7 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
         counted.insert(c.goodsNo, c);
     }
     if (counted.isEmpty()) {
-        summary.refusal = WscT("没有找到该单的盘点数录入单（方法二），请先录入盘点数据") + QStringLiteral("！");
+        summary.refusal = PostingT("没有找到该单的盘点数录入单（方法二），请先录入盘点数据") + QStringLiteral("！");
         return summary;
     }
     const QVariant open = ScalarQuery(db,
@@ -187,7 +183,7 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
                                                      "and b.WholeOrderNo = ? limit 1"),
                                       {orderNo});
     if (open.isValid()) {
-        summary.refusal = WscT("该单的盘点数录入单（方法二）有单据未审核，请先审核") + QStringLiteral("！");
+        summary.refusal = PostingT("该单的盘点数录入单（方法二）有单据未审核，请先审核") + QStringLiteral("！");
         return summary;
     }
 
@@ -295,11 +291,11 @@ PostingResult AuditWholeStockTaking(const Session& session, const DataSet& heade
             session.db, QStringLiteral("select coalesce(CheckFlag, 0) from CKWholeCheck where OrderNo = ? for update"),
             {orderNo});
         if (!flag.isValid()) {
-            result.text = WscT("空单不能审核！");
+            result.text = PostingT("空单不能审核！");
             return result;
         }
         if (flag.toInt() == 1) {
-            result.text = WscT("该单已审核，不能再次审核。");
+            result.text = PostingT("该单已审核，不能再次审核。");
             return result;
         }
         // The lines as summed replace the stored ones; the header keeps what the last

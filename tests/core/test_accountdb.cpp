@@ -642,8 +642,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"57P01", DbFailure::ConnectionLost}, StateCase{"57P02", DbFailure::ConnectionLost},
                       StateCase{"42P01", DbFailure::Syntax}, StateCase{"42883", DbFailure::Syntax},
                       StateCase{"BR001", DbFailure::BusinessRule}, StateCase{"BR002", DbFailure::BusinessRule},
-                      StateCase{"BR003", DbFailure::BusinessRule}, StateCase{"40P01", DbFailure::Other},
-                      StateCase{"23514", DbFailure::Other}, StateCase{"P0001", DbFailure::Other}),
+                      StateCase{"BR003", DbFailure::BusinessRule}, StateCase{"40P01", DbFailure::Conflict},
+                      StateCase{"40001", DbFailure::Conflict}, StateCase{"23514", DbFailure::Other}, StateCase{"P0001", DbFailure::Other}),
     [](const auto& info) {
         const std::string s = info.param.state;
         return s.empty() ? std::string("empty") : s;

@@ -66,6 +66,18 @@ const WordingCase kCases[] = {
     {"lost_connection_on_delete", "terminating connection due to administrator command", "57P01", FailedAction::Delete,
      "删除失败！出错原因：与服务器的连接已断开"},
     {"refused_delete_by_a_rule", "ERROR:  refused\n(P0001)", "P0001", FailedAction::Delete, "删除失败！出错原因：refused"},
+    // Another clerk's work on the same rows came first: what to do, never the server's text.
+    {"deadlock_on_save", "ERROR:  deadlock detected\nDETAIL:  Process 4711 waits for ShareLock on transaction 99; "
+                         "blocked by process 4712.\n(40P01)",
+     "40P01", FailedAction::Save, "保存失败！出错原因：其他用户正在同时处理相同的数据，操作发生冲突，请重试"},
+    {"serialization_on_delete", "ERROR:  could not serialize access due to concurrent update\n(40001)", "40001",
+     FailedAction::Delete, "删除失败！出错原因：其他用户正在同时处理相同的数据，操作发生冲突，请重试"},
+    {"deadlock_on_audit", "ERROR:  deadlock detected\nDETAIL:  Process 4711 waits for ShareLock.\n(40P01)", "40P01",
+     FailedAction::Audit, "审核失败！出错原因：其他用户正在同时处理相同的数据，操作发生冲突，请重试"},
+    {"serialization_on_unaudit", "ERROR:  could not serialize access due to concurrent update\n(40001)", "40001",
+     FailedAction::UnAudit, "反审核失败！出错原因：其他用户正在同时处理相同的数据，操作发生冲突，请重试"},
+    {"deadlock_on_reading", "ERROR:  deadlock detected\n(40P01)", "40P01", FailedAction::Read,
+     "打开数据失败！出错原因：其他用户正在同时处理相同的数据，操作发生冲突，请重试"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, FailureWording, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

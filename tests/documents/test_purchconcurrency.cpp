@@ -7,7 +7,9 @@
 #include "documents/PostingService.h"
 #include "documents/PurchasingPostings.h"
 
+#include <QThread>
 #include <atomic>
+#include <memory>
 #include <gtest/gtest.h>
 #include <latch>
 #include <mutex>
@@ -138,6 +140,91 @@ TEST_F(PurchConcurrency, TwoPaymentsSettlingTheSameDocumentsInOppositeOrder)
     EXPECT_EQ(ScalarQuery(db(), "select sum(PayAmount)::int from CKJHCheck").toInt(), rounds * 120);
     EXPECT_EQ(ScalarQuery(db(), "select NeedPay::int from JBSupplier where SupplierNo = 'S'").toInt(), 2400 - rounds * 120);
     EXPECT_EQ(ScalarQuery(db(), "select Amount::int from JBAccountDetail where AccSubjectNo = 'A1'").toInt(), 1000 - rounds * 120);
+}
+
+// Goods received settled at audit ("结款") generate payments. Their numbers are
+// drawn in a short step before the audit's transaction, so an audit waiting on
+// another clerk's lock holds no counter row: a second audit of the same kind draws
+// its number and posts meanwhile (seen in pg_locks, never by waiting). Eight at
+// once then get eight distinct numbers, each in the payment of its own receipt.
+TEST_F(PurchConcurrency, SettledReceiptsDrawPaymentNumbersWithoutHoldingTheCounter)
+{
+    constexpr int receipts = 10;
+    for (int i = 1; i <= receipts; ++i) {
+        const QString n = QString::number(i);
+        ExecQuery(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) values (?, ?, ?, 8)",
+                  {"H" + n, "h" + n, "goods " + n});
+        ExecQuery(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values (?, ?, ?)", {"W" + n, "w" + n, "store " + n});
+        ExecQuery(db(), "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values (?, ?, ?, 0)",
+                  {"S" + n, "s" + n, "sup " + n});
+        ExecQuery(db(), "insert into JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, Amount) "
+                        "values (?, ?, ?, 1000)", {"K" + n, "20" + n, "cash " + n});
+        ExecQuery(db(), "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, CollateType, RePayType, Amount) "
+                        "values (?, now(), ?, ?, 1, 1, ?, 100)", {"R" + n, "S" + n, "W" + n, "K" + n});
+        ExecQuery(db(), "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount) "
+                        "values (?, 1, ?, 10, 10, 100)", {"R" + n, "H" + n});
+    }
+    const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
+    const QString database = accountDb;
+    struct Audit {
+        std::atomic<int> pid{0};
+        std::atomic<bool> done{false};
+        PostingResult result;
+    };
+    auto start = [&](Audit& a, const QString& no) {
+        return std::thread([&, no] {
+            testsupport::OwnConnection c(database);
+            a.pid = ScalarQuery(c.db(), "select pg_backend_pid()").toInt();
+            a.result = PostingService(sessionOn(c.db())).audit(kind, no, GoodsReceivedSteps());
+            a.done = true;
+        });
+    };
+    testsupport::OwnConnection watcher(accountDb);
+    auto waits = [&](const Audit& a) {
+        return a.pid != 0
+               && ScalarQuery(watcher.db(), "select count(*) from pg_locks where pid = ? and not granted", {a.pid.load()}).toInt() > 0;
+    };
+    {
+        // R1 waits on its supplier, held by another clerk; R2 must not wait on R1.
+        auto holder = std::make_unique<TransactionGuard>(db());
+        ExecQuery(db(), "select 1 from JBSupplier where SupplierNo = 'S1' for update");
+        Audit first, second;
+        std::thread t1 = start(first, QStringLiteral("R1"));
+        while (!first.done && !waits(first))
+            QThread::yieldCurrentThread();
+        ASSERT_FALSE(first.done.load()) << "R1 did not wait for its supplier";
+        std::thread t2 = start(second, QStringLiteral("R2"));
+        while (!second.done && !waits(second))
+            QThread::yieldCurrentThread();
+        const bool secondPostedMeanwhile = second.done;
+        holder.reset();   // the other clerk lets go
+        t1.join();
+        t2.join();
+        EXPECT_TRUE(secondPostedMeanwhile) << "R2 waited for R1, which held the payments' counter";
+        EXPECT_TRUE(first.result.ok) << qPrintable(first.result.text);
+        EXPECT_TRUE(second.result.ok) << qPrintable(second.result.text);
+    }
+    {
+        constexpr int sessions = 8;
+        std::vector<std::unique_ptr<Audit>> audits;
+        std::vector<std::thread> threads;
+        for (int s = 0; s < sessions; ++s) {
+            audits.push_back(std::make_unique<Audit>());
+            threads.push_back(start(*audits.back(), QStringLiteral("R%1").arg(s + 3)));
+        }
+        for (auto& t : threads)
+            t.join();
+        for (const auto& a : audits)
+            EXPECT_TRUE(a->result.ok) << qPrintable(a->result.text);
+    }
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from JHPay").toInt(), receipts);
+    EXPECT_EQ(ScalarQuery(db(), "select count(distinct OrderNo) from JHPay").toInt(), receipts);
+    // Each payment is the one its receipt names, settling that receipt.
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKJHCheck c join JHPay p on p.OrderNo = c.JHPayOrderNo "
+                                "and p.BillOrderNo = c.OrderNo join JHPayDetail d on d.OrderNo = p.OrderNo "
+                                "and d.PayOrderNo = c.OrderNo where c.CheckFlag = 1 and c.PayAmount = 100")
+                  .toInt(),
+              receipts);
 }
 
 } // namespace
