@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ShippedTemplatesFailing, ::testing::Values(
 TEST_F(ShippedTemplates, ScriptsWhoseVersionCannotBeToldFailTheBuild)
 {
     QTemporaryDir dir;
-    for (const char* name : {"010_a.sql", "120_one.sql", "120_two.sql"}) {
+    for (const char* name : {"010_a.sql", "120_one.sql", "extra.sql"}) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("select 1\n");
@@ -114,8 +114,7 @@ TEST_F(ShippedTemplates, ScriptsWhoseVersionCannotBeToldFailTheBuild)
     }));
     EXPECT_FALSE(QFileInfo::exists(file));
     ASSERT_EQ(boxes->messages().size(), 1);
-    EXPECT_TRUE(boxes->messages()[0].contains("120_one.sql")) << qPrintable(boxes->messages()[0]);
-    EXPECT_TRUE(boxes->messages()[0].contains("120_two.sql")) << qPrintable(boxes->messages()[0]);
+    EXPECT_TRUE(boxes->messages()[0].contains("extra.sql")) << qPrintable(boxes->messages()[0]);
 }
 
 } // namespace
