@@ -930,6 +930,9 @@ void TfrmRootReport::DrillDown(int viewType)
                     detail->setFilterText(target, filterText(c.control));
             }
         }
+        for (const auto& [field, column] : d.rowEdits)
+            if (QWidget* target = detail->filterControl(field, 0))
+                detail->setFilterText(target, currentValue(column).toString());
         detail->raise();
         return;
     }

@@ -60,6 +60,8 @@ struct QueryDrill {
     QString piece;
     QStringList rowColumns;
     QStringList copiedEdits;
+    // Detail filter fields given the current row's value of a column (field, column).
+    QList<QPair<QString, QString>> rowEdits;
     bool isEmpty() const { return target.isEmpty(); }
 };
 

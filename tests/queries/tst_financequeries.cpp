@@ -4,7 +4,9 @@
 // the account summary drilling into one account; debts and expense lines opening their
 // documents by the type the template names, numbers typed by hand included; the days of
 // a debt compared as a number, reversed documents owing nothing; the mobile summaries keeping to the mobile client's
-// documents under an "or" condition; customers counted per source.
+// documents under an "or" condition; customers counted per source; the sale-chance and
+// contact summaries drilling into one chance or customer, the row's customer in the
+// detail's edits, a second drill replacing the detail.
 #include "DataRoutines.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -82,6 +84,19 @@ const char* const kMobile =
     "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, BuyAmount, Amount, CKAmount) values "
     "('JH-M', 1, 'G', 3, 30, 30, 30), ('JH-O', 1, 'G', 4, 40, 40, 40)";
 
+// Two customers: the first with a chance of two goods lines and two contact records, the
+// second with a chance of one line and one record.
+const char* const kClientRelations =
+    "insert into JBClient (ClientNo, ClientCode, ClientName) values ('C1', 'CL1', '华联超市'), ('C2', 'CL2', '联华便利');"
+    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit) values ('G1', 'G-01', '复印纸', '包'), "
+    "('G2', 'G-02', '墨盒', '个');"
+    "insert into KHSaleChance (SaleChanceNo, ClientNo, Theme, PreAmount, DiffAmount) values "
+    "('SC1', 'C1', '年度办公用品', 1000, 30), ('SC2', 'C2', '开业采购', 400, 5);"
+    "insert into KHSaleChanceDetail (SaleChanceNo, GoodsNo, Quantity, WeAmount, ClientAmount, DiffAmount) values "
+    "('SC1', 'G1', 10, 300, 280, 20), ('SC1', 'G2', 2, 110, 100, 10), ('SC2', 'G1', 5, 150, 145, 5);"
+    "insert into KHContact (ContactNo, ClientNo, ContactDate, Content) values "
+    "('K1', 'C1', '2026-12-01', '电话'), ('K2', 'C1', '2026-12-08', '拜访'), ('K3', 'C2', '2026-12-09', '邮件')";
+
 } // namespace
 
 class TestFinanceQueries : public QObject {
@@ -100,6 +115,8 @@ private slots:
     void mobileSummariesKeepToMobileDocuments_data();
     void mobileSummariesKeepToMobileDocuments();
     void customersCountedPerSource();
+    void clientSummariesDrillIntoOneRow_data();
+    void clientSummariesDrillIntoOneRow();
     void documentSummariesDrillIntoTheirLines_data();
     void documentSummariesDrillIntoTheirLines();
     void priceAnalysesAskForTheirDates_data();
@@ -403,6 +420,66 @@ void TestFinanceQueries::customersCountedPerSource()
     QCOMPARE(bars, (QList<double>{3, 1}));
     QCOMPARE(w->dbgReport->footerValue(QStringLiteral("Qty")), QStringLiteral("4"));
     QVERIFY(!w->toolButtonVisible(w->suitbAdd));
+}
+
+void TestFinanceQueries::clientSummariesDrillIntoOneRow_data()
+{
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("detailKey");
+    QTest::addColumn<QStringList>("firstLines");
+    QTest::addColumn<QStringList>("secondLines");
+    QTest::newRow("sale chances") << "TfrmQryClientChanceTotal" << "SaleChanceNo" << "frmQryClientChanceDetail"
+                                  << "GoodsCode" << QStringList{"G-01", "G-02"} << QStringList{"G-01"};
+    QTest::newRow("contacts") << "TfrmQryClientLinkTotal" << "ClientNo" << "frmQryClientLinkDetail" << "Content"
+                              << QStringList{"电话", "拜访"} << QStringList{"邮件"};
+}
+
+void TestFinanceQueries::clientSummariesDrillIntoOneRow()
+{
+    QFETCH(QString, summary);
+    QFETCH(QString, key);
+    QFETCH(QString, detail);
+    QFETCH(QString, detailKey);
+    QFETCH(QStringList, firstLines);
+    QFETCH(QStringList, secondLines);
+    ExecPlain(db(), kClientRelations);
+    auto w = open(summary);
+    QVERIFY(w);
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(column(*w, "ClientCode"), (QStringList{"CL1", "CL2"}));
+    if (key == QLatin1String("SaleChanceNo")) {
+        QCOMPARE(w->dbgReport->footerValue(QStringLiteral("PreAmount")), QStringLiteral("1400.00"));
+        QCOMPARE(w->dbgReport->footerValue(QStringLiteral("DiffAmount")), QStringLiteral("35.00"));
+    } else {
+        QCOMPARE(column(*w, "LinkCount"), (QStringList{"2", "1"}));
+    }
+    // The customer code narrows the summary.
+    type(*w, "ClientCode", 23, QStringLiteral("l2"));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(column(*w, "ClientCode"), QStringList{"CL2"});
+    type(*w, "ClientCode", 23, QString());
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->rowCount(), 2);
+
+    const auto lines = [&](QStringList expected, const char* code, const char* name) {
+        const QList<TfrmRootReport*> details = w->findChildren<TfrmRootReport*>(detail);
+        QCOMPARE(details.size(), 1);
+        TfrmRootReport& d = *details.first();
+        QStringList shown = column(d, detailKey.toUtf8().constData());
+        shown.sort();
+        expected.sort();
+        QCOMPARE(shown, expected);
+        QCOMPARE(d.filterText(d.filterControl(QStringLiteral("ClientCode"))), QLatin1String(code));
+        QCOMPARE(d.filterText(d.filterControl(QStringLiteral("ClientName"))), QString::fromUtf8(name));
+    };
+    doubleClickRow(*w, rowOf(*w, "ClientCode", QStringLiteral("CL1")));
+    lines(firstLines, "CL1", "华联超市");
+    // A second drill replaces the detail.
+    doubleClickRow(*w, rowOf(*w, "ClientCode", QStringLiteral("CL2")));
+    lines(secondLines, "CL2", "联华便利");
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
 }
 
 void TestFinanceQueries::documentSummariesDrillIntoTheirLines_data()
