@@ -63,10 +63,10 @@ int main(int argc, char** argv)
         "from CKXSCheck h cross join generate_series(1, 10) s"));
     ExecPlain(db, QStringLiteral(
         "insert into JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, BeginAmount) "
-        "select 'A' || g, lpad(g::text, 3, '0'), '账户 ' || g, 1000 * g from generate_series(1, 10) g"));
+        "select 'BA' || g, 'B' || lpad(g::text, 2, '0'), '账户 ' || g, 1000 * g from generate_series(1, 10) g"));
     ExecQuery(db, QStringLiteral("insert into XSReceive (OrderNo, OrderDate, ClientNo, RePayType, Amount, CheckFlag) "
                                  "select 'SK' || lpad(g::text, 8, '0'), timestamp '2026-05-01' + (g % 60) * interval '1 day', "
-                                 "'C' || (g % 100 + 1), 'A' || (g % 10 + 1), g % 500 + 0.5, 1 "
+                                 "'C' || (g % 100 + 1), 'BA' || (g % 10 + 1), g % 500 + 0.5, 1 "
                                  "from generate_series(1, ?::int / 10) g"),
               {rows});
     // VACUUM runs alone: never inside the block several statements make.
