@@ -75,7 +75,8 @@ public:
     QList<SortField> sortOrder() const { return sort_; }
     // Orders by one column on the server.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    // The statement with the order the rows are shown in (for printing and export).
+    // The statement as set, and with the order the rows are shown in (for printing and export).
+    QString statement() const { return sql_; }
     QString orderedStatement() const;
     QVariantList statementValues() const { return values_; }
     // The read connection the rows come from (invalid before setQuery()).

@@ -3,6 +3,8 @@
 #include "Barcode.h"
 
 #include <QFile>
+#include <QHash>
+#include <QPainterPath>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -583,6 +585,26 @@ PreparedReport Renderer::run()
     return out_;
 }
 
+// The frame edges of a run of cells drawn in one pen, kept until the run ends and then
+// stroked as one path: an edge two cells share is drawn once, and the edges of a row
+// or a column of cells that meet end to end become one line. A page of many framed
+// cells thus holds a few long lines instead of four short paths per cell.
+struct PendingFrames {
+    QColor color;
+    double width = -1;
+    // Horizontal edges by their y, vertical ones by their x: the intervals they cover.
+    QHash<double, QVector<QPair<double, double>>> horizontal, vertical;
+    bool isEmpty() const { return horizontal.isEmpty() && vertical.isEmpty(); }
+    bool sameStroke(const QColor& c, double w) const { return width == w && color == c; }
+    void add(const QLineF& l)
+    {
+        if (l.y1() == l.y2())
+            horizontal[l.y1()].append(qMakePair(std::min(l.x1(), l.x2()), std::max(l.x1(), l.x2())));
+        else
+            vertical[l.x1()].append(qMakePair(std::min(l.y1(), l.y2()), std::max(l.y1(), l.y2())));
+    }
+};
+
 // What the painter holds between the items of a page: each style's font made once, and
 // the style whose pen and font are set, so that a page of many cells in a few styles
 // does not set them again for every cell.
@@ -598,7 +620,48 @@ struct PaintState {
     std::vector<std::optional<QFont>> fonts;
     int penStyle = -1;    // style whose line pen is set
     int textStyle = -1;   // style whose text colour and font are set
+    PendingFrames frames;
 };
+
+// Strokes the frame edges kept so far (sorted and joined where they meet or overlap).
+void FlushFrames(QPainter& p, PaintState& state)
+{
+    PendingFrames& f = state.frames;
+    if (f.isEmpty())
+        return;
+    QPainterPath path;
+    const auto addAll = [&path](QHash<double, QVector<QPair<double, double>>>& edges, bool horizontal) {
+        QList<double> keys = edges.keys();
+        std::sort(keys.begin(), keys.end());
+        for (double at : keys) {
+            QVector<QPair<double, double>>& spans = edges[at];
+            std::sort(spans.begin(), spans.end());
+            double from = spans.first().first, to = spans.first().second;
+            const auto line = [&](double a, double b) {
+                path.moveTo(horizontal ? QPointF(a, at) : QPointF(at, a));
+                path.lineTo(horizontal ? QPointF(b, at) : QPointF(at, b));
+            };
+            for (int i = 1; i < spans.size(); ++i) {
+                if (spans.at(i).first <= to) {
+                    to = std::max(to, spans.at(i).second);
+                } else {
+                    line(from, to);
+                    from = spans.at(i).first;
+                    to = spans.at(i).second;
+                }
+            }
+            line(from, to);
+        }
+    };
+    addAll(f.horizontal, true);
+    addAll(f.vertical, false);
+    QPen pen(f.color);
+    pen.setWidthF(f.width);
+    pen.setCapStyle(Qt::FlatCap);
+    p.strokePath(path, pen);
+    f.horizontal.clear();
+    f.vertical.clear();
+}
 
 void PaintItem(QPainter& p, PaintState& state, const PreparedItem& item)
 {
@@ -615,6 +678,9 @@ void PaintItem(QPainter& p, PaintState& state, const PreparedItem& item)
         state.penStyle = item.style;
         state.textStyle = -1;
     };
+    // Lines, rectangles, pictures and barcodes go over the frames drawn before them.
+    if (item.kind != ObjectKind::Text)
+        FlushFrames(p, state);
     switch (item.kind) {
     case ObjectKind::Line:
         setLinePen();
@@ -660,15 +726,19 @@ void PaintItem(QPainter& p, PaintState& state, const PreparedItem& item)
     }
     }
     if (s.frame && item.kind != ObjectKind::Line && item.kind != ObjectKind::Rect) {
-        setLinePen();
-        // The frame's edges in one call: one path in the page instead of four.
-        QLineF edges[4];
-        int n = 0;
-        if (s.frame & FrameLeft) edges[n++] = QLineF(r.topLeft(), r.bottomLeft());
-        if (s.frame & FrameTop) edges[n++] = QLineF(r.topLeft(), r.topRight());
-        if (s.frame & FrameRight) edges[n++] = QLineF(r.topRight(), r.bottomRight());
-        if (s.frame & FrameBottom) edges[n++] = QLineF(r.bottomLeft(), r.bottomRight());
-        p.drawLines(edges, n);
+        const double width = std::max(0.05, s.lineWidth) * kUnit;
+        if (!state.frames.sameStroke(s.color, width)) {
+            FlushFrames(p, state);
+            state.frames.color = s.color;
+            state.frames.width = width;
+        }
+        if (s.frame & FrameLeft) state.frames.add(QLineF(r.topLeft(), r.bottomLeft()));
+        if (s.frame & FrameTop) state.frames.add(QLineF(r.topLeft(), r.topRight()));
+        if (s.frame & FrameRight) state.frames.add(QLineF(r.topRight(), r.bottomRight()));
+        if (s.frame & FrameBottom) state.frames.add(QLineF(r.bottomLeft(), r.bottomRight()));
+        // A picture or barcode draws its own frame at once: what follows may cover it.
+        if (item.kind != ObjectKind::Text)
+            FlushFrames(p, state);
     }
 }
 
@@ -687,6 +757,7 @@ void PaintPreparedPage(QPainter& painter, const PreparedReport& report, int page
     painter.scale(dotsPerMm / kUnit, dotsPerMm / kUnit);
     PaintState state(report);
     for (const PreparedItem& item : report.pages.at(page).items) PaintItem(painter, state, item);
+    FlushFrames(painter, state);
     painter.restore();
 }
 

@@ -15,12 +15,14 @@
 #   --reports       report rows to PDF and rows to .xlsx (detail rows, export rows)
 #   --translation   translation lookups
 #   --clerks        sixteen connections saving and auditing beside one (rounds)
-#   --docquery      the document overview and sales delivery detail beside the bare model (rows, runs)
+#   --docquery      the document overview, sales delivery detail, mobile sales summary and account
+#                   detail beside the bare model (rows, runs)
 #   --analysis      the stock movement detail and summary beside the bare model (lines, runs)
 #   --docopen       the opening of every document window in both languages (runs, goods added)
 #   --systemlog     the log viewer over 10^6 rows: first screen, a filter, a clear of 10^5 rows
 #   --crmshare      the share wizard's search and a share of 1,000 customers (customers, runs)
 #   --reset         the system reset of the demonstration set grown to 10^5 documents (documents, runs)
+#   --clientmanage  the customer progress window's first screen beside the bare model (customers, runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -35,7 +37,7 @@ if [[ $# -gt 0 ]]; then
     case "$option" in
         --listmodel|--goodslist|--streamexport|--query|--stockcheck|--stocktaking|--document|--dataset|--reports|--translation)
             exec "build/bin/bench_${option#--}" "$@" ;;
-        --clerks|--docopen|--systemlog|--crmshare|--reset) exec "build/bin/bench_${option#--}" "$@" ;;
+        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage) exec "build/bin/bench_${option#--}" "$@" ;;
         --docquery) exec build/bin/bench_docqueries "$@" ;;
         --analysis) exec build/bin/bench_analysisqueries "$@" ;;
         *) echo "unknown benchmark: $option" >&2; exit 2 ;;
@@ -61,6 +63,7 @@ runs=(
     "bench_docopen"
     "bench_systemlog"
     "bench_crmshare"
+    "bench_clientmanage 100000 5"
     "bench_reset 100000 5"
 )
 logs=$(mktemp -d /tmp/brimtek-bench.XXXXXX)

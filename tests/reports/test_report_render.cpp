@@ -637,3 +637,50 @@ TEST(DocumentRender, EachItemKeepsItsStyleWhateverCameBefore)
     EXPECT_GT(green, 50);
     EXPECT_GT(blue, 20);
 }
+
+// Framed cells in a table: the edges cells share and the rows' top and bottom lines are
+// all on the page, however the frames of neighbours are joined, and the inside of a cell
+// stays clear.
+TEST(DocumentRender, FramesOfNeighbouringCellsAreAllDrawn)
+{
+    PreparedReport r;
+    r.page.width = 80;
+    r.page.height = 40;
+    r.fontFamily = QStringLiteral("WenQuanYi Micro Hei");
+    ReportObject cell;
+    cell.fontSize = 7;
+    cell.frame = FrameAll;
+    cell.lineWidth = 0.5;
+    ReportObject leftOnly = cell;
+    leftOnly.frame = FrameLeft;
+    r.styles = {cell, leftOnly};
+    PreparedPage page;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column) {
+            PreparedItem i;
+            i.kind = ObjectKind::Text;
+            i.rect = QRectF(5 + 20 * column, 5 + 8 * row, 20, 8);
+            i.text = QStringLiteral("%1").arg(row * 3 + column);
+            i.style = 0;
+            page.items << i;
+        }
+    PreparedItem last;
+    last.kind = ObjectKind::Text;
+    last.rect = QRectF(5, 25, 20, 8);
+    last.text = QStringLiteral("left");
+    last.style = 1;
+    page.items << last;
+    r.pages << page;
+    const QImage image = PaintedPage(r, false);
+    const auto dark = [&image](double xMm, double yMm) { return qGray(image.pixel(int(xMm * 8), int(yMm * 8))) < 128; };
+    for (double x : {5.0, 25.0, 45.0, 65.0})
+        for (double y : {9.0, 17.0})
+            EXPECT_TRUE(dark(x, y)) << "vertical edge at " << x << ", " << y;
+    for (double y : {5.0, 13.0, 21.0})
+        for (double x : {15.0, 35.0, 55.0})
+            EXPECT_TRUE(dark(x, y)) << "horizontal edge at " << x << ", " << y;
+    EXPECT_TRUE(dark(5, 29));   // the left edge alone
+    EXPECT_FALSE(dark(15, 25)) << "no top edge where the style has none";
+    EXPECT_FALSE(dark(23, 7)) << "inside a cell";
+    EXPECT_FALSE(dark(70, 9)) << "beside the table";
+}

@@ -1,0 +1,97 @@
+// Time to the first screen of the customer progress window (TfrmClientManage) over
+// 10^5 customers: the window is created, shown, its customer list's first rows read
+// and painted, the first customer's contact records loaded; beside the bare paged model
+// in a plain view on the statement, values and key the window's list ran. The two run
+// interleaved (window, bare, window, bare …) after one warm-up of each.
+//
+// Run: scripts/bench.sh --clientmanage  (builds, starts a throw-away server, runs this)
+// or, with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
+//                                 QT_QPA_PLATFORM=offscreen build/bin/bench_clientmanage [customers] [runs]
+#include "ClientManage.h"
+#include "CrmInstall.h"
+#include "DmBrim.h"
+#include "Globals.h"
+#include "QueryWindowBench.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+double BenchClientWindowMs(QString& statement, QVariantList& values)
+{
+    QElapsedTimer t;
+    t.start();
+    TfrmClientManage w;
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    bench::ReadFirstScreen(w.dbgBaseInfo->model());
+    w.dbgBaseInfo->viewport()->grab();
+    const double ms = bench::Ms(t);
+    if (w.pagedBaseData) {
+        statement = w.pagedBaseData->statement();
+        values = w.pagedBaseData->statementValues();
+    }
+    w.close();
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int customers = args.size() > 1 ? args.at(1).toInt() : 100000;
+    const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
+
+    TDMFM dm;
+    bench::SilentBoxes boxes;
+    SetMessageBoxPresenter(&boxes);
+    testsupport::ScratchDatabases scratch;
+    const QString database = scratch.freshAccountSet();
+    if (!testsupport::Connect(DMFM->PADOConnetion1, database)) {
+        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
+        return 2;
+    }
+    GDBName = database;
+    GOrgDptNo = QStringLiteral("1111");
+    GOperatorNo = QStringLiteral("001");
+    GOperatorCode = QStringLiteral("001");
+    InstallCrmWindows();
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    ExecQuery(db,
+              QStringLiteral("insert into JBClient (ClientNo, ClientCode, ClientName, LinkMan, TelePhone) "
+                             "select 'K' || lpad(g::text, 7, '0'), 'C' || lpad(g::text, 7, '0'), '客户 ' || g, "
+                             "'联系人 ' || (g % 500), '0571-' || lpad((g % 10000000)::text, 8, '0') "
+                             "from generate_series(1, ?::int) g"),
+              {customers});
+    ExecPlain(db, QStringLiteral("vacuum analyze JBClient"));
+
+    QString statement;
+    QVariantList values;
+    BenchClientWindowMs(statement, values);   // the statement the bare model runs
+    if (statement.isEmpty()) {
+        std::fprintf(stderr, "the customer list is not paged: nothing to compare\n");
+        return 1;
+    }
+    const QList<double> ms = bench::InterleavedMedians(
+        runs, {[&] { return BenchClientWindowMs(statement, values); },
+               [&] { return bench::BarePagedModelMs(statement, values, QStringLiteral("ClientNo")); }});
+    QTextStream out(stdout);
+    out << "customers " << customers << ", TfrmClientManage first screen ms (median of " << runs
+        << " interleaved runs)\n"
+        << "  customer window   " << QString::number(ms.at(0), 'f', 1) << "\n"
+        << "  bare paged model  " << QString::number(ms.at(1), 'f', 1) << "\n"
+        << "  ratio             " << QString::number(bench::Ratio(ms.at(0), ms.at(1)), 'f', 2) << "\n";
+    out.flush();
+    bench::TableRow(QStringLiteral("customer progress window first screen, %1 customers").arg(customers), ms.at(0),
+                    QStringLiteral("bare paged model"), ms.at(1));
+    PagedQueryModel::closeReadConnections();
+    DMFM->PADOConnetion1.close();
+    return 0;
+}
