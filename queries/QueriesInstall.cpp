@@ -4,6 +4,7 @@
 #include "QryClientLevel.h"
 #include "QryDocuments.h"
 #include "QryOAMSG.h"
+#include "QrySCBom.h"
 #include "RootReport.h"
 #include "SetGoodsPrice.h"
 
@@ -23,4 +24,6 @@ void InstallQueryWindows()
     InstallOAQueryWindow();
     InstallMobileSummaryWindows();
     InstallFinanceQueryWindows();
+    InstallProductionQueryWindows();
+    InstallBomWindows();
 }
