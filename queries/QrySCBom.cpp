@@ -349,7 +349,7 @@ TfrmSetBom::TfrmSetBom(QWidget* parent) : TfrmRootDialog(QStringLiteral("frmSetB
     dbgGoodsCombine->setColumns({column("GoodsCode", "商品代码", 100, false), column("GoodsName", "商品名称", 160, true),
                                  column("Model", "规格", 90, true), column("BaseUnit", "基本单位", 70, true),
                                  column("Quantity", "数量", 80, false, true), column("LoseRate", "损耗率(%)", 80, false, true)});
-    dbgGoodsCombine->setMinimumSize(620, 260);
+    dbgGoodsCombine->setMinimumSize(700, 260);
     pmGrid = new QMenu(dbgGoodsCombine);
     N1 = pmGrid->addAction(QStringLiteral("删除行"));
     N1->setObjectName(QStringLiteral("N1"));

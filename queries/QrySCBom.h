@@ -50,10 +50,6 @@ public:
 
     void IniForm() override;
     bool CanPrint() override;
-    // The component editor for a goods; tests replace it (true: saved).
-    std::function<bool(QWidget* parent, const QString& goodsNo, const QString& code, const QString& name,
-                       const QString& model)>
-        editComponents;
 
 public slots:
     void suitreeBaseClick();
