@@ -109,7 +109,7 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      'SCInStoreOrderDetail l On l.OrderNo = h.OrderNo Where coalesce(h.CheckFlag, 0) = 1) m On m.OrderDate >= '
      'p.BeginDate And m.OrderDate < p.EndNext Join JBGoods g On g.GoodsNo = m.GoodsNo Where (coalesce(p.GoodsCode, '
      ''''') = '''' Or strpos(lower(g.GoodsCode), lower(p.GoodsCode)) > 0) And (coalesce(p.GoodsName, '''') = '''' Or '
-     'strpos(lower(g.GoodsName), lower(p.GoodsName)) > 0) Group By g.GoodsCode', 1)
+     'strpos(lower(g.GoodsName), lower(p.GoodsName)) > 0) And %s Group By g.GoodsCode', 1)
 on conflict do nothing
 GO
 insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
@@ -130,7 +130,7 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
      'd.DepartmentNo = m.DepartmentNo Where (coalesce(p.GoodsCode, '''') = '''' Or strpos(lower(g.GoodsCode), '
      'lower(p.GoodsCode)) > 0) And (coalesce(p.GoodsName, '''') = '''' Or lower(g.GoodsName) = lower(p.GoodsName)) And '
      '(coalesce(p.DepartmentCode, '''') = '''' Or strpos(lower(d.DepartmentCode), lower(p.DepartmentCode)) > 0) And '
-     '(coalesce(p.DepartmentName, '''') = '''' Or lower(d.DepartmentName) = lower(p.DepartmentName)) Group By '
+     '(coalesce(p.DepartmentName, '''') = '''' Or lower(d.DepartmentName) = lower(p.DepartmentName)) And %s Group By '
      'd.DepartmentCode, d.DepartmentName, g.GoodsCode', 1)
 on conflict do nothing
 GO
@@ -235,7 +235,7 @@ select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0,
     ('SqlQrySCManuDetail_TT', 13, 'UsedQty', '已耗用数', 90, 1, 0),
     ('SqlQrySCManuDetail_TT', 14, 'LeftQty', '结余数量', 90, 1, 0),
     ('SqlQrySCManuDetail_TT', 15, 'CheckStatus', '审核状态', 70, 1, 0),
-    ('SqlQrySCManuDetail_TT', 16, 'LineKey', '行号', 60, 0, 0),
+    ('SqlQrySCManuDetail_TT', 16, 'LineKey', '行号', 60, 0, 1),
     ('SqlQrySCInStoreGoodsTotal', 1, 'GoodsCode', '商品编号', 100, 1, 1),
     ('SqlQrySCInStoreGoodsTotal', 2, 'GoodsName', '商品名称', 160, 1, 0),
     ('SqlQrySCInStoreGoodsTotal', 3, 'Model', '规格', 90, 1, 0),
@@ -254,7 +254,7 @@ select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0,
     ('SqlQrySCInStoreDepTotal', 8, 'JGQuantity', '加工数量', 90, 1, 0),
     ('SqlQrySCInStoreDepTotal', 9, 'InStoreQty', '已入库数', 90, 1, 0),
     ('SqlQrySCInStoreDepTotal', 10, 'UnFinishQty', '未完工数', 90, 1, 0),
-    ('SqlQrySCInStoreDepTotal', 11, 'RowKey', '行号', 60, 0, 0),
+    ('SqlQrySCInStoreDepTotal', 11, 'RowKey', '行号', 60, 0, 1),
     ('SqlQrySCInStoreTotal', 1, 'OrderNo', '单据编号', 130, 1, 1),
     ('SqlQrySCInStoreTotal', 2, 'OrderDate', '开单日期', 150, 1, 0),
     ('SqlQrySCInStoreTotal', 3, 'StoreName', '入库仓库名称', 100, 1, 0),
@@ -286,7 +286,7 @@ select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0,
     ('SqlSqySCInStoreDetail', 14, 'CKPrice', '成本价', 90, 1, 0),
     ('SqlSqySCInStoreDetail', 15, 'CKAmount', '成本金额', 100, 1, 0),
     ('SqlSqySCInStoreDetail', 16, 'CheckStatus', '审核状态', 70, 1, 0),
-    ('SqlSqySCInStoreDetail', 17, 'LineKey', '行号', 60, 0, 0),
+    ('SqlSqySCInStoreDetail', 17, 'LineKey', '行号', 60, 0, 1),
     ('SqlQrySCTakeGoodsTotal', 1, 'GoodsCode', '商品编号', 100, 1, 1),
     ('SqlQrySCTakeGoodsTotal', 2, 'GoodsName', '商品名称', 160, 1, 0),
     ('SqlQrySCTakeGoodsTotal', 3, 'Model', '规格', 90, 1, 0),
@@ -305,7 +305,7 @@ select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0,
     ('SqlQrySCTakeDepGoodsTotal', 8, 'ReturnQty', '退料数', 90, 1, 0),
     ('SqlQrySCTakeDepGoodsTotal', 9, 'UsedQty', '耗用数', 90, 1, 0),
     ('SqlQrySCTakeDepGoodsTotal', 10, 'LeftQty', '结余数量', 90, 1, 0),
-    ('SqlQrySCTakeDepGoodsTotal', 11, 'RowKey', '行号', 60, 0, 0),
+    ('SqlQrySCTakeDepGoodsTotal', 11, 'RowKey', '行号', 60, 0, 1),
     ('SQLQryTakeMateriTotal', 1, 'OrderNo', '单据编号', 130, 1, 1),
     ('SQLQryTakeMateriTotal', 2, 'OrderDate', '开单日期', 150, 1, 0),
     ('SQLQryTakeMateriTotal', 3, 'StoreName', '仓库名称', 100, 1, 0),
@@ -331,7 +331,7 @@ select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0,
     ('SQLQryTakeMaterialDetail', 12, 'CKAmount', '成本金额', 100, 1, 0),
     ('SQLQryTakeMaterialDetail', 13, 'CheckStatus', '审核状态', 70, 1, 0),
     ('SQLQryTakeMaterialDetail', 14, 'Memo', '备注', 160, 1, 0),
-    ('SQLQryTakeMaterialDetail', 15, 'LineKey', '行号', 60, 0, 0),
+    ('SQLQryTakeMaterialDetail', 15, 'LineKey', '行号', 60, 0, 1),
     ('QryTakeReMaterialTotal', 1, 'OrderNo', '单据编号', 130, 1, 1),
     ('QryTakeReMaterialTotal', 2, 'OrderDate', '开单日期', 150, 1, 0),
     ('QryTakeReMaterialTotal', 3, 'StoreName', '仓库名称', 100, 1, 0),
@@ -357,7 +357,7 @@ select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, d.Visible, 1, 0,
     ('SQLQryTakeReMaterialDetail', 12, 'CKAmount', '成本金额', 100, 1, 0),
     ('SQLQryTakeReMaterialDetail', 13, 'CheckStatus', '审核状态', 70, 1, 0),
     ('SQLQryTakeReMaterialDetail', 14, 'Memo', '备注', 160, 1, 0),
-    ('SQLQryTakeReMaterialDetail', 15, 'LineKey', '行号', 60, 0, 0)
+    ('SQLQryTakeReMaterialDetail', 15, 'LineKey', '行号', 60, 0, 1)
   ) as d(DataNo, SerialNo, SqFieldName, Caption, Width, Visible, KeyFlag)
  where not exists (select 1 from XTSqlField f where f.DataNo = d.DataNo and f.SqFieldName = d.SqFieldName)
 GO
