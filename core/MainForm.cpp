@@ -541,7 +541,8 @@ QString TfrmMain::helpChapterOf(const QWidget* window)
                     {"TfrmKHBaseData", "crmtypes"},    {"TfrmUserInfo", "administration"},
                     {"TfrmUserRightEdit", "administration"}, {"TfrmChangePasswoed", "administration"},
                     {"TfrmBackUpBase", "administration"}, {"TfrmSysTemReset", "administration"},
-                    {"TfrmSystemLog", "administration"}, {"TfrmOASend", "administration"}};
+                    {"TfrmSystemLog", "administration"}, {"TfrmOASend", "administration"},
+                    {"TfrmSCBom", "bom"},              {"TfrmSetBom", "bom"}};
     for (const auto& c : chapters)
         if (window->inherits(c.className))
             return QLatin1String(c.chapter);

@@ -107,6 +107,7 @@ struct OwnQuerySpec {
     QStringList hiddenFilters;      // filter controls kept but not shown (object names)
     QStringList numberFields;       // edits that take numbers only
     QString monthField;             // a month picker: shows "yyyy-MM", starts on the server's day
+    bool openEmpty = false;         // the window opens without a query: its dates start empty
 };
 
 QWidget* controlOf(TfrmRootReport& w, const char* field, int op)
@@ -125,6 +126,8 @@ public:
         if (!prepared_) {
             prepare(w);
             prepared_ = true;
+            if (spec_.openEmpty)
+                return true;
         }
         if (!datesReadable(w))
             return true;
@@ -291,6 +294,48 @@ protected:
 private:
     QList<QPair<QString, QString>> rowToEdit_;
 };
+
+// A summary whose detail shows some of the row's values in its edits (they take part in
+// the detail's condition at its next query, not in the drill's).
+class TfrmQryRowDrill : public TfrmRootReport {
+public:
+    TfrmQryRowDrill(const QueryDescriptor& d, QWidget* parent, QList<QPair<QString, QString>> rowToEdit)
+        : TfrmRootReport(d, parent), rowToEdit_(std::move(rowToEdit))
+    {
+    }
+
+protected:
+    void DrillDown(int viewType) override
+    {
+        if (viewType != 1 || currentRow() < 0) {
+            TfrmRootReport::DrillDown(viewType);
+            return;
+        }
+        QList<QPair<QString, QString>> values;
+        for (const auto& [column, field] : rowToEdit_)
+            values.append({field, currentValue(column).toString()});
+        const QString name = ModuleNameOfClass(desc_.drill.target);
+        const QList<TfrmRootReport*> before = findChildren<TfrmRootReport*>(name);
+        TfrmRootReport::DrillDown(viewType);
+        for (TfrmRootReport* w : findChildren<TfrmRootReport*>(name)) {
+            if (before.contains(w))
+                continue;
+            for (const auto& [field, value] : values)
+                if (QWidget* c = w->filterControl(field))
+                    w->setFilterText(c, value);
+        }
+    }
+
+private:
+    QList<QPair<QString, QString>> rowToEdit_;
+};
+
+QueryWindowMaker rowDrill(QList<QPair<QString, QString>> rowToEdit)
+{
+    return [rowToEdit](const QueryDescriptor& d, QWidget* owner) -> TfrmRootReport* {
+        return new TfrmQryRowDrill(d, owner, rowToEdit);
+    };
+}
 
 QueryHookFactory ownQuery(const OwnQuerySpec& spec)
 {
@@ -950,6 +995,154 @@ void InstallFinanceQueryWindows()
             RegisterQueryWindow(d, ownQuery(priceQuery(true)));
         else if (d.className == QLatin1String("TfrmQryCKXSCheckAlas"))
             RegisterQueryWindow(d, ownQuery(priceQuery(false)));
+        else
+            RegisterQueryWindow(d);
+    }
+}
+
+// ---------------------------------------------------------------- production
+
+namespace {
+
+// The two material summaries: dates required one at a time, goods and workshop texts
+// trimmed.
+OwnQuerySpec materialQuery(bool byWorkshop)
+{
+    OwnQuerySpec q;
+    q.parameters = {{"BeginDate", OwnParameter::Date, "OrderDate", 31},
+                    {"EndDate", OwnParameter::Date, "OrderDate", 32},
+                    {"GoodsCode", OwnParameter::Trimmed, "GoodsCode", 23},
+                    {"GoodsName", OwnParameter::Trimmed, "GoodsName", 0}};
+    if (byWorkshop)
+        q.parameters << OwnParameter{"DepartmentCode", OwnParameter::Trimmed, "DepartmentCode", 23}
+                     << OwnParameter{"DepartmentName", OwnParameter::Trimmed, "DepartmentName", 21};
+    q.dateTest = DateTest::Each;
+    q.openEmpty = true;
+    return q;
+}
+
+QList<QPair<QString, QString>> rowToEdits(std::initializer_list<const char*> columns)
+{
+    QList<QPair<QString, QString>> out;
+    for (const char* c : columns)
+        out.append({QLatin1String(c), QLatin1String(c)});
+    return out;
+}
+
+} // namespace
+
+QList<QueryDescriptor> ProductionQueryDescriptors()
+{
+    const QList<QueryFilter> goodsPanel = period() << filter("商品编号", "GoodsCode", 21, 0, "suiEdtGoodsCode")
+                                                   << filter("商品名称", "GoodsName", 21, 7, "suiGoodsName");
+    const QStringList progress = fields({"GoodsCode", "JGQuantity", "InStoreQty", "UnFinishQty"});
+    QList<QueryDescriptor> out;
+    QueryDescriptor d;
+
+    d = monthMember("TfrmQrySCMPDetail", "主生产计划单汇总表", "SqlQrySCMPDetail", 2,
+                    fields({"GoodsCode", "Quantity", "ManuQuantity"}), "OrderNo");
+    d.filters = goodsPanel;
+    d.drill = toBill("TfrmSCMPlan");
+    out << d;
+    d = monthMember("TfrmQrySCMPTotal", "主生产计划商品汇总表", "SqlQrySCMPTotal", 0,
+                    fields({"GoodsCode", "Quantity", "ManuQuantity"}), "GoodsCode");
+    d.filters = goodsPanel;
+    out << d;
+
+    // Orders with their progress, and their material lines.
+    d = monthMember("TfrmQrySCManuDetail", "加工单汇总表", "SqlQrySCManuDetail", 1,
+                    fields({"OrderNo", "JGQuantity", "InStoreQty", "UnFinishQty"}), "OrderNo");
+    d.filters = period() << filter("商品编号", "GoodsCode", 21, 0, "suiEdtGoodsCode") << filter("商品名称", "GoodsName", 21, 7, "suiGoodsName")
+                         << filter("部门车间", "DepartmentName", 21, 5, "suiEdtDepartment") << filter("单据编号", "a.OrderNo", 21, 0, "suiEdit1");
+    d.drill = toDetail("TfrmQrySCManuDetail_TT", "a.OrderNo = ?", fields({"OrderNo"}), fields({"a.OrderNo"}));
+    out << d;
+    d = monthMember("TfrmQrySCManuDetail_TT", "加工单明细表", "SqlQrySCManuDetail_TT", 2,
+                    fields({"OrderNo", "Quantity", "TakeQuantity", "UsedQty"}), "LineKey");
+    d.filters = period() << filter("单据编号", "a.OrderNo", 21, 0, "suiEdit1");
+    d.drill = toBill("TfrmSCManuOrder");
+    out << d;
+
+    // Receipts by goods and by workshop: the goods' orders of the period.
+    d = monthMember("TfrmQrySCInStoreGoodsTotal", "商品生产入库汇总表", "SqlQrySCInStoreGoodsTotal", 1, progress, "GoodsCode");
+    d.filters = goodsPanel;
+    d.drill = toDetail("TfrmQrySCManuDetail", "GoodsCode = ?", fields({"GoodsCode"}), {});
+    out << d;
+    d = monthMember("TfrmQrySCInStoreDepTotal", "部门生产入库汇总表", "SqlQrySCInStoreDepTotal", 1, progress, "RowKey");
+    d.filters = period() << filter("商品编号", "GoodsCode", 23, 0, "suiEdtGoodsCode") << filter("商品名称", "GoodsName", 21, 7, "suiGoodsName")
+                         << filter("部门车间名称", "DepartmentName", 21, 5, "suiEdtDepartment")
+                         << filter("部门车间编号", "DepartmentCode", 23, 0, "suiEdtDepartmentCode");
+    d.drill = toDetail("TfrmQrySCManuDetail", "GoodsCode = ?", fields({"GoodsCode"}), {});
+    out << d;
+
+    // Production receipts.
+    const auto receiptPanel = [](const char* number) {
+        return period() << filter("单据编号", number, 23, 0, "suiEdtOrderNo") << filter("入库仓库名称", "StoreName", 21, 3, "suiEdtStore")
+                        << filter("部门车间", "DepartmentName", 21, 5, "suiEdtDepartmentName");
+    };
+    d = monthMember("TfrmQrySCInStoreTotal", "生产验收入库汇总表", "SqlQrySCInStoreTotal", 1,
+                    fields({"OrderNo", "Quantity", "CKAmount"}), "OrderNo");
+    d.filters = receiptPanel("OrderNo");
+    d.drill = toDetail("TfrmQrySCInStoreDetail", "a.OrderNo = ?", fields({"OrderNo"}), {});
+    out << d;
+    d = monthMember("TfrmQrySCInStoreDetail", "生产验收入库明细表", "SqlSqySCInStoreDetail", 2, fields({"OrderNo", "Quantity"}),
+                    "LineKey");
+    d.filters = receiptPanel("a.OrderNo");
+    d.drill = toBill("TfrmSCInStoreOrder");
+    out << d;
+
+    // Materials issued, returned and consumed in a period: own parameter queries.
+    d = member("TfrmQrySCTakeGoodsTotal", "商品领料汇总表", "SqlQrySCTakeGoodsTotal", 0,
+               fields({"GoodsCode", "TakeQty", "ReturnQty", "UsedQty"}), "GoodsCode");
+    d.filters = period() << filter("商品编号", "GoodsCode", 23, 0, "suiEdtGoodsCode") << filter("商品名称", "GoodsName", 23, 7, "suiGoodsName");
+    d.hiddenButtons = fields({"suitbAdd"});
+    out << d;
+    d = member("TfrmQrySCTakeDepGoodsTotal", "部门车间领料汇总表", "SqlQrySCTakeDepGoodsTotal", 0,
+               fields({"DepartmentName", "TakeQty", "ReturnQty", "UsedQty"}), "RowKey");
+    d.filters = period() << filter("商品编号", "GoodsCode", 23, 0, "suiEdtGoodsCode") << filter("商品名称", "GoodsName", 21, 7, "suiGoodsName")
+                         << filter("部门车间名称", "DepartmentName", 21, 5, "suiEdtDepartment")
+                         << filter("部门车间编号", "DepartmentCode", 23, 0, "suiEdtDepartmentCode");
+    d.hiddenButtons = fields({"suitbAdd"});
+    out << d;
+
+    // Material issues and returns: documents, then their lines.
+    struct MaterialDoc { const char* total; const char* detail; const char* totalCaption; const char* detailCaption;
+                         const char* totalSql; const char* detailSql; const char* bill; };
+    for (const MaterialDoc& m :
+         {MaterialDoc{"TfrmQryTakeMateriTotal", "TfrmQryTakeMaterialDetail", "领料单汇总表", "领料单明细表", "SQLQryTakeMateriTotal",
+                      "SQLQryTakeMaterialDetail", "TfrmSCTakeMaterial"},
+          MaterialDoc{"TfrmQryTakeReMaterialTotal", "TfrmQryTakeReMaterialDetail", "退料单汇总表", "退料单明细表",
+                      "QryTakeReMaterialTotal", "SQLQryTakeReMaterialDetail", "TfrmReturnMaterial"}}) {
+        const auto panel = [](const char* number) {
+            return period() << filter("单据编号", number, 23, 0, "suiEdtOrderNo") << filter("仓库名称", "StoreName", 21, 3, "suiEdtStore")
+                            << filter("部门名称", "DepartmentName", 21, 5, "suiEdtDepartment");
+        };
+        d = monthMember(m.total, m.totalCaption, m.totalSql, 1, {}, "OrderNo");
+        d.filters = panel("OrderNo");
+        d.drill = toDetail(m.detail, "a.OrderNo = ?", fields({"OrderNo"}), {});
+        out << d;
+        d = monthMember(m.detail, m.detailCaption, m.detailSql, 2, {}, "LineKey");
+        d.filters = panel("a.OrderNo");
+        d.drill = toBill(m.bill);
+        out << d;
+    }
+    return out;
+}
+
+void InstallProductionQueryWindows()
+{
+    for (const QueryDescriptor& d : ProductionQueryDescriptors()) {
+        if (d.className == QLatin1String("TfrmQrySCTakeGoodsTotal"))
+            RegisterQueryWindow(d, ownQuery(materialQuery(false)));
+        else if (d.className == QLatin1String("TfrmQrySCTakeDepGoodsTotal"))
+            RegisterQueryWindow(d, ownQuery(materialQuery(true)));
+        else if (d.className == QLatin1String("TfrmQrySCInStoreGoodsTotal"))
+            RegisterQueryWindow(d, {}, rowDrill(rowToEdits({"GoodsCode", "GoodsName"})));
+        else if (d.className == QLatin1String("TfrmQrySCInStoreDepTotal"))
+            RegisterQueryWindow(d, {}, rowDrill(rowToEdits({"GoodsCode", "GoodsName", "DepartmentName"})));
+        else if (d.className == QLatin1String("TfrmQrySCInStoreTotal"))
+            RegisterQueryWindow(d, {}, rowDrill({{QStringLiteral("OrderNo"), QStringLiteral("a.OrderNo")},
+                                                 {QStringLiteral("StoreName"), QStringLiteral("StoreName")},
+                                                 {QStringLiteral("DepartmentName"), QStringLiteral("DepartmentName")}}));
         else
             RegisterQueryWindow(d);
     }

@@ -17,6 +17,9 @@ QList<QueryDescriptor> GrossMarginDescriptors();
 // Other expenses and incomes, expense items, cash and bank accounts, customer and
 // supplier debts, purchase and sales prices.
 QList<QueryDescriptor> FinanceQueryDescriptors();
+// Production plans, manufacturing orders with their progress, receipts, material issues
+// and returns, materials issued, returned and consumed by goods and by workshop.
+QList<QueryDescriptor> ProductionQueryDescriptors();
 
 // A template with named parameters (":BeginDate") made positional: each name becomes '?'
 // and its value is listed in order. Quoted texts and "::" casts are left alone. A name
@@ -30,3 +33,4 @@ void InstallMonthlyGoodsWindows();
 void InstallPayablesReceivablesWindows();
 void InstallGrossMarginWindows();
 void InstallFinanceQueryWindows();
+void InstallProductionQueryWindows();

@@ -5,6 +5,7 @@
 #include "QryClientRelations.h"
 #include "QryDocuments.h"
 #include "QryOAMSG.h"
+#include "QrySCBom.h"
 #include "RootReport.h"
 #include "SetGoodsPrice.h"
 
@@ -25,4 +26,6 @@ void InstallQueryWindows()
     InstallMobileSummaryWindows();
     InstallFinanceQueryWindows();
     InstallClientRelationQueryWindows();
+    InstallProductionQueryWindows();
+    InstallBomWindows();
 }

@@ -23,6 +23,7 @@
 #   --crmshare      the share wizard's search and a share of 1,000 customers (customers, runs)
 #   --reset         the system reset of the demonstration set grown to 10^5 documents (documents, runs)
 #   --clientmanage  the customer progress window's first screen beside the bare model (customers, runs)
+#   --bom           the bill-of-materials tree beside the bare recursive query (goods, runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -37,7 +38,7 @@ if [[ $# -gt 0 ]]; then
     case "$option" in
         --listmodel|--goodslist|--streamexport|--query|--stockcheck|--stocktaking|--document|--dataset|--reports|--translation)
             exec "build/bin/bench_${option#--}" "$@" ;;
-        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage) exec "build/bin/bench_${option#--}" "$@" ;;
+        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage|--bom) exec "build/bin/bench_${option#--}" "$@" ;;
         --docquery) exec build/bin/bench_docqueries "$@" ;;
         --analysis) exec build/bin/bench_analysisqueries "$@" ;;
         *) echo "unknown benchmark: $option" >&2; exit 2 ;;
@@ -65,6 +66,7 @@ runs=(
     "bench_crmshare"
     "bench_clientmanage 100000 5"
     "bench_reset 100000 5"
+    "bench_bom 10000 5"
 )
 logs=$(mktemp -d /tmp/brimtek-bench.XXXXXX)
 load_before=$(uptime)

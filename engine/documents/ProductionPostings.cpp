@@ -409,7 +409,18 @@ QString SaveBillOfMaterials(const QSqlDatabase& db, const QString& goodsNo, cons
     try {
         TransactionGuard tx(db);
         ExecQuery(db, QStringLiteral("select 1 from JBGoods where GoodsNo = ? for update"), {goodsNo});
+        // Bills are saved one at a time, so two saves cannot close a circle between them.
+        ExecQuery(db, QStringLiteral("lock table JBGoodsCombine in share row exclusive mode"));
         WriteComponents(db, goodsNo, &components, true);
+        // A component made (at any level) of the goods itself would make it of itself.
+        const QVariant circle = ScalarQuery(
+            db, QStringLiteral("select split_part(Path, '/', 2) from P_ExpandBom(?) where GoodsNo = ? order by Level limit 1"),
+            {goodsNo, goodsNo});
+        if (circle.isValid() && !circle.isNull()) {
+            const QString name =
+                ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {circle}).toString();
+            return QStringLiteral("【") + name + QStringLiteral("】") + PrT("由本商品组成，不能作为其物料") + QStringLiteral("！");
+        }
         tx.commit();
     } catch (const DbError& e) {
         return e.message();

@@ -67,6 +67,7 @@ QString BomMaintenanceRefusal(const QSqlDatabase& db, const QString& goodsNo);
 // Replaces the goods' components with the rows of `components` (CGoodsNo, Quantity,
 // LoseRate; rows without a component skipped) in one transaction with the goods row
 // locked; an emptied list deletes the bill. A component named twice is refused
-// ("【name】已存在！") before anything is written. Empty on success, else the refusal
+// ("【name】已存在！") before anything is written, a component that is made of the goods
+// itself ("【name】由本商品组成，不能作为其物料！") with nothing kept. Empty on success, else the refusal
 // or the failure's text.
 QString SaveBillOfMaterials(const QSqlDatabase& db, const QString& goodsNo, const DataSet& components);

@@ -435,6 +435,17 @@ TEST_F(Production, KeepingABillOfMaterials)
     changed.open(db(), "select * from (values ('B', 1.5, 2.0), ('', 9.0, 0.0)) v(CGoodsNo, Quantity, LoseRate)");
     EXPECT_EQ(SaveBillOfMaterials(db(), "P", changed), "");
     EXPECT_EQ(bill(), "B 1.5");
+    // P is made of B now: B made of P, or of itself, is refused and nothing of the new
+    // bill is kept.
+    for (const char* component : {"P", "B"}) {
+        DataSet circle;
+        circle.open(db(), QStringLiteral("select * from (values ('%1', 1.0, 0.0)) v(CGoodsNo, Quantity, LoseRate)")
+                              .arg(QLatin1String(component)));
+        const QString name = scalar(QStringLiteral("select GoodsName from JBGoods where GoodsNo = '%1'").arg(QLatin1String(component)));
+        EXPECT_EQ(SaveBillOfMaterials(db(), "B", circle), "【" + name + "】" + TranslateText("由本商品组成，不能作为其物料") + "！")
+            << component;
+        EXPECT_EQ(scalar("select count(*) from JBGoodsCombine where GoodsNo = 'B'"), "0") << component;
+    }
     DataSet emptied;
     emptied.open(db(), "select * from (values ('', 0.0, 0.0)) v(CGoodsNo, Quantity, LoseRate)");
     EXPECT_EQ(SaveBillOfMaterials(db(), "P", emptied), "");

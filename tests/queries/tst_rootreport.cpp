@@ -832,7 +832,8 @@ void TestRootReport::everyRegisteredQueryWindowWorksOnTheDemoSet()
     // summary has a row to drill from and every detail a document to open.
     ExecPlain(db(), "do $$ declare t text; begin foreach t in array array['jhorder', 'jhreorder', 'xsorder', 'xsreorder', "
                     "'jhexpense', 'jhpay', 'xsexpense', 'xsreceive', 'ckjhcheck', 'ckxscheck', 'ckmove', 'ckotherinout', "
-                    "'ckcombine', 'ckdepart', 'cklose', 'ckcheck', 'ckwholecheck', 'cwexpense', 'cwincome', 'cwbank'] loop "
+                    "'ckcombine', 'ckdepart', 'cklose', 'ckcheck', 'ckwholecheck', 'cwexpense', 'cwincome', 'cwbank', 'scmplan', "
+                    "'scmanuorder', 'sctakematerial', 'screturnmaterial', 'scinstoreorder'] loop "
                     "execute format('update %I set OrderDate = %L where OrderNo like %L', t, '2026-03-05', 'YS-%'); "
                     "end loop; end $$");
     InstallDocumentWindows();
@@ -851,6 +852,16 @@ void TestRootReport::everyRegisteredQueryWindowWorksOnTheDemoSet()
             w->show();
             QVERIFY2(!w->strReportSQL.isEmpty(), qPrintable(where + "no template"));
             QVERIFY2(boxes->messages().isEmpty(), qPrintable(where + boxes->messages().join('|')));
+            // A window that opens empty (its own query asks for a period first) is given
+            // the month and queried.
+            if (w->statement().isEmpty()) {
+                for (int code : {31, 32})
+                    if (QWidget* c = w->filterControl(QStringLiteral("OrderDate"), code); c && w->filterText(c).isEmpty())
+                        w->setFilterText(c, code == 31 ? QStringLiteral("2026-03-01") : QStringLiteral("2026-03-31"));
+                w->suiBtQuery->click();
+                QVERIFY2(!w->statement().isEmpty() && boxes->messages().isEmpty(),
+                         qPrintable(where + "no query: " + boxes->messages().join('|')));
+            }
             // Every column row, footer field and drill column is a column of the result.
             QStringList needed;
             QSqlQuery q = ExecQuery(db(), "select SqFieldName from XTSqlField where DataNo = ?", {w->descriptor().moduleSql});

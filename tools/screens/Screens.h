@@ -54,6 +54,10 @@ bool documentQueries(const QString& folder);
 bool analysisQueries(const QString& folder);
 // finance-account-detail-{zh,en}.png, qry-client-source-{zh,en}.png (group "financequeries")
 bool financeQueries(const QString& folder);
+// bom-tree-{zh,en}.png, bom-editor-{zh,en}.png (group "bom")
+bool bomWindows(const QString& folder);
+// prodquery-goods-{zh,en}.png, prodquery-orders-{zh,en}.png, prodquery-lines-{zh,en}.png (group "prodqueries")
+bool productionQueries(const QString& folder);
 // qry-client-level-bars-{zh,en}.png, qry-client-level-pie-{zh,en}.png (group "chart")
 bool chartQueries(const QString& folder);
 // startpage-workbench-{zh,en}.png, startpage-reports-{zh,en}.png (group "startpage")

@@ -66,6 +66,8 @@ int main(int argc, char** argv)
         {QStringLiteral("docquery"), screens::documentQueries},
         {QStringLiteral("analysis"), screens::analysisQueries},
         {QStringLiteral("financequeries"), screens::financeQueries},
+        {QStringLiteral("bom"), screens::bomWindows},
+        {QStringLiteral("prodqueries"), screens::productionQueries},
         {QStringLiteral("chart"), screens::chartQueries},
         {QStringLiteral("stock"), screens::stockWindows},
         {QStringLiteral("stockcheck"), screens::stockCheckWindows},
