@@ -288,11 +288,11 @@ QString ProductionDocumentRefusal(const DocumentKind& kind, const DataSet& heade
         const QVariant begin = headerNumber("BeginDate");
         const QVariant end = headerNumber("EndDate");
         if (begin.isNull())
-            return PrEmptyText("开工日期");
+            return PostingEmptyText("开工日期");
         if (end.isNull())
-            return PrEmptyText("完工日期");
+            return PostingEmptyText("完工日期");
         if (begin.toDateTime().date() > end.toDateTime().date())
-            return PrT("开工日期不能大于完工日期！");
+            return PostingT("开工日期不能大于完工日期！");
         return {};
     }
     if (HeaderText(header, "StoreNo").isEmpty())
@@ -419,7 +419,7 @@ QString SaveBillOfMaterials(const QSqlDatabase& db, const QString& goodsNo, cons
         if (circle.isValid() && !circle.isNull()) {
             const QString name =
                 ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {circle}).toString();
-            return QStringLiteral("【") + name + QStringLiteral("】") + PrT("由本商品组成，不能作为其物料") + QStringLiteral("！");
+            return QStringLiteral("【") + name + QStringLiteral("】") + PostingT("由本商品组成，不能作为其物料") + QStringLiteral("！");
         }
         tx.commit();
     } catch (const DbError& e) {
