@@ -2,6 +2,7 @@
 
 #include "QryAnalysis.h"
 #include "QryClientLevel.h"
+#include "QryCounter.h"
 #include "QryDocuments.h"
 #include "QryOAMSG.h"
 #include "RootReport.h"
@@ -23,4 +24,5 @@ void InstallQueryWindows()
     InstallOAQueryWindow();
     InstallMobileSummaryWindows();
     InstallFinanceQueryWindows();
+    InstallCounterQueryWindows();
 }

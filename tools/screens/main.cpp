@@ -77,6 +77,7 @@ int main(int argc, char** argv)
         {QStringLiteral("sqleditor"), screens::sqlEditors},
         {QStringLiteral("admin"), screens::adminWindows},
         {QStringLiteral("crm"), screens::crmWindows},
+        {QStringLiteral("counter"), screens::counterWindows},
         {QStringLiteral("upgrade"), screens::upgradeWindows},
     };
     const QStringList wanted = args.mid(1);
