@@ -1,5 +1,6 @@
 #include "DesktopInstall.h"
 #include "AdminInstall.h"
+#include "CounterOfficeInstall.h"
 #include "CrmInstall.h"
 #include "DmBrim.h"
 #include "GuidForm.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     InstallDesktopWindows();
     InstallAdminWindows();
     InstallCrmWindows();
+    InstallCounterOfficeWindows();
     // The start page's banner shows the logo of the program's title, drawn by the desktop's logo form.
     StartPageLogoSource() = [](const QString& title) {
         QLabel image;

@@ -819,4 +819,7 @@ void InstallCounterWindows()
     RegisterListWindow(QStringLiteral("TfrmShopInfo"));
     RegisterListWindow(QStringLiteral("TfrmCashierInfo"));
     RegisterListWindow(QStringLiteral("TfrmCardsInfo"));
+    RegisterListWindow(QStringLiteral("TfrmShopTemInfo"));
+    RegisterListWindow(QStringLiteral("TfrmCardDiscount"));
+    RegisterListWindow(QStringLiteral("TfrmAddCardAmount"));
 }

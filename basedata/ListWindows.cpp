@@ -4,10 +4,12 @@
 #include "BrandInfo.h"
 #include "ClientLevel.h"
 #include "CounterEdits.h"
+#include "CounterMasterEdits.h"
 #include "DataSet.h"
 #include "Grid/BrimGrid.h"
 #include "InOutTypeInfo.h"
 #include "Language.h"
+#include "LanguageDataSet.h"
 #include "Main/MainCommands.h"
 #include "ReportLinks.h"
 #include "RootSet.h"
@@ -47,6 +49,15 @@ const QList<ListWindowRow> kRows = {
      .moduleSql = "SQLCards", .table = "QTCards", .key = "CardNo", .codeField = "CardsCode", .nameField = "HolderNAme",
      .editor = EditorOf<TfrmCardsInfoEdit>, .values = ListValues::Translated,
      .translateFields = "CardType,SalesType,Sex,IsStopName", .paged = true},
+    {.className = "TfrmShopTemInfo", .moduleNo = "frmShopTemInfo", .caption = "柜组资料",
+     .moduleSql = "SQLShopTemInfo", .table = "QTShopTem", .key = "ShopTemNo", .codeField = "ShopTemCode",
+     .nameField = "ShopTemName", .editor = EditorOf<TfrmShopTemEdit>},
+    {.className = "TfrmCardDiscount", .moduleNo = "frmCardDiscount", .caption = "累计积分折扣率设置",
+     .moduleSql = "SQLCardDiscount", .table = "QTCardDiscount", .key = "IntegralNo", .codeField = "",
+     .nameField = "DownAmount", .editor = EditorOf<TfrmCardDiscountEdit>},
+    {.className = "TfrmAddCardAmount", .moduleNo = "frmAddCardAmount", .caption = "储值卡充值",
+     .moduleSql = "SQLQTAddCardAmount", .table = "QTADDCardAmount", .key = "AddCardNo", .codeField = "CardsCode",
+     .nameField = "HolderNAme", .editor = EditorOf<TfrmAddCardAmountEdit>, .sums = "Amount"},
 };
 // clang-format on
 

@@ -530,7 +530,9 @@ QString TfrmMain::helpChapterOf(const QWidget* window)
     static const struct {
         const char* className;
         const char* chapter;
-    } chapters[] = {{"TfrmCKCheck", "stocktaking"},   {"TfrmCKAllCheck", "stocktaking"},
+    } chapters[] = {{"TfrmQTSaleOrder", "counter"},   {"TfrmQTDaySale_Total", "counter"},
+                    {"TfrmQTSaleCheck", "counter"},   {"TfrmQTOnOverLog", "counter"},
+                    {"TfrmCKCheck", "stocktaking"},   {"TfrmCKAllCheck", "stocktaking"},
                     {"TfrmCKInputCheck", "stocktaking"}, {"TfrmSCMPlan", "production"},
                     {"TfrmSCManuOrder", "production"}, {"TfrmAutoCreatePlan", "production"},
                     {"TfrmRootOrder", "documents"},

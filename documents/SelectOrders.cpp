@@ -68,6 +68,8 @@ const QList<DocumentPickerRow>& DocumentPickerRows()
         {"frmSCTakeMaterial", "TfrmSelectSCTakeMaterial", "选择领料单", "SelectSCTakeMaterial", "SelectSCTakeMaterialDetail"},
         {"frmReturnMaterial", "TfrmSelectReturnMaterial", "选择退料单", "SelectReturnMaterial", "SelectReturnMaterialDetail"},
         {"frmSCInStoreOrder", "TfrmSelectSCInstore", "选择生产验收入库单", "SQLSelectSCInStore", "SQLSelectSCInStoreDetail"},
+        // the counter's sales as the counter program wrote them
+        {"frmQTSaleOrder", "TfrmSelectQTSaleORder", "选择前台零售单", "SQLSelectQTSaleOrder", "SQLSelectQTSaleOrderDetail"},
     };
     return rows;
 }
@@ -117,6 +119,13 @@ BRIMTEK_SELECT_ORDER_CTOR(TfrmSelectSCInstore)
 
 #undef BRIMTEK_SELECT_ORDER_CTOR
 
+TfrmSelectQTSaleORder::TfrmSelectQTSaleORder(QWidget* parent)
+    : TfrmRootSelectOrder(selectOrdersModule("TfrmSelectQTSaleORder"), parent)
+{
+    selectOrdersConfigure(this, "TfrmSelectQTSaleORder", strMDataSQL, strDDataSQL);
+    suicmbStatus->hide();
+}
+
 void RegisterDocumentPickers()
 {
     const auto make = [](const char* className) -> std::function<TfrmRootSelectOrder*(QWidget*)> {
@@ -149,6 +158,7 @@ void RegisterDocumentPickers()
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectSCTakeMaterial)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectReturnMaterial)
         BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectSCInstore)
+        BRIMTEK_SELECT_ORDER_FACTORY(TfrmSelectQTSaleORder)
 #undef BRIMTEK_SELECT_ORDER_FACTORY
         return {};
     };

@@ -121,6 +121,13 @@ public:
     explicit TfrmSelectXSPay(QWidget* parent = nullptr);
 };
 
+// Counter sales carry no audit: the picker offers no status list.
+class TfrmSelectQTSaleORder : public TfrmRootSelectOrder {
+    Q_OBJECT
+public:
+    explicit TfrmSelectQTSaleORder(QWidget* parent = nullptr);
+};
+
 // One picker of the table below: the document window it serves, the picker's class,
 // caption and module SQL keys.
 // ---- production

@@ -3,6 +3,7 @@
 #include "QryAnalysis.h"
 #include "QryClientLevel.h"
 #include "QryClientRelations.h"
+#include "QryCounter.h"
 #include "QryDocuments.h"
 #include "QryOAMSG.h"
 #include "QrySCBom.h"
@@ -28,4 +29,5 @@ void InstallQueryWindows()
     InstallClientRelationQueryWindows();
     InstallProductionQueryWindows();
     InstallBomWindows();
+    InstallCounterQueryWindows();
 }

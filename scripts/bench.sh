@@ -24,6 +24,7 @@
 #   --reset         the system reset of the demonstration set grown to 10^5 documents (documents, runs)
 #   --clientmanage  the customer progress window's first screen beside the bare model (customers, runs)
 #   --bom           the bill-of-materials tree beside the bare recursive query (goods, runs)
+#   --dayclose      the daily close of 10^5 counter lines beside its bare stock posting (sales, runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -38,7 +39,7 @@ if [[ $# -gt 0 ]]; then
     case "$option" in
         --listmodel|--goodslist|--streamexport|--query|--stockcheck|--stocktaking|--document|--dataset|--reports|--translation)
             exec "build/bin/bench_${option#--}" "$@" ;;
-        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage|--bom) exec "build/bin/bench_${option#--}" "$@" ;;
+        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage|--bom|--dayclose) exec "build/bin/bench_${option#--}" "$@" ;;
         --docquery) exec build/bin/bench_docqueries "$@" ;;
         --analysis) exec build/bin/bench_analysisqueries "$@" ;;
         *) echo "unknown benchmark: $option" >&2; exit 2 ;;
@@ -67,6 +68,7 @@ runs=(
     "bench_clientmanage 100000 5"
     "bench_reset 100000 5"
     "bench_bom 10000 5"
+    "bench_dayclose 20000 3"
 )
 logs=$(mktemp -d /tmp/brimtek-bench.XXXXXX)
 load_before=$(uptime)

@@ -77,8 +77,13 @@ QString DayCloseService::NegativeStockSql()
         "order by b.StoreCode, c.GoodsCode");
 }
 
-DayCheckResult DayCloseService::check()
+DayCheckResult DayCloseService::check(const Progress& progress)
 {
+    const auto step = [&progress](int value) {
+        if (progress)
+            progress(value);
+    };
+    step(10);
     const QSqlDatabase& db = session_.db;
     DayCheckResult result;
     if (!CloseHasRow(db, QStringLiteral("select 1 from V_QTSaleDetail"))) {
@@ -97,20 +102,29 @@ DayCheckResult DayCloseService::check()
         {"EmployeeNo", "EmployeeCode", "系统在检查导购员资料时发生错误！某些导购员可能后台已删除"},
         {"GoodsNo", "GoodsCode", "系统在检查商品资料时发生错误！某些商品可能后台已删除"},
     };
-    for (const Probe& p : probes)
+    static const int stepAfter[] = {20, 30, 40, 70};
+    int probe = 0;
+    for (const Probe& p : probes) {
         if (CloseHasRow(db, QStringLiteral("select 1 from V_QTSaleDetail where %1 is not null and coalesce(%2, '') = ''")
                            .arg(QLatin1String(p.key), QLatin1String(p.code))))
             result.findings << CloseText(p.text);
+        step(stepAfter[probe++]);
+    }
     if (!session_.options.minusStorage
         && CloseHasRow(db, QStringLiteral("select 1 from (") + NegativeStockSql() + QStringLiteral(") n"))) {
         result.negativeStock = true;
         result.findings << CloseText("系统在检查库存时发生错误！某些商品可能产生负库存");
     }
+    step(100);
     return result;
 }
 
-DayCloseResult DayCloseService::close()
+DayCloseResult DayCloseService::close(const Progress& progress)
 {
+    const auto step = [&progress](int value) {
+        if (progress)
+            progress(value);
+    };
     DayCloseResult result;
     const QSqlDatabase& db = session_.db;
     if (!HasModuleRight(session_, QStringLiteral("frmQTDaySale_Total"))) {
@@ -133,6 +147,7 @@ DayCloseResult DayCloseService::close()
         ExecPlain(db, QStringLiteral("insert into qt_close_taken select OrderNo from QTSaleORder "
                                      "where coalesce(TotalFlag, 0) = 0 order by OrderNo for update"));
         ExecPlain(db, QStringLiteral("update QTSaleORder a set Memo = '1' from qt_close_taken t where t.OrderNo = a.OrderNo"));
+        step(10);
 
         // The day orders, sales first.
         QVector<DayGroup> groups;
@@ -210,6 +225,7 @@ DayCloseResult DayCloseService::close()
         ExecPlain(db, QStringLiteral("select 1 from JBClient where ClientNo = '0' for update"));
         ExecQuery(db, QStringLiteral("select 1 from JBAccountDetail where AccSubjectNo = ? for update"), {account});
 
+        step(30);
         const QString today = ScalarQuery(db, QStringLiteral("select to_char(current_date, 'YYYY-MM-DD')")).toString();
         for (const DayGroup& g : groups) {
             const QString orderTable = g.isReturn ? QStringLiteral("XSReOrder") : QStringLiteral("XSOrder");
@@ -278,12 +294,14 @@ DayCloseResult DayCloseService::close()
                       {deliveryNo, receiptNo, orderNo});
             UpdateAccountAmount(db, account, positive, net);
             (g.isReturn ? result.returnOrders : result.salesOrders)++;
+            step(30 + int(65LL * (result.salesOrders + result.returnOrders) / groups.size()));
         }
 
         result.closedSales = ExecQuery(db, QStringLiteral("update QTSaleORder a set TotalFlag = 1, Memo = '' "
                                                           "from qt_close_taken t where t.OrderNo = a.OrderNo"))
                                  .numRowsAffected();
         tx.commit();
+        step(100);
         result.ok = true;
         result.text = CloseText("零售数据日结") + CloseText("完毕");
     } catch (const PostingRefusal& r) {

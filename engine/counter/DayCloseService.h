@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct DayCloseResult {
     bool ok = false;
@@ -30,8 +31,10 @@ struct DayCheckResult {
 class DayCloseService {
 public:
     explicit DayCloseService(const Session& session) : session_(session) {}
-    DayCloseResult close();
-    DayCheckResult check();
+    // How far the work has come, 0 to 100; called on the caller's thread between steps.
+    using Progress = std::function<void(int)>;
+    DayCloseResult close(const Progress& progress = {});
+    DayCheckResult check(const Progress& progress = {});
     // Per store and goods: pending counter quantity, stock and what is left after the
     // counter sales, for the goods that would go negative.
     static QString NegativeStockSql();

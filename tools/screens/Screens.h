@@ -60,6 +60,8 @@ bool bomWindows(const QString& folder);
 bool productionQueries(const QString& folder);
 // qry-client-level-bars-{zh,en}.png, qry-client-level-pie-{zh,en}.png (group "chart")
 bool chartQueries(const QString& folder);
+// counter-dayclose-, counter-sale-, counter-topup-, counter-cashier-total-{zh,en}.png (group "counter")
+bool counterWindows(const QString& folder);
 // startpage-workbench-{zh,en}.png, startpage-reports-{zh,en}.png (group "startpage")
 bool startPage(const QString& folder);
 // desktop-{zh,en}.png, notice-board-{zh,en}.png, memo-book-{zh,en}.png, memo-edit-{zh,en}.png (group "desktop")

@@ -80,6 +80,7 @@ int main(int argc, char** argv)
         {QStringLiteral("admin"), screens::adminWindows},
         {QStringLiteral("crm"), screens::crmWindows},
         {QStringLiteral("prodorders"), screens::productionOrderWindows},
+        {QStringLiteral("counter"), screens::counterWindows},
         {QStringLiteral("upgrade"), screens::upgradeWindows},
     };
     const QStringList wanted = args.mid(1);

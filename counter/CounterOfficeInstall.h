@@ -1,0 +1,3 @@
+#pragma once
+// Registers the windows of the counter back office.
+void InstallCounterOfficeWindows();

@@ -1,0 +1,26 @@
+#pragma once
+// TfrmQTSaleCheck "零售数据检查": the goods whose stock the pending counter sales
+// would drive below zero, per store, with the export of the list.
+#include "RootDialog.h"
+
+class DataSet;
+class QPushButton;
+class TBrimGrid;
+class TDataSetModel;
+
+class TfrmQTSaleCheck : public TfrmRootDialog {
+    Q_OBJECT
+public:
+    explicit TfrmQTSaleCheck(QWidget* parent = nullptr);
+
+    TBrimGrid* DBGridEh1;
+    DataSet* dtsQTSaleCheck;
+    QPushButton* suiButton1;   // "导 出"
+    QPushButton* suiButton2;   // "退 出"
+
+public slots:
+    void suiButton1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,219 @@
+// The counter queries over counter sales of their own: the goods summary in figures and
+// its drill (a second drill replaces the open detail), the category summary taking the
+// categories below the one picked, the cashier summary's payment sums, and the top-up
+// points opening on every top-up before its dates apply.
+#include "DataRoutines.h"
+#include "DmBrim.h"
+#include "DocumentsInstall.h"
+#include "FilterConditionDialog.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "QtTestMain.h"
+#include "QueryPeriods.h"
+#include "QueriesInstall.h"
+#include "RecordingMessageBoxes.h"
+#include "RootReport.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+
+#include <QAbstractProxyModel>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Categories 饮料 (with its sub-category 果汁) and 零食; three goods; two shops with a
+// cashier each; sales on 3 and 9 December, one of November; two top-ups, one of November.
+const char* const kCounter =
+    "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, AutoCode) values "
+    "('T1', 't1', '饮料', '0001'), ('T2', 't2', '果汁', '00010001'), ('T3', 't3', '零食', '0002');"
+    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, GoodsTypeNo) values "
+    "('G1', 'g1', '可乐', 'T1'), ('G2', 'g2', '橙汁', 'T2'), ('G3', 'g3', '薯片', 'T3');"
+    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W1', 'w1', '门店仓');"
+    "insert into QTShop (ShopNo, ShopCode, ShopNAme, StoreNo) values ('P1', 'p1', 'North shop', 'W1'), ('P2', 'p2', 'South shop', 'W1');"
+    "insert into QTCashier (CashierNo, CashierCode, CashierName, Password, ShopNo) values "
+    "('C1', 'c1', '赵敏', 'x', 'P1'), ('C2', 'c2', '孙丽', 'x', 'P2');"
+    "insert into QTCards (CardNo, CardsCode, CardType, SalesType, Amount) values ('K1', 'CZ1', '储值卡', '会员价', 0);"
+    "insert into QTSaleORder (OrderNo, OrderDate, ShopNo, StoreNo, CashierNo, CashAmount, CardAmount, RealAmount, "
+    "AdjustAmount, Amount) values "
+    "('LS-1', '2026-12-03 10:00', 'P1', 'W1', 'C1', 10, 0, 10, 0.5, 10.5), "
+    "('LS-2', '2026-12-09 11:00', 'P2', 'W1', 'C2', 0, 9, 9, 0, 9), "
+    "('LS-0', '2026-11-20 09:00', 'P1', 'W1', 'C1', 100, 0, 100, 0, 100);"
+    "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, TaxAmount) values "
+    "('LS-1', 1, 'G1', 3, 2, 6, 0.6), ('LS-1', 2, 'G2', 1, 4.5, 4.5, 0), ('LS-2', 1, 'G1', 2, 2, 4, 0), "
+    "('LS-2', 2, 'G3', 1, 5, 5, 0), ('LS-0', 1, 'G1', 50, 2, 100, 0);"
+    "insert into QTADDCardAmount (AddCardNo, CardsCode, EndAmount, Amount, Point, AddDate, Operator) values "
+    "('A1', 'CZ1', 0, 100, 10, '2026-11-02', '系统管理员'), ('A2', 'CZ1', 100, 50, 5, '2026-12-02', '系统管理员')";
+
+} // namespace
+
+class TestCounterQueries : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void goodsSummaryAndItsDetail();
+    void categorySummaryTakesTheCategoriesBelow();
+    void cashierSummarySumsThePayments();
+    void topUpPointsOpenOnEveryTopUp();
+
+private:
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+    std::unique_ptr<TfrmRootReport> open(const QString& className)
+    {
+        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(className, nullptr));
+        if (w)
+            w->show();
+        return w;
+    }
+    static QStringList column(const TfrmRootReport& w, const char* field)
+    {
+        QStringList out;
+        for (int r = 0; r < w.rowCount(); ++r) {
+            const QVariant v = w.value(r, QLatin1String(field));
+            out << (v.typeId() == QMetaType::QString || v.isNull() ? v.toString()
+                                                                    : Decimal::fromVariant(v).normalized().toNormalizedString());
+        }
+        return out;
+    }
+    static int rowOf(const TfrmRootReport& w, const char* field, const QString& value)
+    {
+        for (int r = 0; r < w.rowCount(); ++r)
+            if (w.value(r, QLatin1String(field)).toString() == value)
+                return r;
+        return -1;
+    }
+    static void doubleClickRow(TfrmRootReport& w, int row)
+    {
+        QVERIFY(row >= 0);
+        QString field;
+        for (int c = w.dbgReport->columnCountDefined() - 1; c >= 0 && field.isEmpty(); --c)
+            if (w.dbgReport->column(c).visible)
+                field = w.dbgReport->column(c).fieldName;
+        QModelIndex i = w.dtsReport->index(row, w.dtsReport->fieldIndex(field));
+        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(w.dbgReport->model()))
+            i = proxy->mapFromSource(i);
+        w.dbgReport->scrollTo(i);
+        const QPoint at = w.dbgReport->visualRect(i).center();
+        QTest::mouseClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void type(TfrmRootReport& w, const char* field, int op, const QString& text)
+    {
+        auto* e = qobject_cast<QLineEdit*>(w.filterControl(QLatin1String(field), op));
+        QVERIFY2(e, field);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+    }
+
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+};
+
+void TestCounterQueries::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
+    testsupport::LogInOperator(db(), "001", "001", true);
+    GLanguageFlag = 0;
+    QueryServerTime() = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); };
+    InstallDocumentWindows();
+    InstallQueryWindows();
+    ExecPlain(db(), kCounter);
+}
+
+void TestCounterQueries::cleanup()
+{
+    GLanguageFlag = 0;
+    QueryServerTime() = [] { return GetServerTime(); };
+    RootHooks().showFilterDialog = FilterDialogHook;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    db().close();
+    scratch.reset();
+    boxes.reset();
+    dm.reset();
+}
+
+void TestCounterQueries::goodsSummaryAndItsDetail()
+{
+    auto w = open(QStringLiteral("TfrmQryQTXSGoodsTotal"));
+    QVERIFY(w);
+    // This month only: November's 50 cans stay out.
+    const int g1 = rowOf(*w, "GoodsCode", QStringLiteral("g1"));
+    QVERIFY(g1 >= 0);
+    QCOMPARE(column(*w, "Quantity").at(g1), QStringLiteral("5"));
+    QCOMPARE(column(*w, "AmountIncludeTax").at(g1), QStringLiteral("10"));
+    QCOMPARE(column(*w, "TaxAmount").at(g1), QStringLiteral("0.6"));
+    QCOMPARE(column(*w, "Amount").at(g1), QStringLiteral("9.4"));
+    QCOMPARE(w->rowCount(), 3);
+
+    doubleClickRow(*w, g1);
+    auto* detail = w->findChild<TfrmRootReport*>(QStringLiteral("frmQryQTXSGoodsDetail"));
+    QVERIFY(detail);
+    QStringList orders = column(*detail, "OrderNo");
+    orders.sort();
+    QCOMPARE(orders, (QStringList{"LS-1", "LS-2"}));
+    // A second drill replaces the open detail.
+    doubleClickRow(*w, rowOf(*w, "GoodsCode", QStringLiteral("g3")));
+    const QList<TfrmRootReport*> details = w->findChildren<TfrmRootReport*>(QStringLiteral("frmQryQTXSGoodsDetail"));
+    QCOMPARE(details.size(), 1);
+    QCOMPARE(column(*details.first(), "OrderNo"), QStringList{"LS-2"});
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+}
+
+void TestCounterQueries::categorySummaryTakesTheCategoriesBelow()
+{
+    auto w = open(QStringLiteral("TfrmQryQTDay"));
+    QVERIFY(w);
+    QCOMPARE(w->rowCount(), 4);   // 饮料 and 果汁 in the north, 饮料 and 零食 in the south
+    QVERIFY(w->filterControl(QStringLiteral("AutoCode"), 4));
+    // What the category tree hands back on a pick of 饮料: its name shown, its code held.
+    w->SetEditsByHelpContext(QStringLiteral("饮料"), 10);
+    w->strGoodsTypeNo = QStringLiteral("0001");
+    w->suiBtQuery->click();
+    QStringList kinds = column(*w, "GoodsTypeName");
+    kinds.sort();
+    QCOMPARE(kinds, (QStringList{"果汁", "饮料", "饮料"}));
+    type(*w, "ShopName", 23, QStringLiteral("north"));
+    w->suiBtQuery->click();
+    QCOMPARE(w->rowCount(), 2);
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+}
+
+void TestCounterQueries::cashierSummarySumsThePayments()
+{
+    auto w = open(QStringLiteral("TfrmQryQTXSCashierTotal"));
+    QVERIFY(w);
+    const int c1 = rowOf(*w, "CashierCode", QStringLiteral("c1"));
+    const int c2 = rowOf(*w, "CashierCode", QStringLiteral("c2"));
+    QVERIFY(c1 >= 0 && c2 >= 0);
+    QCOMPARE(column(*w, "CashAmount").at(c1), QStringLiteral("10"));
+    QCOMPARE(column(*w, "AdjustAmount").at(c1), QStringLiteral("0.5"));
+    QCOMPARE(column(*w, "CardAmount").at(c2), QStringLiteral("9"));
+    QCOMPARE(w->dbgReport->footerValue(QStringLiteral("Amount")), QStringLiteral("19.50"));
+}
+
+void TestCounterQueries::topUpPointsOpenOnEveryTopUp()
+{
+    auto w = open(QStringLiteral("TfrmQryQTAddCardPoint"));
+    QVERIFY(w);
+    QCOMPARE(w->rowCount(), 2);
+    w->setFilterText(w->filterControl(QStringLiteral("AddDate"), 31), QStringLiteral("2026-12-01"));
+    w->setFilterText(w->filterControl(QStringLiteral("AddDate"), 32), QStringLiteral("2026-12-31"));
+    w->suiBtQuery->click();
+    QCOMPARE(column(*w, "AddCardNo"), QStringList{"A2"});
+}
+
+BRIMTEK_QTEST_MAIN(TestCounterQueries)
+#include "tst_counterqueries.moc"
