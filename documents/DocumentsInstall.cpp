@@ -15,6 +15,7 @@
 #include "stock/CKAdjPrice.h"
 #include "stock/AdjCostPrice.h"
 #include "sales/XSPay.h"
+#include "production/MrpWindows.h"
 
 void InstallDocumentWindows()
 {
@@ -34,4 +35,5 @@ void InstallDocumentWindows()
     InstallCostRecomputeWindows();
     InstallFinanceDocumentWindows();
     InstallXSPayWindows();
+    InstallMrpWindows();
 }

@@ -3,6 +3,7 @@
 #include "QryAnalysis.h"
 #include "QryClientLevel.h"
 #include "QryDocuments.h"
+#include "QryMaterialAny.h"
 #include "QryOAMSG.h"
 #include "RootReport.h"
 #include "SetGoodsPrice.h"
@@ -23,4 +24,5 @@ void InstallQueryWindows()
     InstallOAQueryWindow();
     InstallMobileSummaryWindows();
     InstallFinanceQueryWindows();
+    InstallMaterialAnalysisWindow();
 }

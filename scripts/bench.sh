@@ -21,6 +21,7 @@
 #   --systemlog     the log viewer over 10^6 rows: first screen, a filter, a clear of 10^5 rows
 #   --crmshare      the share wizard's search and a share of 1,000 customers (customers, runs)
 #   --reset         the system reset of the demonstration set grown to 10^5 documents (documents, runs)
+#   --mrp           MRP requirements and the demand integration over 10^4 goods beside their floors (runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -35,7 +36,7 @@ if [[ $# -gt 0 ]]; then
     case "$option" in
         --listmodel|--goodslist|--streamexport|--query|--stockcheck|--stocktaking|--document|--dataset|--reports|--translation)
             exec "build/bin/bench_${option#--}" "$@" ;;
-        --clerks|--docopen|--systemlog|--crmshare|--reset) exec "build/bin/bench_${option#--}" "$@" ;;
+        --clerks|--docopen|--systemlog|--crmshare|--reset|--mrp) exec "build/bin/bench_${option#--}" "$@" ;;
         --docquery) exec build/bin/bench_docqueries "$@" ;;
         --analysis) exec build/bin/bench_analysisqueries "$@" ;;
         *) echo "unknown benchmark: $option" >&2; exit 2 ;;
@@ -62,6 +63,7 @@ runs=(
     "bench_systemlog"
     "bench_crmshare"
     "bench_reset 100000 5"
+    "bench_mrp 5"
 )
 logs=$(mktemp -d /tmp/brimtek-bench.XXXXXX)
 load_before=$(uptime)

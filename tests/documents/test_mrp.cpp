@@ -429,7 +429,7 @@ TEST_F(MrpRuns, APlanEntersOneRunAndAnEmptyRunIsAHeader)
                      {first.runNo}),
               "1 PL2 P 5 计划生产需求 04-16 0, 2 PL1 P 10 计划生产需求 04-15 0");
     EXPECT_EQ(scalar("select concat(Operator, ' ', IsSafe, IsLose) from SCMrp where OrderNo = ?", {first.runNo}), "planner 10");
-    EXPECT_EQ(scalar("select concat(IsSafe, IsLose) from SCMrp where OrderNo = ?", {second.runNo}), "01");
+    EXPECT_EQ(scalar("select concat(IsSafe, '/', IsLose) from SCMrp where OrderNo = ?", {second.runNo}), "0/1");
     const MrpRunResult empty = CreateMrpRun(clerk(), {}, false, false);
     ASSERT_TRUE(empty.ok);
     EXPECT_EQ(scalar("select count(*) from SCMrp"), "3");
