@@ -43,11 +43,15 @@ TfrmStoreEdit::TfrmStoreEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmSt
     chkMrpFlag = new QCheckBox(QStringLiteral("MRP可用"), pnlBody);
     chkMrpFlag->setObjectName(QStringLiteral("chkMrpFlag"));
     bindField(chkMrpFlag, QStringLiteral("MrpFlag"));
-    chkMrpFlag->hide();
     chkStopFlag = new QCheckBox(QStringLiteral("停用"), pnlBody);
     chkStopFlag->setObjectName(QStringLiteral("chkStopFlag"));
     bindField(chkStopFlag, QStringLiteral("StopFlag"));
-    form->addRow(QString(), chkStopFlag);
+    // The stock of a store ticked "MRP可用" counts for demand integration and MRP.
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(chkMrpFlag);
+    flags->addWidget(chkStopFlag);
+    flags->addStretch(1);
+    form->addRow(QString(), flags);
     connect(btnEmployee, &QPushButton::clicked, this, &TfrmStoreEdit::btnEmployeeClick);
     ClickOnEnter(edtEmployee, btnEmployee);
 }

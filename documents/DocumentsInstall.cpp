@@ -17,6 +17,7 @@
 #include "stock/CKAdjPrice.h"
 #include "stock/AdjCostPrice.h"
 #include "sales/XSPay.h"
+#include "production/MrpWindows.h"
 
 void InstallDocumentWindows()
 {
@@ -38,4 +39,5 @@ void InstallDocumentWindows()
     InstallCostRecomputeWindows();
     InstallFinanceDocumentWindows();
     InstallXSPayWindows();
+    InstallMrpWindows();
 }

@@ -5,6 +5,7 @@
 #include "QryClientRelations.h"
 #include "QryCounter.h"
 #include "QryDocuments.h"
+#include "QryMaterialAny.h"
 #include "QryOAMSG.h"
 #include "QrySCBom.h"
 #include "RootReport.h"
@@ -30,4 +31,5 @@ void InstallQueryWindows()
     InstallProductionQueryWindows();
     InstallBomWindows();
     InstallCounterQueryWindows();
+    InstallMaterialAnalysisWindow();
 }

@@ -25,6 +25,7 @@
 #   --clientmanage  the customer progress window's first screen beside the bare model (customers, runs)
 #   --bom           the bill-of-materials tree beside the bare recursive query (goods, runs)
 #   --dayclose      the daily close of 10^5 counter lines beside its bare stock posting (sales, runs)
+#   --mrp           MRP requirements and the demand integration over 10^4 goods beside their floors (runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -39,7 +40,7 @@ if [[ $# -gt 0 ]]; then
     case "$option" in
         --listmodel|--goodslist|--streamexport|--query|--stockcheck|--stocktaking|--document|--dataset|--reports|--translation)
             exec "build/bin/bench_${option#--}" "$@" ;;
-        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage|--bom|--dayclose) exec "build/bin/bench_${option#--}" "$@" ;;
+        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage|--bom|--dayclose|--mrp) exec "build/bin/bench_${option#--}" "$@" ;;
         --docquery) exec build/bin/bench_docqueries "$@" ;;
         --analysis) exec build/bin/bench_analysisqueries "$@" ;;
         *) echo "unknown benchmark: $option" >&2; exit 2 ;;
@@ -69,6 +70,7 @@ runs=(
     "bench_reset 100000 5"
     "bench_bom 10000 5"
     "bench_dayclose 20000 3"
+    "bench_mrp 5"
 )
 logs=$(mktemp -d /tmp/brimtek-bench.XXXXXX)
 load_before=$(uptime)

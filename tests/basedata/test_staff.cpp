@@ -309,7 +309,9 @@ TEST_F(Staff, AStoreKeeperIsAnyActiveEmployeeAndEnterOpensThePicker)
     QStringList offered;
     onNextDialog([&](QDialog* d) {
         auto* e = as<TfrmStoreEdit>(d);
-        EXPECT_TRUE(e->chkMrpFlag->isHidden());
+        // "MRP可用" is shown and ticked: the store counts for planning.
+        EXPECT_FALSE(e->chkMrpFlag->isHidden());
+        QTest::mouseClick(e->chkMrpFlag, Qt::LeftButton);
         onNextDialog([&](QDialog* picker) {
             auto* s = qobject_cast<TfrmSelectEmployee*>(picker);
             ASSERT_NE(s, nullptr);
@@ -332,6 +334,7 @@ TEST_F(Staff, AStoreKeeperIsAnyActiveEmployeeAndEnterOpensThePicker)
     EXPECT_EQ(ScalarQuery(db(), "select EmployeeNo from JBStore where StoreName='Main'").toString(), "E2");
     EXPECT_EQ(w.currentValue("EmployeeName").toString(), "Bob");
     EXPECT_EQ(ScalarQuery(db(), "select StopFlag from JBStore where StoreName='Main'").toInt(), 0);
+    EXPECT_EQ(ScalarQuery(db(), "select MrpFlag from JBStore where StoreName='Main'").toInt(), 1);
 }
 
 // ---------------------------------------------------------------- brands

@@ -1,0 +1,126 @@
+// Production planning at size: 10^4 goods in bills of materials six levels deep (each
+// goods above the last level made of three of the next), an audited plan of every top
+// goods and one MRP run over them all.
+//  - the material requirements of the run (P_MrpRequirement: expansion, low-level
+//    codes, netting level by level) beside the bare recursive expansion of the same
+//    plans (P_ExpandBom of each run line);
+//  - the integration's "下一步" over 10^4 ticked sales-order lines of 10^4 goods (the
+//    balance written and the suggestions read) beside the event query alone
+//    (P_MrpCalSCPlan over the same goods).
+//
+// Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
+//                                 build/bin/bench_mrp [runs]
+// (cmake --build build --target bench_mrp; scripts/bench.sh --mrp does both.)
+#include "BenchStats.h"
+#include "SqlUtil.h"
+#include "StockLocks.h"
+#include "TestDatabases.h"
+#include "production/Mrp.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    testsupport::ScratchDatabases scratch;
+    const QString database = scratch.freshAccountSet();
+    testsupport::OwnConnection connection(database);
+    if (!connection.ok()) {
+        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+        return 2;
+    }
+    const QSqlDatabase db = connection.db();
+    // Levels 0..5 of 500, 1000, 1500, 2000, 2500 and 2500 goods: 10^4 in all.
+    ExecPlain(db,
+              "create temp table lv (l int, first int, n int);"
+              "insert into lv values (0, 1, 500), (1, 501, 1000), (2, 1501, 1500), (3, 3001, 2000), (4, 5001, 2500), "
+              "(5, 7501, 2500);"
+              "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CombineFlag, MinStorage) "
+              "select 'G' || lpad(g::text, 6, '0'), 'g' || g, 'goods ' || g, case when g <= 7500 then 1 else 0 end, g % 3 "
+              "from generate_series(1, 10000) g;"
+              "insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity, LoseRate) "
+              "select distinct on (p.g, c.g) 'G' || lpad(p.g::text, 6, '0'), 'G' || lpad(c.g::text, 6, '0'), 1 + k, 5 "
+              "from lv a join lv b on b.l = a.l + 1 "
+              "cross join generate_series(a.first, a.first + a.n - 1) p (g) "
+              "cross join generate_series(0, 2) k "
+              "cross join lateral (select b.first + ((p.g * 7919 + k * 104729) % b.n) as g) c;"
+              "insert into JBStore (StoreNo, StoreCode, StoreName, MrpFlag) values ('S1', 's1', 'main', 1);"
+              "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) "
+              "select GoodsNo, 'S1', (substr(GoodsNo, 2)::int % 50) from JBGoods;"
+              "insert into SCMPlan (OrderNo, OrderDate, GoodsNo, Quantity, ManuQuantity, FinishDate, CheckFlag, StopFlag) "
+              "select 'PL' || lpad(g::text, 6, '0'), now(), 'G' || lpad(g::text, 6, '0'), 10, 0, now() + interval '30 days', 1, 0 "
+              "from generate_series(1, 500) g;"
+              // 1,000 sales orders of 10 lines: one line for each of the 10^4 goods; a purchase
+              // order line for every third goods.
+              "insert into XSOrder (OrderNo, OrderDate, DeliveryDate, CheckFlag) "
+              "select 'SO' || lpad(o::text, 5, '0'), now(), now() + (o % 60) * interval '1 day', 1 from generate_series(1, 1000) o;"
+              "insert into XSOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) "
+              "select 'SO' || lpad(((g - 1) / 10 + 1)::text, 5, '0'), (g - 1) % 10 + 1, 'G' || lpad(g::text, 6, '0'), 20 + g % 40 "
+              "from generate_series(1, 10000) g;"
+              "insert into JHOrder (OrderNo, OrderDate, DeliveryDate, CheckFlag) "
+              "select 'PO' || lpad(o::text, 5, '0'), now(), now() + (o % 45) * interval '1 day', 1 from generate_series(1, 334) o;"
+              "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) "
+              "select 'PO' || lpad(((g / 3 - 1) / 10 + 1)::text, 5, '0'), (g / 3 - 1) % 10 + 1, 'G' || lpad(g::text, 6, '0'), 15 "
+              "from generate_series(3, 10000, 3) g;"
+              "analyze");
+    Session session;
+    session.db = db;
+    session.orgCode = QStringLiteral("1111");
+    session.operatorName = QStringLiteral("bench");
+    QStringList plans;
+    for (int g = 1; g <= 500; ++g)
+        plans << QStringLiteral("PL%1").arg(g, 6, 10, QLatin1Char('0'));
+    const MrpRunResult run = CreateMrpRun(session, plans, true, true);
+    if (!run.ok || run.recorded != 500) {
+        std::fprintf(stderr, "run failed: %s\n", qPrintable(run.text));
+        return 1;
+    }
+    const int paths = ScalarQuery(db,
+                                  "select count(*) from SCMrpDetail d cross join lateral P_ExpandBom(d.GoodsNo) b "
+                                  "where d.OrderNo = ?",
+                                  {run.runNo})
+                          .toInt();
+    const int rows = ScalarQuery(db, "select count(*) from P_MrpRequirement(?)", {run.runNo}).toInt();
+    const QList<double> req = bench::InterleavedMedians(
+        runs, {bench::Timed([&] { ScalarQuery(db, "select count(*) from P_MrpRequirement(?)", {run.runNo}); }),
+               bench::Timed([&] {
+                   ScalarQuery(db,
+                               "select count(*) from SCMrpDetail d cross join lateral P_ExpandBom(d.GoodsNo) b "
+                               "where d.OrderNo = ?",
+                               {run.runNo});
+               })});
+
+    QList<SalesLineKey> ticked;
+    QStringList goods;
+    QSqlQuery lines = ExecQuery(db, "select OrderNo, SerialNo, GoodsNo from XSOrderDetail order by OrderNo, SerialNo");
+    while (lines.next()) {
+        ticked.append({lines.value(0).toString(), lines.value(1).toInt(), lines.value(2).toString()});
+        goods << lines.value(2).toString();
+    }
+    qint64 runId = 0;
+    int suggestions = 0;
+    int events = 0;
+    const QString goodsList = TextArrayLiteral(goods);
+    const QList<double> next = bench::InterleavedMedians(
+        runs, {bench::Timed([&] {
+                   const DemandRun r = BuildDemandBalance(session, runId, ticked, {}, true);
+                   runId = r.runId;
+                   suggestions = int(DemandSuggestions(db, runId).size());
+               }),
+               bench::Timed([&] {
+                   events = ScalarQuery(db, "select count(*) from P_MrpCalSCPlan(cast(? as varchar[]), '{}', '{}')",
+                                        {goodsList})
+                                .toInt();
+               })});
+
+    std::printf("goods 10000 in 6 levels, plans 500, expansion rows %d, components %d, runs %d\n", paths, rows, runs);
+    std::printf("P_MrpRequirement %.1f ms, bare expansion %.1f ms\n", req.at(0), req.at(1));
+    std::printf("ticked lines %lld, events %d, suggestions %d: next %.1f ms, events alone %.1f ms\n",
+                static_cast<long long>(ticked.size()), events, suggestions, next.at(0), next.at(1));
+    bench::TableRow(QStringLiteral("MRP requirements, 10^4 goods 6 levels"), req.at(0), QStringLiteral("expansion"), req.at(1));
+    bench::TableRow(QStringLiteral("integration 下一步, 10^4 goods"), next.at(0), QStringLiteral("events"), next.at(1));
+    return 0;
+}
