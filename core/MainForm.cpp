@@ -539,7 +539,12 @@ QString TfrmMain::helpChapterOf(const QWidget* window)
                     {"TfrmKHBaseData", "crmtypes"},    {"TfrmUserInfo", "administration"},
                     {"TfrmUserRightEdit", "administration"}, {"TfrmChangePasswoed", "administration"},
                     {"TfrmBackUpBase", "administration"}, {"TfrmSysTemReset", "administration"},
-                    {"TfrmSystemLog", "administration"}, {"TfrmOASend", "administration"}};
+                    {"TfrmSystemLog", "administration"}, {"TfrmOASend", "administration"},
+                    {"TfrmImportBaseInfo", "import"},  {"TfrmPrintBarcode", "labels"},
+                    {"TfrmOutChengType", "labels"},    {"TfrmPDAPrint2", "pdaprint"},
+                    {"TfrmVoucherInfo", "vouchers"},   {"TfrmVoucherEdit", "vouchers"},
+                    {"TfrmAllAddVoucher", "vouchers"}, {"TfrmMobileSet", "vouchers"},
+                    {"TfrmCreateUpgrade", "upgrade"},  {"TfrmVesionInput", "upgrade"}};
     for (const auto& c : chapters)
         if (window->inherits(c.className))
             return QLatin1String(c.chapter);
