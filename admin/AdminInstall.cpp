@@ -11,6 +11,7 @@
 #include "Root.h"
 #include "SQLMade.h"
 #include "SetColumns.h"
+#include "ToolWindows.h"
 
 #include <memory>
 
@@ -46,6 +47,7 @@ bool OpenColumnEditor(QWidget* owner, const QString& dataNo)
 void InstallAdminWindows()
 {
     InstallOperatorWindows();
+    InstallToolWindows();
     RootHooks().openSqlEditor = [](TfrmRoot* owner) { OpenSqlEditor(owner); };
     RootHooks().openColumnEditor = [](TfrmRoot* owner, const QString& dataNo) { return OpenColumnEditor(owner, dataNo); };
     // From the menu: the main window shows the dialog it is given and frees it.

@@ -544,7 +544,12 @@ QString TfrmMain::helpChapterOf(const QWidget* window)
                     {"TfrmUserRightEdit", "administration"}, {"TfrmChangePasswoed", "administration"},
                     {"TfrmBackUpBase", "administration"}, {"TfrmSysTemReset", "administration"},
                     {"TfrmSystemLog", "administration"}, {"TfrmOASend", "administration"},
-                    {"TfrmSCBom", "bom"},              {"TfrmSetBom", "bom"}};
+                    {"TfrmSCBom", "bom"},              {"TfrmSetBom", "bom"},
+                    {"TfrmImportBaseInfo", "import"},  {"TfrmPrintBarcode", "labels"},
+                    {"TfrmOutChengType", "labels"},    {"TfrmPDAPrint2", "pdaprint"},
+                    {"TfrmVoucherInfo", "vouchers"},   {"TfrmVoucherEdit", "vouchers"},
+                    {"TfrmAllAddVoucher", "vouchers"}, {"TfrmMobileSet", "vouchers"},
+                    {"TfrmCreateUpgrade", "upgrade"},  {"TfrmVesionInput", "upgrade"}};
     for (const auto& c : chapters)
         if (window->inherits(c.className))
             return QLatin1String(c.chapter);

@@ -21,6 +21,8 @@
 #   --docopen       the opening of every document window in both languages (runs, goods added)
 #   --systemlog     the log viewer over 10^6 rows: first screen, a filter, a clear of 10^5 rows
 #   --crmshare      the share wizard's search and a share of 1,000 customers (customers, runs)
+#   --import        base-data import of goods from .xlsx beside one multi-row insert (goods, runs)
+#   --pdaprint      the print server under 1,000 connections: until a valid request prints (connections, runs)
 #   --reset         the system reset of the demonstration set grown to 10^5 documents (documents, runs)
 #   --clientmanage  the customer progress window's first screen beside the bare model (customers, runs)
 #   --bom           the bill-of-materials tree beside the bare recursive query (goods, runs)
@@ -40,7 +42,7 @@ if [[ $# -gt 0 ]]; then
     case "$option" in
         --listmodel|--goodslist|--streamexport|--query|--stockcheck|--stocktaking|--document|--dataset|--reports|--translation)
             exec "build/bin/bench_${option#--}" "$@" ;;
-        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage|--bom|--dayclose|--mrp) exec "build/bin/bench_${option#--}" "$@" ;;
+        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage|--bom|--dayclose|--mrp|--import|--pdaprint) exec "build/bin/bench_${option#--}" "$@" ;;
         --docquery) exec build/bin/bench_docqueries "$@" ;;
         --analysis) exec build/bin/bench_analysisqueries "$@" ;;
         *) echo "unknown benchmark: $option" >&2; exit 2 ;;
@@ -71,6 +73,8 @@ runs=(
     "bench_bom 10000 5"
     "bench_dayclose 20000 3"
     "bench_mrp 5"
+    "bench_import 100000 3"
+    "bench_pdaprint 1000 5"
 )
 logs=$(mktemp -d /tmp/brimtek-bench.XXXXXX)
 load_before=$(uptime)

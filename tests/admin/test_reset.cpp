@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Reset, AFullResetLeavesTheSeedRowsOfAnEmptySet)
 {
     ResetService::reset(admin(), {});
-    for (const char* t : {"JBAccountObj", "JBAccountDetail", "JBExpenseType", "JBSTInOutType", "JBOrgan"}) {
+    for (const char* t : {"JBAccountObj", "JBAccountDetail", "JBExpenseType", "JBSTInOutType", "JBOrgan", "KHBSourece",
+                          "KHBStatus", "KHBClientKind", "KHBIndustry", "KHBCreditLevel", "KHContactMeans", "KHContactKind",
+                          "KHBChanceLevel", "KHBInterviewType"}) {
         const QString sql = QString("select md5(coalesce(string_agg(x::text, '|' order by x::text), '')) from %1 x").arg(t);
         EXPECT_EQ(text(sql), ScalarQuery(db(), sql).toString()) << t << ": differs from a fresh set";
     }

@@ -41,7 +41,7 @@ TEST(HelpManual, BothLanguagesHaveTheSameChaptersOnWhatIsBuilt)
     EXPECT_EQ(ManualChapters(en), chapters);
     for (const char* needed : {"start", "accounts", "login", "basedata", "lists", "print", "templates", "documents",
                                "stocktaking", "production", "startpage", "desktop", "administration", "crm", "crmshare",
-                               "crmtypes", "bom", "prodqueries", "counter"})
+                               "crmtypes", "bom", "prodqueries", "counter", "import", "labels", "pdaprint", "vouchers", "upgrade"})
         EXPECT_TRUE(chapters.contains(QLatin1String(needed))) << needed;
     // Every navigation link leads to a chapter.
     static const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));

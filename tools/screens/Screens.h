@@ -69,6 +69,8 @@ bool desktopWindows(const QString& folder);
 // sqleditor-{zh,en}.png, setcolumns-{zh,en}.png (group "sqleditor")
 bool sqlEditors(const QString& folder);
 bool adminWindows(const QString& folder);
+// import-fields-, barcode-, pdaprint-{zh,en}.png (group "tools")
+bool toolWindows(const QString& folder);
 // crm-clientmanage-, crm-salechance-, crm-shareclient-, crm-khbasedata-{zh,en}.png (group "crm")
 bool crmWindows(const QString& folder);
 // production-plan-, production-manuorder-, production-autoplan-{zh,en}.png (group "prodorders")

@@ -78,6 +78,7 @@ int main(int argc, char** argv)
         {QStringLiteral("desktop"), screens::desktopWindows},
         {QStringLiteral("sqleditor"), screens::sqlEditors},
         {QStringLiteral("admin"), screens::adminWindows},
+        {QStringLiteral("tools"), screens::toolWindows},
         {QStringLiteral("crm"), screens::crmWindows},
         {QStringLiteral("prodorders"), screens::productionOrderWindows},
         {QStringLiteral("counter"), screens::counterWindows},

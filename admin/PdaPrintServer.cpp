@@ -1,0 +1,250 @@
+#include "PdaPrintServer.h"
+
+#include "Language.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+QString tr8(const char* text)
+{
+    return TranslateText(QString::fromUtf8(text));
+}
+
+constexpr int kMaxNumberLength = 30;
+
+} // namespace
+
+QString CheckPdaLine(const QString& line, PdaRequest* request)
+{
+    if (line.isEmpty())
+        return tr8("空行");
+    const QChar kind = line.at(0);
+    if (kind != QLatin1Char('1') && kind != QLatin1Char('2') && kind != QLatin1Char('3'))
+        return tr8("单据类型无效");
+    const QString number = line.mid(1);
+    if (number.isEmpty())
+        return tr8("单号为空");
+    if (number.size() > kMaxNumberLength)
+        return tr8("单号过长");
+    for (const QChar c : number)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return tr8("单号含有控制字符");
+    if (request) {
+        request->kind = kind;
+        request->number = number;
+    }
+    return {};
+}
+
+PdaPrintServer::PdaPrintServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this))
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    now_ = [clock] { return clock->elapsed(); };
+    // A burst of connections is taken from the system's queue at once and refused by
+    // the rules below, instead of waiting there for the terminals' retries.
+    server_->setListenBacklogSize(1024);
+    server_->setMaxPendingConnections(1024);
+    connect(server_, &QTcpServer::newConnection, this, &PdaPrintServer::accept);
+}
+
+PdaPrintServer::~PdaPrintServer()
+{
+    close();
+}
+
+bool PdaPrintServer::listen(const QHostAddress& address, quint16 port, QString* error)
+{
+    close();
+    if (server_->listen(address, port))
+        return true;
+    if (error)
+        *error = server_->errorString();
+    return false;
+}
+
+void PdaPrintServer::close()
+{
+    server_->close();
+    const auto sockets = sockets_.keys();
+    for (QTcpSocket* s : sockets)
+        drop(s);
+    lines_.clear();
+}
+
+bool PdaPrintServer::isListening() const
+{
+    return server_->isListening();
+}
+
+QHostAddress PdaPrintServer::serverAddress() const
+{
+    return server_->serverAddress();
+}
+
+quint16 PdaPrintServer::serverPort() const
+{
+    return server_->serverPort();
+}
+
+bool PdaPrintServer::setPeers(const QString& allowList, QString* badEntry)
+{
+    QList<QPair<QHostAddress, int>> peers;
+    const QStringList entries = allowList.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+    for (const QString& e : entries) {
+        QPair<QHostAddress, int> subnet;
+        if (e.contains(QLatin1Char('/'))) {
+            subnet = QHostAddress::parseSubnet(e);
+        } else {
+            QHostAddress a(e);
+            subnet = {a, a.protocol() == QAbstractSocket::IPv6Protocol ? 128 : 32};
+        }
+        if (subnet.first.isNull()) {
+            if (badEntry)
+                *badEntry = e;
+            return false;
+        }
+        peers << subnet;
+    }
+    peers_ = peers;
+    return true;
+}
+
+bool PdaPrintServer::peerAllowed(const QHostAddress& peer) const
+{
+    QHostAddress address = peer;
+    bool v4 = false;
+    const quint32 ip4 = peer.toIPv4Address(&v4);
+    if (v4)
+        address = QHostAddress(ip4);
+    if (peers_.isEmpty())
+        return address.isLoopback();
+    for (const auto& subnet : peers_)
+        if (address.isInSubnet(subnet))
+            return true;
+    return false;
+}
+
+void PdaPrintServer::setEncoding(const QString& name)
+{
+    encoding_ = QStringDecoder(name.toLatin1().constData()).isValid() ? name : QStringLiteral("GBK");
+}
+
+QString PdaPrintServer::peerText(const QHostAddress& address)
+{
+    bool v4 = false;
+    const quint32 ip4 = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip4).toString() : address.toString();
+}
+
+QStringList PdaPrintServer::takeLines()
+{
+    QStringList taken;
+    taken.swap(lines_);
+    return taken;
+}
+
+void PdaPrintServer::accept()
+{
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+        const QString peer = peerText(socket->peerAddress());
+        if (!peerAllowed(socket->peerAddress())) {
+            refuse(socket, peer, tr8("该地址不在允许的终端之列"));
+            continue;
+        }
+        if (sockets_.size() >= limits.maxConnections) {
+            refuse(socket, peer, tr8("同时连接过多"));
+            continue;
+        }
+        // The rate counts every request a peer makes within the last second.
+        const qint64 now = now_();
+        QList<qint64>& times = recent_[peer];
+        while (!times.isEmpty() && now - times.first() >= 1000)
+            times.removeFirst();
+        if (times.size() >= limits.maxPerSecond) {
+            refuse(socket, peer, tr8("请求过于频繁"));
+            continue;
+        }
+        times << now;
+        sockets_.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            if (sockets_.contains(socket))
+                finish(socket, sockets_.value(socket));
+        });
+        auto* timer = new QTimer(socket);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, socket, peer] {
+            if (sockets_.contains(socket))
+                refuse(socket, peer, tr8("未在限定时间内收到完整的请求"));
+        });
+        timer->start(limits.lineTimeoutMs);
+        if (socket->bytesAvailable() > 0)
+            readFrom(socket);
+    }
+}
+
+void PdaPrintServer::readFrom(QTcpSocket* socket)
+{
+    if (!sockets_.contains(socket))
+        return;
+    QByteArray& buffer = sockets_[socket];
+    // Never more than one line's worth is read: the rest stays unread.
+    const qint64 room = limits.maxLineBytes + 2 - buffer.size();
+    if (room > 0)
+        buffer += socket->read(room);
+    const int end = int(buffer.indexOf("\r\n"));
+    if (end >= 0) {
+        finish(socket, buffer.left(end));
+        return;
+    }
+    if (buffer.size() > limits.maxLineBytes + 1 || (buffer.size() > limits.maxLineBytes && !buffer.endsWith('\r')))
+        refuse(socket, peerText(socket->peerAddress()), tr8("请求行过长"));
+}
+
+void PdaPrintServer::finish(QTcpSocket* socket, const QByteArray& raw)
+{
+    const QString peer = peerText(socket->peerAddress());
+    if (raw.size() > limits.maxLineBytes) {
+        refuse(socket, peer, tr8("请求行过长"));
+        return;
+    }
+    drop(socket);
+    if (raw.isEmpty())
+        return;   // an empty line is no request
+    QStringDecoder decode(encoding_.toLatin1().constData());
+    const QString line = QString(decode(raw));
+    const QString reason = CheckPdaLine(line);
+    if (!reason.isEmpty()) {
+        emit refused(peer, reason);
+        return;
+    }
+    if (lines_.size() >= limits.maxWaiting) {
+        emit refused(peer, tr8("等待打印的请求过多"));
+        return;
+    }
+    lines_ << line;
+    emit lineQueued();
+}
+
+void PdaPrintServer::refuse(QTcpSocket* socket, const QString& peer, const QString& reason)
+{
+    drop(socket);
+    emit refused(peer, reason);
+}
+
+void PdaPrintServer::drop(QTcpSocket* socket)
+{
+    ++handled_;
+    sockets_.remove(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}

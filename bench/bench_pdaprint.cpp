@@ -1,0 +1,115 @@
+// The hand-held print server under a flood: 1,000 connections from one peer that send
+// nothing, then a terminal's valid request from another address; measured is the time
+// from the terminal's connect until its document is printed (prepared and handed to the
+// printer), beside the same request on a quiet server.
+//
+// Run with a server of your own: BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
+//                                QT_QPA_PLATFORM=offscreen build/bin/bench_pdaprint [connections] [runs]
+#include "BenchStats.h"
+#include "DmBrim.h"
+#include "Globals.h"
+#include "IniFile.h"
+#include "MessageBox.h"
+#include "PDAPrint2.h"
+#include "PdaPrintServer.h"
+#include "SqlUtil.h"
+#include "TestServer.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class SilentBoxes : public MessageBoxPresenter {
+public:
+    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int flood = args.size() > 1 ? args.at(1).toInt() : 1000;
+    const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
+
+    TDMFM dm;
+    SilentBoxes boxes;
+    SetMessageBoxPresenter(&boxes);
+    testsupport::ScratchDatabases scratch;
+    if (!testsupport::Connect(DMFM->PADOConnetion1, scratch.freshAccountSet())) {
+        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER\n");
+        return 2;
+    }
+    GOperatorNo = GOperatorCode = QStringLiteral("001");
+    ExecPlain(DMFM->PADOConnetion1,
+              QStringLiteral("insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G1', 'P1', 'Goods');"
+                             "insert into CKXSCheck (OrderNo, OrderDate) values ('XS-1', now());"
+                             "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('XS-1', 1, 'G1', 1)"));
+    QTemporaryDir dir;
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    GIniFileName = dir.filePath(QStringLiteral("ConfigServer.ini"));
+    WriteIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("IP"), QStringLiteral("127.0.0.1"));
+    WriteIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("Port"), QString::number(port));
+    WriteIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("PDAPeers"), QStringLiteral("127.0.0.0/8"));
+
+    TfrmPDAPrint2 w;
+    int printed = 0;
+    w.printReport = [&](const report::PreparedReport&, QString*) {
+        ++printed;
+        return true;
+    };
+    w.show();
+    w.Timer1->stop();
+    QObject::connect(w.TcpServer1, &PdaPrintServer::lineQueued, &w, [&] { w.Timer1Timer(); });
+
+    auto request = [&](bool withFlood) {
+        std::vector<std::unique_ptr<QTcpSocket>> attackers;
+        if (withFlood) {
+            for (int i = 0; i < flood; ++i) {
+                attackers.push_back(std::make_unique<QTcpSocket>());
+                attackers.back()->connectToHost(QHostAddress::LocalHost, port);
+            }
+        }
+        const int before = printed;
+        QElapsedTimer t;
+        t.start();
+        QTcpSocket terminal;
+        terminal.bind(QHostAddress(QStringLiteral("127.0.0.2")));
+        terminal.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&terminal, &QTcpSocket::connected, [&] { terminal.write("1XS-1\r\n"); });
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (printed > before || t.elapsed() > 30000)
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
+        const double ms = bench::Ms(t);
+        attackers.clear();
+        // Let the server let go of the closed connections before the next side.
+        QEventLoop settle;
+        QTimer::singleShot(200, &settle, &QEventLoop::quit);
+        settle.exec();
+        return printed > before ? ms : -1;
+    };
+    const QList<double> medians = bench::InterleavedMedians(runs, {[&] { return request(true); }, [&] { return request(false); }});
+    std::printf("flood: %d connections, runs: %d, printed: %d\n", flood, runs, printed);
+    bench::TableRow(QStringLiteral("print server: valid request under %1 connections").arg(flood), medians.at(0),
+                    QStringLiteral("on a quiet server"), medians.at(1));
+    w.close();
+    return 0;
+}

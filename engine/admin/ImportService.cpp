@@ -1,0 +1,407 @@
+#include "ImportService.h"
+
+#include "AdminServices.h"
+#include "Language.h"
+#include "ModuleMeta.h"
+#include "Numbering.h"
+#include "RecordService.h"
+#include "SqlUtil.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+QString tr8(const char* text)
+{
+    return TranslateText(QString::fromUtf8(text));
+}
+
+// A mapped name column whose number is stored instead.
+struct NameLookup {
+    const char* table;      // of the destination kind
+    const char* nameField;  // mapped by the operator
+    const char* lookupTable;
+    const char* numberField;
+    const char* codeField;  // of a category made when the name is missing
+    bool create;
+};
+
+const NameLookup kLookups[] = {
+    {"JBGoods", "BrandName", "JBBrand", "BrandNo", nullptr, false},
+    {"JBGoods", "GoodsTypeName", "JBGoodsType", "GoodsTypeNo", "GoodsTypeCode", true},
+    {"JBSupplier", "SupplierTypeName", "JBSupplierType", "SupplierTypeNo", "SupplierTypeCode", true},
+    {"JBClient", "TypeName", "JBClientType", "TypeNo", "TypeCode", true},
+    {"JBEmployee", "DepartmentName", "JBDepartMent", "DepartmentNo", "DepartmentCode", true},
+};
+
+bool isCategory(const ImportKind& kind)
+{
+    return kind.keyWidth == 4;
+}
+
+bool isCards(const ImportKind& kind)
+{
+    return QLatin1String(kind.table) == QLatin1String("QTCards");
+}
+
+bool same(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+QString cellText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ImportService::NumberText(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+struct Column {
+    QString name;       // as the catalogue spells it
+    int source = -1;    // index of the source column, -1: filled by the import
+    bool numeric = false;
+    enum Role { Mapped, Number, DownLog, Parent, AutoCode, Key, CardType, SalesType, Discount } role = Mapped;
+    int lookup = -1;    // for Number: index into the row's lookups
+};
+
+struct ActiveLookup {
+    const NameLookup* def;
+    int source;
+    QHash<QString, QString> known;   // lower-case name -> number
+};
+
+QString failedReason(const DbError& e)
+{
+    return e.message();
+}
+
+} // namespace
+
+const QList<ImportKind>& ImportKinds()
+{
+    static const QList<ImportKind> kinds = {
+        {"商品资料", "SQLGoods", "JBGoods", "GoodsName", "GoodsNo", 6, "GoodsCode", "商品编号", "商品名称", "frmGoodsInfo"},
+        {"客户资料", "SQLClient", "JBClient", "ClientName", "ClientNo", 6, "ClientCode", "客户编号", "客户名称",
+         "frmClientInfo"},
+        {"供应商资料", "SQLSupplier", "JBSupplier", "SupplierName", "SupplierNo", 6, "SupplierCode", "供应商编号",
+         "供应商名称", "frmSupplierInfo"},
+        {"员工资料", "SQLEmployee", "JBEmployee", "EmployeeName", "EmployeeNo", 6, "EmployeeCode", "员工编号", "员工名称",
+         "frmEmployeeInfo"},
+        {"商品类别资料", "SQLGoodsType", "JBGoodsType", "GoodsTypeName", "GoodsTypeNo", 4, "GoodsTypeCode",
+         "商品类别编号", "商品类别名称", "frmGoodsInfo"},
+        {"客户类别资料", "SQLClientType", "JBClientType", "TypeName", "TypeNo", 4, "TypeCode", "类别编号", "类别名称",
+         "frmClientInfo"},
+        {"供应商类别资料", "SQLSupplierType", "JBSupplierType", "SupplierTypeName", "SupplierTypeNo", 4,
+         "SupplierTypeCode", "类别编号", "类别名称", "frmSupplierInfo"},
+        {"会员资料", "SQLCards", "QTCards", "HolderNAme", "CardNo", 6, "CardsCode", "卡号", "姓名", "frmCardsInfo"},
+    };
+    return kinds;
+}
+
+const ImportKind* ImportKindByTitle(const QString& title)
+{
+    for (const ImportKind& k : ImportKinds())
+        if (title == QString::fromUtf8(k.title) || title == tr8(k.title))
+            return &k;
+    return nullptr;
+}
+
+QString ImportService::NumberText(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    // Fifteen significant digits give back what the sheet shows (0.1, not 0.1000000000000000055).
+    QString text = QLocale::c().toString(value, 'g', 15);
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        text = QLocale::c().toString(value, 'f', 15);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+ImportResult ImportService::run(const Session& session, const ImportKind& kind, const ImportRows& rows,
+                                const QList<ImportPair>& map, const std::function<void(int, int)>& progress)
+{
+    const QSqlDatabase& db = session.db;
+    if (!HasRight(session, session.operatorNo, QString::fromLatin1(kind.listModule), QStringLiteral("bAdd")))
+        throw DbError(NoRightText(), QString(), DbFailure::BusinessRule);
+
+    ImportResult result;
+    QList<ImportPair> pairs;
+    for (const ImportPair& p : map)
+        if (!p.source.isEmpty() && !p.dest.isEmpty())
+            pairs << p;
+    if (pairs.isEmpty())
+        return result;
+
+    result.log << QStringLiteral("------------") + tr8("系统开始检查数据") + QStringLiteral("--------------");
+    auto mapped = [&](const char* field) {
+        for (const ImportPair& p : pairs)
+            if (same(p.dest, field))
+                return true;
+        return false;
+    };
+    for (auto [field, caption] : {std::pair{kind.codeField, kind.codeCaption}, std::pair{kind.nameField, kind.nameCaption}}) {
+        if (!mapped(field)) {
+            result.setupError = tr8("导入初始化") + tr8("失败") + QStringLiteral("！") + tr8("出错原因")
+                                + QStringLiteral("：") + tr8("在目的字段中没有字段") + QStringLiteral("【")
+                                + tr8(caption) + QStringLiteral("】。");
+            result.log << result.setupError;
+            return result;
+        }
+    }
+    result.log << QStringLiteral("------------") + tr8("检查数据完毕") + QStringLiteral("！--------------");
+
+    // The destination's columns and which of them take numbers.
+    const QString table = CatalogTableName(db, QString::fromLatin1(kind.table));
+    QHash<QString, std::pair<QString, bool>> tableColumns;   // lower name -> spelling, numeric
+    {
+        QSqlQuery q = ExecQuery(db, QStringLiteral("select column_name, data_type from information_schema.columns "
+                                                   "where table_schema = current_schema() and table_name = ? "
+                                                   "order by ordinal_position"),
+                                {table});
+        while (q.next()) {
+            const QString type = q.value(1).toString();
+            const bool numeric = type == QLatin1String("numeric") || type == QLatin1String("integer")
+                                 || type == QLatin1String("smallint") || type == QLatin1String("bigint")
+                                 || type == QLatin1String("double precision") || type == QLatin1String("real");
+            tableColumns.insert(q.value(0).toString().toLower(), {q.value(0).toString(), numeric});
+        }
+    }
+    auto sourceIndex = [&](const QString& name) {
+        for (int i = 0; i < rows.columns.size(); ++i)
+            if (rows.columns.at(i) == name)
+                return i;
+        for (int i = 0; i < rows.columns.size(); ++i)
+            if (rows.columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    // Columns the import fills itself are not taken from the source.
+    QStringList own = {QString::fromLatin1(kind.keyField), QStringLiteral("DownLogNo")};
+    if (isCategory(kind))
+        own << QStringLiteral("ParentNo") << QStringLiteral("AutoCode");
+
+    QList<ActiveLookup> lookups;
+    QList<Column> columns;
+    QSet<QString> taken;
+    int nameSource = -1;
+    for (const ImportPair& p : pairs) {
+        const int src = sourceIndex(p.source);
+        if (src < 0)
+            continue;
+        if (same(p.dest, kind.nameField) && nameSource < 0)
+            nameSource = src;
+        const NameLookup* lookup = nullptr;
+        for (const NameLookup& l : kLookups)
+            if (same(p.dest, l.nameField) && QLatin1String(l.table) == QLatin1String(kind.table))
+                lookup = &l;
+        if (lookup) {
+            bool already = false;
+            for (const ActiveLookup& a : lookups)
+                already = already || a.def == lookup;
+            if (!already)
+                lookups << ActiveLookup{lookup, src, {}};
+            continue;
+        }
+        const auto it = tableColumns.constFind(p.dest.toLower());
+        if (it == tableColumns.cend() || taken.contains(p.dest.toLower()))
+            continue;
+        bool isOwn = false;
+        for (const QString& o : own)
+            isOwn = isOwn || o.compare(p.dest, Qt::CaseInsensitive) == 0;
+        if (isOwn)
+            continue;
+        taken.insert(p.dest.toLower());
+        columns << Column{it->first, src, it->second, Column::Mapped, -1};
+    }
+    for (int i = 0; i < lookups.size(); ++i) {
+        const auto c = tableColumns.value(QString::fromLatin1(lookups[i].def->numberField).toLower());
+        columns << Column{c.first, -1, false, Column::Number, i};
+    }
+    if (isCards(kind)) {
+        // A card without type, sales type or discount gets the ordinary card's.
+        for (auto [field, role] : {std::pair{"CardType", Column::CardType}, std::pair{"SalesType", Column::SalesType},
+                                   std::pair{"Discount", Column::Discount}})
+            if (!taken.contains(QString::fromLatin1(field).toLower()))
+                columns << Column{tableColumns.value(QString::fromLatin1(field).toLower()).first, -1,
+                                  role == Column::Discount, role, -1};
+    }
+    if (tableColumns.contains(QStringLiteral("downlogno")))
+        columns << Column{tableColumns.value(QStringLiteral("downlogno")).first, -1, true, Column::DownLog, -1};
+    if (isCategory(kind)) {
+        columns << Column{tableColumns.value(QStringLiteral("parentno")).first, -1, true, Column::Parent, -1};
+        columns << Column{tableColumns.value(QStringLiteral("autocode")).first, -1, false, Column::AutoCode, -1};
+    }
+    columns << Column{tableColumns.value(QString::fromLatin1(kind.keyField).toLower()).first, -1, false, Column::Key, -1};
+
+    QStringList names, marks;
+    for (const Column& c : columns) {
+        names << QuoteIdent(c.name);
+        marks << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
+                               .arg(QuoteIdent(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+
+    result.log.clear();
+    result.log << QStringLiteral("--------------") + tr8("系统开始导入数据") + QStringLiteral("------------");
+
+    TransactionGuard tx(db);
+    // Keys and change numbers are drawn under the table's record lock, as an editor's save draws them.
+    LockRecordNumbers(db, table);
+    const NumberResult firstKey = NextSerialCode(session, table, QString::fromLatin1(kind.keyField), kind.keyWidth);
+    if (!firstKey.ok())
+        throw DbError(tr8("编号已用完") + QStringLiteral("：") + firstKey.detail, QString(), DbFailure::BusinessRule);
+    const int keyLength = firstKey.number.size();
+    QString key;
+    int downLogNo = MaxFieldValue(db, table, QStringLiteral("DownLogNo"));
+    const QVariant nullValue{QMetaType::fromType<QString>()};
+    const int total = rows.rows.size();
+
+    for (int r = 0; r < total; ++r) {
+        const QVariantList& row = rows.rows.at(r);
+        auto cell = [&](int index) { return index >= 0 && index < row.size() ? cellText(row.at(index)) : QString(); };
+        const int rowNumber = rows.firstRowNumber + r;
+        const QString name = cell(nameSource);
+        key = key.isEmpty() ? firstKey.number : IncrementDigits(key);
+        ++downLogNo;
+        QList<std::pair<int, QString>> created;   // categories this row made
+        Savepoint sp(db, QStringLiteral("import_row"));
+        try {
+            if (key.size() != keyLength)
+                throw DbError(tr8("编号已用完") + QStringLiteral("：") + key, QString(), DbFailure::BusinessRule);
+            QStringList numbers;
+            for (int i = 0; i < lookups.size(); ++i) {
+                ActiveLookup& l = lookups[i];
+                const QString text = cell(l.source).trimmed();
+                QString number;
+                if (!text.isEmpty()) {
+                    const QString lower = text.toLower();
+                    const auto known = l.known.constFind(lower);
+                    if (known != l.known.cend()) {
+                        number = *known;
+                    } else {
+                        const QVariant found = ScalarQuery(
+                            db,
+                            QStringLiteral("select %1 from %2 where lower(%3) = lower(?) order by %1 limit 1")
+                                .arg(QuotedColumn(db, l.def->lookupTable, l.def->numberField),
+                                     QuotedTable(db, l.def->lookupTable),
+                                     QuotedColumn(db, l.def->lookupTable, l.def->nameField)),
+                            {text});
+                        if (found.isValid() && !found.isNull()) {
+                            number = found.toString();
+                        } else if (l.def->create) {
+                            // A missing category is made at the top level.
+                            const NumberResult code = NextSerialCode(session, l.def->lookupTable, l.def->numberField, 4);
+                            if (!code.ok())
+                                throw DbError(tr8("编号已用完") + QStringLiteral("：") + code.detail, QString(),
+                                              DbFailure::BusinessRule);
+                            ExecStatement(db,
+                                          QStringLiteral("insert into %1 (%2, %3, %4, ParentNo, AutoCode) "
+                                                         "values (?, ?, ?, 0, ?)")
+                                              .arg(QuotedTable(db, l.def->lookupTable),
+                                                   QuotedColumn(db, l.def->lookupTable, l.def->numberField),
+                                                   QuotedColumn(db, l.def->lookupTable, l.def->codeField),
+                                                   QuotedColumn(db, l.def->lookupTable, l.def->nameField)),
+                                          {code.number, code.number, text, code.number});
+                            number = code.number;
+                            created << std::pair{i, lower};
+                        }
+                        if (!number.isEmpty())
+                            l.known.insert(lower, number);
+                    }
+                }
+                numbers << number;
+            }
+            QVariantList values;
+            values.reserve(columns.size());
+            for (const Column& c : columns) {
+                QString text;
+                switch (c.role) {
+                case Column::Mapped:
+                    text = cell(c.source);
+                    if (isCards(kind) && same(c.name, "CardType") && text.trimmed().isEmpty())
+                        text = QStringLiteral("普通会员卡");
+                    else if (isCards(kind) && same(c.name, "SalesType") && text.trimmed().isEmpty())
+                        text = QStringLiteral("固定折扣");
+                    else if (isCards(kind) && same(c.name, "Discount")
+                             && (text.trimmed().isEmpty() || text.trimmed().toDouble() == 0))
+                        text = QStringLiteral("100");
+                    break;
+                case Column::Number: text = numbers.at(c.lookup); break;
+                case Column::DownLog: text = QString::number(downLogNo); break;
+                case Column::Parent: text = QStringLiteral("0"); break;
+                case Column::AutoCode:
+                case Column::Key: text = key; break;
+                case Column::CardType: text = QStringLiteral("普通会员卡"); break;
+                case Column::SalesType: text = QStringLiteral("固定折扣"); break;
+                case Column::Discount: text = QStringLiteral("100"); break;
+                }
+                if (c.numeric && text.trimmed().isEmpty())
+                    text = QStringLiteral("0");
+                values << (text.isEmpty() ? nullValue : QVariant(text));
+            }
+            ExecStatement(db, insert, values);
+            sp.release();
+            result.log << QStringLiteral("【") + name + QStringLiteral("】") + tr8("导入") + QLatin1Char(' ')
+                              + tr8("成功") + QStringLiteral("！");
+        } catch (const DbError& e) {
+            if (e.kind() == DbFailure::ConnectionLost)
+                throw;
+            sp.rollback();
+            for (const auto& [i, lower] : created)
+                lookups[i].known.remove(lower);
+            result.failedRows << rowNumber;
+            result.log << QStringLiteral("【") + name + QStringLiteral("】") + tr8("第%1行").arg(rowNumber)
+                              + QLatin1Char(' ') + tr8("导入") + QLatin1Char(' ') + tr8("失败") + QStringLiteral("！")
+                              + QStringLiteral("\r\n      ") + tr8("失败原因") + QStringLiteral("：")
+                              + failedReason(e);
+        }
+        if (progress && (r % 200 == 0 || r + 1 == total))
+            progress(r + 1, total);
+    }
+
+    if (!result.failedRows.isEmpty()) {
+        // The guard rolls everything back, the categories made on the way included.
+        QStringList numbers;
+        for (int n : result.failedRows)
+            numbers << QString::number(n);
+        result.log << QStringLiteral("--------------")
+                          + tr8("有%1行导入失败，全部数据未导入，请修改后重新导入").arg(result.failedRows.size())
+                          + QStringLiteral("（") + tr8("行号") + QStringLiteral("：") + numbers.join(QStringLiteral(", "))
+                          + QStringLiteral("）------------");
+        return result;
+    }
+    tx.commit();
+    result.committed = true;
+    result.imported = total;
+    result.log << QStringLiteral("--------------") + tr8("导入数据完毕") + QStringLiteral("！------------");
+    return result;
+}

@@ -1,0 +1,402 @@
+// Base-data import: the service's all-or-nothing rule, names turned into numbers,
+// blanks and number cells, card defaults, hostile text and the add right; the wizard
+// through its pages with a workbook, an Access file and another PostgreSQL database.
+#include "AccessReader.h"
+#include "BaseDataTest.h"
+#include "CurrentSession.h"
+#include "ImportBaseInfo.h"
+#include "ImportService.h"
+#include "InjectionStrings.h"
+#include "TestHelpers.h"
+#include "Workbook.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const ImportKind& kindOf(const char* title)
+{
+    const ImportKind* k = ImportKindByTitle(QString::fromUtf8(title));
+    EXPECT_NE(k, nullptr) << title;
+    return *k;
+}
+
+class Import : public testsupport::BaseDataTest {
+protected:
+    int count(const QString& sql) { return ScalarQuery(db(), sql).toInt(); }
+    QString text(const QString& sql) { return ScalarQuery(db(), sql).toString(); }
+    bool isNull(const QString& sql) { return ScalarQuery(db(), sql).isNull(); }
+
+    ImportResult run(const char* kind, const QStringList& columns, const QVector<QVariantList>& rows,
+                     const QList<ImportPair>& map)
+    {
+        ImportRows r;
+        r.columns = columns;
+        r.rows = rows;
+        r.firstRowNumber = 1;
+        return ImportService::run(CurrentSession(), kindOf(kind), r, map);
+    }
+    static QList<ImportPair> sameNames(const QStringList& fields)
+    {
+        QList<ImportPair> map;
+        for (const QString& f : fields)
+            map << ImportPair{f, f};
+        return map;
+    }
+    static void writeSheet(const QString& file, const QStringList& titles, const QList<QVariantList>& rows)
+    {
+        report::MemoryRowSource source(titles);
+        for (const QVariantList& r : rows)
+            source.appendRow(r);
+        report::WriteXlsx(report::ExportTable::allFields(&source), file, QStringLiteral("Sheet1"));
+    }
+    // On the button's own mark: a radio button takes a click on its circle or text only.
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+    // Opens the drop-down and clicks the item, as a clerk picks one.
+    static void pick(QComboBox* combo, int index)
+    {
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
+    }
+    // Chooses a destination in the row's drop-down with the keyboard.
+    static void choose(TfrmImportBaseInfo& w, int row, const QString& caption)
+    {
+        auto* combo = qobject_cast<QComboBox*>(w.dbgFiedls->cellWidget(row, 1));
+        ASSERT_NE(combo, nullptr);
+        const int target = combo->findText(caption);
+        ASSERT_GE(target, 0) << s(caption);
+        pick(combo, target);
+        ASSERT_EQ(combo->currentIndex(), target);
+    }
+    static void pickFirstTable(TfrmImportBaseInfo& w, const QString& name = {})
+    {
+        const int target = name.isEmpty() ? 0 : w.cmbSourceTable->findText(name);
+        ASSERT_GE(target, 0) << s(name);
+        pick(w.cmbSourceTable, target);
+        ASSERT_EQ(w.cmbSourceTable->currentIndex(), target);
+    }
+    QTemporaryDir dir;
+};
+
+const QStringList kGoodsColumns = {"GoodsCode", "GoodsName", "BrandName", "GoodsTypeName", "SRefPrice", "Memo"};
+
+TEST_F(Import, GoodsTurnNamesIntoNumbersAndBlanksIntoZeroOrNull)
+{
+    ExecPlain(db(), "insert into JBBrand (BrandNo, BrandCode, BrandName) values ('B1', 'B1', '老牌')");
+    // The name column first: its number is still written.
+    QList<ImportPair> map = {{"GoodsTypeName", "GoodsTypeName"}, {"GoodsCode", "GoodsCode"}, {"GoodsName", "GoodsName"},
+                             {"BrandName", "BrandName"}, {"SRefPrice", "SRefPrice"}, {"Memo", "Memo"}};
+    const ImportResult r = run("商品资料", kGoodsColumns,
+                               {{"G1", "可乐", "老牌", "饮料", 12.5, "冰"},
+                                {"G2", "雪碧", "无此品牌", "饮料", QVariant(), QVariant()},
+                                {"G3", "矿泉水", QVariant(), QVariant(), 0.1, ""}},
+                               map);
+    ASSERT_TRUE(r.committed) << s(r.log.join('\n'));
+    EXPECT_EQ(r.imported, 3);
+    EXPECT_EQ(count("select count(*) from JBGoods"), 3);
+    EXPECT_EQ(text("select BrandNo from JBGoods where GoodsCode = 'G1'"), "B1");
+    EXPECT_TRUE(isNull("select BrandNo from JBGoods where GoodsCode = 'G2'"));
+    // Made once at the top level, found by the second row.
+    EXPECT_EQ(count("select count(*) from JBGoodsType where GoodsTypeName = '饮料' and ParentNo = 0"), 1);
+    EXPECT_EQ(count("select count(distinct GoodsTypeNo) from JBGoods where GoodsCode in ('G1', 'G2')"), 1);
+    EXPECT_EQ(text("select t.GoodsTypeName from JBGoods g join JBGoodsType t using (GoodsTypeNo) where GoodsCode = 'G2'"),
+              "饮料");
+    EXPECT_TRUE(isNull("select GoodsTypeNo from JBGoods where GoodsCode = 'G3'"));
+    EXPECT_EQ(text("select SRefPrice::text from JBGoods where GoodsCode = 'G1'"), "12.5000");
+    EXPECT_EQ(text("select SRefPrice::text from JBGoods where GoodsCode = 'G2'"), "0.0000");
+    EXPECT_EQ(text("select SRefPrice::text from JBGoods where GoodsCode = 'G3'"), "0.1000");
+    EXPECT_TRUE(isNull("select Memo from JBGoods where GoodsCode = 'G2'"));
+    EXPECT_TRUE(isNull("select Memo from JBGoods where GoodsCode = 'G3'"));
+    // Keys in series after the organisation code, change numbers one above the other.
+    EXPECT_EQ(text("select string_agg(GoodsNo, ',' order by GoodsNo) from JBGoods"), "1111000001,1111000002,1111000003");
+    EXPECT_EQ(count("select count(distinct DownLogNo) from JBGoods"), 3);
+    EXPECT_EQ(r.log.last(), QString("--------------导入数据完毕！------------"));
+}
+
+TEST_F(Import, ABadRowKeepsNothingAndIsNamedThenTheMendedFileImportsWhole)
+{
+    QVector<QVariantList> rows = {{"A1", "甲", "新类"}, {"A2", "乙", "新类"}, {"a1", "丙", "新类"},
+                                  {"A4", "丁", "另类"}, {"A5", "戊", "另类"}};
+    const QStringList columns = {"GoodsCode", "GoodsName", "GoodsTypeName"};
+    ImportResult r = run("商品资料", columns, rows, sameNames(columns));
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.failedRows, QList<int>{3});
+    // Every row is in the log, the bad one with its number and reason.
+    EXPECT_EQ(r.log.filter("导入 成功").size(), 4) << s(r.log.join('\n'));
+    const QStringList bad = r.log.filter("导入 失败");
+    ASSERT_EQ(bad.size(), 1);
+    EXPECT_TRUE(bad.first().startsWith("【丙】第3行")) << s(bad.first());
+    EXPECT_TRUE(bad.first().contains("失败原因")) << s(bad.first());
+    EXPECT_TRUE(r.log.last().contains("3")) << s(r.log.last());
+    EXPECT_EQ(count("select count(*) from JBGoods"), 0);
+    EXPECT_EQ(count("select count(*) from JBGoodsType"), 0);
+
+    rows[2][0] = "A3";
+    r = run("商品资料", columns, rows, sameNames(columns));
+    ASSERT_TRUE(r.committed) << s(r.log.join('\n'));
+    EXPECT_EQ(count("select count(*) from JBGoods"), 5);
+    EXPECT_EQ(count("select count(*) from JBGoodsType"), 2);
+}
+
+TEST_F(Import, RequiredFieldsMustBeMapped)
+{
+    struct Case {
+        const char* kind;
+        QStringList mapped;
+        const char* missing;
+    } cases[] = {{"商品资料", {"GoodsName"}, "商品编号"},
+                 {"商品资料", {"GoodsCode"}, "商品名称"},
+                 {"客户类别资料", {"TypeName"}, "类别编号"},
+                 {"会员资料", {"CardsCode"}, "姓名"}};
+    for (const Case& c : cases) {
+        const ImportResult r = run(c.kind, c.mapped, {{"X1"}}, sameNames(c.mapped));
+        EXPECT_FALSE(r.committed) << c.kind;
+        EXPECT_EQ(r.setupError, QString("导入初始化失败！出错原因：在目的字段中没有字段【%1】。").arg(c.missing));
+    }
+    EXPECT_EQ(count("select count(*) from JBGoods") + count("select count(*) from JBClientType")
+                  + count("select count(*) from QTCards"),
+              0);
+}
+
+TEST_F(Import, CategoriesEmployeesAndCardsGetWhatTheListsNeed)
+{
+    ImportResult r = run("客户类别资料", {"TypeCode", "TypeName", "ParentNo", "AutoCode"},
+                         {{"K1", "批发客户", "9", "x"}}, sameNames({"TypeCode", "TypeName", "ParentNo", "AutoCode"}));
+    ASSERT_TRUE(r.committed) << s(r.log.join('\n'));
+    EXPECT_EQ(text("select TypeNo || '|' || ParentNo || '|' || AutoCode from JBClientType"), "11110001|0|11110001");
+
+    r = run("员工资料", {"EmployeeCode", "EmployeeName", "DepartmentName"},
+            {{"E1", "张三", "仓储部"}, {"E2", "李四", "仓储部"}},
+            sameNames({"EmployeeCode", "EmployeeName", "DepartmentName"}));
+    ASSERT_TRUE(r.committed) << s(r.log.join('\n'));
+    EXPECT_EQ(count("select count(*) from JBDepartMent where DepartmentName = '仓储部'"), 1);
+    EXPECT_EQ(count("select count(*) from JBEmployee e join JBDepartMent d using (DepartmentNo)"), 2);
+
+    r = run("会员资料", {"CardsCode", "HolderNAme", "Discount", "CardType"},
+            {{"C1", "王五", QVariant(), QVariant()}, {"C2", "赵六", 90, "金卡"}},
+            sameNames({"CardsCode", "HolderNAme", "Discount", "CardType"}));
+    ASSERT_TRUE(r.committed) << s(r.log.join('\n'));
+    EXPECT_EQ(text("select CardType || '|' || SalesType || '|' || Discount::int from QTCards where CardsCode = 'C1'"),
+              "普通会员卡|固定折扣|100");
+    EXPECT_EQ(text("select CardType || '|' || SalesType || '|' || Discount::int from QTCards where CardsCode = 'C2'"),
+              "金卡|固定折扣|90");
+}
+
+TEST_F(Import, HostileTextLandsAsText)
+{
+    QVector<QVariantList> rows;
+    int n = 0;
+    for (const QString& bad : testsupport::InjectionStrings())
+        rows << QVariantList{QString("H%1").arg(++n), bad, bad};
+    const QStringList columns = {"SupplierCode", "SupplierName", "SupplierTypeName"};
+    const ImportResult r = run("供应商资料", columns, rows, sameNames(columns));
+    ASSERT_TRUE(r.committed) << s(r.log.join('\n'));
+    for (const QString& bad : testsupport::InjectionStrings()) {
+        EXPECT_EQ(count(QString("select count(*) from JBSupplier a join JBSupplierType t using (SupplierTypeNo) "
+                                "where a.SupplierName = $q$%1$q$ and t.SupplierTypeName = $q$%1$q$")
+                            .arg(bad)),
+                  1)
+            << s(bad);
+    }
+    EXPECT_EQ(count("select count(*) from JBUser where UserNo = '001'"), 1);
+    EXPECT_GT(count("select count(*) from XTSqlData"), 0);
+}
+
+TEST_F(Import, WithoutTheAddRightNothingIsWritten)
+{
+    testsupport::LogInOperator(db(), "778", "clerk", false);
+    GOperatorNo = "778";
+    GOperatorCode = "clerk";
+    EXPECT_THROW(run("商品资料", {"GoodsCode", "GoodsName"}, {{"N1", "无权"}}, sameNames({"GoodsCode", "GoodsName"})),
+                 DbError);
+    EXPECT_EQ(count("select count(*) from JBGoods"), 0);
+    // Granted the add right of the goods list, the clerk may.
+    ExecPlain(db(), "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) "
+                    "select '778', m.ModuleId, r.RightTypeNo from XTModule m, XTSysRight r "
+                    "where lower(m.ModuleNo) = 'frmgoodsinfo' and r.AsRightName = 'bAdd'");
+    EXPECT_TRUE(run("商品资料", {"GoodsCode", "GoodsName"}, {{"N1", "有权"}}, sameNames({"GoodsCode", "GoodsName"}))
+                    .committed);
+}
+
+TEST_F(Import, NumberCellsReachTheDatabaseAsDecimalText)
+{
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {{12.5, "12.5"}, {0.1, "0.1"}, {1e6, "1000000"}, {-3.25, "-3.25"}, {1234567.891, "1234567.891"},
+                 {0.000001, "0.000001"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ImportService::NumberText(c.value), QString(c.text)) << c.value;
+}
+
+// ---- the wizard
+
+TEST_F(Import, AWorkbookTitledWithTheCaptionsMapsItselfAndImports)
+{
+    const QString file = dir.filePath("goods.xlsx");
+    writeSheet(file, {"商品编号", "商品名称", "商品类别", "参考销价", "仓位"},
+               {{"X1", "毛巾", "日用品", 8.8, "A"}, {"X2", "牙刷", "日用品", QVariant(), "B"}});
+    TfrmImportBaseInfo w;
+    w.show();
+    EXPECT_TRUE(w.rbExcel->isChecked());
+    click(w.nextButton(TfrmImportBaseInfo::pgSource));
+    ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgExcel));
+    QTest::keyClicks(w.edtExcelPath, file);
+    click(w.nextButton(TfrmImportBaseInfo::pgExcel));
+    ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgFields)) << s(boxes->messages().join('\n'));
+    EXPECT_EQ(w.cmbDestKind->currentText(), QString("商品资料"));
+    EXPECT_EQ(w.cmbSourceTable->count(), 1);
+    pickFirstTable(w);
+    ASSERT_EQ(w.dbgFiedls->rowCount(), 5);
+    const QStringList expected = {"GoodsCode", "GoodsName", "GoodsTypeName", "SRefPrice", ""};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(w.mappedField(r), expected.at(r)) << r;
+    click(w.btnImport);
+    EXPECT_TRUE(w.memLog->toPlainText().contains("导入数据完毕")) << s(w.memLog->toPlainText());
+    EXPECT_EQ(count("select count(*) from JBGoods g join JBGoodsType t using (GoodsTypeNo) where t.GoodsTypeName = '日用品'"),
+              2);
+    EXPECT_EQ(text("select SRefPrice::text from JBGoods where GoodsCode = 'X1'"), "8.8000");
+}
+
+TEST_F(Import, TheLegacyWorkbookIsMappedInTheGridAndABadRowIsShown)
+{
+    TfrmImportBaseInfo w;
+    w.show();
+    click(w.nextButton(TfrmImportBaseInfo::pgSource));
+    QTest::keyClicks(w.edtExcelPath, BRIMTEK_SOURCE_DIR "/tests/fixtures/goods.xls");
+    click(w.nextButton(TfrmImportBaseInfo::pgExcel));
+    ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgFields)) << s(boxes->messages().join('\n'));
+    pickFirstTable(w);
+    ASSERT_GE(w.dbgFiedls->rowCount(), 3);
+    EXPECT_EQ(w.dbgFiedls->item(0, 0)->text(), QString("编码"));
+    // Nothing maps itself; with the name alone the import stops at the missing code field.
+    choose(w, 1, "商品名称");
+    click(w.btnImport);
+    ASSERT_FALSE(boxes->messages().isEmpty());
+    EXPECT_TRUE(boxes->messages().last().contains("【商品编号】")) << s(boxes->messages().join('\n'));
+    choose(w, 0, "商品编号");
+    choose(w, 2, "参考销价");
+    click(w.btnImport);
+    EXPECT_TRUE(w.memLog->toPlainText().contains("导入数据完毕")) << s(w.memLog->toPlainText());
+    const int rows = int(w.sourceSheet().rows.size()) - 1;
+    EXPECT_EQ(count("select count(*) from JBGoods"), rows);
+    // A second run clashes on every code: all rows named, nothing added.
+    click(w.btnImport);
+    EXPECT_EQ(count("select count(*) from JBGoods"), rows);
+    EXPECT_EQ(w.memLog->toPlainText().count("导入 失败"), rows) << s(w.memLog->toPlainText());
+    EXPECT_TRUE(w.memLog->toPlainText().contains("第2行")) << s(w.memLog->toPlainText());
+    ASSERT_FALSE(boxes->messages().isEmpty());
+    EXPECT_TRUE(boxes->messages().last().contains("全部数据未导入")) << s(boxes->messages().last());
+}
+
+TEST_F(Import, TheAccessFileListsItsTables)
+{
+    const QString file = BRIMTEK_SOURCE_DIR "/tests/fixtures/DateTestDatabase.mdb";
+    const QStringList tables = report::AccessTableNames(file);
+    ASSERT_FALSE(tables.isEmpty());
+    TfrmImportBaseInfo w;
+    w.show();
+    click(w.rbAccess);
+    click(w.nextButton(TfrmImportBaseInfo::pgSource));
+    ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgAccess));
+    QTest::keyClicks(w.edtAccessPath, file);
+    click(w.nextButton(TfrmImportBaseInfo::pgAccess));
+    ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgFields)) << s(boxes->messages().join('\n'));
+    QStringList listed;
+    for (int i = 0; i < w.cmbSourceTable->count(); ++i)
+        listed << w.cmbSourceTable->itemText(i);
+    EXPECT_EQ(listed, tables);
+    for (const QString& t : listed)
+        EXPECT_FALSE(t.startsWith("MSys")) << s(t);
+    pickFirstTable(w);
+    const report::Sheet sheet = report::ReadAccessTable(file, tables.first());
+    ASSERT_FALSE(sheet.rows.isEmpty());
+    EXPECT_EQ(w.dbgFiedls->rowCount(), sheet.rows.first().size());
+    EXPECT_EQ(w.dbgFiedls->item(0, 0)->text(), sheet.rows.first().first().toString());
+    // A file that is no Access database fails with the reader's box and stays.
+    click(w.backButton(TfrmImportBaseInfo::pgFields));
+    click(w.nextButton(TfrmImportBaseInfo::pgSource));
+    w.edtAccessPath->clear();
+    QTest::keyClicks(w.edtAccessPath, BRIMTEK_SOURCE_DIR "/tests/fixtures/goods.xls");
+    click(w.nextButton(TfrmImportBaseInfo::pgAccess));
+    EXPECT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgAccess));
+    EXPECT_TRUE(boxes->messages().last().contains("goods.xls")) << s(boxes->messages().last());
+}
+
+TEST_F(Import, AnotherPostgreSQLDatabaseIsASource)
+{
+    const QString source = scratch.create();
+    {
+        ScopedConnection c(db(), source);
+        ASSERT_TRUE(c.open());
+        ExecPlain(c.db(), "create table old_goods (goodscode text, goodsname text, srefprice numeric(12,2));"
+                          "insert into old_goods values ('P1', '旧货一', 3.50), ('P2', '旧货二', null)");
+    }
+    TfrmImportBaseInfo w;
+    w.show();
+    click(w.rbDatabase);
+    click(w.nextButton(TfrmImportBaseInfo::pgSource));
+    ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgDatabase));
+    click(w.nextButton(TfrmImportBaseInfo::pgDatabase));
+    EXPECT_EQ(boxes->messages().last(), QString("【数据库名】不能为空"));
+    QTest::keyClicks(w.edtDatabase, source);
+    click(w.nextButton(TfrmImportBaseInfo::pgDatabase));
+    ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgFields)) << s(boxes->messages().join('\n'));
+    pickFirstTable(w, "old_goods");
+    EXPECT_EQ(w.mappedField(0), QString("GoodsCode"));
+    EXPECT_EQ(w.mappedField(2), QString("SRefPrice"));
+    click(w.btnImport);
+    EXPECT_TRUE(w.memLog->toPlainText().contains("导入数据完毕")) << s(w.memLog->toPlainText());
+    EXPECT_EQ(text("select string_agg(GoodsCode || '=' || SRefPrice::text, ',' order by GoodsCode) from JBGoods"),
+              "P1=3.5000,P2=0.0000");
+}
+
+TEST_F(Import, EachSourcePageChecksItsInputAndKeepsThePage)
+{
+    struct Case {
+        QRadioButton* TfrmImportBaseInfo::*radio;
+        int page;
+        QLineEdit* TfrmImportBaseInfo::*edit;
+        QString typed;
+        QString message;
+    } cases[] = {
+        {&TfrmImportBaseInfo::rbExcel, TfrmImportBaseInfo::pgExcel, &TfrmImportBaseInfo::edtExcelPath, "",
+         "请选择【Excel 文件】"},
+        {&TfrmImportBaseInfo::rbExcel, TfrmImportBaseInfo::pgExcel, &TfrmImportBaseInfo::edtExcelPath, "nofile.xls",
+         "【nofile.xls】不存在！"},
+        {&TfrmImportBaseInfo::rbAccess, TfrmImportBaseInfo::pgAccess, &TfrmImportBaseInfo::edtAccessPath, "",
+         "请选择【Access 文件】"},
+        {&TfrmImportBaseInfo::rbAccess, TfrmImportBaseInfo::pgAccess, &TfrmImportBaseInfo::edtAccessPath, "no.mdb",
+         "【no.mdb】不存在！请检查."},
+        {&TfrmImportBaseInfo::rbDatabase, TfrmImportBaseInfo::pgDatabase, &TfrmImportBaseInfo::edtServer, "",
+         "请选择【服务器名】"},
+        {&TfrmImportBaseInfo::rbDatabase, TfrmImportBaseInfo::pgDatabase, &TfrmImportBaseInfo::edtDatabase,
+         "no_such_database_here", ""},
+    };
+    for (const Case& c : cases) {
+        TfrmImportBaseInfo w;
+        w.show();
+        click(w.*(c.radio));
+        click(w.nextButton(TfrmImportBaseInfo::pgSource));
+        (w.*(c.edit))->clear();
+        QTest::keyClicks(w.*(c.edit), c.typed);
+        const int before = int(boxes->messages().size());
+        click(w.nextButton(c.page));
+        EXPECT_EQ(w.pages->currentIndex(), c.page) << s(c.message);
+        ASSERT_EQ(int(boxes->messages().size()), before + 1) << s(c.message);
+        if (!c.message.isEmpty())
+            EXPECT_EQ(boxes->messages().last(), c.message);
+    }
+}
+
+} // namespace
