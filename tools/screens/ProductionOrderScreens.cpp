@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
+#include "Grid/BrimGrid.h"
 #include "production/AutoCreatePlan.h"
 #include "production/ProductionOrders.h"
 
