@@ -4,7 +4,8 @@ insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
     ('SQLQTSaleCheck', '零售数据检查', '销售管理',
      'select b.StoreCode, b.StoreName, c.GoodsCode, c.GoodsName, c.Model, c.BaseUnit, '
      'sum(coalesce(QTQuantity, 0)) as QTQuantity, sum(coalesce(STQuantity, 0)) as STQuantity, '
-     'sum(coalesce(Quantity, 0)) as Quantity from ('
+     'sum(coalesce(Quantity, 0)) as Quantity, coalesce(b.StoreCode, '''') || ''/'' || coalesce(c.GoodsCode, '''') '
+     'as RowKey from ('
      ' select StoreNo, GoodsNo, Quantity as QTQuantity, 0 as STQuantity, -Quantity as Quantity from V_QTSaleDetail'
      ' union all select StoreNo, GoodsNo, 0, Quantity, Quantity from CKCurrStore) a '
      'left join JBStore b on a.StoreNo = b.StoreNo left join JBGoods c on a.GoodsNo = c.GoodsNo '
@@ -27,6 +28,12 @@ select d.DataNo, d.SerialNo, d.SqFieldName, d.Caption, d.Width, 1, 1, 0, 0, d.Ca
     ('SQLQTSaleCheck', 9, 'Quantity', '日结后库存', 90)
   ) as d(DataNo, SerialNo, SqFieldName, Caption, Width)
  where not exists (select 1 from XTSqlField f where f.DataNo = d.DataNo and f.SqFieldName = d.SqFieldName)
+GO
+-- Store and goods make a row of the check: the key the list pages by.
+insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, VisibleFlag, ReadFlag, FixFlag, KeyFlag,
+                        CClientName, ClientWidth, ClientVisibleFlag)
+select 'SQLQTSaleCheck', 10, 'RowKey', '行号', 80, 0, 1, 0, 1, '行号', 80, 0
+ where not exists (select 1 from XTSqlField f where f.DataNo = 'SQLQTSaleCheck' and f.SqFieldName = 'RowKey')
 GO
 -- Columns of the cashiers' shift log.
 insert into XTSqlData (DataNo, Name, DataType, DataSql, ClientUseFlag) values
