@@ -20,7 +20,7 @@ insert into JBBill (BillName, PreNo) values
     ('CKInitStore', 'QC'), ('CKMove', 'DB'), ('CKOtherInOut', 'QT'), ('CKCombine', 'ZZ'), ('CKDepart', 'CX'),
     ('CKLose', 'BS'), ('CKCheck', 'PD'), ('CKWholeCheck', 'PQ'), ('CKSaveCheck', 'PR'), ('CKAdjustPc', 'TJ'),
     ('SCMPlan', 'JH'), ('SCManuOrder', 'JG'), ('SCTakeMaterial', 'LL'), ('SCReturnMaterial', 'TL'),
-    ('SCInStoreOrder', 'RK'), ('QTSaleOrder', 'LS')
+    ('SCInStoreOrder', 'RK'), ('QTSaleOrder', 'LS'), ('MrpCal', 'MR')
 on conflict do nothing
 GO
 -- What a system reset empties and an upgrade copies, by level: lower levels are
