@@ -7,6 +7,7 @@
 #include "ActionRun.h"
 #include "DataSet.h"
 #include "DmBrim.h"
+#include "GridTyping.h"
 #include "Globals.h"
 #include "PdfText.h"
 #include "QtTestMain.h"
@@ -219,15 +220,14 @@ void TestDocumentPrint::typedOrdersPrintAsSent()
                          purchase ? QStringLiteral("S") : QStringLiteral("C"));
     w->dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
     for (int r = 0; r < lines.size(); ++r) {
+        // Each line typed into the grid: the code (the lookup fills the goods), quantity,
+        // tax rate and price.
         const QStringList parts = lines.at(r).split(QLatin1Char(' '));
-        w->dtsDetail->setRecNo(r);
-        w->dtsDetail->edit();
-        w->dtsDetail->setValue(QStringLiteral("GoodsCode"), parts.at(0));
-        w->dtsDetail->setValue(QStringLiteral("Quantity"), parts.at(1));
+        QVERIFY(testsupport::TypeIntoCell(w->dbgDetail, r, QStringLiteral("GoodsCode"), parts.at(0)));
+        QVERIFY(testsupport::TypeIntoCell(w->dbgDetail, r, QStringLiteral("Quantity"), parts.at(1)));
         if (!tax.isEmpty())
-            w->dtsDetail->setValue(QStringLiteral("TaxRate"), tax);
-        w->dtsDetail->setValue(QStringLiteral("Price"), parts.at(2));
-        w->dtsDetail->post();
+            QVERIFY(testsupport::TypeIntoCell(w->dbgDetail, r, QStringLiteral("TaxRate"), tax));
+        QVERIFY(testsupport::TypeIntoCell(w->dbgDetail, r, QStringLiteral("Price"), parts.at(2)));
     }
     RUN_ACTION(w->bSave);
     QVERIFY2(!w->bSave->isEnabled(), qPrintable(boxes->messages().join('|')));
