@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "SqlUtil.h"
+#include "documents/DocumentRules.h"
 #include "documents/GeneratedDocuments.h"
 #include "documents/PostingHelpers.h"
 
@@ -280,16 +281,8 @@ PostingSteps OrderSettlementSteps(SettlementSide side, bool isReturn)
 
         if (settle < 1 || settle > 3) {
             // Nothing posted; goods come later through goods documents.
-            if (c.action == PostingAction::UnAudit) {
-                const bool moved = ScalarQuery(db,
-                                               QStringLiteral("select count(*) from %1 where OrderNo = ? and coalesce(%2, 0) <> 0")
-                                                   .arg(DocumentTableIdent(c.kind.lineTable), PartnerText(s.movedColumn)),
-                                               {c.orderNo})
-                                       .toInt()
-                                   > 0;
-                if (moved)
-                    TellPosting(PostingT(s.movedText));
-            }
+            if (c.action == PostingAction::UnAudit)
+                RefuseUnAuditOnceMoved(db, c.kind.lineTable, PartnerText(s.movedColumn), c.orderNo, s.movedText);
             return;
         }
 
@@ -440,20 +433,8 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
         const QString source = c.text(QStringLiteral("BillOrderNo"));
         const Decimal amount = c.number(QStringLiteral("Amount"));
 
-        if (c.action == PostingAction::Audit && !source.isEmpty()) {
-            // Under the source's lock: a second document waits and then sees it finished.
-            const QVariantList row = RowQuery(db,
-                                              QStringLiteral("select coalesce(FinishFlag, 0), coalesce(StopFlag, 0) from %1 "
-                                                             "where OrderNo = ?")
-                                                  .arg(DocumentTableIdent(PartnerText(primary ? s.orderTable : s.returnTable))),
-                                              {source});
-            if (!row.isEmpty()) {
-                if (row.at(0).toInt() == 1)
-                    TellPosting(PostingT(s.finishedText));
-                if (row.at(1).toInt() == 1)
-                    TellPosting(PostingT(s.stoppedText));
-            }
-        }
+        if (c.action == PostingAction::Audit && !source.isEmpty())
+            RefuseClosedSource(db, PartnerText(primary ? s.orderTable : s.returnTable), source, s.finishedText, s.stoppedText);
         QString oldMoney;
         bool doMoney = collate;
         if (c.action == PostingAction::UnAudit) {

@@ -5,6 +5,7 @@
 #include "Numbering.h"
 #include "SqlUtil.h"
 #include "basedata/GoodsService.h"
+#include "documents/DocumentRules.h"
 #include "documents/PostingHelpers.h"
 #include "documents/StockPostings.h"
 
@@ -139,17 +140,10 @@ PostingSteps ManuOrderSteps()
                                  true};
         }
         // Un-audit, under the order's own lock: later documents record progress here.
-        if (!Decimal::fromVariant(ScalarQuery(c.db(),
-                                              QStringLiteral("select coalesce(InStoreQty, 0) from SCManuOrder where OrderNo = ?"),
-                                              {orderNo}))
-                 .isZero())
-            throw PostingRefusal{PostingT("该单已入库，不能反审核！"), true};
-        if (ScalarQuery(c.db(),
-                        QStringLiteral("select count(*) from SCManuOrderDetail where OrderNo = ? and coalesce(TakeQuantity, 0) <> 0"),
-                        {orderNo})
-                .toInt()
-            > 0)
-            throw PostingRefusal{PostingT("该单已领料，不能反审核！"), true};
+        RefuseUnAuditOnceMoved(c.db(), QStringLiteral("SCManuOrder"), QStringLiteral("InStoreQty"), orderNo,
+                               "该单已入库，不能反审核！");
+        RefuseUnAuditOnceMoved(c.db(), QStringLiteral("SCManuOrderDetail"), QStringLiteral("TakeQuantity"), orderNo,
+                               "该单已领料，不能反审核！");
         if (!planNo.isEmpty())
             ExecQuery(c.db(),
                       QStringLiteral("update SCMPlan set ManuQuantity = coalesce(ManuQuantity, 0) - cast(? as numeric) "

@@ -52,15 +52,20 @@ public:
         dm.reset();
     }
 
+    // A value as text: a number without trailing zeros, anything else as it reads.
+    static QString valueText(const QVariant& v)
+    {
+        bool ok = false;
+        const Decimal d = Decimal::fromVariant(v, &ok);
+        return ok ? d.normalized().toNormalizedString() : v.toString();
+    }
     // A value of the account set as text: a number without trailing zeros, "null" for none.
     QString scalar(const QString& sql, const QVariantList& values = {})
     {
         const QVariant v = ScalarQuery(db(), sql, values);
         if (!v.isValid() || v.isNull())
             return QStringLiteral("null");
-        bool ok = false;
-        const Decimal d = Decimal::fromVariant(v, &ok);
-        return ok ? d.normalized().toNormalizedString() : v.toString();
+        return valueText(v);
     }
     // The text of the last message box, empty when none was shown.
     QString lastBox() const { return boxes->asked.isEmpty() ? QString() : boxes->asked.last().message; }

@@ -1,7 +1,8 @@
 #pragma once
 // Typing into a document's line grid as a clerk does: the cell made current, F2 opens
-// its editor, the text typed over what it held, Enter writes it back. What the window
-// does with the value (the goods lookup, the line arithmetic) runs as it runs for the
+// its editor, the text typed over what it held, Enter writes it back; and into a header
+// edit: focused, the text typed over what it showed, Enter. What the window does with
+// the value (the goods or party lookup, the line arithmetic) runs as it runs for the
 // clerk.
 #include "Grid/BrimGrid.h"
 
@@ -57,6 +58,22 @@ inline bool TypeIntoCell(TBrimGrid* grid, int row, const QString& field, const Q
     for (int round = 0; round < 10 && grid->indexWidget(index); ++round)
         QCoreApplication::processEvents();
     return !grid->indexWidget(index);
+}
+
+// Types text over what a header edit shows and presses Enter: a code in a lookup edit
+// (the party or account is looked up, or its list opens), an amount. An empty text
+// clears the edit. False when the edit is missing, disabled or read-only.
+inline bool TypeIntoHeader(QLineEdit* edit, const QString& text)
+{
+    if (!edit || !edit->isEnabled() || edit->isReadOnly())
+        return false;
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
 }
 
 // One goods line typed: the goods code (the lookup fills the line), then the quantity

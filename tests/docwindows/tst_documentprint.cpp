@@ -15,14 +15,17 @@
 #include "ReportEngine.h"
 #include "ReportHooks.h"
 #include "ReportOutput.h"
+#include "PartnerOrderBill.h"
 #include "RootOrderBill.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 #include "finance/FinanceBill.h"
+#include "purchasing/BuyOrder.h"
 #include "sales/CKXSOrder.h"
 #include "sales/SaleOrder.h"
 #include "sales/XSExpense.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,14 +34,23 @@ using namespace report;
 
 namespace {
 
-class TfrmPurchasePrintProbe : public TfrmRootOrderBill {
-public:
-    TfrmPurchasePrintProbe() : TfrmRootOrderBill(QStringLiteral("frmBuyOrder"))
-    {
-        setDocumentKind(QStringLiteral("frmBuyOrder"));
+// A new order of the window whose partner, store and remark are typed into their header
+// edits as a clerk types them: codes with Enter (the lookups fill the header), the
+// remark's text.
+void TypeOrderHeader(TfrmPartnerOrderBill& w, QLineEdit* partner, const QString& partnerField, const QString& partnerNo,
+                     const QString& memo = {})
+{
+    RUN_ACTION(w.bAdd);
+    // The codes are the keys here.
+    QVERIFY(testsupport::TypeIntoHeader(partner, partnerNo));
+    QCOMPARE(w.dtsMain->value(partnerField).toString(), partnerNo);
+    QVERIFY(testsupport::TypeIntoHeader(w.suidbStoreName, QStringLiteral("W")));
+    QCOMPARE(w.dtsMain->value(QStringLiteral("StoreNo")).toString(), QStringLiteral("W"));
+    if (!memo.isEmpty()) {
+        QVERIFY(testsupport::TypeIntoHeader(w.suidbMemo, memo));
+        QCOMPARE(w.dtsMain->value(QStringLiteral("Memo")).toString(), memo);
     }
-    void SaveBill(int, QString& errorText) override { errorText = SaveDocument(); }
-};
+}
 
 // A window of the module that shows stored documents.
 std::unique_ptr<TfrmRootOrderBill> StoredDocumentWindow(const QString& module)
@@ -209,16 +221,22 @@ void TestDocumentPrint::typedOrdersPrintAsSent()
     QFETCH(QString, total);
     QFETCH(QStringList, expected);
     const bool purchase = module == QLatin1String("frmBuyOrder");
-    std::unique_ptr<TfrmRootOrderBill> w;
-    if (purchase)
-        w = std::make_unique<TfrmPurchasePrintProbe>();
-    else
-        w = std::make_unique<TfrmSaleOrder>();
+    std::unique_ptr<TfrmPartnerOrderBill> w;
+    QLineEdit* partner = nullptr;
+    if (purchase) {
+        auto order = std::make_unique<TfrmBuyOrder>();
+        partner = order->suidbSupplier;
+        w = std::move(order);
+    } else {
+        auto order = std::make_unique<TfrmSaleOrder>();
+        partner = order->suidbClient;
+        w = std::move(order);
+    }
     w->show();
-    RUN_ACTION(w->bAdd);
-    w->dtsMain->setValue(purchase ? QStringLiteral("SupplierNo") : QStringLiteral("ClientNo"),
-                         purchase ? QStringLiteral("S") : QStringLiteral("C"));
-    w->dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
+    if (purchase)
+        TypeOrderHeader(*w, partner, QStringLiteral("SupplierNo"), QStringLiteral("S"));
+    else
+        TypeOrderHeader(*w, partner, QStringLiteral("ClientNo"), QStringLiteral("C"));
     for (int r = 0; r < lines.size(); ++r) {
         // Each line typed into the grid: the code (the lookup fills the goods), quantity,
         // tax rate and price.
@@ -295,20 +313,13 @@ void TestDocumentPrint::storedDocumentsPrintToPdf()
 
 void TestDocumentPrint::aLongRemarkWrapsInsideThePage()
 {
-    TfrmPurchasePrintProbe w;
+    TfrmBuyOrder w;
     w.show();
-    RUN_ACTION(w.bAdd);
-    w.dtsMain->setValue(QStringLiteral("SupplierNo"), QStringLiteral("S"));
-    w.dtsMain->setValue(QStringLiteral("StoreNo"), QStringLiteral("W"));
     QString memo;
     for (int i = 1; i <= 12; ++i)
         memo += QStringLiteral("第%1批货物请于月底前送达仓库并附送货单。").arg(i);
-    w.dtsMain->setValue(QStringLiteral("Memo"), memo);
-    w.dtsDetail->setRecNo(0);
-    w.dtsDetail->edit();
-    w.dtsDetail->setValue(QStringLiteral("GoodsCode"), QStringLiteral("G1"));
-    w.dtsDetail->setValue(QStringLiteral("Quantity"), QStringLiteral("1"));
-    w.dtsDetail->post();
+    TypeOrderHeader(w, w.suidbSupplier, QStringLiteral("SupplierNo"), QStringLiteral("S"), memo);
+    QVERIFY(testsupport::TypeGoodsLine(w.dbgDetail, 0, QStringLiteral("G1"), QStringLiteral("1")));
     RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(boxes->messages().join('|')));
     QVERIFY(printDefault(w, QStringLiteral("frmBuyOrder")));

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -33,6 +34,8 @@ struct ExpenseSide {
     const char* partnerNo;       // "SupplierNo"
     const char* partnerName;     // "SupplierName"
     const char* partner;         // "S"
+    const char* partnerCode;     // "s": typed into the partner edit
+    const char* partnerEdit;     // "suidbSupplier"
     const char* partnerText;     // "甲供应商"
     const char* balance;         // the partner's balance
     const char* money;           // the generated payment or receipt
@@ -45,11 +48,12 @@ struct ExpenseSide {
     std::unique_ptr<TfrmExpenseBill> (*make)();
 };
 
-const ExpenseSide kPurchase{"purchase", "JHExpense", "JHExpenseDetail", "SupplierNo", "SupplierName", "S", "甲供应商",
+const ExpenseSide kPurchase{"purchase", "JHExpense", "JHExpenseDetail", "SupplierNo", "SupplierName", "S", "s", "suidbSupplier",
+                            "甲供应商",
                             "select NeedPay from JBSupplier where SupplierNo = 'S'", "JHPay", "JHPayDetail", "JHPayOrderNo",
                             "【供应商】不能为空！", {"NJHExpense", "NCWJHExpense"}, 1, false,
                             [] { return std::unique_ptr<TfrmExpenseBill>(new TfrmJHExpense); }};
-const ExpenseSide kSales{"sales", "XSExpense", "XSExpenseDetail", "ClientNo", "ClientName", "C", "甲客户",
+const ExpenseSide kSales{"sales", "XSExpense", "XSExpenseDetail", "ClientNo", "ClientName", "C", "c", "suidbClient", "甲客户",
                          "select NeedRecive from JBClient where ClientNo = 'C'", "XSReceive", "XSReceiveDetail",
                          "XSReceiveOrderNo", "【客户】不能为空！", {"NXSExpense", "NCWXSExpense"}, -1, true,
                          [] { return std::unique_ptr<TfrmExpenseBill>(new TfrmXSExpense); }};
@@ -128,16 +132,18 @@ private:
         }
         QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, row, QStringLiteral("Amount"), QString::fromLatin1(amount)));
     }
+    // The partner's and the cash account's codes typed into their header edits with
+    // Enter, as a clerk names them.
     void setHeader(const ExpenseSide& s, TfrmExpenseBill& w, bool partner, bool account)
     {
-        FieldSignalHold hold(*w.dtsMain);
         if (partner) {
-            w.dtsMain->setValue(QLatin1String(s.partnerNo), QLatin1String(s.partner));
-            w.dtsMain->setValue(QLatin1String(s.partnerName), QString::fromUtf8(s.partnerText));
+            QVERIFY(testsupport::TypeIntoHeader(w.findChild<QLineEdit*>(QLatin1String(s.partnerEdit)), QLatin1String(s.partnerCode)));
+            QCOMPARE(w.dtsMain->value(QLatin1String(s.partnerNo)).toString(), QLatin1String(s.partner));
+            QCOMPARE(w.dtsMain->value(QLatin1String(s.partnerName)).toString(), QString::fromUtf8(s.partnerText));
         }
         if (account) {
-            w.dtsMain->setValue(QStringLiteral("RePayType"), QStringLiteral("0000000001"));
-            w.dtsMain->setValue(QStringLiteral("RePayName"), QStringLiteral("现金"));
+            QVERIFY(testsupport::TypeIntoHeader(w.suidbRePayType, QStringLiteral("001")));
+            QCOMPARE(w.dtsMain->value(QStringLiteral("RePayType")).toString(), QStringLiteral("0000000001"));
         }
     }
     // A saved expense of 200 (150 + 50) of the type.
@@ -300,7 +306,7 @@ void TestExpenseWindows::unAuditOnceWrittenOffIsRefused()
     // A payment or receipt wrote part of it off.
     ExecQuery(db(), QStringLiteral("update %1 set AdjustAmount = 10 where OrderNo = ?").arg(QLatin1String(s.header)), {no});
     boxes->clear();
-    emit w->bUnCheck->execute();
+    RUN_ACTION(w->bUnCheck);
     QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{QStringLiteral("该单已结款，不能反审核。")});
     QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
     QCOMPARE(onHeader(s, "select CheckFlag from %1 where OrderNo = ?", {no}), QStringLiteral("1"));

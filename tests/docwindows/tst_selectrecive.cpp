@@ -65,12 +65,8 @@ private:
     static QStringList column(DataSet& set, const char* field)
     {
         QStringList out;
-        for (int r = 0; r < set.recordCount(); ++r) {
-            const QVariant v = set.valueAt(r, set.fieldIndex(QLatin1String(field)));
-            bool ok = false;
-            const Decimal d = Decimal::fromVariant(v, &ok);
-            out << (ok ? d.normalized().toNormalizedString() : v.toString());
-        }
+        for (int r = 0; r < set.recordCount(); ++r)
+            out << DocWindowFixture::valueText(set.valueAt(r, set.fieldIndex(QLatin1String(field))));
         return out;
     }
 
