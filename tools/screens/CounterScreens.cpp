@@ -27,6 +27,7 @@ bool counterWindows(const QString& folder)
     if (!set.ok())
         return false;
     LogInForBaseData();
+    GOperatorName = QStringLiteral("系统管理员");   // the top-up shows who handles it
     InstallDocumentWindows();
     InstallQueryWindows();
     set.exec("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit, CostPrice) values "
@@ -89,7 +90,7 @@ bool counterWindows(const QString& folder)
             std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(QStringLiteral("TfrmQryQTXSCashierTotal"), nullptr));
             ok = bool(w) && ok;
             if (w) {
-                w->resize(1000, 480);
+                w->resize(1100, 480);   // every payment column in view
                 w->show();
                 settle(300);
                 ok = save(*w, folder, QStringLiteral("counter-cashier-total") + suffix) && ok;
@@ -98,6 +99,7 @@ bool counterWindows(const QString& folder)
     }
     BaseDataModalRunner() = previous;
     GLanguageFlag = 0;
+    GOperatorName.clear();
     return ok;
 }
 
