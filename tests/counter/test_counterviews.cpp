@@ -87,6 +87,10 @@ TEST_F(CounterViews, AnOpenSaleIsDeletedAClosedOneRefusedBeforeTheQuestion)
     EXPECT_TRUE(w.suitbPrint->isVisible());
     EXPECT_TRUE(w.suitbDeleteOrder->isVisible());
     EXPECT_EQ(w.dtsDetail->recordCount(), 1);
+    // The grid numbers the lines itself: no second "序号" column of the stored number.
+    for (int c = 0; c < w.dbgDetail->columnCountDefined(); ++c)
+        if (w.dbgDetail->column(c).fieldName.compare(QStringLiteral("SerialNo"), Qt::CaseInsensitive) == 0)
+            EXPECT_FALSE(w.dbgDetail->column(c).visible);
 
     EXPECT_TRUE(w.bDeleteOrder->run());
     EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"该单已日结，不允许删除！"});

@@ -8,6 +8,7 @@
 #include "CounterMasterEdits.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
+#include "Grid/BrimGrid.h"
 #include "QTDaySaleTotal.h"
 #include "QTSaleOrder.h"
 #include "QueriesInstall.h"
@@ -93,6 +94,9 @@ bool counterWindows(const QString& folder)
                 w->resize(1100, 480);   // every payment column in view
                 w->show();
                 settle(300);
+                // The footer sums come from the background; the picture shows them arrived.
+                w->dbgReport->footerValue(QStringLiteral("Amount"));
+                settle(50);
                 ok = save(*w, folder, QStringLiteral("counter-cashier-total") + suffix) && ok;
             }
         }
