@@ -193,7 +193,19 @@ void TfrmAddCardAmountEdit::IniForm()
         dtsBaseInfo->setValue(QStringLiteral("Operator"), GOperatorName);
         loadControls();
     }
+    showAmounts();
     edtCardsCode->setFocus();
+}
+
+void TfrmAddCardAmountEdit::showAmounts()
+{
+    // Money shows with its two decimals, as the lists show it.
+    for (QLineEdit* e : {edtEndAmount, edtAmount}) {
+        bool ok = false;
+        const Decimal d = Decimal::fromString(e->text().trimmed(), &ok);
+        if (ok && !e->text().trimmed().isEmpty())
+            e->setText(d.toString(2));
+    }
 }
 
 void TfrmAddCardAmountEdit::btCardClick()
@@ -217,6 +229,7 @@ void TfrmAddCardAmountEdit::pickCard(const QString& typed)
         dtsBaseInfo->setValue(QStringLiteral("EndAmount"), QVariant());
     }
     loadControls();
+    showAmounts();
 }
 
 bool TfrmAddCardAmountEdit::CheckInput()

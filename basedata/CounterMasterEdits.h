@@ -58,5 +58,6 @@ protected:
     bool CheckInput() override;
 
 private:
+    void showAmounts();
     void pickCard(const QString& typed);
 };

@@ -1,11 +1,15 @@
 #include "QTOnOverLog.h"
 
+#include "DataSet.h"
 #include "DbError.h"
 #include "DmBrim.h"
 #include "Grid/BrimGrid.h"
+#include "Language.h"
+#include "ListTemplate.h"
 #include "MessageBox.h"
 #include "PagedQueryModel.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -55,6 +59,9 @@ TfrmQTOnOverLog::TfrmQTOnOverLog(QWidget* parent) : TfrmRootSui(QStringLiteral("
     edtCashier->setObjectName(QStringLiteral("edtCashier"));
     suiButton1 = new QPushButton(QStringLiteral("查 询"), this);
     suiButton1->setObjectName(QStringLiteral("suiButton1"));
+    suiBtPrint = new QPushButton(QStringLiteral("打 印"), this);
+    suiBtPrint->setObjectName(QStringLiteral("suiBtPrint"));
+    suiBtPrint->setMenu(suiPrintMenu);
     auto* filters = new QGridLayout;
     filters->addWidget(new QLabel(QStringLiteral("当班日期"), this), 0, 0);
     filters->addWidget(dtOnBeginDate, 0, 1);
@@ -68,7 +75,8 @@ TfrmQTOnOverLog::TfrmQTOnOverLog(QWidget* parent) : TfrmRootSui(QStringLiteral("
     filters->addWidget(dtOverEndDate, 1, 3);
     filters->addWidget(new QLabel(QStringLiteral("收银员"), this), 1, 4);
     filters->addWidget(edtCashier, 1, 5);
-    filters->addWidget(suiButton1, 0, 6, 2, 1);
+    filters->addWidget(suiButton1, 0, 6);
+    filters->addWidget(suiBtPrint, 1, 6);
     filters->setColumnStretch(7, 1);
     dtsSystemLog = new PagedQueryModel(this);
     dtsSystemLog->setKeyField(QStringLiteral("OrderNo"));
@@ -82,6 +90,8 @@ TfrmQTOnOverLog::TfrmQTOnOverLog(QWidget* parent) : TfrmRootSui(QStringLiteral("
     connect(suiButton1, &QPushButton::clicked, this, &TfrmQTOnOverLog::suiButton1Click);
     connect(suiEdtShop, &QLineEdit::returnPressed, this, &TfrmQTOnOverLog::suiButton1Click);
     connect(edtCashier, &QLineEdit::returnPressed, this, &TfrmQTOnOverLog::suiButton1Click);
+    frDBDataSet1 = new DataSet(this);
+    report::OfferDefaultListPrint(this, gdSystemLog);
 }
 
 void TfrmQTOnOverLog::showEvent(QShowEvent* event)
@@ -93,6 +103,27 @@ void TfrmQTOnOverLog::showEvent(QShowEvent* event)
     openLog();   // every shift at first
     gdSystemLog->setSourceModel(dtsSystemLog);
     initDbGrid(gdSystemLog, QStringLiteral("SQLQTOnOverLog"));
+    LoadPrintMenu();
+}
+
+bool TfrmQTOnOverLog::CanPrint()
+{
+    if (dtsSystemLog->rowCount() == 0) {
+        ShowInfoBox(TranslateText(QStringLiteral("没有可打印的数据")));
+        return false;
+    }
+    // The default list streams the shifts itself; a designed template prints every row
+    // in the order the grid shows them.
+    if (printingDefaultList_)
+        return true;
+    try {
+        frDBDataSet1->close();
+        frDBDataSet1->open(DMFM->PADOConnetion1, dtsSystemLog->orderedStatement(), dtsSystemLog->statementValues());
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+        return false;
+    }
+    return true;
 }
 
 QString TfrmQTOnOverLog::condition(QVariantList& values) const
@@ -130,6 +161,13 @@ void TfrmQTOnOverLog::openLog()
     } catch (const DbError& e) {
         ShowErrorBox(e.message());
     }
+}
+
+void TfrmQTOnOverLog::PrintMenuClick(QAction* item)
+{
+    printingDefaultList_ = item && item->objectName() == QStringLiteral("Pm") + QLatin1String(report::kDefaultListItem);
+    TfrmRootSui::PrintMenuClick(item);
+    printingDefaultList_ = false;
 }
 
 void TfrmQTOnOverLog::suiButton1Click()

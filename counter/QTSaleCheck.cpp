@@ -7,6 +7,7 @@
 #include "GridExport.h"
 #include "Grid/BrimGrid.h"
 #include "Language.h"
+#include "ListTemplate.h"
 #include "MessageBox.h"
 #include "counter/DayCloseService.h"
 
@@ -23,6 +24,9 @@ TfrmQTSaleCheck::TfrmQTSaleCheck(QWidget* parent) : TfrmRootDialog(QStringLitera
     DBGridEh1->setReadOnly(true);
     suiButton1 = new QPushButton(QStringLiteral("导 出"), this);
     suiButton1->setObjectName(QStringLiteral("suiButton1"));
+    suiBtPrint = new QPushButton(QStringLiteral("打 印"), this);
+    suiBtPrint->setObjectName(QStringLiteral("suiBtPrint"));
+    suiBtPrint->setMenu(suiPrintMenu);
     suiButton2 = new QPushButton(QStringLiteral("退 出"), this);
     suiButton2->setObjectName(QStringLiteral("suiButton2"));
     auto* all = new QVBoxLayout(this);
@@ -30,11 +34,14 @@ TfrmQTSaleCheck::TfrmQTSaleCheck(QWidget* parent) : TfrmRootDialog(QStringLitera
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(suiButton1);
+    buttons->addWidget(suiBtPrint);
     buttons->addWidget(suiButton2);
     all->addLayout(buttons);
     resize(760, 420);
     connect(suiButton1, &QPushButton::clicked, this, &TfrmQTSaleCheck::suiButton1Click);
     connect(suiButton2, &QPushButton::clicked, this, &QDialog::reject);
+    frDBDataSet1 = dtsQTSaleCheck;
+    report::OfferDefaultListPrint(this, DBGridEh1);
 }
 
 void TfrmQTSaleCheck::showEvent(QShowEvent* event)
@@ -52,6 +59,16 @@ void TfrmQTSaleCheck::showEvent(QShowEvent* event)
     model->setReadOnly(true);
     DBGridEh1->setSourceModel(model);
     initDbGrid(DBGridEh1, QStringLiteral("SQLQTSaleCheck"));
+    LoadPrintMenu();
+}
+
+bool TfrmQTSaleCheck::CanPrint()
+{
+    if (!dtsQTSaleCheck->isActive() || dtsQTSaleCheck->isEmpty()) {
+        ShowInfoBox(TranslateText(QStringLiteral("没有可打印的数据")));
+        return false;
+    }
+    return true;
 }
 
 void TfrmQTSaleCheck::suiButton1Click()

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -84,20 +85,29 @@ TfrmQTSaleOrder::TfrmQTSaleOrder(QWidget* parent) : TfrmRootOrder(QStringLiteral
     connect(bDeleteOrder, &TBrimAction::execute, this, &TfrmQTSaleOrder::deleteCounterSale);
 }
 
+void TfrmQTSaleOrder::offerNoEntry()
+{
+    // Nothing of a counter sale is entered, copied or posted here: the buttons leave the
+    // bar (through their places on it) and their keys do nothing.
+    const QList<QToolButton*> hidden = {suitbAdd, suitbEdit, suitbDeleteLine, suitbCancel, suitbSave,
+                                        suitbCopyOrder, suitbPrc, suitbUnCheck, suitbRed};
+    for (QAction* a : suitbHead->actions())
+        if (hidden.contains(qobject_cast<QToolButton*>(suitbHead->widgetForAction(a))))
+            a->setVisible(false);
+    for (TBrimAction* a : {bAdd, bEdit, bDeleteLine, bCancel, bSave, bCopy, bCheck, bUnCheck, bRed})
+        a->setEnabled(false);
+}
+
 void TfrmQTSaleOrder::SetsuiToolar(int kind)
 {
     TfrmRootOrder::SetsuiToolar(kind);
-    // Nothing of a counter sale is entered, copied or posted here.
-    for (QToolButton* b : {suitbAdd, suitbEdit, suitbDeleteLine, suitbCancel, suitbSave, suitbCopyOrder, suitbPrc,
-                           suitbUnCheck, suitbRed})
-        b->hide();
-    for (TBrimAction* a : {bAdd, bEdit, bDeleteLine, bCancel, bSave, bCopy, bCheck, bUnCheck, bRed})
-        a->setEnabled(false);
+    offerNoEntry();
 }
 
 void TfrmQTSaleOrder::dtsMainAfterOpen()
 {
     TfrmRootOrder::dtsMainAfterOpen();
+    offerNoEntry();   // the base offers edit and audit by the sale's stamps
     bDeleteOrder->setEnabled(bDeleteOrder->Tag == 1 && !shownOrderNo().isEmpty());
 }
 

@@ -32,6 +32,9 @@ public slots:
 
 protected:
     void dtsMainAfterOpen() override;
+
+private:
+    void offerNoEntry();
 };
 
 void InstallQTSaleOrderWindow();

@@ -151,10 +151,11 @@ QList<QueryDescriptor> CounterQueryDescriptors()
     d.keyField = QStringLiteral("CardNo");
     out << d;
 
-    // Opens on every top-up; the dates apply from the next query on.
+    // Opens on every top-up though its dates show this month; they apply from the next
+    // query on.
     d = qtMember("TfrmQryQTAddCardPoint", "会员充减积分表", "SQLQryQTAddCardPoint", 1, qtFields({"AddCardNo", "Point"}),
                  "AddDate");
-    d.defaultPeriod = QueryPeriod::None;
+    d.firstOpenUnlimited = true;
     d.filters = qtPeriod("AddDate") << qtFilter("收银员名称", "CashierName", 21, 13, "suiEdtCashierName") << card;
     d.keyField = QStringLiteral("AddCardNo");
     out << d;

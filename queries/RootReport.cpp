@@ -543,6 +543,8 @@ void TfrmRootReport::setDefaultPeriod()
         else if (c.filter.op == 32)
             setFilterText(c.control, end);
     }
+    if (desc_.firstOpenUnlimited)
+        return;
     // The default is one date-range row on the date column.
     QList<TConditionRow> rows;
     AppendFilterRow(rows, desc_.dateField, QString(), 31, begin);

@@ -73,6 +73,9 @@ struct QueryDescriptor {
     QVariantList fixedValues;
     QString dateField;           // the default period's column ("OrderDate")
     QueryPeriod defaultPeriod = QueryPeriod::None;
+    // The date edits show the default period, but the first opening reads every row;
+    // the dates apply from the next query on.
+    bool firstOpenUnlimited = false;
     int viewType = 0;            // 0 nothing, 1 detail query, 2 document
     QStringList footerFields;    // first carries "合计", the others are summed
     QList<QueryFilter> filters;

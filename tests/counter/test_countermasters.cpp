@@ -180,7 +180,7 @@ TEST_F(CounterMasters, TopUpsMoveTheCardBalanceAndFollowACardChange)
         QTest::mouseClick(e->suibtSave, Qt::LeftButton);
     });
     ASSERT_TRUE(w->bAdd->run());
-    EXPECT_EQ(shownBefore.toDouble(), 50.0);
+    EXPECT_EQ(shownBefore, "50.00");   // money with its two decimals
     EXPECT_EQ(boxes->messages(), QStringList{"充值成功"});
     EXPECT_EQ(text("select cast(Amount as numeric(18,2)) from QTCards where CardNo = 'K1'"), "150.00");
     EXPECT_EQ(text("select DownLogNo from QTCards where CardNo = 'K1'"), "4");

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,9 +77,20 @@ TEST_F(CounterViews, AnOpenSaleIsDeletedAClosedOneRefusedBeforeTheQuestion)
     ASSERT_EQ(w.shownOrderNo(), "LS-2");
     EXPECT_TRUE(w.chkTotalFlag->isChecked());
     EXPECT_FALSE(w.chkTotalFlag->isEnabled());
-    for (QToolButton* b : {w.suitbAdd, w.suitbEdit, w.suitbSave, w.suitbCopyOrder, w.suitbPrc, w.suitbRed})
-        EXPECT_TRUE(b->isHidden()) << s(b->objectName());
+    // Neither shown on the bar (once it has laid itself out) nor reachable by their keys.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QToolButton* b : {w.suitbAdd, w.suitbEdit, w.suitbDeleteLine, w.suitbCancel, w.suitbSave, w.suitbCopyOrder,
+                           w.suitbPrc, w.suitbUnCheck, w.suitbRed})
+        EXPECT_FALSE(b->isVisible()) << s(b->objectName());
+    for (TBrimAction* a : {w.bAdd, w.bEdit, w.bSave, w.bCopy, w.bCheck, w.bRed, w.bUnCheck})
+        EXPECT_FALSE(a->isEnabled()) << s(a->objectName());
+    EXPECT_TRUE(w.suitbPrint->isVisible());
+    EXPECT_TRUE(w.suitbDeleteOrder->isVisible());
     EXPECT_EQ(w.dtsDetail->recordCount(), 1);
+    // The grid numbers the lines itself: no second "序号" column of the stored number.
+    for (int c = 0; c < w.dbgDetail->columnCountDefined(); ++c)
+        if (w.dbgDetail->column(c).fieldName.compare(QStringLiteral("SerialNo"), Qt::CaseInsensitive) == 0)
+            EXPECT_FALSE(w.dbgDetail->column(c).visible);
 
     EXPECT_TRUE(w.bDeleteOrder->run());
     EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"该单已日结，不允许删除！"});

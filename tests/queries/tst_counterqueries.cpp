@@ -1,7 +1,9 @@
 // The counter queries over counter sales of their own: the goods summary in figures and
 // its drill (a second drill replaces the open detail), the category summary taking the
-// categories below the one picked, the cashier summary's payment sums, and the top-up
-// points opening on every top-up before its dates apply.
+// categories below the one picked in the category tree, the cashier summary's payment
+// sums, and the top-up points opening on every top-up, its dates showing this month,
+// before they apply.
+#include "BaseData.h"
 #include "DataRoutines.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -13,13 +15,17 @@
 #include "QueriesInstall.h"
 #include "RecordingMessageBoxes.h"
 #include "RootReport.h"
+#include "SelectStore.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
+#include "TypeBase.h"
 
 #include <QAbstractProxyModel>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <memory>
 
@@ -28,10 +34,11 @@ namespace {
 // Categories 饮料 (with its sub-category 果汁) and 零食; three goods; two shops with a
 // cashier each; sales on 3 and 9 December, one of November; two top-ups, one of November.
 const char* const kCounter =
-    "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, AutoCode) values "
-    "('T1', 't1', '饮料', '0001'), ('T2', 't2', '果汁', '00010001'), ('T3', 't3', '零食', '0002');"
+    "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) values "
+    "('1111000001', 't1', '饮料', 0, '0001'), ('1111000002', 't2', '果汁', 1111000001, '00010001'), "
+    "('1111000003', 't3', '零食', 0, '0002');"
     "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, GoodsTypeNo) values "
-    "('G1', 'g1', '可乐', 'T1'), ('G2', 'g2', '橙汁', 'T2'), ('G3', 'g3', '薯片', 'T3');"
+    "('G1', 'g1', '可乐', '1111000001'), ('G2', 'g2', '橙汁', '1111000002'), ('G3', 'g3', '薯片', '1111000003');"
     "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W1', 'w1', '门店仓');"
     "insert into QTShop (ShopNo, ShopCode, ShopNAme, StoreNo) values ('P1', 'p1', 'North shop', 'W1'), ('P2', 'p2', 'South shop', 'W1');"
     "insert into QTCashier (CashierNo, CashierCode, CashierName, Password, ShopNo) values "
@@ -128,6 +135,7 @@ void TestCounterQueries::init()
     testsupport::LogInOperator(db(), "001", "001", true);
     GLanguageFlag = 0;
     QueryServerTime() = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); };
+    InstallBaseDataWindows();   // the category tree among them
     InstallDocumentWindows();
     InstallQueryWindows();
     ExecPlain(db(), kCounter);
@@ -177,10 +185,38 @@ void TestCounterQueries::categorySummaryTakesTheCategoriesBelow()
     auto w = open(QStringLiteral("TfrmQryQTDay"));
     QVERIFY(w);
     QCOMPARE(w->rowCount(), 4);   // 饮料 and 果汁 in the north, 饮料 and 零食 in the south
-    QVERIFY(w->filterControl(QStringLiteral("AutoCode"), 4));
-    // What the category tree hands back on a pick of 饮料: its name shown, its code held.
-    w->SetEditsByHelpContext(QStringLiteral("饮料"), 10);
-    w->strGoodsTypeNo = QStringLiteral("0001");
+    auto* category = qobject_cast<QLineEdit*>(w->filterControl(QStringLiteral("AutoCode"), 4));
+    QVERIFY(category);
+    // The clerk double-clicks the category input; in the tree that opens a click marks 饮料
+    // and a double-click on it takes it.
+    int treesOpened = 0;
+    QString treeShown;
+    const ModalRunner previous = BaseDataModalRunner();
+    BaseDataModalRunner() = [&treesOpened, &treeShown](QDialog* d) {
+        ++treesOpened;
+        auto* tree = qobject_cast<TfrmTypeBase*>(d);
+        if (!tree)
+            return int(QDialog::Rejected);
+        tree->show();
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItemIterator it(tree->suitreeBase); *it && !node; ++it)
+            if ((*it)->text(0).trimmed() == QStringLiteral("饮料"))
+                node = *it;
+        if (!node)
+            return int(QDialog::Rejected);
+        tree->suitreeBase->scrollToItem(node);
+        QCoreApplication::processEvents();   // the expanded tree lays its rows out
+        const QPoint at = tree->suitreeBase->visualItemRect(node).center();
+        QTest::mouseClick(tree->suitreeBase->viewport(), Qt::LeftButton, {}, at);
+        treeShown = tree->suitreeBase->currentItem() ? tree->suitreeBase->currentItem()->text(0).trimmed() : QString();
+        QTest::mouseDClick(tree->suitreeBase->viewport(), Qt::LeftButton, {}, at);
+        return tree->result();
+    };
+    QTest::mouseDClick(category, Qt::LeftButton);
+    BaseDataModalRunner() = previous;
+    QCOMPARE(treesOpened, 1);
+    QCOMPARE(treeShown, QStringLiteral("饮料"));   // the click marked the node
+    QCOMPARE(category->text(), QStringLiteral("饮料"));
     w->suiBtQuery->click();
     QStringList kinds = column(*w, "GoodsTypeName");
     kinds.sort();
@@ -208,9 +244,15 @@ void TestCounterQueries::topUpPointsOpenOnEveryTopUp()
 {
     auto w = open(QStringLiteral("TfrmQryQTAddCardPoint"));
     QVERIFY(w);
+    // The dates show this month of the server's day (15 December), yet every top-up is read.
+    auto* begin = qobject_cast<QDateEdit*>(w->filterControl(QStringLiteral("AddDate"), 31));
+    auto* end = qobject_cast<QDateEdit*>(w->filterControl(QStringLiteral("AddDate"), 32));
+    QVERIFY(begin && end);
+    QCOMPARE(begin->text(), QStringLiteral("2026-12-01"));
+    QCOMPARE(end->text(), QStringLiteral("2026-12-31"));
     QCOMPARE(w->rowCount(), 2);
-    w->setFilterText(w->filterControl(QStringLiteral("AddDate"), 31), QStringLiteral("2026-12-01"));
-    w->setFilterText(w->filterControl(QStringLiteral("AddDate"), 32), QStringLiteral("2026-12-31"));
+    QVERIFY(w->lblExplain->text().isEmpty());
+    // The next query applies the dates shown.
     w->suiBtQuery->click();
     QCOMPARE(column(*w, "AddCardNo"), QStringList{"A2"});
 }

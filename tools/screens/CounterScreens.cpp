@@ -8,6 +8,7 @@
 #include "CounterMasterEdits.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
+#include "Grid/BrimGrid.h"
 #include "QTDaySaleTotal.h"
 #include "QTSaleOrder.h"
 #include "QueriesInstall.h"
@@ -27,6 +28,7 @@ bool counterWindows(const QString& folder)
     if (!set.ok())
         return false;
     LogInForBaseData();
+    GOperatorName = QStringLiteral("系统管理员");   // the top-up shows who handles it
     InstallDocumentWindows();
     InstallQueryWindows();
     set.exec("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit, CostPrice) values "
@@ -89,15 +91,19 @@ bool counterWindows(const QString& folder)
             std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(QStringLiteral("TfrmQryQTXSCashierTotal"), nullptr));
             ok = bool(w) && ok;
             if (w) {
-                w->resize(1000, 480);
+                w->resize(1100, 480);   // every payment column in view
                 w->show();
                 settle(300);
+                // The footer sums come from the background; the picture shows them arrived.
+                w->dbgReport->footerValue(QStringLiteral("Amount"));
+                settle(50);
                 ok = save(*w, folder, QStringLiteral("counter-cashier-total") + suffix) && ok;
             }
         }
     }
     BaseDataModalRunner() = previous;
     GLanguageFlag = 0;
+    GOperatorName.clear();
     return ok;
 }
 
