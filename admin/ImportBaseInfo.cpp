@@ -187,7 +187,7 @@ TfrmImportBaseInfo::TfrmImportBaseInfo(QWidget* parent) : TfrmRootDialog(QString
         v->addLayout(top);
         auto* middle = new QHBoxLayout;
         dbgFiedls = new QTableWidget(0, 2, page);
-        dbgFiedls->setHorizontalHeaderLabels({QStringLiteral("源字段名"), QStringLiteral("目的字段名")});
+        dbgFiedls->setHorizontalHeaderLabels({tr8("源字段名"), tr8("目的字段名")});
         dbgFiedls->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         dbgFiedls->verticalHeader()->setDefaultSectionSize(26);
         middle->addWidget(dbgFiedls, 1);

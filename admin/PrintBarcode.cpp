@@ -113,8 +113,8 @@ TfrmPrintBarcode::TfrmPrintBarcode(QWidget* parent) : TfrmRootDialog(QStringLite
     auto* all = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     edtGoods = new QLineEdit(this);
-    edtGoods->setPlaceholderText(QStringLiteral("输入编号或名称按回车"));
-    edtGoods->setToolTip(QStringLiteral("输入编号或名称按回车"));
+    edtGoods->setPlaceholderText(TranslateText(QStringLiteral("输入编号或名称按回车")));
+    edtGoods->setToolTip(edtGoods->placeholderText());
     btnPick = new QPushButton(QStringLiteral("选商品"), this);
     btnDelete = new QPushButton(QStringLiteral("删除行"), this);
     btnPrint = new QPushButton(QStringLiteral("打印"), this);
@@ -136,7 +136,7 @@ TfrmPrintBarcode::TfrmPrintBarcode(QWidget* parent) : TfrmRootDialog(QStringLite
         col.title = QString::fromUtf8(c[1]);
         const QString f = col.fieldName;
         col.readOnly = f == QLatin1String("BarCode") || f == QLatin1String("BaseUnit") || f == QLatin1String("Model");
-        col.width = f == QLatin1String("GoodsName") ? 180 : 90;
+        col.width = f == QLatin1String("GoodsName") ? 180 : f == QLatin1String("BarCode") ? 120 : 90;
         if (f.endsWith(QLatin1String("Price"))) {
             col.decimals = 2;
             col.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -147,7 +147,7 @@ TfrmPrintBarcode::TfrmPrintBarcode(QWidget* parent) : TfrmRootDialog(QStringLite
     }
     dbgList->setColumns(columns);
     all->addWidget(dbgList, 1);
-    resize(820, 460);
+    resize(1140, 460);
 
     btnPrint->setMenu(suiPrintMenu);
     connect(edtGoods, &QLineEdit::returnPressed, this, &TfrmPrintBarcode::btnPickClick);

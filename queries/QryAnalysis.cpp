@@ -1,6 +1,7 @@
 #include "QryAnalysis.h"
 
 #include "DbError.h"
+#include "DescriptorKit.h"
 #include "FilterCondition.h"
 #include "Language.h"
 #include "Main/MainCommands.h"
@@ -19,62 +20,17 @@
 
 namespace {
 
-const QString kOrderDate = QStringLiteral("OrderDate");
-
-QueryFilter filter(const char* caption, const char* field, int op, int helpContext = 0, const char* name = nullptr)
-{
-    QueryFilter f;
-    f.caption = QString::fromUtf8(caption);
-    f.field = QString::fromUtf8(field);
-    f.op = op;
-    f.helpContext = helpContext;
-    if (name)
-        f.name = QLatin1String(name);
-    return f;
-}
+using descriptorkit::fields;
+using descriptorkit::filter;
+using descriptorkit::member;
+using descriptorkit::monthMember;
+using descriptorkit::toBill;
+using descriptorkit::toDetail;
 
 QList<QueryFilter> period(const char* beginName = "dtBeginDate")
 {
     return {filter("开始日期", "OrderDate", 31, 0, beginName), filter("结束日期", "OrderDate", 32, 0, "dtEndDate")};
 }
-
-QStringList fields(std::initializer_list<const char*> names)
-{
-    QStringList out;
-    for (const char* n : names)
-        out << QLatin1String(n);
-    return out;
-}
-
-QueryDescriptor member(const char* className, const char* caption, const char* moduleSql, int viewType,
-                       const QStringList& footer, const char* keyField = nullptr)
-{
-    QueryDescriptor d;
-    d.className = QLatin1String(className);
-    d.caption = QString::fromUtf8(caption);
-    d.moduleSql = QLatin1String(moduleSql);
-    d.viewType = viewType;
-    d.footerFields = footer;
-    if (keyField)
-        d.keyField = QLatin1String(keyField);
-    return d;
-}
-
-QueryDescriptor monthMember(const char* className, const char* caption, const char* moduleSql, int viewType,
-                            const QStringList& footer, const char* keyField = nullptr)
-{
-    QueryDescriptor d = member(className, caption, moduleSql, viewType, footer, keyField);
-    d.dateField = kOrderDate;
-    d.defaultPeriod = QueryPeriod::ThisMonth;
-    return d;
-}
-
-QueryDrill toDetail(const char* target, const char* piece, const QStringList& rowColumns, const QStringList& copied)
-{
-    return {QLatin1String(target), {}, QLatin1String(piece), rowColumns, copied};
-}
-
-QueryDrill toBill(const char* target) { return {QLatin1String(target), {}, {}, {QStringLiteral("OrderNo")}, {}}; }
 
 // The row's stored document type name picks the window, in any display language.
 QueryDrill byTypeName() { return {{}, QStringLiteral("OrderType"), {}, {QStringLiteral("OrderNo")}, {}}; }
@@ -294,48 +250,6 @@ protected:
 private:
     QList<QPair<QString, QString>> rowToEdit_;
 };
-
-// A summary whose detail shows some of the row's values in its edits (they take part in
-// the detail's condition at its next query, not in the drill's).
-class TfrmQryRowDrill : public TfrmRootReport {
-public:
-    TfrmQryRowDrill(const QueryDescriptor& d, QWidget* parent, QList<QPair<QString, QString>> rowToEdit)
-        : TfrmRootReport(d, parent), rowToEdit_(std::move(rowToEdit))
-    {
-    }
-
-protected:
-    void DrillDown(int viewType) override
-    {
-        if (viewType != 1 || currentRow() < 0) {
-            TfrmRootReport::DrillDown(viewType);
-            return;
-        }
-        QList<QPair<QString, QString>> values;
-        for (const auto& [column, field] : rowToEdit_)
-            values.append({field, currentValue(column).toString()});
-        const QString name = ModuleNameOfClass(desc_.drill.target);
-        const QList<TfrmRootReport*> before = findChildren<TfrmRootReport*>(name);
-        TfrmRootReport::DrillDown(viewType);
-        for (TfrmRootReport* w : findChildren<TfrmRootReport*>(name)) {
-            if (before.contains(w))
-                continue;
-            for (const auto& [field, value] : values)
-                if (QWidget* c = w->filterControl(field))
-                    w->setFilterText(c, value);
-        }
-    }
-
-private:
-    QList<QPair<QString, QString>> rowToEdit_;
-};
-
-QueryWindowMaker rowDrill(QList<QPair<QString, QString>> rowToEdit)
-{
-    return [rowToEdit](const QueryDescriptor& d, QWidget* owner) -> TfrmRootReport* {
-        return new TfrmQryRowDrill(d, owner, rowToEdit);
-    };
-}
 
 QueryHookFactory ownQuery(const OwnQuerySpec& spec)
 {
@@ -1062,16 +976,19 @@ QList<QueryDescriptor> ProductionQueryDescriptors()
     d.drill = toBill("TfrmSCManuOrder");
     out << d;
 
-    // Receipts by goods and by workshop: the goods' orders of the period.
+    // Receipts by goods and by workshop: the goods' orders of the period, the row's goods
+    // (and workshop) shown in the detail's edits.
     d = monthMember("TfrmQrySCInStoreGoodsTotal", "商品生产入库汇总表", "SqlQrySCInStoreGoodsTotal", 1, progress, "GoodsCode");
     d.filters = goodsPanel;
     d.drill = toDetail("TfrmQrySCManuDetail", "GoodsCode = ?", fields({"GoodsCode"}), {});
+    d.drill.rowEdits = rowToEdits({"GoodsCode", "GoodsName"});
     out << d;
     d = monthMember("TfrmQrySCInStoreDepTotal", "部门生产入库汇总表", "SqlQrySCInStoreDepTotal", 1, progress, "RowKey");
     d.filters = period() << filter("商品编号", "GoodsCode", 23, 0, "suiEdtGoodsCode") << filter("商品名称", "GoodsName", 21, 7, "suiGoodsName")
                          << filter("部门车间名称", "DepartmentName", 21, 5, "suiEdtDepartment")
                          << filter("部门车间编号", "DepartmentCode", 23, 0, "suiEdtDepartmentCode");
     d.drill = toDetail("TfrmQrySCManuDetail", "GoodsCode = ?", fields({"GoodsCode"}), {});
+    d.drill.rowEdits = rowToEdits({"GoodsCode", "GoodsName", "DepartmentName"});
     out << d;
 
     // Production receipts.
@@ -1083,6 +1000,9 @@ QList<QueryDescriptor> ProductionQueryDescriptors()
                     fields({"OrderNo", "Quantity", "CKAmount"}), "OrderNo");
     d.filters = receiptPanel("OrderNo");
     d.drill = toDetail("TfrmQrySCInStoreDetail", "a.OrderNo = ?", fields({"OrderNo"}), {});
+    d.drill.rowEdits = {{QStringLiteral("a.OrderNo"), QStringLiteral("OrderNo")},
+                        {QStringLiteral("StoreName"), QStringLiteral("StoreName")},
+                        {QStringLiteral("DepartmentName"), QStringLiteral("DepartmentName")}};
     out << d;
     d = monthMember("TfrmQrySCInStoreDetail", "生产验收入库明细表", "SqlSqySCInStoreDetail", 2, fields({"OrderNo", "Quantity"}),
                     "LineKey");
@@ -1135,14 +1055,6 @@ void InstallProductionQueryWindows()
             RegisterQueryWindow(d, ownQuery(materialQuery(false)));
         else if (d.className == QLatin1String("TfrmQrySCTakeDepGoodsTotal"))
             RegisterQueryWindow(d, ownQuery(materialQuery(true)));
-        else if (d.className == QLatin1String("TfrmQrySCInStoreGoodsTotal"))
-            RegisterQueryWindow(d, {}, rowDrill(rowToEdits({"GoodsCode", "GoodsName"})));
-        else if (d.className == QLatin1String("TfrmQrySCInStoreDepTotal"))
-            RegisterQueryWindow(d, {}, rowDrill(rowToEdits({"GoodsCode", "GoodsName", "DepartmentName"})));
-        else if (d.className == QLatin1String("TfrmQrySCInStoreTotal"))
-            RegisterQueryWindow(d, {}, rowDrill({{QStringLiteral("OrderNo"), QStringLiteral("a.OrderNo")},
-                                                 {QStringLiteral("StoreName"), QStringLiteral("StoreName")},
-                                                 {QStringLiteral("DepartmentName"), QStringLiteral("DepartmentName")}}));
         else
             RegisterQueryWindow(d);
     }

@@ -1,36 +1,24 @@
 #include "QryClientRelations.h"
 
+#include "DescriptorKit.h"
+
 namespace {
 
-QueryFilter clientRelationFilter(const char* caption, const char* field, int op, int helpContext, const char* name)
-{
-    QueryFilter f;
-    f.caption = QString::fromUtf8(caption);
-    f.field = QLatin1String(field);
-    f.op = op;
-    f.helpContext = helpContext;
-    f.name = QLatin1String(name);
-    return f;
-}
+using descriptorkit::filter;
+using descriptorkit::member;
 
 // The simple panel of every member: code contains the text, name through the customer picker.
 QList<QueryFilter> clientRelationFilters()
 {
-    return {clientRelationFilter("客户编号", "ClientCode", 23, 0, "suiEdtclientCode"),
-            clientRelationFilter("客户名称", "ClientName", 21, 2, "suiEdtClient")};
+    return {filter("客户编号", "ClientCode", 23, 0, "suiEdtclientCode"),
+            filter("客户名称", "ClientName", 21, 2, "suiEdtClient")};
 }
 
 QueryDescriptor clientRelationMember(const char* className, const char* caption, const char* moduleSql, int viewType,
-                                     QStringList footer, const char* keyField, const char* orderField)
+                                     const QStringList& footer, const char* keyField, const char* orderField)
 {
-    QueryDescriptor d;
-    d.className = QLatin1String(className);
-    d.caption = QString::fromUtf8(caption);
-    d.moduleSql = QLatin1String(moduleSql);
-    d.viewType = viewType;
-    d.footerFields = std::move(footer);
+    QueryDescriptor d = member(className, caption, moduleSql, viewType, footer, keyField);
     d.filters = clientRelationFilters();
-    d.keyField = QLatin1String(keyField);
     d.defaultOrder = {PagedQueryModel::SortField{QLatin1String(orderField)}};
     return d;
 }

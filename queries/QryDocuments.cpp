@@ -1,60 +1,18 @@
 #include "QryDocuments.h"
 
+#include "DescriptorKit.h"
+
 namespace {
 
-const QString kOrderDate = QStringLiteral("OrderDate");
-
-QueryFilter docFilter(const char* caption, const char* field, int op, int helpContext = 0, const char* name = nullptr)
-{
-    QueryFilter f;
-    f.caption = QString::fromUtf8(caption);
-    f.field = QString::fromUtf8(field);
-    f.op = op;
-    f.helpContext = helpContext;
-    if (name)
-        f.name = QLatin1String(name);
-    return f;
-}
+using descriptorkit::fields;
+using descriptorkit::filter;
+using descriptorkit::monthMember;
+using descriptorkit::toBill;
+using descriptorkit::toDetail;
 
 QList<QueryFilter> docPeriod()
 {
-    return {docFilter("开始日期", "OrderDate", 31, 0, "dtBeginDate"), docFilter("结束日期", "OrderDate", 32, 0, "dtEndDate")};
-}
-
-QStringList docFields(std::initializer_list<const char*> names)
-{
-    QStringList out;
-    for (const char* n : names)
-        out << QLatin1String(n);
-    return out;
-}
-
-// A member over documents of a period: this month on OrderDate when it opens.
-QueryDescriptor monthMember(const char* className, const char* caption, const char* moduleSql, int viewType,
-                            const QStringList& footer, const char* keyField)
-{
-    QueryDescriptor d;
-    d.className = QLatin1String(className);
-    d.caption = QString::fromUtf8(caption);
-    d.moduleSql = QLatin1String(moduleSql);
-    d.dateField = kOrderDate;
-    d.defaultPeriod = QueryPeriod::ThisMonth;
-    d.viewType = viewType;
-    d.footerFields = footer;
-    d.keyField = QLatin1String(keyField);
-    return d;
-}
-
-// Summary to detail: the detail gets the summary's condition and the row's values bound
-// into the piece.
-QueryDrill toDetail(const char* target, const char* piece, const QStringList& rowColumns, const QStringList& copied)
-{
-    return {QLatin1String(target), {}, QLatin1String(piece), rowColumns, copied};
-}
-
-QueryDrill toBill(const char* target)
-{
-    return {QLatin1String(target), {}, {}, {QStringLiteral("OrderNo")}, {}};
+    return {filter("开始日期", "OrderDate", 31, 0, "dtBeginDate"), filter("结束日期", "OrderDate", 32, 0, "dtEndDate")};
 }
 
 void registerAll(const QList<QueryDescriptor>& members)
@@ -89,14 +47,14 @@ QList<QueryDescriptor> DocumentOverviewDescriptors()
     QList<QueryDescriptor> out;
     {
         QueryDescriptor d = monthMember("TfrmQryAllOrderMsg", "单据信息汇总表", "SQLQryAllOrderMsg", 2, {}, "RowKey");
-        QueryFilter type = docFilter("单据类型", "OrderType", 21, 0, "cmbOrderType");
+        QueryFilter type = filter("单据类型", "OrderType", 21, 0, "cmbOrderType");
         type.kind = QueryFilter::Combo;
         type.keyItems = OverviewDocumentTypes();
         type.items = OverviewDocumentTypes();
         d.filters = docPeriod() << type;
         // The row's type name picks the document window.
         d.drill = {{}, QStringLiteral("OrderType"), {}, {QStringLiteral("OrderNo")}, {}};
-        d.translatedColumns = docFields({"OrderTypeName", "ChkStatus"});
+        d.translatedColumns = fields({"OrderTypeName", "ChkStatus"});
         d.defaultOrder = {PagedQueryModel::SortField{QStringLiteral("OrderDate")}};
         out << d;
     }
@@ -105,10 +63,10 @@ QList<QueryDescriptor> DocumentOverviewDescriptors()
         d.className = QStringLiteral("TfrmQryCKGoodsLack");
         d.caption = QStringLiteral("库存不足报警表");
         d.moduleSql = QStringLiteral("SQLQryCKGoodsLack");
-        d.footerFields = docFields({"GoodsCode", "NowQuantity", "LackQuantity"});
-        d.filters = {docFilter("商品编号", "GoodsCode", 23, 0, "suiEdtGoodsCode"),
-                     docFilter("仓库名称", "StoreName", 21, 3, "suiEdtStore"),
-                     docFilter("商品名称", "GoodsName", 23, 7, "suiEdtGoodsName")};
+        d.footerFields = fields({"GoodsCode", "NowQuantity", "LackQuantity"});
+        d.filters = {filter("商品编号", "GoodsCode", 23, 0, "suiEdtGoodsCode"),
+                     filter("仓库名称", "StoreName", 21, 3, "suiEdtStore"),
+                     filter("商品名称", "GoodsName", 23, 7, "suiEdtGoodsName")};
         out << d;
     }
     {
@@ -116,10 +74,10 @@ QList<QueryDescriptor> DocumentOverviewDescriptors()
         d.className = QStringLiteral("TfrmQryCKOverTotal");
         d.caption = QStringLiteral("库存积压报警表");
         d.moduleSql = QStringLiteral("SQLQryCKGoodsAlarm");
-        d.footerFields = docFields({"GoodsCode", "NowQuantity", "OverQuantity"});
-        d.filters = {docFilter("商品名称", "GoodsName", 23, 7, "suiEdtGoodsName"),
-                     docFilter("商品编号", "GoodsCode", 23, 0, "suiEdtGoodsCode"),
-                     docFilter("仓库名称", "StoreName", 21, 3, "suiEdtStore")};
+        d.footerFields = fields({"GoodsCode", "NowQuantity", "OverQuantity"});
+        d.filters = {filter("商品名称", "GoodsName", 23, 7, "suiEdtGoodsName"),
+                     filter("商品编号", "GoodsCode", 23, 0, "suiEdtGoodsCode"),
+                     filter("仓库名称", "StoreName", 21, 3, "suiEdtStore")};
         out << d;
     }
     return out;
@@ -134,45 +92,45 @@ void InstallDocumentOverviewWindows()
 
 namespace {
 
-QueryFilter supplierFilter(const char* caption = "供应商名称") { return docFilter(caption, "SupplierName", 21, 1, "suiEdtSupplier"); }
+QueryFilter supplierFilter(const char* caption = "供应商名称") { return filter(caption, "SupplierName", 21, 1, "suiEdtSupplier"); }
 QueryFilter clientFilter(const char* caption = "客户名称", const char* name = "suiEdtClient")
 {
-    return docFilter(caption, "ClientName", 21, 2, name);
+    return filter(caption, "ClientName", 21, 2, name);
 }
-QueryFilter storeFilter(const char* caption = "订货仓库") { return docFilter(caption, "StoreName", 21, 3, "suiEdtStore"); }
-QueryFilter orderNoFilter(const char* field) { return docFilter("单据编号", field, 23, 0, "suiEdtOrderNo"); }
-QueryFilter expenseFilter() { return docFilter("费用项目", "c.ExpenseName", 23, 0, "suiedtExpense"); }
+QueryFilter storeFilter(const char* caption = "订货仓库") { return filter(caption, "StoreName", 21, 3, "suiEdtStore"); }
+QueryFilter orderNoFilter(const char* field) { return filter("单据编号", field, 23, 0, "suiEdtOrderNo"); }
+QueryFilter expenseFilter() { return filter("费用项目", "c.ExpenseName", 23, 0, "suiedtExpense"); }
 // The account's code filters; its name beside it only shows what the picker chose.
 QList<QueryFilter> accountFilters()
 {
-    return {docFilter("结算账户编号", "AccSubjectCode", 21, 4, "suiEditAccSubjectCode"),
-            docFilter("结算账户", "AccSubjectName", 0, 4, "suiEdtAccSubjectName")};
+    return {filter("结算账户编号", "AccSubjectCode", 21, 4, "suiEditAccSubjectCode"),
+            filter("结算账户", "AccSubjectName", 0, 4, "suiEdtAccSubjectName")};
 }
 
 } // namespace
 
 QList<QueryDescriptor> BillQueryDescriptors()
 {
-    const QStringList supplierOrderSums = docFields({"SupplierCode", "Quantity", "InStoreQty", "BuyAmount", "TaxAmount", "Amount"});
-    const QStringList supplierLineSums = docFields({"OrderNo", "Quantity", "InStoreQty", "BuyAmount", "TaxAmount", "Amount"});
-    const QStringList clientOrderSums = docFields({"ClientCode", "Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"});
-    const QStringList clientLineSums = docFields({"OrderNo", "Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"});
+    const QStringList supplierOrderSums = fields({"SupplierCode", "Quantity", "InStoreQty", "BuyAmount", "TaxAmount", "Amount"});
+    const QStringList supplierLineSums = fields({"OrderNo", "Quantity", "InStoreQty", "BuyAmount", "TaxAmount", "Amount"});
+    const QStringList clientOrderSums = fields({"ClientCode", "Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"});
+    const QStringList clientLineSums = fields({"OrderNo", "Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"});
     const QStringList order = {QStringLiteral("OrderNo")};
     QList<QueryDescriptor> out;
     QueryDescriptor d;
 
     d = monthMember("TfrmQryJHOrderTotal", "采购订单汇总表", "SQLQryJHOrderTotal", 1, supplierOrderSums, "OrderNo");
     d.filters = docPeriod() << supplierFilter() << storeFilter();
-    d.drill = toDetail("TfrmQryJHOrderDetail", "OrderNo = ?", order, docFields({"SupplierName", "StoreName"}));
+    d.drill = toDetail("TfrmQryJHOrderDetail", "OrderNo = ?", order, fields({"SupplierName", "StoreName"}));
     out << d;
     d = monthMember("TfrmQryJHOrderDetail", "采购订单明细表", "SQLQryJHOrderDetail", 2, supplierLineSums, "LineKey");
     d.filters = docPeriod() << supplierFilter() << storeFilter() << orderNoFilter("OrderNo")
-                            << docFilter("商品编号", "GoodsCode", 23, 0, "suiEdit1");
+                            << filter("商品编号", "GoodsCode", 23, 0, "suiEdit1");
     d.drill = toBill("TfrmBuyOrder");
     out << d;
     d = monthMember("TfrmQryJHReOederTatol", "采购退回总表", "SQLQryJHReOrderTotal", 1, supplierOrderSums, "OrderNo");
     d.filters = docPeriod() << storeFilter() << supplierFilter();
-    d.drill = toDetail("TfrmQryJHReturnOrderDetail", "OrderNo = ?", order, docFields({"SupplierName", "StoreName"}));
+    d.drill = toDetail("TfrmQryJHReturnOrderDetail", "OrderNo = ?", order, fields({"SupplierName", "StoreName"}));
     out << d;
     d = monthMember("TfrmQryJHReturnOrderDetail", "采购退回单明细表", "SQLQryJHReturnOrderDetail", 2, supplierLineSums, "LineKey");
     d.filters = docPeriod() << storeFilter() << supplierFilter() << orderNoFilter("OrderNo");
@@ -181,7 +139,7 @@ QList<QueryDescriptor> BillQueryDescriptors()
 
     d = monthMember("TfrmQryXSOrderTatol", "销售订单汇总表", "SQLXSOrderTotal", 1, clientOrderSums, "OrderNo");
     d.filters = docPeriod() << storeFilter() << clientFilter("客户名称", "suiEdtSupplier");
-    d.drill = toDetail("TfrmQryXSOrderDetail", "OrderNo = ?", order, docFields({"ClientName", "StoreName"}));
+    d.drill = toDetail("TfrmQryXSOrderDetail", "OrderNo = ?", order, fields({"ClientName", "StoreName"}));
     out << d;
     d = monthMember("TfrmQryXSOrderDetail", "销售订单明细表", "SQLQryXSOrderDetail", 2, clientLineSums, "LineKey");
     d.filters = QList<QueryFilter>{storeFilter()} << docPeriod() << clientFilter(" 客户名称", "suiEdtSupplier")
@@ -190,7 +148,7 @@ QList<QueryDescriptor> BillQueryDescriptors()
     out << d;
     d = monthMember("TfrmQryXSReOrderTotal", "销售退回汇总表", "SQLQryXSReOrderTotal", 1, clientOrderSums, "OrderNo");
     d.filters = QList<QueryFilter>{storeFilter()} << docPeriod() << clientFilter("客户名称", "suiEdtSupplier");
-    d.drill = toDetail("TfrmQryXSReOrderDetail", "OrderNo = ?", order, docFields({"ClientName", "StoreName"}));
+    d.drill = toDetail("TfrmQryXSReOrderDetail", "OrderNo = ?", order, fields({"ClientName", "StoreName"}));
     out << d;
     d = monthMember("TfrmQryXSReOrderDetail", "销售退回明细表", "SQLQryXSReOrderDetail", 2, clientLineSums, "LineKey");
     d.filters = QList<QueryFilter>{storeFilter()} << docPeriod() << clientFilter(" 客户名称", "suiEdtSupplier")
@@ -199,48 +157,48 @@ QList<QueryDescriptor> BillQueryDescriptors()
     out << d;
 
     d = monthMember("TfrmQryJHExpenseTotal", "采购费用单汇总表", "SQLQryJHExpenseTotal", 1,
-                    docFields({"SupplierCode", "Amount"}), "OrderNo");
+                    fields({"SupplierCode", "Amount"}), "OrderNo");
     d.filters = docPeriod() << orderNoFilter("A.OrderNo") << supplierFilter() << expenseFilter();
     // The kind and the number: the detail lists that kind's lines of that document.
     d.drill = toDetail("TfrmQryJHExpenseDetail", "b.ExpenseType = ? And b.OrderNo = ?",
-                       docFields({"ExpenseType", "OrderNo"}), docFields({"SupplierName", "c.ExpenseName"}));
+                       fields({"ExpenseType", "OrderNo"}), fields({"SupplierName", "c.ExpenseName"}));
     out << d;
-    d = monthMember("TfrmQryJHExpenseDetail", "采购费用单明细表", "SQLQryJHExpenseDetail", 2, docFields({"OrderNo", "Amount"}),
+    d = monthMember("TfrmQryJHExpenseDetail", "采购费用单明细表", "SQLQryJHExpenseDetail", 2, fields({"OrderNo", "Amount"}),
                     "LineKey");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << expenseFilter();
     d.drill = toBill("TfrmJHExpense");
     out << d;
-    d = monthMember("TfrmQryJHPayTotal", "采购付款单汇总表", "SQLQryJHPayTotal", 1, docFields({"SupplierCode", "Amount"}),
+    d = monthMember("TfrmQryJHPayTotal", "采购付款单汇总表", "SQLQryJHPayTotal", 1, fields({"SupplierCode", "Amount"}),
                     "OrderNo");
     d.filters = docPeriod() << supplierFilter() << orderNoFilter("OrderNo") << accountFilters();
-    d.drill = toDetail("TfrmQryJHPayDetail", "a.OrderNo = ?", order, docFields({"SupplierName"}));
+    d.drill = toDetail("TfrmQryJHPayDetail", "a.OrderNo = ?", order, fields({"SupplierName"}));
     out << d;
     d = monthMember("TfrmQryJHPayDetail", "采购付款单明细表", "SQLQryJHPayDetail", 2,
-                    docFields({"OrderNo", "Amount", "Adjust", "NowCollated"}), "LineKey");
+                    fields({"OrderNo", "Amount", "Adjust", "NowCollated"}), "LineKey");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << accountFilters();
     d.drill = toBill("TfrmJHPay");
     out << d;
 
-    d = monthMember("TfrmQryXSExpenseTotal", "销售费用单汇总表", "SQLQryXSExpenseTotal", 1, docFields({"ClientCode", "Amount"}),
+    d = monthMember("TfrmQryXSExpenseTotal", "销售费用单汇总表", "SQLQryXSExpenseTotal", 1, fields({"ClientCode", "Amount"}),
                     "OrderNo");
     d.filters = QList<QueryFilter>{clientFilter("客户名称", "suiEditClient")} << orderNoFilter("A.OrderNo") << expenseFilter()
                                                                           << docPeriod();
-    d.drill = toDetail("TfrmQryXSExpenseDetail", "a.OrderNo = ?", order, docFields({"ClientName"}));
-    d.translatedColumns = docFields({"ExpenseType"});
+    d.drill = toDetail("TfrmQryXSExpenseDetail", "a.OrderNo = ?", order, fields({"ClientName"}));
+    d.translatedColumns = fields({"ExpenseType"});
     out << d;
-    d = monthMember("TfrmQryXSExpenseDetail", "销售费用单明细表", "SQLQryXSExpenseDetail", 2, docFields({"OrderNo", "Amount"}),
+    d = monthMember("TfrmQryXSExpenseDetail", "销售费用单明细表", "SQLQryXSExpenseDetail", 2, fields({"OrderNo", "Amount"}),
                     "LineKey");
     d.filters = docPeriod() << clientFilter("客户名称", "suiEditClient") << expenseFilter() << orderNoFilter("a.OrderNo");
     d.drill = toBill("TfrmXSExpense");
-    d.translatedColumns = docFields({"ExpenseType"});
+    d.translatedColumns = fields({"ExpenseType"});
     out << d;
-    d = monthMember("TfrmQryXSReceiveTotal", "销售收款单汇总表", "SQLQryXSReceiveTotal", 1, docFields({"OrderNo", "Amount"}),
+    d = monthMember("TfrmQryXSReceiveTotal", "销售收款单汇总表", "SQLQryXSReceiveTotal", 1, fields({"OrderNo", "Amount"}),
                     "OrderNo");
     d.filters = docPeriod() << clientFilter() << orderNoFilter("OrderNo") << accountFilters();
-    d.drill = toDetail("TfrmQryXSReceiveDetail", "a.OrderNo = ?", order, docFields({"ClientName"}));
+    d.drill = toDetail("TfrmQryXSReceiveDetail", "a.OrderNo = ?", order, fields({"ClientName"}));
     out << d;
     d = monthMember("TfrmQryXSReceiveDetail", "销售收款单明细表", "SQLQryXSReceiveDetail", 2,
-                    docFields({"OrderNo", "Amount", "Adjust", "NowCollated"}), "LineKey");
+                    fields({"OrderNo", "Amount", "Adjust", "NowCollated"}), "LineKey");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << clientFilter() << accountFilters();
     d.drill = toBill("TfrmXSPay");
     out << d;
@@ -257,31 +215,31 @@ void InstallBillQueryWindows()
 QList<QueryDescriptor> StockBillQueryDescriptors()
 {
     const QStringList order = {QStringLiteral("OrderNo")};
-    const QStringList cost = docFields({"CKAmount"});
-    const QStringList costAndPrice = docFields({"CKAmount", "CKPrice"});
+    const QStringList cost = fields({"CKAmount"});
+    const QStringList costAndPrice = fields({"CKAmount", "CKPrice"});
     const char* const piece = "a.OrderNo = ?";
-    const QueryFilter store = docFilter("仓库名称", "StoreName", 21, 3, "suiEdtStore");
-    const QueryFilter assembled = docFilter("商品名称", "f.GoodsName", 21, 7, "suiEdtGoodsName");
-    const QList<QueryFilter> stores = {docFilter("调出仓库", "d.StoreName", 21, 31, "suiEdtOutStore"),
-                                       docFilter("调入仓库", "c.StoreName", 21, 32, "suiEdtInStore")};
+    const QueryFilter store = filter("仓库名称", "StoreName", 21, 3, "suiEdtStore");
+    const QueryFilter assembled = filter("商品名称", "f.GoodsName", 21, 7, "suiEdtGoodsName");
+    const QList<QueryFilter> stores = {filter("调出仓库", "d.StoreName", 21, 31, "suiEdtOutStore"),
+                                       filter("调入仓库", "c.StoreName", 21, 32, "suiEdtInStore")};
     QList<QueryDescriptor> out;
     QueryDescriptor d;
 
-    const QStringList received = docFields({"OrderNo", "Quantity", "BuyAmount", "TaxAmount", "Amount"});
+    const QStringList received = fields({"OrderNo", "Quantity", "BuyAmount", "TaxAmount", "Amount"});
     d = monthMember("TfrmQryCKJHCheckTotal", "采购入库单汇总表", "SQLQryCKJHCheckTotal", 1, received, "OrderNo");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << store;
-    d.drill = toDetail("TfrmQryCKJHCheckDetail", piece, order, docFields({"SupplierName"}));
+    d.drill = toDetail("TfrmQryCKJHCheckDetail", piece, order, fields({"SupplierName"}));
     out << d;
     d = monthMember("TfrmQryCKJHCheckDetail", "采购入库单明细表", "SQLQryCKJHCheckDetail", 2, received, "LineKey");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << store
-                            << docFilter("商品编号", "GoodsCode", 23, 0, "suiEdit1");
+                            << filter("商品编号", "GoodsCode", 23, 0, "suiEdit1");
     d.drill = toBill("TfrmCKJHOrder");
     out << d;
 
-    const QStringList delivered = docFields({"OrderNo", "Quantity", "SaleAmount", "CKAmount", "TaxAmount", "Amount"});
+    const QStringList delivered = fields({"OrderNo", "Quantity", "SaleAmount", "CKAmount", "TaxAmount", "Amount"});
     d = monthMember("TfrmQryCKXSCheckTotal", "销售出库单汇总表", "SQLQryCKXSCheckTotal", 1, delivered, "OrderNo");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << clientFilter() << store;
-    d.drill = toDetail("TfrmQryCKXSCheckDetail", piece, order, docFields({"ClientName"}));
+    d.drill = toDetail("TfrmQryCKXSCheckDetail", piece, order, fields({"ClientName"}));
     d.maskedColumns = cost;
     out << d;
     d = monthMember("TfrmQryCKXSCheckDetail", "销售出库单明细表", "SQLQryCKXSCheckDetail", 2, delivered, "LineKey");
@@ -290,7 +248,7 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d.maskedColumns = costAndPrice;
     out << d;
 
-    const QStringList moved = docFields({"OrderNo", "Quantity", "CKAmount", "Amount"});
+    const QStringList moved = fields({"OrderNo", "Quantity", "CKAmount", "Amount"});
     d = monthMember("TfrmQryCKMoveTotal", "仓库调拨单汇总表", "SQLQryCKMoveTotal", 1, moved, "OrderNo");
     d.filters = docPeriod() << orderNoFilter("A.OrderNo") << stores;
     d.drill = toDetail("TfrmQryCKMoveDetail", piece, order, {});
@@ -302,7 +260,7 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d.maskedColumns = costAndPrice;
     out << d;
 
-    const QStringList costed = docFields({"OrderNo", "Quantity", "CKAmount"});
+    const QStringList costed = fields({"OrderNo", "Quantity", "CKAmount"});
     d = monthMember("TfrmQryCKOtherInOutTotal", "其它收发货单汇总表", "SQLQryCKOtherInOutTotal", 1, costed, "OrderNo");
     d.filters = docPeriod() << orderNoFilter("A.OrderNo") << store;
     d.drill = toDetail("TfrmQryCKOtherInOutDetail", piece, order, {});
@@ -345,15 +303,15 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d.maskedColumns = costAndPrice;
     out << d;
 
-    const QStringList counted = docFields({"OrderNo", "RealQuantity", "Quantity", "AccountQuantity", "CKAmount"});
+    const QStringList counted = fields({"OrderNo", "RealQuantity", "Quantity", "AccountQuantity", "CKAmount"});
     d = monthMember("TfrmQryCKCheckTotal", "盘点单汇总表", "SQLQryCKCheckTotal", 1, counted, "RowKey");
     d.filters = docPeriod() << orderNoFilter("OrderNo") << store;
     // Both methods number on their own: the kind travels with the number.
-    d.drill = toDetail("TfrmQryCKCheckDetail", "a.OrderType = ? And a.OrderNo = ?", docFields({"OrderType", "OrderNo"}), {});
+    d.drill = toDetail("TfrmQryCKCheckDetail", "a.OrderType = ? And a.OrderNo = ?", fields({"OrderType", "OrderNo"}), {});
     d.maskedColumns = cost;
     out << d;
     d = monthMember("TfrmQryCKCheckDetail", "盘点单明细表", "SQLQryCKCheckDetail", 2, counted, "LineKey");
-    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << docFilter("盘点仓库", "StoreName", 21, 3, "suiEdtStore");
+    d.filters = docPeriod() << orderNoFilter("a.OrderNo") << filter("盘点仓库", "StoreName", 21, 3, "suiEdtStore");
     // The kind of the row (either method), not the look of its number, picks the window.
     d.drill = {{}, QStringLiteral("OrderType"), {}, order, {}};
     d.maskedColumns = cost;
@@ -398,12 +356,12 @@ void InstallMobileSummaryWindows()
 
 QList<QueryDescriptor> OrderFinishDescriptors()
 {
-    const QueryFilter goodsCode = docFilter("商品编号", "GoodsCode", 21, 0, "suiEdit1");
-    const QueryFilter goodsName = docFilter("商品名称", "GoodsName", 21, 7, "suiGoodsName");
-    const QueryFilter store = docFilter("仓库名称", "StoreName", 21, 3, "suiStore");
-    const QStringList received = docFields({"GoodsCode", "Quantity", "InStoreQty", "NotInQty"});
-    const QStringList delivered = docFields({"GoodsCode", "Quantity", "OutStoreQty", "NotOutQty"});
-    const QStringList state = docFields({"FinishStatus"});
+    const QueryFilter goodsCode = filter("商品编号", "GoodsCode", 21, 0, "suiEdit1");
+    const QueryFilter goodsName = filter("商品名称", "GoodsName", 21, 7, "suiGoodsName");
+    const QueryFilter store = filter("仓库名称", "StoreName", 21, 3, "suiStore");
+    const QStringList received = fields({"GoodsCode", "Quantity", "InStoreQty", "NotInQty"});
+    const QStringList delivered = fields({"GoodsCode", "Quantity", "OutStoreQty", "NotOutQty"});
+    const QStringList state = fields({"FinishStatus"});
     QList<QueryDescriptor> out;
     QueryDescriptor d;
 

@@ -1,17 +1,9 @@
 #include "QryMaterialAny.h"
 
+#include "DescriptorKit.h"
+
 namespace {
-
-QueryFilter materialFilter(const char* caption, const char* field, int op, const char* name)
-{
-    QueryFilter f;
-    f.caption = QString::fromUtf8(caption);
-    f.field = QLatin1String(field);
-    f.op = op;
-    f.name = QLatin1String(name);
-    return f;
-}
-
+using descriptorkit::filter;
 } // namespace
 
 QueryDescriptor QryMaterialAnyDescriptor()
@@ -25,8 +17,8 @@ QueryDescriptor QryMaterialAnyDescriptor()
     d.viewType = 0;
     d.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("MaterialQty"), QStringLiteral("StQty"),
                       QStringLiteral("DiffQty")};
-    d.filters = {materialFilter("开始日期", "OrderDate", 31, "dtBeginDate"), materialFilter("结束日期", "OrderDate", 32, "dtEndDate"),
-                 materialFilter("单据编号", "OrderNo", 23, "suiEdtOrderNo")};
+    d.filters = {filter("开始日期", "OrderDate", 31, 0, "dtBeginDate"), filter("结束日期", "OrderDate", 32, 0, "dtEndDate"),
+                 filter("单据编号", "OrderNo", 23, 0, "suiEdtOrderNo")};
     d.keyField = QStringLiteral("RowKey");
     d.defaultOrder = {PagedQueryModel::SortField{QStringLiteral("OrderNo")}, PagedQueryModel::SortField{QStringLiteral("LowLevel")},
                       PagedQueryModel::SortField{QStringLiteral("GoodsCode")}};

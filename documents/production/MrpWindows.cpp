@@ -55,11 +55,10 @@ TBrimGridColumn TickCol()
     return c;
 }
 
+// The column of a date (the query hands it as a date, without the time of day).
 TBrimGridColumn DateCol(const char* field, const char* title)
 {
-    TBrimGridColumn c = Col(field, title, 90);
-    c.displayFormat = QStringLiteral("yyyy-MM-dd");
-    return c;
+    return Col(field, title, 90);
 }
 
 // A grid of a data set whose column btSelect the clerk ticks: a click on the tick
@@ -205,13 +204,13 @@ TfrmQrySCRequery::TfrmQrySCRequery(QWidget* parent) : TfrmRootDialog(QStringLite
                           Col("OtherNeedQty", "其他需求", 90, true), Col("PlanReciveQty", "计划收到", 90, true),
                           Col("SCQty", "建议生产数", 90, true), Col("TuiSuanQty", "推算库存", 90, true)});
     dbgDetailData = NewGrid(pgcPages, "dbgDetailData", dtsDetailData,
-                            {Col("WorkDate", "日期", 100), Col("OrderName", "单据类型", 110), Col("OrderNo", "单号", 140),
+                            {Col("WorkDate", "日期", 100), Col("OrderName", "单据类型", 150), Col("OrderNo", "单号", 140),
                              Col("InQuantity", "收入", 90, true), Col("OutQuantity", "发出", 90, true)});
     pgcPages->addTab(dbgTSSTQty, QStringLiteral("库存推算"));
     pgcPages->addTab(dbgDetailData, QStringLiteral("明细数据"));
     v->addWidget(pgcPages, 1);
     setLabels({}, {}, {}, {}, {});
-    resize(760, 520);
+    resize(900, 560);
 
     connect(suiBtQuery, &QPushButton::clicked, this, &TfrmQrySCRequery::suiBtQueryClick);
     connect(suiButton2, &QPushButton::clicked, this, &TfrmQrySCRequery::suiButton2Click);
@@ -402,7 +401,7 @@ TfrmSCSOmrpBala::TfrmSCSOmrpBala(QWidget* parent) : TfrmRootDialog(QStringLitera
         b3->addWidget(b);
     v3->addLayout(b3);
     PageCntrol1->addWidget(p3);
-    resize(820, 520);
+    resize(1080, 520);
 
     connect(spbtSelectAll, &QPushButton::clicked, this, &TfrmSCSOmrpBala::spbtSelectAllClick);
     connect(spbtClear, &QPushButton::clicked, this, &TfrmSCSOmrpBala::spbtClearClick);
@@ -439,7 +438,8 @@ void TfrmSCSOmrpBala::openLines()
 {
     try {
         dtsAutoPlan->open(CurrentSession().db,
-                          QStringLiteral("select false as btSelect, OrderDate, DeliveryDate, OrderNo, SerialNo, GoodsNo, GoodsCode, "
+                          QStringLiteral("select false as btSelect, cast(OrderDate as date) as OrderDate, "
+                                         "cast(DeliveryDate as date) as DeliveryDate, OrderNo, SerialNo, GoodsNo, GoodsCode, "
                                          "GoodsName, Model, BaseUnit, Quantity "
                                          "from P_AutoCreatePlan(cast(? as timestamp), localtimestamp + interval '3650 days', '', '')"),
                           {QDateTime(QDate(1899, 1, 1), QTime(0, 0))});
@@ -603,7 +603,7 @@ TfrmMRPCalculate::TfrmMRPCalculate(QWidget* parent) : TfrmRootDialog(QStringLite
     for (QPushButton* p : {spbtSelectAll, spbtClear, suiButton1, suiButton2})
         b->addWidget(p);
     v->addLayout(b);
-    resize(820, 480);
+    resize(960, 480);
     connect(spbtSelectAll, &QPushButton::clicked, this, &TfrmMRPCalculate::spbtSelectAllClick);
     connect(spbtClear, &QPushButton::clicked, this, &TfrmMRPCalculate::spbtClearClick);
     connect(suiButton1, &QPushButton::clicked, this, &TfrmMRPCalculate::suiButton1Click);
@@ -628,7 +628,10 @@ void TfrmMRPCalculate::showEvent(QShowEvent* event)
 void TfrmMRPCalculate::openPlans()
 {
     try {
-        dtsMrpCalculate->open(CurrentSession().db, QStringLiteral("select * from P_MrpPlanORder()"));
+        dtsMrpCalculate->open(CurrentSession().db,
+                              QStringLiteral("select btSelect, cast(PlanDate as date) as PlanDate, cast(FinishDate as date) as "
+                                             "FinishDate, OrderNo, GoodsNo, GoodsCode, GoodsName, Model, BaseUnit, Quantity "
+                                             "from P_MrpPlanORder()"));
     } catch (const DbError& e) {
         ShowErrorBox(e.message());
     }

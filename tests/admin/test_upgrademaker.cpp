@@ -6,7 +6,9 @@
 #include "CreateUpgrade.h"
 #include "IniFile.h"
 #include "MessageBox.h"
+#include "SchemaVersions.h"
 #include "ServerOps.h"
+#include "TestDatabases.h"
 #include "TestHelpers.h"
 #include "UpgradeVersions.h"
 
@@ -141,9 +143,11 @@ TEST_F(UpgradeMaker, AFailedCopyIsNoFinishedPackage)
 TEST_F(UpgradeMaker, APackageMadeHereBringsAnOlderSetUpAtLogin)
 {
     const QString older = scratch.freshAccountSet();
-    // The build writes 3.94; the maker's version stands above it.
+    // The maker's version stands above the newest the build writes.
+    const QString built = NewestSchemaVersion(testsupport::AccountScriptVersions());
+    const QString made = QString::number(built.toDouble() + 0.01, 'f', 2);
     auto w = open();
-    newVersion(*w, "3.95");
+    newVersion(*w, made);
     for (const char* line : {"create table if not exists MakerProbe (x int)", "GO", "insert into MakerProbe values (394)"}) {
         QTest::keyClicks(w->memTableSQL, line);
         QTest::keyClick(w->memTableSQL, Qt::Key_Return);
@@ -158,15 +162,15 @@ TEST_F(UpgradeMaker, APackageMadeHereBringsAnOlderSetUpAtLogin)
                              "Pack/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName()})
         EXPECT_TRUE(QFileInfo(pkg.filePath(f)).size() > 0) << s(f);
     // The maker's own set keeps running: nothing stopped it.
-    EXPECT_EQ(GetSchemaVersion(db()), QString("3.95"));
+    EXPECT_EQ(GetSchemaVersion(db()), made);
 
     ASSERT_TRUE(testsupport::Connect(db(), older));
-    EXPECT_EQ(GetSchemaVersion(db()), QString("3.94"));
+    EXPECT_EQ(GetSchemaVersion(db()), built);
     UpgradeHooks hooks;
     hooks.packageFile = pkg.filePath("Pack/Upgrade.dat");
     boxes->answerNext(mrYes);
     EXPECT_EQ(UpdateOldAccount(nullptr, hooks), int(kUpgradeDone)) << s(boxes->messages().join('\n'));
-    EXPECT_EQ(GetSchemaVersion(db()), QString("3.95"));
+    EXPECT_EQ(GetSchemaVersion(db()), made);
     EXPECT_EQ(text("select x from MakerProbe"), QString("394"));
 }
 
@@ -186,7 +190,7 @@ TEST_F(UpgradeMaker, TheAboutBoxNamesTheProgramAndTheSetsVersion)
     TfrmAbout about;
     about.show();
     EXPECT_EQ(about.lblVersion->text(), "V" + GetSchemaVersion(db()));
-    EXPECT_EQ(about.lblVersion->text(), QString("V3.94"));
+    EXPECT_EQ(about.lblVersion->text(), "V" + NewestSchemaVersion(testsupport::AccountScriptVersions()));
     EXPECT_FALSE(about.lblTitle->text().isEmpty());
 }
 

@@ -75,6 +75,9 @@ bool toolWindows(const QString& folder);
 bool crmWindows(const QString& folder);
 // production-plan-, production-manuorder-, production-autoplan-{zh,en}.png (group "prodorders")
 bool productionOrderWindows(const QString& folder);
+// mrp-integration-orders-, mrp-suggestions-, mrp-projection-, mrp-projection-detail-, mrp-run-,
+// mrp-analysis-{zh,en}.png (group "mrp")
+bool mrpWindows(const QString& folder);
 bool upgradeWindows(const QString& folder);   // upgrade-msg-{zh,en}.png (group "upgrade")
 // Not in docs/screens (run on demand): the main window large, tiled and tabbed, the
 // employee picker and a category tree, to look at their sizes.

@@ -81,6 +81,7 @@ int main(int argc, char** argv)
         {QStringLiteral("tools"), screens::toolWindows},
         {QStringLiteral("crm"), screens::crmWindows},
         {QStringLiteral("prodorders"), screens::productionOrderWindows},
+        {QStringLiteral("mrp"), screens::mrpWindows},
         {QStringLiteral("counter"), screens::counterWindows},
         {QStringLiteral("upgrade"), screens::upgradeWindows},
     };
