@@ -1244,6 +1244,14 @@ void DataSet::markWritten(const QVector<Bookmark>& written, const QVector<Bookma
                           const RowValues& serverValues)
 {
     QSet<Bookmark> w(written.begin(), written.end());
+    // Where each stored row is shown, found once: a search of the view per row would
+    // make a batch of n rows cost n².
+    QVector<int> shownAt;
+    if (!serverValues.isEmpty() && notifying()) {
+        shownAt.fill(-1, rows_.size());
+        for (int v = 0; v < view_.size(); ++v)
+            shownAt[view_.at(v)] = v;
+    }
     for (int s = 0; s < rows_.size(); ++s) {
         Row& r = rows_[s];
         if (w.contains(r.id)) {
@@ -1252,11 +1260,8 @@ void DataSet::markWritten(const QVector<Bookmark>& written, const QVector<Bookma
                 for (const auto& fv : it.value())
                     if (fv.first >= 0 && fv.first < r.values.size())
                         r.values[fv.first] = coerce(fv.first, fv.second);
-                if (notifying()) {
-                    const int shown = int(view_.indexOf(s));
-                    if (shown >= 0)
-                        emit rowChanged(shown);
-                }
+                if (notifying() && s < shownAt.size() && shownAt.at(s) >= 0)
+                    emit rowChanged(shownAt.at(s));
             }
             r.original = r.values;
             r.status = RowStatus::Unchanged;
@@ -1265,6 +1270,31 @@ void DataSet::markWritten(const QVector<Bookmark>& written, const QVector<Bookma
     QSet<Bookmark> d(deletedWritten.begin(), deletedWritten.end());
     deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(), [&](const Row& r) { return d.contains(r.id); }),
                    deleted_.end());
+}
+
+void DataSet::markAllWritten(const QVector<QPair<int, QVariant>>& values)
+{
+    requireActive();
+    if (state_ != State::Browse)
+        throw DataSetError(QStringLiteral("数据集不在浏览状态"));
+    QVector<QPair<int, QVariant>> coerced;
+    for (const auto& fv : values) {
+        if (fv.first < 0 || fv.first >= fields_.size())
+            throw DataSetError(NoFieldText(QString::number(fv.first)));
+        coerced.append({fv.first, coerce(fv.first, fv.second)});
+    }
+    const Bookmark keep = bookmark();
+    beginReset();
+    for (Row& r : rows_) {
+        for (const auto& fv : std::as_const(coerced))
+            r.values[fv.first] = fv.second;
+        r.original = r.values;
+        r.status = RowStatus::Unchanged;
+    }
+    deleted_.clear();
+    if (filterFn_ || !sortKeys_.isEmpty() || (filtered_ && filterTree_))
+        rebuildView(keep);
+    endReset();
 }
 
 // ---- filter and view
