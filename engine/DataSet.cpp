@@ -1084,12 +1084,28 @@ void DataSet::setRowValues(int recNo, const QVector<QPair<int, QVariant>>& value
     if (recNo < 0 || recNo >= view_.size())
         throw DataSetError(QStringLiteral("数据集为空"));
     Row& r = rows_[view_.at(recNo)];
+    // A row unchanged until now changes only where a value set differs from the one
+    // it was read with; a value equal to the one held is not written, so a row read
+    // from the database is not copied away from its read values for nothing.
+    // (An unchanged row holds its read values: it is modified when a value written
+    // differs from the read one, as a comparison of the whole row would find.)
+    bool written = false, fromOriginal = false;
     for (const auto& fv : values) {
         if (fv.first < 0 || fv.first >= fields_.size())
             throw DataSetError(NoFieldText(QString::number(fv.first)));
-        r.values[fv.first] = coerce(fv.first, fv.second);
+        QVariant v = coerce(fv.first, fv.second);
+        const QVariant& held = std::as_const(r.values).at(fv.first);
+        if (held.isNull() == v.isNull() && held.metaType() == v.metaType() && held == v
+            && (!IsDecimalVariant(v) || held.value<Decimal>().scale() == v.value<Decimal>().scale()))
+            continue;
+        if (r.status == RowStatus::Unchanged && !fromOriginal)
+            fromOriginal = !(v == std::as_const(r.original).value(fv.first));
+        r.values[fv.first] = std::move(v);
+        written = true;
     }
-    if (r.status != RowStatus::Inserted)
+    if (r.status == RowStatus::Unchanged && fromOriginal)
+        r.status = RowStatus::Modified;
+    else if (r.status == RowStatus::Modified && written)
         r.status = r.values == r.original ? RowStatus::Unchanged : RowStatus::Modified;
     if (filterFn_ || !sortKeys_.isEmpty()) {
         // The row may move in the sort order, or a filter in code may look beyond it.

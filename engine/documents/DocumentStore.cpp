@@ -101,9 +101,11 @@ void AppendArrayElement(QString& out, const QVariant& v)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
+        out += QString::number(v.toLongLong());
+        return;
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        out += QString::number(v.toLongLong());
+        out += QString::number(v.toULongLong());
         return;
     case QMetaType::QDateTime:
         // As the driver sends a bound time: in UTC, read by the server in its own zone.
