@@ -1084,12 +1084,28 @@ void DataSet::setRowValues(int recNo, const QVector<QPair<int, QVariant>>& value
     if (recNo < 0 || recNo >= view_.size())
         throw DataSetError(QStringLiteral("数据集为空"));
     Row& r = rows_[view_.at(recNo)];
+    // A row unchanged until now changes only where a value set differs from the one
+    // it was read with; a value equal to the one held is not written, so a row read
+    // from the database is not copied away from its read values for nothing.
+    // (An unchanged row holds its read values: it is modified when a value written
+    // differs from the read one, as a comparison of the whole row would find.)
+    bool written = false, fromOriginal = false;
     for (const auto& fv : values) {
         if (fv.first < 0 || fv.first >= fields_.size())
             throw DataSetError(NoFieldText(QString::number(fv.first)));
-        r.values[fv.first] = coerce(fv.first, fv.second);
+        QVariant v = coerce(fv.first, fv.second);
+        const QVariant& held = std::as_const(r.values).at(fv.first);
+        if (held.isNull() == v.isNull() && held.metaType() == v.metaType() && held == v
+            && (!IsDecimalVariant(v) || held.value<Decimal>().scale() == v.value<Decimal>().scale()))
+            continue;
+        if (r.status == RowStatus::Unchanged && !fromOriginal)
+            fromOriginal = !(v == std::as_const(r.original).value(fv.first));
+        r.values[fv.first] = std::move(v);
+        written = true;
     }
-    if (r.status != RowStatus::Inserted)
+    if (r.status == RowStatus::Unchanged && fromOriginal)
+        r.status = RowStatus::Modified;
+    else if (r.status == RowStatus::Modified && written)
         r.status = r.values == r.original ? RowStatus::Unchanged : RowStatus::Modified;
     if (filterFn_ || !sortKeys_.isEmpty()) {
         // The row may move in the sort order, or a filter in code may look beyond it.
@@ -1244,6 +1260,14 @@ void DataSet::markWritten(const QVector<Bookmark>& written, const QVector<Bookma
                           const RowValues& serverValues)
 {
     QSet<Bookmark> w(written.begin(), written.end());
+    // Where each stored row is shown, found once: a search of the view per row would
+    // make a batch of n rows cost n².
+    QVector<int> shownAt;
+    if (!serverValues.isEmpty() && notifying()) {
+        shownAt.fill(-1, rows_.size());
+        for (int v = 0; v < view_.size(); ++v)
+            shownAt[view_.at(v)] = v;
+    }
     for (int s = 0; s < rows_.size(); ++s) {
         Row& r = rows_[s];
         if (w.contains(r.id)) {
@@ -1252,11 +1276,8 @@ void DataSet::markWritten(const QVector<Bookmark>& written, const QVector<Bookma
                 for (const auto& fv : it.value())
                     if (fv.first >= 0 && fv.first < r.values.size())
                         r.values[fv.first] = coerce(fv.first, fv.second);
-                if (notifying()) {
-                    const int shown = int(view_.indexOf(s));
-                    if (shown >= 0)
-                        emit rowChanged(shown);
-                }
+                if (notifying() && s < shownAt.size() && shownAt.at(s) >= 0)
+                    emit rowChanged(shownAt.at(s));
             }
             r.original = r.values;
             r.status = RowStatus::Unchanged;
@@ -1265,6 +1286,31 @@ void DataSet::markWritten(const QVector<Bookmark>& written, const QVector<Bookma
     QSet<Bookmark> d(deletedWritten.begin(), deletedWritten.end());
     deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(), [&](const Row& r) { return d.contains(r.id); }),
                    deleted_.end());
+}
+
+void DataSet::markAllWritten(const QVector<QPair<int, QVariant>>& values)
+{
+    requireActive();
+    if (state_ != State::Browse)
+        throw DataSetError(QStringLiteral("数据集不在浏览状态"));
+    QVector<QPair<int, QVariant>> coerced;
+    for (const auto& fv : values) {
+        if (fv.first < 0 || fv.first >= fields_.size())
+            throw DataSetError(NoFieldText(QString::number(fv.first)));
+        coerced.append({fv.first, coerce(fv.first, fv.second)});
+    }
+    const Bookmark keep = bookmark();
+    beginReset();
+    for (Row& r : rows_) {
+        for (const auto& fv : std::as_const(coerced))
+            r.values[fv.first] = fv.second;
+        r.original = r.values;
+        r.status = RowStatus::Unchanged;
+    }
+    deleted_.clear();
+    if (filterFn_ || !sortKeys_.isEmpty() || (filtered_ && filterTree_))
+        rebuildView(keep);
+    endReset();
 }
 
 // ---- filter and view

@@ -250,6 +250,10 @@ public:
     // are forgotten.
     void markWritten(const QVector<Bookmark>& written, const QVector<Bookmark>& deletedWritten,
                      const RowValues& serverValues = {});
+    // After a successful commit that wrote every row as it stands: each row (shown
+    // or not) takes the given values and becomes unchanged, deleted rows are
+    // forgotten. In browse state only; attached grids see one reset.
+    void markAllWritten(const QVector<QPair<int, QVariant>>& values);
 
     // Converts a value to the field's type (text to Decimal for numeric fields ...).
     QVariant coerce(int field, const QVariant& v) const;

@@ -55,9 +55,24 @@ Int AddChecked(Int a, Int b)
     return r;
 }
 
+bool Fits64(Int v)
+{
+    return v >= std::numeric_limits<qint64>::min() && v <= std::numeric_limits<qint64>::max();
+}
+
 // a / b rounded half away from zero; b > 0.
 Int DivRoundPos(Int a, Int b)
 {
+    // Most values fit 64 bits, where a division is one instruction and not a call.
+    if (Fits64(a) && Fits64(b) && a != std::numeric_limits<qint64>::min()) {
+        const bool neg = a < 0;
+        const quint64 n = quint64(neg ? -qint64(a) : qint64(a)), d = quint64(b);
+        quint64 q = n / d;
+        const quint64 r = n % d;
+        if (r >= d - r)
+            ++q;
+        return neg ? -Int(q) : Int(q);
+    }
     const bool neg = a < 0;
     const Int n = neg ? -a : a;
     Int q = n / b;
@@ -69,8 +84,8 @@ Int DivRoundPos(Int a, Int b)
 
 QString IntToString(Int v)
 {
-    if (v == 0)
-        return QStringLiteral("0");
+    if (Fits64(v))
+        return QString::number(qint64(v));
     const bool neg = v < 0;
     char buf[48];
     int pos = 47;
@@ -108,13 +123,13 @@ Decimal Decimal::fromParts(Int mantissa, int scale)
 {
     Decimal d;
     if (scale < 0) {
-        d.mant_ = MulChecked(mantissa, P10(-scale));
+        d.setMant(MulChecked(mantissa, P10(-scale)));
         d.scale_ = 0;
     } else if (scale > MaxScale) {
-        d.mant_ = DivRoundPos(mantissa, P10(scale - MaxScale));
+        d.setMant(DivRoundPos(mantissa, P10(scale - MaxScale)));
         d.scale_ = MaxScale;
     } else {
-        d.mant_ = mantissa;
+        d.setMant(mantissa);
         d.scale_ = scale;
     }
     return d;
@@ -148,7 +163,7 @@ std::optional<Decimal> Decimal::parse(const QString& text)
         }
         if (i == n && digits > 0 && digits <= 36 && fraction <= MaxScale) {
             Decimal d;
-            d.mant_ = neg ? -m : m;
+            d.setMant(neg ? -m : m);
             d.scale_ = std::max(fraction, 0);
             return d;
         }
@@ -219,7 +234,7 @@ std::optional<Decimal> Decimal::parse(const QString& text)
         return std::nullopt;
     }
     Decimal d;
-    d.mant_ = neg ? -m : m;
+    d.setMant(neg ? -m : m);
     d.scale_ = int(fp.size());
     return d;
 }
@@ -281,8 +296,8 @@ Decimal Decimal::fromVariant(const QVariant& v, bool* ok)
 
 QString Decimal::toString() const
 {
-    const bool neg = mant_ < 0;
-    QString digits = IntToString(neg ? -mant_ : mant_);
+    const bool neg = mant() < 0;
+    QString digits = IntToString(neg ? -mant() : mant());
     if (scale_ > 0) {
         if (digits.size() <= scale_)
             digits = QString(scale_ - int(digits.size()) + 1, QLatin1Char('0')) + digits;
@@ -309,7 +324,9 @@ double Decimal::toDouble() const
 
 long long Decimal::toLongLong() const
 {
-    const Int i = mant_ / P10(scale_);
+    if (small())
+        return qint64(lo_) / qint64(P10(scale_));
+    const Int i = mant() / P10(scale_);
     if (i > std::numeric_limits<long long>::max())
         return std::numeric_limits<long long>::max();
     if (i < std::numeric_limits<long long>::min())
@@ -329,13 +346,13 @@ Decimal Decimal::round(int decimals) const
         return *this;
     Decimal d;
     if (decimals >= 0) {
-        d.mant_ = DivRoundPos(mant_, P10(scale_ - decimals));
+        d.setMant(DivRoundPos(mant(), P10(scale_ - decimals)));
         d.scale_ = decimals;
     } else {
         const int drop = scale_ - decimals;
         if (drop > 38)
             return {};
-        d.mant_ = MulChecked(DivRoundPos(mant_, P10(drop)), P10(-decimals));
+        d.setMant(MulChecked(DivRoundPos(mant(), P10(drop)), P10(-decimals)));
         d.scale_ = 0;
     }
     return d;
@@ -347,13 +364,13 @@ Decimal Decimal::truncate(int decimals) const
         return *this;
     Decimal d;
     if (decimals >= 0) {
-        d.mant_ = mant_ / P10(scale_ - decimals);
+        d.setMant(mant() / P10(scale_ - decimals));
         d.scale_ = decimals;
     } else {
         const int drop = scale_ - decimals;
         if (drop > 38)
             return {};
-        d.mant_ = (mant_ / P10(drop)) * P10(-decimals);
+        d.setMant((mant() / P10(drop)) * P10(-decimals));
         d.scale_ = 0;
     }
     return d;
@@ -362,8 +379,17 @@ Decimal Decimal::truncate(int decimals) const
 Decimal Decimal::normalized() const
 {
     Decimal d = *this;
-    while (d.scale_ > 0 && d.mant_ % 10 == 0) {
-        d.mant_ /= 10;
+    if (d.small()) {
+        qint64 m = qint64(d.lo_);
+        while (d.scale_ > 0 && m % 10 == 0) {
+            m /= 10;
+            --d.scale_;
+        }
+        d.setMant(m);
+        return d;
+    }
+    while (d.scale_ > 0 && d.mant() % 10 == 0) {
+        d.setMant(d.mant() / 10);
         --d.scale_;
     }
     return d;
@@ -375,28 +401,37 @@ Decimal Decimal::rescaled(int scale) const
         return *this;
     scale = std::min(scale, MaxScale);
     Decimal d;
-    d.mant_ = MulChecked(mant_, P10(scale - scale_));
+    d.setMant(MulChecked(mant(), P10(scale - scale_)));
     d.scale_ = scale;
     return d;
 }
 
 Decimal Decimal::abs() const
 {
-    return mant_ < 0 ? -*this : *this;
+    return mant() < 0 ? -*this : *this;
 }
 
 Decimal Decimal::operator-() const
 {
     Decimal d = *this;
-    d.mant_ = -mant_;
+    d.setMant(-mant());
     return d;
 }
 
 Decimal Decimal::operator+(const Decimal& o) const
 {
+    if (scale_ == o.scale_ && small() && o.small()) {
+        qint64 sum;
+        if (!__builtin_add_overflow(qint64(lo_), qint64(o.lo_), &sum)) {
+            Decimal d;
+            d.setMant(sum);
+            d.scale_ = scale_;
+            return d;
+        }
+    }
     const int s = std::max(scale_, o.scale_);
     Decimal d;
-    d.mant_ = AddChecked(rescaled(s).mant_, o.rescaled(s).mant_);
+    d.setMant(AddChecked(rescaled(s).mant(), o.rescaled(s).mant()));
     d.scale_ = s;
     return d;
 }
@@ -410,23 +445,23 @@ Decimal Decimal::operator*(const Decimal& o) const
 {
     Decimal a = *this, b = o;
     Int m;
-    if (__builtin_mul_overflow(a.mant_, b.mant_, &m)) {
+    if (__builtin_mul_overflow(a.mant(), b.mant(), &m)) {
         a = a.normalized();
         b = b.normalized();
-        m = MulChecked(a.mant_, b.mant_);
+        m = MulChecked(a.mant(), b.mant());
     }
     return fromParts(m, a.scale_ + b.scale_);
 }
 
 Decimal Decimal::divide(const Decimal& o, int scale) const
 {
-    if (o.mant_ == 0)
+    if (o.mant() == 0)
         throw std::domain_error("division by zero");
     scale = std::clamp(scale, 0, MaxScale);
     // value = (m1 / 10^s1) / (m2 / 10^s2); wanted: round(value * 10^scale).
-    const bool neg = (mant_ < 0) != (o.mant_ < 0);
-    Int n = mant_ < 0 ? -mant_ : mant_;
-    Int dd = o.mant_ < 0 ? -o.mant_ : o.mant_;
+    const bool neg = (mant() < 0) != (o.mant() < 0);
+    Int n = mant() < 0 ? -mant() : mant();
+    Int dd = o.mant() < 0 ? -o.mant() : o.mant();
     const int e = scale + o.scale_ - scale_;
     Int q;
     if (e >= 0) {
@@ -456,7 +491,7 @@ Decimal Decimal::divide(const Decimal& o, int scale) const
         }
     }
     Decimal d;
-    d.mant_ = neg ? -q : q;
+    d.setMant(neg ? -q : q);
     d.scale_ = scale;
     return d;
 }
@@ -469,13 +504,13 @@ Decimal Decimal::operator/(const Decimal& o) const
 int Decimal::compare(const Decimal& o) const
 {
     if (scale_ == o.scale_)
-        return mant_ < o.mant_ ? -1 : (mant_ > o.mant_ ? 1 : 0);
+        return mant() < o.mant() ? -1 : (mant() > o.mant() ? 1 : 0);
     if (sign() != o.sign())
         return sign() < o.sign() ? -1 : 1;
     const int s = std::max(scale_, o.scale_);
     Int a, b;
-    const bool oa = __builtin_mul_overflow(mant_, P10(s - scale_), &a);
-    const bool ob = __builtin_mul_overflow(o.mant_, P10(s - o.scale_), &b);
+    const bool oa = __builtin_mul_overflow(mant(), P10(s - scale_), &a);
+    const bool ob = __builtin_mul_overflow(o.mant(), P10(s - o.scale_), &b);
     if (oa || ob) {
         // Only the larger-scaled side can stay in range; the overflowing one is larger in magnitude.
         if (oa && !ob)

@@ -1,6 +1,8 @@
 #pragma once
 // Exact decimal number for money, prices and quantities: a 128-bit integer mantissa
-// and a decimal scale (digits after the point, 0..MaxScale). PostgreSQL numeric values
+// and a decimal scale (digits after the point, 0..MaxScale). The mantissa is kept as
+// two 64-bit halves, so a Decimal is 24 bytes aligned as a double and a QVariant
+// holds it in place, without a heap block per value. PostgreSQL numeric values
 // arrive as text under QSql::HighPrecision and go back as text, so nothing passes
 // through double on the way.
 #include <QMetaType>
@@ -15,12 +17,12 @@ public:
     using Int = __int128;
 
     constexpr Decimal() = default;
-    Decimal(int v) : mant_(v) {}                       // NOLINT: implicit on purpose
-    Decimal(long v) : mant_(v) {}                      // NOLINT
-    Decimal(long long v) : mant_(v) {}                 // NOLINT
-    Decimal(unsigned v) : mant_(v) {}                  // NOLINT
-    Decimal(unsigned long v) : mant_(v) {}             // NOLINT
-    Decimal(unsigned long long v) : mant_(v) {}        // NOLINT
+    Decimal(int v) : lo_(quint64(qint64(v))), hi_(v < 0 ? -1 : 0) {}              // NOLINT: implicit on purpose
+    Decimal(long v) : lo_(quint64(qint64(v))), hi_(v < 0 ? -1 : 0) {}             // NOLINT
+    Decimal(long long v) : lo_(quint64(qint64(v))), hi_(v < 0 ? -1 : 0) {}        // NOLINT
+    Decimal(unsigned v) : lo_(v) {}                                              // NOLINT
+    Decimal(unsigned long v) : lo_(v) {}                                         // NOLINT
+    Decimal(unsigned long long v) : lo_(v) {}                                    // NOLINT
     // No silent way from binary floating point: use fromDouble.
     Decimal(double) = delete;
     Decimal(float) = delete;
@@ -51,11 +53,11 @@ public:
     // A QVariant holding this Decimal.
     QVariant toVariant() const;
 
-    Int mantissa() const { return mant_; }
+    Int mantissa() const { return mant(); }
     int scale() const { return scale_; }
-    bool isZero() const { return mant_ == 0; }
-    bool isNegative() const { return mant_ < 0; }
-    int sign() const { return mant_ < 0 ? -1 : (mant_ > 0 ? 1 : 0); }
+    bool isZero() const { return lo_ == 0 && hi_ == 0; }
+    bool isNegative() const { return hi_ < 0; }
+    int sign() const { return hi_ < 0 ? -1 : (isZero() ? 0 : 1); }
 
     // Rounds to `decimals` digits half away from zero (SQL Server ROUND); a negative
     // count rounds to tens, hundreds... The result has scale max(decimals, 0).
@@ -87,9 +89,28 @@ public:
     int compare(const Decimal& o) const;
 
 private:
-    Int mant_ = 0;
+    Int mant() const
+    {
+        using UInt = unsigned __int128;
+        return Int((UInt(quint64(hi_)) << 64) | UInt(lo_));
+    }
+    void setMant(Int m)
+    {
+        lo_ = quint64(m);
+        hi_ = qint64(m >> 64);
+    }
+    // True when the mantissa fits 64 bits (the high half only repeats the sign).
+    bool small() const { return hi_ == (qint64(lo_) < 0 ? -1 : 0); }
+
+    quint64 lo_ = 0;   // low half of the two's complement mantissa
+    qint64 hi_ = 0;    // high half, with the sign
     int scale_ = 0;
 };
+
+// Small and aligned enough for a QVariant to keep in place (three pointers, a
+// double's alignment): a cell of a data set costs no allocation of its own.
+static_assert(sizeof(Decimal) <= 24 && alignof(Decimal) <= alignof(double), "a Decimal must fit a QVariant's own storage");
+static_assert(QVariant::Private::CanUseInternalSpace<Decimal>, "a QVariant must hold a Decimal in place");
 
 Q_DECLARE_METATYPE(Decimal)
 

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -87,13 +88,25 @@ QVariant FieldValue(const DataSet& ds, int recNo, int field, const QString& orde
     return field < 0 ? QVariant(orderNo) : SqlValue(ds.valueAt(recNo, field));
 }
 
-// One element of an array literal: quoted, or NULL.
-QString ArrayElement(const QVariant& v)
+// One element of an array literal, appended to the literal: quoted, or NULL. Numbers
+// go as they are; texts are quoted and escaped only where they need it.
+void AppendArrayElement(QString& out, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return QStringLiteral("NULL");
+    if (!v.isValid() || v.isNull()) {
+        out += QLatin1String("NULL");
+        return;
+    }
     QString text;
     switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        out += QString::number(v.toLongLong());
+        return;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        out += QString::number(v.toULongLong());
+        return;
     case QMetaType::QDateTime:
         // As the driver sends a bound time: in UTC, read by the server in its own zone.
         text = v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('Z');
@@ -115,11 +128,25 @@ QString ArrayElement(const QVariant& v)
         text = QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().toHex());
         break;
     default:
+        if (IsDecimalVariant(v)) {
+            out += v.value<Decimal>().toString();
+            return;
+        }
         text = v.toString();
     }
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    out += QLatin1Char('"');
+    const QChar* c = text.constData();
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i] == QLatin1Char('\\') || c[i] == QLatin1Char('"')) {
+            out.append(c + from, i - from);
+            out += QLatin1Char('\\');
+            from = i;
+        }
+    }
+    out.append(c + from, n - from);
+    out += QLatin1Char('"');
 }
 
 // The lines to write as one array per column, bound once each: every line of a
@@ -146,11 +173,18 @@ LineArrays Arrays(const Mapping& m, const DataSet& lines, const QVector<int>& re
                      .arg(type == QLatin1String("timestamp without time zone") ? QStringLiteral("timestamp with time zone") : type);
         ofNew << QStringLiteral("n.") + name;
         ofOld << QStringLiteral("d.") + name;
-        QStringList elements;
-        elements.reserve(recNos.size());
-        for (int r : recNos)
-            elements << ArrayElement(FieldValue(lines, r, m.fields[i], orderNo));
-        a.values << QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}');
+        QString literal;
+        literal.reserve(qsizetype(recNos.size()) * 8 + 2);
+        literal += QLatin1Char('{');
+        const int field = m.fields[i];
+        const QVariant number(orderNo);
+        for (qsizetype k = 0; k < recNos.size(); ++k) {
+            if (k > 0)
+                literal += QLatin1Char(',');
+            AppendArrayElement(literal, field < 0 ? number : lines.valueAt(recNos.at(k), field));
+        }
+        literal += QLatin1Char('}');
+        a.values << literal;
     }
     a.columns = names.join(QStringLiteral(", "));
     a.unnest = QStringLiteral("unnest(%1) as n(%2)").arg(casts.join(QStringLiteral(", ")), a.columns);
@@ -210,6 +244,59 @@ void LockLineGoods(const QSqlDatabase& db, const DataSet& lines, const QVector<i
     ExecQuery(db,
               QStringLiteral("select 1 from JBGoods where GoodsNo = any(cast(? as varchar[])) order by GoodsNo for key share"),
               {TextArrayLiteral(keys)});
+}
+
+// True when a reading of the stored lines would give the data set nothing it does not
+// hold: its fields are the line table's columns, in the table's order and of the
+// kinds and scales the table gives them (so its values are already held as the
+// server stores them), and every row was written. Then a new document's lines are
+// not read back.
+bool LinesHeldAsStored(const QVector<Column>& tableColumns, const DataSet& lines, const QVector<int>& lineRecs)
+{
+    if (tableColumns.size() != lines.fieldCount() || lineRecs.size() != lines.allRowCount()
+        || lines.recordCount() != lines.allRowCount() || !lines.deletedRows().isEmpty())
+        return false;
+    for (int f = 0; f < tableColumns.size(); ++f) {
+        const Column& c = tableColumns.at(f);
+        const FieldDef& d = lines.fieldDef(f);
+        if (d.name.toLower() != c.name || c.name == QLatin1String("rowversion"))
+            return false;
+        bool same = false;
+        switch (d.kind) {
+        case FieldKind::Text:
+            same = c.baseType == QLatin1String("character varying") || c.baseType == QLatin1String("text");
+            break;
+        case FieldKind::Integer:
+            same = c.baseType == QLatin1String("integer") || c.baseType == QLatin1String("smallint")
+                   || c.baseType == QLatin1String("bigint");
+            break;
+        case FieldKind::Decimal:
+            same = c.baseType == QLatin1String("numeric") && c.precision > 0 && d.scale == c.scale;
+            break;
+        case FieldKind::Date:
+            same = c.baseType == QLatin1String("date");
+            break;
+        case FieldKind::Boolean:
+            same = c.baseType == QLatin1String("boolean");
+            break;
+        default:
+            break;
+        }
+        if (!same)
+            return false;
+    }
+    // A reading gives the lines in the order of their numbers: they must stand so.
+    const int serial = lines.fieldIndex(QStringLiteral("SerialNo"));
+    if (serial < 0)
+        return false;
+    qlonglong last = std::numeric_limits<qlonglong>::min();
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const QVariant v = lines.valueAt(r, serial);
+        if (v.isNull() || v.toLongLong() <= last)
+            return false;
+        last = v.toLongLong();
+    }
+    return true;
 }
 
 void InsertHeader(const QSqlDatabase& db, const QString& table, const Mapping& m, const DataSet& ds, const QString& orderNo)
@@ -401,6 +488,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
     const bool draws = isNew && session_.options.getBillType != kBillNoManual;
     Mapping headerMap, lineMap;
     QVector<int> lineRecs;
+    bool linesHeld = false;
     try {
         // The number is drawn in a step of its own, so that the counter row is held
         // for an instant and not for the whole save: saves of one kind run side by
@@ -430,12 +518,14 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
             UpdateHeader(db, kind_.headerTable, headerMap, header, orderNo, hasVersion);
         }
         if (lines.isActive() && !kind_.lineTable.isEmpty()) {
-            lineMap = Map(Columns(db, kind_.lineTable), lines);
+            const QVector<Column> lineColumns = Columns(db, kind_.lineTable);
+            lineMap = Map(lineColumns, lines);
             for (int r = 0; r < lines.recordCount(); ++r)
                 if (!BlankLine(lines, r))
                     lineRecs << r;
             LockLineGoods(db, lines, lineRecs);
             WriteLines(db, kind_.lineTable, Arrays(lineMap, lines, lineRecs, orderNo), !isNew, orderNo);
+            linesHeld = isNew && LinesHeldAsStored(lineColumns, lines, lineRecs);
         }
         tx.commit();
     } catch (const StoreRefusal& r) {
@@ -445,8 +535,20 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
         result.text = SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
         return result;
     }
-    // Written: the data sets show the document as stored, numbered.
-    open(orderNo, header, lines);
+    // Written: the data sets show the document as stored, numbered. New lines held
+    // as stored take their number where they are instead of being read back (a
+    // whole store's stock-taking is 10^5 lines).
+    if (linesHeld) {
+        header.open(db, QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
+        lines.markAllWritten({{lines.fieldIndex(QStringLiteral("OrderNo")), orderNo}});
+        lines.setConnection(db);
+        lines.setCommandText(QStringLiteral("select * from %1 where OrderNo = ? order by SerialNo").arg(Ident(kind_.lineTable)),
+                             {orderNo});
+        if (!lines.isEmpty())
+            lines.first();
+    } else {
+        open(orderNo, header, lines);
+    }
     result.ok = true;
     result.orderNo = orderNo;
     return result;

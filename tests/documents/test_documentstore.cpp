@@ -177,6 +177,54 @@ TEST_F(DocumentStoreTest, CopyIsANewUnauditedDocumentInMemory)
     EXPECT_EQ(count("select count(*) from CKJHCheckDetail where OrderNo = ?", {saved.orderNo}), 2);
 }
 
+// Lines the client does not hold as the server stores them are read back after the
+// save: lines out of the order of their numbers, lines of a structure of their own.
+TEST_F(DocumentStoreTest, LinesNotHeldAsStoredAreReadBack)
+{
+    DocumentStore store(withNumbering(0), Receipts());
+    const int tableColumns = count("select count(*) from information_schema.columns where table_name = 'ckjhcheckdetail'");
+    {
+        DataSet header, lines;
+        store.open({}, header, lines);
+        fill(header, lines);
+        lines.setRecNo(1);
+        lines.deleteRecord();   // the blank line: G1 (1) and G2 (3) are left
+        lines.first();
+        lines.insert();
+        lines.setValue("SerialNo", 9);
+        lines.setValue("GoodsNo", "G2");
+        lines.post();
+        const StoreResult saved = store.save(header, lines, true);
+        ASSERT_TRUE(saved.ok) << qPrintable(saved.text);
+        ASSERT_EQ(lines.recordCount(), 3);
+        EXPECT_EQ(lines.value("SerialNo").toInt(), 1);
+        lines.last();
+        EXPECT_EQ(lines.value("SerialNo").toInt(), 9);
+        EXPECT_EQ(lines.value("OrderNo").toString(), saved.orderNo);
+        EXPECT_FALSE(lines.hasPendingChanges());
+    }
+    {
+        DataSet header, dummy, lines;
+        store.open({}, header, dummy);
+        fill(header, dummy);
+        lines.addField("SerialNo", FieldKind::Integer);
+        lines.addField("GoodsNo", FieldKind::Text, 20);
+        lines.addField("Quantity", FieldKind::Decimal, 18, 2);
+        lines.createDataSet();
+        lines.append();
+        lines.setValue("SerialNo", 1);
+        lines.setValue("GoodsNo", "G2");
+        lines.setValue("Quantity", "1.25");
+        lines.post();
+        const StoreResult saved = store.save(header, lines, true);
+        ASSERT_TRUE(saved.ok) << qPrintable(saved.text);
+        ASSERT_EQ(lines.recordCount(), 1);
+        EXPECT_EQ(lines.fieldCount(), tableColumns);
+        EXPECT_EQ(lines.value("Quantity").value<Decimal>().toString(), "1.2500");
+        EXPECT_EQ(lines.value("OrderNo").toString(), saved.orderNo);
+    }
+}
+
 TEST_F(DocumentStoreTest, NavigationInTextOrderOfNumbers)
 {
     ExecPlain(db(), "insert into CKJHCheck (OrderNo) values ('CG2'), ('CG10'), ('CG1')");

@@ -152,6 +152,59 @@ TEST_F(WholeStockTaking, StartCountListsEveryStockRowOfTheStoreWithItsBookQuanti
     EXPECT_EQ(names, (QStringList{"goods A", "goods B", "goods C", "goods D"}));
 }
 
+// Every cell of every line as text, a number with its scale ("2.5000").
+QStringList Cells(const DataSet& lines)
+{
+    QStringList out;
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        QStringList row;
+        for (int f = 0; f < lines.fieldCount(); ++f) {
+            const QVariant v = lines.valueAt(r, f);
+            row << lines.fieldDef(f).name + QLatin1Char('=')
+                       + (v.isNull() ? QStringLiteral("null") : IsDecimalVariant(v) ? v.value<Decimal>().toString() : v.toString());
+        }
+        out << row.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+// The save of a started stock-taking does not read its lines back: they stay where
+// they are, numbered, unchanged, and hold exactly what a reading of the stored
+// document gives.
+TEST_F(WholeStockTaking, SavedStartKeepsItsLinesAsStoredWithoutReadingThemBack)
+{
+    ExecPlain(db(), "update JBGoods set CostPrice = 1.123456, BigUnitQty = 12 where GoodsNo = 'A';"
+                    "update CKCurrStore set Quantity = 10.5 where GoodsNo = 'A' and StoreNo = 'S'");
+    DocumentStore documents(desk(), WholeKind());
+    DataSet header, lines;
+    documents.open(QString(), header, lines);
+    header.append();
+    header.setValue(QStringLiteral("OrderDate"), QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    header.setValue(QStringLiteral("StoreNo"), QStringLiteral("S"));
+    header.post();
+    ASSERT_EQ(FillWholeCountLines(db(), QStringLiteral("S"), lines), 2);
+    lines.last();
+    const Bookmark second = lines.bookmark();
+    const StoreResult r = documents.save(header, lines, true);
+    ASSERT_TRUE(r.ok) << r.text.toStdString();
+
+    EXPECT_TRUE(lines.gotoBookmark(second));   // the same rows, not rows read anew
+    EXPECT_EQ(lines.recNo(), 1);
+    lines.first();
+    EXPECT_EQ(lines.recNo(), 0);
+    EXPECT_FALSE(lines.hasPendingChanges());
+    EXPECT_EQ(header.value(QStringLiteral("OrderNo")).toString(), r.orderNo);
+    DataSet storedHeader, stored;
+    documents.open(r.orderNo, storedHeader, stored);
+    EXPECT_EQ(Cells(lines), Cells(stored));
+    EXPECT_TRUE(Cells(lines).first().contains(QStringLiteral("OrderNo=") + r.orderNo));
+    EXPECT_TRUE(Cells(lines).first().contains(QStringLiteral("CKPrice=1.123456 CKAmount=null BigUnitQty=12.0000")))
+        << Cells(lines).first().toStdString();
+    // Reopened later, it reads the stored document.
+    lines.reopen();
+    EXPECT_EQ(Cells(lines), Cells(stored));
+}
+
 TEST_F(WholeStockTaking, SummationSetsCountsReportsMissedGoodsAndAppendsExcessGoods)
 {
     const QString no = startCount(QStringLiteral("S"));

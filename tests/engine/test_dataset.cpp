@@ -485,6 +485,16 @@ TEST(DataSet, RowValuesSetInPlaceAreStoredAsAPostWouldStoreThem)
     EXPECT_THROW(ds.setRowValues(0, {{qty, 1}}), DataSetError);
     ds.cancel();
     EXPECT_THROW(ds.setRowValues(5, {{qty, 1}}), DataSetError);
+    // Values equal to those held change nothing: the row keeps sharing its read
+    // values (no copy of the row), and stays unchanged.
+    ds.setRowValues(3, {{qty, QStringLiteral("10.250")}, {code, QStringLiteral("b02")}});
+    EXPECT_EQ(ds.rowAt(3).status, DataSet::RowStatus::Unchanged);
+    EXPECT_EQ(ds.rowAt(3).values.constData(), ds.rowAt(3).original.constData());
+    ds.setRowValues(3, {{code, QStringLiteral("b02")}, {qty, 11}});
+    EXPECT_EQ(ds.rowAt(3).status, DataSet::RowStatus::Modified);
+    EXPECT_EQ(ds.rowAt(3).original.at(qty).value<Decimal>().toString(), QStringLiteral("10.25"));
+    ds.setRowValues(3, {{qty, QStringLiteral("10.25")}});
+    EXPECT_EQ(ds.rowAt(3).status, DataSet::RowStatus::Unchanged);
     // Under a filter the row leaves at once; the current row stays the same row.
     ds.setFilter("GoodsCode<>Null");
     ds.setFiltered(true);
@@ -493,6 +503,50 @@ TEST(DataSet, RowValuesSetInPlaceAreStoredAsAPostWouldStoreThem)
     ds.setRowValues(1, {{code, QVariant()}});
     EXPECT_EQ(Serials(ds), (QVector<int>{1, 4, 5}));
     EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 5);
+}
+
+// Every row written at once (a new document's lines after its save): each takes the
+// values given, coerced, and becomes unchanged; deleted rows are forgotten; the rows
+// and the current row stay where they were.
+TEST(DataSet, AllRowsMarkedWrittenTakeTheValuesAndBecomeUnchanged)
+{
+    DataSet ds;
+    ds.addField("OrderNo", FieldKind::Text, 20);
+    ds.addField("SerialNo", FieldKind::Integer);
+    ds.addField("Quantity", FieldKind::Decimal, 18, 2);
+    ds.createDataSet();
+    for (int i = 1; i <= 4; ++i) {
+        ds.append();
+        ds.setValue("SerialNo", i);
+        ds.setValue("Quantity", i);
+        ds.post();
+    }
+    ds.markAllWritten({});
+    EXPECT_FALSE(ds.hasPendingChanges());
+    ds.setRecNo(2);
+    ds.deleteRecord();
+    ASSERT_EQ(ds.deletedRows().size(), 1);
+    ds.setRecNo(1);
+    ds.edit();
+    ds.setValue("SerialNo", 2);   // a row modified (to the same value) and posted
+    ds.post();
+    const Bookmark current = ds.bookmark();
+    QSignalSpy reset(&ds, &DataSet::reset);
+    ds.markAllWritten({{ds.fieldIndex("OrderNo"), QStringLiteral("PQ-1")}, {ds.fieldIndex("Quantity"), QStringLiteral("0.125")}});
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_FALSE(ds.hasPendingChanges());
+    EXPECT_TRUE(ds.deletedRows().isEmpty());
+    EXPECT_EQ(ds.bookmark(), current);
+    EXPECT_EQ(Serials(ds), (QVector<int>{1, 2, 4}));
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        EXPECT_EQ(ds.valueAt(r, 0).toString(), QStringLiteral("PQ-1"));
+        EXPECT_EQ(ds.valueAt(r, 2).value<Decimal>().toString(), QStringLiteral("0.13"));
+        EXPECT_EQ(ds.rowAt(r).status, DataSet::RowStatus::Unchanged);
+    }
+    ds.edit();
+    EXPECT_THROW(ds.markAllWritten({}), DataSetError);
+    ds.cancel();
+    EXPECT_THROW(ds.markAllWritten({{7, 1}}), DataSetError);
 }
 
 // ---------------------------------------------------------------- on the server

@@ -3,6 +3,7 @@
 #include "TestDatabases.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 #include "TestHelpers.h"
 
@@ -132,6 +133,44 @@ TEST(Decimal, VariantRoundTrip)
     EXPECT_EQ(Decimal::fromVariant(QVariant(QStringLiteral("abc")), &ok), Decimal());
     EXPECT_FALSE(ok);
     EXPECT_EQ(v, D("12.3").toVariant());
+}
+
+// Values on both sides of 64 bits: the arithmetic takes a short way for mantissas that
+// fit 64 bits and must give the same as the long way.
+TEST(Decimal, ExactAcrossSixtyFourBits)
+{
+    const Decimal max64 = Decimal(9223372036854775807LL), min64 = Decimal(-9223372036854775807LL - 1);
+    EXPECT_EQ((max64 + Decimal(1)).toString(), "9223372036854775808");
+    EXPECT_EQ((min64 - Decimal(1)).toString(), "-9223372036854775809");
+    EXPECT_EQ((min64 + max64).toString(), "-1");
+    EXPECT_EQ((max64 + Decimal(1) - Decimal(2)).toString(), "9223372036854775806");
+    EXPECT_EQ(min64.toString(), "-9223372036854775808");
+    EXPECT_EQ((-min64).toString(), "9223372036854775808");
+    EXPECT_EQ(min64.abs(), max64 + Decimal(1));
+    EXPECT_EQ(Decimal(18446744073709551615ULL).toString(), "18446744073709551615");
+    EXPECT_EQ(Decimal(-1).mantissa(), Decimal::Int(-1));
+    EXPECT_TRUE(Decimal(-1).isNegative());
+    EXPECT_EQ(Decimal(-1).sign(), -1);
+    EXPECT_EQ(Decimal(0).sign(), 0);
+    EXPECT_TRUE((max64 + Decimal(1) - max64 - Decimal(1)).isZero());
+    EXPECT_EQ(D("-92233720368547758.08").round(1).toString(), "-92233720368547758.1");
+    EXPECT_EQ(Decimal::fromParts(min64.mantissa(), 1).round(0).toString(), "-922337203685477581");
+    EXPECT_EQ(D("-1234567890123456789012.500").normalized().toString(), "-1234567890123456789012.5");
+    EXPECT_EQ(D("-92233720368547758.00").normalized().toString(), "-92233720368547758");
+    EXPECT_EQ(D("-123456789012345678901.9").toLongLong(), std::numeric_limits<long long>::min());
+    EXPECT_EQ(D("-922337203685477580.79").toLongLong(), -922337203685477580LL);
+    EXPECT_EQ(D("99999999999999999999999999").compare(D("-99999999999999999999999999")), 1);
+    EXPECT_EQ((D("4611686018427387904") * Decimal(4)).toString(), "18446744073709551616");
+}
+
+// A data set cell holding a Decimal costs no heap block of its own.
+TEST(Decimal, VariantHoldsItInPlace)
+{
+    const QVariant v = D("-123456789012345678901.25").toVariant();
+    EXPECT_FALSE(v.data_ptr().is_shared);
+    EXPECT_EQ(v.value<Decimal>(), D("-123456789012345678901.25"));
+    QVariant copy = v;
+    EXPECT_EQ(Decimal::fromVariant(copy).toString(), "-123456789012345678901.25");
 }
 
 class DecimalOnServer : public testsupport::EngineAccountSetTest {};
