@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "WindowCatalogue.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -47,6 +48,14 @@ void ShowNumberingFailure(const NumberResult& r, bool daily)
 
 bool GetModuleSQL(const QString& dataNo, QString& sql)
 {
+    if (const WindowCatalogue* c = OpeningCatalogue(); c && c->dataNo.compare(dataNo, Qt::CaseInsensitive) == 0) {
+        if (!c->sqlFound) {
+            ShowInfoBox(NoSqlText());
+            return false;
+        }
+        sql = c->sql;
+        return true;
+    }
     switch (GetModuleSQL(MainDb(), dataNo, sql)) {
     case MetaFailure::None:
         return true;

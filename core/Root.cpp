@@ -14,6 +14,9 @@
 #include "DataRoutines.h"
 #include "SharedRoutines.h"
 #include "SqlUtil.h"
+#include "WindowCatalogue.h"
+
+#include <optional>
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -180,6 +183,10 @@ void TfrmRoot::showEvent(QShowEvent* event)
 
 void TfrmRoot::FormShow()
 {
+    // What the opening reads of the catalogue, read at once.
+    std::optional<WindowCatalogueScope> catalogue;
+    if (!IsStartupModule(strModuleNo))
+        catalogue.emplace(strModuleNo, strMDataSQL);
     showTrace_.clear();
     trace(QStringLiteral("ApplyImeName"));
     ApplyImeName(GImeName);
@@ -197,7 +204,10 @@ void TfrmRoot::FormShow()
     if (!IsStartupModule(strModuleNo)) {
         QString name;
         try {
-            GetModuleName(strModuleNo, name);
+            if (const WindowCatalogue* c = OpeningCatalogue(); c && c->moduleNo.compare(strModuleNo, Qt::CaseInsensitive) == 0)
+                name = c->moduleName;
+            else
+                GetModuleName(strModuleNo, name);
         } catch (const DbError&) {
             name.clear();
         }
@@ -598,12 +608,19 @@ void TfrmRoot::LoadPrintMenu()
         return;
     }
     suiPrintMenu->clear();
-    QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
-                            QStringLiteral("select ReportNo, ReportName from XTReport where ModuleNo=? order by ReportNo"),
-                            {strModuleNo});
-    while (q.next()) {
-        QAction* item = suiPrintMenu->addAction(TranslateText(q.value(1).toString()));
-        item->setObjectName(QStringLiteral("Pm") + q.value(0).toString());
+    QList<QPair<QString, QString>> reports;
+    if (const WindowCatalogue* c = OpeningCatalogue(); c && c->moduleNo == strModuleNo) {
+        reports = c->reports;
+    } else {
+        QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
+                                QStringLiteral("select ReportNo, ReportName from XTReport where ModuleNo=? order by ReportNo"),
+                                {strModuleNo});
+        while (q.next())
+            reports << qMakePair(q.value(0).toString(), q.value(1).toString());
+    }
+    for (const auto& [number, name] : reports) {
+        QAction* item = suiPrintMenu->addAction(TranslateText(name));
+        item->setObjectName(QStringLiteral("Pm") + number);
     }
     suiPrintMenu->addSeparator();
     QAction* designer = suiPrintMenu->addAction(TranslateText(QStringLiteral("报表设计器")));

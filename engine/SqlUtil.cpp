@@ -1,9 +1,13 @@
 #include "SqlUtil.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSqlField>
 #include <QMutex>
 #include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <libpq-fe.h>
 
 namespace {
 QAtomicInt scopedCounter;
@@ -62,6 +66,159 @@ int KeptFailedStatements(const QSqlDatabase& db)
     return int(failedQueries.value(db.connectionName()).size());
 }
 
+namespace {
+
+// Statements with values are prepared once per server session and afterwards run by
+// name: one round trip each, where a statement prepared, run and freed for every call
+// costs three and has the server parse and plan it every time. The names are the
+// connection's (its driver's), checked against the server session it is connected to
+// now, so a connection opened again prepares afresh. A connection keeps at most
+// kMaxSessionStatements; statements past that run prepared for the call alone.
+struct SessionStatements {
+    const void* connection = nullptr;
+    int backend = 0;
+    QHash<QString, QString> names;   // statement text -> name on the server
+};
+constexpr int kMaxSessionStatements = 400;
+constexpr char kSessionStatementsProperty[] = "brimtekSessionStatements";
+QAtomicInt sessionStatementSerial;
+
+SessionStatements* StatementsOf(const QSqlDatabase& db)
+{
+    QSqlDriver* driver = db.driver();
+    if (!driver || db.driverName() != QLatin1String("QPSQL"))
+        return nullptr;
+    const QVariant handle = driver->handle();
+    // PGconn is libpq's name of struct pg_conn.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    if (!connection)
+        return nullptr;
+    SessionStatements* kept = nullptr;
+    const QVariant v = driver->property(kSessionStatementsProperty);
+    if (v.isValid()) {
+        kept = static_cast<SessionStatements*>(v.value<void*>());
+    } else {
+        kept = new SessionStatements;
+        driver->setProperty(kSessionStatementsProperty, QVariant::fromValue(static_cast<void*>(kept)));
+        QObject::connect(driver, &QObject::destroyed, [kept] { delete kept; });
+    }
+    const int backend = PQbackendPID(connection);
+    if (kept->connection != connection || kept->backend != backend) {
+        kept->names.clear();
+        kept->connection = connection;
+        kept->backend = backend;
+    }
+    return kept;
+}
+
+// The text with its '?' placeholders numbered $1, $2 ... as the server's PREPARE
+// takes them; a '?' between quotes is no placeholder.
+QString NumberedPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar closing;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (!closing.isNull()) {
+            if (ch == closing)
+                closing = QChar();
+            out += ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`'))
+                closing = ch;
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// The values as the arguments of EXECUTE: each written by the driver as a literal of
+// its type, exactly as the driver sends the values of a statement it prepared itself.
+QString ExecuteArguments(const QSqlDriver* driver, const QVariantList& values)
+{
+    QString args;
+    QSqlField f;
+    for (const QVariant& v : values) {
+        f.setMetaType(v.metaType());
+        if (!v.isValid() || v.isNull())
+            f.clear();
+        else
+            f.setValue(v);
+        if (!args.isEmpty())
+            args += QStringLiteral(", ");
+        args += driver->formatValue(f);
+    }
+    return args;
+}
+
+bool PlanChangedUnderIt(const QSqlError& e)
+{
+    return e.nativeErrorCode() == QLatin1String("0A000")
+           && e.databaseText().contains(QLatin1String("cached plan must not change result type"));
+}
+
+// Runs sql with its values through the session's named statements. False when the
+// connection keeps none (not PostgreSQL, or full); q then holds nothing.
+bool ExecNamed(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QSqlQuery& q)
+{
+    SessionStatements* kept = StatementsOf(db);
+    if (!kept)
+        return false;
+    for (int attempt = 0;; ++attempt) {
+        QString name = kept->names.value(sql);
+        if (name.isEmpty()) {
+            if (kept->names.size() >= kMaxSessionStatements)
+                return false;
+            name = QStringLiteral("brimtek_s%1").arg(sessionStatementSerial.fetchAndAddRelaxed(1) + 1);
+            QSqlQuery prepare(db);
+            if (!prepare.exec(QStringLiteral("PREPARE ") + name + QStringLiteral(" AS ") + NumberedPlaceholders(sql)))
+                RaiseQueryError(db, prepare);
+            kept->names.insert(sql, name);
+        }
+        const QString args = ExecuteArguments(db.driver(), values);
+        q = QSqlQuery(db);
+        if (q.exec(QStringLiteral("EXECUTE ") + name + (args.isEmpty() ? QString() : QStringLiteral(" (") + args + QLatin1Char(')'))))
+            return true;
+        // The table under a statement prepared earlier has changed its columns since:
+        // the statement is prepared again; outside a transaction it runs again at once.
+        if (PlanChangedUnderIt(q.lastError())) {
+            kept->names.remove(sql);
+            QSqlQuery(db).exec(QStringLiteral("DEALLOCATE ") + name);
+            if (attempt == 0 && !TransactionGuard::active(db))
+                continue;
+        }
+        RaiseQueryError(db, q);
+    }
+}
+
+// A statement that may change the columns of a table or view: the session's named
+// statements are freed after it, so none runs on the columns it was prepared for.
+bool MayChangeColumns(const QString& sql)
+{
+    static const QRegularExpression ddl(QStringLiteral("\\b(alter|drop|create)\\s"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
+
+void ForgetSessionStatements(const QSqlDatabase& db)
+{
+    SessionStatements* kept = StatementsOf(db);
+    if (!kept || kept->names.isEmpty())
+        return;
+    QString sql;
+    for (const QString& name : std::as_const(kept->names))
+        sql += QStringLiteral("DEALLOCATE ") + name + QStringLiteral(";");
+    kept->names.clear();
+    QSqlQuery(db).exec(sql);
+}
+
+} // namespace
+
 QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(db);
@@ -69,8 +226,15 @@ QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantLi
         if (!q.exec(sql))
             RaiseQueryError(db, q);
         ReleaseFailedStatements(db);
+        if (MayChangeColumns(sql))
+            ForgetSessionStatements(db);
         return q;
     }
+    if (ExecNamed(db, sql, values, q)) {
+        ReleaseFailedStatements(db);
+        return q;
+    }
+    q = QSqlQuery(db);
     if (!q.prepare(sql))
         RaiseQueryError(db, q);
     for (const QVariant& v : values)
@@ -79,6 +243,12 @@ QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantLi
         RaiseQueryError(db, q);
     ReleaseFailedStatements(db);
     return q;
+}
+
+int KeptPreparedStatements(const QSqlDatabase& db)
+{
+    const SessionStatements* kept = StatementsOf(db);
+    return kept ? int(kept->names.size()) : 0;
 }
 
 void ExecPlain(const QSqlDatabase& db, const QString& sql)
@@ -93,6 +263,8 @@ void ExecPlain(const QSqlDatabase& db, const QString& sql)
     if (q.lastError().type() != QSqlError::NoError)
         RaiseQueryError(db, q);
     ReleaseFailedStatements(db);
+    if (MayChangeColumns(sql))
+        ForgetSessionStatements(db);
 }
 
 QStringList SplitSqlBatches(const QString& script)
@@ -118,67 +290,15 @@ QStringList SplitSqlBatches(const QString& script)
 }
 
 namespace {
-// Statements kept prepared per connection name for the length of its transaction.
-QMutex keptMutex;
-QHash<QString, QHash<QString, QSqlQuery>> keptStatements;
-constexpr int kMaxKeptStatements = 256;
-
 // Runs sql with its values and hands the query to read(), which must be done with it
-// before returning. Inside a transaction the prepared statement is taken from (and
-// put back into) the connection's kept ones; it is out of the table while in use, so
-// a nested run of the same text prepares its own.
+// before returning.
 template <class Read>
 void RunKept(const QSqlDatabase& db, const QString& sql, const QVariantList& values, Read read)
 {
-    if (values.isEmpty() || !TransactionGuard::active(db)) {
-        QSqlQuery q = ExecQuery(db, sql, values);
-        read(q);
-        return;
-    }
-    QSqlQuery q(db);
-    bool prepared = false;
-    {
-        QMutexLocker lock(&keptMutex);
-        auto it = keptStatements.find(db.connectionName());
-        if (it != keptStatements.end()) {
-            auto kept = it->find(sql);
-            if (kept != it->end()) {
-                q = *kept;
-                it->erase(kept);
-                prepared = true;
-            }
-        }
-    }
-    if (!prepared && !q.prepare(sql))
-        RaiseQueryError(db, q);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        RaiseQueryError(db, q);
-    ReleaseFailedStatements(db);
+    QSqlQuery q = ExecQuery(db, sql, values);
     read(q);
-    QMutexLocker lock(&keptMutex);
-    QHash<QString, QSqlQuery>& kept = keptStatements[db.connectionName()];
-    if (kept.size() < kMaxKeptStatements)
-        kept.insert(sql, q);
-}
-
-// Frees the connection's kept statements; runs when its transaction is over.
-void ReleaseKeptStatements(const QSqlDatabase& db)
-{
-    QHash<QString, QSqlQuery> freed;
-    {
-        QMutexLocker lock(&keptMutex);
-        freed = keptStatements.take(db.connectionName());
-    }
 }
 } // namespace
-
-int KeptPreparedStatements(const QSqlDatabase& db)
-{
-    QMutexLocker lock(&keptMutex);
-    return int(keptStatements.value(db.connectionName()).size());
-}
 
 QVariant ScalarQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
@@ -284,10 +404,8 @@ TransactionGuard::~TransactionGuard()
     if (--it->depth <= 0)
         txStates.erase(it);
     lock.unlock();
-    if (owner_) {
+    if (owner_)
         ReleaseFailedStatements(db_);
-        ReleaseKeptStatements(db_);
-    }
 }
 
 void TransactionGuard::commit()

@@ -8,7 +8,9 @@
 #include <QVariant>
 #include <QVariantList>
 
-// Prepares sql (positional '?' placeholders), binds the values in order and runs it.
+// Runs sql (positional '?' placeholders) with the values bound in order. A statement
+// with values is prepared once per server session and run by name afterwards (see
+// KeptPreparedStatements).
 QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // Raises the query's error as a DbError. A statement that failed inside a transaction
 // cannot free its server-side prepared statement until the transaction is over (the
@@ -34,10 +36,10 @@ QVariant ScalarQuery(const QSqlDatabase& db, const QString& sql, const QVariantL
 QVariantList RowQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // Runs a statement whose rows nobody reads.
 void ExecStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
-// These three keep the statement prepared on the server while a TransactionGuard is
-// open on the connection, so a step run once per line is parsed once per transaction,
-// not prepared, run and freed for every line; the owner guard frees them at its end.
-// How many such statements the connection keeps now.
+// Statements with values stay prepared on the server for the connection's session, so
+// a step run once per line or once per document is parsed once, not prepared, run and
+// freed every time; text that may change a table's columns (create, alter, drop) frees
+// them. How many statements the connection keeps prepared now.
 int KeptPreparedStatements(const QSqlDatabase& db);
 
 // A connection of its own for the length of a scope, on the server of another

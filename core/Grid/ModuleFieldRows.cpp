@@ -3,9 +3,14 @@
 #include "DataSet.h"
 #include "Grid/GridLayout.h"
 #include "DataRoutines.h"
+#include "WindowCatalogue.h"
 
 QList<SqlFieldRow> ReadModuleFieldRows(const QString& dataNo)
 {
+    // Rows read with the opening window's catalogue; none there is told by the read below.
+    if (const WindowCatalogue* c = OpeningCatalogue();
+        c && c->dataNo.compare(dataNo, Qt::CaseInsensitive) == 0 && !c->fields.isEmpty())
+        return c->fields;
     QList<SqlFieldRow> rows;
     DataSet ds;
     OpenModuleFields(dataNo, ds);

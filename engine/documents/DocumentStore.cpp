@@ -492,14 +492,12 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
     try {
         // The number is drawn in a step of its own, so that the counter row is held
         // for an instant and not for the whole save: saves of one kind run side by
-        // side. A save that fails afterwards leaves a gap; a number is never given
-        // twice. Inside a caller's transaction the draw joins it (and holds the
-        // counter until the caller ends it).
+        // side. The draw is one statement, committed as it runs. A save that fails
+        // afterwards leaves a gap; a number is never given twice. Inside a caller's
+        // transaction the draw joins it (and holds the counter until the caller ends it).
         bool drawn = false;
         if (draws && !TransactionGuard::active(db)) {
-            TransactionGuard counter(db);
             orderNo = drawNumber();
-            counter.commit();
             drawn = true;
         }
         TransactionGuard tx(db);

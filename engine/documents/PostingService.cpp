@@ -420,12 +420,13 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         const bool ownTransaction = !TransactionGuard::active(db);
         if (ownTransaction) {
             // The numbers of the red copy and of the documents the steps generate are
-            // drawn in a short step of their own, as a save draws its number: the
-            // counter rows are held for an instant, not for the whole posting, so
-            // postings of one kind run side by side. A number the posting then does
-            // not use leaves a gap; none is given twice. A counter that cannot give
-            // one is drawn again in the posting, which refuses where it needs it.
-            TransactionGuard numbers(db);
+            // drawn before the posting, as a save draws its number: each draw is one
+            // statement committed as it runs, so the counter rows are held for an
+            // instant, not for the whole posting, and postings of one kind run side by
+            // side. A number the posting then does not use leaves a gap; none is given
+            // twice. A counter that cannot give one is drawn again in the posting,
+            // which refuses where it needs it. The document is read and planned
+            // outside any transaction: it is read again under the locks anyway.
             planned = readAndPlan();
             QStringList counters = planned.counters;
             counters.removeDuplicates();
@@ -434,7 +435,6 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                 if (n.ok() && !n.number.isEmpty())
                     c.drawnNumbers[counter] << n.number;
             }
-            numbers.commit();
         }
         TransactionGuard tx(db);
         if (!ownTransaction)

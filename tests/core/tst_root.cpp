@@ -15,6 +15,7 @@
 #include "StartUp.h"
 #include "TestServer.h"
 #include "DataRoutines.h"
+#include "WindowCatalogue.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
@@ -202,6 +203,7 @@ private slots:
     void gridColumnsFromRowsOrBuiltIn();
     void columnLayoutOnlyForSystemUsers();
     void printMenuListsTemplatesAndDesigner();
+    void catalogueOfAnOpeningReadAtOnce();
     void rightsEditorTranslatesItsNames();
 
 private:
@@ -841,6 +843,55 @@ void TestRoot::rightsEditorTranslatesItsNames()
             QCOMPARE(names, (QStringList{"新增", "现金", "审核状态"}));
         QCOMPARE(ds.recNo(), 1);
     }
+}
+
+// What a window reads of the catalogue while it opens comes from the one read at the
+// start of the opening: a change made meanwhile shows at the next opening, and past the
+// opening every reader reads for itself again.
+void TestRoot::catalogueOfAnOpeningReadAtOnce()
+{
+    ExecPlain(db(), "insert into XTSqlData (DataNo, Name, DataType, DataSql) values ('SQLProbe', 'p', 'p', 'select 1 as Quantity');"
+                    "insert into XTSqlField (DataNo, SerialNo, SqFieldName, SqCFieldName, FieldWidth, CClientName, ClientWidth, "
+                    "ReadFlag, KeyFlag, ClientVisibleFlag) values "
+                    "('SQLProbe', 2, 'GoodsName', '商品名称', 100, '品名', 120, 0, 0, 1), "
+                    "('SQLProbe', 1, 'Quantity', '数量', 80, null, null, 1, 1, 0);"
+                    "insert into XTReport (ReportNo, ReportName, ModuleNo) values (512, '乙', 'frmRootProbe'), "
+                    "(511, '甲''s', 'frmRootProbe'), (513, '其他', 'frmOther');"
+                    "insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain) values (9102, 'frmRootProbe', '探针', 1)");
+    TfrmRootProbe w;
+    auto menu = [&] {
+        w.LoadPrintMenu();
+        QStringList names;
+        for (QAction* a : w.suiPrintMenu->actions())
+            names << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + ":" + a->text());
+        return names;
+    };
+    {
+        WindowCatalogueScope opening(QStringLiteral("frmRootProbe"), QStringLiteral("SQLProbe"));
+        QVERIFY(OpeningCatalogue());
+        QCOMPARE(OpeningCatalogue()->moduleName, QStringLiteral("探针"));
+        ExecPlain(db(), "delete from XTSqlField; delete from XTSqlData; delete from XTReport; delete from XTModule");
+        QString sql;
+        QVERIFY(GetModuleSQL(QStringLiteral("sqlprobe"), sql));
+        QCOMPARE(sql, QStringLiteral("select 1 as Quantity"));
+        const QList<SqlFieldRow> rows = ReadModuleFieldRows(QStringLiteral("SQLProbe"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).sqFieldName, QStringLiteral("Quantity"));
+        QVERIFY(rows.at(0).readFlag && rows.at(0).keyFlag && !rows.at(0).clientVisibleFlag);
+        QCOMPARE(rows.at(0).clientWidth, 0);
+        QCOMPARE(rows.at(0).cClientName, QString());
+        QCOMPARE(rows.at(1).cClientName, QStringLiteral("品名"));
+        QCOMPARE(rows.at(1).fieldWidth, 100);
+        QCOMPARE(menu(), (QStringList{"Pm511:甲's", "Pm512:乙", "-", "Designer:报表设计器"}));
+        // Another data number is read for itself.
+        QVERIFY(!GetModuleSQL(QStringLiteral("SQLOther"), sql));
+    }
+    QVERIFY(!OpeningCatalogue());
+    QString sql;
+    QVERIFY(!GetModuleSQL(QStringLiteral("SQLProbe"), sql));
+    QVERIFY(ReadModuleFieldRows(QStringLiteral("SQLProbe")).isEmpty());
+    QCOMPARE(menu(), (QStringList{"-", "Designer:报表设计器"}));
+    QCOMPARE(boxes->messages().size(), 3);   // "no SQL" for SQLOther, then twice for SQLProbe
 }
 
 BRIMTEK_QTEST_MAIN(TestRoot)

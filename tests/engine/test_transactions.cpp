@@ -5,6 +5,8 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 
+#include <QSqlRecord>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,8 +107,9 @@ TEST_F(Transactions, ASavepointInsideAJoinedGuardSurvivesAnExpectedError)
     EXPECT_EQ(committedRows(), (QList<int>{1, 2}));
 }
 
-// A statement with bound values that the server refuses inside a transaction: its
-// prepared statement cannot be freed before the transaction ends.
+// A statement with bound values that the server refuses inside a transaction leaves
+// nothing behind but its one prepared statement, which the next run of the same text
+// takes again: fifty refusals do not make fifty statements.
 TEST_F(Transactions, RefusedStatementsLeaveNoPreparedStatementBehind)
 {
     const int before = preparedStatements();
@@ -131,16 +134,24 @@ TEST_F(Transactions, RefusedStatementsLeaveNoPreparedStatementBehind)
                 guard.commit();
             }
         }
-        EXPECT_EQ(preparedStatements(), before) << way.name;
+        // The division's statement, and the insert's after a savepoint.
+        EXPECT_EQ(preparedStatements(), before + (way.savepoint ? 2 : 1)) << way.name;
         EXPECT_EQ(KeptFailedStatements(db()), 0) << way.name;
     }
     EXPECT_EQ(committedRows().size(), 50);
+    // A statement refused where the transaction can take no command (one step failed
+    // already) is not taken for prepared: the next run prepares and answers.
+    {
+        TransactionGuard guard(db());
+        EXPECT_THROW(ScalarQuery(db(), QStringLiteral("select 2 / ?"), {0}), DbError);
+        EXPECT_THROW(ScalarQuery(db(), QStringLiteral("select ? + 40"), {2}), DbError);
+    }
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select ? + 40"), {2}).toInt(), 42);
 }
 
-// A step run once per line inside a transaction is prepared once: its statement is
-// kept while the transaction lasts, gives each run's own values, and is freed when the
-// transaction ends, whichever way it ends.
-TEST_F(Transactions, AStatementRepeatedInATransactionIsPreparedOnceAndFreedAtItsEnd)
+// A statement run again and again is prepared once for the connection's session: in a
+// transaction and out of it, committed or rolled back, each run gives its own values.
+TEST_F(Transactions, AStatementRunAgainIsPreparedOnceForTheSession)
 {
     const int before = preparedStatements();
     for (const bool commit : {true, false}) {
@@ -153,15 +164,35 @@ TEST_F(Transactions, AStatementRepeatedInATransactionIsPreparedOnceAndFreedAtIts
                 EXPECT_EQ(row.at(1).toInt(), 2 * i);
                 ExecStatement(db(), QStringLiteral("insert into probe_rows (k) values (?)"), {i + (commit ? 0 : 100)});
             }
-            EXPECT_EQ(preparedStatements(), before + 3) << commit;
-            EXPECT_EQ(KeptPreparedStatements(db()), 3) << commit;
             if (commit)
                 guard.commit();
         }
-        EXPECT_EQ(preparedStatements(), before) << commit;
-        EXPECT_EQ(KeptPreparedStatements(db()), 0) << commit;
+        EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select ? || 'x'"), {QStringLiteral("it's")}).toString(), "it'sx");
+        // The three of the loop and the text's.
+        EXPECT_EQ(preparedStatements(), before + 4) << commit;
+        EXPECT_EQ(KeptPreparedStatements(db()), preparedStatements() - before) << commit;
     }
     EXPECT_EQ(committedRows().size(), 30);
+}
+
+// A table whose columns change under a kept "select *": the statement is prepared
+// again and reads the new columns, whether the change came through this connection
+// or another one.
+TEST_F(Transactions, AKeptStatementFollowsTheColumnsOfItsTable)
+{
+    insert(7);
+    auto columns = [&] {
+        return ExecQuery(db(), QStringLiteral("select * from probe_rows where k = ?"), {7}).record().count();
+    };
+    EXPECT_EQ(columns(), 1);
+    ExecPlain(db(), QStringLiteral("alter table probe_rows add column a int"));
+    EXPECT_EQ(columns(), 2);
+    {
+        OwnConnection other(accountDb);
+        ASSERT_TRUE(other.ok());
+        ExecPlain(other.db(), QStringLiteral("alter table probe_rows add column b int"));
+    }
+    EXPECT_EQ(columns(), 3);
 }
 
 } // namespace
