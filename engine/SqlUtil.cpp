@@ -7,7 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 
-#include <libpq-fe.h>
+#include <dlfcn.h>
 
 namespace {
 QAtomicInt scopedCounter;
@@ -83,17 +83,32 @@ constexpr int kMaxSessionStatements = 400;
 constexpr char kSessionStatementsProperty[] = "brimtekSessionStatements";
 QAtomicInt sessionStatementSerial;
 
+// The server process a connection's session runs in, asked of the client library the
+// driver itself has loaded (no library of the engine's own): a connection opened
+// again, even where its handle sits at the old address, is another session. Null
+// where that library is not loaded; no statement is kept then.
+using BackendPidFunction = int (*)(const void*);
+BackendPidFunction BackendPid()
+{
+    static const BackendPidFunction f = []() -> BackendPidFunction {
+        void* lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<BackendPidFunction>(dlsym(lib, "PQbackendPID")) : nullptr;
+    }();
+    return f;
+}
+
 SessionStatements* StatementsOf(const QSqlDatabase& db)
 {
     QSqlDriver* driver = db.driver();
     if (!driver || db.driverName() != QLatin1String("QPSQL"))
         return nullptr;
     const QVariant handle = driver->handle();
-    // PGconn is libpq's name of struct pg_conn.
+    // PGconn is the client library's name of struct pg_conn.
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return nullptr;
-    PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
-    if (!connection)
+    const void* connection = *static_cast<const void* const*>(handle.constData());
+    const BackendPidFunction backendPid = BackendPid();
+    if (!connection || !backendPid)
         return nullptr;
     SessionStatements* kept = nullptr;
     const QVariant v = driver->property(kSessionStatementsProperty);
@@ -104,7 +119,7 @@ SessionStatements* StatementsOf(const QSqlDatabase& db)
         driver->setProperty(kSessionStatementsProperty, QVariant::fromValue(static_cast<void*>(kept)));
         QObject::connect(driver, &QObject::destroyed, [kept] { delete kept; });
     }
-    const int backend = PQbackendPID(connection);
+    const int backend = backendPid(connection);
     if (kept->connection != connection || kept->backend != backend) {
         kept->names.clear();
         kept->connection = connection;
