@@ -453,11 +453,22 @@ QString SpellingInStatement(const QString& sql, const QString& name)
 {
     if (name.isEmpty() || name != name.toLower())
         return name;
-    const QRegularExpression word(QStringLiteral("(?<![\\w$])") + QRegularExpression::escape(name)
-                                      + QStringLiteral("(?![\\w$])"),
-                                  QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = word.match(sql);
-    return m.hasMatch() ? m.captured(0) : name;
+    // The first whole-word occurrence, letters compared without case: a plain scan, as
+    // every data set opened asks this for each of its fields.
+    const auto wordChar = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'$';
+    };
+    const qsizetype n = name.size();
+    for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        if (at > 0 && wordChar(sql.at(at - 1)))
+            continue;
+        if (at + n < sql.size() && wordChar(sql.at(at + n)))
+            continue;
+        return sql.mid(at, n);
+    }
+    return name;
 }
 
 FieldKind FieldKindOf(int oid, QMetaType fallback)

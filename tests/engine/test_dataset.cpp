@@ -858,4 +858,9 @@ TEST_F(DataSetOnServer, FieldNamesKeepTheStatementsSpelling)
         names << ds.fieldDef(i).name;
     EXPECT_EQ(names, QStringList({"UserNo", "OperatorName", "MixedQuoted", "systemflag"}));
     EXPECT_TRUE(ds.locate(QStringLiteral("userno"), QStringLiteral("001")));
+
+    // Only a whole word is the field's spelling, not the start of a longer name.
+    DataSet aliased;
+    aliased.open(db(), QStringLiteral("select USERNOX.UserNo from (select UserNo from JBUser) USERNOX"));
+    EXPECT_EQ(aliased.fieldDef(0).name, QStringLiteral("UserNo"));
 }
