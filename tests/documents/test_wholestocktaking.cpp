@@ -160,7 +160,8 @@ QStringList Cells(const DataSet& lines)
         QStringList row;
         for (int f = 0; f < lines.fieldCount(); ++f) {
             const QVariant v = lines.valueAt(r, f);
-            row << lines.fieldDef(f).name + QLatin1Char('=')
+            // Field names as the data set looks them up: without case.
+            row << lines.fieldDef(f).name.toLower() + QLatin1Char('=')
                        + (v.isNull() ? QStringLiteral("null") : IsDecimalVariant(v) ? v.value<Decimal>().toString() : v.toString());
         }
         out << row.join(QLatin1Char(' '));
@@ -197,8 +198,8 @@ TEST_F(WholeStockTaking, SavedStartKeepsItsLinesAsStoredWithoutReadingThemBack)
     DataSet storedHeader, stored;
     documents.open(r.orderNo, storedHeader, stored);
     EXPECT_EQ(Cells(lines), Cells(stored));
-    EXPECT_TRUE(Cells(lines).first().contains(QStringLiteral("OrderNo=") + r.orderNo));
-    EXPECT_TRUE(Cells(lines).first().contains(QStringLiteral("CKPrice=1.123456 CKAmount=null BigUnitQty=12.0000")))
+    EXPECT_TRUE(Cells(lines).first().contains(QStringLiteral("orderno=") + r.orderNo));
+    EXPECT_TRUE(Cells(lines).first().contains(QStringLiteral("ckprice=1.123456 ckamount=null bigunitqty=12.0000")))
         << Cells(lines).first().toStdString();
     // Reopened later, it reads the stored document.
     lines.reopen();
