@@ -23,6 +23,52 @@ language plpgsql as $$
 declare
     v_count integer;
 begin
+    if not exists (select 1 from SCMrpPlanBala b where b.RunId = Run and coalesce(b.IsZhengHe, 0) = 0) then
+        -- A new run: every row is written.
+        with opening as (
+            select g.GoodsNo, coalesce(s.Quantity, 0) as Quantity,
+                   coalesce(s.Quantity, 0) - case when IsSafe = 1 then coalesce(g.MinStorage, 0) else 0 end as Base
+              from JBGoods g
+              left join (select c.GoodsNo, sum(coalesce(c.Quantity, 0)) as Quantity
+                           from CKCurrStore c
+                           join JBStore st on st.StoreNo = c.StoreNo
+                          where coalesce(st.MrpFlag, 0) = 1 and c.GoodsNo in (select unnest(Goods))
+                          group by c.GoodsNo) s on s.GoodsNo = g.GoodsNo
+             where g.GoodsNo in (select unnest(Goods))
+        ), summed as (
+            select e.*, sum(case when e.InOutFlag = 0 then e.Quantity else -e.Quantity end)
+                            over (partition by e.GoodsNo order by e.Seq) as C
+              from P_MrpCalSCPlan(Goods, UntickedOrders, UntickedSerials) e
+        ), lowest as (
+            select s.GoodsNo, s.Seq, s.WorkDate, s.OrderName, s.OrderNo, s.InOutFlag, s.Quantity,
+                   min(s.C) over (partition by s.GoodsNo order by s.Seq) as LowC,
+                   min(s.C) over (partition by s.GoodsNo order by s.Seq rows between unbounded preceding and 1 preceding)
+                       as PrevLowC
+              from summed s
+        ), balanced as (
+            select l.*, coalesce(least(0, o.Base + l.PrevLowC), 0) - least(0, o.Base + l.LowC) as Suggest
+              from lowest l
+              join opening o on o.GoodsNo = l.GoodsNo
+        ), fresh as materialized (
+            select o.GoodsNo, 0 as Seq, AsOf as WorkDate, '期初库存'::varchar as OrderName, ''::varchar as OrderNo,
+                   0::smallint as InOutFlag, o.Quantity::numeric(18,4) as Quantity
+              from opening o
+            union all
+            select x.GoodsNo, 2 * x.Seq::integer - 1, x.WorkDate - interval '1 day', '建议生产', '', 0::smallint,
+                   x.Suggest::numeric(18,4)
+              from balanced x
+             where x.Suggest > 0
+            union all
+            select x.GoodsNo, 2 * x.Seq::integer, x.WorkDate, x.OrderName, x.OrderNo, x.InOutFlag, x.Quantity::numeric(18,4)
+              from balanced x
+        ), added as (
+            insert into SCMrpPlanBala (RunId, Seq, GoodsNo, WorkDate, OrderName, OrderNo, IsZhengHe, InOutFlag, Quantity, IsSafe)
+            select Run, f.Seq, f.GoodsNo, f.WorkDate, f.OrderName, f.OrderNo, 0, f.InOutFlag, f.Quantity, IsSafe
+              from fresh f
+        )
+        select count(*) filter (where f.OrderName = '建议生产') into v_count from fresh f;
+        return v_count;
+    end if;
     with opening as (
         select g.GoodsNo, coalesce(s.Quantity, 0) as Quantity,
                coalesce(s.Quantity, 0) - case when IsSafe = 1 then coalesce(g.MinStorage, 0) else 0 end as Base
