@@ -6,7 +6,8 @@
 //    plans (P_ExpandBom of each run line);
 //  - the integration's "下一步" over 10^4 ticked sales-order lines of 10^4 goods (the
 //    balance written and the suggestions read) beside the event query alone
-//    (P_MrpCalSCPlan over the same goods).
+//    (P_MrpCalSCPlan over the same goods): again in the same run, as after "上一步",
+//    and the first of a new run, every row written.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_mrp [runs]
@@ -114,13 +115,24 @@ int main(int argc, char** argv)
                    events = ScalarQuery(db, "select count(*) from P_MrpCalSCPlan(cast(? as varchar[]), '{}', '{}')",
                                         {goodsList})
                                 .toInt();
-               })});
+               }),
+               // The first "下一步" of a window: a new run, every row written.
+               [&] {
+                   QElapsedTimer t;
+                   t.start();
+                   const DemandRun r = BuildDemandBalance(session, 0, ticked, {}, true);
+                   DemandSuggestions(db, r.runId);
+                   const double ms = bench::Ms(t);
+                   DiscardDemandRun(db, r.runId);
+                   return ms;
+               }});
 
     std::printf("goods 10000 in 6 levels, plans 500, expansion rows %d, components %d, runs %d\n", paths, rows, runs);
     std::printf("P_MrpRequirement %.1f ms, bare expansion %.1f ms\n", req.at(0), req.at(1));
-    std::printf("ticked lines %lld, events %d, suggestions %d: next %.1f ms, events alone %.1f ms\n",
-                static_cast<long long>(ticked.size()), events, suggestions, next.at(0), next.at(1));
+    std::printf("ticked lines %lld, events %d, suggestions %d: next %.1f ms (first of a run %.1f ms), events alone %.1f ms\n",
+                static_cast<long long>(ticked.size()), events, suggestions, next.at(0), next.at(2), next.at(1));
     bench::TableRow(QStringLiteral("MRP requirements, 10^4 goods 6 levels"), req.at(0), QStringLiteral("expansion"), req.at(1));
     bench::TableRow(QStringLiteral("integration 下一步, 10^4 goods"), next.at(0), QStringLiteral("events"), next.at(1));
+    bench::TableRow(QStringLiteral("integration first 下一步, 10^4 goods"), next.at(2), QStringLiteral("events"), next.at(1));
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <latch>
 #include <mutex>
@@ -188,6 +189,80 @@ TEST_F(MrpTest, ABalanceStartingBelowZeroWithoutEventsSuggestsNothing)
     EXPECT_EQ(rows(run.runId), "期初库存 10");
     EXPECT_EQ(suggestions(run.runId), "");
 }
+
+// "下一步" again in the same run (after "上一步", ticks or stock changed or not): the
+// run's rows come out as a new run's would, and rows that stay the same are not
+// written again.
+struct RerunCase {
+    const char* name;
+    QList<SalesLineKey> before, after;
+    bool safetyBefore, safetyAfter;
+    int stockAfter;        // of G in the planning store
+    int daysLater;         // the second "下一步" that many days after the first
+    const char* kept;      // rows of the first computation still there, untouched
+};
+
+class DemandRerun : public MrpTest, public ::testing::WithParamInterface<RerunCase> {
+protected:
+    QString described(qint64 run)
+    {
+        return scalar("select string_agg(OrderName || ' ' || trim_scale(Quantity)::text || ' ' || to_char(WorkDate, 'MM-DD') "
+                      "|| ' ' || IsSafe || ' ' || coalesce(IsZhengHe, 0), ', ' order by GoodsNo, Seq) "
+                      "from SCMrpPlanBala where RunId = ?",
+                      {run});
+    }
+};
+
+TEST_P(DemandRerun, ComesOutAsANewRunWithoutRewritingWhatStays)
+{
+    const RerunCase& c = GetParam();
+    aprilEvents();
+    // The window passes the lines listed but not ticked.
+    const auto unticked = [](const QList<SalesLineKey>& ticked) {
+        QList<SalesLineKey> out;
+        for (const SalesLineKey& l : {SO1, SO2})
+            if (std::none_of(ticked.begin(), ticked.end(), [&](const SalesLineKey& t) { return t.orderNo == l.orderNo; }))
+                out << l;
+        return out;
+    };
+    const DemandRun first = BuildDemandBalance(clerk(), 0, c.before, unticked(c.before), c.safetyBefore, march15());
+    ASSERT_TRUE(first.ok) << qPrintable(first.text);
+    ExecPlain(db(), "create temp table before_rerun as select xmin::text as WrittenBy, * from SCMrpPlanBala");
+    ExecQuery(db(), "update CKCurrStore set Quantity = ? where GoodsNo = 'G' and StoreNo = 'S1'", {c.stockAfter});
+    const QDateTime later = march15().addDays(c.daysLater).addSecs(3600);
+    const DemandRun again = BuildDemandBalance(clerk(), first.runId, c.after, unticked(c.after), c.safetyAfter, later);
+    ASSERT_TRUE(again.ok) << qPrintable(again.text);
+    EXPECT_EQ(again.runId, first.runId);
+    const DemandRun fresh = BuildDemandBalance(clerk(), 0, c.after, unticked(c.after), c.safetyAfter, later);
+    EXPECT_EQ(described(again.runId), described(fresh.runId));
+    EXPECT_EQ(suggestions(again.runId), suggestions(fresh.runId));
+    EXPECT_EQ(again.suggestions, fresh.suggestions);
+    EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala b join before_rerun o using (Id, RunId, Seq, GoodsNo, WorkDate, "
+                     "OrderName, OrderNo, InOutFlag, Quantity, IsSafe) where b.xmin::text = o.WrittenBy and b.RunId = ?",
+                     {first.runId}),
+              QString::fromUtf8(c.kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DemandRerun,
+    ::testing::Values(
+        // Nothing changed an hour later: all six rows stay, the opening with its time.
+        RerunCase{"same lines", {SO1, SO2}, {SO1, SO2}, true, true, 10, 0, "6"},
+        // The next day the opening moves to it; the events and suggestions stay.
+        RerunCase{"next day", {SO1, SO2}, {SO1, SO2}, true, true, 10, 1, "5"},
+        // SO2 unticked: its demand and the suggestion before it go.
+        RerunCase{"fewer lines", {SO1, SO2}, {SO1}, true, true, 10, 0, "4"},
+        RerunCase{"more lines", {SO1}, {SO1, SO2}, true, true, 10, 0, "4"},
+        // Without safety stock every row's IsSafe changes; the suggestions move.
+        RerunCase{"safety stock off", {SO1, SO2}, {SO1, SO2}, true, false, 10, 0, "0"},
+        // 4 in stock: the opening and the first suggestion (now 7) change; the second
+        // is 4 as before and stays with the events.
+        RerunCase{"stock changed", {SO1, SO2}, {SO1, SO2}, true, true, 4, 0, "4"},
+        RerunCase{"nothing ticked", {SO1, SO2}, {}, true, true, 10, 0, "0"}),
+    [](const ::testing::TestParamInfo<RerunCase>& i) {
+        QString n = QString::fromUtf8(i.param.name);
+        return n.replace(' ', '_').toStdString();
+    });
 
 // ------------------------------------------------------------------ confirmation
 
