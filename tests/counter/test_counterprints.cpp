@@ -3,6 +3,7 @@
 // the window's caption and the text of a row it shows.
 #include "BaseDataTest.h"
 #include "ListWindows.h"
+#include "MenuClicks.h"
 #include "PdfText.h"
 #include "QTOnOverLog.h"
 #include "QTSaleCheck.h"
@@ -141,9 +142,11 @@ TEST_P(CounterPrints, TheDefaultPrintOutShowsTheCaptionAndTheRows)
         ASSERT_FALSE(reportNo.isEmpty()) << "no default print-out";
         itemName = QStringLiteral("Pm") + reportNo;
     }
-    QAction* item = w->suiPrintMenu->findChild<QAction*>(itemName);
-    ASSERT_NE(item, nullptr) << qPrintable(itemName);
-    item->trigger();
+    ASSERT_NE(w->suiPrintMenu->findChild<QAction*>(itemName), nullptr) << qPrintable(itemName);
+    // Chosen as a clerk chooses it: the print button clicked, then the item in its menu.
+    QAbstractButton* printButton = testsupport::MenuButton(w.get(), w->suiPrintMenu);
+    ASSERT_NE(printButton, nullptr) << "no print button";
+    ASSERT_TRUE(testsupport::ClickMenuItem(printButton, [&](const QAction* a) { return a->objectName() == itemName; }));
     ASSERT_TRUE(boxes->messages().isEmpty()) << qPrintable(boxes->messages().join('|'));
     ASSERT_EQ(shown.size(), 1);
 

@@ -6,6 +6,7 @@
 // clerk.
 #include "Grid/BrimGrid.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -74,6 +75,13 @@ inline bool TypeIntoHeader(QLineEdit* edit, const QString& text)
     TypeText(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
     return true;
+}
+
+// A check box or button pressed by the keyboard: focus, then the space bar.
+inline void ClickByKey(QAbstractButton* button)
+{
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
 }
 
 // One goods line typed: the goods code (the lookup fills the line), then the quantity

@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "GridTyping.h"
+#include "MenuClicks.h"
 #include "Globals.h"
 #include "PdfText.h"
 #include "QtTestMain.h"
@@ -83,21 +84,14 @@ private slots:
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
-    // The window's default print-out chosen in its print menu; false when the menu
-    // has no such item.
+    // The window's default print-out chosen as a clerk chooses it: a click on the print
+    // button, a click on the item in its menu. False when the menu has no such item.
     bool printDefault(TfrmRootOrderBill& w, const QString& module)
     {
         const int reportNo =
             ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1", {module}).toInt();
-        w.LoadPrintMenu();
-        QAction* item = nullptr;
-        for (QAction* a : w.suiPrintMenu->actions())
-            if (a->objectName() == QStringLiteral("Pm%1").arg(reportNo))
-                item = a;
-        if (!item)
-            return false;
-        w.PrintMenuClick(item);
-        return true;
+        const QString name = QStringLiteral("Pm%1").arg(reportNo);
+        return testsupport::ClickMenuItem(w.suitbPrint, [&](const QAction* a) { return a->objectName() == name; });
     }
     // The text of the first print-out written to PDF.
     QString printedPdfText()

@@ -116,10 +116,14 @@ private:
     // The type chosen in the box as the operator does (its shown item).
     void chooseType(TfrmExpenseBill& w, const QString& key)
     {
-        const int index = w.suidbExpenseType->findData(key);
-        QVERIFY(index >= 0);
-        w.suidbExpenseType->setCurrentIndex(index);
-        emit w.suidbExpenseType->activated(index);
+        // Chosen by keys, as a clerk steps through the box: the first kind, then down.
+        QComboBox* box = w.suidbExpenseType;
+        QVERIFY(box->findData(key) >= 0);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < box->count() && box->currentData().toString() != key; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentData().toString(), key);
     }
     // A line typed into the grid by keys: the item's name (the lookup fills the item),
     // then the amount; without an item only the amount is typed.
@@ -152,7 +156,7 @@ private:
         RUN_ACTION(w.bAdd);
         chooseType(w, type);
         if (collate)
-            w.chkCollateMoney->click();
+            testsupport::ClickByKey(w.chkCollateMoney);
         setHeader(s, w, true, collate);
         typeLine(w, 0, "E1", "150");
         typeLine(w, 1, "E2", "50");
@@ -368,12 +372,13 @@ void TestExpenseWindows::saveRefusals()
     auto w = openWindow(s);
     RUN_ACTION(w->bAdd);
     if (gaps.contains("type")) {
+        // No clerk can empty the box; the save's own check is what this guards.
         FieldSignalHold hold(*w->dtsMain);
         w->dtsMain->setValue(QStringLiteral("ExpenseType"), QVariant());
         w->suidbExpenseType->setCurrentIndex(-1);
     }
     if (gaps.contains("account"))
-        w->chkCollateMoney->click();
+        testsupport::ClickByKey(w->chkCollateMoney);
     setHeader(s, *w, !gaps.contains("partner"), false);
     if (!gaps.contains("lines"))
         typeLine(*w, 0, "E1", "100");
