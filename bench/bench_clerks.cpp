@@ -1,11 +1,12 @@
 // Sixteen connections against one, each saving and auditing 10-line documents
-// (goods received and goods delivered, alternately) over 5,000 goods through
+// (goods received and goods delivered, alternately) over 5,000 goods, each
+// workstation in a share of goods and partners of its own, through
 // DocumentStore and PostingService, as clerks at their workstations would. The two
 // sides run interleaved, each at least five times; prints the medians of documents
 // per second, their ratio, and the deadlocks and duplicate numbers seen.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
-//                                 build/bin/bench_clerks [rounds] [documents per connection]
+//                                 build/bin/bench_clerks [rounds] [documents per connection] [connections]
 // (cmake --build build --target bench_clerks; scripts/throwaway-server.sh starts a server.)
 #include "DataSet.h"
 #include "SqlUtil.h"
@@ -32,6 +33,11 @@
 namespace {
 
 constexpr int kGoods = 5000, kLines = 10;
+// Each workstation sells and buys goods of its own share of the catalogue (the sixteen
+// shares of the goods, 312 each), so that the measure is of clerks working side by
+// side, not of two postings queueing for one goods row. One connection works in one
+// share of the same size.
+constexpr int kDesks = 16, kShare = kGoods / kDesks;
 
 QString Goods(int i)
 {
@@ -83,7 +89,7 @@ Round Run(const QString& database, int connections, int documentsEach, quint32 s
                 for (int i = 1; i <= kLines; ++i) {
                     lines.append();
                     lines.setValue("SerialNo", i);
-                    lines.setValue("GoodsNo", Goods(1 + int(random.bounded(kGoods))));
+                    lines.setValue("GoodsNo", Goods(1 + (s % kDesks) * kShare + int(random.bounded(kShare))));
                     lines.setValue("Quantity", 2);
                     lines.setValue("Price", 10);
                     lines.setValue("Amount", 20);
@@ -131,6 +137,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     const int documentsEach = argc > 2 ? std::max(2, QString::fromLocal8Bit(argv[2]).toInt()) : 40;
+    const int many = argc > 3 ? std::clamp(QString::fromLocal8Bit(argv[3]).toInt(), 1, 64) : 16;
     testsupport::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
     testsupport::OwnConnection connection(database);
@@ -149,6 +156,9 @@ int main(int argc, char** argv)
               "select 'G' || lpad(i::text, 4, '0'), 'G' || lpad(i::text, 4, '0'), 'goods ' || i, 10 from generate_series(1, ?) i",
               {kGoods});
     ExecPlain(db, "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) select GoodsNo, 'W', 100000 from JBGoods");
+    // A firm's tables carry statistics (the server gathers them within its first minute
+    // after such a load); without them every plan takes 5,000 goods for a hundred.
+    ExecPlain(db, "analyze");
 
     Run(database, 1, 4, 1);   // warm caches and plans
     QList<double> one, sixteen;
@@ -156,7 +166,7 @@ int main(int argc, char** argv)
     QString firstFailure;
     for (int r = 0; r < rounds; ++r) {
         const Round a = Run(database, 1, documentsEach, 100 + r);
-        const Round b = Run(database, 16, documentsEach, 1000 + 16 * r);
+        const Round b = Run(database, many, documentsEach, 1000 + many * r);
         one << a.docsPerSecond;
         sixteen << b.docsPerSecond;
         deadlocks += a.deadlocks + b.deadlocks;
@@ -170,9 +180,9 @@ int main(int argc, char** argv)
     const double o = Median(one), s = Median(sixteen);
     QTextStream out(stdout);
     out << "10-line goods received and delivered, saved and audited over " << kGoods << " goods; "
-        << documentsEach << " documents per connection, median of " << rounds << " interleaved rounds\n"
+        << documentsEach << " documents per connection, each in its own " << kShare << " goods, median of " << rounds << " interleaved rounds\n"
         << "  1 connection    " << QString::number(o, 'f', 1).rightJustified(8) << " docs/s\n"
-        << "  16 connections  " << QString::number(s, 'f', 1).rightJustified(8) << " docs/s\n"
+        << QStringLiteral("  %1 connections").arg(many).leftJustified(18) << QString::number(s, 'f', 1).rightJustified(8) << " docs/s\n"
         << "  ratio           " << QString::number(o > 0 ? s / o : 0.0, 'f', 2).rightJustified(8) << "\n"
         << "  deadlocks " << deadlocks << ", failures " << failures << ", duplicate numbers " << duplicates
         << ", cores " << std::thread::hardware_concurrency() << "\n";

@@ -616,18 +616,19 @@ void DataSet::open()
     if (isActive())
         close();
     QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (sqlValues_.isEmpty()) {
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q.exec(sql_))
             throw DbError(q.lastError());
     } else {
-        if (!q.prepare(sql_))
-            throw DbError(q.lastError());
+        // Kept prepared for the session: a document read again and again (open, audit,
+        // the posting's read under its locks) costs one round trip, not three.
+        QVariantList values;
+        values.reserve(sqlValues_.size());
         for (const QVariant& v : sqlValues_)
-            q.addBindValue(SqlValue(v));
-        if (!q.exec())
-            RaiseQueryError(db_, q);
+            values << SqlValue(v);
+        q = ExecForwardQuery(db_, sql_, values);
     }
     const QSqlRecord rec = q.record();
     QVector<FieldDef> old = fields_;

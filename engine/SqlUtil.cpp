@@ -177,9 +177,18 @@ bool PlanChangedUnderIt(const QSqlError& e)
            && e.databaseText().contains(QLatin1String("cached plan must not change result type"));
 }
 
+void SetForward(QSqlQuery& q, bool forward)
+{
+    if (forward) {
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
+}
+
 // Runs sql with its values through the session's named statements. False when the
 // connection keeps none (not PostgreSQL, or full); q then holds nothing.
-bool ExecNamed(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QSqlQuery& q)
+bool ExecNamed(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QSqlQuery& q,
+               bool forward = false)
 {
     SessionStatements* kept = StatementsOf(db);
     if (!kept)
@@ -197,6 +206,7 @@ bool ExecNamed(const QSqlDatabase& db, const QString& sql, const QVariantList& v
         }
         const QString args = ExecuteArguments(db.driver(), values);
         q = QSqlQuery(db);
+        SetForward(q, forward);
         if (q.exec(QStringLiteral("EXECUTE ") + name + (args.isEmpty() ? QString() : QStringLiteral(" (") + args + QLatin1Char(')'))))
             return true;
         // The table under a statement prepared earlier has changed its columns since:
@@ -234,9 +244,12 @@ void ForgetSessionStatements(const QSqlDatabase& db)
 
 } // namespace
 
-QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+namespace {
+
+QSqlQuery RunQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values, bool forward)
 {
     QSqlQuery q(db);
+    SetForward(q, forward);
     if (values.isEmpty()) {
         if (!q.exec(sql))
             RaiseQueryError(db, q);
@@ -245,11 +258,12 @@ QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantLi
             ForgetSessionStatements(db);
         return q;
     }
-    if (ExecNamed(db, sql, values, q)) {
+    if (ExecNamed(db, sql, values, q, forward)) {
         ReleaseFailedStatements(db);
         return q;
     }
     q = QSqlQuery(db);
+    SetForward(q, forward);
     if (!q.prepare(sql))
         RaiseQueryError(db, q);
     for (const QVariant& v : values)
@@ -258,6 +272,18 @@ QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantLi
         RaiseQueryError(db, q);
     ReleaseFailedStatements(db);
     return q;
+}
+
+} // namespace
+
+QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    return RunQuery(db, sql, values, false);
+}
+
+QSqlQuery ExecForwardQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    return RunQuery(db, sql, values, true);
 }
 
 int KeptPreparedStatements(const QSqlDatabase& db)
@@ -391,34 +417,49 @@ bool TransactionGuard::active(const QSqlDatabase& db)
 
 TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
 {
-    QMutexLocker lock(&txMutex);
-    TxState& st = txStates[db_.connectionName()];
-    if (st.depth == 0) {
+    // The table is shared, the connection is this thread's alone: the lock guards the
+    // table only, never a round trip to the server, so that one clerk's BEGIN does not
+    // hold up another's.
+    const QString name = db_.connectionName();
+    bool first = false;
+    {
+        QMutexLocker lock(&txMutex);
+        TxState& st = txStates[name];
+        first = st.depth == 0;
+        if (first)
+            st.rollbackOnly = false;
+        ++st.depth;
+    }
+    if (first) {
         if (!db_.transaction()) {
-            txStates.remove(db_.connectionName());
-            throw DbError(db_.lastError());
+            const QSqlError e = db_.lastError();
+            QMutexLocker lock(&txMutex);
+            txStates.remove(name);
+            throw DbError(e);
         }
         owner_ = true;
-        st.rollbackOnly = false;
     }
-    ++st.depth;
 }
 
 TransactionGuard::~TransactionGuard()
 {
-    QMutexLocker lock(&txMutex);
-    auto it = txStates.find(db_.connectionName());
-    if (it == txStates.end())
-        return;
-    if (!done_) {
-        if (owner_)
-            db_.rollback();
-        else
-            it->rollbackOnly = true;
+    bool rollback = false;
+    {
+        QMutexLocker lock(&txMutex);
+        auto it = txStates.find(db_.connectionName());
+        if (it == txStates.end())
+            return;
+        if (!done_) {
+            if (owner_)
+                rollback = true;
+            else
+                it->rollbackOnly = true;
+        }
+        if (--it->depth <= 0)
+            txStates.erase(it);
     }
-    if (--it->depth <= 0)
-        txStates.erase(it);
-    lock.unlock();
+    if (rollback)
+        db_.rollback();
     if (owner_)
         ReleaseFailedStatements(db_);
 }

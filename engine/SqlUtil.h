@@ -12,6 +12,9 @@
 // with values is prepared once per server session and run by name afterwards (see
 // KeptPreparedStatements).
 QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// The same, on a query that reads its rows forward only with numbers in full
+// precision, as a data set fills itself from it.
+QSqlQuery ExecForwardQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // Raises the query's error as a DbError. A statement that failed inside a transaction
 // cannot free its server-side prepared statement until the transaction is over (the
 // server refuses every command but the end), so the query is kept until then and

@@ -300,32 +300,6 @@ QString NegativeStockText(const QString& goodsName, const Decimal& stock)
            + QStringLiteral("\r\n\r\n") + TranslateText(QStringLiteral("如果允许负库存，请在帐套参数中设置。"));
 }
 
-void PostStockLines(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
-                    bool costFromCKPrice)
-{
-    const QSqlDatabase& db = session.db;
-    const bool lineStores = lines.hasField(QStringLiteral("StoreNo"));
-    ForEachLine(lines, [&](int r) {
-        const QString goods = LineText(lines, r, "GoodsNo");
-        if (goods.isEmpty())
-            return;   // a blank line
-        const Decimal quantity = LineDecimal(lines, r, "Quantity");
-        if (withCost)
-            UpdateGoodsCost(db, goods, inOutFlag, LineDecimal(lines, r, costFromCKPrice ? "CKPrice" : "Price"), quantity);
-        QString store = lineStores ? LineText(lines, r, "StoreNo") : QString();
-        if (store.isEmpty())
-            store = storeNo;
-        Decimal stock;
-        const int negInFlag = session.options.minusStorage ? 0 : 1;
-        if (MoveStock(db, goods, store, quantity, negInFlag, inOutFlag, stock) == 1 && !session.options.minusStorage) {
-            const QString name =
-                ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goods}).toString();
-            throw DbError(NegativeStockText(name, stock), QString::fromLatin1(BusinessCode::NegativeStock),
-                          DbFailure::BusinessRule);
-        }
-    });
-}
-
 namespace {
 
 // A numeric[] literal of the texts, an empty text for null; each value is read back
@@ -341,6 +315,50 @@ QString NumericArrayLiteral(const QStringList& values)
     }
     return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
 }
+
+} // namespace
+
+void PostStockLines(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
+                    bool costFromCKPrice)
+{
+    // Every line in one statement, in line order (P_PostStockLines): the cost and stock
+    // of each line are worked out as a call per line would, without a round trip per
+    // line while the posting holds its locks.
+    const QSqlDatabase& db = session.db;
+    const bool lineStores = lines.hasField(QStringLiteral("StoreNo"));
+    QStringList goodsList, stores, quantities, prices;
+    ForEachLine(lines, [&](int r) {
+        const QString goods = LineText(lines, r, "GoodsNo");
+        if (goods.isEmpty())
+            return;   // a blank line
+        QString store = lineStores ? LineText(lines, r, "StoreNo") : QString();
+        if (store.isEmpty())
+            store = storeNo;
+        goodsList << goods;
+        stores << store;
+        quantities << LineDecimal(lines, r, "Quantity").toString();
+        prices << (withCost ? LineDecimal(lines, r, costFromCKPrice ? "CKPrice" : "Price").toString() : QString());
+    });
+    if (goodsList.isEmpty())
+        return;
+    const int negInFlag = session.options.minusStorage ? 0 : 1;
+    const QVariantList failed =
+        RowQuery(db,
+                 QStringLiteral("select FailedLine, FailedQty from P_PostStockLines(cast(? as varchar[]), cast(? as varchar[]), "
+                                "cast(? as numeric[]), cast(? as numeric[]), ?, ?, ?)"),
+                 {TextArrayLiteral(goodsList), TextArrayLiteral(stores), NumericArrayLiteral(quantities),
+                  NumericArrayLiteral(prices), withCost, negInFlag, inOutFlag});
+    const int line = failed.isEmpty() ? 0 : failed.at(0).toInt();
+    if (line > 0 && line <= goodsList.size() && !session.options.minusStorage) {
+        const Decimal stock = failed.at(1).isNull() ? Decimal() : Decimal::fromVariant(failed.at(1));
+        const QString name =
+            ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goodsList.at(line - 1)}).toString();
+        throw DbError(NegativeStockText(name, stock), QString::fromLatin1(BusinessCode::NegativeStock),
+                      DbFailure::BusinessRule);
+    }
+}
+
+namespace {
 
 // The lines that name an order line (orderField / OrderSerialNo), as parallel arrays
 // of order, line number and quantity (negated when !add).
