@@ -37,21 +37,27 @@ struct Column {
     int length = 0;      // varchar(length); 0 when unbounded
 };
 
-QVector<Column> Columns(const QSqlDatabase& db, const QString& table)
+// The columns of the header table and of the line table (when there is one), read in
+// one statement.
+std::pair<QVector<Column>, QVector<Column>> Columns(const QSqlDatabase& db, const QString& headerTable,
+                                                    const QString& lineTable)
 {
-    QVector<Column> columns;
+    std::pair<QVector<Column>, QVector<Column>> columns;
+    const QString header = headerTable.toLower();
     QSqlQuery q = ExecQuery(db,
-        QStringLiteral("select a.attname, format_type(a.atttypid, null), "
+        QStringLiteral("select c.relname, a.attname, format_type(a.atttypid, null), "
                        "case when a.atttypid = 'numeric'::regtype and a.atttypmod >= 4 then ((a.atttypmod - 4) >> 16) & 65535 end, "
                        "case when a.atttypid = 'numeric'::regtype and a.atttypmod >= 4 then (a.atttypmod - 4) & 65535 end, "
                        "case when a.atttypid in ('varchar'::regtype, 'bpchar'::regtype) and a.atttypmod >= 4 then a.atttypmod - 4 end "
                        "from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace "
-                       "where n.nspname = current_schema() and c.relname = ? and a.attnum > 0 and not a.attisdropped "
-                       "and a.attgenerated = '' order by a.attnum"),
-        {table.toLower()});
-    while (q.next())
-        columns.push_back({q.value(0).toString().toLower(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
-                           q.value(4).toInt()});
+                       "where n.nspname = current_schema() and c.relname in (?, ?) and a.attnum > 0 and not a.attisdropped "
+                       "and a.attgenerated = '' order by c.relname, a.attnum"),
+        {header, lineTable.isEmpty() ? header : lineTable.toLower()});
+    while (q.next()) {
+        QVector<Column>& into = q.value(0).toString() == header ? columns.first : columns.second;
+        into.push_back({q.value(1).toString().toLower(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toInt(),
+                        q.value(5).toInt()});
+    }
     return columns;
 }
 
@@ -506,7 +512,8 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
         if (isNew && orderNo.isEmpty())
             throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
                                + TranslateText(QStringLiteral("不能为空"))};
-        const QVector<Column> headerColumns = Columns(db, kind_.headerTable);
+        const bool withLines = lines.isActive() && !kind_.lineTable.isEmpty();
+        const auto [headerColumns, lineColumns] = Columns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
         headerMap = Map(headerColumns, header);
         if (isNew) {
             InsertHeader(db, kind_.headerTable, headerMap, header, orderNo);
@@ -515,8 +522,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
                                                 [](const Column& c) { return c.name == QLatin1String("rowversion"); });
             UpdateHeader(db, kind_.headerTable, headerMap, header, orderNo, hasVersion);
         }
-        if (lines.isActive() && !kind_.lineTable.isEmpty()) {
-            const QVector<Column> lineColumns = Columns(db, kind_.lineTable);
+        if (withLines) {
             lineMap = Map(lineColumns, lines);
             for (int r = 0; r < lines.recordCount(); ++r)
                 if (!BlankLine(lines, r))

@@ -10,6 +10,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <optional>
 #include <algorithm>
 
 namespace {
@@ -445,8 +446,14 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         // names (lines, partner, account, source order). So the document is read and
         // planned again under the locks: when the new plan names a row not locked,
         // every lock is let go and taken again, in order, for both plans together.
+        // Inside a caller's transaction the locks of a plan that fell short are let go
+        // through a savepoint; in the posting's own transaction, which holds nothing
+        // else yet, the transaction starts again instead, so that the usual case (the
+        // plan holds) costs no savepoint.
         for (int round = 0;; ++round) {
-            Savepoint locks(db, QStringLiteral("posting_locks"));
+            std::optional<Savepoint> locks;
+            if (!ownTransaction)
+                locks.emplace(db, QStringLiteral("posting_locks"));
             lock(c, planned);
             ReadHeader(db, kind, orderNo, c.header);
             ReadLines(db, kind, orderNo, c.lines);
@@ -454,12 +461,16 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                 throw Refusal{T("该单不存在。")};
             const LockPlan now = plan(c, steps);
             if (PlanKeys(planned).contains(PlanKeys(now))) {
-                locks.release();
+                if (locks)
+                    locks->release();
                 break;
             }
             if (round >= 8)
                 throw Refusal{T("记录已被其他用户修改或删除")};
-            locks.rollback();
+            if (locks)
+                locks->rollback();
+            else
+                ExecPlain(db, QStringLiteral("rollback; begin"));
             Merge(planned, now);
         }
 

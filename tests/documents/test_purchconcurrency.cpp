@@ -227,4 +227,44 @@ TEST_F(PurchConcurrency, SettledReceiptsDrawPaymentNumbersWithoutHoldingTheCount
               receipts);
 }
 
+// A receipt edited by another clerk while its audit waits for the header: the audit
+// planned its locks from the lines as they were, finds other lines under the lock,
+// lets its locks go and takes them again for the lines saved, and posts those.
+TEST_F(PurchConcurrency, AuditWaitingOnAnEditPostsTheLinesTheEditSaved)
+{
+    ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) values ('G2', 'g2', 'two', 8);"
+                    "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount) "
+                    "values ('R1', now(), 'S', 'W', 1, 100);"
+                    "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount) "
+                    "values ('R1', 1, 'G1', 10, 10, 100)");
+    const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
+    const QString database = accountDb;
+    std::atomic<int> pid{0};
+    std::atomic<bool> done{false};
+    PostingResult result;
+    testsupport::OwnConnection watcher(accountDb);
+    auto editor = std::make_unique<TransactionGuard>(db());
+    ExecPlain(db(), "select 1 from CKJHCheck where OrderNo = 'R1' for update;"
+                    "update CKJHCheckDetail set GoodsNo = 'G2' where OrderNo = 'R1'");
+    std::thread audit([&] {
+        testsupport::OwnConnection c(database);
+        pid = ScalarQuery(c.db(), "select pg_backend_pid()").toInt();
+        result = PostingService(sessionOn(c.db())).audit(kind, QStringLiteral("R1"), GoodsReceivedSteps());
+        done = true;
+    });
+    while (!done
+           && !(pid != 0
+                && ScalarQuery(watcher.db(), "select count(*) from pg_locks where pid = ? and not granted", {pid.load()}).toInt() > 0))
+        QThread::yieldCurrentThread();
+    const bool waited = !done;
+    editor->commit();
+    editor.reset();
+    audit.join();
+    ASSERT_TRUE(waited) << "the audit did not wait for the editor's lock";
+    ASSERT_TRUE(result.ok) << qPrintable(result.text);
+    EXPECT_EQ(ScalarQuery(db(), "select coalesce(sum(Quantity), 0) from CKCurrStore where GoodsNo = 'G2'").toDouble(), 10.0);
+    EXPECT_EQ(ScalarQuery(db(), "select coalesce(sum(Quantity), 0) from CKCurrStore where GoodsNo = 'G1'").toDouble(), 0.0);
+    EXPECT_EQ(ScalarQuery(db(), "select CheckFlag from CKJHCheck where OrderNo = 'R1'").toInt(), 1);
+}
+
 } // namespace
