@@ -42,6 +42,13 @@ bool IsNumber(const QVariant& v)
     }
 }
 
+// Two texts alike: both QString values of the same characters.
+bool SameText(const QVariant& a, const QVariant& b)
+{
+    return a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString
+           && *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+}
+
 bool IsTemporal(const QVariant& v)
 {
     const int t = v.metaType().id();
@@ -542,12 +549,19 @@ QVariant DataSet::coerce(int f, const QVariant& v) const
         return DataSetError(QStringLiteral("'") + v.toString() + QStringLiteral("'")
                             + QStringLiteral("不是有效的数值"));
     };
+    // A value already of the field's type is kept as it is (no copy through text).
     switch (d.kind) {
     case FieldKind::Text:
+        if (v.metaType().id() == QMetaType::QString)
+            return v;
         if (IsDecimalVariant(v))
             return v.value<Decimal>().toNormalizedString();
         return v.toString();
     case FieldKind::Integer: {
+        if (v.metaType().id() == QMetaType::LongLong)
+            return v;
+        if (v.metaType().id() == QMetaType::Int)
+            return QVariant(qlonglong(*static_cast<const int*>(v.constData())));
         if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
             return {};
         bool ok = false;
@@ -557,6 +571,8 @@ QVariant DataSet::coerce(int f, const QVariant& v) const
         return QVariant(x.round(0).toLongLong());
     }
     case FieldKind::Decimal: {
+        if (IsDecimalVariant(v) && (d.scale < 0 || static_cast<const Decimal*>(v.constData())->scale() == d.scale))
+            return v;
         if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())
             return {};
         bool ok = false;
@@ -660,19 +676,37 @@ void DataSet::open()
     beginReset();
     rows_.clear();
     deleted_.clear();
+    QVector<FieldKind> kinds(n);
+    for (int i = 0; i < n; ++i)
+        kinds[i] = fields_[i].kind;
     while (q.next()) {
         Row r;
         r.values.resize(n);
+        // A text the row before holds in the same column is shared with it: a column
+        // of one value (the document's number on every line, a unit) is held once.
+        const QVector<QVariant>* before = rows_.isEmpty() ? nullptr : &rows_.constLast().values;
         for (int i = 0; i < n; ++i) {
-            const QVariant v = q.value(i);
+            QVariant v = q.value(i);
             if (IsNull(v))
                 continue;
-            if (fields_[i].kind == FieldKind::Decimal)
+            switch (kinds[i]) {
+            case FieldKind::Decimal:
                 r.values[i] = Decimal::fromVariant(v).toVariant();
-            else if (fields_[i].kind == FieldKind::Integer)
-                r.values[i] = v.toLongLong();
-            else
-                r.values[i] = v;
+                break;
+            case FieldKind::Integer:
+                r.values[i] = v.metaType().id() == QMetaType::Int ? qlonglong(*static_cast<const int*>(v.constData()))
+                                                                  : v.toLongLong();
+                break;
+            case FieldKind::Text:
+                if (before && SameText(before->at(i), v)) {
+                    r.values[i] = before->at(i);
+                    break;
+                }
+                r.values[i] = std::move(v);
+                break;
+            default:
+                r.values[i] = std::move(v);
+            }
         }
         r.original = r.values;
         r.id = newId();
@@ -1009,10 +1043,19 @@ void DataSet::append()
 }
 
 // A new empty row at a place of the view and of the storage, in insert state.
+// A row of nulls, one per field, shared by every row that holds one: a new row
+// takes its own copy when its first value is set.
+const QVector<QVariant>& DataSet::blankRow()
+{
+    if (blankRow_.size() != fields_.size())
+        blankRow_ = QVector<QVariant>(fields_.size());
+    return blankRow_;
+}
+
 void DataSet::insertRowAt(int viewPos, int storage)
 {
     Row r;
-    r.values.resize(fields_.size());
+    r.values = blankRow();
     r.original = r.values;
     r.status = RowStatus::Inserted;
     r.id = newId();
@@ -1033,7 +1076,7 @@ void DataSet::insertRowAt(int viewPos, int storage)
     else
         view_.insert(viewPos, storage);
     insertedStorage_ = storage;
-    buffer_ = QVector<QVariant>(fields_.size());
+    buffer_ = blankRow();
     cur_ = viewPos;
     bof_ = eof_ = false;
     state_ = State::Insert;
@@ -1137,6 +1180,63 @@ void DataSet::setRowValues(int recNo, const QVector<QPair<int, QVariant>>& value
     } else if (notifying()) {
         emit rowChanged(recNo);
     }
+}
+
+int DataSet::appendRows(const std::function<bool(QVector<QVariant>& values)>& next)
+{
+    requireActive();
+    if (state_ != State::Browse)
+        throw DataSetError(QStringLiteral("数据集不在浏览状态"));
+    const int n = int(fields_.size());
+    const bool placedAtEnd = !filterFn_ && sortKeys_.isEmpty() && !(filtered_ && filterTree_);
+    const Bookmark keep = bookmark();
+    beginReset();
+    int count = 0;
+    QVector<QVariant> values = blankRow();
+    // Rows are taken as they come; a failure on the way (a value that is no number)
+    // keeps the rows appended before it, as appending row by row would.
+    const auto placeAll = [&] {
+        if (!placedAtEnd)
+            rebuildView(keep);
+        if (cur_ < 0 && !view_.isEmpty())
+            cur_ = 0;
+        bof_ = eof_ = view_.isEmpty();
+        endReset();
+        if (keep == 0 && cur_ >= 0)
+            emit afterScroll();
+    };
+    try {
+        while (next(values)) {
+            if (values.size() != n)
+                values.resize(n);
+            // A text the row before holds in the same column is shared with it.
+            const QVector<QVariant>* before = count > 0 ? &rows_.constLast().values : nullptr;
+            for (int f = 0; f < n; ++f) {
+                QVariant& v = values[f];
+                if (IsNull(v))
+                    continue;
+                if (before && fields_.at(f).kind == FieldKind::Text && SameText(before->at(f), v))
+                    v = before->at(f);
+                else
+                    v = coerce(f, v);
+            }
+            Row r;
+            r.values = std::move(values);
+            r.original = blankRow();
+            r.status = RowStatus::Inserted;
+            r.id = newId();
+            rows_.push_back(std::move(r));
+            if (placedAtEnd)
+                view_.push_back(int(rows_.size()) - 1);
+            ++count;
+            values = blankRow();
+        }
+    } catch (...) {
+        placeAll();
+        throw;
+    }
+    placeAll();
+    return count;
 }
 
 void DataSet::cancel()
@@ -1495,7 +1595,7 @@ void DataSet::cloneFrom(const DataSet& other, bool asInserted)
         r.id = newId();
         if (asInserted) {
             r.status = RowStatus::Inserted;
-            r.original = QVector<QVariant>(r.values.size());
+            r.original = r.values.size() == fields_.size() ? blankRow() : QVector<QVariant>(r.values.size());
         }
         rows_.push_back(r);
     }

@@ -194,6 +194,16 @@ public:
     // posting; attached grids see the row change. In browse state only.
     void setRowValues(int recNo, const QVector<QPair<int, QVariant>>& values);
 
+    // Appends rows at the end, each asked of next: it gets a row of nulls, one per
+    // field, sets the values it has and answers true, or answers false when no row is
+    // left. Each row is stored as append, setValue of each value and post would store
+    // it (values coerced, the row inserted), without the handlers of inserting and
+    // posting: a data set filled from a statement of 10^5 rows takes them in one pass.
+    // Attached grids see one reset; a filter or sort places the rows once, at the end.
+    // The current row stays (an empty set's becomes the first). In browse state
+    // only. Returns the number of rows appended.
+    int appendRows(const std::function<bool(QVector<QVariant>& values)>& next);
+
     // ---- filter
     // Forms: Field op value joined by and / or, with parentheses and not; op is one of
     // = <> != < > <= >= like; values are numbers, 'text' (quote doubled inside), Null,
@@ -296,6 +306,7 @@ private:
     const QVector<QVariant>& currentValuesConst() const;
     Bookmark newId() { return ++lastId_; }
     void insertRowAt(int viewPos, int storage);
+    const QVector<QVariant>& blankRow();
     void beginReset();
     void endReset();
     bool notifying() const { return controlsOff_ == 0; }
@@ -320,6 +331,7 @@ private:
     int insertedStorage_ = -1;    // the row being inserted (already in rows_)
     bool modified_ = false;
     Bookmark lastId_ = 0;
+    QVector<QVariant> blankRow_;   // one null per field, shared (see blankRow)
 
     QString filterText_;
     std::shared_ptr<FilterNode> filterTree_;

@@ -137,6 +137,11 @@ Decimal Decimal::fromParts(Int mantissa, int scale)
 
 std::optional<Decimal> Decimal::parse(const QString& text)
 {
+    return parse(QStringView(text));
+}
+
+std::optional<Decimal> Decimal::parse(QStringView text)
+{
     // The common form, as the driver hands numeric columns over ("-12.340"): digits
     // read straight into the mantissa, without the texts the general form builds.
     {
@@ -168,7 +173,7 @@ std::optional<Decimal> Decimal::parse(const QString& text)
             return d;
         }
     }
-    const QString s = text.trimmed();
+    const QStringView s = text.trimmed();
     int i = 0;
     const int n = int(s.size());
     bool neg = false;

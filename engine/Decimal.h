@@ -32,6 +32,7 @@ public:
     // Parses "-12.340", "+5", ".5", "1e3", "1.5E-2" (surrounding blanks allowed).
     // Empty or malformed text, or a value beyond the range, gives nullopt.
     static std::optional<Decimal> parse(const QString& text);
+    static std::optional<Decimal> parse(QStringView text);
     // Like parse, but malformed text gives 0 and *ok false.
     static Decimal fromString(const QString& text, bool* ok = nullptr);
     // From a double, rounded to the given scale (for values typed as floating point

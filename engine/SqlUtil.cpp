@@ -152,23 +152,34 @@ QString NumberedPlaceholders(const QString& sql)
     return out;
 }
 
-// The values as the arguments of EXECUTE: each written by the driver as a literal of
-// its type, exactly as the driver sends the values of a statement it prepared itself.
-QString ExecuteArguments(const QSqlDriver* driver, const QVariantList& values)
+// EXECUTE name (values): each value written by the driver as a literal of its type,
+// exactly as the driver sends the values of a statement it prepared itself. The text
+// is built in one buffer sized for it up front: a document's lines travel as a few
+// arrays of megabytes, and every copy of them on the way costs as much as the
+// server's reading of them.
+QString ExecuteText(const QSqlDriver* driver, const QString& name, const QVariantList& values)
 {
-    QString args;
+    qsizetype size = 16 + name.size();
+    for (const QVariant& v : values)
+        size += 8 + (v.metaType().id() == QMetaType::QString ? static_cast<const QString*>(v.constData())->size() + 2 : 32);
+    QString text;
+    text.reserve(size);
+    text += QLatin1String("EXECUTE ");
+    text += name;
     QSqlField f;
-    for (const QVariant& v : values) {
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
         f.setMetaType(v.metaType());
         if (!v.isValid() || v.isNull())
             f.clear();
         else
             f.setValue(v);
-        if (!args.isEmpty())
-            args += QStringLiteral(", ");
-        args += driver->formatValue(f);
+        text += i == 0 ? QLatin1String(" (") : QLatin1String(", ");
+        text += driver->formatValue(f);
     }
-    return args;
+    if (!values.isEmpty())
+        text += QLatin1Char(')');
+    return text;
 }
 
 bool PlanChangedUnderIt(const QSqlError& e)
@@ -204,10 +215,9 @@ bool ExecNamed(const QSqlDatabase& db, const QString& sql, const QVariantList& v
                 RaiseQueryError(db, prepare);
             kept->names.insert(sql, name);
         }
-        const QString args = ExecuteArguments(db.driver(), values);
         q = QSqlQuery(db);
         SetForward(q, forward);
-        if (q.exec(QStringLiteral("EXECUTE ") + name + (args.isEmpty() ? QString() : QStringLiteral(" (") + args + QLatin1Char(')'))))
+        if (q.exec(ExecuteText(db.driver(), name, values)))
             return true;
         // The table under a statement prepared earlier has changed its columns since:
         // the statement is prepared again; outside a transaction it runs again at once.

@@ -5,7 +5,6 @@
 #include "Language.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
-#include "StockLocks.h"
 #include "documents/PostingService.h"
 
 #include <QRegularExpression>
@@ -95,8 +94,9 @@ QVariant FieldValue(const DataSet& ds, int recNo, int field, const QString& orde
 }
 
 // One element of an array literal, appended to the literal: quoted, or NULL. Numbers
-// go as they are; texts are quoted and escaped only where they need it.
-void AppendArrayElement(QString& out, const QVariant& v)
+// go as they are (without the zeros a column of fixed scale puts back itself, when
+// trimmed); texts are quoted and escaped only where they need it.
+void AppendArrayElement(QString& out, const QVariant& v, bool trimmedNumbers)
 {
     if (!v.isValid() || v.isNull()) {
         out += QLatin1String("NULL");
@@ -135,7 +135,8 @@ void AppendArrayElement(QString& out, const QVariant& v)
         break;
     default:
         if (IsDecimalVariant(v)) {
-            out += v.value<Decimal>().toString();
+            const Decimal& d = *static_cast<const Decimal*>(v.constData());
+            out += trimmedNumbers ? d.toNormalizedString() : d.toString();
             return;
         }
         text = v.toString();
@@ -155,14 +156,36 @@ void AppendArrayElement(QString& out, const QVariant& v)
     out += QLatin1Char('"');
 }
 
-// The lines to write as one array per column, bound once each: every line of a
-// table travels in one statement, whatever the number of lines.
+// Two values of a column that the server would store alike: both null, or of one
+// type and equal (numbers also of one scale, which an unbounded column keeps).
+bool SameColumnValue(const QVariant& a, const QVariant& b)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an == bn;
+    if (a.metaType() != b.metaType())
+        return false;
+    if (IsDecimalVariant(a)) {
+        const Decimal& x = *static_cast<const Decimal*>(a.constData());
+        const Decimal& y = *static_cast<const Decimal*>(b.constData());
+        return x.scale() == y.scale() && x == y;
+    }
+    return a == b;
+}
+
+// The lines to write in one statement, whatever their number: a column whose value
+// differs between lines travels as one array, bound once and unnested; a column of
+// one value on every line (the document's number, a column no line fills, a count
+// not taken yet) travels as that value alone.
 struct LineArrays {
-    QString columns;   // c1, c2, ...
-    QString unnest;    // unnest(cast(? as t1[]), ...) as n(c1, c2, ...)
-    QString rowOfNew;  // (n.c1, n.c2, ...)
-    QString rowOfOld;  // (d.c1, d.c2, ...)
-    QString pairing;   // "n.serialno = d.serialno and " when the lines are numbered
+    QString columns;    // c1, c2, ...
+    QString unnest;     // (select unnest(cast(? as t1[])) as c1, cast(? as t2) as c2, ...) as n
+    QString rowOfNew;   // (n.c1, n.c2, ...)
+    QString rowOfOld;   // (d.c1, d.c2, ...)
+    QString pairing;    // "n.serialno = d.serialno and " when the lines are numbered
+    int goodsValue = -1;   // which of the values holds the lines' goods; -1 without goods
+    bool goodsArray = false;
+    QString goodsType;
     QVariantList values;
     int rows = 0;
 };
@@ -170,30 +193,72 @@ struct LineArrays {
 LineArrays Arrays(const Mapping& m, const DataSet& lines, const QVector<int>& recNos, const QString& orderNo)
 {
     LineArrays a;
-    QStringList names, casts, ofNew, ofOld;
+    const QVariant number(orderNo);
+    const auto valueOf = [&](int field, qsizetype k) { return field < 0 ? number : lines.valueAt(recNos.at(k), field); };
+    // Which columns hold one value on every line. No line: every column an (empty)
+    // array; several lines: at least one array, so that the select gives one row per
+    // line.
+    QVector<bool> single(m.columns.size(), false);
+    if (!recNos.isEmpty()) {
+        bool anyArray = false;
+        for (int i = 0; i < m.columns.size(); ++i) {
+            const int field = m.fields[i];
+            bool same = true;
+            if (field >= 0) {
+                const QVariant first = valueOf(field, 0);
+                for (qsizetype k = 1; k < recNos.size() && same; ++k)
+                    same = SameColumnValue(first, valueOf(field, k));
+            }
+            single[i] = same;
+            anyArray = anyArray || !same;
+        }
+        if (!anyArray && recNos.size() > 1 && !single.isEmpty()) {
+            // Lines alike in every column: the first column not the number goes as an array.
+            int i = 0;
+            while (i + 1 < m.fields.size() && m.fields[i] < 0)
+                ++i;
+            single[i] = false;
+        }
+    }
+    QStringList names, selects, ofNew, ofOld;
     for (int i = 0; i < m.columns.size(); ++i) {
-        const QString name = QuoteIdent(m.columns[i].name);
+        const Column& c = m.columns[i];
+        const QString name = QuoteIdent(c.name);
         names << name;
-        const QString& type = m.columns[i].baseType;
-        casts << QStringLiteral("cast(? as %1[])")
-                     .arg(type == QLatin1String("timestamp without time zone") ? QStringLiteral("timestamp with time zone") : type);
+        const QString type =
+            c.baseType == QLatin1String("timestamp without time zone") ? QStringLiteral("timestamp with time zone") : c.baseType;
         ofNew << QStringLiteral("n.") + name;
         ofOld << QStringLiteral("d.") + name;
+        if (c.name == QLatin1String("goodsno")) {
+            a.goodsValue = i;
+            a.goodsArray = !single[i];
+            a.goodsType = type;
+        }
+        const int field = m.fields[i];
+        if (single[i]) {
+            selects << QStringLiteral("cast(? as %1) as %2").arg(type, name);
+            a.values << SqlValue(valueOf(field, 0));
+            continue;
+        }
+        selects << QStringLiteral("unnest(cast(? as %1[])) as %2").arg(type, name);
+        // A numeric column of fixed scale stores 12 as 12.0000 itself.
+        const bool trimmed = c.baseType == QLatin1String("numeric") && c.precision > 0;
         QString literal;
         literal.reserve(qsizetype(recNos.size()) * 8 + 2);
         literal += QLatin1Char('{');
-        const int field = m.fields[i];
-        const QVariant number(orderNo);
         for (qsizetype k = 0; k < recNos.size(); ++k) {
             if (k > 0)
                 literal += QLatin1Char(',');
-            AppendArrayElement(literal, field < 0 ? number : lines.valueAt(recNos.at(k), field));
+            AppendArrayElement(literal, valueOf(field, k), trimmed);
         }
         literal += QLatin1Char('}');
         a.values << literal;
     }
     a.columns = names.join(QStringLiteral(", "));
-    a.unnest = QStringLiteral("unnest(%1) as n(%2)").arg(casts.join(QStringLiteral(", ")), a.columns);
+    // The arrays unnested side by side in the select list: the server streams their
+    // elements row by row, where unnest(a, b, ...) in the from list would first copy
+    // every array into a store of its own (on disk past work_mem).
+    a.unnest = QStringLiteral("(select %1) as n").arg(selects.join(QStringLiteral(", ")));
     a.rowOfNew = QStringLiteral("row(%1)").arg(ofNew.join(QStringLiteral(", ")));
     a.rowOfOld = QStringLiteral("row(%1)").arg(ofOld.join(QStringLiteral(", ")));
     // Lines pair up by their number first: an equality the server can hash, so a
@@ -204,6 +269,33 @@ LineArrays Arrays(const Mapping& m, const DataSet& lines, const QVector<int>& re
     return a;
 }
 
+// The goods of the lines, share-locked in key order by the statement that writes
+// them before it writes a line: a line's foreign key takes the same lock on its
+// goods row anyway, but in line order; postings lock goods rows in key order (after
+// the document headers, as the save has its header by now), so taking them all in
+// that order first means a save and a posting over the same goods wait for each
+// other instead of deadlocking. The lock reads the goods from the value the
+// statement binds for them ($n, n its place among the statement's values), so they
+// travel once; the statement ends in where <gate>, met once before the first row.
+struct GoodsLock {
+    QString with;   // "with goods_locked as materialized (...) "
+    QString gate;   // "(select count(*) from goods_locked) >= 0"
+};
+
+GoodsLock LockOfGoods(const LineArrays& a, int valuesBefore)
+{
+    GoodsLock lock;
+    if (a.goodsValue < 0 || a.rows == 0)
+        return lock;
+    const QString bound = QStringLiteral("$%1").arg(valuesBefore + a.goodsValue + 1);
+    lock.with = QStringLiteral("with goods_locked as materialized (select 1 from JBGoods where GoodsNo = %1 "
+                               "order by GoodsNo for key share) ")
+                    .arg(a.goodsArray ? QStringLiteral("any(cast(%1 as %2[]))").arg(bound, a.goodsType)
+                                      : QStringLiteral("cast(%1 as %2)").arg(bound, a.goodsType));
+    lock.gate = QStringLiteral("(select count(*) from goods_locked) >= 0");
+    return lock;
+}
+
 // Writes the lines: all in one statement for a new document; for a stored one only
 // what differs from the stored lines (a line changed is replaced, one gone is
 // deleted, one added inserted), so an edit of the header alone writes no line.
@@ -211,10 +303,14 @@ void WriteLines(const QSqlDatabase& db, const QString& table, const LineArrays& 
 {
     const QString t = Ident(table);
     if (stored) {
+        // The delete goes first and takes the locks (its first value is the number).
+        const GoodsLock lock = LockOfGoods(a, 1);
         ExecQuery(db,
-                  QStringLiteral("delete from %1 d where d.OrderNo = ? and not exists "
-                                 "(select 1 from %2 where %5%3 is not distinct from %4)")
-                      .arg(t, a.unnest, a.rowOfNew, a.rowOfOld, a.pairing),
+                  lock.with
+                      + QStringLiteral("delete from %1 d where d.OrderNo = ? and not exists "
+                                       "(select 1 from %2 where %5%3 is not distinct from %4)")
+                            .arg(t, a.unnest, a.rowOfNew, a.rowOfOld, a.pairing)
+                      + (lock.gate.isEmpty() ? QString() : QStringLiteral(" and ") + lock.gate),
                   QVariantList{orderNo} + a.values);
         if (a.rows == 0)
             return;
@@ -227,29 +323,11 @@ void WriteLines(const QSqlDatabase& db, const QString& table, const LineArrays& 
     }
     if (a.rows == 0)
         return;
-    ExecQuery(db, QStringLiteral("insert into %1 (%2) select * from %3").arg(t, a.columns, a.unnest), a.values);
-}
-
-// The goods the lines name, share-locked in key order before any line is written.
-// A line's foreign key takes the same lock on its goods row anyway, but in line
-// order; postings lock goods rows in key order (after the document headers, as the
-// save has its header by now), so taking them all here in that order first means a
-// save and a posting over the same goods wait for each other instead of deadlocking.
-void LockLineGoods(const QSqlDatabase& db, const DataSet& lines, const QVector<int>& recNos)
-{
-    const int goods = lines.fieldIndex(QStringLiteral("GoodsNo"));
-    if (goods < 0)
-        return;
-    QStringList keys;
-    for (int r : recNos)
-        keys << lines.valueAt(r, goods).toString();
-    keys.removeAll(QString());
-    keys.removeDuplicates();
-    if (keys.isEmpty())
-        return;
+    const GoodsLock lock = LockOfGoods(a, 0);
     ExecQuery(db,
-              QStringLiteral("select 1 from JBGoods where GoodsNo = any(cast(? as varchar[])) order by GoodsNo for key share"),
-              {TextArrayLiteral(keys)});
+              lock.with + QStringLiteral("insert into %1 (%2) select * from %3").arg(t, a.columns, a.unnest)
+                  + (lock.gate.isEmpty() ? QString() : QStringLiteral(" where ") + lock.gate),
+              a.values);
 }
 
 // True when a reading of the stored lines would give the data set nothing it does not
@@ -527,7 +605,6 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
             for (int r = 0; r < lines.recordCount(); ++r)
                 if (!BlankLine(lines, r))
                     lineRecs << r;
-            LockLineGoods(db, lines, lineRecs);
             WriteLines(db, kind_.lineTable, Arrays(lineMap, lines, lineRecs, orderNo), !isNew, orderNo);
             linesHeld = isNew && LinesHeldAsStored(lineColumns, lines, lineRecs);
         }

@@ -11,8 +11,6 @@
 #include "documents/StockTaking.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -105,12 +103,105 @@ int WscMaxSerial(const DataSet& lines, int serialField)
     return max;
 }
 
-// A sum of the audited count entries for one goods.
-struct WscCountedGoods {
-    QString goodsNo;
-    Decimal counted;
-    bool onList = false;
+// The sums of the audited count entries, one per goods, as the server hands them over
+// in one text: per goods "<sum> <length>:<goods number>", the length counted in
+// characters, one after the other. The goods numbers stay in the text; a table of
+// open addressing finds a goods' sum by its number without a string of its own per goods.
+class WscCountedSums {
+public:
+    struct Sum {
+        qsizetype at = 0;   // the goods number in text()
+        qsizetype size = 0;
+        Decimal counted;
+        bool onList = false;
+    };
+
+    // False when the text is not of that form.
+    bool read(QString text)
+    {
+        text_ = std::move(text);
+        const QStringView t(text_);
+        const qsizetype n = t.size();
+        qsizetype pos = 0;
+        while (pos < n) {
+            const qsizetype space = t.indexOf(QLatin1Char(' '), pos);
+            const qsizetype colon = space < 0 ? -1 : t.indexOf(QLatin1Char(':'), space + 1);
+            if (colon < 0)
+                return false;
+            const std::optional<Decimal> counted = Decimal::parse(t.mid(pos, space - pos));
+            bool ok = false;
+            const qsizetype length = t.mid(space + 1, colon - space - 1).toLongLong(&ok);
+            if (!counted || !ok || length < 0)
+                return false;
+            qsizetype end = colon + 1;
+            for (qsizetype c = 0; c < length; ++c) {
+                if (end >= n)
+                    return false;
+                end += t.at(end).isHighSurrogate() && end + 1 < n && t.at(end + 1).isLowSurrogate() ? 2 : 1;
+            }
+            sums_.append({colon + 1, end - colon - 1, *counted, false});
+            pos = end;
+        }
+        qsizetype capacity = 16;
+        while (capacity < 2 * sums_.size())
+            capacity *= 2;
+        slots_.fill(-1, capacity);
+        for (qsizetype i = 0; i < sums_.size(); ++i) {
+            qsizetype slot = slotOf(goodsNo(i));
+            while (slots_.at(slot) >= 0)
+                slot = (slot + 1) & (capacity - 1);
+            slots_[slot] = int(i);
+        }
+        return true;
+    }
+
+    bool isEmpty() const { return sums_.isEmpty(); }
+    qsizetype size() const { return sums_.size(); }
+    Sum& at(qsizetype i) { return sums_[i]; }
+    QStringView goodsNo(qsizetype i) const { return QStringView(text_).mid(sums_.at(i).at, sums_.at(i).size); }
+
+    // The sum of a goods, or null when no audited entry counted it.
+    Sum* find(QStringView goods)
+    {
+        if (slots_.isEmpty())
+            return nullptr;
+        for (qsizetype slot = slotOf(goods);; slot = (slot + 1) & (slots_.size() - 1)) {
+            const int i = slots_.at(slot);
+            if (i < 0)
+                return nullptr;
+            if (goodsNo(i) == goods)
+                return &sums_[i];
+        }
+    }
+
+private:
+    qsizetype slotOf(QStringView goods) const { return qsizetype(qHash(goods, 0) & size_t(slots_.size() - 1)); }
+
+    QString text_;
+    QVector<Sum> sums_;
+    QVector<int> slots_;   // index into sums_, -1 free
 };
+
+// A text value of a row as a view, without a copy; other values go through text.
+QStringView WscTextAt(const DataSet& lines, int recNo, int field, QString& spare)
+{
+    const QVariant& v = lines.rowAt(lines.storageIndex(recNo)).values.at(field);
+    if (v.metaType().id() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData());
+    spare = v.toString();
+    return spare;
+}
+
+// A number of a row, null as 0, read in place.
+Decimal WscNumberAt(const DataSet& lines, int recNo, int field)
+{
+    if (field < 0)
+        return {};
+    const QVariant& v = lines.rowAt(lines.storageIndex(recNo)).values.at(field);
+    if (IsDecimalVariant(v))
+        return *static_cast<const Decimal*>(v.constData());
+    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
+}
 
 } // namespace
 
@@ -122,7 +213,8 @@ int FillWholeCountLines(const QSqlDatabase& db, const QString& storeNo, DataSet&
         lines.deleteRecord();
     }
     const WscLineFields f(lines);
-    // The book quantity is the row read here: no second look-up per goods.
+    // The book quantity is the row read here: no second look-up per goods. The rows
+    // go into the lines in one pass, each as an appended line would store it.
     QSqlQuery q = WscForwardQuery(
         db,
         QStringLiteral("select a.GoodsNo, a.Quantity, coalesce(g.CostPrice, 0), %1 from CKCurrStore a "
@@ -130,21 +222,22 @@ int FillWholeCountLines(const QSqlDatabase& db, const QString& storeNo, DataSet&
             .arg(WscGoodsSelect("g")),
         {storeNo});
     int serial = firstSerial;
-    int count = 0;
-    while (q.next()) {
-        lines.append();
-        WscSet(lines, f.serialNo, serial++);
-        WscSet(lines, f.goodsNo, q.value(0));
-        WscSet(lines, f.account, q.value(1));
-        WscSet(lines, f.price, q.value(2));
-        WscSet(lines, f.quantity, 0);
-        WscSet(lines, f.real, QVariant());
-        WscSet(lines, f.amount, QVariant());
+    const auto put = [](QVector<QVariant>& values, int field, QVariant v) {
+        if (field >= 0)
+            values[field] = std::move(v);
+    };
+    const int count = lines.appendRows([&](QVector<QVariant>& values) {
+        if (!q.next())
+            return false;
+        put(values, f.serialNo, serial++);
+        put(values, f.goodsNo, q.value(0));
+        put(values, f.account, q.value(1));
+        put(values, f.price, q.value(2));
+        put(values, f.quantity, 0);
         for (int i = 0; i < kWscGoodsColumnCount; ++i)
-            WscSet(lines, f.goods[i], q.value(3 + i));
-        lines.post();
-        ++count;
-    }
+            put(values, f.goods[i], q.value(3 + i));
+        return true;
+    });
     if (!lines.isEmpty())
         lines.first();
     return count;
@@ -154,35 +247,26 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
                                   DataSet& lines)
 {
     WholeCountSummary summary;
-    // The sums of the audited entries per goods: one GROUP BY, its rows handed over as
-    // one JSON array (a row per goods costs the client more than the sum itself). What
-    // a goods not on the list needs is read afterwards for those goods alone.
-    const QVariant sums = ScalarQuery(db,
-                                      QStringLiteral("select coalesce(json_agg(json_build_array(s.GoodsNo, s.Counted::text)), "
-                                                     "'[]') from (select a.GoodsNo, sum(a.Quantity) as Counted "
-                                                     "from CKSaveCheckDetail a join CKSaveCheck b on b.OrderNo = a.OrderNo "
-                                                     "where coalesce(b.CheckFlag, 0) = 1 and b.WholeOrderNo = ? "
-                                                     "group by a.GoodsNo) s"),
-                                      {orderNo});
-    const QJsonArray pairs = QJsonDocument::fromJson(sums.toString().toUtf8()).array();
-    QHash<QString, WscCountedGoods> counted;
-    counted.reserve(pairs.size());
-    for (const QJsonValue& p : pairs) {
-        const QJsonArray pair = p.toArray();
-        WscCountedGoods c;
-        c.goodsNo = pair.at(0).toString();
-        c.counted = Decimal::fromString(pair.at(1).toString());
-        counted.insert(c.goodsNo, c);
-    }
+    // In one round trip: whether an entry of the list is not audited yet, and the sums
+    // of the audited entries per goods (one GROUP BY), handed over in one compact text
+    // (a row per goods costs the client more than the sum itself). What a goods not
+    // on the list needs is read afterwards for those goods alone.
+    const QVariantList answer = RowQuery(
+        db,
+        QStringLiteral("select exists (select 1 from CKSaveCheck b where coalesce(b.CheckFlag, 0) = 0 and b.WholeOrderNo = ?), "
+                       "(select string_agg(coalesce(s.Counted::text, '0') || ' ' || char_length(s.GoodsNo) || ':' || s.GoodsNo, '') "
+                       "from (select a.GoodsNo, sum(a.Quantity) as Counted "
+                       "from CKSaveCheckDetail a join CKSaveCheck b on b.OrderNo = a.OrderNo "
+                       "where coalesce(b.CheckFlag, 0) = 1 and b.WholeOrderNo = ? group by a.GoodsNo) s)"),
+        {orderNo, orderNo});
+    WscCountedSums counted;
+    if (answer.size() != 2 || !counted.read(answer.at(1).toString()))
+        throw DbError(PostingT("打开数据") + PostingT("失败"), QString(), DbFailure::Other);
     if (counted.isEmpty()) {
         summary.refusal = PostingT("没有找到该单的盘点数录入单（方法二），请先录入盘点数据") + QStringLiteral("！");
         return summary;
     }
-    const QVariant open = ScalarQuery(db,
-                                      QStringLiteral("select 1 from CKSaveCheck b where coalesce(b.CheckFlag, 0) = 0 "
-                                                     "and b.WholeOrderNo = ? limit 1"),
-                                      {orderNo});
-    if (open.isValid()) {
+    if (answer.at(0).toBool()) {
         summary.refusal = PostingT("该单的盘点数录入单（方法二）有单据未审核，请先审核") + QStringLiteral("！");
         return summary;
     }
@@ -200,33 +284,36 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
     const int nameField = lines.fieldIndex(QStringLiteral("GoodsName"));
     const int amountScale = WscScale(lines, f.amount, 2);
     QVector<QPair<int, QVariant>> values;
+    for (int field : {f.real, f.quantity, f.amount})
+        if (field >= 0)
+            values.append({field, QVariant()});
+    QString spare;
     for (int r = 0; r < lines.recordCount(); ++r) {
-        const QString goodsNo = f.goodsNo >= 0 ? lines.valueAt(r, f.goodsNo).toString() : QString();
-        const auto it = counted.find(goodsNo);
+        WscCountedSums::Sum* sum = f.goodsNo >= 0 ? counted.find(WscTextAt(lines, r, f.goodsNo, spare)) : nullptr;
         Decimal real;
-        if (it != counted.end()) {
-            it->onList = true;
-            real = it->counted;
+        if (sum) {
+            sum->onList = true;
+            real = sum->counted;
         } else {
             summary.missed.append({r + 1, nameField >= 0 ? lines.valueAt(r, nameField).toString() : QString()});
         }
-        const Decimal difference = real - WscDecimalAt(lines, r, f.account);
-        values.clear();
+        const Decimal difference = real - WscNumberAt(lines, r, f.account);
+        int k = 0;
         if (f.real >= 0)
-            values.append({f.real, real.toVariant()});
+            values[k++].second = real.toVariant();
         if (f.quantity >= 0)
-            values.append({f.quantity, difference.toVariant()});
+            values[k++].second = difference.toVariant();
         if (f.amount >= 0)
-            values.append({f.amount, (difference * WscDecimalAt(lines, r, f.price)).round(amountScale).toVariant()});
+            values[k++].second = (difference * WscNumberAt(lines, r, f.price)).round(amountScale).toVariant();
         lines.setRowValues(r, values);
     }
 
     // Goods counted but not on the list: their data and their stock in the store now,
     // appended in goods-code order.
     QStringList excessGoods;
-    for (const WscCountedGoods& c : std::as_const(counted))
-        if (!c.onList)
-            excessGoods << c.goodsNo;
+    for (qsizetype i = 0; i < counted.size(); ++i)
+        if (!counted.at(i).onList)
+            excessGoods << counted.goodsNo(i).toString();
     if (!excessGoods.isEmpty()) {
         QSqlQuery x = WscForwardQuery(
             db,
@@ -239,17 +326,18 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
         int serial = WscMaxSerial(lines, f.serialNo);
         const int goodsNameAt = 1;   // GoodsName in kWscGoodsColumns
         while (x.next()) {
-            const WscCountedGoods& c = counted[x.value(0).toString()];
+            const QString goodsNo = x.value(0).toString();
+            const WscCountedSums::Sum* c = counted.find(goodsNo);
             const Decimal costPrice = Decimal::fromVariant(x.value(1));
             const Decimal stock = Decimal::fromVariant(x.value(2));
             lines.append();
             WscSet(lines, f.serialNo, ++serial);
-            WscSet(lines, f.goodsNo, c.goodsNo);
+            WscSet(lines, f.goodsNo, goodsNo);
             for (int i = 0; i < kWscGoodsColumnCount; ++i)
                 WscSet(lines, f.goods[i], x.value(3 + i));
             WscSet(lines, f.account, stock.toVariant());
             WscSet(lines, f.price, costPrice.toVariant());
-            WscCount(lines, f, c.counted, stock, costPrice);
+            WscCount(lines, f, c ? c->counted : Decimal(), stock, costPrice);
             lines.post();
             summary.excess.append({lines.recordCount(), x.value(3 + goodsNameAt).toString()});
         }

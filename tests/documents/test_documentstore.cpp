@@ -1,5 +1,6 @@
 // Saving, deleting, copying and paging through documents of one kind.
 #include "DataSet.h"
+#include "Numbering.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "documents/DocumentKind.h"
@@ -7,6 +8,7 @@
 #include "documents/PostingService.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -238,6 +240,135 @@ TEST_F(DocumentStoreTest, NavigationInTextOrderOfNumbers)
     };
     for (const Case& c : cases)
         EXPECT_EQ(store.navigate(c.move, c.from), QString::fromLatin1(c.to)) << c.from << " " << int(c.move);
+}
+
+} // namespace
+
+namespace {
+
+// A kind of its own over lines of every sort of column: numbers of fixed and of free
+// scale, a text, a time and a flag.
+class LineColumnsTest : public EngineAccountSetTest {
+protected:
+    void SetUp() override
+    {
+        EngineAccountSetTest::SetUp();
+        ExecPlain(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G1', 'g1', 'one'), ('G2', 'g2', 'two');"
+                        "create table TLcHead (OrderNo varchar(30) not null primary key, CheckFlag smallint default 0);"
+                        "create table TLcLine (OrderNo varchar(30) not null, SerialNo integer not null, "
+                        "GoodsNo varchar(20) not null references JBGoods (GoodsNo), Qty numeric(18,4), Free numeric, "
+                        "Memo varchar(50), Stamp timestamp, Flag boolean, primary key (OrderNo, SerialNo))");
+        kind_.moduleNo = QStringLiteral("frmTLc");
+        kind_.headerTable = QStringLiteral("TLcHead");
+        kind_.lineTable = QStringLiteral("TLcLine");
+    }
+    // Saves lines given as (SerialNo, GoodsNo, Qty, Free, Memo, Stamp, Flag) under number no.
+    StoreResult save(const QString& no, const QVector<QVariantList>& given, bool isNew, DataSet& header, DataSet& lines)
+    {
+        Session s = session();
+        s.options.getBillType = kBillNoManual;
+        DocumentStore store(s, kind_);
+        if (isNew) {
+            store.open({}, header, lines);
+            header.append();
+            header.setValue("OrderNo", no);
+            header.post();
+        }
+        const char* const fields[] = {"SerialNo", "GoodsNo", "Qty", "Free", "Memo", "Stamp", "Flag"};
+        for (int r = 0; r < given.size(); ++r) {
+            if (r < lines.recordCount()) {
+                lines.setRecNo(r);
+                lines.edit();
+            } else {
+                lines.append();
+            }
+            for (int f = 0; f < given.at(r).size(); ++f)
+                lines.setValue(QLatin1String(fields[f]), given.at(r).at(f));
+            lines.post();
+        }
+        return store.save(header, lines, isNew);
+    }
+    QStringList stored(const QString& no)
+    {
+        QStringList out;
+        QSqlQuery q = ExecQuery(db(), "select SerialNo, GoodsNo, Qty::text, coalesce(Free::text, '-'), coalesce(Memo, '-'), "
+                                      "coalesce(to_char(Stamp, 'YYYY-MM-DD HH24:MI'), '-'), coalesce(Flag::text, '-') "
+                                      "from TLcLine where OrderNo = ? order by SerialNo",
+                                {no});
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 7; ++i)
+                cells << q.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    DocumentKind kind_;
+};
+
+struct LineColumnsCase {
+    const char* name;
+    QVector<QVariantList> lines;
+    QStringList stored;   // empty: the save is refused and stores nothing
+};
+
+class LineColumns : public LineColumnsTest, public ::testing::WithParamInterface<LineColumnsCase> {};
+
+const QDateTime kLcStamp(QDate(2026, 12, 13), QTime(9, 30));
+
+// Each line stored with every value as given, whether a column holds one value on every
+// line or not; a number of free scale keeps its scale ("1.50"), one of fixed scale
+// takes the column's ("2.0000").
+TEST_P(LineColumns, LinesAreStoredAsGiven)
+{
+    const LineColumnsCase& c = GetParam();
+    DataSet header, lines;
+    const StoreResult r = save(QStringLiteral("LC-1"), c.lines, true, header, lines);
+    EXPECT_EQ(r.ok, !c.stored.isEmpty()) << r.text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("LC-1")), c.stored);
+    if (!r.ok)
+        EXPECT_EQ(ScalarQuery(db(), "select count(*) from TLcHead").toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineColumns, ::testing::Values(
+    LineColumnsCase{"one_line", {{1, "G1", "1.5", "2.50", "it's \"q\" \\", kLcStamp, true}},
+                    {"1|G1|1.5000|2.50|it's \"q\" \\|2026-12-13 09:30|true"}},
+    LineColumnsCase{"columns_alike_and_apart",
+                    {{1, "G1", "2", "1.5", QVariant(), kLcStamp, QVariant()},
+                     {2, "G1", "2", "1.50", QVariant(), kLcStamp, true},
+                     {3, "G1", "2", "1.5", QVariant(), kLcStamp, false}},
+                    {"1|G1|2.0000|1.5|-|2026-12-13 09:30|-", "2|G1|2.0000|1.50|-|2026-12-13 09:30|true",
+                     "3|G1|2.0000|1.5|-|2026-12-13 09:30|false"}},
+    LineColumnsCase{"every_column_apart",
+                    {{1, "G1", "-1.25", "0", "a", kLcStamp, true},
+                     {2, "G2", "3", "10", "b", kLcStamp.addDays(1), false}},
+                    {"1|G1|-1.2500|0|a|2026-12-13 09:30|true", "2|G2|3.0000|10|b|2026-12-14 09:30|false"}},
+    LineColumnsCase{"lines_alike_in_every_column",
+                    {{1, "G1", "2", "1", "m", kLcStamp, true}, {1, "G1", "2", "1", "m", kLcStamp, true}}, {}},
+    LineColumnsCase{"goods_missing", {{1, "G1", "1", "1", QVariant(), kLcStamp, true}, {2, "NO", "1", "1", QVariant(), kLcStamp, true}},
+                    {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Saved again over the stored lines: a column of one value that now differs, a line
+// gone, a line added.
+TEST_F(LineColumnsTest, StoredLinesSavedAgainByDifference)
+{
+    DataSet header, lines;
+    ASSERT_TRUE(save(QStringLiteral("LC-2"),
+                     {{1, "G1", "2", "1", QVariant(), kLcStamp, true}, {2, "G1", "2", "1", QVariant(), kLcStamp, true},
+                      {3, "G2", "2", "1", QVariant(), kLcStamp, true}},
+                     true, header, lines)
+                    .ok);
+    lines.setRecNo(2);
+    lines.deleteRecord();
+    const StoreResult r = save(QStringLiteral("LC-2"),
+                               {{1, "G1", "2", "1", QVariant(), kLcStamp, true}, {2, "G1", "5", "1", "x", kLcStamp, true},
+                                {4, "G2", "2", "1", QVariant(), kLcStamp, true}},
+                               false, header, lines);
+    ASSERT_TRUE(r.ok) << r.text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("LC-2")),
+              (QStringList{"1|G1|2.0000|1|-|2026-12-13 09:30|true", "2|G1|5.0000|1|x|2026-12-13 09:30|true",
+                           "4|G2|2.0000|1|-|2026-12-13 09:30|true"}));
 }
 
 } // namespace

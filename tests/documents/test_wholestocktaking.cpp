@@ -231,6 +231,41 @@ TEST_F(WholeStockTaking, SummationSetsCountsReportsMissedGoodsAndAppendsExcessGo
     EXPECT_EQ(storedLines(no), (QStringList{"A:10/null/0/2.5/null", "B:4/null/0/4/null"}));
 }
 
+// Goods numbers may hold blanks, colons, digits and characters beyond the basic plane:
+// each line still finds the sum of its own goods.
+TEST_F(WholeStockTaking, EveryLineFindsItsSumWhateverItsGoodsNumberHolds)
+{
+    const QStringList odd = {QStringLiteral("a b"), QStringLiteral("1:2"), QStringLiteral("9 3:x"), QStringLiteral("汉字"),
+                             QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x80:1 2")};
+    for (int i = 0; i < odd.size(); ++i) {
+        ExecQuery(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values (?, ?, ?)",
+                  {odd.at(i), QStringLiteral("n%1").arg(i), QStringLiteral("odd %1").arg(i)});
+        ExecQuery(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values (?, 'S', 1)", {odd.at(i)});
+    }
+    const QString no = startCount(QStringLiteral("S"));
+    ExecQuery(db(), "insert into CKSaveCheck (OrderNo, OrderDate, WholeOrderNo, StoreNo, CheckFlag) values "
+                    "('E1', now(), ?, 'S', 1), ('E2', now(), ?, 'S', 1)",
+              {no, no});
+    const char* const counts[] = {"1.5", "2", "3", "4", "5", "2.5"};
+    for (int i = 0; i < odd.size(); ++i)
+        ExecQuery(db(), "insert into CKSaveCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('E1', ?, ?, cast(? as numeric))",
+                  {i + 1, odd.at(i), QString::fromLatin1(counts[i])});
+    ExecQuery(db(), "insert into CKSaveCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('E2', 1, ?, 3.5), ('E2', 2, 'A', 7)",
+              {odd.last()});
+    DataSet header, lines;
+    open(no, header, lines);
+    const WholeCountSummary s = SumCountEntries(db(), no, QStringLiteral("S"), lines);
+    ASSERT_TRUE(s.ok()) << s.refusal.toStdString();
+    QStringList expected = {"A:10/7/-3/2.5/-7.5", "B:4/0/-4/4/-16"};
+    const char* const counted[] = {"1.5/0.5", "2/1", "3/2", "4/3", "5/4", "6/5"};
+    for (int i = 0; i < odd.size(); ++i)
+        expected << odd.at(i) + QStringLiteral(":1/") + QString::fromLatin1(counted[i]) + QStringLiteral("/0/0");
+    EXPECT_EQ(describe(lines), expected);
+    ASSERT_EQ(s.missed.size(), 1);
+    EXPECT_EQ(s.missed[0].goodsName, QStringLiteral("goods B"));
+    EXPECT_TRUE(s.excess.isEmpty());
+}
+
 // Several goods counted but not listed: appended in goods-code order whatever order the
 // entries name them in, each with its name, its cost (0 without one) and its stock in the
 // list's store (not another store's); lines summed twice keep their first summation's sums.

@@ -505,6 +505,93 @@ TEST(DataSet, RowValuesSetInPlaceAreStoredAsAPostWouldStoreThem)
     EXPECT_EQ(ds.fieldByName("SerialNo").asInteger(), 5);
 }
 
+// Rows appended in one pass: each holds what append, setValue and post would store
+// (values coerced to the fields, the row inserted, its read values null), without the
+// handlers of inserting and posting; grids see one reset; a filter and a sort place
+// the rows; the current row stays; a row that cannot be stored stops the pass and
+// keeps the rows before it.
+TEST(DataSet, RowsAppendedInOnePassAreStoredAsAppendAndPostWouldStoreThem)
+{
+    const QVector<QVector<QVariant>> given = {
+        {6, QStringLiteral("same"), QStringLiteral("1.005"), QStringLiteral("2026-12-06")},
+        {QStringLiteral("7"), QStringLiteral("same"), D("-2.5").toVariant(), QDate(2026, 12, 7)},
+        {qlonglong(8), QVariant(), 3, QVariant()},
+        {9, QStringLiteral("other"), D("4.125").toVariant(), QDateTime(QDate(2026, 12, 9), QTime(10, 0))},
+    };
+    DataSet posted, appended;
+    MakeLines(posted, kLines);
+    MakeLines(appended, kLines);
+    for (const QVector<QVariant>& row : given) {
+        posted.append();
+        for (int f = 0; f < row.size(); ++f)
+            posted.setValue(f, row.at(f));
+        posted.post();
+    }
+    appended.setRecNo(2);
+    QSignalSpy reset(&appended, &DataSet::reset), inserted(&appended, &DataSet::rowInserted),
+        handlers(&appended, &DataSet::afterPost), newRows(&appended, &DataSet::newRecord);
+    int next = 0;
+    EXPECT_EQ(appended.appendRows([&](QVector<QVariant>& values) {
+        if (next == given.size())
+            return false;
+        for (int f = 0; f < values.size(); ++f)
+            EXPECT_TRUE(values.at(f).isNull());
+        for (int f = 0; f < given.at(next).size(); ++f)
+            values[f] = given.at(next).at(f);
+        ++next;
+        return true;
+    }),
+              4);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(inserted.count() + handlers.count() + newRows.count(), 0);
+    EXPECT_EQ(appended.recNo(), 2);
+    ASSERT_EQ(appended.recordCount(), posted.recordCount());
+    for (int r = 0; r < posted.recordCount(); ++r) {
+        EXPECT_EQ(appended.rowAt(r).status, posted.rowAt(r).status) << r;
+        for (int f = 0; f < posted.fieldCount(); ++f) {
+            const QVariant a = appended.valueAt(r, f), p = posted.valueAt(r, f);
+            EXPECT_EQ(a.metaType(), p.metaType()) << r << ' ' << f;
+            EXPECT_EQ(a, p) << r << ' ' << f;
+            EXPECT_EQ(appended.rowAt(r).original.at(f), posted.rowAt(r).original.at(f)) << r << ' ' << f;
+        }
+    }
+    EXPECT_EQ(appended.valueAt(5, 2).value<Decimal>().toString(), QStringLiteral("1.01"));
+    EXPECT_EQ(appended.pendingChangeCount(), 4);
+    // A text the row before holds is held once.
+    EXPECT_EQ(static_cast<const QString*>(appended.valueAt(6, 1).constData())->constData(),
+              static_cast<const QString*>(appended.valueAt(5, 1).constData())->constData());
+
+    // Filtered and sorted: the rows take their places; an empty set's current row is the first.
+    DataSet sorted;
+    MakeLines(sorted, {});
+    sorted.setFilter("GoodsCode<>'skip'");
+    sorted.setFiltered(true);
+    sorted.setSort("SerialNo DESC");
+    int serial = 0;
+    sorted.appendRows([&](QVector<QVariant>& values) {
+        if (serial == 7)
+            return false;
+        values[0] = ++serial;
+        values[1] = serial % 3 ? QStringLiteral("keep") : QStringLiteral("skip");
+        return true;
+    });
+    EXPECT_EQ(Serials(sorted), (QVector<int>{7, 5, 4, 2, 1}));
+    EXPECT_EQ(sorted.recNo(), 0);
+    EXPECT_EQ(sorted.allRowCount(), 7);
+
+    // Not a number: the pass stops there, the rows before it stay.
+    serial = 0;
+    EXPECT_THROW(sorted.appendRows([&](QVector<QVariant>& values) {
+        values[0] = ++serial + 10;
+        values[2] = serial == 2 ? QStringLiteral("x") : QStringLiteral("1");
+        return true;
+    }),
+                 DataSetError);
+    EXPECT_EQ(Serials(sorted), (QVector<int>{11, 7, 5, 4, 2, 1}));
+    sorted.edit();
+    EXPECT_THROW(sorted.appendRows([](QVector<QVariant>&) { return false; }), DataSetError);
+}
+
 // Every row written at once (a new document's lines after its save): each takes the
 // values given, coerced, and becomes unchanged; deleted rows are forgotten; the rows
 // and the current row stay where they were.
@@ -615,6 +702,35 @@ TEST_F(DataSetOnServer, OpensWithBoundValuesTypesAndSizes)
     EXPECT_EQ(ds.fieldCount(), 3);
     EXPECT_EQ(ds.fieldByName("A").asInteger(), 1);
     EXPECT_EQ(ds.field(1).asInteger(), 2);
+}
+
+// A text the row before holds in the same column is held once: a document's number
+// on every line, a unit on many.
+TEST_F(DataSetOnServer, ATextRepeatedFromTheRowBeforeIsHeldOnce)
+{
+    DataSet ds;
+    ds.open(db(), "select 'PQ-1'::varchar as OrderNo, g as SerialNo, case when g in (2, 3) then 'box' else 'pc' end as Unit, "
+                  "case when g = 2 then null else 'm' end as Memo from generate_series(1, 4) g order by g");
+    ASSERT_EQ(ds.recordCount(), 4);
+    const auto text = [&](int r, int f) { return static_cast<const QString*>(ds.valueAt(r, f).constData())->constData(); };
+    QStringList units;
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(ds.valueAt(r, 0).toString(), QStringLiteral("PQ-1"));
+        EXPECT_EQ(ds.valueAt(r, 1), QVariant(qlonglong(r + 1)));
+        units << ds.valueAt(r, 2).toString();
+        if (r > 0)
+            EXPECT_EQ(text(r, 0), text(0, 0));
+    }
+    EXPECT_EQ(units, (QStringList{"pc", "box", "box", "pc"}));
+    EXPECT_EQ(text(2, 2), text(1, 2));
+    EXPECT_NE(text(3, 2), text(2, 2));
+    EXPECT_TRUE(ds.valueAt(1, 3).isNull());
+    EXPECT_EQ(ds.valueAt(2, 3).toString(), QStringLiteral("m"));
+    // Changing one row's copy leaves the others as read.
+    ds.setRowValues(1, {{0, QStringLiteral("PQ-2")}});
+    EXPECT_EQ(ds.valueAt(0, 0).toString(), QStringLiteral("PQ-1"));
+    EXPECT_EQ(ds.valueAt(1, 0).toString(), QStringLiteral("PQ-2"));
+    EXPECT_EQ(ds.valueAt(2, 0).toString(), QStringLiteral("PQ-1"));
 }
 
 TEST_F(DataSetOnServer, BatchWriteInsertsUpdatesAndDeletesByKey)
