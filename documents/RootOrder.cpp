@@ -999,13 +999,15 @@ QString TfrmRootOrder::SaveDocument()
             validated = error.isEmpty();
             if (validated) {
                 // The store writes copies: the window keeps the typed document until
-                // the save went through.
+                // the save went through, and reads the stored one afterwards itself
+                // (the copies are not read back).
                 DataSet header, lines;
                 header.cloneFrom(*dtsMain);
                 header.setRecNo(dtsMain->recNo());
                 if (dtsDetail->isActive())
                     lines.cloneFrom(*dtsDetail);
-                const StoreResult r = DocumentStore(CurrentSession(), effectiveKind()).save(header, lines, intEdit == 1);
+                const StoreResult r =
+                    DocumentStore(CurrentSession(), effectiveKind()).save(header, lines, intEdit == 1, false);
                 if (r.ok)
                     saved = r.orderNo;
                 else

@@ -561,7 +561,7 @@ QString DocumentStore::drawNumber() const
     return n.number;
 }
 
-StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) const
+StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, bool showStored) const
 {
     StoreResult result;
     const QSqlDatabase& db = session_.db;
@@ -619,7 +619,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
     // Written: the data sets show the document as stored, numbered. New lines held
     // as stored take their number where they are instead of being read back (a
     // whole store's stock-taking is 10^5 lines).
-    if (linesHeld) {
+    if (showStored && linesHeld) {
         header.open(db, QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
         lines.markAllWritten({{lines.fieldIndex(QStringLiteral("OrderNo")), orderNo}});
         lines.setConnection(db);
@@ -627,7 +627,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew) con
                              {orderNo});
         if (!lines.isEmpty())
             lines.first();
-    } else {
+    } else if (showStored) {
         open(orderNo, header, lines);
     }
     result.ok = true;

@@ -36,7 +36,9 @@ public:
     // the header's OrderNo are replaced, refused when it is audited or when another
     // clerk changed or deleted it since the header's RowVersion was read. The data sets
     // take the number, and are marked written, only when the save went through.
-    StoreResult save(DataSet& header, DataSet& lines, bool isNew) const;
+    // showStored false leaves them as they were written (the save of copies that the
+    // caller throws away, reading the stored document itself): nothing is read back.
+    StoreResult save(DataSet& header, DataSet& lines, bool isNew, bool showStored = true) const;
 
     // Deletes a document that is not audited, lines first. With the RowVersion the
     // window read, a document changed since is not deleted.

@@ -399,7 +399,7 @@ PostingResult AuditWholeStockTaking(const Session& session, const DataSet& heade
             h.setValue(QStringLiteral("Amount"), WholeCountAmount(l).toVariant());
             h.post();
         }
-        const StoreResult saved = DocumentStore(session, kind).save(h, l, false);
+        const StoreResult saved = DocumentStore(session, kind).save(h, l, false, false);
         if (!saved.ok) {
             result.text = saved.text;
             return result;

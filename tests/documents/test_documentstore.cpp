@@ -227,6 +227,31 @@ TEST_F(DocumentStoreTest, LinesNotHeldAsStoredAreReadBack)
     }
 }
 
+// Copies saved for a caller that reads the stored document itself are left as they
+// were written, whatever their structure: nothing is read back into them.
+TEST_F(DocumentStoreTest, CopiesSavedWithoutShowingTheStoredDocumentAreLeftAsWritten)
+{
+    DocumentStore store(withNumbering(0), Receipts());
+    for (const bool heldAsStored : {true, false}) {
+        DataSet header, lines;
+        store.open({}, header, lines);
+        fill(header, lines);
+        if (!heldAsStored) {
+            lines.setRecNo(0);
+            lines.edit();
+            lines.setValue("SerialNo", 7);   // out of the order of the numbers
+            lines.post();
+        }
+        const int shown = lines.recordCount();
+        const StoreResult saved = store.save(header, lines, true, false);
+        ASSERT_TRUE(saved.ok) << qPrintable(saved.text);
+        EXPECT_TRUE(header.value("OrderNo").isNull()) << heldAsStored;
+        EXPECT_EQ(lines.recordCount(), shown) << heldAsStored;   // the blank line is still there
+        EXPECT_TRUE(lines.hasPendingChanges()) << heldAsStored;
+        EXPECT_EQ(count("select count(*) from CKJHCheckDetail where OrderNo = ?", {saved.orderNo}), 2) << heldAsStored;
+    }
+}
+
 TEST_F(DocumentStoreTest, NavigationInTextOrderOfNumbers)
 {
     ExecPlain(db(), "insert into CKJHCheck (OrderNo) values ('CG2'), ('CG10'), ('CG1')");
