@@ -5,9 +5,10 @@
 //    codes, netting level by level) beside the bare recursive expansion of the same
 //    plans (P_ExpandBom of each run line);
 //  - the integration's "下一步" over 10^4 ticked sales-order lines of 10^4 goods (the
-//    balance written and the suggestions read) beside the event query alone
-//    (P_MrpCalSCPlan over the same goods): again in the same run, as after "上一步",
-//    and the first of a new run, every row written.
+//    balance computed and its suggestions read, nothing written) beside the event query
+//    alone (P_MrpCalSCPlan over the same goods): again in the same window, as after
+//    "上一步", and the first of a new window; and, for the record, what the projection
+//    or the confirmation then pays to write the run's rows.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_mrp [runs]
@@ -101,36 +102,46 @@ int main(int argc, char** argv)
         ticked.append({lines.value(0).toString(), lines.value(1).toInt(), lines.value(2).toString()});
         goods << lines.value(2).toString();
     }
-    qint64 runId = 0;
     int suggestions = 0;
     int events = 0;
     const QString goodsList = TextArrayLiteral(goods);
+    // The window's step: the opening time of the step before it.
+    QDateTime asOf;
     const QList<double> next = bench::InterleavedMedians(
         runs, {bench::Timed([&] {
-                   const DemandRun r = BuildDemandBalance(session, runId, ticked, {}, true);
-                   runId = r.runId;
-                   suggestions = int(DemandSuggestions(db, runId).size());
+                   const DemandStep step = BuildDemandBalance(session, ticked, {}, true, asOf);
+                   asOf = step.basis.asOf;
+                   suggestions = int(step.suggestions.size());
                }),
+               // Prepared for the call alone, as the step's own statement: one kept for the
+               // session is planned after five runs for arrays of any length, and then
+               // compares every goods with every value.
                bench::Timed([&] {
-                   events = ScalarQuery(db, "select count(*) from P_MrpCalSCPlan(cast(? as varchar[]), '{}', '{}')",
-                                        {goodsList})
-                                .toInt();
+                   QSqlQuery q(db);
+                   q.prepare("select count(*) from P_MrpCalSCPlan(cast(? as varchar[]), '{}', '{}')");
+                   q.addBindValue(goodsList);
+                   if (q.exec() && q.next())
+                       events = q.value(0).toInt();
                }),
-               // The first "下一步" of a window: a new run, every row written.
-               [&] {
-                   QElapsedTimer t;
-                   t.start();
-                   const DemandRun r = BuildDemandBalance(session, 0, ticked, {}, true);
-                   DemandSuggestions(db, r.runId);
-                   const double ms = bench::Ms(t);
-                   DiscardDemandRun(db, r.runId);
-                   return ms;
-               }});
+               // The first "下一步" of a window: the server's time taken for the opening.
+               bench::Timed([&] { BuildDemandBalance(session, ticked, {}, true); })});
+    // Apart, not to disturb the steps: the run's rows written, as the projection or the
+    // confirmation does.
+    const DemandStep written = BuildDemandBalance(session, ticked, {}, true, asOf);
+    const QList<double> write = bench::InterleavedMedians(runs, {[&] {
+                                                              QElapsedTimer t;
+                                                              t.start();
+                                                              const DemandRun r = WriteDemandRun(session, 0, written.basis);
+                                                              const double ms = bench::Ms(t);
+                                                              DiscardDemandRun(db, r.runId);
+                                                              return ms;
+                                                          }});
 
     std::printf("goods 10000 in 6 levels, plans 500, expansion rows %d, components %d, runs %d\n", paths, rows, runs);
     std::printf("P_MrpRequirement %.1f ms, bare expansion %.1f ms\n", req.at(0), req.at(1));
-    std::printf("ticked lines %lld, events %d, suggestions %d: next %.1f ms (first of a run %.1f ms), events alone %.1f ms\n",
-                static_cast<long long>(ticked.size()), events, suggestions, next.at(0), next.at(2), next.at(1));
+    std::printf("ticked lines %lld, events %d, suggestions %d: next %.1f ms (first of a window %.1f ms), events alone %.1f ms; "
+                "the run's rows written %.1f ms\n",
+                static_cast<long long>(ticked.size()), events, suggestions, next.at(0), next.at(2), next.at(1), write.at(0));
     bench::TableRow(QStringLiteral("MRP requirements, 10^4 goods 6 levels"), req.at(0), QStringLiteral("expansion"), req.at(1));
     bench::TableRow(QStringLiteral("integration 下一步, 10^4 goods"), next.at(0), QStringLiteral("events"), next.at(1));
     bench::TableRow(QStringLiteral("integration first 下一步, 10^4 goods"), next.at(2), QStringLiteral("events"), next.at(1));

@@ -489,17 +489,19 @@ void TfrmSCSOmrpBala::suiBtNextClick()
     dtsAutoPlan->checkBrowseMode();
     QList<SalesLineKey> ticked, unticked;
     TickedLines(dtsAutoPlan, ticked, &unticked);
-    const DemandRun run = BuildDemandBalance(CurrentSession(), runId_, ticked, unticked, suiChkIsSave->isChecked(), openingDate);
-    if (!run.ok) {
-        ShowErrorBox(run.text);
+    // Computed, not written: the run's rows are written when they are read.
+    DemandStep step = BuildDemandBalance(CurrentSession(), ticked, unticked, suiChkIsSave->isChecked(), openingDate);
+    if (!step.ok) {
+        ShowErrorBox(step.text);
         return;
     }
-    runId_ = run.runId;
+    step_ = std::move(step);
+    runWritten_ = false;
     dtsSCSuggest->close();
     dtsSCSuggest->createDataSet();
     {
         FieldSignalHold hold(*dtsSCSuggest);
-        for (const DemandSuggestion& s : DemandSuggestions(CurrentSession().db, runId_)) {
+        for (const DemandSuggestion& s : std::as_const(step_.suggestions)) {
             dtsSCSuggest->append();
             dtsSCSuggest->setValue(QStringLiteral("WorkDate"), s.workDate.date());
             dtsSCSuggest->setValue(QStringLiteral("GoodsNo"), s.goodsNo);
@@ -534,6 +536,16 @@ void TfrmSCSOmrpBala::suiButton3Click()
 {
     if (dtsSCSuggest->isEmpty() || dtsSCSuggest->recNo() < 0)
         return;
+    if (!runWritten_) {
+        // The projection reads the run's rows: those of the step shown, written now.
+        const DemandRun run = WriteDemandRun(CurrentSession(), runId_, step_.basis);
+        if (!run.ok) {
+            ShowErrorBox(run.text);
+            return;
+        }
+        runId_ = run.runId;
+        runWritten_ = true;
+    }
     TfrmQrySCRequery query(this);
     query.intIsZhenghe = 0;
     query.runId = runId_;
@@ -544,9 +556,7 @@ void TfrmSCSOmrpBala::suiButton3Click()
 
 void TfrmSCSOmrpBala::suiButton1Click()
 {
-    QList<SalesLineKey> ticked;
-    TickedLines(dtsAutoPlan, ticked, nullptr);
-    const QString failure = ConfirmDemandIntegration(CurrentSession(), runId_, ticked);
+    const QString failure = ConfirmDemandIntegration(CurrentSession(), runId_, step_);
     if (!failure.isEmpty()) {
         ShowErrorBox(failure);
         return;

@@ -6,6 +6,7 @@
 // engine/production/Mrp.h.
 #include "DataSet.h"
 #include "RootDialog.h"
+#include "production/Mrp.h"
 
 #include <QDateTime>
 
@@ -85,8 +86,9 @@ public:
     QPushButton* suiButton4 = nullptr;     // page 3 "上一步"
     QPushButton* suiButton5 = nullptr;     // page 3 "取消"
 
+    // The run whose rows were written for the projection (0: none yet).
     qint64 runId() const { return runId_; }
-    // Dates the opening rows of the next run (invalid: the server's date and time).
+    // Dates the opening rows of the next step (invalid: the server's date and time).
     QDateTime openingDate;
 
 public slots:
@@ -106,6 +108,11 @@ protected:
 private:
     void openLines();
     void setAllTicks(bool on);
+    // The last step: what it balanced and the suggestions shown. Its rows are
+    // written as run runId_ only when the projection reads them (runWritten_) and at
+    // confirmation.
+    DemandStep step_;
+    bool runWritten_ = false;
     qint64 runId_ = 0;
     bool shownOnce_ = false;
 };

@@ -10,6 +10,7 @@
 #include "documents/DocumentKind.h"
 #include "documents/DocumentStore.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
@@ -46,59 +47,172 @@ const QString kSalesOrderFailed = QStringLiteral("整合失败！原因：");
 
 }  // namespace
 
-DemandRun BuildDemandBalance(const Session& session, qint64 runId, const QList<SalesLineKey>& ticked,
-                             const QList<SalesLineKey>& unticked, bool safetyStock, const QDateTime& asOf)
+QStringList DemandBasis::goods() const
 {
-    DemandRun run;
-    const QSqlDatabase& db = session.db;
-    QStringList goods;
+    QStringList out;
     QSet<QString> seen;
     for (const SalesLineKey& l : ticked)
         if (!l.goodsNo.isEmpty() && !seen.contains(l.goodsNo)) {
             seen.insert(l.goodsNo);
-            goods << l.goodsNo;
+            out << l.goodsNo;
         }
+    return out;
+}
+
+namespace {
+
+// The arguments of P_MrpBalanceRows (and the last five of P_MrpBalance) for a basis.
+QVariantList BalanceArguments(const DemandBasis& basis)
+{
     QStringList orders;
     QList<int> serials;
-    for (const SalesLineKey& l : unticked) {
+    for (const SalesLineKey& l : basis.unticked) {
         orders << l.orderNo;
         serials << l.serialNo;
     }
+    return {TextArrayLiteral(basis.goods()), TextArrayLiteral(orders), IntArrayLiteral(serials),
+            basis.safetyStock ? 1 : 0, basis.asOf};
+}
+
+// A basis without a time dates the opening rows with the server's.
+const QString kBalanceArguments = QStringLiteral("cast(? as varchar[]), cast(? as varchar[]), cast(? as integer[]), "
+                                                 "cast(? as smallint), coalesce(cast(? as timestamp), localtimestamp)");
+
+QString StepFailed(const DbError& e)
+{
+    return QStringLiteral("【") + MrT("销售订单") + QStringLiteral("】") + MrT("整合") + MrT("失败") + QStringLiteral("！") +
+           MrT("出错原因") + QStringLiteral("：") + e.message();
+}
+
+// Suggestions of the query's rows: goods, code, name, model, unit, date, quantity, and
+// the date again as text. The dates are few: each is made into a date and time once and
+// reused, instead of once per row, which costs a look at the time zone every time.
+QList<DemandSuggestion> ReadSuggestions(QSqlQuery& q)
+{
+    QList<DemandSuggestion> out;
+    if (q.size() > 0)
+        out.reserve(q.size());
+    QHash<QString, QDateTime> dates;
+    while (q.next()) {
+        const QString dateText = q.value(7).toString();
+        auto date = dates.constFind(dateText);
+        if (date == dates.constEnd())
+            date = dates.insert(dateText, q.value(5).toDateTime());
+        out.append(DemandSuggestion{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                    q.value(3).toString(), q.value(4).toString(), *date, Dec(q.value(6))});
+    }
+    return out;
+}
+
+// The same suggestions, whatever their order among equals: the same goods on the same
+// days with the same quantities.
+bool SameSuggestions(QList<DemandSuggestion> a, QList<DemandSuggestion> b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto before = [](const DemandSuggestion& x, const DemandSuggestion& y) {
+        if (x.goodsNo != y.goodsNo)
+            return x.goodsNo < y.goodsNo;
+        if (x.workDate != y.workDate)
+            return x.workDate < y.workDate;
+        return x.quantity < y.quantity;
+    };
+    std::sort(a.begin(), a.end(), before);
+    std::sort(b.begin(), b.end(), before);
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i).goodsNo != b.at(i).goodsNo || a.at(i).workDate != b.at(i).workDate || !(a.at(i).quantity == b.at(i).quantity))
+            return false;
+    return true;
+}
+
+// Writes the balance of basis as run runId's rows inside the open transaction.
+int WriteRun(const QSqlDatabase& db, qint64 runId, const DemandBasis& basis)
+{
+    return ScalarQuery(db, QStringLiteral("select P_MrpBalance(?, ") + kBalanceArguments + QLatin1Char(')'),
+                       QVariantList{runId} + BalanceArguments(basis))
+        .toInt();
+}
+
+// Runs sql prepared for this call alone, so that it is planned for the arrays bound: a
+// statement kept for the session is planned once for arrays of any length after a few
+// runs, and such a plan compares every goods with every value of the array.
+QSqlQuery ExecForArraysAtHand(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        RaiseQueryError(db, q);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        RaiseQueryError(db, q);
+    ReleaseFailedStatements(db);
+    return q;
+}
+
+qint64 NewRunId(const QSqlDatabase& db)
+{
+    return ScalarQuery(db, QStringLiteral("select nextval('SCMrpPlanBala_Run')")).toLongLong();
+}
+
+}  // namespace
+
+DemandStep BuildDemandBalance(const Session& session, const QList<SalesLineKey>& ticked,
+                              const QList<SalesLineKey>& unticked, bool safetyStock, const QDateTime& asOf)
+{
+    DemandStep step;
+    const QSqlDatabase& db = session.db;
+    step.basis.ticked = ticked;
+    step.basis.unticked = unticked;
+    step.basis.safetyStock = safetyStock;
+    try {
+        step.basis.asOf = asOf.isValid() ? asOf : ScalarQuery(db, QStringLiteral("select localtimestamp")).toDateTime();
+        // Only the suggestions leave the server, in the order DemandSuggestions reads
+        // them from a written run.
+        QSqlQuery q = ExecForArraysAtHand(db,
+                                          QStringLiteral("select r.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, "
+                                                         "r.WorkDate, r.Quantity, r.WorkDate::text from P_MrpBalanceRows(") +
+                                              kBalanceArguments +
+                                              QStringLiteral(") r left join JBGoods g on g.GoodsNo = r.GoodsNo "
+                                                             "where r.OrderName = '建议生产' "
+                                                             "order by r.WorkDate, g.GoodsCode, r.Seq"),
+                                          BalanceArguments(step.basis));
+        step.suggestions = ReadSuggestions(q);
+        step.ok = true;
+    } catch (const DbError& e) {
+        step.text = StepFailed(e);
+    }
+    return step;
+}
+
+DemandRun WriteDemandRun(const Session& session, qint64 runId, const DemandBasis& basis)
+{
+    DemandRun run;
+    const QSqlDatabase& db = session.db;
     try {
         TransactionGuard tx(db);
-        run.runId = runId > 0 ? runId : ScalarQuery(db, QStringLiteral("select nextval('SCMrpPlanBala_Run')")).toLongLong();
-        const QVariant when = asOf.isValid() ? QVariant(asOf) : ScalarQuery(db, QStringLiteral("select localtimestamp"));
-        run.suggestions = ScalarQuery(db,
-                                      QStringLiteral("select P_MrpBalance(?, cast(? as varchar[]), cast(? as varchar[]), "
-                                                     "cast(? as integer[]), cast(? as smallint), cast(? as timestamp))"),
-                                      {run.runId, TextArrayLiteral(goods), TextArrayLiteral(orders),
-                                       IntArrayLiteral(serials), safetyStock ? 1 : 0, when})
-                              .toInt();
+        run.runId = runId > 0 ? runId : NewRunId(db);
+        run.suggestions = WriteRun(db, run.runId, basis);
         tx.commit();
         run.ok = true;
     } catch (const DbError& e) {
-        run.text = QStringLiteral("【") + MrT("销售订单") + QStringLiteral("】") + MrT("整合") + MrT("失败") +
-                   QStringLiteral("！") + MrT("出错原因") + QStringLiteral("：") + e.message();
+        run.runId = runId;
+        run.text = StepFailed(e);
     }
     return run;
 }
 
 QList<DemandSuggestion> DemandSuggestions(const QSqlDatabase& db, qint64 runId)
 {
-    QList<DemandSuggestion> out;
     QSqlQuery q = ExecQuery(db,
-                            QStringLiteral("select a.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, a.WorkDate, a.Quantity "
-                                           "from SCMrpPlanBala a left join JBGoods g on g.GoodsNo = a.GoodsNo "
+                            QStringLiteral("select a.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, a.WorkDate, a.Quantity, "
+                                           "a.WorkDate::text from SCMrpPlanBala a left join JBGoods g on g.GoodsNo = a.GoodsNo "
                                            "where a.RunId = ? and coalesce(a.IsZhengHe, 0) = 0 and a.OrderName = '建议生产' "
                                            "order by a.WorkDate, g.GoodsCode, a.Seq"),
                             {runId});
-    while (q.next())
-        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                    q.value(4).toString(), q.value(5).toDateTime(), Dec(q.value(6))});
-    return out;
+    return ReadSuggestions(q);
 }
 
-QString ConfirmDemandIntegration(const Session& session, qint64 runId, const QList<SalesLineKey>& ticked)
+QString ConfirmDemandIntegration(const Session& session, qint64 runId, const DemandStep& shown)
 {
     const QSqlDatabase& db = session.db;
     const DocumentKind* planKind = FindDocumentKind(QStringLiteral("frmSCMPlan"));
@@ -108,7 +222,7 @@ QString ConfirmDemandIntegration(const Session& session, qint64 runId, const QLi
         TransactionGuard tx(db);
         // Lines in key order, so that two confirmations over the same lines queue
         // instead of deadlocking; the second finds them marked.
-        for (const SalesLineKey& l : Sorted(ticked)) {
+        for (const SalesLineKey& l : Sorted(shown.basis.ticked)) {
             QSqlQuery marked = ExecQuery(db,
                                          QStringLiteral("update XSOrderDetail set PlanFlag = 1 where OrderNo = ? and SerialNo = ? "
                                                         "and coalesce(PlanFlag, 0) = 0"),
@@ -117,16 +231,25 @@ QString ConfirmDemandIntegration(const Session& session, qint64 runId, const QLi
                 return kSalesOrderFailed + MrT("销售订单") + QStringLiteral("【") + l.orderNo + QStringLiteral("】") +
                        MrT("已整合") + QStringLiteral("！");
         }
-        if (runId > 0) {
+        const QStringList goods = shown.basis.goods();
+        // A run written for the projection is computed again even without goods: what
+        // it holds of an earlier step goes.
+        if (runId > 0 || !goods.isEmpty()) {
             // One confirmation per goods at a time, so each keeps one confirmed balance.
             ExecQuery(db,
                       QStringLiteral("select pg_advisory_xact_lock(hashtext('SCMrpPlanBala/' || g)) "
-                                     "from (select distinct GoodsNo as g from SCMrpPlanBala where RunId = ? "
-                                     "and coalesce(IsZhengHe, 0) = 0 order by 1) x"),
-                      {runId});
+                                     "from (select distinct g from unnest(cast(? as varchar[])) g order by 1) x"),
+                      {TextArrayLiteral(goods)});
+            if (runId <= 0)
+                runId = NewRunId(db);
+            WriteRun(db, runId, shown.basis);
+            const QList<DemandSuggestion> written = DemandSuggestions(db, runId);
+            // The clerk gets the plans that were shown, or none.
+            if (!SameSuggestions(written, shown.suggestions))
+                return kSalesOrderFailed + MrT("生产建议已变动，请重新计算");
             const QDateTime now = ScalarQuery(db, QStringLiteral("select localtimestamp")).toDateTime();
             const DocumentStore store(session, *planKind);
-            for (const DemandSuggestion& s : DemandSuggestions(db, runId)) {
+            for (const DemandSuggestion& s : written) {
                 DataSet header, lines;
                 store.open(QString(), header, lines);
                 header.append();

@@ -5,10 +5,14 @@
 // that balance, and MRP runs (which plans a run takes, and what material they need,
 // worked out by P_MrpRequirement).
 //
-// A balance belongs to the run that computed it (its RunId) until it is confirmed, so
-// several clerks may integrate at once; confirming marks the ticked order lines with
-// one conditional update each, so a line confirmed meanwhile refuses the whole
-// confirmation. Plans are written as documents of the plan kind.
+// A step of the integration computes the balance and its suggestions without writing
+// them (P_MrpBalanceRows). The balance is written only where it is read: as the rows of
+// a run (its RunId) for the projection, and at confirmation, from the same basis the
+// step used. A run's rows stay apart from other clerks' until confirmed, so several
+// clerks may integrate at once; confirming marks the ticked order lines with one
+// conditional update each, so a line confirmed meanwhile refuses the whole
+// confirmation, and so do suggestions that no longer come out as shown. Plans are
+// written as documents of the plan kind.
 #include "Decimal.h"
 #include "Session.h"
 
@@ -27,6 +31,38 @@ struct SalesLineKey {
     QString goodsNo;
 };
 
+// What a step of the integration ("下一步") balanced: the ticked lines, whose goods are
+// balanced (each once), the lines listed but not ticked, whose demand is left out, the
+// safety flag and the time the opening rows are dated with.
+struct DemandBasis {
+    QList<SalesLineKey> ticked, unticked;
+    bool safetyStock = false;
+    QDateTime asOf;
+    // The goods of the ticked lines, each once, in the order first ticked.
+    QStringList goods() const;
+};
+
+// One suggestion of a balance.
+struct DemandSuggestion {
+    QString goodsNo, goodsCode, goodsName, model, unit;
+    QDateTime workDate;
+    Decimal quantity;
+};
+
+// A step: the balance computed and nothing written.
+struct DemandStep {
+    bool ok = false;
+    DemandBasis basis;     // asOf: the one given, else the server's date and time then
+    QList<DemandSuggestion> suggestions;   // by date, goods code and place
+    QString text;          // failure: "【销售订单】整合失败！出错原因：…"
+};
+
+// Balances the goods of the ticked lines in one statement, writing nothing: the events
+// leave out the listed lines that are not ticked. asOf dates the opening rows (invalid:
+// the server's date and time).
+DemandStep BuildDemandBalance(const Session& session, const QList<SalesLineKey>& ticked,
+                              const QList<SalesLineKey>& unticked, bool safetyStock, const QDateTime& asOf = {});
+
 struct DemandRun {
     bool ok = false;
     qint64 runId = 0;      // the run's identity: the balance rows it wrote
@@ -34,26 +70,22 @@ struct DemandRun {
     QString text;          // failure: "【销售订单】整合失败！出错原因：…"
 };
 
-// Balances the goods of the ticked lines (each goods once) in one transaction: the
-// events leave out the listed lines that are not ticked. A runId of 0 draws a new one;
-// a known one replaces that run's earlier rows. asOf dates the opening rows (invalid:
-// the server's date and time).
-DemandRun BuildDemandBalance(const Session& session, qint64 runId, const QList<SalesLineKey>& ticked,
-                             const QList<SalesLineKey>& unticked, bool safetyStock, const QDateTime& asOf = {});
+// Writes the balance of basis as run runId's unconfirmed rows, for the projection to
+// read. A runId of 0 draws a new run; a known one is computed again in place: its rows
+// that come out the same are not written again. Joins a transaction already open.
+DemandRun WriteDemandRun(const Session& session, qint64 runId, const DemandBasis& basis);
 
-// One suggestion of a run.
-struct DemandSuggestion {
-    QString goodsNo, goodsCode, goodsName, model, unit;
-    QDateTime workDate;
-    Decimal quantity;
-};
+// The suggestions written for run runId, in the order a step gives them.
 QList<DemandSuggestion> DemandSuggestions(const QSqlDatabase& db, qint64 runId);
 
-// Confirms run runId in one transaction: the ticked lines are marked planned (PlanFlag
-// 0 → 1; a line marked meanwhile refuses it all), one unaudited plan is written per
-// suggestion ("由销售订单需求整合生成"), and the run's rows replace the confirmed
-// balance of their goods. Empty on success, else "整合失败！原因：…".
-QString ConfirmDemandIntegration(const Session& session, qint64 runId, const QList<SalesLineKey>& ticked);
+// Confirms the step shown in one transaction: the ticked lines are marked planned
+// (PlanFlag 0 → 1; a line marked meanwhile refuses it all), the balance of its basis is
+// written as run runId's rows (0: a new run), and unless its suggestions are the ones
+// shown (goods, date and quantity; the data changed since the step) it is refused. Then
+// one unaudited plan is written per suggestion ("由销售订单需求整合生成"), and the run's
+// rows replace the confirmed balance of their goods. Empty on success, else
+// "整合失败！原因：…", with nothing written.
+QString ConfirmDemandIntegration(const Session& session, qint64 runId, const DemandStep& shown);
 
 // Drops the rows of a run that will not be confirmed.
 void DiscardDemandRun(const QSqlDatabase& db, qint64 runId);

@@ -73,12 +73,28 @@ protected:
         purchaseOrder("PO1", "2024-04-10", "G", 5);
         salesOrder("SO2", "2024-04-12", {{"G", 9}});
     }
-    QString suggestions(qint64 run)
+    static QString listed(const QList<DemandSuggestion>& suggestions)
     {
         QStringList out;
-        for (const DemandSuggestion& s : DemandSuggestions(db(), run))
+        for (const DemandSuggestion& s : suggestions)
             out << Num(s.quantity) + "@" + s.workDate.date().toString("MM-dd");
         return out.join(",");
+    }
+    // The suggestions written for a run.
+    QString suggestions(qint64 run) { return listed(DemandSuggestions(db(), run)); }
+    // "下一步" as the window takes it, opening rows dated 15 March.
+    DemandStep step(const QList<SalesLineKey>& ticked, const QList<SalesLineKey>& unticked, bool safety,
+                    const QDateTime& asOf = {})
+    {
+        const DemandStep s = BuildDemandBalance(clerk(), ticked, unticked, safety, asOf.isValid() ? asOf : march15());
+        EXPECT_TRUE(s.ok) << qPrintable(s.text);
+        return s;
+    }
+    // Every balance row there is, with the transaction that wrote it.
+    QString everyRow()
+    {
+        return scalar("select coalesce(string_agg(RunId || ' ' || OrderName || ' ' || trim_scale(Quantity)::text || ' ' "
+                      "|| coalesce(IsZhengHe, 0) || ' ' || xmin::text, ', ' order by Id), '') from SCMrpPlanBala");
     }
     // The run's rows in their order, "name quantity", and the balance they end at.
     QString rows(qint64 run)
@@ -136,9 +152,19 @@ TEST_P(DemandBalance, SuggestsWhatKeepsTheBalanceFromFallingBelowZero)
                   "insert into SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, TakeQuantity) values "
                   "('MO2', 1, 'G', 5, 3)");
     }
-    const DemandRun run = BuildDemandBalance(clerk(), 0, c.ticked, c.unticked, c.safety, march15());
+    const DemandStep shown = BuildDemandBalance(clerk(), c.ticked, c.unticked, c.safety, march15());
+    ASSERT_TRUE(shown.ok) << qPrintable(shown.text);
+    EXPECT_EQ(listed(shown.suggestions), QString::fromUtf8(c.suggestions));
+    for (const DemandSuggestion& s : shown.suggestions)
+        EXPECT_EQ(QStringList({s.goodsNo, s.goodsCode, s.goodsName, s.model, s.unit}).join(' '), "G g-1 成品甲 M1 台");
+    // The step writes nothing.
+    EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala"), "0");
+    EXPECT_EQ(shown.basis.asOf, march15());
+    // Written from the step's basis, the run holds the same suggestions.
+    const DemandRun run = WriteDemandRun(clerk(), 0, shown.basis);
     ASSERT_TRUE(run.ok) << qPrintable(run.text);
     EXPECT_EQ(suggestions(run.runId), QString::fromUtf8(c.suggestions));
+    EXPECT_EQ(run.suggestions, shown.suggestions.size());
     EXPECT_EQ(rows(run.runId), QString::fromUtf8(c.rows));
     // Each goods has one opening row however many of its lines were ticked.
     EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala where RunId = ? and OrderName = '期初库存'", {run.runId}),
@@ -184,15 +210,17 @@ TEST_F(MrpTest, ABalanceStartingBelowZeroWithoutEventsSuggestsNothing)
 {
     ExecPlain(db(), "update JBGoods set MinStorage = 30 where GoodsNo = 'G'");
     salesOrder("SO9", "2024-04-05", {{"G", 1}});
-    const DemandRun run = BuildDemandBalance(clerk(), 0, {{"SO9", 1, "G"}}, {{"SO9", 1, "G"}}, true, march15());
+    const DemandStep shown = step({{"SO9", 1, "G"}}, {{"SO9", 1, "G"}}, true);
+    EXPECT_EQ(listed(shown.suggestions), "");
+    const DemandRun run = WriteDemandRun(clerk(), 0, shown.basis);
     ASSERT_TRUE(run.ok);
     EXPECT_EQ(rows(run.runId), "期初库存 10");
     EXPECT_EQ(suggestions(run.runId), "");
 }
 
-// "下一步" again in the same run (after "上一步", ticks or stock changed or not): the
-// run's rows come out as a new run's would, and rows that stay the same are not
-// written again.
+// A run written again from a later step (the projection opened after "上一步" and
+// "下一步", ticks or stock changed or not, or the confirmation): the run's rows come out
+// as a new run's would, and rows that stay the same are not written again.
 struct RerunCase {
     const char* name;
     QList<SalesLineKey> before, after;
@@ -225,15 +253,16 @@ TEST_P(DemandRerun, ComesOutAsANewRunWithoutRewritingWhatStays)
                 out << l;
         return out;
     };
-    const DemandRun first = BuildDemandBalance(clerk(), 0, c.before, unticked(c.before), c.safetyBefore, march15());
+    const DemandRun first = WriteDemandRun(clerk(), 0, step(c.before, unticked(c.before), c.safetyBefore).basis);
     ASSERT_TRUE(first.ok) << qPrintable(first.text);
     ExecPlain(db(), "create temp table before_rerun as select xmin::text as WrittenBy, * from SCMrpPlanBala");
     ExecQuery(db(), "update CKCurrStore set Quantity = ? where GoodsNo = 'G' and StoreNo = 'S1'", {c.stockAfter});
     const QDateTime later = march15().addDays(c.daysLater).addSecs(3600);
-    const DemandRun again = BuildDemandBalance(clerk(), first.runId, c.after, unticked(c.after), c.safetyAfter, later);
+    const DemandBasis after = step(c.after, unticked(c.after), c.safetyAfter, later).basis;
+    const DemandRun again = WriteDemandRun(clerk(), first.runId, after);
     ASSERT_TRUE(again.ok) << qPrintable(again.text);
     EXPECT_EQ(again.runId, first.runId);
-    const DemandRun fresh = BuildDemandBalance(clerk(), 0, c.after, unticked(c.after), c.safetyAfter, later);
+    const DemandRun fresh = WriteDemandRun(clerk(), 0, after);
     EXPECT_EQ(described(again.runId), described(fresh.runId));
     EXPECT_EQ(suggestions(again.runId), suggestions(fresh.runId));
     EXPECT_EQ(again.suggestions, fresh.suggestions);
@@ -269,36 +298,137 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MrpTest, ConfirmationWritesPlansMarksLinesAndReplacesTheConfirmedBalance)
 {
     aprilEvents();
-    // An earlier confirmed balance of G goes; another clerk's unconfirmed run stays.
-    const DemandRun earlier = BuildDemandBalance(clerk(), 0, {SO1}, {SO2}, false, march15());
-    ASSERT_TRUE(ConfirmDemandIntegration(clerk(), earlier.runId, {}).isEmpty());
-    const DemandRun other = BuildDemandBalance(clerk(), 0, {SO2}, {}, false, march15());
-    const DemandRun run = BuildDemandBalance(clerk(), 0, {SO1, SO2}, {}, true, march15());
-    ASSERT_TRUE(run.ok);
-    EXPECT_EQ(ConfirmDemandIntegration(clerk(), run.runId, {SO1, SO2}), QString());
+    // An earlier confirmed balance of G goes (it suggested nothing; its line is freed
+    // again for the run below); another clerk's run written for the projection stays.
+    ASSERT_TRUE(ConfirmDemandIntegration(clerk(), 0, step({SO1}, {SO2}, false)).isEmpty());
+    EXPECT_EQ(scalar("select count(*) || '/' || count(distinct RunId) from SCMrpPlanBala where IsZhengHe = 1"), "3/1");
+    ExecPlain(db(), "update XSOrderDetail set PlanFlag = 0");
+    const DemandRun other = WriteDemandRun(clerk(), 0, step({SO2}, {}, false).basis);
+    // The step writes nothing; the confirmation writes the run's rows and the plans.
+    const DemandStep shown = step({SO1, SO2}, {}, true);
+    EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala where coalesce(IsZhengHe, 0) = 0"), "5");
+    EXPECT_EQ(ConfirmDemandIntegration(clerk(), 0, shown), QString());
     EXPECT_EQ(scalar("select string_agg(trim_scale(Quantity)::text || '@' || to_char(FinishDate, 'MM-DD') || ' ' || Memo "
                      "|| ' ' || coalesce(CheckFlag, 0) || ' ' || Operator || ' ' || trim_scale(CKPrice)::text, ', ' "
                      "order by FinishDate) from SCMPlan"),
               "1@04-04 由销售订单需求整合生成 0 planner 12, 4@04-11 由销售订单需求整合生成 0 planner 12");
     EXPECT_EQ(scalar("select count(distinct OrderNo) from SCMPlan"), "2");
     EXPECT_EQ(scalar("select string_agg(OrderNo || ':' || PlanFlag, ',' order by OrderNo) from XSOrderDetail"), "SO1:1,SO2:1");
-    EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala where IsZhengHe = 1 and RunId <> ?", {run.runId}), "0");
-    EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala where IsZhengHe = 1 and RunId = ?", {run.runId}), "6");
+    const qint64 run = ScalarQuery(db(), "select max(RunId) from SCMrpPlanBala where IsZhengHe = 1").toLongLong();
+    EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala where IsZhengHe = 1 and RunId <> ?", {run}), "0");
+    EXPECT_EQ(scalar("select string_agg(OrderName || ' ' || trim_scale(Quantity)::text, ', ' order by Seq) "
+                     "from SCMrpPlanBala where IsZhengHe = 1"),
+              "期初库存 10, 建议生产 1, 销售订单 8, 进货订单 5, 建议生产 4, 销售订单 9");
     EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala where RunId = ?", {other.runId}), "5");
+    EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala"), "11");
 
     // The same lines again: refused, nothing written.
-    const DemandRun again = BuildDemandBalance(clerk(), 0, {SO1}, {}, true, march15());
-    const QString refused = ConfirmDemandIntegration(clerk(), again.runId, {SO1});
+    const QString before = everyRow();
+    const QString refused = ConfirmDemandIntegration(clerk(), 0, step({SO1}, {}, true));
     EXPECT_TRUE(refused.startsWith("整合失败！原因：")) << qPrintable(refused);
     EXPECT_EQ(scalar("select count(*) from SCMPlan"), "2");
-    EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala where IsZhengHe = 1 and RunId = ?", {again.runId}), "0");
+    EXPECT_EQ(everyRow(), before);
 }
+
+TEST_F(MrpTest, ConfirmationWritesTheRunOfTheStepShown)
+{
+    aprilEvents();
+    // The projection wrote the run with the safety stock; then "上一步", the box
+    // cleared, "下一步": one suggestion of 2, written at confirmation over the run.
+    const DemandRun projected = WriteDemandRun(clerk(), 0, step({SO1, SO2}, {}, true).basis);
+    ASSERT_TRUE(projected.ok);
+    const DemandStep shown = step({SO1, SO2}, {}, false);
+    EXPECT_EQ(listed(shown.suggestions), "2@04-11");
+    EXPECT_EQ(suggestions(projected.runId), "1@04-04,4@04-11");
+    EXPECT_EQ(ConfirmDemandIntegration(clerk(), projected.runId, shown), QString());
+    EXPECT_EQ(scalar("select string_agg(trim_scale(Quantity)::text || '@' || to_char(FinishDate, 'MM-DD'), ',') from SCMPlan"),
+              "2@04-11");
+    EXPECT_EQ(scalar("select string_agg(OrderName || ' ' || trim_scale(Quantity)::text || ' ' || IsSafe || ' ' || IsZhengHe, "
+                     "', ' order by Seq) from SCMrpPlanBala where RunId = ?",
+                     {projected.runId}),
+              "期初库存 10 0 1, 销售订单 8 0 1, 进货订单 5 0 1, 建议生产 2 0 1, 销售订单 9 0 1");
+    EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala"), "5");
+}
+
+// The data changes between "下一步" and "确  认": suggestions that no longer come out as
+// shown refuse the confirmation, with nothing written; other changes are confirmed with
+// the balance as it is now.
+struct ChangeCase {
+    const char* name;
+    const char* change;
+    bool projected;        // the run's rows were written for the projection before
+    bool refused;
+    const char* rows;      // the confirmed balance when confirmed
+};
+
+class ChangeBeforeConfirmation : public MrpTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangeBeforeConfirmation, RefusesSuggestionsOtherThanShown)
+{
+    const ChangeCase& c = GetParam();
+    aprilEvents();
+    const DemandStep shown = step({SO1, SO2}, {}, true);
+    ASSERT_EQ(listed(shown.suggestions), "1@04-04,4@04-11");
+    qint64 run = 0;
+    if (c.projected)
+        run = WriteDemandRun(clerk(), 0, shown.basis).runId;
+    // Another clerk's work meanwhile.
+    ExecPlain(db(), QString::fromUtf8(c.change));
+    const QString before = everyRow();
+    const QString result = ConfirmDemandIntegration(clerk(), run, shown);
+    if (c.refused) {
+        EXPECT_EQ(result, "整合失败！原因：生产建议已变动，请重新计算");
+        EXPECT_EQ(scalar("select count(*) from SCMPlan"), "0");
+        EXPECT_EQ(scalar("select sum(coalesce(PlanFlag, 0)) from XSOrderDetail"), "0");
+        EXPECT_EQ(everyRow(), before);
+        return;
+    }
+    EXPECT_EQ(result, QString());
+    EXPECT_EQ(scalar("select string_agg(trim_scale(Quantity)::text || '@' || to_char(FinishDate, 'MM-DD'), ',' "
+                     "order by FinishDate) from SCMPlan"),
+              "1@04-04,4@04-11");
+    EXPECT_EQ(scalar("select string_agg(OrderName || ' ' || trim_scale(Quantity)::text, ', ' order by Seq) "
+                     "from SCMrpPlanBala where IsZhengHe = 1"),
+              QString::fromUtf8(c.rows));
+    EXPECT_EQ(scalar("select count(*) from SCMrpPlanBala where coalesce(IsZhengHe, 0) = 0"), "0");
+}
+
+const char* const kAprilRows = "期初库存 10, 建议生产 1, 销售订单 8, 进货订单 5, 建议生产 4, 销售订单 9";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangeBeforeConfirmation,
+    ::testing::Values(
+        // 4 in the planning store: 7 would be suggested on 4 April.
+        ChangeCase{"stock taken", "update CKCurrStore set Quantity = 4 where GoodsNo = 'G' and StoreNo = 'S1'", false, true,
+                   ""},
+        ChangeCase{"stock taken after the projection",
+                   "update CKCurrStore set Quantity = 4 where GoodsNo = 'G' and StoreNo = 'S1'", true, true, ""},
+        // SO2 grown to 12: 7 on 11 April.
+        ChangeCase{"demand grown", "update XSOrderDetail set Quantity = 12 where OrderNo = 'SO2'", true, true, ""},
+        // A purchase of 3 on 1 April covers the first shortfall.
+        ChangeCase{"supply added",
+                   "insert into JHOrder (OrderNo, OrderDate, DeliveryDate, CheckFlag) values ('PO2', '2024-03-01', "
+                   "'2024-04-01', 1); insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('PO2', 1, 'G', 3)",
+                   false, true, ""},
+        // Stock of a store that does not count for planning.
+        ChangeCase{"other store", "update CKCurrStore set Quantity = 0 where StoreNo = 'S2'", true, false, kAprilRows},
+        // Supply after the last demand: the same suggestions, the balance as it is now.
+        ChangeCase{"supply after the last demand",
+                   "insert into JHOrder (OrderNo, OrderDate, DeliveryDate, CheckFlag) values ('PO3', '2024-03-01', "
+                   "'2024-05-01', 1); insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('PO3', 1, 'G', 6)",
+                   true, false,
+                   "期初库存 10, 建议生产 1, 销售订单 8, 进货订单 5, 建议生产 4, 销售订单 9, 进货订单 6"},
+        ChangeCase{"nothing", "select 1", false, false, kAprilRows}),
+    [](const ::testing::TestParamInfo<ChangeCase>& i) {
+        QString n = QString::fromUtf8(i.param.name);
+        return n.replace(' ', '_').toStdString();
+    });
 
 TEST_F(MrpTest, TwoWorkstationsConfirmingTheSameLinesMakeOneSetOfPlans)
 {
     aprilEvents();
-    const DemandRun a = BuildDemandBalance(clerk(), 0, {SO1, SO2}, {}, true, march15());
-    const DemandRun b = BuildDemandBalance(clerk(), 0, {SO1, SO2}, {}, true, march15());
+    const DemandStep a = step({SO1, SO2}, {}, true);
+    const DemandStep b = step({SO1, SO2}, {}, true);
     ASSERT_TRUE(a.ok && b.ok);
     // A third clerk holds the first line; both confirmations queue behind it.
     testsupport::OwnConnection holder(accountDb);
@@ -313,7 +443,7 @@ TEST_F(MrpTest, TwoWorkstationsConfirmingTheSameLinesMakeOneSetOfPlans)
             Session s = clerk();
             s.db = c.db();
             pids[i] = ScalarQuery(c.db(), "select pg_backend_pid()").toInt();
-            results[i] = ConfirmDemandIntegration(s, i == 0 ? a.runId : b.runId, {SO2, SO1});
+            results[i] = ConfirmDemandIntegration(s, 0, i == 0 ? a : b);
         });
     int waiting = 0;
     while (waiting < 2) {
@@ -380,14 +510,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MrpTest, TheConfirmedBalanceProjectsByMonth)
 {
     aprilEvents();
-    const DemandRun run = BuildDemandBalance(clerk(), 0, {SO1, SO2}, {}, true, march15());
+    const DemandStep shown = step({SO1, SO2}, {}, true);
+    const DemandRun run = WriteDemandRun(clerk(), 0, shown.basis);
     // Before confirmation only the run's own balance is there.
     StockProjection p = ProjectStock(db(), "G-1", "", true, 0, ProjectionStep::Month);
     EXPECT_FALSE(p.ok);
     EXPECT_EQ(p.text, "没找到【该商品】");
     p = ProjectStock(db(), "", "成品甲", false, run.runId, ProjectionStep::Month);
     ASSERT_TRUE(p.ok) << qPrintable(p.text);
-    ASSERT_TRUE(ConfirmDemandIntegration(clerk(), run.runId, {SO1, SO2}).isEmpty());
+    ASSERT_TRUE(ConfirmDemandIntegration(clerk(), run.runId, shown).isEmpty());
     p = ProjectStock(db(), "G-1", "", true, 0, ProjectionStep::Month);
     ASSERT_TRUE(p.ok) << qPrintable(p.text);
     EXPECT_EQ(p.start, QDate(2024, 3, 15));

@@ -1,7 +1,8 @@
 // The planning dialogs over a fresh account set, used as a planner would: order lines
 // ticked by click and Space in the integration wizard, its pages walked with their
-// buttons, the suggestions read from the grid and confirmed with "确  认"; the
-// projection of the confirmed balance by day and by month; MRP runs ticked and run.
+// buttons, the suggestions read from the grid (the steps write nothing), projected and
+// confirmed with "确  认", refused when the data changed meanwhile; the projection of
+// the confirmed balance by day and by month; MRP runs ticked and run.
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -30,6 +31,7 @@ private slots:
     void cleanup();
     void integrationSuggestsAndConfirmsIntoPlans();
     void cancellingOnTheSuggestionsWritesNothing();
+    void aChangeBeforeConfirmationRefusesIt();
     void confirmedBalanceProjectsByDayAndMonth();
     void mrpRunsRecordEachPlanOnce();
 
@@ -132,20 +134,19 @@ void TestMrpWindows::integrationSuggestsAndConfirmsIntoPlans()
     QCOMPARE(column(w.dbgSCSuggest, "Quantity"), QStringLiteral("1,4"));
     QCOMPARE(column(w.dbgSCSuggest, "GoodsCode"), QStringLiteral("g-1,g-1"));
 
+    // The step wrote nothing.
+    QCOMPARE(scalar("select count(*) from SCMrpPlanBala"), QStringLiteral("0"));
+
     // Back, without the safety stock: one suggestion of 2 the day before the 12 April demand.
     click(w.suibtPre);
     QCOMPARE(w.PageCntrol1->currentIndex(), 0);
     click(w.suiChkIsSave);
     click(w.suiBtNext);
     QCOMPARE(column(w.dbgSCSuggest, "WorkDate") + " " + column(w.dbgSCSuggest, "Quantity"), QStringLiteral("2024-04-11 2"));
-    click(w.suibtPre);
-    click(w.suiChkIsSave);
-    click(w.suiBtNext);
-    QCOMPARE(column(w.dbgSCSuggest, "Quantity"), QStringLiteral("1,4"));
-    // One run's rows however often it was recomputed.
-    QCOMPARE(scalar("select count(distinct RunId) from SCMrpPlanBala"), QStringLiteral("1"));
+    QCOMPARE(scalar("select count(*) from SCMrpPlanBala"), QStringLiteral("0"));
 
-    // "整合查询" projects the run just computed, from the suggestion's goods.
+    // "整合查询" projects the step just shown, from the suggestion's goods: its run is
+    // written for it.
     int shown = 0;
     QString opening;
     BaseDataModalRunner() = [&](QDialog* d) {
@@ -154,13 +155,30 @@ void TestMrpWindows::integrationSuggestsAndConfirmsIntoPlans()
             return int(QDialog::Rejected);
         d->show();
         ++shown;
-        opening = q->lblOpening->text() + " " + q->suiEdtGoodsCode->text() + " " + QString::number(q->dbgTSSTQty->model()->rowCount());
+        opening = q->lblOpening->text() + " " + q->suiEdtGoodsCode->text() + " " + QString::number(q->dbgTSSTQty->model()->rowCount())
+                  + " " + column(q->dbgDetailData, "InQuantity");
         d->hide();
         return int(QDialog::Accepted);
     };
     click(w.suiButton3);
     QCOMPARE(shown, 1);
-    QCOMPARE(opening, QStringLiteral("期初库存：10 g-1 79"));
+    QCOMPARE(opening, QStringLiteral("期初库存：10 g-1 79 0,5,2,0"));
+    QCOMPARE(scalar("select count(*) || '/' || sum(IsZhengHe) from SCMrpPlanBala"), QStringLiteral("5/0"));
+
+    // With the safety stock again: the step leaves the run as it was, the projection
+    // writes it anew.
+    click(w.suibtPre);
+    click(w.suiChkIsSave);
+    click(w.suiBtNext);
+    QCOMPARE(column(w.dbgSCSuggest, "Quantity"), QStringLiteral("1,4"));
+    QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by Seq) from SCMrpPlanBala "
+                    "where OrderName = '建议生产'"),
+             QStringLiteral("2"));
+    click(w.suiButton3);
+    QCOMPARE(shown, 2);
+    QCOMPARE(opening, QStringLiteral("期初库存：10 g-1 79 1,0,5,4,0"));
+    // One run's rows however often it was projected.
+    QCOMPARE(scalar("select count(*) || '/' || count(distinct RunId) from SCMrpPlanBala"), QStringLiteral("6/1"));
 
     click(w.suiBtMrpNext);
     QCOMPARE(w.PageCntrol1->currentIndex(), 2);
@@ -184,6 +202,10 @@ void TestMrpWindows::cancellingOnTheSuggestionsWritesNothing()
         click(w.suiBtNext);
         QCOMPARE(w.PageCntrol1->currentIndex(), 1);
         QCOMPARE(column(w.dbgSCSuggest, "Quantity"), QStringLiteral("2"));
+        // The projection had the run written; cancelling drops it.
+        BaseDataModalRunner() = [](QDialog*) { return int(QDialog::Accepted); };
+        click(w.suiButton3);
+        QCOMPARE(scalar("select count(*) from SCMrpPlanBala where coalesce(IsZhengHe, 0) = 0"), QStringLiteral("5"));
         click(w.suibtMrpCancel);
         QCOMPARE(w.result(), int(QDialog::Rejected));
     }
@@ -201,6 +223,39 @@ void TestMrpWindows::cancellingOnTheSuggestionsWritesNothing()
     QCOMPARE(boxes->messages().last(), QStringLiteral("整合成功！"));
     QCOMPARE(scalar("select count(*) from SCMPlan"), QStringLiteral("0"));
     QCOMPARE(scalar("select sum(coalesce(PlanFlag, 0)) from XSOrderDetail"), QStringLiteral("0"));
+}
+
+void TestMrpWindows::aChangeBeforeConfirmationRefusesIt()
+{
+    TfrmSCSOmrpBala w;
+    w.openingDate = QDateTime(QDate(2024, 3, 15), QTime(8, 0));
+    w.show();
+    tickTheAprilLines(w);
+    click(w.suiChkIsSave);
+    click(w.suiBtNext);
+    QCOMPARE(column(w.dbgSCSuggest, "Quantity"), QStringLiteral("1,4"));
+    // Meanwhile 6 of the 10 in the planning store leave it.
+    ExecPlain(db(), "update CKCurrStore set Quantity = 4 where GoodsNo = 'G' and StoreNo = 'S1'");
+    click(w.suiBtMrpNext);
+    click(w.suiButton1);
+    QCOMPARE(boxes->messages().last(), QStringLiteral("整合失败！原因：生产建议已变动，请重新计算"));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.PageCntrol1->currentIndex(), 2);
+    QCOMPARE(scalar("select count(*) from SCMPlan"), QStringLiteral("0"));
+    QCOMPARE(scalar("select sum(coalesce(PlanFlag, 0)) from XSOrderDetail"), QStringLiteral("0"));
+    QCOMPARE(scalar("select count(*) from SCMrpPlanBala"), QStringLiteral("0"));
+
+    // Back to the lines and on again: 7 now before the 5 April demand, confirmed.
+    click(w.suiButton4);
+    click(w.suibtPre);
+    QCOMPARE(w.PageCntrol1->currentIndex(), 0);
+    click(w.suiBtNext);
+    QCOMPARE(column(w.dbgSCSuggest, "Quantity"), QStringLiteral("7,4"));
+    click(w.suiBtMrpNext);
+    click(w.suiButton1);
+    QCOMPARE(boxes->messages().last(), QStringLiteral("整合成功！"));
+    QCOMPARE(scalar("select string_agg(trim_scale(Quantity)::text, ',' order by FinishDate) from SCMPlan"), QStringLiteral("7,4"));
+    QCOMPARE(scalar("select count(*) || '/' || sum(IsZhengHe) from SCMrpPlanBala"), QStringLiteral("6/6"));
 }
 
 void TestMrpWindows::confirmedBalanceProjectsByDayAndMonth()
