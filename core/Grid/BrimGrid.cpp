@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -47,6 +48,21 @@ QVariant rawValue(const QModelIndex& index)
 {
     const QVariant raw = index.data(DataSetModel::RawValueRole);
     return raw.isValid() ? raw : index.data(Qt::EditRole);
+}
+
+// Width of a text in a font. The same few texts are measured again and again (the
+// corner of every grid, each column title whenever the columns bind): each is shaped once.
+int textWidth(const QFont& font, const QString& text)
+{
+    static QHash<QString, int> widths;
+    const QString key = font.key() + QChar(u'\n') + text;
+    if (const auto it = widths.constFind(key); it != widths.constEnd())
+        return *it;
+    if (widths.size() > 4096)
+        widths.clear();
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
 }
 
 QString fieldNameOf(const QAbstractItemModel* m, int column)
@@ -556,10 +572,10 @@ bool TBrimHeader::hasBands() const
 
 QSize TBrimHeader::sizeHint() const
 {
-    QSize s = QHeaderView::sizeHint();
+    // One line of titles (two under bands), as wide as the sections: no title is
+    // measured for it, the grid asks for it whenever its titles or columns change.
     const int line = fontMetrics().height() + 8;
-    s.setHeight(hasBands() ? 2 * line : line);
-    return s;
+    return QSize(length(), hasBands() ? 2 * line : line);
 }
 
 void TBrimHeader::paintCell(QPainter* painter, const QRect& rect, const QString& text, int logicalIndex,
@@ -779,7 +795,7 @@ TBrimGrid::TBrimGrid(QWidget* parent) : QTableView(parent)
     // Rows keep the model's order until a title is clicked.
     horizontalHeader()->setSortIndicatorShown(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(indicatorTitle()) + 12);
+    verticalHeader()->setMinimumWidth(textWidth(font(), indicatorTitle()) + 12);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { sortByTitle(section); });
 
     footer_ = new TBrimGridFooter(this);
@@ -845,6 +861,7 @@ TBrimGrid::~TBrimGrid()
     // The proxy calls back into the grid: it goes before the grid's members do.
     delete frozenView_;
     frozenView_ = nullptr;
+    frozenLine_ = nullptr;
     proxy_->disconnect(this);
     QTableView::setModel(nullptr);
     delete proxy_;
@@ -1054,7 +1071,7 @@ int TBrimGrid::titleFitWidth(const QString& title) const
     font.setBold(true);   // a highlighted section's title is bold
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
     const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h);
-    return QFontMetrics(font).horizontalAdvance(TitleWidthPart(title)) + 3 * margin + mark;
+    return textWidth(font, TitleWidthPart(title)) + 3 * margin + mark;
 }
 
 void TBrimGrid::setFrozenColumns(int count)
@@ -1077,8 +1094,7 @@ void TBrimGrid::applyFrozen()
         frozenView_->setObjectName(QStringLiteral("frozenView"));
         frozenView_->setHorizontalHeader(new TBrimHeader(this, frozenView_));
         frozenView_->horizontalHeader()->setSectionsMovable(false);
-        frozenView_->setModel(proxy_);
-        frozenView_->setSelectionModel(selectionModel());
+        // Set up before it has rows: each of these lays out again what it already shows.
         frozenView_->setItemDelegate(itemDelegate());
         frozenView_->verticalHeader()->hide();
         frozenView_->setFocusPolicy(Qt::NoFocus);
@@ -1088,7 +1104,8 @@ void TBrimGrid::applyFrozen()
         frozenView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         frozenView_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
         frozenView_->setEditTriggers(editTriggers());
-        frozenView_->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
+        frozenView_->setModel(proxy_);
+        frozenView_->setSelectionModel(selectionModel());
         connect(frozenView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this](int section) { sortByTitle(section); });
         // A right-click on the frozen columns is one on the grid: the same pop-up menu.
@@ -1101,6 +1118,12 @@ void TBrimGrid::applyFrozen()
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozenView_->verticalScrollBar(),
                 &QAbstractSlider::setValue);
+        // A line at the right edge, where the scrolling columns begin.
+        frozenLine_ = new QWidget(frozenView_);
+        frozenLine_->setObjectName(QStringLiteral("frozenLine"));
+        frozenLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        frozenLine_->setAutoFillBackground(true);
+        frozenLine_->setBackgroundRole(QPalette::Mid);
         viewport()->stackUnder(frozenView_);
     }
     // The first `frozen_` shown columns in display order stay at the left.
@@ -1160,11 +1183,40 @@ void TBrimGrid::resizeEvent(QResizeEvent* event)
     layoutOverlays();
 }
 
+// The part of the viewport the frozen columns' view covers (empty while it is hidden).
+QRect TBrimGrid::frozenCover() const
+{
+    if (!frozenView_ || frozenView_->isHidden())
+        return {};
+    return frozenView_->geometry().translated(-viewport()->geometry().topLeft()) & viewport()->rect();
+}
+
+void TBrimGrid::paintEvent(QPaintEvent* event)
+{
+    // The cells under the frozen columns' view are that view's to paint: the grid's own
+    // copy of them is never seen.
+    const QRect cover = frozenCover();
+    if (!cover.isEmpty() && event->region().intersects(cover)) {
+        const QRegion rest = event->region().subtracted(cover);
+        if (rest.isEmpty())
+            return;
+        QPaintEvent uncovered(rest);
+        QTableView::paintEvent(&uncovered);
+        return;
+    }
+    QTableView::paintEvent(event);
+}
+
 void TBrimGrid::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (dx != 0 && footer_)
-        footer_->update();
+    if (dx != 0) {
+        // What a sideways scroll brings out from under the frozen columns was never painted.
+        if (const QRect cover = frozenCover(); !cover.isEmpty())
+            viewport()->update(QRect(cover.right() + 1, 0, qAbs(dx), viewport()->height()));
+        if (footer_)
+            footer_->update();
+    }
 }
 
 void TBrimGrid::layoutOverlays()
@@ -1188,6 +1240,8 @@ void TBrimGrid::layoutOverlays()
         frozenView_->horizontalHeader()->setFixedHeight(qMax(headerH, 1));
         frozenView_->horizontalHeader()->setVisible(!horizontalHeader()->isHidden());
         frozenView_->setGeometry(vp.left(), vp.top() - headerH, w, vp.height() + headerH);
+        frozenLine_->setGeometry(w - 1, 0, 1, vp.height() + headerH);
+        frozenLine_->raise();
         frozenView_->verticalScrollBar()->setRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
         frozenView_->verticalScrollBar()->setValue(verticalScrollBar()->value());
     }

@@ -237,12 +237,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void bindColumns();
     // Least width of a column whose header shows the title.
     int titleFitWidth(const QString& title) const;
     void applyFrozen();
+    QRect frozenCover() const;
     void layoutOverlays();
     void scheduleFooter();
     // exact: wait for sums a paged list computes in the background.
@@ -263,6 +265,7 @@ private:
     QList<int> defOfModelColumn_;   // model column -> definition, -1 none
     TBrimGridFooter* footer_ = nullptr;
     QTableView* frozenView_ = nullptr;
+    QWidget* frozenLine_ = nullptr;   // the line at the frozen columns' right edge
     QStringList footerTexts_;       // per model column
     QList<SortMark> sortMarks_;
     int frozen_ = 0;

@@ -4,6 +4,7 @@
 #include "QtTestMain.h"
 
 #include <QDir>
+#include <QSet>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -18,6 +19,7 @@ private slots:
     void lastRowReachableAboveTheFooter();
     void titleClicksKeepTheCurrentRowAndKeysFollowTheOrder_data();
     void titleClicksKeepTheCurrentRowAndKeysFollowTheOrder();
+    void frozenCellsArePaintedByTheFrozenColumnsOnly();
 
 private:
     QStandardItemModel* model_ = nullptr;
@@ -192,6 +194,32 @@ void TestGridView::titleClicksKeepTheCurrentRowAndKeysFollowTheOrder()
     QTest::keyClick(grid_, Qt::Key_Down);
     QCOMPARE(currentCode(grid_), QString::number(belowIt.toInt() + 1));
     QCOMPARE(grid_->frozenView()->currentIndex().row(), grid_->currentIndex().row());
+}
+
+// The frozen columns' cells are painted by their own view; the grid under it leaves
+// them out, and paints every other shown column.
+void TestGridView::frozenCellsArePaintedByTheFrozenColumnsOnly()
+{
+    class CountingDelegate : public TBrimGridDelegate {
+    public:
+        using TBrimGridDelegate::TBrimGridDelegate;
+        void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+        {
+            (option.widget == frozen ? frozenColumns : gridColumns) << index.column();
+            TBrimGridDelegate::paint(painter, option, index);
+        }
+        const QWidget* frozen = nullptr;
+        mutable QSet<int> gridColumns, frozenColumns;
+    };
+    auto* counting = new CountingDelegate(grid_);
+    counting->frozen = grid_->frozenView();
+    grid_->setItemDelegate(counting);
+    grid_->frozenView()->setItemDelegate(counting);
+    grid_->viewport()->repaint();
+    grid_->frozenView()->viewport()->repaint();
+    QCOMPARE(counting->frozenColumns, (QSet<int>{0, 1}));
+    QVERIFY(!counting->gridColumns.contains(0) && !counting->gridColumns.contains(1));
+    QVERIFY(counting->gridColumns.contains(2) && counting->gridColumns.contains(5));
 }
 
 BRIMTEK_QTEST_MAIN(TestGridView)
