@@ -345,9 +345,9 @@ void TfrmRootReport::buildFilters()
                 e->setProperty("pickerContext", context);
             }
         }
+        static const QRegularExpression notNamePart(QStringLiteral("[^A-Za-z0-9]"));
         if (name.isEmpty())
-            name = QStringLiteral("edt") + QString(f.field).remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")))
-                   + QString::number(f.op);
+            name = QStringLiteral("edt") + QString(f.field).remove(notNamePart) + QString::number(f.op);
         control->setObjectName(name);
         control->setProperty("Hint", f.field);
         control->setProperty("HelpKeyword", f.caption);

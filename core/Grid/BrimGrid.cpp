@@ -11,11 +11,13 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStyleOptionHeader>
 #include <QTimer>
 
@@ -46,6 +48,21 @@ QVariant rawValue(const QModelIndex& index)
 {
     const QVariant raw = index.data(DataSetModel::RawValueRole);
     return raw.isValid() ? raw : index.data(Qt::EditRole);
+}
+
+// Width of a text in a font. The same few texts are measured again and again (the
+// corner of every grid, each column title whenever the columns bind): each is shaped once.
+int textWidth(const QFont& font, const QString& text)
+{
+    static QHash<QString, int> widths;
+    const QString key = font.key() + QChar(u'\n') + text;
+    if (const auto it = widths.constFind(key); it != widths.constEnd())
+        return *it;
+    if (widths.size() > 4096)
+        widths.clear();
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
 }
 
 QString fieldNameOf(const QAbstractItemModel* m, int column)
@@ -133,10 +150,326 @@ private:
 
 // ---------------------------------------------------------------- proxy
 
-TBrimGridProxy::TBrimGridProxy(TBrimGrid* grid) : QSortFilterProxyModel(grid), grid_(grid)
+namespace {
+
+// -1, 0 or 1 for two cells of a column: empty cells first, as the database sorts nulls low.
+int compareCells(const TBrimGrid* grid, const QModelIndex& left, const QModelIndex& right)
 {
-    setSortRole(Qt::EditRole);
-    setDynamicSortFilter(false);
+    const QVariant a = rawValue(left);
+    const QVariant b = rawValue(right);
+    if (a.isNull() != b.isNull())
+        return a.isNull() ? -1 : 1;
+    if (a.isNull())
+        return 0;
+    const TBrimGridColumn* def = grid->columnForModelColumn(left.column());
+    const bool numeric = (def && def->editor == TBrimGridColumn::NumberEditor) || isNumberVariant(a) || isNumberVariant(b);
+    if (numeric) {
+        bool okA = false, okB = false;
+        const Decimal da = Decimal::fromVariant(a, &okA);
+        const Decimal db = Decimal::fromVariant(b, &okB);
+        if (okA && okB)
+            return da < db ? -1 : (db < da ? 1 : 0);
+    }
+    if (isDateVariant(a) && isDateVariant(b)) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const int c = QString::localeAwareCompare(a.toString(), b.toString());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+// The rows in the order of a sort in memory and without the rows the grid leaves out;
+// between the source and the grid's own model only while the grid sorts or filters.
+class TBrimGridSorter : public QSortFilterProxyModel {
+public:
+    TBrimGridSorter(TBrimGridProxy* owner, TBrimGrid* grid) : QSortFilterProxyModel(owner), owner_(owner), grid_(grid)
+    {
+        setSortRole(Qt::EditRole);
+        setDynamicSortFilter(false);
+    }
+    void refilter() { invalidateFilter(); }
+
+protected:
+    // Rows held in memory: the marked columns in marking order, each in its own direction
+    // (the proxy turns the whole result round for a descending first column).
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        const QList<TBrimGrid::SortMark> marks = grid_->sortMarks_;
+        if (marks.isEmpty() || marks.first().first != left.column())
+            return compareCells(grid_, left, right) < 0;
+        const Qt::SortOrder primary = marks.first().second;
+        for (const auto& [column, order] : marks) {
+            const int c = compareCells(grid_, left.sibling(left.row(), column), right.sibling(right.row(), column));
+            if (c != 0)
+                return order == primary ? c < 0 : c > 0;
+        }
+        return false;
+    }
+
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override
+    {
+        if (owner_->accept_ && !owner_->accept_(sourceModel(), sourceRow))
+            return false;
+        return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    }
+
+private:
+    TBrimGridProxy* owner_;
+    TBrimGrid* grid_;
+};
+
+TBrimGridProxy::TBrimGridProxy(TBrimGrid* grid) : QAbstractProxyModel(grid), grid_(grid) {}
+
+TBrimGridProxy::~TBrimGridProxy()
+{
+    follow(nullptr);
+    delete sorter_;
+    sorter_ = nullptr;
+}
+
+QAbstractItemModel* TBrimGridProxy::upstream() const
+{
+    if (sorter_)
+        return sorter_;
+    return sourceModel();
+}
+
+void TBrimGridProxy::setSourceModel(QAbstractItemModel* model)
+{
+    beginResetModel();
+    follow(nullptr);
+    delete sorter_;
+    sorter_ = nullptr;
+    QAbstractProxyModel::setSourceModel(model);
+    follow(model);
+    endResetModel();
+}
+
+// Passes the signals of `model` on: its rows and columns are this model's, one for one.
+void TBrimGridProxy::follow(QAbstractItemModel* model)
+{
+    for (const QMetaObject::Connection& c : std::as_const(followed_))
+        disconnect(c);
+    followed_.clear();
+    layoutOwn_.clear();
+    layoutUpstream_.clear();
+    if (!model)
+        return;
+    using M = QAbstractItemModel;
+    followed_ << connect(model, &M::dataChanged, this,
+                         [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                             if (!topLeft.isValid() || topLeft.parent().isValid())
+                                 return;
+                             emit dataChanged(index(topLeft.row(), topLeft.column()),
+                                              index(bottomRight.row(), bottomRight.column()), roles);
+                         });
+    followed_ << connect(model, &M::headerDataChanged, this,
+                         [this](Qt::Orientation o, int first, int last) { emit headerDataChanged(o, first, last); });
+    followed_ << connect(model, &M::rowsAboutToBeInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid())
+            beginInsertRows({}, first, last);
+    });
+    followed_ << connect(model, &M::rowsInserted, this, [this](const QModelIndex& parent) {
+        if (!parent.isValid())
+            endInsertRows();
+    });
+    followed_ << connect(model, &M::rowsAboutToBeRemoved, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid())
+            beginRemoveRows({}, first, last);
+    });
+    followed_ << connect(model, &M::rowsRemoved, this, [this](const QModelIndex& parent) {
+        if (!parent.isValid())
+            endRemoveRows();
+    });
+    followed_ << connect(model, &M::rowsAboutToBeMoved, this,
+                         [this](const QModelIndex& from, int first, int last, const QModelIndex& to, int row) {
+                             if (!from.isValid() && !to.isValid())
+                                 beginMoveRows({}, first, last, {}, row);
+                         });
+    followed_ << connect(model, &M::rowsMoved, this, [this](const QModelIndex& from, int, int, const QModelIndex& to) {
+        if (!from.isValid() && !to.isValid())
+            endMoveRows();
+    });
+    followed_ << connect(model, &M::columnsAboutToBeInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid())
+            beginInsertColumns({}, first, last);
+    });
+    followed_ << connect(model, &M::columnsInserted, this, [this](const QModelIndex& parent) {
+        if (!parent.isValid())
+            endInsertColumns();
+    });
+    followed_ << connect(model, &M::columnsAboutToBeRemoved, this, [this](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid())
+            beginRemoveColumns({}, first, last);
+    });
+    followed_ << connect(model, &M::columnsRemoved, this, [this](const QModelIndex& parent) {
+        if (!parent.isValid())
+            endRemoveColumns();
+    });
+    followed_ << connect(model, &M::columnsAboutToBeMoved, this,
+                         [this](const QModelIndex& from, int first, int last, const QModelIndex& to, int column) {
+                             if (!from.isValid() && !to.isValid())
+                                 beginMoveColumns({}, first, last, {}, column);
+                         });
+    followed_ << connect(model, &M::columnsMoved, this, [this](const QModelIndex& from, int, int, const QModelIndex& to) {
+        if (!from.isValid() && !to.isValid())
+            endMoveColumns();
+    });
+    // A new order (a sort, the source's own): every persistent index follows its cell.
+    followed_ << connect(model, &M::layoutAboutToBeChanged, this,
+                         [this, model](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                             emit layoutAboutToBeChanged({}, hint);
+                             layoutOwn_ = persistentIndexList();
+                             layoutUpstream_.clear();
+                             for (const QModelIndex& i : std::as_const(layoutOwn_))
+                                 layoutUpstream_ << QPersistentModelIndex(model->index(i.row(), i.column()));
+                         });
+    followed_ << connect(model, &M::layoutChanged, this,
+                         [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                             QModelIndexList to;
+                             for (const QPersistentModelIndex& u : std::as_const(layoutUpstream_))
+                                 to << (u.isValid() ? index(u.row(), u.column()) : QModelIndex());
+                             changePersistentIndexList(layoutOwn_, to);
+                             layoutOwn_.clear();
+                             layoutUpstream_.clear();
+                             emit layoutChanged({}, hint);
+                         });
+    followed_ << connect(model, &M::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    followed_ << connect(model, &M::modelReset, this, [this] { endResetModel(); });
+}
+
+// The sorter comes in while the rows are the source's, in its order and all shown: its
+// rows are then this model's row for row, so nothing moves and no index changes.
+void TBrimGridProxy::useSorter()
+{
+    if (sorter_ || !sourceModel())
+        return;
+    sorter_ = new TBrimGridSorter(this, grid_);
+    sorter_->setSourceModel(sourceModel());
+    sorter_->rowCount();   // its rows mapped now, before any filter or order applies
+    follow(sorter_);
+}
+
+// Back in the source's order with every row shown, the sorter goes (row for row alike).
+void TBrimGridProxy::dropIdleSorter()
+{
+    if (!sorter_ || accept_ || sorter_->sortColumn() >= 0)
+        return;
+    follow(sourceModel());
+    delete sorter_;
+    sorter_ = nullptr;
+}
+
+QModelIndex TBrimGridProxy::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex TBrimGridProxy::parent(const QModelIndex&) const { return {}; }
+
+QModelIndex TBrimGridProxy::sibling(int row, int column, const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    return this->index(row, column);
+}
+
+int TBrimGridProxy::rowCount(const QModelIndex& parent) const
+{
+    const QAbstractItemModel* m = upstream();
+    return m && !parent.isValid() ? m->rowCount() : 0;
+}
+
+int TBrimGridProxy::columnCount(const QModelIndex& parent) const
+{
+    const QAbstractItemModel* m = upstream();
+    return m && !parent.isValid() ? m->columnCount() : 0;
+}
+
+bool TBrimGridProxy::hasChildren(const QModelIndex& parent) const
+{
+    return !parent.isValid() && rowCount() > 0 && columnCount() > 0;
+}
+
+QModelIndex TBrimGridProxy::mapToSource(const QModelIndex& proxyIndex) const
+{
+    if (!proxyIndex.isValid() || !sourceModel())
+        return {};
+    if (sorter_)
+        return sorter_->mapToSource(sorter_->index(proxyIndex.row(), proxyIndex.column()));
+    return sourceModel()->index(proxyIndex.row(), proxyIndex.column());
+}
+
+QModelIndex TBrimGridProxy::mapFromSource(const QModelIndex& sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel())
+        return {};
+    if (sorter_) {
+        const QModelIndex s = sorter_->mapFromSource(sourceIndex);
+        return s.isValid() ? index(s.row(), s.column()) : QModelIndex();
+    }
+    return index(sourceIndex.row(), sourceIndex.column());
+}
+
+QItemSelection TBrimGridProxy::mapSelectionToSource(const QItemSelection& selection) const
+{
+    QItemSelection out;
+    if (!sourceModel())
+        return out;
+    if (!sorter_) {
+        for (const QItemSelectionRange& r : selection)
+            out.append(QItemSelectionRange(mapToSource(r.topLeft()), mapToSource(r.bottomRight())));
+        return out;
+    }
+    QItemSelection sorted;
+    for (const QItemSelectionRange& r : selection)
+        sorted.append(QItemSelectionRange(sorter_->index(r.top(), r.left()), sorter_->index(r.bottom(), r.right())));
+    return sorter_->mapSelectionToSource(sorted);
+}
+
+QItemSelection TBrimGridProxy::mapSelectionFromSource(const QItemSelection& selection) const
+{
+    QItemSelection out;
+    if (!sourceModel())
+        return out;
+    const QItemSelection sorted = sorter_ ? sorter_->mapSelectionFromSource(selection) : selection;
+    for (const QItemSelectionRange& r : sorted)
+        out.append(QItemSelectionRange(index(r.top(), r.left()), index(r.bottom(), r.right())));
+    return out;
+}
+
+void TBrimGridProxy::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 && !sorter_)
+        return;   // the source's order already
+    useSorter();
+    if (!sorter_)
+        return;
+    sorter_->sort(column, order);
+    dropIdleSorter();
+}
+
+int TBrimGridProxy::sortColumn() const { return sorter_ ? sorter_->sortColumn() : -1; }
+
+Qt::SortOrder TBrimGridProxy::sortOrder() const { return sorter_ ? sorter_->sortOrder() : Qt::AscendingOrder; }
+
+void TBrimGridProxy::setRowFilter(std::function<bool(const QAbstractItemModel*, int)> accept)
+{
+    if (accept)
+        useSorter();   // before the filter is in force: the sorter starts with every row
+    accept_ = std::move(accept);
+    refilter();
+    dropIdleSorter();
+}
+
+void TBrimGridProxy::refilter()
+{
+    if (sorter_)
+        sorter_->refilter();
 }
 
 QVariant TBrimGridProxy::data(const QModelIndex& index, int role) const
@@ -168,7 +501,7 @@ QVariant TBrimGridProxy::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         const QVariant v = rawValue(index);
         if (!v.isValid())
-            return QSortFilterProxyModel::data(index, role);
+            return QAbstractProxyModel::data(index, role);
         return grid_->displayText(index.column(), v);
     }
     if (role == Qt::TextAlignmentRole) {
@@ -179,14 +512,14 @@ QVariant TBrimGridProxy::data(const QModelIndex& index, int role) const
         if ((def && def->editor == TBrimGridColumn::NumberEditor) || isNumberVariant(v))
             return QVariant::fromValue(int(Qt::AlignRight | Qt::AlignVCenter));
     }
-    return QSortFilterProxyModel::data(index, role);
+    return QAbstractProxyModel::data(index, role);
 }
 
 bool TBrimGridProxy::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!(flags(index) & Qt::ItemIsEditable))
         return false;
-    return QSortFilterProxyModel::setData(index, value, role);
+    return QAbstractProxyModel::setData(index, value, role);
 }
 
 QVariant TBrimGridProxy::headerData(int section, Qt::Orientation orientation, int role) const
@@ -204,77 +537,19 @@ QVariant TBrimGridProxy::headerData(int section, Qt::Orientation orientation, in
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(int(Qt::AlignCenter));
-    return QSortFilterProxyModel::headerData(section, orientation, role);
+    // The columns are the source's, one for one.
+    return sourceModel() ? sourceModel()->headerData(section, orientation, role) : QVariant();
 }
 
 Qt::ItemFlags TBrimGridProxy::flags(const QModelIndex& index) const
 {
-    Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
+    Qt::ItemFlags f = QAbstractProxyModel::flags(index);
     if (!index.isValid())
         return f;
     const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
     if (grid_->readOnly_ || (def && def->readOnly) || (!def && !grid_->columns_.isEmpty()))
         f &= ~Qt::ItemIsEditable;
     return f;
-}
-
-void TBrimGridProxy::setRowFilter(std::function<bool(const QAbstractItemModel*, int)> accept)
-{
-    accept_ = std::move(accept);
-    invalidateFilter();
-}
-
-namespace {
-
-// -1, 0 or 1 for two cells of a column: empty cells first, as the database sorts nulls low.
-int compareCells(const TBrimGrid* grid, const QModelIndex& left, const QModelIndex& right)
-{
-    const QVariant a = rawValue(left);
-    const QVariant b = rawValue(right);
-    if (a.isNull() != b.isNull())
-        return a.isNull() ? -1 : 1;
-    if (a.isNull())
-        return 0;
-    const TBrimGridColumn* def = grid->columnForModelColumn(left.column());
-    const bool numeric = (def && def->editor == TBrimGridColumn::NumberEditor) || isNumberVariant(a) || isNumberVariant(b);
-    if (numeric) {
-        bool okA = false, okB = false;
-        const Decimal da = Decimal::fromVariant(a, &okA);
-        const Decimal db = Decimal::fromVariant(b, &okB);
-        if (okA && okB)
-            return da < db ? -1 : (db < da ? 1 : 0);
-    }
-    if (isDateVariant(a) && isDateVariant(b)) {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    const int c = QString::localeAwareCompare(a.toString(), b.toString());
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-} // namespace
-
-// Rows held in memory: the marked columns in marking order, each in its own direction
-// (the proxy turns the whole result round for a descending first column).
-bool TBrimGridProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
-{
-    const QList<TBrimGrid::SortMark> marks = grid_->sortMarks_;
-    if (marks.isEmpty() || marks.first().first != left.column())
-        return compareCells(grid_, left, right) < 0;
-    const Qt::SortOrder primary = marks.first().second;
-    for (const auto& [column, order] : marks) {
-        const int c = compareCells(grid_, left.sibling(left.row(), column), right.sibling(right.row(), column));
-        if (c != 0)
-            return order == primary ? c < 0 : c > 0;
-    }
-    return false;
-}
-
-bool TBrimGridProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
-{
-    if (accept_ && !accept_(sourceModel(), sourceRow))
-        return false;
-    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
 }
 
 // ---------------------------------------------------------------- header
@@ -297,10 +572,10 @@ bool TBrimHeader::hasBands() const
 
 QSize TBrimHeader::sizeHint() const
 {
-    QSize s = QHeaderView::sizeHint();
+    // One line of titles (two under bands), as wide as the sections: no title is
+    // measured for it, the grid asks for it whenever its titles or columns change.
     const int line = fontMetrics().height() + 8;
-    s.setHeight(hasBands() ? 2 * line : line);
-    return s;
+    return QSize(length(), hasBands() ? 2 * line : line);
 }
 
 void TBrimHeader::paintCell(QPainter* painter, const QRect& rect, const QString& text, int logicalIndex,
@@ -520,7 +795,7 @@ TBrimGrid::TBrimGrid(QWidget* parent) : QTableView(parent)
     // Rows keep the model's order until a title is clicked.
     horizontalHeader()->setSortIndicatorShown(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(indicatorTitle()) + 12);
+    verticalHeader()->setMinimumWidth(textWidth(font(), indicatorTitle()) + 12);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { sortByTitle(section); });
 
     footer_ = new TBrimGridFooter(this);
@@ -586,6 +861,7 @@ TBrimGrid::~TBrimGrid()
     // The proxy calls back into the grid: it goes before the grid's members do.
     delete frozenView_;
     frozenView_ = nullptr;
+    frozenLine_ = nullptr;
     proxy_->disconnect(this);
     QTableView::setModel(nullptr);
     delete proxy_;
@@ -795,7 +1071,7 @@ int TBrimGrid::titleFitWidth(const QString& title) const
     font.setBold(true);   // a highlighted section's title is bold
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
     const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h);
-    return QFontMetrics(font).horizontalAdvance(TitleWidthPart(title)) + 3 * margin + mark;
+    return textWidth(font, TitleWidthPart(title)) + 3 * margin + mark;
 }
 
 void TBrimGrid::setFrozenColumns(int count)
@@ -818,8 +1094,7 @@ void TBrimGrid::applyFrozen()
         frozenView_->setObjectName(QStringLiteral("frozenView"));
         frozenView_->setHorizontalHeader(new TBrimHeader(this, frozenView_));
         frozenView_->horizontalHeader()->setSectionsMovable(false);
-        frozenView_->setModel(proxy_);
-        frozenView_->setSelectionModel(selectionModel());
+        // Set up before it has rows: each of these lays out again what it already shows.
         frozenView_->setItemDelegate(itemDelegate());
         frozenView_->verticalHeader()->hide();
         frozenView_->setFocusPolicy(Qt::NoFocus);
@@ -829,7 +1104,8 @@ void TBrimGrid::applyFrozen()
         frozenView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         frozenView_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
         frozenView_->setEditTriggers(editTriggers());
-        frozenView_->setStyleSheet(QStringLiteral("QTableView { border-right: 1px solid palette(mid); }"));
+        frozenView_->setModel(proxy_);
+        frozenView_->setSelectionModel(selectionModel());
         connect(frozenView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this](int section) { sortByTitle(section); });
         // A right-click on the frozen columns is one on the grid: the same pop-up menu.
@@ -842,6 +1118,12 @@ void TBrimGrid::applyFrozen()
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozenView_->verticalScrollBar(),
                 &QAbstractSlider::setValue);
+        // A line at the right edge, where the scrolling columns begin.
+        frozenLine_ = new QWidget(frozenView_);
+        frozenLine_->setObjectName(QStringLiteral("frozenLine"));
+        frozenLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        frozenLine_->setAutoFillBackground(true);
+        frozenLine_->setBackgroundRole(QPalette::Mid);
         viewport()->stackUnder(frozenView_);
     }
     // The first `frozen_` shown columns in display order stay at the left.
@@ -901,11 +1183,40 @@ void TBrimGrid::resizeEvent(QResizeEvent* event)
     layoutOverlays();
 }
 
+// The part of the viewport the frozen columns' view covers (empty while it is hidden).
+QRect TBrimGrid::frozenCover() const
+{
+    if (!frozenView_ || frozenView_->isHidden())
+        return {};
+    return frozenView_->geometry().translated(-viewport()->geometry().topLeft()) & viewport()->rect();
+}
+
+void TBrimGrid::paintEvent(QPaintEvent* event)
+{
+    // The cells under the frozen columns' view are that view's to paint: the grid's own
+    // copy of them is never seen.
+    const QRect cover = frozenCover();
+    if (!cover.isEmpty() && event->region().intersects(cover)) {
+        const QRegion rest = event->region().subtracted(cover);
+        if (rest.isEmpty())
+            return;
+        QPaintEvent uncovered(rest);
+        QTableView::paintEvent(&uncovered);
+        return;
+    }
+    QTableView::paintEvent(event);
+}
+
 void TBrimGrid::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (dx != 0 && footer_)
-        footer_->update();
+    if (dx != 0) {
+        // What a sideways scroll brings out from under the frozen columns was never painted.
+        if (const QRect cover = frozenCover(); !cover.isEmpty())
+            viewport()->update(QRect(cover.right() + 1, 0, qAbs(dx), viewport()->height()));
+        if (footer_)
+            footer_->update();
+    }
 }
 
 void TBrimGrid::layoutOverlays()
@@ -929,6 +1240,8 @@ void TBrimGrid::layoutOverlays()
         frozenView_->horizontalHeader()->setFixedHeight(qMax(headerH, 1));
         frozenView_->horizontalHeader()->setVisible(!horizontalHeader()->isHidden());
         frozenView_->setGeometry(vp.left(), vp.top() - headerH, w, vp.height() + headerH);
+        frozenLine_->setGeometry(w - 1, 0, 1, vp.height() + headerH);
+        frozenLine_->raise();
         frozenView_->verticalScrollBar()->setRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
         frozenView_->verticalScrollBar()->setValue(verticalScrollBar()->value());
     }

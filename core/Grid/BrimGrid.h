@@ -3,10 +3,11 @@
 // model (the data-set model plugs in) with column definitions by field name, a footer
 // of sums, frozen columns, sorting by a click on a title, banded titles from "a|b"
 // captions, the "序号" row-number column and editors by column kind.
+#include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPointer>
-#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -42,30 +43,64 @@ QString TitleWidthPart(const QString& caption);
 
 class TBrimGrid;
 
-// Sorting, read-only cells, shown values and the row numbers of the grid; one column
-// per column of the source model, so the model's own signals pass through unchanged.
-class TBrimGridProxy : public QSortFilterProxyModel {
+class TBrimGridSorter;
+
+// Read-only cells, shown values and the row numbers of the grid; one row and one column
+// per row and column of the source model, so the model's own signals pass through
+// unchanged. Rows pass straight through while the grid shows them in the source's own
+// order, all of them: a list of any length costs nothing per row then. Only a sort in
+// memory or a row filter puts a sorting proxy between the source and this model (and
+// takes it away again when the rows are back in the source's order, all shown).
+class TBrimGridProxy : public QAbstractProxyModel {
     Q_OBJECT
 public:
     explicit TBrimGridProxy(TBrimGrid* grid);
+    ~TBrimGridProxy() override;
+
+    void setSourceModel(QAbstractItemModel* model) override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    QItemSelection mapSelectionToSource(const QItemSelection& selection) const override;
+    QItemSelection mapSelectionFromSource(const QItemSelection& selection) const override;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // Sorts the rows in memory by the grid's marks; column -1 gives the source's order back.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const;
+    Qt::SortOrder sortOrder() const;
+
     // Rows the grid leaves out (on top of any filter of the source model itself).
     void setRowFilter(std::function<bool(const QAbstractItemModel*, int sourceRow)> accept);
-    void refilter() { invalidateFilter(); }
+    void refilter();
     bool hasRowFilter() const { return bool(accept_); }
-
-protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    // True while the rows pass through in the source's order, every one of them.
+    bool passesThrough() const { return sorter_ == nullptr; }
 
 private:
+    friend class TBrimGridSorter;
+    // The model whose rows this one shows one for one: the sorter, or else the source.
+    QAbstractItemModel* upstream() const;
+    void follow(QAbstractItemModel* upstream);
+    void useSorter();
+    void dropIdleSorter();
+
     TBrimGrid* grid_;
+    TBrimGridSorter* sorter_ = nullptr;
     std::function<bool(const QAbstractItemModel*, int)> accept_;
+    QList<QMetaObject::Connection> followed_;
+    // Persistent indexes across a layout change of the upstream model.
+    QModelIndexList layoutOwn_;
+    QList<QPersistentModelIndex> layoutUpstream_;
 };
 
 // Header that draws band titles over the columns that share them.
@@ -202,12 +237,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void bindColumns();
     // Least width of a column whose header shows the title.
     int titleFitWidth(const QString& title) const;
     void applyFrozen();
+    QRect frozenCover() const;
     void layoutOverlays();
     void scheduleFooter();
     // exact: wait for sums a paged list computes in the background.
@@ -218,6 +255,7 @@ private:
 
     friend class TBrimGridFooter;
     friend class TBrimGridProxy;
+    friend class TBrimGridSorter;
     friend class TBrimHeader;
 
     TBrimGridProxy* proxy_ = nullptr;
@@ -227,6 +265,7 @@ private:
     QList<int> defOfModelColumn_;   // model column -> definition, -1 none
     TBrimGridFooter* footer_ = nullptr;
     QTableView* frozenView_ = nullptr;
+    QWidget* frozenLine_ = nullptr;   // the line at the frozen columns' right edge
     QStringList footerTexts_;       // per model column
     QList<SortMark> sortMarks_;
     int frozen_ = 0;

@@ -85,6 +85,84 @@ TEST_F(GridFixture, ProxyPassesTheModelTester)
     SUCCEED();
 }
 
+// Each step changes the rows or their order and says which goods the grid shows then,
+// in order, whether its rows still pass straight through from the model, and which
+// goods a cell held from the start (the selection's and the current cell's kind of
+// index) stands on: nothing once its row is left out.
+struct OrderStep {
+    const char* name;
+    std::function<void(GridFixture&)> change;
+    QStringList shown;
+    bool passesThrough;
+    const char* held;
+};
+
+TEST_F(GridFixture, RowsFollowSortsFiltersAndTheModelsOwnChanges)
+{
+    QAbstractItemModelTester tester(grid.proxy(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto shown = [this] {
+        QStringList out;
+        for (int r = 0; r < grid.proxy()->rowCount(); ++r)
+            out << grid.proxy()->index(r, 0).data().toString();
+        return out;
+    };
+    auto without = [](const char* goods) {
+        return [goods](GridFixture& f) {
+            f.grid.proxy()->setRowFilter([goods](const QAbstractItemModel* m, int row) {
+                return m->index(row, 0).data().toString() != QString::fromUtf8(goods);
+            });
+        };
+    };
+    EXPECT_TRUE(grid.proxy()->passesThrough());
+    const QPersistentModelIndex held(grid.proxy()->index(1, 0));
+    const std::vector<OrderStep> steps{
+        {"sort by quantity", [](GridFixture& f) { f.grid.sortByTitle(1); }, {"螺母", "垫片", "螺丝"}, false, "螺母"},
+        {"the same title again: descending", [](GridFixture& f) { f.grid.sortByTitle(1); },
+         {"螺丝", "垫片", "螺母"}, false, "螺母"},
+        {"a filter under the sort", without("垫片"), {"螺丝", "螺母"}, false, "螺母"},
+        {"marks cleared, the filter stays", [](GridFixture& f) { f.grid.clearSortMarks(); }, {"螺丝", "螺母"}, false,
+         "螺母"},
+        {"the filter removed", [](GridFixture& f) { f.grid.proxy()->setRowFilter({}); }, {"螺丝", "螺母", "垫片"}, true,
+         "螺母"},
+        {"the model sorts itself", [](GridFixture& f) { f.model->sort(0); }, {"垫片", "螺丝", "螺母"}, true, "螺母"},
+        {"a row appended",
+         [](GridFixture& f) {
+             f.model->appendRow({new QStandardItem("轴承"), new QStandardItem("1"), new QStandardItem("1"),
+                                 new QStandardItem("1")});
+         },
+         {"垫片", "螺丝", "螺母", "轴承"}, true, "螺母"},
+        {"a row removed", [](GridFixture& f) { f.model->removeRow(0); }, {"螺丝", "螺母", "轴承"}, true, "螺母"},
+        {"sort by amount", [](GridFixture& f) { f.grid.sortByTitle(2); }, {"螺母", "轴承", "螺丝"}, false, "螺母"},
+        {"a row appended under the sort",
+         [](GridFixture& f) {
+             f.model->appendRow({new QStandardItem("垫圈"), new QStandardItem("3"), new QStandardItem("0.50"),
+                                 new QStandardItem("1")});
+         },
+         {"螺母", "轴承", "螺丝", "垫圈"}, false, "螺母"},
+        {"the held row filtered out", without("螺母"), {"轴承", "螺丝", "垫圈"}, false, ""},
+        {"marks and filter gone", [](GridFixture& f) { f.grid.clearSortMarks(); f.grid.proxy()->setRowFilter({}); },
+         {"螺丝", "螺母", "轴承", "垫圈"}, true, ""},
+        {"sorted again, then every row removed",
+         [](GridFixture& f) {
+             f.grid.sortByTitle(2);
+             f.model->setRowCount(0);
+         },
+         {}, false, ""},
+    };
+    for (const OrderStep& s : steps) {
+        s.change(*this);
+        EXPECT_EQ(shown(), s.shown) << s.name;
+        EXPECT_EQ(grid.proxy()->passesThrough(), s.passesThrough) << s.name;
+        EXPECT_EQ(held.isValid() ? held.data().toString() : QString(), QString::fromUtf8(s.held)) << s.name;
+        // Every cell shown is the model's cell it maps to, and back.
+        for (int r = 0; r < grid.proxy()->rowCount(); ++r) {
+            const QModelIndex source = grid.proxy()->mapToSource(grid.proxy()->index(r, 3));
+            EXPECT_EQ(grid.proxy()->mapFromSource(source), grid.proxy()->index(r, 3)) << s.name;
+            EXPECT_EQ(model->item(source.row(), 0)->text(), shown().at(r)) << s.name;
+        }
+    }
+}
+
 // Each step changes the rows and says what the footer must read afterwards.
 struct FooterStep {
     const char* name;

@@ -78,6 +78,8 @@ TEST_F(PagedList, ATitleClickSortsAllRowsOnTheServer)
     grid.markSortColumn(amount, false);
     grid.markSortColumn(amount, false);   // a second click: descending
     ASSERT_EQ(grid.sortMarks(), (QList<TBrimGrid::SortMark>{{amount, Qt::DescendingOrder}}));
+    // Sorted on the server, the rows pass through the grid as they come.
+    EXPECT_TRUE(grid.proxy()->passesThrough());
     // The grid shows the model's order; the largest amount of all rows comes first
     // (empty amounts, which sort after every value, lead a descending list).
     const QString largest = Decimal::fromVariant(ScalarQuery(db(), "select max(Amount) from TBig")).toString(2);
@@ -87,6 +89,7 @@ TEST_F(PagedList, ATitleClickSortsAllRowsOnTheServer)
     while (model.canFetchMore({}))
         model.fetchMore({});
     ASSERT_EQ(model.rowCount(), 10000);
+    EXPECT_EQ(grid.model()->rowCount(), 10000);
     EXPECT_TRUE(model.value(0, amount).isNull());
     EXPECT_EQ(model.value(nulls, amount).value<Decimal>().toString(2), largest);
     EXPECT_EQ(grid.model()->index(nulls, amount).data(PagedQueryModel::RawValueRole).value<Decimal>().toString(2),

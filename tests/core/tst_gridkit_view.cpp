@@ -4,6 +4,7 @@
 #include "QtTestMain.h"
 
 #include <QDir>
+#include <QSet>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -16,6 +17,9 @@ private slots:
     void footerUnderTheRows();
     void frozenColumnsStayWhileOthersScroll();
     void lastRowReachableAboveTheFooter();
+    void titleClicksKeepTheCurrentRowAndKeysFollowTheOrder_data();
+    void titleClicksKeepTheCurrentRowAndKeysFollowTheOrder();
+    void frozenCellsArePaintedByTheFrozenColumnsOnly();
 
 private:
     QStandardItemModel* model_ = nullptr;
@@ -105,6 +109,117 @@ void TestGridView::lastRowReachableAboveTheFooter()
     grid_->verticalScrollBar()->setValue(grid_->verticalScrollBar()->maximum());
     const int last = grid_->rowViewportPosition(39) + grid_->rowHeight(39);
     QVERIFY2(last <= grid_->viewport()->height(), qPrintable(QStringLiteral("%1 > %2").arg(last).arg(grid_->viewport()->height())));
+}
+
+namespace {
+
+// Clicks the middle of a cell of the grid (or of its frozen columns' view).
+void clickCell(QTableView* view, int row, int column)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, column)).center());
+}
+
+// Clicks the title of a model column in the header the clerk sees it in.
+void clickTitle(TBrimGrid* grid, int column)
+{
+    QTableView* frozen = grid->frozenView();
+    QHeaderView* header = frozen && frozen->isVisible() && !frozen->isColumnHidden(column)
+                              ? frozen->horizontalHeader()
+                              : grid->horizontalHeader();
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() - 4));
+}
+
+QString currentCode(const TBrimGrid* grid)
+{
+    return grid->currentIndex().siblingAtColumn(0).data().toString();
+}
+
+} // namespace
+
+void TestGridView::titleClicksKeepTheCurrentRowAndKeysFollowTheOrder_data()
+{
+    QTest::addColumn<int>("title");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<QString>("firstAfterSort");
+    QTest::addColumn<QString>("sixthAfterSort");
+    QTest::addColumn<QString>("belowIt");
+    // Out quantities repeat every seven rows: six rows of 0 come first, the sort keeping
+    // their order. A title of the frozen columns is clicked in their own header.
+    QTest::newRow("scrolling column, out quantity up")
+        << 5 << 1 << Qt::AscendingOrder << QStringLiteral("10001") << QStringLiteral("10036") << QStringLiteral("10002");
+    QTest::newRow("frozen column, code down")
+        << 0 << 2 << Qt::DescendingOrder << QStringLiteral("10040") << QStringLiteral("10035") << QStringLiteral("10034");
+}
+
+void TestGridView::titleClicksKeepTheCurrentRowAndKeysFollowTheOrder()
+{
+    QFETCH(int, title);
+    QFETCH(int, clicks);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QString, firstAfterSort);
+    QFETCH(QString, sixthAfterSort);
+    QFETCH(QString, belowIt);
+    // Rows are chosen whole, as in the lists and query windows.
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    clickCell(grid_, 5, 3);
+    QCOMPARE(currentCode(grid_), QStringLiteral("10006"));
+    QVERIFY(grid_->proxy()->passesThrough());
+
+    for (int i = 0; i < clicks; ++i)
+        clickTitle(grid_, title);
+    QCOMPARE(grid_->sortMarks(), (QList<TBrimGrid::SortMark>{{title, order}}));
+    QVERIFY(!grid_->proxy()->passesThrough());
+    QCOMPARE(grid_->model()->index(0, 0).data().toString(), firstAfterSort);
+    if (title == 5) {
+        // The current row stays on its goods, wherever the sort put them.
+        QCOMPARE(currentCode(grid_), QStringLiteral("10006"));
+        QCOMPARE(grid_->currentIndex().row(), 30);
+    }
+    // Keys go by the order shown; the frozen columns show the same current row.
+    clickCell(grid_, 5, 3);
+    QCOMPARE(currentCode(grid_), sixthAfterSort);
+    QTest::keyClick(grid_, Qt::Key_Down);
+    QCOMPARE(currentCode(grid_), belowIt);
+    QCOMPARE(grid_->frozenView()->currentIndex().row(), 6);
+
+    // Back to the model's order: the rows pass straight through again, the current
+    // row still on its goods, and Down goes by the model's order.
+    grid_->clearSortMarks();
+    QVERIFY(grid_->proxy()->passesThrough());
+    QCOMPARE(grid_->model()->index(0, 0).data().toString(), QStringLiteral("10001"));
+    QCOMPARE(currentCode(grid_), belowIt);
+    QCOMPARE(grid_->currentIndex().row(), belowIt.toInt() - 10001);
+    QTest::keyClick(grid_, Qt::Key_Down);
+    QCOMPARE(currentCode(grid_), QString::number(belowIt.toInt() + 1));
+    QCOMPARE(grid_->frozenView()->currentIndex().row(), grid_->currentIndex().row());
+}
+
+// The frozen columns' cells are painted by their own view; the grid under it leaves
+// them out, and paints every other shown column.
+void TestGridView::frozenCellsArePaintedByTheFrozenColumnsOnly()
+{
+    class CountingDelegate : public TBrimGridDelegate {
+    public:
+        using TBrimGridDelegate::TBrimGridDelegate;
+        void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+        {
+            (option.widget == frozen ? frozenColumns : gridColumns) << index.column();
+            TBrimGridDelegate::paint(painter, option, index);
+        }
+        const QWidget* frozen = nullptr;
+        mutable QSet<int> gridColumns, frozenColumns;
+    };
+    auto* counting = new CountingDelegate(grid_);
+    counting->frozen = grid_->frozenView();
+    grid_->setItemDelegate(counting);
+    grid_->frozenView()->setItemDelegate(counting);
+    grid_->viewport()->repaint();
+    grid_->frozenView()->viewport()->repaint();
+    QCOMPARE(counting->frozenColumns, (QSet<int>{0, 1}));
+    QVERIFY(!counting->gridColumns.contains(0) && !counting->gridColumns.contains(1));
+    QVERIFY(counting->gridColumns.contains(2) && counting->gridColumns.contains(5));
 }
 
 BRIMTEK_QTEST_MAIN(TestGridView)

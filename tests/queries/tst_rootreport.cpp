@@ -714,6 +714,12 @@ void TestRootReport::twoMarkedTitlesOrderGridExportAndPrintAlike()
     w->dbgReport->markSortColumn(amount, true);      // turned round: descending
     const QStringList expected{"CG-01", "CG-03", "CG-02"};   // 东方纸业 100, 40; 南方复印
     QCOMPARE(orderNos(*w), expected);
+    // The server sorted: the grid shows its rows as they come, none sorted in memory.
+    QVERIFY(w->dbgReport->proxy()->passesThrough());
+    QStringList shown;
+    for (int r = 0; r < w->dbgReport->model()->rowCount(); ++r)
+        shown << w->dbgReport->model()->index(r, w->dtsReport->fieldIndex("OrderNo")).data().toString();
+    QCOMPARE(shown, expected);
 
     QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("q.xlsx"));
