@@ -243,7 +243,12 @@ void TBrimGridProxy::setSourceModel(QAbstractItemModel* model)
     delete sorter_;
     sorter_ = nullptr;
     QAbstractProxyModel::setSourceModel(model);
-    follow(model);
+    if (model && accept_) {
+        // A row filter set before holds for the new rows.
+        sorter_ = new TBrimGridSorter(this, grid_);
+        sorter_->setSourceModel(model);
+    }
+    follow(upstream());
     endResetModel();
 }
 

@@ -163,6 +163,22 @@ TEST_F(GridFixture, RowsFollowSortsFiltersAndTheModelsOwnChanges)
     }
 }
 
+TEST(GridRowFilter, AFilterSetBeforeTheModelHoldsForItsRows)
+{
+    TBrimGrid grid;
+    grid.setColumns(goodsColumns());
+    grid.proxy()->setRowFilter(
+        [](const QAbstractItemModel* m, int row) { return m->index(row, 0).data().toString() != "螺母"; });
+    const auto model = goodsModel();
+    grid.setSourceModel(model.get());
+    ASSERT_EQ(grid.proxy()->rowCount(), 2);
+    EXPECT_EQ(grid.proxy()->index(1, 0).data().toString(), "垫片");
+    EXPECT_FALSE(grid.proxy()->passesThrough());
+    grid.proxy()->setRowFilter({});
+    EXPECT_EQ(grid.proxy()->rowCount(), 3);
+    EXPECT_TRUE(grid.proxy()->passesThrough());
+}
+
 // Each step changes the rows and says what the footer must read afterwards.
 struct FooterStep {
     const char* name;
