@@ -8,6 +8,7 @@
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_clerks [rounds] [documents per connection] [connections]
 // (cmake --build build --target bench_clerks; scripts/throwaway-server.sh starts a server.)
+#include "BenchStats.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
@@ -19,6 +20,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTextStream>
@@ -124,11 +128,62 @@ Round Run(const QString& database, int connections, int documentsEach, quint32 s
     return {connections * documentsEach / seconds, deadlocks.load(), failures.load(), firstFailure};
 }
 
-double Median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
+// The machine's own measure of the same question: PostgreSQL's pgbench on the same
+// server, one connection and sixteen, with its simple update transactions (five round
+// trips each) and with single-row reads (one round trip each, nothing shared). Where the machine itself gives sixteen clerks little more than one, so
+// does any program on it. Absent pgbench, nothing is measured.
+class PgbenchReference {
+public:
+    explicit PgbenchReference(const QSqlDatabase& db)
+    {
+        for (const QString& dir : {qEnvironmentVariable("BRIMTEK_PGBENCH_DIR"), QStringLiteral("/usr/lib/postgresql")}) {
+            if (dir.isEmpty())
+                continue;
+            if (QFile::exists(dir + QStringLiteral("/pgbench"))) {
+                program_ = dir + QStringLiteral("/pgbench");
+                break;
+            }
+            const QStringList versions = QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+            for (const QString& v : versions)
+                if (QFile::exists(dir + QLatin1Char('/') + v + QStringLiteral("/bin/pgbench"))) {
+                    program_ = dir + QLatin1Char('/') + v + QStringLiteral("/bin/pgbench");
+                    break;
+                }
+            if (!program_.isEmpty())
+                break;
+        }
+        if (program_.isEmpty())
+            return;
+        ExecPlain(db, "drop database if exists brimtek_pgbench");
+        ExecPlain(db, "create database brimtek_pgbench");
+        if (run({QStringLiteral("-i"), QStringLiteral("-q"), QStringLiteral("-s"), QStringLiteral("16")}).isNull())
+            program_.clear();
+    }
+    bool ok() const { return !program_.isEmpty(); }
+    // Transactions per second of a built-in script over three seconds with `connections`
+    // connections.
+    double tps(const QString& script, int connections)
+    {
+        const QString out = run({QStringLiteral("-n"), QStringLiteral("-b"), script,
+                                 QStringLiteral("-c"), QString::number(connections), QStringLiteral("-j"),
+                                 QString::number(connections), QStringLiteral("-T"), QStringLiteral("3")});
+        const qsizetype at = out.indexOf(QStringLiteral("tps = "));
+        return at < 0 ? 0 : out.mid(at + 6).section(QLatin1Char(' '), 0, 0).toDouble();
+    }
+
+private:
+    QString run(QStringList args)
+    {
+        args << QStringLiteral("-h") << qEnvironmentVariable("BRIMTEK_TEST_SERVER") << QStringLiteral("-U")
+             << qEnvironmentVariable("BRIMTEK_TEST_USER", QStringLiteral("postgres")) << QStringLiteral("brimtek_pgbench");
+        QProcess p;
+        p.start(program_, args);
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return {};
+        return QString::fromLocal8Bit(p.readAllStandardOutput()) + QStringLiteral(" ");
+    }
+    QString program_;
+};
 
 } // namespace
 
@@ -161,7 +216,10 @@ int main(int argc, char** argv)
     ExecPlain(db, "analyze");
 
     Run(database, 1, 4, 1);   // warm caches and plans
+    PgbenchReference pgbench(db);
     QList<double> one, sixteen;
+    const QStringList scripts{QStringLiteral("simple-update"), QStringLiteral("select-only")};
+    QList<QList<double>> pgOne(scripts.size()), pgMany(scripts.size());
     int deadlocks = 0, failures = 0;
     QString firstFailure;
     for (int r = 0; r < rounds; ++r) {
@@ -169,6 +227,10 @@ int main(int argc, char** argv)
         const Round b = Run(database, many, documentsEach, 1000 + many * r);
         one << a.docsPerSecond;
         sixteen << b.docsPerSecond;
+        for (qsizetype i = 0; pgbench.ok() && i < scripts.size(); ++i) {
+            pgOne[i] << pgbench.tps(scripts.at(i), 1);
+            pgMany[i] << pgbench.tps(scripts.at(i), many);
+        }
         deadlocks += a.deadlocks + b.deadlocks;
         failures += a.failures + b.failures;
         if (firstFailure.isEmpty())
@@ -177,7 +239,7 @@ int main(int argc, char** argv)
     const int duplicates = ScalarQuery(db, "select (select count(*) - count(distinct OrderNo) from CKJHCheck) "
                                            "+ (select count(*) - count(distinct OrderNo) from CKXSCheck)")
                                .toInt();
-    const double o = Median(one), s = Median(sixteen);
+    const double o = bench::Median(one), s = bench::Median(sixteen);
     QTextStream out(stdout);
     out << "10-line goods received and delivered, saved and audited over " << kGoods << " goods; "
         << documentsEach << " documents per connection, each in its own " << kShare << " goods, median of " << rounds << " interleaved rounds\n"
@@ -188,5 +250,22 @@ int main(int argc, char** argv)
         << ", cores " << std::thread::hardware_concurrency() << "\n";
     if (!firstFailure.isEmpty())
         out << "  first failure: " << firstFailure << "\n";
+    QList<double> po, pm;
+    for (qsizetype i = 0; pgbench.ok() && i < scripts.size(); ++i) {
+        po << bench::Median(pgOne.at(i));
+        pm << bench::Median(pgMany.at(i));
+        out << "pgbench " << scripts.at(i) << " on the same server, the same rounds\n"
+            << "  1 connection    " << QString::number(po.last(), 'f', 0).rightJustified(8) << " tps\n"
+            << QStringLiteral("  %1 connections").arg(many).leftJustified(18)
+            << QString::number(pm.last(), 'f', 0).rightJustified(8) << " tps\n"
+            << "  ratio           " << QString::number(bench::Ratio(pm.last(), po.last()), 'f', 2).rightJustified(8)
+            << "\n";
+    }
+    out.flush();
+    bench::TableRow(QStringLiteral("%1 connections saving and auditing, documents per second").arg(many), s,
+                    QStringLiteral("1 connection"), o, QStringLiteral("docs/s"));
+    for (qsizetype i = 0; i < po.size(); ++i)
+        bench::TableRow(QStringLiteral("the machine: pgbench %1, %2 connections").arg(scripts.at(i)).arg(many), pm.at(i),
+                        QStringLiteral("1 connection"), po.at(i), QStringLiteral("tps"));
     return 0;
 }

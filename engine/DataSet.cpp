@@ -646,6 +646,51 @@ void DataSet::open()
             values << SqlValue(v);
         q = ExecForwardQuery(db_, sql_, values);
     }
+    load(q);
+}
+
+void DataSet::openTogether(const QSqlDatabase& db, const QList<Opening>& openings)
+{
+    QList<SqlStatement> statements;
+    for (const Opening& o : openings) {
+        QVariantList values;
+        values.reserve(o.values.size());
+        for (const QVariant& v : o.values)
+            values << SqlValue(v);
+        statements.append({o.sql, values});
+        if (o.dataSet->isActive())
+            o.dataSet->close();
+    }
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery q = ExecForwardBatch(db, statements);
+        if (!q.isActive()) {
+            // A connection that keeps no statements: one round trip each.
+            for (const Opening& o : openings)
+                o.dataSet->open(db, o.sql, o.values);
+            return;
+        }
+        bool again = false;
+        for (qsizetype i = 0; i < openings.size() && !again; ++i) {
+            if (i > 0 && !NextBatchResult(db, q, statements)) {
+                // A later statement was prepared for columns its table no longer has:
+                // outside a transaction the batch runs again, prepared anew.
+                if (attempt > 0 || TransactionGuard::active(db))
+                    RaiseQueryError(db, q);
+                again = true;
+                break;
+            }
+            const Opening& o = openings.at(i);
+            o.dataSet->db_ = db;
+            o.dataSet->setCommandText(o.sql, o.values);
+            o.dataSet->load(q);
+        }
+        if (!again)
+            return;
+    }
+}
+
+void DataSet::load(QSqlQuery& q)
+{
     const QSqlRecord rec = q.record();
     QVector<FieldDef> old = fields_;
     fields_.clear();

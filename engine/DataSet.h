@@ -103,6 +103,14 @@ public:
     // earlier by name (captions, widths ...) is kept when the field comes back.
     void open();
     void open(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+    // Several data sets, each with its statement and values, opened in one round trip
+    // (a document's header and lines, read where every round trip is waited for).
+    struct Opening {
+        DataSet* dataSet;
+        QString sql;
+        QVariantList values;
+    };
+    static void openTogether(const QSqlDatabase& db, const QList<Opening>& openings);
     void close();
     void reopen();
     bool isActive() const { return state_ != State::Inactive; }
@@ -298,6 +306,8 @@ private:
 
     void setState(State s);
     void rebuildView(Bookmark keep);
+    // Loads the rows of the query's current result, its fields taken from it.
+    void load(QSqlQuery& q);
     bool rowPasses(int storage) const;
     void moveTo(int recNo);
     void requireActive() const;

@@ -196,6 +196,37 @@ void SetForward(QSqlQuery& q, bool forward)
     }
 }
 
+// The name a statement is kept under for the session, prepared now if it is new; empty
+// when the session keeps no more.
+QString KeptName(const QSqlDatabase& db, SessionStatements* kept, const QString& sql)
+{
+    QString name = kept->names.value(sql);
+    if (!name.isEmpty())
+        return name;
+    if (kept->names.size() >= kMaxSessionStatements)
+        return {};
+    name = QStringLiteral("brimtek_s%1").arg(sessionStatementSerial.fetchAndAddRelaxed(1) + 1);
+    QSqlQuery prepare(db);
+    if (!prepare.exec(QStringLiteral("PREPARE ") + name + QStringLiteral(" AS ") + NumberedPlaceholders(sql)))
+        RaiseQueryError(db, prepare);
+    kept->names.insert(sql, name);
+    return name;
+}
+
+// Frees the kept statements of a batch (one of them was prepared for columns that
+// changed since).
+void ForgetBatch(const QSqlDatabase& db, SessionStatements* kept, const QList<SqlStatement>& statements)
+{
+    QString sql;
+    for (const SqlStatement& s : statements) {
+        const QString name = kept->names.take(s.sql);
+        if (!name.isEmpty())
+            sql += QStringLiteral("DEALLOCATE ") + name + QStringLiteral(";");
+    }
+    if (!sql.isEmpty())
+        QSqlQuery(db).exec(sql);
+}
+
 // Runs sql with its values through the session's named statements. False when the
 // connection keeps none (not PostgreSQL, or full); q then holds nothing.
 bool ExecNamed(const QSqlDatabase& db, const QString& sql, const QVariantList& values, QSqlQuery& q,
@@ -205,16 +236,9 @@ bool ExecNamed(const QSqlDatabase& db, const QString& sql, const QVariantList& v
     if (!kept)
         return false;
     for (int attempt = 0;; ++attempt) {
-        QString name = kept->names.value(sql);
-        if (name.isEmpty()) {
-            if (kept->names.size() >= kMaxSessionStatements)
-                return false;
-            name = QStringLiteral("brimtek_s%1").arg(sessionStatementSerial.fetchAndAddRelaxed(1) + 1);
-            QSqlQuery prepare(db);
-            if (!prepare.exec(QStringLiteral("PREPARE ") + name + QStringLiteral(" AS ") + NumberedPlaceholders(sql)))
-                RaiseQueryError(db, prepare);
-            kept->names.insert(sql, name);
-        }
+        const QString name = KeptName(db, kept, sql);
+        if (name.isEmpty())
+            return false;
         q = QSqlQuery(db);
         SetForward(q, forward);
         if (q.exec(ExecuteText(db.driver(), name, values)))
@@ -294,6 +318,54 @@ QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantLi
 QSqlQuery ExecForwardQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     return RunQuery(db, sql, values, true);
+}
+
+QSqlQuery ExecForwardBatch(const QSqlDatabase& db, const QList<SqlStatement>& statements)
+{
+    SessionStatements* kept = StatementsOf(db);
+    if (!kept)
+        return QSqlQuery();
+    for (int attempt = 0;; ++attempt) {
+        QString text;
+        for (const SqlStatement& s : statements) {
+            if (!text.isEmpty())
+                text += QLatin1String(";\n");
+            if (s.values.isEmpty()) {
+                text += s.sql;
+                continue;
+            }
+            const QString name = KeptName(db, kept, s.sql);
+            if (name.isEmpty())
+                return QSqlQuery();
+            text += ExecuteText(db.driver(), name, s.values);
+        }
+        QSqlQuery q(db);
+        SetForward(q, true);
+        if (q.exec(text)) {
+            ReleaseFailedStatements(db);
+            return q;
+        }
+        if (PlanChangedUnderIt(q.lastError())) {
+            ForgetBatch(db, kept, statements);
+            if (attempt == 0 && !TransactionGuard::active(db))
+                continue;
+        }
+        RaiseQueryError(db, q);
+    }
+}
+
+bool NextBatchResult(const QSqlDatabase& db, QSqlQuery& q, const QList<SqlStatement>& statements)
+{
+    if (q.nextResult())
+        return true;
+    if (q.lastError().type() == QSqlError::NoError)
+        throw DbError(QStringLiteral("batch ended early"), QString(), DbFailure::Other);
+    if (PlanChangedUnderIt(q.lastError())) {
+        if (SessionStatements* kept = StatementsOf(db))
+            ForgetBatch(db, kept, statements);
+        return false;
+    }
+    RaiseQueryError(db, q);
 }
 
 int KeptPreparedStatements(const QSqlDatabase& db)

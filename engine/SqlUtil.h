@@ -15,6 +15,20 @@ QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantLi
 // The same, on a query that reads its rows forward only with numbers in full
 // precision, as a data set fills itself from it.
 QSqlQuery ExecForwardQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// Several statements run in one round trip through the session's kept statements
+// (a statement without values goes as its text). The query stands at the first
+// statement's rows; NextBatchResult moves it on. Not active when the connection keeps
+// no statements: the caller then runs them one by one.
+struct SqlStatement {
+    QString sql;
+    QVariantList values;
+};
+QSqlQuery ExecForwardBatch(const QSqlDatabase& db, const QList<SqlStatement>& statements);
+// Moves a batch's query to the next statement's rows and raises that statement's
+// failure, but for one: a statement prepared earlier whose table has changed its
+// columns since. Then the batch's statements are freed and false is returned, so that
+// the batch may run again, prepared anew, where no transaction holds its failure.
+bool NextBatchResult(const QSqlDatabase& db, QSqlQuery& q, const QList<SqlStatement>& statements);
 // Raises the query's error as a DbError. A statement that failed inside a transaction
 // cannot free its server-side prepared statement until the transaction is over (the
 // server refuses every command but the end), so the query is kept until then and

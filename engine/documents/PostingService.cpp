@@ -49,18 +49,23 @@ QStringList TableColumns(const QSqlDatabase& db, const QString& table)
     return columns;
 }
 
-void ReadHeader(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo, DataSet& header)
+// The header and lines in one round trip, with the server's date where asked for.
+void ReadDocument(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo, DataSet& header,
+                  DataSet& lines, QDate* today = nullptr)
 {
-    header.open(db, QStringLiteral("select * from %1 where OrderNo = ?").arg(HeaderIdent(kind)), {orderNo});
-}
-
-void ReadLines(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo, DataSet& lines)
-{
-    if (kind.lineTable.isEmpty()) {
+    DataSet date;
+    QList<DataSet::Opening> openings;
+    if (today)
+        openings.append({&date, QStringLiteral("select current_date"), {}});
+    openings.append({&header, QStringLiteral("select * from %1 where OrderNo = ?").arg(HeaderIdent(kind)), {orderNo}});
+    if (kind.lineTable.isEmpty())
         lines.close();
-        return;
-    }
-    lines.open(db, QStringLiteral("select * from %1 where OrderNo = ? order by SerialNo").arg(LineIdent(kind)), {orderNo});
+    else
+        openings.append(
+            {&lines, QStringLiteral("select * from %1 where OrderNo = ? order by SerialNo").arg(LineIdent(kind)), {orderNo}});
+    DataSet::openTogether(db, openings);
+    if (today)
+        *today = date.isEmpty() ? QDate() : date.valueAt(0, 0).toDate();
 }
 
 // (goods, store) of every goods line: the line's store when it has one.
@@ -404,11 +409,9 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         c.sourceNo = orderNo;
         // Reads the document and plans every row it will lock.
         auto readAndPlan = [&] {
-            c.date = ScalarQuery(db, QStringLiteral("select current_date")).toDate();
-            ReadHeader(db, kind, orderNo, c.header);
+            ReadDocument(db, kind, orderNo, c.header, c.lines, &c.date);
             if (c.header.isEmpty())
                 throw Refusal{action == PostingAction::Audit ? T("空单不能审核！") : T("该单不存在。")};
-            ReadLines(db, kind, orderNo, c.lines);
             // The documents of a counter daily close stay as the close made them: the
             // counter sales behind them stay closed, so taking them back would leave books
             // and counter apart (a correction is a counter return, closed next day).
@@ -455,8 +458,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             if (!ownTransaction)
                 locks.emplace(db, QStringLiteral("posting_locks"));
             lock(c, planned);
-            ReadHeader(db, kind, orderNo, c.header);
-            ReadLines(db, kind, orderNo, c.lines);
+            ReadDocument(db, kind, orderNo, c.header, c.lines);
             if (c.header.isEmpty())
                 throw Refusal{T("该单不存在。")};
             const LockPlan now = plan(c, steps);
@@ -480,8 +482,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             WriteRedCopy(db, session_, kind, orderNo, redNo, c.date);
             c.orderNo = redNo;
             result.redNo = redNo;
-            ReadHeader(db, kind, c.orderNo, c.header);
-            ReadLines(db, kind, c.orderNo, c.lines);
+            ReadDocument(db, kind, c.orderNo, c.header, c.lines);
         }
 
         // The cost of the goods before the steps: an audit keeps it in the goods'

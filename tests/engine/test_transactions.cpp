@@ -1,6 +1,7 @@
 // The unit of work on one connection: guards that join an open transaction, a
 // savepoint that outlives an expected error, and failed statements that leave no
 // prepared statement behind on the server.
+#include "DataSet.h"
 #include "DbError.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
@@ -193,6 +194,59 @@ TEST_F(Transactions, AKeptStatementFollowsTheColumnsOfItsTable)
         ExecPlain(other.db(), QStringLiteral("alter table probe_rows add column b int"));
     }
     EXPECT_EQ(columns(), 3);
+}
+
+// Data sets opened together: each gets its own statement's rows and fields and can be
+// opened again on its own; a later statement whose table changed its columns reads the
+// new ones outside a transaction and fails inside one; a later statement's failure is
+// raised and leaves nothing half open.
+TEST_F(Transactions, DataSetsOpenedTogetherEachGetTheirOwnRows)
+{
+    for (int k : {1, 2, 3})
+        insert(k);
+    DataSet date, some, one;
+    auto openAll = [&](int from) {
+        DataSet::openTogether(db(), {{&date, QStringLiteral("select current_date as Today"), {}},
+                                     {&some, QStringLiteral("select * from probe_rows where k >= ? order by k"), {from}},
+                                     {&one, QStringLiteral("select k * 10 as Ten from probe_rows where k = ?"), {from}}});
+    };
+    openAll(2);
+    ASSERT_EQ(date.recordCount(), 1);
+    EXPECT_EQ(date.valueAt(0, 0).toDate(), ScalarQuery(db(), QStringLiteral("select current_date")).toDate());
+    ASSERT_EQ(some.recordCount(), 2);
+    EXPECT_EQ(some.valueAt(1, 0).toInt(), 3);
+    ASSERT_EQ(one.recordCount(), 1);
+    EXPECT_EQ(one.value(QStringLiteral("Ten")).toInt(), 20);
+    insert(4);
+    some.reopen();
+    EXPECT_EQ(some.recordCount(), 3);
+
+    // The columns change under the second statement, kept for the session.
+    {
+        OwnConnection other(accountDb);
+        ASSERT_TRUE(other.ok());
+        ExecPlain(other.db(), QStringLiteral("alter table probe_rows add column b int"));
+    }
+    {
+        TransactionGuard guard(db());
+        EXPECT_THROW(openAll(1), DbError);
+    }
+    openAll(1);
+    EXPECT_EQ(some.fieldCount(), 2);
+    EXPECT_EQ(some.recordCount(), 4);
+
+    // The third statement fails: the error is raised, in a transaction and out of it.
+    for (const bool inTransaction : {false, true}) {
+        std::optional<TransactionGuard> guard;
+        if (inTransaction)
+            guard.emplace(db());
+        EXPECT_THROW(DataSet::openTogether(db(), {{&some, QStringLiteral("select * from probe_rows where k = ?"), {1}},
+                                                  {&one, QStringLiteral("select 1 / ? as Bad"), {0}}}),
+                     DbError)
+            << inTransaction;
+    }
+    EXPECT_FALSE(one.isActive());
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from probe_rows")).toInt(), 4);
 }
 
 } // namespace
