@@ -658,15 +658,19 @@ void DataSet::openTogether(const QSqlDatabase& db, const QList<Opening>& opening
         for (const QVariant& v : o.values)
             values << SqlValue(v);
         statements.append({o.sql, values});
-        if (o.dataSet->isActive())
+        if (o.dataSet && o.dataSet->isActive())
             o.dataSet->close();
     }
     for (int attempt = 0;; ++attempt) {
         QSqlQuery q = ExecForwardBatch(db, statements);
         if (!q.isActive()) {
             // A connection that keeps no statements: one round trip each.
-            for (const Opening& o : openings)
-                o.dataSet->open(db, o.sql, o.values);
+            for (const Opening& o : openings) {
+                if (o.dataSet)
+                    o.dataSet->open(db, o.sql, o.values);
+                else
+                    ExecQuery(db, o.sql, o.values);
+            }
             return;
         }
         bool again = false;
@@ -680,6 +684,8 @@ void DataSet::openTogether(const QSqlDatabase& db, const QList<Opening>& opening
                 break;
             }
             const Opening& o = openings.at(i);
+            if (!o.dataSet)
+                continue;
             o.dataSet->db_ = db;
             o.dataSet->setCommandText(o.sql, o.values);
             o.dataSet->load(q);

@@ -104,7 +104,9 @@ public:
     void open();
     void open(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
     // Several data sets, each with its statement and values, opened in one round trip
-    // (a document's header and lines, read where every round trip is waited for).
+    // (a document's header and lines, read where every round trip is waited for). An
+    // opening without a data set runs its statement and reads no row (a lock taken
+    // on the way).
     struct Opening {
         DataSet* dataSet;
         QString sql;

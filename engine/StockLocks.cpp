@@ -16,17 +16,22 @@ QString TextArrayLiteral(const QStringList& values)
     return QLatin1Char('{') + quoted.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-int LockStockRows(const QSqlDatabase& db, const QList<StockKey>& lines)
+SqlStatement LockStockRowsStatement(const QList<StockKey>& lines)
 {
     if (lines.isEmpty())
-        return 0;
+        return {};
     QStringList goods;
     QStringList stores;
     for (const StockKey& k : lines) {
         goods << k.first;
         stores << k.second;
     }
-    return ScalarQuery(db, QStringLiteral("select P_LockStockRows(cast(? as varchar[]), cast(? as varchar[]))"),
-                       {TextArrayLiteral(goods), TextArrayLiteral(stores)})
-        .toInt();
+    return {QStringLiteral("select P_LockStockRows(cast(? as varchar[]), cast(? as varchar[]))"),
+            {TextArrayLiteral(goods), TextArrayLiteral(stores)}};
+}
+
+int LockStockRows(const QSqlDatabase& db, const QList<StockKey>& lines)
+{
+    const SqlStatement s = LockStockRowsStatement(lines);
+    return s.sql.isEmpty() ? 0 : ScalarQuery(db, s.sql, s.values).toInt();
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Row locks taken before a posting of several stock lines.
+#include "SqlUtil.h"
+
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -15,6 +17,8 @@ using StockKey = QPair<QString, QString>;
 // goods wait for each other instead of deadlocking, and a refusal still names the
 // line that caused it. Returns the number of stock rows locked; throws DbError.
 int LockStockRows(const QSqlDatabase& db, const QList<StockKey>& lines);
+// The statement LockStockRows runs, to be sent with others; empty text for no lines.
+SqlStatement LockStockRowsStatement(const QList<StockKey>& lines);
 
 // A PostgreSQL array literal of texts: {"a","b"} with quotes and backslashes escaped.
 QString TextArrayLiteral(const QStringList& values);

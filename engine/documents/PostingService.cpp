@@ -50,11 +50,14 @@ QStringList TableColumns(const QSqlDatabase& db, const QString& table)
 }
 
 // The header and lines in one round trip, with the server's date where asked for.
+// Statements sent first, in the same round trip, are run in order before the reading.
 void ReadDocument(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo, DataSet& header,
-                  DataSet& lines, QDate* today = nullptr)
+                  DataSet& lines, QDate* today = nullptr, const QList<SqlStatement>& first = {})
 {
     DataSet date;
     QList<DataSet::Opening> openings;
+    for (const SqlStatement& s : first)
+        openings.append({nullptr, s.sql, s.values});
     if (today)
         openings.append({&date, QStringLiteral("select current_date"), {}});
     openings.append({&header, QStringLiteral("select * from %1 where OrderNo = ?").arg(HeaderIdent(kind)), {orderNo}});
@@ -91,17 +94,17 @@ QList<StockKey> StockKeys(const DataSet& lines, const QString& headerStore)
     return keys;
 }
 
-void LockKeys(const QSqlDatabase& db, const char* table, const char* key, QStringList values)
+// The lock of the rows of a table by their keys, in key order; nothing for no keys.
+void LockKeys(QList<SqlStatement>& into, const char* table, const char* key, QStringList values)
 {
     values.removeAll(QString());
     values.removeDuplicates();
     if (values.isEmpty())
         return;
     std::sort(values.begin(), values.end());
-    ExecQuery(db,
-              QStringLiteral("select 1 from %1 where %2 = any(cast(? as varchar[])) order by %2 for update")
-                  .arg(QLatin1String(table), QLatin1String(key)),
-              {TextArrayLiteral(values)});
+    into.append({QStringLiteral("select 1 from %1 where %2 = any(cast(? as varchar[])) order by %2 for update")
+                     .arg(QLatin1String(table), QLatin1String(key)),
+                 {TextArrayLiteral(values)}});
 }
 
 // The conditional update that makes the document this posting's own, or the
@@ -353,7 +356,7 @@ LockPlan PostingService::plan(const PostingContext& c, const PostingSteps& steps
     return plan;
 }
 
-void PostingService::lock(PostingContext& c, LockPlan plan) const
+QList<SqlStatement> PostingService::lock(PostingContext& c, LockPlan plan) const
 {
     const QSqlDatabase& db = session_.db;
     std::stable_sort(plan.headers.begin(), plan.headers.end(), [](const auto& a, const auto& b) {
@@ -377,19 +380,22 @@ void PostingService::lock(PostingContext& c, LockPlan plan) const
     for (const QString& counter : plan.counters)
         if (c.drawnNumbers.value(counter).isEmpty())
             counters << counter;
-    LockKeys(db, "JBBill", "BillName", counters);
+    QList<SqlStatement> locks;
+    LockKeys(locks, "JBBill", "BillName", counters);
     if (!plan.goods.isEmpty()) {
         // Goods named on their own join the goods of the stock rows in one ordered
         // lock, so every goods row is still taken in key order.
         QStringList goods = plan.goods;
         for (const StockKey& k : plan.stock)
             goods << k.first;
-        LockKeys(db, "JBGoods", "GoodsNo", goods);
+        LockKeys(locks, "JBGoods", "GoodsNo", goods);
     }
-    LockStockRows(db, plan.stock);
-    LockKeys(db, "JBSupplier", "SupplierNo", plan.suppliers);
-    LockKeys(db, "JBClient", "ClientNo", plan.clients);
-    LockKeys(db, "JBAccountDetail", "AccSubjectNo", plan.accounts);
+    if (const SqlStatement stock = LockStockRowsStatement(plan.stock); !stock.sql.isEmpty())
+        locks.append(stock);
+    LockKeys(locks, "JBSupplier", "SupplierNo", plan.suppliers);
+    LockKeys(locks, "JBClient", "ClientNo", plan.clients);
+    LockKeys(locks, "JBAccountDetail", "AccSubjectNo", plan.accounts);
+    return locks;
 }
 
 PostingResult PostingService::run(PostingAction action, const DocumentKind& kind, const QString& orderNo,
@@ -457,8 +463,8 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             std::optional<Savepoint> locks;
             if (!ownTransaction)
                 locks.emplace(db, QStringLiteral("posting_locks"));
-            lock(c, planned);
-            ReadDocument(db, kind, orderNo, c.header, c.lines);
+            // The locks below the headers go with the reading, in one round trip.
+            ReadDocument(db, kind, orderNo, c.header, c.lines, nullptr, lock(c, planned));
             if (c.header.isEmpty())
                 throw Refusal{T("该单不存在。")};
             const LockPlan now = plan(c, steps);

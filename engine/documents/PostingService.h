@@ -18,6 +18,7 @@
 // never posted twice, and a refusal or failure keeps nothing.
 #include "DataSet.h"
 #include "Session.h"
+#include "SqlUtil.h"
 #include "StockLocks.h"
 #include "documents/DocumentKind.h"
 
@@ -110,7 +111,9 @@ public:
 
 private:
     LockPlan plan(const PostingContext& c, const PostingSteps& steps) const;
-    void lock(PostingContext& c, LockPlan plan) const;
+    // Takes the header locks and returns the statements of the other locks, in order,
+    // for the caller to send with its reading of the document.
+    QList<SqlStatement> lock(PostingContext& c, LockPlan plan) const;
     PostingResult run(PostingAction action, const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
     Session session_;
 };
