@@ -409,21 +409,37 @@ void AddOrderReturnQty(const QSqlDatabase& db, int kind, const DataSet& lines, c
 
 } // namespace
 
-GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods)
+SqlStatement GoodsCostStateStatement(QStringList goods)
 {
-    GoodsCostState state;
     goods.removeAll(QString());
     goods.removeDuplicates();
     if (goods.isEmpty())
+        return {};
+    return {QStringLiteral("select GoodsNo, Stock, CostPrice from P_GoodsCostState(cast(? as varchar[]))"),
+            {TextArrayLiteral(goods)}};
+}
+
+GoodsCostState GoodsCostStateOf(const DataSet& rows)
+{
+    GoodsCostState state;
+    if (!rows.isActive())
         return state;
-    QSqlQuery q = ExecQuery(db, QStringLiteral("select GoodsNo, Stock, CostPrice from P_GoodsCostState(cast(? as varchar[]))"),
-                            {TextArrayLiteral(goods)});
-    while (q.next()) {
-        state.goods << q.value(0).toString();
-        state.stocks << Decimal::fromVariant(q.value(1)).toString();
-        state.costs << (q.value(2).isNull() ? QString() : Decimal::fromVariant(q.value(2)).toString());
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        state.goods << rows.valueAt(r, 0).toString();
+        state.stocks << Decimal::fromVariant(rows.valueAt(r, 1)).toString();
+        const QVariant cost = rows.valueAt(r, 2);
+        state.costs << (cost.isNull() ? QString() : Decimal::fromVariant(cost).toString());
     }
     return state;
+}
+
+GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods)
+{
+    const SqlStatement s = GoodsCostStateStatement(goods);
+    DataSet rows;
+    if (!s.sql.isEmpty())
+        rows.open(db, s.sql, s.values);
+    return GoodsCostStateOf(rows);
 }
 
 void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before,

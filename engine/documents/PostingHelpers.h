@@ -88,6 +88,10 @@ struct GoodsCostState {
     QStringList costs;    // numeric texts, empty for a null cost
 };
 GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods);
+// The same read sent with other statements: its statement (empty text for no goods),
+// and the state from the rows it gave.
+SqlStatement GoodsCostStateStatement(QStringList goods);
+GoodsCostState GoodsCostStateOf(const DataSet& rows);
 // After an audit of the document (table, orderNo): adds it to the chain of cost
 // postings of each goods whose cost it changed (and, when the kind posts cost, whose
 // stock it moved: the averaging may have kept a cost that taking it back would not).

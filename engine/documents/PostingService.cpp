@@ -50,9 +50,11 @@ QStringList TableColumns(const QSqlDatabase& db, const QString& table)
 }
 
 // The header and lines in one round trip, with the server's date where asked for.
-// Statements sent first, in the same round trip, are run in order before the reading.
+// Statements sent first, in the same round trip, are run in order before the reading;
+// more data sets may be opened after it, in the same round trip too.
 void ReadDocument(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo, DataSet& header,
-                  DataSet& lines, QDate* today = nullptr, const QList<SqlStatement>& first = {})
+                  DataSet& lines, QDate* today = nullptr, const QList<SqlStatement>& first = {},
+                  const QList<DataSet::Opening>& after = {})
 {
     DataSet date;
     QList<DataSet::Opening> openings;
@@ -66,6 +68,7 @@ void ReadDocument(const QSqlDatabase& db, const DocumentKind& kind, const QStrin
     else
         openings.append(
             {&lines, QStringLiteral("select * from %1 where OrderNo = ? order by SerialNo").arg(LineIdent(kind)), {orderNo}});
+    openings += after;
     DataSet::openTogether(db, openings);
     if (today)
         *today = date.isEmpty() ? QDate() : date.valueAt(0, 0).toDate();
@@ -450,6 +453,16 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         if (!ownTransaction)
             planned = readAndPlan();
 
+        // The cost of the goods before the steps (an audit keeps it in the goods' chain
+        // of cost postings, a reversal gives it back: PostingHelpers.h) is read with
+        // the document, under the locks.
+        DataSet costRows;
+        const auto costGoodsOf = [](const LockPlan& p) {
+            QStringList goods = p.goods;
+            for (const StockKey& k : p.stock)
+                goods << k.first;
+            return goods;
+        };
         // The plan is made from the document as read before any lock; a save
         // committed before the header's lock was granted may have changed what it
         // names (lines, partner, account, source order). So the document is read and
@@ -464,7 +477,11 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             if (!ownTransaction)
                 locks.emplace(db, QStringLiteral("posting_locks"));
             // The locks below the headers go with the reading, in one round trip.
-            ReadDocument(db, kind, orderNo, c.header, c.lines, nullptr, lock(c, planned));
+            QList<DataSet::Opening> after;
+            costRows.close();
+            if (const SqlStatement cost = GoodsCostStateStatement(costGoodsOf(planned)); !cost.sql.isEmpty())
+                after.append({&costRows, cost.sql, cost.values});
+            ReadDocument(db, kind, orderNo, c.header, c.lines, nullptr, lock(c, planned), after);
             if (c.header.isEmpty())
                 throw Refusal{T("该单不存在。")};
             const LockPlan now = plan(c, steps);
@@ -491,12 +508,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             ReadDocument(db, kind, c.orderNo, c.header, c.lines);
         }
 
-        // The cost of the goods before the steps: an audit keeps it in the goods'
-        // chain of cost postings, a reversal gives it back (PostingHelpers.h).
-        QStringList costGoods = planned.goods;
-        for (const StockKey& k : planned.stock)
-            costGoods << k.first;
-        const GoodsCostState costBefore = ReadGoodsCostState(db, costGoods);
+        const GoodsCostState costBefore = GoodsCostStateOf(costRows);
         steps.post(c);
         if (action == PostingAction::Audit)
             KeepCostTrail(db, kind.headerTable, orderNo, costBefore, kind.postsCost);
