@@ -433,15 +433,6 @@ GoodsCostState GoodsCostStateOf(const DataSet& rows)
     return state;
 }
 
-GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods)
-{
-    const SqlStatement s = GoodsCostStateStatement(goods);
-    DataSet rows;
-    if (!s.sql.isEmpty())
-        rows.open(db, s.sql, s.values);
-    return GoodsCostStateOf(rows);
-}
-
 void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before,
                    bool postsCost)
 {

@@ -87,9 +87,8 @@ struct GoodsCostState {
     QStringList stocks;   // numeric texts, parallel to goods
     QStringList costs;    // numeric texts, empty for a null cost
 };
-GoodsCostState ReadGoodsCostState(const QSqlDatabase& db, QStringList goods);
-// The same read sent with other statements: its statement (empty text for no goods),
-// and the state from the rows it gave.
+// Read with other statements: its statement (empty text for no goods), and the state
+// from the rows it gave.
 SqlStatement GoodsCostStateStatement(QStringList goods);
 GoodsCostState GoodsCostStateOf(const DataSet& rows);
 // After an audit of the document (table, orderNo): adds it to the chain of cost
