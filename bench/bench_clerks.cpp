@@ -3,7 +3,9 @@
 // workstation in a share of goods and partners of its own, through
 // DocumentStore and PostingService, as clerks at their workstations would. The two
 // sides run interleaved, each at least five times; prints the medians of documents
-// per second, their ratio, and the deadlocks and duplicate numbers seen.
+// per second, their ratio, and the deadlocks and duplicate numbers seen; beside them,
+// in the same rounds, pgbench on the same server at the same connections, the ratio
+// the machine itself gives.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_clerks [rounds] [documents per connection] [connections]
