@@ -157,13 +157,16 @@ QString NumberedPlaceholders(const QString& sql)
 // is built in one buffer sized for it up front: a document's lines travel as a few
 // arrays of megabytes, and every copy of them on the way costs as much as the
 // server's reading of them.
-QString ExecuteText(const QSqlDriver* driver, const QString& name, const QVariantList& values)
+qsizetype ExecuteTextSize(const QString& name, const QVariantList& values)
 {
     qsizetype size = 16 + name.size();
     for (const QVariant& v : values)
         size += 8 + (v.metaType().id() == QMetaType::QString ? static_cast<const QString*>(v.constData())->size() + 2 : 32);
-    QString text;
-    text.reserve(size);
+    return size;
+}
+
+void AppendExecuteText(QString& text, const QSqlDriver* driver, const QString& name, const QVariantList& values)
+{
     text += QLatin1String("EXECUTE ");
     text += name;
     QSqlField f;
@@ -179,6 +182,13 @@ QString ExecuteText(const QSqlDriver* driver, const QString& name, const QVarian
     }
     if (!values.isEmpty())
         text += QLatin1Char(')');
+}
+
+QString ExecuteText(const QSqlDriver* driver, const QString& name, const QVariantList& values)
+{
+    QString text;
+    text.reserve(ExecuteTextSize(name, values));
+    AppendExecuteText(text, driver, name, values);
     return text;
 }
 
@@ -326,18 +336,25 @@ QSqlQuery ExecForwardBatch(const QSqlDatabase& db, const QList<SqlStatement>& st
     if (!kept)
         return QSqlQuery();
     for (int attempt = 0;; ++attempt) {
-        QString text;
+        QStringList names;
+        qsizetype size = 0;
         for (const SqlStatement& s : statements) {
-            if (!text.isEmpty())
-                text += QLatin1String(";\n");
-            if (s.values.isEmpty()) {
-                text += s.sql;
-                continue;
-            }
-            const QString name = KeptName(db, kept, s.sql);
-            if (name.isEmpty())
+            names << (s.values.isEmpty() ? QString() : KeptName(db, kept, s.sql));
+            if (!s.values.isEmpty() && names.last().isEmpty())
                 return QSqlQuery();
-            text += ExecuteText(db.driver(), name, s.values);
+            size += s.values.isEmpty() ? s.sql.size() + 2 : ExecuteTextSize(names.last(), s.values) + 2;
+        }
+        // One buffer for the whole text: the values of a document's lines may be
+        // megabytes.
+        QString text;
+        text.reserve(size);
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            if (i > 0)
+                text += QLatin1String(";\n");
+            if (statements.at(i).values.isEmpty())
+                text += statements.at(i).sql;
+            else
+                AppendExecuteText(text, db.driver(), names.at(i), statements.at(i).values);
         }
         QSqlQuery q(db);
         SetForward(q, true);
@@ -366,6 +383,25 @@ bool NextBatchResult(const QSqlDatabase& db, QSqlQuery& q, const QList<SqlStatem
         return false;
     }
     RaiseQueryError(db, q);
+}
+
+void ExecStatements(const QSqlDatabase& db, const QList<SqlStatement>& statements)
+{
+    if (statements.size() == 1) {
+        ExecQuery(db, statements.first().sql, statements.first().values);
+        return;
+    }
+    if (statements.isEmpty())
+        return;
+    QSqlQuery q = ExecForwardBatch(db, statements);
+    if (!q.isActive()) {
+        for (const SqlStatement& s : statements)
+            ExecQuery(db, s.sql, s.values);
+        return;
+    }
+    for (qsizetype i = 1; i < statements.size(); ++i)
+        if (!NextBatchResult(db, q, statements))
+            RaiseQueryError(db, q);
 }
 
 int KeptPreparedStatements(const QSqlDatabase& db)

@@ -29,6 +29,9 @@ QSqlQuery ExecForwardBatch(const QSqlDatabase& db, const QList<SqlStatement>& st
 // columns since. Then the batch's statements are freed and false is returned, so that
 // the batch may run again, prepared anew, where no transaction holds its failure.
 bool NextBatchResult(const QSqlDatabase& db, QSqlQuery& q, const QList<SqlStatement>& statements);
+// Runs statements whose rows nobody reads in one round trip, in order; the first
+// failure is raised and the rest do not run.
+void ExecStatements(const QSqlDatabase& db, const QList<SqlStatement>& statements);
 // Raises the query's error as a DbError. A statement that failed inside a transaction
 // cannot free its server-side prepared statement until the transaction is over (the
 // server refuses every command but the end), so the query is kept until then and

@@ -296,38 +296,38 @@ GoodsLock LockOfGoods(const LineArrays& a, int valuesBefore)
     return lock;
 }
 
-// Writes the lines: all in one statement for a new document; for a stored one only
-// what differs from the stored lines (a line changed is replaced, one gone is
-// deleted, one added inserted), so an edit of the header alone writes no line.
-void WriteLines(const QSqlDatabase& db, const QString& table, const LineArrays& a, bool stored, const QString& orderNo)
+// The lines of a new document, all in one statement; empty text for no lines.
+SqlStatement NewLinesStatement(const QString& table, const LineArrays& a)
+{
+    if (a.rows == 0)
+        return {};
+    const GoodsLock lock = LockOfGoods(a, 0);
+    return {lock.with + QStringLiteral("insert into %1 (%2) select * from %3").arg(Ident(table), a.columns, a.unnest)
+                + (lock.gate.isEmpty() ? QString() : QStringLiteral(" where ") + lock.gate),
+            a.values};
+}
+
+// Writes the lines of a stored document: only what differs from the stored lines (a
+// line changed is replaced, one gone is deleted, one added inserted), so an edit of
+// the header alone writes no line. Both statements go in one round trip.
+void WriteChangedLines(const QSqlDatabase& db, const QString& table, const LineArrays& a, const QString& orderNo)
 {
     const QString t = Ident(table);
-    if (stored) {
-        // The delete goes first and takes the locks (its first value is the number).
-        const GoodsLock lock = LockOfGoods(a, 1);
-        ExecQuery(db,
-                  lock.with
-                      + QStringLiteral("delete from %1 d where d.OrderNo = ? and not exists "
-                                       "(select 1 from %2 where %5%3 is not distinct from %4)")
-                            .arg(t, a.unnest, a.rowOfNew, a.rowOfOld, a.pairing)
-                      + (lock.gate.isEmpty() ? QString() : QStringLiteral(" and ") + lock.gate),
-                  QVariantList{orderNo} + a.values);
-        if (a.rows == 0)
-            return;
-        ExecQuery(db,
-                  QStringLiteral("insert into %1 (%2) select n.* from %3 where not exists "
-                                 "(select 1 from %1 d where d.OrderNo = ? and %6%4 is not distinct from %5)")
-                      .arg(t, a.columns, a.unnest, a.rowOfOld, a.rowOfNew, a.pairing),
-                  a.values + QVariantList{orderNo});
-        return;
-    }
-    if (a.rows == 0)
-        return;
-    const GoodsLock lock = LockOfGoods(a, 0);
-    ExecQuery(db,
-              lock.with + QStringLiteral("insert into %1 (%2) select * from %3").arg(t, a.columns, a.unnest)
-                  + (lock.gate.isEmpty() ? QString() : QStringLiteral(" where ") + lock.gate),
-              a.values);
+    // The delete goes first and takes the locks (its first value is the number).
+    const GoodsLock lock = LockOfGoods(a, 1);
+    QList<SqlStatement> statements{
+        {lock.with
+             + QStringLiteral("delete from %1 d where d.OrderNo = ? and not exists "
+                              "(select 1 from %2 where %5%3 is not distinct from %4)")
+                   .arg(t, a.unnest, a.rowOfNew, a.rowOfOld, a.pairing)
+             + (lock.gate.isEmpty() ? QString() : QStringLiteral(" and ") + lock.gate),
+         QVariantList{orderNo} + a.values}};
+    if (a.rows > 0)
+        statements.append({QStringLiteral("insert into %1 (%2) select n.* from %3 where not exists "
+                                          "(select 1 from %1 d where d.OrderNo = ? and %6%4 is not distinct from %5)")
+                                .arg(t, a.columns, a.unnest, a.rowOfOld, a.rowOfNew, a.pairing),
+                            a.values + QVariantList{orderNo}});
+    ExecStatements(db, statements);
 }
 
 // True when a reading of the stored lines would give the data set nothing it does not
@@ -383,7 +383,7 @@ bool LinesHeldAsStored(const QVector<Column>& tableColumns, const DataSet& lines
     return true;
 }
 
-void InsertHeader(const QSqlDatabase& db, const QString& table, const Mapping& m, const DataSet& ds, const QString& orderNo)
+SqlStatement InsertHeaderStatement(const QString& table, const Mapping& m, const DataSet& ds, const QString& orderNo)
 {
     QStringList names, marks;
     QVariantList values;
@@ -392,10 +392,9 @@ void InsertHeader(const QSqlDatabase& db, const QString& table, const Mapping& m
         marks << QStringLiteral("?");
         values << FieldValue(ds, ds.recNo(), m.fields[i], orderNo);
     }
-    ExecQuery(db,
-              QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(Ident(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-              values);
+    return {QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(Ident(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            values};
 }
 
 // The stored header takes the window's copy when it is still the one the window
@@ -593,8 +592,10 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
         const bool withLines = lines.isActive() && !kind_.lineTable.isEmpty();
         const auto [headerColumns, lineColumns] = Columns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
         headerMap = Map(headerColumns, header);
+        // A new document's header and lines go to the server in one round trip.
+        QList<SqlStatement> newDocument;
         if (isNew) {
-            InsertHeader(db, kind_.headerTable, headerMap, header, orderNo);
+            newDocument << InsertHeaderStatement(kind_.headerTable, headerMap, header, orderNo);
         } else {
             const bool hasVersion = std::any_of(headerColumns.begin(), headerColumns.end(),
                                                 [](const Column& c) { return c.name == QLatin1String("rowversion"); });
@@ -605,9 +606,14 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
             for (int r = 0; r < lines.recordCount(); ++r)
                 if (!BlankLine(lines, r))
                     lineRecs << r;
-            WriteLines(db, kind_.lineTable, Arrays(lineMap, lines, lineRecs, orderNo), !isNew, orderNo);
+            const LineArrays arrays = Arrays(lineMap, lines, lineRecs, orderNo);
+            if (!isNew)
+                WriteChangedLines(db, kind_.lineTable, arrays, orderNo);
+            else if (const SqlStatement s = NewLinesStatement(kind_.lineTable, arrays); !s.sql.isEmpty())
+                newDocument << s;
             linesHeld = isNew && LinesHeldAsStored(lineColumns, lines, lineRecs);
         }
+        ExecStatements(db, newDocument);
         tx.commit();
     } catch (const StoreRefusal& r) {
         result.text = r.text;
