@@ -252,6 +252,33 @@ void TBrimGridProxy::setSourceModel(QAbstractItemModel* model)
     endResetModel();
 }
 
+template <typename About, typename Done, typename Begin, typename End>
+void TBrimGridProxy::followRange(QAbstractItemModel* model, About about, Done done, Begin begin, End end)
+{
+    followed_ << connect(model, about, this, [this, begin](const QModelIndex& parent, int first, int last) {
+        if (!parent.isValid())
+            (this->*begin)({}, first, last);
+    });
+    followed_ << connect(model, done, this, [this, end](const QModelIndex& parent) {
+        if (!parent.isValid())
+            (this->*end)();
+    });
+}
+
+template <typename About, typename Done, typename Begin, typename End>
+void TBrimGridProxy::followMove(QAbstractItemModel* model, About about, Done done, Begin begin, End end)
+{
+    followed_ << connect(model, about, this,
+                         [this, begin](const QModelIndex& from, int first, int last, const QModelIndex& to, int at) {
+                             if (!from.isValid() && !to.isValid())
+                                 (this->*begin)({}, first, last, {}, at);
+                         });
+    followed_ << connect(model, done, this, [this, end](const QModelIndex& from, int, int, const QModelIndex& to) {
+        if (!from.isValid() && !to.isValid())
+            (this->*end)();
+    });
+}
+
 // Passes the signals of `model` on: its rows and columns are this model's, one for one.
 void TBrimGridProxy::follow(QAbstractItemModel* model)
 {
@@ -272,56 +299,13 @@ void TBrimGridProxy::follow(QAbstractItemModel* model)
                          });
     followed_ << connect(model, &M::headerDataChanged, this,
                          [this](Qt::Orientation o, int first, int last) { emit headerDataChanged(o, first, last); });
-    followed_ << connect(model, &M::rowsAboutToBeInserted, this, [this](const QModelIndex& parent, int first, int last) {
-        if (!parent.isValid())
-            beginInsertRows({}, first, last);
-    });
-    followed_ << connect(model, &M::rowsInserted, this, [this](const QModelIndex& parent) {
-        if (!parent.isValid())
-            endInsertRows();
-    });
-    followed_ << connect(model, &M::rowsAboutToBeRemoved, this, [this](const QModelIndex& parent, int first, int last) {
-        if (!parent.isValid())
-            beginRemoveRows({}, first, last);
-    });
-    followed_ << connect(model, &M::rowsRemoved, this, [this](const QModelIndex& parent) {
-        if (!parent.isValid())
-            endRemoveRows();
-    });
-    followed_ << connect(model, &M::rowsAboutToBeMoved, this,
-                         [this](const QModelIndex& from, int first, int last, const QModelIndex& to, int row) {
-                             if (!from.isValid() && !to.isValid())
-                                 beginMoveRows({}, first, last, {}, row);
-                         });
-    followed_ << connect(model, &M::rowsMoved, this, [this](const QModelIndex& from, int, int, const QModelIndex& to) {
-        if (!from.isValid() && !to.isValid())
-            endMoveRows();
-    });
-    followed_ << connect(model, &M::columnsAboutToBeInserted, this, [this](const QModelIndex& parent, int first, int last) {
-        if (!parent.isValid())
-            beginInsertColumns({}, first, last);
-    });
-    followed_ << connect(model, &M::columnsInserted, this, [this](const QModelIndex& parent) {
-        if (!parent.isValid())
-            endInsertColumns();
-    });
-    followed_ << connect(model, &M::columnsAboutToBeRemoved, this, [this](const QModelIndex& parent, int first, int last) {
-        if (!parent.isValid())
-            beginRemoveColumns({}, first, last);
-    });
-    followed_ << connect(model, &M::columnsRemoved, this, [this](const QModelIndex& parent) {
-        if (!parent.isValid())
-            endRemoveColumns();
-    });
-    followed_ << connect(model, &M::columnsAboutToBeMoved, this,
-                         [this](const QModelIndex& from, int first, int last, const QModelIndex& to, int column) {
-                             if (!from.isValid() && !to.isValid())
-                                 beginMoveColumns({}, first, last, {}, column);
-                         });
-    followed_ << connect(model, &M::columnsMoved, this, [this](const QModelIndex& from, int, int, const QModelIndex& to) {
-        if (!from.isValid() && !to.isValid())
-            endMoveColumns();
-    });
+    using P = TBrimGridProxy;
+    followRange(model, &M::rowsAboutToBeInserted, &M::rowsInserted, &P::beginInsertRows, &P::endInsertRows);
+    followRange(model, &M::rowsAboutToBeRemoved, &M::rowsRemoved, &P::beginRemoveRows, &P::endRemoveRows);
+    followMove(model, &M::rowsAboutToBeMoved, &M::rowsMoved, &P::beginMoveRows, &P::endMoveRows);
+    followRange(model, &M::columnsAboutToBeInserted, &M::columnsInserted, &P::beginInsertColumns, &P::endInsertColumns);
+    followRange(model, &M::columnsAboutToBeRemoved, &M::columnsRemoved, &P::beginRemoveColumns, &P::endRemoveColumns);
+    followMove(model, &M::columnsAboutToBeMoved, &M::columnsMoved, &P::beginMoveColumns, &P::endMoveColumns);
     // A new order (a sort, the source's own): every persistent index follows its cell.
     followed_ << connect(model, &M::layoutAboutToBeChanged, this,
                          [this, model](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {

@@ -91,6 +91,11 @@ private:
     // The model whose rows this one shows one for one: the sorter, or else the source.
     QAbstractItemModel* upstream() const;
     void follow(QAbstractItemModel* upstream);
+    // Passes on a change of rows or columns of the top level: its announcement and its end.
+    template <typename About, typename Done, typename Begin, typename End>
+    void followRange(QAbstractItemModel* model, About about, Done done, Begin begin, End end);
+    template <typename About, typename Done, typename Begin, typename End>
+    void followMove(QAbstractItemModel* model, About about, Done done, Begin begin, End end);
     void useSorter();
     void dropIdleSorter();
 
