@@ -173,11 +173,10 @@ DemandStep BuildDemandBalance(const Session& session, const QList<SalesLineKey>&
         arguments.removeLast();
         QSqlQuery q = ExecForArraysAtHand(
             db,
-            QStringLiteral("select b.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, b.WorkDate - interval '1 day', "
+            QStringLiteral("select b.GoodsNo, b.GoodsCode, b.GoodsName, b.Model, b.BaseUnit, b.WorkDate - interval '1 day', "
                            "b.Suggest::numeric(18,4), (b.WorkDate - interval '1 day')::text "
                            "from P_MrpBalancedEvents(cast(? as varchar[]), cast(? as varchar[]), cast(? as integer[]), "
-                           "cast(? as smallint)) b left join JBGoods g on g.GoodsNo = b.GoodsNo "
-                           "where b.Suggest > 0 order by 6, g.GoodsCode, b.Seq"),
+                           "cast(? as smallint)) b where b.Suggest > 0 order by 6, b.GoodsCode, b.Seq"),
             arguments);
         step.suggestions = ReadSuggestions(q);
         step.ok = true;

@@ -53,16 +53,22 @@ language sql stable as $$
        and coalesce(d.Quantity, 0) - coalesce(d.InStoreQty, 0) > 0
 $$
 GO
--- The stock of the goods in the stores that count for planning (MrpFlag 1). The goods
--- are taken as a set (see P_MrpEventRows).
-create or replace function P_MrpStock(Goods varchar[])
+-- The stock rows that count for planning: those of the goods given in the stores whose
+-- MrpFlag is 1. The goods are taken as a set (see P_MrpEventRows).
+create or replace function P_MrpStockRows(Goods varchar[])
 returns table (GoodsNo varchar, Quantity numeric)
 language sql stable as $$
-    select c.GoodsNo, sum(coalesce(c.Quantity, 0))
+    select c.GoodsNo, coalesce(c.Quantity, 0)
       from CKCurrStore c
       join JBStore s on s.StoreNo = c.StoreNo
      where c.GoodsNo in (select unnest($1)) and coalesce(s.MrpFlag, 0) = 1
-     group by c.GoodsNo
+$$
+GO
+-- The planning stock of each goods given that has any: the sum of its stock rows.
+create or replace function P_MrpStock(Goods varchar[])
+returns table (GoodsNo varchar, Quantity numeric)
+language sql stable as $$
+    select r.GoodsNo, sum(r.Quantity) from P_MrpStockRows($1) r group by r.GoodsNo
 $$
 GO
 -- The opening of the balance for each goods given (each once): its planning stock and
@@ -77,37 +83,53 @@ language sql stable as $$
       left join P_MrpStock($1) s on s.GoodsNo = g.GoodsNo
 $$
 GO
--- The events of the goods given (each once) balanced: each numbered (Seq, from 1 per
--- goods) in the order P_MrpCalSCPlan gives them, with the production it suggests
--- (Suggest, 0 for none) to keep the balance from falling below 0. The balance starts
--- at the goods' opening (P_MrpOpening). With C the running sum of the events and B the
--- start, the balance after an event is B + C less the lowest B + C so far (when below
--- 0), and the suggestion is how far that lowest value fell at the event. The events are
--- sorted once, for both running values; the goods only group them, compared as bytes.
--- The openings are worked out first, then each event is paired with its goods' one.
+-- The events of the goods given (each once) balanced, with the goods' code, name, model
+-- and unit: each numbered (Seq, from 1 per goods) in the order P_MrpCalSCPlan gives
+-- them, with the production it suggests (Suggest, 0 for none) to keep the balance from
+-- falling below 0. The balance starts at the goods' planning stock (P_MrpStockRows), less
+-- MinStorage when IsSafe is 1. With S the running sum of the stock and the events and F
+-- that safety stock, the balance after an event is S - F less the lowest S - F so far
+-- (when below 0), and the suggestion is how far that lowest value fell at the event.
+--
+-- One sort for everything: the stock rows go first in each goods' run (Kind 0), so that
+-- the running sum starts from the stock without totalling it apart, and the events are
+-- numbered and summed in the same pass; the goods only group the rows, compared as
+-- bytes. The goods' own row (MinStorage, and whether it exists at all) is joined after.
 create or replace function P_MrpBalancedEvents(Goods varchar[], UntickedOrders varchar[], UntickedSerials integer[],
                                                IsSafe smallint)
-returns table (GoodsNo varchar, Seq bigint, WorkDate timestamp, OrderName varchar, OrderNo varchar,
-               InOutFlag smallint, Quantity numeric, Suggest numeric)
+returns table (GoodsNo varchar, GoodsCode varchar, GoodsName varchar, Model varchar, BaseUnit varchar, Seq bigint,
+               WorkDate timestamp, OrderName varchar, OrderNo varchar, InOutFlag smallint, Quantity numeric,
+               Suggest numeric)
 language sql stable as $$
-    with opening as materialized (
-        select o.GoodsNo, o.Base from P_MrpOpening($1, $4) o
-    )
-    select s.GoodsNo, s.Seq, s.WorkDate, s.OrderName, s.OrderNo, s.InOutFlag, s.Quantity,
+    select x.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, x.Seq, x.WorkDate, x.OrderName, x.OrderNo,
+           x.InOutFlag, x.Quantity,
            -- P the shortfall before the event (at most 0), N the balance after it: the
            -- suggestion is how far N falls below P
-           greatest(0, coalesce(least(0, s.Base + min(s.C) over (partition by s.GoodsNo collate "C"
-                                                                 order by s.Day, s.InOutFlag, s.OrderNo, s.SerialNo
-                                                                 rows between unbounded preceding and 1 preceding)), 0)
-                       - (s.Base + s.C))
-      from (select e.GoodsNo, e.WorkDate, e.WorkDate::date as Day, e.OrderName, e.OrderNo, e.SerialNo, e.InOutFlag,
-                   e.Quantity, o.Base,
-                   row_number() over w as Seq,
-                   sum(case when e.InOutFlag = 0 then e.Quantity else -e.Quantity end) over w as C
-              from P_MrpEventRows($1, $2, $3) e
-              join opening o on o.GoodsNo = e.GoodsNo
-            window w as (partition by e.GoodsNo collate "C" order by e.WorkDate::date, e.InOutFlag, e.OrderNo, e.SerialNo
-                         rows between unbounded preceding and current row)) s
+           greatest(0, coalesce(least(0, x.PrevLowS - f.Safety), 0) - (x.S - f.Safety))
+      from (select r.*,
+                   -- the lowest S at the events before
+                   min(r.S) filter (where r.Kind = 1)
+                       over (partition by r.GoodsNo collate "C" order by r.Kind, r.Day, r.InOutFlag, r.OrderNo, r.SerialNo
+                             rows between unbounded preceding and 1 preceding) as PrevLowS
+              from (select e.GoodsNo, e.Kind, e.WorkDate, e.Day, e.OrderName, e.OrderNo, e.SerialNo, e.InOutFlag,
+                           e.Quantity,
+                           count(*) filter (where e.Kind = 1) over w as Seq,
+                           sum(e.Signed) over w as S
+                      from (select t.GoodsNo, 0 as Kind, null::timestamp as WorkDate, null::date as Day,
+                                   null::varchar as OrderName, null::varchar as OrderNo, null::integer as SerialNo,
+                                   null::smallint as InOutFlag, null::numeric as Quantity, t.Quantity as Signed
+                              from P_MrpStockRows($1) t
+                            union all
+                            select v.GoodsNo, 1, v.WorkDate, v.WorkDate::date, v.OrderName, v.OrderNo, v.SerialNo,
+                                   v.InOutFlag, v.Quantity, case when v.InOutFlag = 0 then v.Quantity else -v.Quantity end
+                              from P_MrpEventRows($1, $2, $3) v) e
+                    window w as (partition by e.GoodsNo collate "C" order by e.Kind, e.Day, e.InOutFlag, e.OrderNo, e.SerialNo
+                                 rows between unbounded preceding and current row)) r) x
+      join JBGoods g on g.GoodsNo = x.GoodsNo
+     cross join lateral (select case when $4 = 1 then coalesce(g.MinStorage, 0) else 0 end as Safety) f
+     -- the events (the stock rows come before any): a filter whose estimate keeps the
+     -- join with the goods a hash join
+     where x.Seq > 0
 $$
 GO
 -- The balance of the demand integration as rows (each goods given once): an opening row
