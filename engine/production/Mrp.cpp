@@ -61,7 +61,8 @@ QStringList DemandBasis::goods() const
 
 namespace {
 
-// The arguments of P_MrpBalanceRows (and the last five of P_MrpBalance) for a basis.
+// The arguments of P_MrpBalanceRows (and the last five of P_MrpBalance) for a basis; the
+// first four are those of P_MrpBalancedEvents.
 QVariantList BalanceArguments(const DemandBasis& basis)
 {
     QStringList orders;

@@ -1,5 +1,5 @@
--- The demand-integration balance in one sorted pass over the events, with the opening
--- stock worked out by one function for the balance and the MRP run.
+-- The demand-integration balance in one sorted pass over the planning stock and the
+-- events, the stock counted for planning by one function for the balance and the MRP run.
 --
 -- The events of the goods given (each goods once), unordered: dated demand (InOutFlag 1)
 -- and supply (0), as P_MrpCalSCPlan lists them. The sales-order lines named by
@@ -103,9 +103,9 @@ returns table (GoodsNo varchar, GoodsCode varchar, GoodsName varchar, Model varc
 language sql stable as $$
     select x.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, x.Seq, x.WorkDate, x.OrderName, x.OrderNo,
            x.InOutFlag, x.Quantity,
-           -- P the shortfall before the event (at most 0), N the balance after it: the
-           -- suggestion is how far N falls below P
-           greatest(0, coalesce(least(0, x.PrevLowS - f.Safety), 0) - (x.S - f.Safety))
+           -- the lowest S - F before the event, when below 0, less S - F after it:
+           -- least(0, PrevLowS - F) - (S - F) = least(F, PrevLowS) - S
+           greatest(0, least(f.Safety, coalesce(x.PrevLowS, f.Safety)) - x.S)
       from (select r.*,
                    -- the lowest S at the events before
                    min(r.S) filter (where r.Kind = 1)
