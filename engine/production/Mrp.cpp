@@ -61,7 +61,8 @@ QStringList DemandBasis::goods() const
 
 namespace {
 
-// The arguments of P_MrpBalanceRows (and the last five of P_MrpBalance) for a basis.
+// The arguments of P_MrpBalanceRows (and the last five of P_MrpBalance) for a basis; the
+// first four are those of P_MrpBalancedEvents.
 QVariantList BalanceArguments(const DemandBasis& basis)
 {
     QStringList orders;
@@ -166,16 +167,18 @@ DemandStep BuildDemandBalance(const Session& session, const QList<SalesLineKey>&
     step.basis.safetyStock = safetyStock;
     try {
         step.basis.asOf = asOf.isValid() ? asOf : ScalarQuery(db, QStringLiteral("select localtimestamp")).toDateTime();
-        // Only the suggestions leave the server, in the order DemandSuggestions reads
-        // them from a written run.
-        QSqlQuery q = ExecForArraysAtHand(db,
-                                          QStringLiteral("select r.GoodsNo, g.GoodsCode, g.GoodsName, g.Model, g.BaseUnit, "
-                                                         "r.WorkDate, r.Quantity, r.WorkDate::text from P_MrpBalanceRows(") +
-                                              kBalanceArguments +
-                                              QStringLiteral(") r left join JBGoods g on g.GoodsNo = r.GoodsNo "
-                                                             "where r.OrderName = '建议生产' "
-                                                             "order by r.WorkDate, g.GoodsCode, r.Seq"),
-                                          BalanceArguments(step.basis));
+        // Only the suggestions leave the server, as P_MrpBalanceRows gives them (a day
+        // before their event, Seq 2 n - 1), in the order DemandSuggestions reads them
+        // from a written run.
+        QVariantList arguments = BalanceArguments(step.basis);
+        arguments.removeLast();
+        QSqlQuery q = ExecForArraysAtHand(
+            db,
+            QStringLiteral("select b.GoodsNo, b.GoodsCode, b.GoodsName, b.Model, b.BaseUnit, b.WorkDate - interval '1 day', "
+                           "b.Suggest::numeric(18,4), (b.WorkDate - interval '1 day')::text "
+                           "from P_MrpBalancedEvents(cast(? as varchar[]), cast(? as varchar[]), cast(? as integer[]), "
+                           "cast(? as smallint)) b where b.Suggest > 0 order by 6, b.GoodsCode, b.Seq"),
+            arguments);
         step.suggestions = ReadSuggestions(q);
         step.ok = true;
     } catch (const DbError& e) {

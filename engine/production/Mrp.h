@@ -6,13 +6,13 @@
 // worked out by P_MrpRequirement).
 //
 // A step of the integration computes the balance and its suggestions without writing
-// them (P_MrpBalanceRows). The balance is written only where it is read: as the rows of
-// a run (its RunId) for the projection, and at confirmation, from the same basis the
-// step used. A run's rows stay apart from other clerks' until confirmed, so several
-// clerks may integrate at once; confirming marks the ticked order lines with one
-// conditional update each, so a line confirmed meanwhile refuses the whole
-// confirmation, and so do suggestions that no longer come out as shown. Plans are
-// written as documents of the plan kind.
+// them (P_MrpBalancedEvents, of which P_MrpBalanceRows makes the rows). The balance is
+// written only where it is read: as the rows of a run (its RunId) for the projection,
+// and at confirmation, from the same basis the step used. A run's rows stay apart from
+// other clerks' until confirmed, so several clerks may integrate at once; confirming
+// marks the ticked order lines with one conditional update each, so a line confirmed
+// meanwhile refuses the whole confirmation, and so do suggestions that no longer come
+// out as shown. Plans are written as documents of the plan kind.
 #include "Decimal.h"
 #include "Session.h"
 

@@ -218,6 +218,20 @@ TEST_F(MrpTest, ABalanceStartingBelowZeroWithoutEventsSuggestsNothing)
     EXPECT_EQ(suggestions(run.runId), "");
 }
 
+// G's stock in two planning stores (10 in S1, 4 in S3) opens the balance together.
+// 14 less safety 3: 11 - 8 = 3; + 5 = 8; - 9 → 1 on 11 April.
+TEST_F(MrpTest, StockInEveryPlanningStoreOpensTheBalance)
+{
+    ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName, MrpFlag) values ('S3', 's3', '三号仓', 1);"
+                    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G', 'S3', 4)");
+    aprilEvents();
+    const DemandStep shown = step({SO1, SO2}, {}, true);
+    EXPECT_EQ(listed(shown.suggestions), "1@04-11");
+    const DemandRun run = WriteDemandRun(clerk(), 0, shown.basis);
+    ASSERT_TRUE(run.ok) << qPrintable(run.text);
+    EXPECT_EQ(rows(run.runId), "期初库存 14, 销售订单 8, 进货订单 5, 建议生产 1, 销售订单 9");
+}
+
 // A run written again from a later step (the projection opened after "上一步" and
 // "下一步", ticks or stock changed or not, or the confirmation): the run's rows come out
 // as a new run's would, and rows that stay the same are not written again.
