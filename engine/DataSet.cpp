@@ -7,8 +7,41 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
+
+// The process's heap, set once when the program starts (the engine's own setting,
+// in force wherever data sets are used). A data set of 10^5 rows lives on a few tens
+// of megabytes of small blocks; by default glibc hands the freed top of its heap back
+// to the kernel at once (past 128 KB, or past twice the largest block it mapped of
+// its own), so the next large document takes every page again from the kernel, one
+// fault per page. Here a block below 32 MB (glibc's own ceiling for blocks taken
+// from the heap) comes from the heap, and up to 64 MB of freed heap is kept for the
+// next document before any is given back. An operator's own setting of glibc's
+// malloc (MALLOC_TRIM_THRESHOLD_, MALLOC_MMAP_THRESHOLD_, GLIBC_TUNABLES) is left in
+// force.
+constexpr int kHeapMmapThreshold = 32 * 1024 * 1024;
+constexpr int kHeapTrimThreshold = 64 * 1024 * 1024;
+
+bool SetProcessHeap()
+{
+#if defined(__GLIBC__)
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (std::getenv("MALLOC_TRIM_THRESHOLD_") || std::getenv("MALLOC_MMAP_THRESHOLD_")
+        || (tunables && std::strstr(tunables, "glibc.malloc.")))
+        return false;
+    return mallopt(M_MMAP_THRESHOLD, kHeapMmapThreshold) == 1 && mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold) == 1;
+#else
+    return false;
+#endif
+}
+
+const bool kProcessHeapSet = SetProcessHeap();
 
 QString NoFieldText(const QString& name)
 {
@@ -116,6 +149,11 @@ bool LikeMatch(const QString& text, const QString& pattern)
 }
 
 } // namespace
+
+bool ProcessHeapSet()
+{
+    return kProcessHeapSet;
+}
 
 // ---------------------------------------------------------------- filter
 struct DataSet::FilterNode {

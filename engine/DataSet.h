@@ -408,6 +408,12 @@ private:
     bool pendingDone_ = false;
 };
 
+// True when the engine set the process's heap as the program started: blocks below
+// 32 MB come from the heap, and up to 64 MB of freed heap is kept for the next large
+// data set instead of going back to the kernel at once (glibc only; an operator's own
+// MALLOC_* or GLIBC_TUNABLES setting is left in force and answers false).
+bool ProcessHeapSet();
+
 // Kind of a QtSql field from its PostgreSQL type (numeric is Decimal).
 FieldKind FieldKindOf(int postgresTypeOid, QMetaType fallback);
 // The field's value as it should be bound to a statement (Decimal as text).

@@ -3,6 +3,12 @@
 #include "TestDatabases.h"
 
 #include <QSignalSpy>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <gtest/gtest.h>
 #include "TestHelpers.h"
 
@@ -595,6 +601,25 @@ TEST(DataSet, RowsAppendedInOnePassAreStoredAsAppendAndPostWouldStoreThem)
 // Every row written at once (a new document's lines after its save): each takes the
 // values given, coerced, and becomes unchanged; deleted rows are forgotten; the rows
 // and the current row stay where they were.
+#if defined(__GLIBC__)
+// The freed top of the heap stays with the process: the next large data set takes its
+// pages again without a fault per page.
+TEST(DataSet, FreedHeapIsKeptForTheNextLargeDataSet)
+{
+    ASSERT_TRUE(ProcessHeapSet());
+    // 48 MB in blocks of 4 KB, freed last first so that they join the top of the heap.
+    std::vector<void*> blocks(12 * 1024);
+    for (void*& b : blocks) {
+        b = std::malloc(4096);
+        std::memset(b, 1, 4096);
+    }
+    const size_t held = mallinfo2().arena;
+    for (auto b = blocks.rbegin(); b != blocks.rend(); ++b)
+        std::free(*b);
+    EXPECT_GE(mallinfo2().arena + 1024 * 1024, held);
+}
+#endif
+
 TEST(DataSet, AllRowsMarkedWrittenTakeTheValuesAndBecomeUnchanged)
 {
     DataSet ds;
