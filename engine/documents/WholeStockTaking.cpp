@@ -113,6 +113,13 @@ int WscMaxSerial(const DataSet& lines, int serialField)
 // look-up, one step at a time, so that a loop over the lines does not wait on each.
 class WscCountedSums {
 public:
+    // A prefetch the compiler keeps: GCC drops one whose address it loaded for nothing else.
+    static void Prefetch(const void* p)
+    {
+        __builtin_prefetch(p);
+        asm volatile("" ::: "memory");
+    }
+
     struct Sum {
         qsizetype at = 0;   // the goods number in text()
         qsizetype size = 0;
@@ -188,13 +195,18 @@ public:
     {
         if (slots_.isEmpty())
             return;
-        const Slot& s = slots_.at(hash & (slots_.size() - 1));
-        if (step == 0)
-            __builtin_prefetch(&s);
-        else if (s.index >= 0 && step == 1)
-            __builtin_prefetch(sums_.constData() + s.index);
-        else if (s.index >= 0)
-            __builtin_prefetch(text_.constData() + sums_.at(s.index).at);
+        const Slot* s = slots_.constData() + (hash & (slots_.size() - 1));
+        if (step == 0) {
+            Prefetch(s);
+            return;
+        }
+        const int i = s->index;
+        if (i < 0)
+            return;
+        if (step == 1)
+            Prefetch(sums_.constData() + i);
+        else
+            Prefetch(text_.constData() + sums_.constData()[i].at);
     }
 
 private:
