@@ -326,7 +326,9 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
         if (field >= 0)
             values.append({field, QVariant()});
     // The lines' goods numbers hashed first, in one pass in line order; the look-ups
-    // then prefetch what the lines a few steps ahead will read.
+    // then prefetch what the lines a few steps ahead will read. The hashes serve the
+    // prefetch only: a look-up hashes its line's goods number itself, so that a line a
+    // filter or sort of the caller moves while it is summed is still found by its own.
     const int lineCount = lines.recordCount();
     QString spare;
     QVector<quint32> hashes;
@@ -336,13 +338,13 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
             hashes[r] = WscCountedSums::hashOf(WscTextAt(lines, r, f.goodsNo, spare));
     }
     constexpr int kAhead = 8;   // lines between two prefetch steps
-    for (int r = 0; r < lineCount; ++r) {
+    for (int r = 0; r < lines.recordCount(); ++r) {
         WscCountedSums::Sum* sum = nullptr;
         if (f.goodsNo >= 0) {
             for (int step = 0; step < 3; ++step)
                 if (r + (3 - step) * kAhead < lineCount)
                     counted.prefetch(hashes.at(r + (3 - step) * kAhead), step);
-            sum = counted.find(WscTextAt(lines, r, f.goodsNo, spare), hashes.at(r));
+            sum = counted.find(WscTextAt(lines, r, f.goodsNo, spare));
         }
         Decimal real;
         if (sum) {
