@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #if defined(__GLIBC__)
@@ -572,10 +573,48 @@ QVariant SqlValue(const QVariant& v)
 DataSet::DataSet(QObject* parent) : QObject(parent) {}
 DataSet::~DataSet() = default;
 
-void DataSet::setCommandText(const QString& sql, const QVariantList& values)
+void DataSet::setCommandText(const QString& sql, const QVariantList& values, const QString& rowOrderField)
 {
     sql_ = sql;
     sqlValues_ = values;
+    rowOrderField_ = rowOrderField;
+}
+
+// The rows just read put in the order of an integer field, nulls last, equal ones
+// in the order read; their ids, which follow the reading order, are dealt out again
+// in the new order.
+void DataSet::orderRowsBy(int field)
+{
+    if (field < 0 || fields_.at(field).kind != FieldKind::Integer || rows_.size() < 2)
+        return;
+    constexpr qlonglong nullKey = std::numeric_limits<qlonglong>::max();
+    QVector<QPair<qlonglong, int>> keys(rows_.size());
+    bool inOrder = true;
+    for (int s = 0; s < rows_.size(); ++s) {
+        const QVariant& v = rows_.at(s).values.at(field);
+        const bool null = IsNull(v);
+        keys[s] = {null ? nullKey : v.toLongLong(), null ? 1 : 0};
+        if (s > 0 && (keys[s].second < keys[s - 1].second
+                      || (keys[s].second == keys[s - 1].second && keys[s].first < keys[s - 1].first)))
+            inOrder = false;
+    }
+    if (inOrder)
+        return;
+    QVector<int> order(rows_.size());
+    for (int s = 0; s < order.size(); ++s)
+        order[s] = s;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return keys.at(a).second != keys.at(b).second ? keys.at(a).second < keys.at(b).second
+                                                       : keys.at(a).first < keys.at(b).first;
+    });
+    QVector<Row> ordered;
+    ordered.reserve(rows_.size());
+    const Bookmark firstId = rows_.constFirst().id;
+    for (int s : std::as_const(order)) {
+        ordered.push_back(std::move(rows_[s]));
+        ordered.last().id = firstId + Bookmark(ordered.size() - 1);
+    }
+    rows_ = std::move(ordered);
 }
 
 QVariant DataSet::coerce(int f, const QVariant& v) const
@@ -658,10 +697,10 @@ QVariant DataSet::coerce(int f, const QVariant& v) const
     return v;
 }
 
-void DataSet::open(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+void DataSet::open(const QSqlDatabase& db, const QString& sql, const QVariantList& values, const QString& rowOrderField)
 {
     db_ = db;
-    setCommandText(sql, values);
+    setCommandText(sql, values, rowOrderField);
     open();
 }
 
@@ -750,6 +789,8 @@ void DataSet::open()
         r.id = newId();
         rows_.push_back(std::move(r));
     }
+    if (!rowOrderField_.isEmpty())
+        orderRowsBy(fieldIndex(rowOrderField_));
     state_ = State::Browse;
     insertedStorage_ = -1;
     rebuildView(0);

@@ -96,13 +96,20 @@ public:
     // both for reopen().
     void setConnection(const QSqlDatabase& db) { db_ = db; }
     QSqlDatabase connection() const { return db_; }
-    void setCommandText(const QString& sql, const QVariantList& values = {});
+    // rowOrderField: the rows are kept in the order of that integer field (nulls last,
+    // equal ones in the order read) instead of the order the statement gave them, for
+    // a statement that leaves its ORDER BY to the client: the server then need not
+    // sort (nor choose a plan for the order), and rows that come in order already cost
+    // one pass. Each call sets it anew; reopen() keeps it.
+    void setCommandText(const QString& sql, const QVariantList& values = {}, const QString& rowOrderField = {});
     QString commandText() const { return sql_; }
     QVariantList commandValues() const { return sqlValues_; }
+    QString rowOrderField() const { return rowOrderField_; }
     // Runs the statement and loads every row; throws DbError. Field metadata set
     // earlier by name (captions, widths ...) is kept when the field comes back.
     void open();
-    void open(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+    void open(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
+              const QString& rowOrderField = {});
     void close();
     void reopen();
     bool isActive() const { return state_ != State::Inactive; }
@@ -306,6 +313,7 @@ private:
     const QVector<QVariant>& currentValuesConst() const;
     Bookmark newId() { return ++lastId_; }
     void insertRowAt(int viewPos, int storage);
+    void orderRowsBy(int field);
     const QVector<QVariant>& blankRow();
     void beginReset();
     void endReset();
@@ -315,6 +323,7 @@ private:
     QSqlDatabase db_;
     QString sql_;
     QVariantList sqlValues_;
+    QString rowOrderField_;
     QString updateTable_;
     QStringList keyFields_;
 
