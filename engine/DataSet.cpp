@@ -7,8 +7,42 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
+#include <cstdlib>
+#include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
+
+// The process's heap, set once when the program starts (the engine's own setting,
+// in force wherever data sets are used). A data set of 10^5 rows lives on a few tens
+// of megabytes of small blocks; by default glibc hands the freed top of its heap back
+// to the kernel at once (past 128 KB, or past twice the largest block it mapped of
+// its own), so the next large document takes every page again from the kernel, one
+// fault per page. Here a block below 32 MB (glibc's own ceiling for blocks taken
+// from the heap) comes from the heap, and up to 64 MB of freed heap is kept for the
+// next document before any is given back. An operator's own setting of glibc's
+// malloc (MALLOC_TRIM_THRESHOLD_, MALLOC_MMAP_THRESHOLD_, GLIBC_TUNABLES) is left in
+// force.
+constexpr int kHeapMmapThreshold = 32 * 1024 * 1024;
+constexpr int kHeapTrimThreshold = 64 * 1024 * 1024;
+
+bool SetProcessHeap()
+{
+#if defined(__GLIBC__)
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (std::getenv("MALLOC_TRIM_THRESHOLD_") || std::getenv("MALLOC_MMAP_THRESHOLD_")
+        || (tunables && std::strstr(tunables, "glibc.malloc.")))
+        return false;
+    return mallopt(M_MMAP_THRESHOLD, kHeapMmapThreshold) == 1 && mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold) == 1;
+#else
+    return false;
+#endif
+}
+
+const bool kProcessHeapSet = SetProcessHeap();
 
 QString NoFieldText(const QString& name)
 {
@@ -116,6 +150,11 @@ bool LikeMatch(const QString& text, const QString& pattern)
 }
 
 } // namespace
+
+bool ProcessHeapSet()
+{
+    return kProcessHeapSet;
+}
 
 // ---------------------------------------------------------------- filter
 struct DataSet::FilterNode {
@@ -534,10 +573,48 @@ QVariant SqlValue(const QVariant& v)
 DataSet::DataSet(QObject* parent) : QObject(parent) {}
 DataSet::~DataSet() = default;
 
-void DataSet::setCommandText(const QString& sql, const QVariantList& values)
+void DataSet::setCommandText(const QString& sql, const QVariantList& values, const QString& rowOrderField)
 {
     sql_ = sql;
     sqlValues_ = values;
+    rowOrderField_ = rowOrderField;
+}
+
+// The rows just read put in the order of an integer field, nulls last, equal ones
+// in the order read; their ids, which follow the reading order, are dealt out again
+// in the new order.
+void DataSet::orderRowsBy(int field)
+{
+    if (field < 0 || fields_.at(field).kind != FieldKind::Integer || rows_.size() < 2)
+        return;
+    constexpr qlonglong nullKey = std::numeric_limits<qlonglong>::max();
+    QVector<QPair<qlonglong, int>> keys(rows_.size());
+    bool inOrder = true;
+    for (int s = 0; s < rows_.size(); ++s) {
+        const QVariant& v = rows_.at(s).values.at(field);
+        const bool null = IsNull(v);
+        keys[s] = {null ? nullKey : v.toLongLong(), null ? 1 : 0};
+        if (s > 0 && (keys[s].second < keys[s - 1].second
+                      || (keys[s].second == keys[s - 1].second && keys[s].first < keys[s - 1].first)))
+            inOrder = false;
+    }
+    if (inOrder)
+        return;
+    QVector<int> order(rows_.size());
+    for (int s = 0; s < order.size(); ++s)
+        order[s] = s;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return keys.at(a).second != keys.at(b).second ? keys.at(a).second < keys.at(b).second
+                                                       : keys.at(a).first < keys.at(b).first;
+    });
+    QVector<Row> ordered;
+    ordered.reserve(rows_.size());
+    const Bookmark firstId = rows_.constFirst().id;
+    for (int s : std::as_const(order)) {
+        ordered.push_back(std::move(rows_[s]));
+        ordered.last().id = firstId + Bookmark(ordered.size() - 1);
+    }
+    rows_ = std::move(ordered);
 }
 
 QVariant DataSet::coerce(int f, const QVariant& v) const
@@ -620,10 +697,10 @@ QVariant DataSet::coerce(int f, const QVariant& v) const
     return v;
 }
 
-void DataSet::open(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+void DataSet::open(const QSqlDatabase& db, const QString& sql, const QVariantList& values, const QString& rowOrderField)
 {
     db_ = db;
-    setCommandText(sql, values);
+    setCommandText(sql, values, rowOrderField);
     open();
 }
 
@@ -667,7 +744,7 @@ void DataSet::openTogether(const QSqlDatabase& db, const QList<Opening>& opening
             // A connection that keeps no statements: one round trip each.
             for (const Opening& o : openings) {
                 if (o.dataSet)
-                    o.dataSet->open(db, o.sql, o.values);
+                    o.dataSet->open(db, o.sql, o.values, o.rowOrderField);
                 else
                     ExecQuery(db, o.sql, o.values);
             }
@@ -687,7 +764,7 @@ void DataSet::openTogether(const QSqlDatabase& db, const QList<Opening>& opening
             if (!o.dataSet)
                 continue;
             o.dataSet->db_ = db;
-            o.dataSet->setCommandText(o.sql, o.values);
+            o.dataSet->setCommandText(o.sql, o.values, o.rowOrderField);
             o.dataSet->load(q);
         }
         if (!again)
@@ -763,6 +840,8 @@ void DataSet::load(QSqlQuery& q)
         r.id = newId();
         rows_.push_back(std::move(r));
     }
+    if (!rowOrderField_.isEmpty())
+        orderRowsBy(fieldIndex(rowOrderField_));
     state_ = State::Browse;
     insertedStorage_ = -1;
     rebuildView(0);

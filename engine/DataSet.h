@@ -96,13 +96,20 @@ public:
     // both for reopen().
     void setConnection(const QSqlDatabase& db) { db_ = db; }
     QSqlDatabase connection() const { return db_; }
-    void setCommandText(const QString& sql, const QVariantList& values = {});
+    // rowOrderField: the rows are kept in the order of that integer field (nulls last,
+    // equal ones in the order read) instead of the order the statement gave them, for
+    // a statement that leaves its ORDER BY to the client: the server then need not
+    // sort (nor choose a plan for the order), and rows that come in order already cost
+    // one pass. Each call sets it anew; reopen() keeps it.
+    void setCommandText(const QString& sql, const QVariantList& values = {}, const QString& rowOrderField = {});
     QString commandText() const { return sql_; }
     QVariantList commandValues() const { return sqlValues_; }
+    QString rowOrderField() const { return rowOrderField_; }
     // Runs the statement and loads every row; throws DbError. Field metadata set
     // earlier by name (captions, widths ...) is kept when the field comes back.
     void open();
-    void open(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+    void open(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {},
+              const QString& rowOrderField = {});
     // Several data sets, each with its statement and values, opened in one round trip
     // (a document's header and lines, read where every round trip is waited for). An
     // opening without a data set runs its statement and reads no row (a lock taken
@@ -111,6 +118,7 @@ public:
         DataSet* dataSet;
         QString sql;
         QVariantList values;
+        QString rowOrderField = {};
     };
     static void openTogether(const QSqlDatabase& db, const QList<Opening>& openings);
     void close();
@@ -318,6 +326,7 @@ private:
     const QVector<QVariant>& currentValuesConst() const;
     Bookmark newId() { return ++lastId_; }
     void insertRowAt(int viewPos, int storage);
+    void orderRowsBy(int field);
     const QVector<QVariant>& blankRow();
     void beginReset();
     void endReset();
@@ -327,6 +336,7 @@ private:
     QSqlDatabase db_;
     QString sql_;
     QVariantList sqlValues_;
+    QString rowOrderField_;
     QString updateTable_;
     QStringList keyFields_;
 
@@ -419,6 +429,12 @@ private:
     QVector<Target> targets_;
     bool pendingDone_ = false;
 };
+
+// True when the engine set the process's heap as the program started: blocks below
+// 32 MB come from the heap, and up to 64 MB of freed heap is kept for the next large
+// data set instead of going back to the kernel at once (glibc only; an operator's own
+// MALLOC_* or GLIBC_TUNABLES setting is left in force and answers false).
+bool ProcessHeapSet();
 
 // Kind of a QtSql field from its PostgreSQL type (numeric is Decimal).
 FieldKind FieldKindOf(int postgresTypeOid, QMetaType fallback);

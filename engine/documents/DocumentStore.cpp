@@ -453,9 +453,13 @@ void DocumentStore::open(const QString& orderNo, DataSet& header, DataSet& lines
     const QString where = orderNo.isEmpty() ? QStringLiteral(" where false") : QStringLiteral(" where OrderNo = ?");
     const QVariantList values = orderNo.isEmpty() ? QVariantList() : QVariantList{orderNo};
     header.open(db, QStringLiteral("select * from %1").arg(Ident(kind_.headerTable)) + where, values);
-    if (!kind_.lineTable.isEmpty())
-        lines.open(db, QStringLiteral("select * from %1").arg(Ident(kind_.lineTable)) + where + QStringLiteral(" order by SerialNo"),
-                   values);
+    if (!kind_.lineTable.isEmpty()) {
+        // In SerialNo order, put so by the data set: the lines of one document among
+        // 10^6 of a table are read through the key's index or a scan as the server
+        // finds best, and no plan of the server's hangs on a sort of 10^5 lines.
+        lines.open(db, QStringLiteral("select * from %1").arg(Ident(kind_.lineTable)) + where, values,
+                   QStringLiteral("SerialNo"));
+    }
 }
 
 namespace {
@@ -629,8 +633,8 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
         header.open(db, QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
         lines.markAllWritten({{lines.fieldIndex(QStringLiteral("OrderNo")), orderNo}});
         lines.setConnection(db);
-        lines.setCommandText(QStringLiteral("select * from %1 where OrderNo = ? order by SerialNo").arg(Ident(kind_.lineTable)),
-                             {orderNo});
+        lines.setCommandText(QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.lineTable)), {orderNo},
+                             QStringLiteral("SerialNo"));
         if (!lines.isEmpty())
             lines.first();
     } else if (showStored) {

@@ -66,8 +66,9 @@ void ReadDocument(const QSqlDatabase& db, const DocumentKind& kind, const QStrin
     if (kind.lineTable.isEmpty())
         lines.close();
     else
-        openings.append(
-            {&lines, QStringLiteral("select * from %1 where OrderNo = ? order by SerialNo").arg(LineIdent(kind)), {orderNo}});
+        // In the order of their numbers, kept by the data set: the server need not sort.
+        openings.append({&lines, QStringLiteral("select * from %1 where OrderNo = ?").arg(LineIdent(kind)), {orderNo},
+                         QStringLiteral("SerialNo")});
     openings += after;
     DataSet::openTogether(db, openings);
     if (today)

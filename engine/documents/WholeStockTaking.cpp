@@ -107,8 +107,19 @@ int WscMaxSerial(const DataSet& lines, int serialField)
 // in one text: per goods "<sum> <length>:<goods number>", the length counted in
 // characters, one after the other. The goods numbers stay in the text; a table of
 // open addressing finds a goods' sum by its number without a string of its own per goods.
+// A slot keeps the hash of its goods number, so that a probe compares texts only
+// where the hashes agree. Of 10^5 lines each look-up costs a few reads from memory at
+// random places (the slot, the sum, its text): prefetch() asks for them ahead of the
+// look-up, one step at a time, so that a loop over the lines does not wait on each.
 class WscCountedSums {
 public:
+    // A prefetch the compiler keeps: GCC drops one whose address it loaded for nothing else.
+    static void Prefetch(const void* p)
+    {
+        __builtin_prefetch(p);
+        asm volatile("" ::: "memory");
+    }
+
     struct Sum {
         qsizetype at = 0;   // the goods number in text()
         qsizetype size = 0;
@@ -145,12 +156,13 @@ public:
         qsizetype capacity = 16;
         while (capacity < 2 * sums_.size())
             capacity *= 2;
-        slots_.fill(-1, capacity);
+        slots_.fill(Slot(), capacity);
         for (qsizetype i = 0; i < sums_.size(); ++i) {
-            qsizetype slot = slotOf(goodsNo(i));
-            while (slots_.at(slot) >= 0)
+            const quint32 hash = hashOf(goodsNo(i));
+            qsizetype slot = hash & (capacity - 1);
+            while (slots_.at(slot).index >= 0)
                 slot = (slot + 1) & (capacity - 1);
-            slots_[slot] = int(i);
+            slots_[slot] = {hash, int(i)};
         }
         return true;
     }
@@ -160,26 +172,52 @@ public:
     Sum& at(qsizetype i) { return sums_[i]; }
     QStringView goodsNo(qsizetype i) const { return QStringView(text_).mid(sums_.at(i).at, sums_.at(i).size); }
 
+    static quint32 hashOf(QStringView goods) { return quint32(qHash(goods, 0)); }
+
     // The sum of a goods, or null when no audited entry counted it.
-    Sum* find(QStringView goods)
+    Sum* find(QStringView goods) { return find(goods, hashOf(goods)); }
+    Sum* find(QStringView goods, quint32 hash)
     {
         if (slots_.isEmpty())
             return nullptr;
-        for (qsizetype slot = slotOf(goods);; slot = (slot + 1) & (slots_.size() - 1)) {
-            const int i = slots_.at(slot);
-            if (i < 0)
+        for (qsizetype slot = hash & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_.at(slot);
+            if (s.index < 0)
                 return nullptr;
-            if (goodsNo(i) == goods)
-                return &sums_[i];
+            if (s.hash == hash && goodsNo(s.index) == goods)
+                return &sums_[s.index];
         }
     }
 
+    // What find(…, hash) will read, asked of the memory ahead: step 0 the slot, step 1
+    // (the slot read by then) the sum, step 2 (the sum read by then) its text.
+    void prefetch(quint32 hash, int step) const
+    {
+        if (slots_.isEmpty())
+            return;
+        const Slot* s = slots_.constData() + (hash & (slots_.size() - 1));
+        if (step == 0) {
+            Prefetch(s);
+            return;
+        }
+        const int i = s->index;
+        if (i < 0)
+            return;
+        if (step == 1)
+            Prefetch(sums_.constData() + i);
+        else
+            Prefetch(text_.constData() + sums_.constData()[i].at);
+    }
+
 private:
-    qsizetype slotOf(QStringView goods) const { return qsizetype(qHash(goods, 0) & size_t(slots_.size() - 1)); }
+    struct Slot {
+        quint32 hash = 0;
+        int index = -1;   // into sums_, -1 free
+    };
 
     QString text_;
     QVector<Sum> sums_;
-    QVector<int> slots_;   // index into sums_, -1 free
+    QVector<Slot> slots_;
 };
 
 // A text value of a row as a view, without a copy; other values go through text.
@@ -287,9 +325,27 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
     for (int field : {f.real, f.quantity, f.amount})
         if (field >= 0)
             values.append({field, QVariant()});
+    // The lines' goods numbers hashed first, in one pass in line order; the look-ups
+    // then prefetch what the lines a few steps ahead will read. The hashes serve the
+    // prefetch only: a look-up hashes its line's goods number itself, so that a line a
+    // filter or sort of the caller moves while it is summed is still found by its own.
+    const int lineCount = lines.recordCount();
     QString spare;
+    QVector<quint32> hashes;
+    if (f.goodsNo >= 0) {
+        hashes.resize(lineCount);
+        for (int r = 0; r < lineCount; ++r)
+            hashes[r] = WscCountedSums::hashOf(WscTextAt(lines, r, f.goodsNo, spare));
+    }
+    constexpr int kAhead = 8;   // lines between two prefetch steps
     for (int r = 0; r < lines.recordCount(); ++r) {
-        WscCountedSums::Sum* sum = f.goodsNo >= 0 ? counted.find(WscTextAt(lines, r, f.goodsNo, spare)) : nullptr;
+        WscCountedSums::Sum* sum = nullptr;
+        if (f.goodsNo >= 0) {
+            for (int step = 0; step < 3; ++step)
+                if (r + (3 - step) * kAhead < lineCount)
+                    counted.prefetch(hashes.at(r + (3 - step) * kAhead), step);
+            sum = counted.find(WscTextAt(lines, r, f.goodsNo, spare));
+        }
         Decimal real;
         if (sum) {
             sum->onList = true;

@@ -3,6 +3,12 @@
 #include "TestDatabases.h"
 
 #include <QSignalSpy>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <gtest/gtest.h>
 #include "TestHelpers.h"
 
@@ -595,6 +601,25 @@ TEST(DataSet, RowsAppendedInOnePassAreStoredAsAppendAndPostWouldStoreThem)
 // Every row written at once (a new document's lines after its save): each takes the
 // values given, coerced, and becomes unchanged; deleted rows are forgotten; the rows
 // and the current row stay where they were.
+#if defined(__GLIBC__)
+// The freed top of the heap stays with the process: the next large data set takes its
+// pages again without a fault per page.
+TEST(DataSet, FreedHeapIsKeptForTheNextLargeDataSet)
+{
+    ASSERT_TRUE(ProcessHeapSet());
+    // 48 MB in blocks of 4 KB, freed last first so that they join the top of the heap.
+    std::vector<void*> blocks(12 * 1024);
+    for (void*& b : blocks) {
+        b = std::malloc(4096);
+        std::memset(b, 1, 4096);
+    }
+    const size_t held = mallinfo2().arena;
+    for (auto b = blocks.rbegin(); b != blocks.rend(); ++b)
+        std::free(*b);
+    EXPECT_GE(mallinfo2().arena + 1024 * 1024, held);
+}
+#endif
+
 TEST(DataSet, AllRowsMarkedWrittenTakeTheValuesAndBecomeUnchanged)
 {
     DataSet ds;
@@ -702,6 +727,68 @@ TEST_F(DataSetOnServer, OpensWithBoundValuesTypesAndSizes)
     EXPECT_EQ(ds.fieldCount(), 3);
     EXPECT_EQ(ds.fieldByName("A").asInteger(), 1);
     EXPECT_EQ(ds.field(1).asInteger(), 2);
+}
+
+// Rows kept in the order of an integer field instead of the statement's: nulls last,
+// equal ones in the order read; the order holds through reopen, cancelled changes
+// and bookmarks, and an open without the field keeps the statement's order.
+TEST_F(DataSetOnServer, RowsAreKeptInTheOrderOfTheRowOrderField)
+{
+    struct Case {
+        const char* read;       // "serial:tag" in the order the statement hands them over
+        const char* expected;   // tags in the order kept
+    };
+    const Case cases[] = {
+        {"3:c 1:a 2:b", "a b c"},
+        {"1:a 2:b 3:c", "a b c"},
+        {"2:x null:n 1:a 2:y", "a x y n"},
+        {"null:n 5:e null:m", "e n m"},
+        {"", ""},
+    };
+    const auto statement = [](const QString& read) {
+        QStringList rows;
+        int seq = 0;
+        for (const QString& item : read.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList parts = item.split(QLatin1Char(':'));
+            rows << QStringLiteral("(%1::int, '%2', %3)").arg(parts.at(0), parts.at(1)).arg(++seq);
+        }
+        if (rows.isEmpty())
+            rows << QStringLiteral("(1, 'z', 1)");
+        return QStringLiteral("select SerialNo, Tag from (values %1) v(SerialNo, Tag, Seq) where Tag <> 'z' order by Seq")
+            .arg(rows.join(QStringLiteral(", ")));
+    };
+    const auto tags = [](DataSet& ds) {
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            out << ds.valueAt(r, ds.fieldIndex("Tag")).toString();
+        return out.join(QLatin1Char(' '));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        DataSet ds;
+        ds.open(db(), statement(QString::fromLatin1(c.read)), {}, "SerialNo");
+        EXPECT_EQ(tags(ds), QString::fromLatin1(c.expected));
+        ds.reopen();
+        EXPECT_EQ(tags(ds), QString::fromLatin1(c.expected));
+        if (ds.recordCount() >= 2) {
+            // Changes thrown away bring every row back to its place.
+            const Bookmark second = (ds.setRecNo(1), ds.bookmark());
+            ds.edit();
+            ds.setValue("Tag", "changed");
+            ds.post();
+            ds.first();
+            ds.deleteRecord();
+            ds.cancelUpdates();
+            EXPECT_EQ(tags(ds), QString::fromLatin1(c.expected));
+            ASSERT_TRUE(ds.gotoBookmark(second));
+            EXPECT_EQ(ds.recNo(), 1);
+        }
+        ds.open(db(), statement(QString::fromLatin1(c.read)));
+        QStringList asRead;
+        for (const QString& item : QString::fromLatin1(c.read).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            asRead << item.section(QLatin1Char(':'), 1);
+        EXPECT_EQ(tags(ds), asRead.join(QLatin1Char(' ')));
+    }
 }
 
 // A text the row before holds in the same column is held once: a document's number
