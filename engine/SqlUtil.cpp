@@ -290,6 +290,21 @@ void ForgetSessionStatements(const QSqlDatabase& db)
 
 namespace {
 
+// Prepared by the driver for this run alone and freed with the query.
+QSqlQuery RunPreparedOnce(const QSqlDatabase& db, const QString& sql, const QVariantList& values, bool forward)
+{
+    QSqlQuery q(db);
+    SetForward(q, forward);
+    if (!q.prepare(sql))
+        RaiseQueryError(db, q);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        RaiseQueryError(db, q);
+    ReleaseFailedStatements(db);
+    return q;
+}
+
 QSqlQuery RunQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values, bool forward)
 {
     QSqlQuery q(db);
@@ -306,16 +321,7 @@ QSqlQuery RunQuery(const QSqlDatabase& db, const QString& sql, const QVariantLis
         ReleaseFailedStatements(db);
         return q;
     }
-    q = QSqlQuery(db);
-    SetForward(q, forward);
-    if (!q.prepare(sql))
-        RaiseQueryError(db, q);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        RaiseQueryError(db, q);
-    ReleaseFailedStatements(db);
-    return q;
+    return RunPreparedOnce(db, sql, values, forward);
 }
 
 } // namespace
@@ -328,6 +334,11 @@ QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantLi
 QSqlQuery ExecForwardQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
 {
     return RunQuery(db, sql, values, true);
+}
+
+QSqlQuery ExecForwardOnce(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    return RunPreparedOnce(db, sql, values, true);
 }
 
 QSqlQuery ExecForwardBatch(const QSqlDatabase& db, const QList<SqlStatement>& statements)

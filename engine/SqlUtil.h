@@ -15,6 +15,11 @@ QSqlQuery ExecQuery(const QSqlDatabase& db, const QString& sql, const QVariantLi
 // The same, on a query that reads its rows forward only with numbers in full
 // precision, as a data set fills itself from it.
 QSqlQuery ExecForwardQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
+// The same, prepared for this run alone, so that the server plans it for the values at
+// hand: a statement kept for the session is planned once for values of any kind after
+// a few runs, and for an array of ten thousand goods such a plan may compare every
+// row with every element.
+QSqlQuery ExecForwardOnce(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // Several statements run in one round trip through the session's kept statements
 // (a statement without values goes as its text). The query stands at the first
 // statement's rows; NextBatchResult moves it on. Not active when the connection keeps

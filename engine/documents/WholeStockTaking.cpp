@@ -80,19 +80,6 @@ void WscCount(DataSet& lines, const WscLineFields& f, const Decimal& real, const
     WscSet(lines, f.amount, (difference * price).round(WscScale(lines, f.amount, 2)).toVariant());
 }
 
-QSqlQuery WscForwardQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        RaiseQueryError(db, q);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        RaiseQueryError(db, q);
-    return q;
-}
-
 int WscMaxSerial(const DataSet& lines, int serialField)
 {
     int max = 0;
@@ -253,7 +240,7 @@ int FillWholeCountLines(const QSqlDatabase& db, const QString& storeNo, DataSet&
     const WscLineFields f(lines);
     // The book quantity is the row read here: no second look-up per goods. The rows
     // go into the lines in one pass, each as an appended line would store it.
-    QSqlQuery q = WscForwardQuery(
+    QSqlQuery q = ExecForwardOnce(
         db,
         QStringLiteral("select a.GoodsNo, a.Quantity, coalesce(g.CostPrice, 0), %1 from CKCurrStore a "
                        "left join JBGoods g on g.GoodsNo = a.GoodsNo where a.StoreNo = ? order by g.GoodsCode, a.GoodsNo")
@@ -371,7 +358,7 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
         if (!counted.at(i).onList)
             excessGoods << counted.goodsNo(i).toString();
     if (!excessGoods.isEmpty()) {
-        QSqlQuery x = WscForwardQuery(
+        QSqlQuery x = ExecForwardOnce(
             db,
             QStringLiteral("select x.GoodsNo, coalesce(g.CostPrice, 0), coalesce(s.Quantity, 0), %1 "
                            "from unnest(cast(? as varchar[])) x(GoodsNo) left join JBGoods g on g.GoodsNo = x.GoodsNo "

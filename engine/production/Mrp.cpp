@@ -134,22 +134,6 @@ int WriteRun(const QSqlDatabase& db, qint64 runId, const DemandBasis& basis)
         .toInt();
 }
 
-// Runs sql prepared for this call alone, so that it is planned for the arrays bound: a
-// statement kept for the session is planned once for arrays of any length after a few
-// runs, and such a plan compares every goods with every value of the array.
-QSqlQuery ExecForArraysAtHand(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        RaiseQueryError(db, q);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        RaiseQueryError(db, q);
-    ReleaseFailedStatements(db);
-    return q;
-}
-
 qint64 NewRunId(const QSqlDatabase& db)
 {
     return ScalarQuery(db, QStringLiteral("select nextval('SCMrpPlanBala_Run')")).toLongLong();
@@ -172,7 +156,7 @@ DemandStep BuildDemandBalance(const Session& session, const QList<SalesLineKey>&
         // from a written run.
         QVariantList arguments = BalanceArguments(step.basis);
         arguments.removeLast();
-        QSqlQuery q = ExecForArraysAtHand(
+        QSqlQuery q = ExecForwardOnce(
             db,
             QStringLiteral("select b.GoodsNo, b.GoodsCode, b.GoodsName, b.Model, b.BaseUnit, b.WorkDate - interval '1 day', "
                            "b.Suggest::numeric(18,4), (b.WorkDate - interval '1 day')::text "
