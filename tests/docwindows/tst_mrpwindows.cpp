@@ -77,6 +77,16 @@ private:
         spaceOn(w.dbgAutoPlan, 1);
         QCOMPARE(column(w.dbgAutoPlan, "btSelect"), QStringLiteral("√,√,"));
     }
+    // Opened on 15 March 2024, the April lines ticked and kept, on to the suggestions.
+    void toTheAprilSuggestions(TfrmSCSOmrpBala& w)
+    {
+        w.openingDate = QDateTime(QDate(2024, 3, 15), QTime(8, 0));
+        w.show();
+        tickTheAprilLines(w);
+        click(w.suiChkIsSave);
+        click(w.suiBtNext);
+        QCOMPARE(w.PageCntrol1->currentIndex(), 1);
+    }
 
     std::unique_ptr<TDMFM> dm;
     std::unique_ptr<RecordingMessageBoxes> boxes;
@@ -228,11 +238,7 @@ void TestMrpWindows::cancellingOnTheSuggestionsWritesNothing()
 void TestMrpWindows::aChangeBeforeConfirmationRefusesIt()
 {
     TfrmSCSOmrpBala w;
-    w.openingDate = QDateTime(QDate(2024, 3, 15), QTime(8, 0));
-    w.show();
-    tickTheAprilLines(w);
-    click(w.suiChkIsSave);
-    click(w.suiBtNext);
+    toTheAprilSuggestions(w);
     QCOMPARE(column(w.dbgSCSuggest, "Quantity"), QStringLiteral("1,4"));
     // Meanwhile 6 of the 10 in the planning store leave it.
     ExecPlain(db(), "update CKCurrStore set Quantity = 4 where GoodsNo = 'G' and StoreNo = 'S1'");
@@ -262,11 +268,7 @@ void TestMrpWindows::confirmedBalanceProjectsByDayAndMonth()
 {
     {
         TfrmSCSOmrpBala w;
-        w.openingDate = QDateTime(QDate(2024, 3, 15), QTime(8, 0));
-        w.show();
-        tickTheAprilLines(w);
-        click(w.suiChkIsSave);
-        click(w.suiBtNext);
+        toTheAprilSuggestions(w);
         click(w.suiBtMrpNext);
         click(w.suiButton1);
         QCOMPARE(boxes->messages().last(), QStringLiteral("整合成功！"));
