@@ -1,5 +1,6 @@
 #include "DataSet.h"
 
+#include "PsqlResult.h"
 #include "SqlUtil.h"
 
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -81,6 +83,26 @@ bool SameText(const QVariant& a, const QVariant& b)
 {
     return a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString
            && *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+}
+
+// How a column of the given server type is read from libpq's text, where the data
+// set's conversion of the driver's value is plain: texts as the driver gives them
+// (UTF-8), integers as 64 bits, numerics as Decimal::fromVariant reads the driver's
+// text. Anything else goes through the driver.
+enum class RawRead : char { No, Text, Integer, Numeric };
+
+RawRead RawReadOf(unsigned oid, FieldKind kind)
+{
+    switch (oid) {
+    case 25: case 1042: case 1043:   // text, character, character varying
+        return kind == FieldKind::Text ? RawRead::Text : RawRead::No;
+    case 20: case 21: case 23:       // bigint, smallint, integer
+        return kind == FieldKind::Integer ? RawRead::Integer : RawRead::No;
+    case 1700:                       // numeric
+        return kind == FieldKind::Decimal ? RawRead::Numeric : RawRead::No;
+    default:
+        return RawRead::No;
+    }
 }
 
 bool IsTemporal(const QVariant& v)
@@ -805,15 +827,54 @@ void DataSet::load(QSqlQuery& q)
     rows_.clear();
     deleted_.clear();
     QVector<FieldKind> kinds(n);
+    // The columns read from libpq's text without the driver's QVariant, known once
+    // the first row is read.
+    QVector<RawRead> raw;
     for (int i = 0; i < n; ++i)
         kinds[i] = fields_[i].kind;
+    PsqlResult pq(q);
+    char16_t digits[64];
     while (q.next()) {
         Row r;
         r.values.resize(n);
         // A text the row before holds in the same column is shared with it: a column
         // of one value (the document's number on every line, a unit) is held once.
         const QVector<QVariant>* before = rows_.isEmpty() ? nullptr : &rows_.constLast().values;
+        const bool direct = pq.seek(q);
+        if (direct && raw.isEmpty()) {
+            raw.resize(n);
+            for (int i = 0; i < n; ++i)
+                raw[i] = RawReadOf(pq.type(i), kinds[i]);
+        }
         for (int i = 0; i < n; ++i) {
+            if (direct && raw[i] != RawRead::No) {
+                if (pq.isNull(i))
+                    continue;
+                const char* text = pq.text(i);
+                const int length = pq.length(i);
+                if (raw[i] == RawRead::Text) {
+                    if (before && before->at(i).metaType().id() == QMetaType::QString
+                        && QAnyStringView::equal(*static_cast<const QString*>(before->at(i).constData()),
+                                                 QUtf8StringView(text, length)))
+                        r.values[i] = before->at(i);
+                    else
+                        r.values[i] = QString::fromUtf8(text, length);
+                    continue;
+                }
+                if (raw[i] == RawRead::Integer) {
+                    r.values[i] = qlonglong(std::strtoll(text, nullptr, 10));
+                    continue;
+                }
+                if (length < int(std::size(digits))) {
+                    for (int c = 0; c < length; ++c)
+                        digits[c] = char16_t(uchar(text[c]));
+                    const std::optional<Decimal> d = Decimal::parse(QStringView(digits, length));
+                    r.values[i] = d ? d->toVariant() : Decimal().toVariant();
+                } else {
+                    r.values[i] = Decimal::fromString(QString::fromLatin1(text, length)).toVariant();
+                }
+                continue;
+            }
             QVariant v = q.value(i);
             if (IsNull(v))
                 continue;

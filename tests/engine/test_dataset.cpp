@@ -3,6 +3,9 @@
 #include "TestDatabases.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -727,6 +730,83 @@ TEST_F(DataSetOnServer, OpensWithBoundValuesTypesAndSizes)
     EXPECT_EQ(ds.fieldCount(), 3);
     EXPECT_EQ(ds.fieldByName("A").asInteger(), 1);
     EXPECT_EQ(ds.field(1).asInteger(), 2);
+}
+
+// The data set reads texts, integers and numerics from the driver's result itself:
+// each value must be the one the driver's own QVariant gives, converted as before
+// (numerics keep their scale, a NaN numeric reads as 0), by a statement of its own,
+// a prepared one or several sent together; a text equal to the row before's is held
+// once.
+TEST_F(DataSetOnServer, ValuesReadFromTheResultAreThoseTheDriverGives)
+{
+    const QString sql = QStringLiteral(
+        "select * from (values "
+        "(1, 'G1'::varchar(30), 'ab '::char(4), '商品 名称'::text, 1.5::numeric(18,4), (-32768)::smallint, "
+        " 9223372036854775807::bigint, 'NaN'::numeric, true, date '2026-12-14', 2.5::float8), "
+        "(2, 'G1', 'ab', '', -0.0001::numeric(18,4), 32767::smallint, (-9223372036854775808)::bigint, "
+        " 123456789012.123456::numeric, false, null, null), "
+        "(3, null, null, null, null, null, null, null, null, null, null), "
+        "(4, repeat('长', 500), '', 'x''\"\\', 99999999999999.9999::numeric(18,4), 0::smallint, 0::bigint, "
+        " -0::numeric, null, date '2000-01-01', -1e300::float8)"
+        ") v (Id, Code, Fixed, Memo, Qty, Small, Big, Free, Flag, Day, Real) order by Id");
+
+    // What the driver gives each cell, converted by the data set's rules.
+    QList<QVariantList> expected;
+    {
+        QSqlQuery q(db());
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull())
+                    row << QVariant();
+                else if (i == 4 || i == 7)
+                    row << Decimal::fromVariant(v).toVariant();
+                else if (i == 0 || i == 5 || i == 6)
+                    row << QVariant(v.toLongLong());
+                else
+                    row << v;
+            }
+            expected << row;
+        }
+    }
+    ASSERT_EQ(expected.size(), 4);
+
+    const auto check = [&](const DataSet& ds, const char* how) {
+        ASSERT_EQ(ds.recordCount(), expected.size()) << how;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            for (int f = 0; f < ds.fieldCount(); ++f) {
+                const QVariant got = ds.valueAt(r, f);
+                const QVariant& want = expected.at(r).at(f);
+                EXPECT_EQ(got.isNull(), want.isNull()) << how << " row " << r << " field " << f;
+                if (want.isNull())
+                    continue;
+                EXPECT_EQ(got.metaType(), want.metaType()) << how << " row " << r << " field " << f;
+                EXPECT_EQ(got, want) << how << " row " << r << " field " << f << ": "
+                                     << got.toString().toStdString() << " / " << want.toString().toStdString();
+                if (IsDecimalVariant(want))
+                    EXPECT_EQ(got.value<Decimal>().scale(), want.value<Decimal>().scale()) << how << " row " << r;
+            }
+        // The code of the second row is the first row's, held once.
+        const QString first = ds.valueAt(0, 1).toString(), second = ds.valueAt(1, 1).toString();
+        EXPECT_EQ(first.constData(), second.constData()) << how;
+    };
+
+    DataSet forward;
+    forward.open(db(), sql);
+    check(forward, "a row at a time");
+    DataSet bound;
+    bound.open(db(), sql + QStringLiteral(" limit ?"), {10});
+    check(bound, "prepared");
+    DataSet together, second;
+    DataSet::openTogether(db(), {{&together, sql, {}, {}}, {&second, sql, {}, {}}});
+    check(together, "opened together, first");
+    check(second, "opened together, second");
+    EXPECT_EQ(second.valueAt(0, 4).value<Decimal>().toString(), QStringLiteral("1.5000"));
+    EXPECT_EQ(second.valueAt(0, 7).value<Decimal>(), Decimal());
+    EXPECT_EQ(second.valueAt(0, 2).toString(), QStringLiteral("ab  "));
 }
 
 // Rows kept in the order of an integer field instead of the statement's: nulls last,

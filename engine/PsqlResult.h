@@ -1,0 +1,34 @@
+#pragma once
+// The current row of a QPSQL query read from libpq's own result, without a QVariant
+// per cell. QSqlResult::handle() hands out the driver's PGresult (Qt documents it for
+// that purpose); the few libpq functions needed are looked up in the libpq the driver
+// has already loaded, so the engine links nothing beyond Qt. Where the driver is not
+// QPSQL, or libpq cannot be found, ok() is false and the caller reads q.value().
+//
+//     PsqlResult raw(q);
+//     while (q.next()) {
+//         if (raw.seek(q) && !raw.isNull(0)) { const char* text = raw.text(0); ... }
+//     }
+//
+// Values are libpq's text form (the client encoding is UTF-8 on every QPSQL
+// connection): valid until the query moves on.
+#include <QSqlQuery>
+
+class PsqlResult {
+public:
+    explicit PsqlResult(const QSqlQuery& q);
+    bool ok() const { return ok_; }
+    // Points at the query's current row; false when the handle is not a PGresult
+    // (then nothing else may be called for this row).
+    bool seek(const QSqlQuery& q);
+    bool isNull(int column) const;
+    const char* text(int column) const;
+    int length(int column) const;
+    // The column's type, as the server's type OID (23 integer, 1700 numeric...).
+    unsigned type(int column) const;
+
+private:
+    bool ok_ = false;
+    const void* result_ = nullptr;
+    int row_ = 0;
+};
