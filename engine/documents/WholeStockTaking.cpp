@@ -274,12 +274,13 @@ WholeCountSummary SumCountEntries(const QSqlDatabase& db, const QString& orderNo
     WholeCountSummary summary;
     // In one round trip: whether an entry of the list is not audited yet, and the sums
     // of the audited entries per goods (one GROUP BY), handed over in one compact text
-    // (a row per goods costs the client more than the sum itself). What a goods not
+    // (a row per goods costs the client more than the sum itself), each goods' part
+    // made by one concat (a chain of || makes a text at each step). What a goods not
     // on the list needs is read afterwards for those goods alone.
     const QVariantList answer = RowQuery(
         db,
         QStringLiteral("select exists (select 1 from CKSaveCheck b where coalesce(b.CheckFlag, 0) = 0 and b.WholeOrderNo = ?), "
-                       "(select string_agg(coalesce(s.Counted::text, '0') || ' ' || char_length(s.GoodsNo) || ':' || s.GoodsNo, '') "
+                       "(select string_agg(concat(coalesce(s.Counted, 0), ' ', char_length(s.GoodsNo), ':', s.GoodsNo), '') "
                        "from (select a.GoodsNo, sum(a.Quantity) as Counted "
                        "from CKSaveCheckDetail a join CKSaveCheck b on b.OrderNo = a.OrderNo "
                        "where coalesce(b.CheckFlag, 0) = 1 and b.WholeOrderNo = ? group by a.GoodsNo) s)"),
