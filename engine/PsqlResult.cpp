@@ -1,8 +1,24 @@
 #include "PsqlResult.h"
 
-#include <QLibrary>
 #include <QSqlDriver>
 #include <QSqlResult>
+
+#include <atomic>
+#include <dlfcn.h>
+
+void* LoadedLibpqFunction(const char* name)
+{
+    // Asked again until the driver has loaded it; kept once found.
+    static std::atomic<void*> lib = nullptr;
+    void* l = lib.load(std::memory_order_acquire);
+    if (!l) {
+        l = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        if (!l)
+            return nullptr;
+        lib.store(l, std::memory_order_release);
+    }
+    return dlsym(l, name);
+}
 
 namespace {
 
@@ -20,21 +36,16 @@ struct Libpq {
     bool ok() const { return getValue && getIsNull && getLength && tuples && type; }
 };
 
-// Looked up once: the libpq the QPSQL plugin loaded (soname 5 since PostgreSQL 8.0),
-// kept loaded for the process.
+// Looked up once, in the libpq the driver loaded.
 const Libpq& LoadedLibpq()
 {
     static const Libpq lib = [] {
         Libpq l;
-        QLibrary pq(QStringLiteral("pq"), 5);
-        pq.setLoadHints(QLibrary::PreventUnloadHint);
-        if (!pq.load())
-            return l;
-        l.getValue = reinterpret_cast<GetValue>(pq.resolve("PQgetvalue"));
-        l.getIsNull = reinterpret_cast<GetInt>(pq.resolve("PQgetisnull"));
-        l.getLength = reinterpret_cast<GetInt>(pq.resolve("PQgetlength"));
-        l.tuples = reinterpret_cast<Count>(pq.resolve("PQntuples"));
-        l.type = reinterpret_cast<Type>(pq.resolve("PQftype"));
+        l.getValue = reinterpret_cast<GetValue>(LoadedLibpqFunction("PQgetvalue"));
+        l.getIsNull = reinterpret_cast<GetInt>(LoadedLibpqFunction("PQgetisnull"));
+        l.getLength = reinterpret_cast<GetInt>(LoadedLibpqFunction("PQgetlength"));
+        l.tuples = reinterpret_cast<Count>(LoadedLibpqFunction("PQntuples"));
+        l.type = reinterpret_cast<Type>(LoadedLibpqFunction("PQftype"));
         return l;
     }();
     return lib;

@@ -2,8 +2,9 @@
 // The current row of a QPSQL query read from libpq's own result, without a QVariant
 // per cell. QSqlResult::handle() hands out the driver's PGresult (Qt documents it for
 // that purpose); the few libpq functions needed are looked up in the libpq the driver
-// has already loaded, so the engine links nothing beyond Qt. Where the driver is not
-// QPSQL, or libpq cannot be found, ok() is false and the caller reads q.value().
+// has already loaded (LoadedLibpqFunction), so the engine links nothing beyond Qt.
+// Where the driver is not QPSQL, or libpq is not loaded, ok() is false and the caller
+// reads q.value().
 //
 //     PsqlResult raw(q);
 //     while (q.next()) {
@@ -13,6 +14,10 @@
 // Values are libpq's text form (the client encoding is UTF-8 on every QPSQL
 // connection): valid until the query moves on.
 #include <QSqlQuery>
+
+// A function of the libpq the QPSQL driver has loaded into the process (soname 5, as
+// since PostgreSQL 8.0); null when none is loaded. Never loads a library itself.
+void* LoadedLibpqFunction(const char* name);
 
 class PsqlResult {
 public:

@@ -1,5 +1,7 @@
 #include "SqlUtil.h"
 
+#include "PsqlResult.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -7,7 +9,6 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 
-#include <dlfcn.h>
 
 namespace {
 QAtomicInt scopedCounter;
@@ -78,6 +79,7 @@ struct SessionStatements {
     const void* connection = nullptr;
     int backend = 0;
     QHash<QString, QString> names;   // statement text -> name on the server
+    QStringList stale;               // names no longer kept, still to free on the server
 };
 constexpr int kMaxSessionStatements = 400;
 constexpr char kSessionStatementsProperty[] = "brimtekSessionStatements";
@@ -90,10 +92,7 @@ QAtomicInt sessionStatementSerial;
 using BackendPidFunction = int (*)(const void*);
 BackendPidFunction BackendPid()
 {
-    static const BackendPidFunction f = []() -> BackendPidFunction {
-        void* lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
-        return lib ? reinterpret_cast<BackendPidFunction>(dlsym(lib, "PQbackendPID")) : nullptr;
-    }();
+    static const BackendPidFunction f = reinterpret_cast<BackendPidFunction>(LoadedLibpqFunction("PQbackendPID"));
     return f;
 }
 
@@ -122,6 +121,7 @@ SessionStatements* StatementsOf(const QSqlDatabase& db)
     const int backend = backendPid(connection);
     if (kept->connection != connection || kept->backend != backend) {
         kept->names.clear();
+        kept->stale.clear();
         kept->connection = connection;
         kept->backend = backend;
     }
@@ -206,10 +206,27 @@ void SetForward(QSqlQuery& q, bool forward)
     }
 }
 
+// Frees statements the session no longer keeps, with those left over. Inside a
+// transaction a failed statement has broken, the server refuses even that: there the
+// names wait for the next statement prepared outside a transaction.
+void ForgetNames(const QSqlDatabase& db, SessionStatements* kept, const QStringList& names)
+{
+    kept->stale += names;
+    if (kept->stale.isEmpty() || TransactionGuard::active(db))
+        return;
+    QString sql;
+    for (const QString& name : std::as_const(kept->stale))
+        sql += QStringLiteral("DEALLOCATE ") + name + QStringLiteral(";");
+    kept->stale.clear();
+    QSqlQuery(db).exec(sql);
+}
+
 // The name a statement is kept under for the session, prepared now if it is new; empty
 // when the session keeps no more.
 QString KeptName(const QSqlDatabase& db, SessionStatements* kept, const QString& sql)
 {
+    if (!kept->stale.isEmpty() && !TransactionGuard::active(db))
+        ForgetNames(db, kept, {});
     QString name = kept->names.value(sql);
     if (!name.isEmpty())
         return name;
@@ -227,14 +244,13 @@ QString KeptName(const QSqlDatabase& db, SessionStatements* kept, const QString&
 // changed since).
 void ForgetBatch(const QSqlDatabase& db, SessionStatements* kept, const QList<SqlStatement>& statements)
 {
-    QString sql;
+    QStringList names;
     for (const SqlStatement& s : statements) {
         const QString name = kept->names.take(s.sql);
         if (!name.isEmpty())
-            sql += QStringLiteral("DEALLOCATE ") + name + QStringLiteral(";");
+            names << name;
     }
-    if (!sql.isEmpty())
-        QSqlQuery(db).exec(sql);
+    ForgetNames(db, kept, names);
 }
 
 // Runs sql with its values through the session's named statements. False when the
@@ -256,8 +272,7 @@ bool ExecNamed(const QSqlDatabase& db, const QString& sql, const QVariantList& v
         // The table under a statement prepared earlier has changed its columns since:
         // the statement is prepared again; outside a transaction it runs again at once.
         if (PlanChangedUnderIt(q.lastError())) {
-            kept->names.remove(sql);
-            QSqlQuery(db).exec(QStringLiteral("DEALLOCATE ") + name);
+            ForgetBatch(db, kept, {{sql, {}}});
             if (attempt == 0 && !TransactionGuard::active(db))
                 continue;
         }
@@ -279,11 +294,9 @@ void ForgetSessionStatements(const QSqlDatabase& db)
     SessionStatements* kept = StatementsOf(db);
     if (!kept || kept->names.isEmpty())
         return;
-    QString sql;
-    for (const QString& name : std::as_const(kept->names))
-        sql += QStringLiteral("DEALLOCATE ") + name + QStringLiteral(";");
+    const QStringList names = kept->names.values();
     kept->names.clear();
-    QSqlQuery(db).exec(sql);
+    ForgetNames(db, kept, names);
 }
 
 } // namespace

@@ -178,7 +178,8 @@ TEST_F(Transactions, AStatementRunAgainIsPreparedOnceForTheSession)
 
 // A table whose columns change under a kept "select *": the statement is prepared
 // again and reads the new columns, whether the change came through this connection
-// or another one.
+// or another one; inside a transaction the change is raised, and the server's
+// statement for the old columns is freed after it.
 TEST_F(Transactions, AKeptStatementFollowsTheColumnsOfItsTable)
 {
     insert(7);
@@ -194,6 +195,21 @@ TEST_F(Transactions, AKeptStatementFollowsTheColumnsOfItsTable)
         ExecPlain(other.db(), QStringLiteral("alter table probe_rows add column b int"));
     }
     EXPECT_EQ(columns(), 3);
+
+    // Inside a transaction the change is raised; the statement the server still holds
+    // for the old columns is freed once the transaction is over.
+    const int others = preparedStatements() - KeptPreparedStatements(db());
+    {
+        OwnConnection other(accountDb);
+        ASSERT_TRUE(other.ok());
+        ExecPlain(other.db(), QStringLiteral("alter table probe_rows add column c int"));
+    }
+    {
+        TransactionGuard guard(db());
+        EXPECT_THROW(columns(), DbError);
+    }
+    EXPECT_EQ(columns(), 4);
+    EXPECT_EQ(preparedStatements() - KeptPreparedStatements(db()), others);
 }
 
 // Data sets opened together: each gets its own statement's rows and fields and can be
