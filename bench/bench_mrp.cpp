@@ -6,9 +6,9 @@
 //    plans (P_ExpandBom of each run line);
 //  - the integration's "下一步" over 10^4 ticked sales-order lines of 10^4 goods (the
 //    balance computed and its suggestions read, nothing written) beside the event query
-//    alone (P_MrpCalSCPlan over the same goods): again in the same window, as after
-//    "上一步", and the first of a new window; and, for the record, what the projection
-//    or the confirmation then pays to write the run's rows.
+//    alone (P_MrpCalSCPlan over the same goods, in a session of its own): again in the
+//    same window, as after "上一步", and the first of a new window; and, for the record,
+//    what the projection or the confirmation then pays to write the run's rows.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_mrp [runs]
@@ -105,6 +105,15 @@ int main(int argc, char** argv)
     int suggestions = 0;
     int events = 0;
     const QString goodsList = TextArrayLiteral(goods);
+    // The event query alone in a session of its own, as it runs without the step: on the
+    // step's connection it would pay for the memory the step left behind, and the step
+    // for its.
+    testsupport::OwnConnection eventsConnection(database);
+    if (!eventsConnection.ok()) {
+        std::fprintf(stderr, "cannot connect a second time\n");
+        return 2;
+    }
+    const QSqlDatabase eventsDb = eventsConnection.db();
     // The window's step: the opening time of the step before it.
     QDateTime asOf;
     const QList<double> next = bench::InterleavedMedians(
@@ -117,7 +126,7 @@ int main(int argc, char** argv)
                // session is planned after five runs for arrays of any length, and then
                // compares every goods with every value.
                bench::Timed([&] {
-                   QSqlQuery q(db);
+                   QSqlQuery q(eventsDb);
                    q.prepare("select count(*) from P_MrpCalSCPlan(cast(? as varchar[]), '{}', '{}')");
                    q.addBindValue(goodsList);
                    if (q.exec() && q.next())
