@@ -128,8 +128,10 @@ language sql stable as $$
                               from P_MrpEventRowsAt($1, $2, $3) v) e
                     window w as (partition by e.GoodsAt order by e.Kind, e.Day, e.InOutFlag, e.OrderNo, e.SerialNo
                                  rows between unbounded preceding and current row)) r
-             -- the events: the stock rows are in S
-             where r.Kind = 1) x
+             -- the events (the stock rows, in S now, come before any): a filter whose
+             -- estimate leaves the events many enough that the goods are the side of the
+             -- join kept in memory, and the events pass through it as they come
+             where r.Seq > 0) x
       join JBGoods g on g.GoodsNo = x.GoodsNo
      cross join lateral (select case when $4 = 1 then coalesce(g.MinStorage, 0) else 0 end as Safety) f
 $$
