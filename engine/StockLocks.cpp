@@ -6,14 +6,34 @@
 
 QString TextArrayLiteral(const QStringList& values)
 {
-    QStringList quoted;
-    quoted.reserve(values.size());
-    for (QString v : values) {
-        v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-        v.replace(QLatin1Char('"'), QLatin1String("\\\""));
-        quoted << QLatin1Char('"') + v + QLatin1Char('"');
+    // Written into one buffer, each value escaped only where it must be: arrays of ten
+    // thousand goods are common, and a copy of each value searched twice for what to
+    // escape took milliseconds of the demand-integration step.
+    qsizetype size = 2 + 3 * values.size();
+    for (const QString& v : values)
+        size += v.size();
+    QString out;
+    out.reserve(size);
+    out += QLatin1Char('{');
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += QLatin1Char('"');
+        const QString& v = values.at(i);
+        qsizetype from = 0;
+        for (qsizetype j = 0; j < v.size(); ++j) {
+            const QChar c = v.at(j);
+            if (c == QLatin1Char('\\') || c == QLatin1Char('"')) {
+                out += QStringView(v).mid(from, j - from);
+                out += QLatin1Char('\\');
+                from = j;
+            }
+        }
+        out += QStringView(v).mid(from);
+        out += QLatin1Char('"');
     }
-    return QLatin1Char('{') + quoted.join(QLatin1Char(',')) + QLatin1Char('}');
+    out += QLatin1Char('}');
+    return out;
 }
 
 SqlStatement LockStockRowsStatement(const QList<StockKey>& lines)

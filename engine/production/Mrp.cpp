@@ -49,13 +49,20 @@ const QString kSalesOrderFailed = QStringLiteral("整合失败！原因：");
 
 QStringList DemandBasis::goods() const
 {
+    // Sized for the lines at once and looked up once a line: ten thousand lines are
+    // common, and each growth of the set hashes every goods again.
     QStringList out;
+    out.reserve(ticked.size());
     QSet<QString> seen;
-    for (const SalesLineKey& l : ticked)
-        if (!l.goodsNo.isEmpty() && !seen.contains(l.goodsNo)) {
-            seen.insert(l.goodsNo);
+    seen.reserve(ticked.size());
+    for (const SalesLineKey& l : ticked) {
+        if (l.goodsNo.isEmpty())
+            continue;
+        const qsizetype before = seen.size();
+        seen.insert(l.goodsNo);
+        if (seen.size() != before)
             out << l.goodsNo;
-        }
+    }
     return out;
 }
 
