@@ -9,7 +9,6 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 
-
 namespace {
 QAtomicInt scopedCounter;
 } // namespace
@@ -207,8 +206,8 @@ void SetForward(QSqlQuery& q, bool forward)
 }
 
 // Frees statements the session no longer keeps, with those left over. Inside a
-// transaction a failed statement has broken, the server refuses even that: there the
-// names wait for the next statement prepared outside a transaction.
+// transaction they wait (one a failed statement has broken refuses even a DEALLOCATE)
+// and go with the next statement run by name outside one.
 void ForgetNames(const QSqlDatabase& db, SessionStatements* kept, const QStringList& names)
 {
     kept->stale += names;
@@ -225,8 +224,7 @@ void ForgetNames(const QSqlDatabase& db, SessionStatements* kept, const QStringL
 // when the session keeps no more.
 QString KeptName(const QSqlDatabase& db, SessionStatements* kept, const QString& sql)
 {
-    if (!kept->stale.isEmpty() && !TransactionGuard::active(db))
-        ForgetNames(db, kept, {});
+    ForgetNames(db, kept, {});
     QString name = kept->names.value(sql);
     if (!name.isEmpty())
         return name;

@@ -4,6 +4,22 @@
 
 #include <QStringList>
 
+void AppendArrayText(QString& out, QStringView text)
+{
+    out += QLatin1Char('"');
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"')) {
+            out += text.mid(from, i - from);
+            out += QLatin1Char('\\');
+            from = i;
+        }
+    }
+    out += text.mid(from);
+    out += QLatin1Char('"');
+}
+
 QString TextArrayLiteral(const QStringList& values)
 {
     // Written into one buffer, each value escaped only where it must be: arrays of ten
@@ -18,19 +34,7 @@ QString TextArrayLiteral(const QStringList& values)
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
             out += QLatin1Char(',');
-        out += QLatin1Char('"');
-        const QString& v = values.at(i);
-        qsizetype from = 0;
-        for (qsizetype j = 0; j < v.size(); ++j) {
-            const QChar c = v.at(j);
-            if (c == QLatin1Char('\\') || c == QLatin1Char('"')) {
-                out += QStringView(v).mid(from, j - from);
-                out += QLatin1Char('\\');
-                from = j;
-            }
-        }
-        out += QStringView(v).mid(from);
-        out += QLatin1Char('"');
+        AppendArrayText(out, values.at(i));
     }
     out += QLatin1Char('}');
     return out;

@@ -22,3 +22,6 @@ SqlStatement LockStockRowsStatement(const QList<StockKey>& lines);
 
 // A PostgreSQL array literal of texts: {"a","b"} with quotes and backslashes escaped.
 QString TextArrayLiteral(const QStringList& values);
+// One element of such a literal appended to out: the text in quotes, its quotes and
+// backslashes escaped.
+void AppendArrayText(QString& out, QStringView text);

@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
+#include "StockLocks.h"
 #include "documents/PostingService.h"
 
 #include <QRegularExpression>
@@ -141,19 +142,7 @@ void AppendArrayElement(QString& out, const QVariant& v, bool trimmedNumbers)
         }
         text = v.toString();
     }
-    out += QLatin1Char('"');
-    const QChar* c = text.constData();
-    const qsizetype n = text.size();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (c[i] == QLatin1Char('\\') || c[i] == QLatin1Char('"')) {
-            out.append(c + from, i - from);
-            out += QLatin1Char('\\');
-            from = i;
-        }
-    }
-    out.append(c + from, n - from);
-    out += QLatin1Char('"');
+    AppendArrayText(out, text);
 }
 
 // Two values of a column that the server would store alike: both null, or of one
