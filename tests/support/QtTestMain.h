@@ -1,7 +1,7 @@
 #pragma once
 // Qt Test classes of one test folder share one program. A test file ends with
 // BRIMTEK_QTEST_MAIN(TestClass) instead of QTEST_MAIN(TestClass); the program runs the
-// class of the file named by its first argument (`qtests_core tst_root -functions`), or
+// class of the file named by its first argument (`core_qtests tst_root -functions`), or
 // every class in turn when none is named.
 #include <QApplication>
 #include <QTest>
