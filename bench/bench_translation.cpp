@@ -1,12 +1,15 @@
-// Lookup cost of the translation table: the hash against a scan from the start,
-// both over the same texts (every Chinese text of the table); then the hash over
-// texts that need cutting, which the scan cannot answer at all. Each side runs five
-// times, interleaved; the figures are medians.
+// Lookup cost of the translation table over the same texts (every Chinese text of
+// the table): TranslateTo against its floor, a bare QHash of the same pairs asked the
+// same texts, which is the least any lookup by whole text can cost. A scan from the
+// start is printed beside them for scale, and TranslateTo over texts that need cutting,
+// which neither the hash nor the scan can answer. Each side runs five times,
+// interleaved; the figures are medians.
 #include "BenchStats.h"
 #include "Language.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <cstdio>
 
 static QString scanLookup(const QString& text)
@@ -37,20 +40,29 @@ int main(int argc, char** argv)
             whole << p.chinese;
             cut << p.chinese + QStringLiteral(":") << p.chinese + QStringLiteral("|") + p.chinese;
         }
+    // The floor: the same pairs in a plain hash, the first English of a text kept as the
+    // table's own lookup keeps it.
+    QHash<QString, QString> bare;
+    for (const TranslationPair& p : TranslationTable())
+        if (!p.chinese.isEmpty() && !bare.contains(p.chinese))
+            bare.insert(p.chinese, p.english);
     const int rounds = 4;
     qsizetype sink = 0;
-    const auto hash = [](const QString& s) { return TranslateTo(s, 1); };
-    const QList<double> ns = bench::InterleavedMedians(5, {[&] { return nsPerText(whole, rounds, sink, hash); },
+    const auto translate = [](const QString& s) { return TranslateTo(s, 1); };
+    const auto bareLookup = [&bare](const QString& s) { return bare.value(s); };
+    const QList<double> ns = bench::InterleavedMedians(5, {[&] { return nsPerText(whole, rounds, sink, translate); },
+                                                           [&] { return nsPerText(whole, rounds, sink, bareLookup); },
                                                            [&] { return nsPerText(whole, rounds, sink, scanLookup); },
-                                                           [&] { return nsPerText(cut, rounds, sink, hash); }});
-    const double perHash = ns.at(0), perScan = ns.at(1), perCut = ns.at(2);
+                                                           [&] { return nsPerText(cut, rounds, sink, translate); }});
+    const double perTranslate = ns.at(0), perBare = ns.at(1), perScan = ns.at(2), perCut = ns.at(3);
     std::printf("pairs %lld; whole texts %lld, texts to cut %lld\n"
-                "whole texts, TranslateTo (hash): %.0f ns per text\n"
-                "whole texts, scan from the start: %.0f ns per text\n"
-                "texts to cut, TranslateTo (hash): %.0f ns per text\n(%lld)\n",
-                (long long)TranslationTable().size(), (long long)whole.size(), (long long)cut.size(), perHash, perScan,
-                perCut, (long long)sink);
-    bench::TableRow(QStringLiteral("translation lookup, whole texts"), perHash, QStringLiteral("scan from the start"), perScan,
+                "whole texts, TranslateTo: %.0f ns per text\n"
+                "whole texts, bare QHash of the same pairs (floor): %.0f ns per text\n"
+                "whole texts, scan from the start (for scale): %.0f ns per text\n"
+                "texts to cut, TranslateTo: %.0f ns per text\n(%lld)\n",
+                (long long)TranslationTable().size(), (long long)whole.size(), (long long)cut.size(), perTranslate, perBare,
+                perScan, perCut, (long long)sink);
+    bench::TableRow(QStringLiteral("translation lookup, whole texts"), perTranslate, QStringLiteral("bare QHash"), perBare,
                     QStringLiteral("ns"));
     return 0;
 }
