@@ -1,8 +1,13 @@
 // A 50-line goods received saved and audited end to end through DocumentStore and
 // PostingService (data sets, number drawn in the save, the audit frame's locks and
-// the kind's steps), beside the bare SQL a hand-written routine would run for the
-// same lines: inserts, then the cost and stock functions and the payable, in one
-// transaction each. Prints both medians and their ratio.
+// the kind's steps), beside its floor: the same rows written set-based, one statement
+// per table, in the same two commits (the save, then the audit): the number drawn from
+// its counter, the header, every line in one insert; then the audit flag, the cost of
+// every goods averaged in one update, the stock of every line in one upsert and the
+// payable. The program does more than that floor: it keeps the cost before the posting
+// for a later reversal (one trail row per goods), locks the goods and stock rows in a
+// fixed order and reads the document again under the locks; the row by row functions a
+// hand-written routine would call are printed for scale. Prints the medians and ratios.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_document [runs]
@@ -71,6 +76,59 @@ qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* s
     return t.nsecsElapsed() / 1000;
 }
 
+// The floor. The bench's lines name each goods once, so averaging the cost per goods
+// over the whole document is the same arithmetic as P_UpdateCostPrice line by line.
+qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
+{
+    QElapsedTimer t;
+    t.start();
+    QString no;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery n = ExecQuery(db,
+                                "update JBBill set OrderNo = coalesce(OrderNo, 0) + 1 where BillName = 'CKJHCheck' "
+                                "returning PreNo || lpad(OrderNo::text, 6, '0')");
+        n.next();
+        no = QStringLiteral("SB") + n.value(0).toString();
+        ExecQuery(db,
+                  "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount) "
+                  "values (?, now(), 'S', 'W', 1, ?)",
+                  {no, kLines * 20});
+        ExecQuery(db,
+                  "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, BuyAmount, Amount) "
+                  "select ?, l.n, l.g, 2, 10, 20, 20 from unnest(cast(? as varchar[])) with ordinality as l(g, n)",
+                  {no, QStringLiteral("{") + goods.join(QLatin1Char(',')) + QLatin1Char('}')});
+        tx.commit();
+    }
+    {
+        TransactionGuard tx(db);
+        ExecQuery(db, "update CKJHCheck set CheckFlag = 1 where OrderNo = ? and coalesce(CheckFlag, 0) = 0", {no});
+        ExecQuery(db,
+                  "update JBGoods g set CostPrice = case "
+                  "  when s.total + l.q <= 0 then g.CostPrice "
+                  "  when s.total <= 0 then round(l.v / l.q, 6) "
+                  "  when s.total * coalesce(g.CostPrice, 0) + l.v < 0 then g.CostPrice "
+                  "  else round((s.total * coalesce(g.CostPrice, 0) + l.v) / (s.total + l.q), 6) end "
+                  "from (select d.GoodsNo, sum(d.Quantity) as q, sum(d.Quantity * d.Price) as v "
+                  "        from CKJHCheckDetail d where d.OrderNo = ? group by d.GoodsNo) l "
+                  "cross join lateral (select coalesce(sum(c.Quantity), 0) as total from CKCurrStore c "
+                  "                     where c.GoodsNo = l.GoodsNo) s "
+                  "where g.GoodsNo = l.GoodsNo",
+                  {no});
+        ExecQuery(db,
+                  "insert into CKCurrStore as c (GoodsNo, StoreNo, Quantity) "
+                  "select d.GoodsNo, 'W', sum(d.Quantity) from CKJHCheckDetail d where d.OrderNo = ? group by d.GoodsNo "
+                  "on conflict (GoodsNo, StoreNo) do update set Quantity = c.Quantity + excluded.Quantity",
+                  {no});
+        ExecQuery(db,
+                  "update JBSupplier set NeedPay = coalesce(NeedPay, 0) + "
+                  "(select sum(d.Amount) from CKJHCheckDetail d where d.OrderNo = ?) where SupplierNo = 'S'",
+                  {no});
+        tx.commit();
+    }
+    return t.nsecsElapsed() / 1000;
+}
+
 qint64 BareSql(const QSqlDatabase& db, int run)
 {
     QElapsedTimer t;
@@ -126,24 +184,31 @@ int main(int argc, char** argv)
     session.operatorName = QStringLiteral("bench");
     const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
 
-    // One of each first, so that both measure warm caches and prepared plans.
+    QStringList goods;
+    for (int i = 1; i <= kLines; ++i)
+        goods << BenchGoods(i);
+
+    // One of each first, so that all measure warm caches and prepared plans.
     ThroughEngine(session, kind);
+    SetBased(db, goods);
     BareSql(db, 0);
-    QList<double> engine, bare, saves;
+    QList<double> engine, setBased, bare, saves;
     for (int r = 1; r <= runs; ++r) {
         qint64 save = 0;
         engine << ThroughEngine(session, kind, &save) / 1000.0;
         saves << save / 1000.0;
+        setBased << SetBased(db, goods) / 1000.0;
         bare << BareSql(db, r) / 1000.0;
     }
-    const double e = bench::Median(engine), b = bench::Median(bare);
+    const double e = bench::Median(engine), f = bench::Median(setBased), b = bench::Median(bare);
     QTextStream out(stdout);
     out << "50-line goods received, saved and audited, median of " << runs << " interleaved runs\n"
-        << "  DocumentStore + PostingService  " << QString::number(e, 'f', 2).rightJustified(9) << " ms\n"
-        << "    of which the save               " << QString::number(bench::Median(saves), 'f', 2).rightJustified(9) << " ms\n"
-        << "  bare SQL functions              " << QString::number(b, 'f', 2).rightJustified(9) << " ms\n"
-        << "  ratio                           " << QString::number(bench::Ratio(e, b), 'f', 2).rightJustified(9) << "\n";
+        << "  DocumentStore + PostingService      " << QString::number(e, 'f', 2).rightJustified(9) << " ms\n"
+        << "    of which the save                   " << QString::number(bench::Median(saves), 'f', 2).rightJustified(9) << " ms\n"
+        << "  set-based, one statement a table    " << QString::number(f, 'f', 2).rightJustified(9) << " ms (floor)\n"
+        << "  row by row posting functions        " << QString::number(b, 'f', 2).rightJustified(9) << " ms (for scale)\n"
+        << "  ratio to the floor                  " << QString::number(bench::Ratio(e, f), 'f', 2).rightJustified(9) << "\n";
     out.flush();
-    bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e, QStringLiteral("bare posting functions"), b);
+    bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e, QStringLiteral("set-based posting of the same rows"), f);
     return 0;
 }
