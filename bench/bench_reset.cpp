@@ -1,8 +1,11 @@
 // The system reset over the demonstration set grown to many documents: ResetService with
 // the option combinations that decide its work (everything goes; base data kept with the
-// opening stock replayed; base data kept without it), each beside the bare deletes of the
-// same tables in one transaction. Every run empties a fresh copy of the grown set
-// (create database … template), made and dropped outside the timed part.
+// opening stock replayed; base data kept without it), each beside its floor: one TRUNCATE
+// of the same tables, the fastest way PostgreSQL empties them (it needs no index, writes
+// no row and fires no row trigger). What a mode does besides emptying tables (the
+// opening stock replayed, the counters reset, the log line) is the reset's own; the
+// bare deletes of the same tables are printed for scale. Every run empties a fresh copy
+// of the grown set (create database … template), made and dropped outside the timed part.
 //
 // Run with a server of your own: BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                build/bin/bench_reset [documents] [runs]
@@ -207,6 +210,18 @@ int main(int argc, char** argv)
              },
              [&] {
                  Copy copy(scratch, grown);
+                 QStringList names;
+                 for (const QString& n : ResetService::tablesToEmpty(copy.db(), c.options))
+                     names << QuoteIdent(n);
+                 QElapsedTimer t;
+                 t.start();
+                 TransactionGuard tx(copy.db());
+                 ExecPlain(copy.db(), QStringLiteral("truncate ") + names.join(QStringLiteral(", ")));
+                 tx.commit();
+                 return bench::Ms(t);
+             },
+             [&] {
+                 Copy copy(scratch, grown);
                  const QStringList names = ResetService::tablesToEmpty(copy.db(), c.options);
                  QElapsedTimer t;
                  t.start();
@@ -218,14 +233,14 @@ int main(int argc, char** argv)
                  return bench::Ms(t);
              }},
             false);
-        std::printf("%s: %lld tables emptied, reset %.1f ms, bare deletes %.1f ms\n", c.name,
-                    static_cast<long long>(tables.size()), medians.at(0), medians.at(1));
+        std::printf("%s: %lld tables emptied, reset %.1f ms, one TRUNCATE %.1f ms (floor), bare deletes %.1f ms\n",
+                    c.name, static_cast<long long>(tables.size()), medians.at(0), medians.at(1), medians.at(2));
         bench::TableRow(QStringLiteral("reset of %1 documents (%2 lines, %3 goods): %4")
                             .arg(documents)
                             .arg(lines)
                             .arg(goods)
                             .arg(QString::fromLatin1(c.name)),
-                        medians.at(0), QStringLiteral("bare deletes of its tables"), medians.at(1));
+                        medians.at(0), QStringLiteral("one TRUNCATE of its tables"), medians.at(1));
     }
     return 0;
 }
