@@ -268,12 +268,14 @@ QStringList ResetService::reset(const Session& session, const ResetOptions& o)
         // A save on another workstation touches documents and base tables in its own
         // order: rather than hold some tables while it waits for the rest (and
         // deadlock with that save), the reset lets go after a short wait and tries
-        // again, until it holds them all at once.
+        // again, until it holds them all at once. The tables are emptied by TRUNCATE,
+        // which needs them alone (readers too): the lock is taken in that mode at once,
+        // so the reset never waits for a reader while holding the rest.
         try {
             ExecPlain(db, QStringLiteral("set local lock_timeout = '300ms'"));
             if (!quoted.isEmpty())
                 ExecPlain(db, QStringLiteral("lock table ") + quoted.join(QStringLiteral(", "))
-                                  + QStringLiteral(" in exclusive mode"));
+                                  + QStringLiteral(" in access exclusive mode"));
             ExecPlain(db, QStringLiteral("set local lock_timeout = 0"));
         } catch (const DbError& e) {
             const bool busy = e.sqlState() == QLatin1String("55P03") || e.sqlState() == QLatin1String("40P01");
@@ -281,12 +283,27 @@ QStringList ResetService::reset(const Session& session, const ResetOptions& o)
                 throw;
             continue;   // the guard rolls back and lets go of what was locked
         }
-        // Rows of tables this reset empties may name each other: the in-use refusal
-        // stands aside for this transaction only.
-        ExecPlain(db, QStringLiteral("select set_config('brimtek.emptying', 'on', true)"));
-        for (const QString& q : quoted)
-            ExecPlain(db, QStringLiteral("delete from ") + q);
-        ExecPlain(db, QStringLiteral("select set_config('brimtek.emptying', 'off', true)"));
+        // One TRUNCATE empties them all: it reads no row and fires no row trigger (the
+        // in-use refusals of rows that name each other have nothing to refuse when both
+        // sides go), and it costs the same however many rows the set holds. PostgreSQL
+        // refuses it while a table outside the list refers to one in it (a table of the
+        // firm's own beside the set's): then the rows are deleted one table after the
+        // other, which fails only where such a table still holds a reference.
+        if (!quoted.isEmpty()) {
+            Savepoint sp(db, QStringLiteral("reset_truncate"));
+            try {
+                ExecPlain(db, QStringLiteral("truncate ") + quoted.join(QStringLiteral(", ")));
+                sp.release();
+            } catch (const DbError& e) {
+                if (e.sqlState() != QLatin1String("0A000"))
+                    throw;
+                sp.rollback();
+                ExecPlain(db, QStringLiteral("select set_config('brimtek.emptying', 'on', true)"));
+                for (const QString& q : quoted)
+                    ExecPlain(db, QStringLiteral("delete from ") + q);
+                ExecPlain(db, QStringLiteral("select set_config('brimtek.emptying', 'off', true)"));
+            }
+        }
 
         if (o.keepBase) {
             ExecPlain(db, QStringLiteral(

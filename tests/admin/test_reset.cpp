@@ -135,6 +135,28 @@ TEST_F(Reset, ANameThatIsNoTablePassesAndAFailureRollsBack)
     EXPECT_EQ(count("select count(*) from JBGoods"), 0);
 }
 
+TEST_F(Reset, TablesAreEmptiedWholeNotRowByRow)
+{
+    // TRUNCATE gives a table new storage; deleting its rows would keep the old one.
+    const auto storage = [&] {
+        return ScalarQuery(d(), "select relfilenode from pg_class where relname = 'jhorderdetail'").toLongLong();
+    };
+    const qint64 before = storage();
+    ResetService::reset(admin(), {true, true, true});
+    EXPECT_NE(storage(), before);
+    EXPECT_EQ(count("select count(*) from JHOrderDetail"), 0);
+}
+
+TEST_F(Reset, AnEmptyTableOfTheFirmsOwnReferringToGoodsDoesNotStopIt)
+{
+    // PostgreSQL will not truncate goods while another table refers to them, rows or not:
+    // the reset deletes instead, as long as nothing refers to a row.
+    ExecPlain(d(), "create table ResetBlocker (GoodsNo varchar(20) references JBGoods (GoodsNo))");
+    ResetService::reset(admin(), {});
+    EXPECT_EQ(count("select count(*) from JBGoods"), 0);
+    EXPECT_EQ(count("select count(*) from JHOrder"), 0);
+}
+
 TEST_F(Reset, RefusedToAnOperatorWhoIsNoSystemUser)
 {
     ExecPlain(d(), "insert into JBUser (UserNo, UserCode, SystemFlag) values ('778', 'clerk', 0)");
