@@ -1,18 +1,15 @@
 // Time to the first screen of the goods list over 100,000 goods: the window is created,
-// shown and its first rows painted. The paged list beside the same window reading
-// every row into its data set, for comparison; the two run interleaved (paged, whole,
-// paged, whole …) after one warm-up of each.
+// shown and its first rows painted; beside its floor, the bare paged model in a plain
+// view on the statement, values and key the window's list ran. The same window reading
+// every row into its data set is printed for scale. The sides run interleaved after one
+// warm-up of each.
 //
 // Run: scripts/bench.sh --goodslist  (builds, starts a throw-away server, runs this)
 // or, with a server of your own:     BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                    QT_QPA_PLATFORM=offscreen build/bin/bench_goodslist [goods] [runs]
-#include "BenchStats.h"
-#include "DmBrim.h"
 #include "GoodsInfo.h"
 #include "Globals.h"
-#include "Grid/BrimGrid.h"
-#include "MessageBox.h"
-#include "PagedQueryModel.h"
+#include "QueryWindowBench.h"
 #include "SelectStore.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
@@ -25,13 +22,7 @@
 
 namespace {
 
-// Message boxes answer themselves: a benchmark has nobody to click.
-class SilentBoxes : public MessageBoxPresenter {
-public:
-    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
-};
-
-double FirstScreenMs(bool paged, int& rowsRead)
+double FirstScreenMs(bool paged, int& rowsRead, QString* statement = nullptr, QVariantList* values = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -49,6 +40,10 @@ double FirstScreenMs(bool paged, int& rowsRead)
     w.dbgBaseInfo->viewport()->grab();
     const double ms = bench::Ms(t);
     rowsRead = w.rowCount();
+    if (statement && w.pagedBaseData) {
+        *statement = w.pagedBaseData->statement();
+        *values = w.pagedBaseData->statementValues();
+    }
     w.close();
     return ms;
 }
@@ -63,7 +58,7 @@ int main(int argc, char** argv)
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
 
     TDMFM dm;
-    SilentBoxes boxes;
+    bench::SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
     testsupport::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
@@ -92,17 +87,29 @@ int main(int argc, char** argv)
     ExecPlain(db, QStringLiteral("vacuum analyze JBGoods"));
 
     int pagedRows = 0, wholeRows = 0;
+    QString statement;
+    QVariantList values;
+    FirstScreenMs(true, pagedRows, &statement, &values);   // the statement the bare model runs
+    if (statement.isEmpty()) {
+        std::fprintf(stderr, "the goods list is not paged: nothing to compare\n");
+        return 1;
+    }
     const QList<double> ms = bench::InterleavedMedians(
-        runs, {[&] { return FirstScreenMs(true, pagedRows); }, [&] { return FirstScreenMs(false, wholeRows); }});
+        runs, {[&] { return FirstScreenMs(true, pagedRows); },
+               [&] { return bench::BarePagedModelMs(statement, values, QStringLiteral("GoodsNo")); },
+               [&] { return FirstScreenMs(false, wholeRows); }});
     QTextStream out(stdout);
     out << "goods     list                 first screen ms (median of " << runs << " interleaved)   rows read\n"
-        << QString::number(goods).leftJustified(10) << QStringLiteral("paged").leftJustified(21)
+        << QString::number(goods).leftJustified(10) << QStringLiteral("goods window").leftJustified(21)
         << QString::number(ms.at(0), 'f', 1).rightJustified(12) << QString::number(pagedRows).rightJustified(14) << "\n"
+        << QString::number(goods).leftJustified(10) << QStringLiteral("bare paged model").leftJustified(21)
+        << QString::number(ms.at(1), 'f', 1).rightJustified(12) << "   (floor)\n"
         << QString::number(goods).leftJustified(10) << QStringLiteral("whole data set").leftJustified(21)
-        << QString::number(ms.at(1), 'f', 1).rightJustified(12) << QString::number(wholeRows).rightJustified(14) << "\n";
+        << QString::number(ms.at(2), 'f', 1).rightJustified(12) << QString::number(wholeRows).rightJustified(14)
+        << "   (for scale)\n";
     out.flush();
     bench::TableRow(QStringLiteral("goods list first screen, %1 goods").arg(goods), ms.at(0),
-                    QStringLiteral("every row read into the data set"), ms.at(1));
+                    QStringLiteral("bare paged model on its statement"), ms.at(1));
     PagedQueryModel::closeReadConnections();
     DMFM->PADOConnetion1.close();
     return 0;

@@ -1,7 +1,11 @@
 // A 5,000-line stock-taking by store saved through DocumentStore and audited
 // through its service (the audit frame's locks, EndTime, Amount, the stamp), beside
-// the bare posting of the same 5,000 differences: P_LockStockRows and then
-// P_InOutCurrStock per line, in one transaction. Prints the medians and ratios.
+// its floor: the same document saved and audited set-based, in the same two commits:
+// the number drawn from its counter, the header and all lines in one insert each; then
+// the audit flag and amount, and every line's difference posted to the stock in one
+// update. The audit only; and the row by row posting functions a hand-written routine
+// would call (P_LockStockRows, then P_InOutCurrStock per line) are printed for scale.
+// Prints the medians and ratios.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_stockcheck [runs]
@@ -105,6 +109,48 @@ qint64 BarePosting(const QSqlDatabase& db, const QStringList& goods)
     return elapsed;
 }
 
+// The floor: save and audit of the same lines, one statement a table; undone afterwards
+// outside the measurement.
+qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
+{
+    const QString goodsArray = QLatin1Char('{') + goods.join(QLatin1Char(',')) + QLatin1Char('}');
+    QElapsedTimer t;
+    t.start();
+    QString no;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery n = ExecQuery(db,
+                                "update JBBill set OrderNo = coalesce(OrderNo, 0) + 1 where BillName = 'CKCheck' "
+                                "returning PreNo || lpad(OrderNo::text, 6, '0')");
+        n.next();
+        no = QStringLiteral("SB") + n.value(0).toString();
+        ExecQuery(db, "insert into CKCheck (OrderNo, OrderDate, StoreNo, Operator) values (?, now(), 'W', 'bench')", {no});
+        ExecQuery(db,
+                  "insert into CKCheckDetail (OrderNo, SerialNo, GoodsNo, AccountQuantity, RealQuantity, Quantity, "
+                  "CKPrice, CKAmount) "
+                  "select ?, l.n, l.g, 10, 9, -1, 10, -10 from unnest(cast(? as varchar[])) with ordinality as l(g, n)",
+                  {no, goodsArray});
+        tx.commit();
+    }
+    {
+        TransactionGuard tx(db);
+        ExecQuery(db,
+                  "update CKCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = now(), "
+                  "Amount = (select sum(d.CKAmount) from CKCheckDetail d where d.OrderNo = ?) "
+                  "where OrderNo = ? and coalesce(CheckFlag, 0) = 0",
+                  {no, no});
+        ExecQuery(db,
+                  "update CKCurrStore c set Quantity = c.Quantity + d.Quantity "
+                  "from (select GoodsNo, sum(Quantity) as Quantity from CKCheckDetail where OrderNo = ? group by GoodsNo) d "
+                  "where c.GoodsNo = d.GoodsNo and c.StoreNo = 'W'",
+                  {no});
+        tx.commit();
+    }
+    const qint64 elapsed = t.nsecsElapsed() / 1000;
+    ExecPlain(db, "update CKCurrStore set Quantity = 10 where StoreNo = 'W'");
+    return elapsed;
+}
+
 QString Ms(double ms)
 {
     return QString::number(ms, 'f', 1).rightJustified(9);
@@ -138,31 +184,34 @@ int main(int argc, char** argv)
     session.operatorName = QStringLiteral("bench");
     const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKCheck"));
 
-    // One of each first, so that both measure warm caches and prepared plans.
+    // One of each first, so that all measure warm caches and prepared plans.
     ThroughService(session, kind);
+    SetBased(db, goods);
     BarePosting(db, goods);
-    QList<double> saves, audits, totals, bare;
+    QList<double> saves, audits, totals, floors, bare;
     for (int r = 0; r < runs; ++r) {
         const CheckTimes c = ThroughService(session, kind);
         saves << c.save / 1000.0;
         audits << c.audit / 1000.0;
         totals << (c.save + c.audit) / 1000.0;
+        floors << SetBased(db, goods) / 1000.0;
         bare << BarePosting(db, goods) / 1000.0;
     }
     const double s = bench::Median(saves), a = bench::Median(audits), total = bench::Median(totals),
-                 b = bench::Median(bare);
-    auto ratio = [b](double x) { return QString::number(bench::Ratio(x, b), 'f', 2).rightJustified(9); };
+                 f = bench::Median(floors), b = bench::Median(bare);
+    auto ratio = [f](double x) { return QString::number(bench::Ratio(x, f), 'f', 2).rightJustified(9); };
     QTextStream out(stdout);
     auto line = [&out](const char* label, double ms, const QString& tail) {
         out << "  " << QString::fromLatin1(label).leftJustified(42) << Ms(ms) << " ms" << tail << "\n";
     };
     out << kCheckLines << "-line stock-taking, median of " << runs << " interleaved runs\n";
     line("save (DocumentStore)", s, {});
-    line("audit (AuditStockTaking)", a, QStringLiteral("   ratio to bare ") + ratio(a));
-    line("save + audit", total, QStringLiteral("   ratio to bare ") + ratio(total));
-    line("bare P_LockStockRows + P_InOutCurrStock", b, {});
+    line("audit (AuditStockTaking)", a, {});
+    line("save + audit", total, QStringLiteral("   ratio to the floor ") + ratio(total));
+    line("set-based save + audit (floor)", f, {});
+    line("P_LockStockRows + P_InOutCurrStock per line", b, QStringLiteral("   (the audit's stock only, for scale)"));
     out.flush();
     bench::TableRow(QStringLiteral("%1-line stock-taking, save + audit").arg(kCheckLines), total,
-                    QStringLiteral("bare stock posting"), b);
+                    QStringLiteral("set-based save + audit"), f);
     return 0;
 }

@@ -3,8 +3,10 @@
 // a column on the server), each figure beside what it is measured against:
 //   time       the whole export, against the rows copied into memory first and
 //              written from there (the way before streaming; left out at 10^6);
-//   floor      the same ordered statement read forward-only and its cells written
-//              through libxlsxwriter directly (.xlsx only);
+//   floor      the same ordered statement streamed by bare libpq (single-row mode,
+//              on the driver's own connection) and its cells written from libpq's
+//              texts through libxlsxwriter in constant-memory mode (.xlsx only): no
+//              QVariant, no QString, nothing the export could leave out;
 //   memory     peak growth of the resident set during the export (VmHWM), which
 //              stays flat as the rows grow when the rows stream.
 // The .xlsx export and its floor run in five interleaved rounds (medians); HTML and
@@ -20,6 +22,7 @@
 #include "GridExport.h"
 #include "Grid/BrimGrid.h"
 #include "PagedQueryModel.h"
+#include "PsqlResult.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 #include "Workbook.h"
@@ -29,16 +32,93 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 
 #include <xlsxwriter.h>
 
 namespace {
 
 const char* kStreamSql = "select Id, Code, Name, Amount, Quantity, Stamp from BenchExport";
+
+// The few libpq functions the floor calls, taken from the libpq the QPSQL driver has
+// loaded (the project builds against Qt only, without libpq's headers).
+struct Libpq {
+    int (*sendQuery)(void*, const char*) = nullptr;
+    int (*setSingleRowMode)(void*) = nullptr;
+    void* (*getResult)(void*) = nullptr;
+    int (*resultStatus)(const void*) = nullptr;
+    int (*ntuples)(const void*) = nullptr;
+    char* (*getvalue)(const void*, int, int) = nullptr;
+    void (*clear)(void*) = nullptr;
+    bool load()
+    {
+        const auto get = [](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(LoadedLibpqFunction(name));
+            return f != nullptr;
+        };
+        return get(sendQuery, "PQsendQuery") && get(setSingleRowMode, "PQsetSingleRowMode")
+               && get(getResult, "PQgetResult") && get(resultStatus, "PQresultStatus") && get(ntuples, "PQntuples")
+               && get(getvalue, "PQgetvalue") && get(clear, "PQclear");
+    }
+};
+
+// The floor: the ordered statement's rows one at a time from libpq, each cell written
+// as the export types it (numbers as numbers, the stamp as a date and time, texts as
+// the UTF-8 libpq gives), by libxlsxwriter in constant-memory mode.
+bool WriteFloor(const QSqlDatabase& db, const QString& statement, const QString& file)
+{
+    Libpq pq;
+    // The driver hands out its PGconn* as Qt documents it: a pointer typed "PGconn*".
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0 || !pq.load())
+        return false;
+    void* conn = *static_cast<void* const*>(handle.constData());
+    if (!conn)
+        return false;
+    if (!pq.sendQuery(conn, statement.toUtf8().constData()) || !pq.setSingleRowMode(conn))
+        return false;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    const QByteArray path = QFile::encodeName(file);
+    lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "bench");
+    lxw_format* timeFormat = workbook_add_format(wb);
+    format_set_num_format(timeFormat, "yyyy-mm-dd hh:mm:ss");
+    const char* titles[] = {"Id", "Code", "Name", "Amount", "Quantity", "Stamp"};
+    for (int c = 0; c < 6; ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), titles[c], nullptr);
+    constexpr int kSingleTuple = 9;   // PGRES_SINGLE_TUPLE
+    lxw_row_t row = 0;
+    bool ok = true;
+    while (void* r = pq.getResult(conn)) {
+        if (pq.resultStatus(r) == kSingleTuple && pq.ntuples(r) == 1) {
+            ++row;
+            worksheet_write_number(ws, row, 0, std::strtod(pq.getvalue(r, 0, 0), nullptr), nullptr);
+            worksheet_write_string(ws, row, 1, pq.getvalue(r, 0, 1), nullptr);
+            worksheet_write_string(ws, row, 2, pq.getvalue(r, 0, 2), nullptr);
+            worksheet_write_number(ws, row, 3, std::strtod(pq.getvalue(r, 0, 3), nullptr), nullptr);
+            worksheet_write_number(ws, row, 4, std::strtod(pq.getvalue(r, 0, 4), nullptr), nullptr);
+            lxw_datetime dt{};
+            double second = 0;
+            std::sscanf(pq.getvalue(r, 0, 5), "%d-%d-%d %d:%d:%lf", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.min,
+                        &second);
+            dt.sec = second;
+            worksheet_write_datetime(ws, row, 5, &dt, timeFormat);
+        } else if (pq.resultStatus(r) != 2 /* PGRES_TUPLES_OK, the end */) {
+            ok = false;
+        }
+        pq.clear(r);
+    }
+    workbook_close(wb);
+    return ok;
+}
 
 // Prints: ms, peak growth KiB, file size KiB.
 int MeasureExport(const QString& kind, const QString& format, const QString& database)
@@ -64,36 +144,10 @@ int MeasureExport(const QString& kind, const QString& format, const QString& dat
     if (kind == QLatin1String("stream")) {
         ExportGridToFile(&grid, file, QStringLiteral("bench"));
     } else if (kind == QLatin1String("floor")) {
-        // The same rows in the same order, each cell written as the export types it:
-        // numbers as numbers, the stamp as a date and time, texts as UTF-8.
-        QSqlQuery q(PagedQueryModel::readConnection(db));
-        q.setForwardOnly(true);
-        q.exec(model.orderedStatement());
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        options.use_zip64 = LXW_TRUE;
-        const QByteArray path = QFile::encodeName(file);
-        lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "bench");
-        lxw_format* timeFormat = workbook_add_format(wb);
-        format_set_num_format(timeFormat, "yyyy-mm-dd hh:mm:ss");
-        const char* titles[] = {"Id", "Code", "Name", "Amount", "Quantity", "Stamp"};
-        for (int c = 0; c < 6; ++c)
-            worksheet_write_string(ws, 0, lxw_col_t(c), titles[c], nullptr);
-        lxw_row_t row = 0;
-        while (q.next()) {
-            ++row;
-            worksheet_write_number(ws, row, 0, q.value(0).toDouble(), nullptr);
-            worksheet_write_string(ws, row, 1, q.value(1).toString().toUtf8().constData(), nullptr);
-            worksheet_write_string(ws, row, 2, q.value(2).toString().toUtf8().constData(), nullptr);
-            worksheet_write_number(ws, row, 3, q.value(3).toDouble(), nullptr);
-            worksheet_write_number(ws, row, 4, q.value(4).toDouble(), nullptr);
-            const QDateTime stamp = q.value(5).toDateTime();
-            lxw_datetime dt{stamp.date().year(), stamp.date().month(), stamp.date().day(), stamp.time().hour(),
-                            stamp.time().minute(), double(stamp.time().second())};
-            worksheet_write_datetime(ws, row, 5, &dt, timeFormat);
+        if (!WriteFloor(db, model.orderedStatement(), file)) {
+            std::fprintf(stderr, "the floor could not run its statement through libpq\n");
+            return 2;
         }
-        workbook_close(wb);
     } else {
         // Every row into memory first, then written.
         QSqlQuery q(db);
@@ -155,7 +209,7 @@ int main(int argc, char** argv)
         const double sm = bench::Median(streamMs), fm = bench::Median(floorMs);
         streamed << sm;
         floors << fm;
-        out << QStringLiteral("  xlsx streamed: %1 ms, peak memory %2 (file %3 KiB); libxlsxwriter on the same rows: %4 ms (%5x)\n")
+        out << QStringLiteral("  xlsx streamed: %1 ms, peak memory %2 (file %3 KiB); bare libpq + libxlsxwriter on the same rows: %4 ms (%5x)\n")
                    .arg(sm, 0, 'f', 0).arg(bench::Median(streamPeak), 0, 'f', 0).arg(fileKb).arg(fm, 0, 'f', 0)
                    .arg(bench::Ratio(sm, fm), 0, 'f', 2);
         if (n <= 100000) {
@@ -165,7 +219,8 @@ int main(int argc, char** argv)
         const QStringList h = measure("stream", "html");
         out << QStringLiteral("  html streamed: %1 ms, peak memory %2 (file %3 KiB)\n").arg(h.at(0), h.at(1), h.at(2));
         out.flush();
-        bench::TableRow(QStringLiteral("streamed `.xlsx`, %1 rows").arg(n), sm, QStringLiteral("libxlsxwriter"), fm);
+        bench::TableRow(QStringLiteral("streamed `.xlsx`, %1 rows").arg(n), sm,
+                        QStringLiteral("bare libpq + libxlsxwriter `constant_memory`"), fm);
     }
     // The largest size against the one before it: how the time grows with the rows.
     const int before = int(sizes.size()) - 2;
@@ -174,7 +229,7 @@ int main(int argc, char** argv)
         bench::TableRow(QStringLiteral("streamed `.xlsx`, %1 rows against %2 (%3× the rows)").arg(n).arg(m).arg(n / std::max(1, m)),
                         streamed.last(), QStringLiteral("%1 rows").arg(m), streamed.at(before));
         // The floor grows as the ordered statement does (the server sorts n rows).
-        bench::TableRow(QStringLiteral("its libxlsxwriter floor, %1 rows against %2").arg(n).arg(m), floors.last(),
+        bench::TableRow(QStringLiteral("its floor, %1 rows against %2").arg(n).arg(m), floors.last(),
                         QStringLiteral("%1 rows").arg(m), floors.at(before));
     }
     db.close();
