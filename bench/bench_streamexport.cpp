@@ -74,9 +74,9 @@ struct Libpq {
 bool WriteFloor(const QSqlDatabase& db, const QString& statement, const QString& file)
 {
     Libpq pq;
-    // The driver hands out its PGconn* as Qt documents it: a pointer typed "PGconn*".
+    // The driver hands out its PGconn* (libpq's struct pg_conn, named so by Qt 6).
     const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0 || !pq.load())
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0 || !pq.load())
         return false;
     void* conn = *static_cast<void* const*>(handle.constData());
     if (!conn)
