@@ -71,6 +71,10 @@ QWidget* controlOf(TfrmRootReport& w, const char* field, int op)
     return w.filterControl(QLatin1String(field), op);
 }
 
+// The key a drill hands an own parameter detail: field, value, the edit it stands for and
+// the text that edit was given.
+constexpr const char* kDrilledKey = "drilledKey";
+
 // Runs the template with its named parameters from the panel, instead of the base's
 // condition; the panel's rows only explain what was asked.
 class OwnParameterQuery : public TQueryHook {
@@ -100,6 +104,7 @@ public:
             values.insert(QLatin1String(p.name), valueOf(w, p));
         QVariantList bound;
         QString sql;
+        const QString keyed = drilledKey(w);
         try {
             sql = BindNamedParameters(w.strReportSQL, values, bound);
         } catch (const DbError& e) {
@@ -110,12 +115,29 @@ public:
         // The base opens its template; for this run the template is the bound statement.
         const QString stored = w.strReportSQL;
         w.strReportSQL = sql;
-        w.openQuery(TConditionSQL{QString(), bound, w.strQueryExplain});
+        if (!keyed.isEmpty())
+            bound << w.property(kDrilledKey).toList().value(1);
+        w.openQuery(TConditionSQL{keyed, bound, w.strQueryExplain});
         w.strReportSQL = stored;
         return true;
     }
 
 private:
+    // A drill from a summary row holds the detail to that row's key while the edit it
+    // filled still shows what the drill put there; an edit the clerk changes drops it.
+    static QString drilledKey(TfrmRootReport& w)
+    {
+        const QVariantList key = w.property(kDrilledKey).toList();
+        if (key.size() != 4)
+            return {};
+        QWidget* edit = w.filterControl(key.at(2).toString());
+        if (!edit || w.filterText(edit) != key.at(3).toString()) {
+            w.setProperty(kDrilledKey, QVariant());
+            return {};
+        }
+        return key.at(0).toString() + QStringLiteral(" is not distinct from ?");
+    }
+
     void prepare(TfrmRootReport& w)
     {
         auto* grid = qobject_cast<QGridLayout*>(w.pnlSimpleQuery->layout());
@@ -212,13 +234,20 @@ private:
     bool prepared_ = false;
 };
 
+// The key of a summary row (a column of the row and of the detail's template) and the
+// detail's edit it stands for.
+struct OwnDrillKey {
+    QString field;
+    QString edit;
+};
+
 // A summary whose detail runs its own query: the detail opens with the summary's period
-// and copied edits, takes the row's values into its edits and runs.
+// and copied edits, takes the row's values into its edits and its key, and runs.
 class TfrmQryOwnDrill : public TfrmRootReport {
 public:
     TfrmQryOwnDrill(const QueryDescriptor& d, QWidget* parent, std::unique_ptr<TQueryHook> hook,
-                    QList<QPair<QString, QString>> rowToEdit)
-        : TfrmRootReport(d, parent, std::move(hook)), rowToEdit_(std::move(rowToEdit))
+                    QList<QPair<QString, QString>> rowToEdit, OwnDrillKey key)
+        : TfrmRootReport(d, parent, std::move(hook)), rowToEdit_(std::move(rowToEdit)), key_(std::move(key))
     {
     }
 
@@ -229,6 +258,7 @@ protected:
             TfrmRootReport::DrillDown(viewType);
             return;
         }
+        const QVariant key = currentValue(key_.field);
         QList<QPair<QString, QString>> values;
         for (const auto& [column, field] : rowToEdit_)
             values.append({field, currentValue(column).toString()});
@@ -244,11 +274,14 @@ protected:
         for (const auto& [field, value] : values)
             if (QWidget* c = detail->filterControl(field))
                 detail->setFilterText(c, value);
+        if (QWidget* edit = detail->filterControl(key_.edit))
+            detail->setProperty(kDrilledKey, QVariantList{key_.field, key, key_.edit, detail->filterText(edit)});
         detail->suiBtQueryClick();
     }
 
 private:
     QList<QPair<QString, QString>> rowToEdit_;
+    OwnDrillKey key_;
 };
 
 QueryHookFactory ownQuery(const OwnQuerySpec& spec)
@@ -256,10 +289,10 @@ QueryHookFactory ownQuery(const OwnQuerySpec& spec)
     return [spec] { return std::make_unique<OwnParameterQuery>(spec); };
 }
 
-QueryWindowMaker ownDrill(const OwnQuerySpec& spec, QList<QPair<QString, QString>> rowToEdit)
+QueryWindowMaker ownDrill(const OwnQuerySpec& spec, QList<QPair<QString, QString>> rowToEdit, OwnDrillKey key)
 {
-    return [spec, rowToEdit](const QueryDescriptor& d, QWidget* owner) -> TfrmRootReport* {
-        return new TfrmQryOwnDrill(d, owner, std::make_unique<OwnParameterQuery>(spec), rowToEdit);
+    return [spec, rowToEdit, key](const QueryDescriptor& d, QWidget* owner) -> TfrmRootReport* {
+        return new TfrmQryOwnDrill(d, owner, std::make_unique<OwnParameterQuery>(spec), rowToEdit, key);
     };
 }
 
@@ -362,7 +395,7 @@ QList<QueryDescriptor> PurchaseSalesAnalysisDescriptors()
 
     d = monthMember("TfrmQryCKSupplierTotal", "供应商采购汇总表", "SQLQryCKSupplierTotal", 1, jhSums("SupplierCode"));
     d.filters = period() << supplierPanel;
-    d.drill = toDetail("TfrmQryCKSupplierDetail", "coalesce(SupplierName, '') = coalesce(?, '')", {QStringLiteral("SupplierName")},
+    d.drill = toDetail("TfrmQryCKSupplierDetail", "SupplierNo is not distinct from ?", {QStringLiteral("SupplierNo")},
                        fields({"SupplierName", "StoreName", "GoodsName"}));
     out << d;
     d = monthMember("TfrmQryCKSupplierDetail", "供应商采购明细表", "SQLQryCKSupplierDetail", 2, jhLineSums("SupplierCode"), "LineKey");
@@ -372,7 +405,7 @@ QList<QueryDescriptor> PurchaseSalesAnalysisDescriptors()
     out << d;
     d = monthMember("TfrmQryCKGoodsTotal", "商品采购汇总表", "SQLQryCKGoodsTotal", 1, jhSums("GoodsCode"));
     d.filters = period() << goodsPanel;
-    d.drill = toDetail("TfrmQryCKGoodsDetail", "coalesce(GoodsName, '') = coalesce(?, '')", {QStringLiteral("GoodsName")},
+    d.drill = toDetail("TfrmQryCKGoodsDetail", "GoodsNo is not distinct from ?", {QStringLiteral("GoodsNo")},
                        fields({"SupplierName", "StoreName", "GoodsName"}));
     out << d;
     d = monthMember("TfrmQryCKGoodsDetail", "商品采购明细表", "SQLQryCKGoodsDetail", 2, jhLineSums("GoodsCode"), "LineKey");
@@ -382,8 +415,8 @@ QList<QueryDescriptor> PurchaseSalesAnalysisDescriptors()
     out << d;
     d = monthMember("TfrmQryCKEmployeeTotal", "业务员采购汇总表", "SQLQryCKEmployeeTotal", 1, jhSums("EmployeeCode"));
     d.filters = period() << employeePanel;
-    d.drill = toDetail("TfrmQryCKEmployeeDetail", "coalesce(EmployeeName, '') = coalesce(?, '')",
-                       {QStringLiteral("EmployeeName")}, fields({"EmployeeName", "StoreName", "GoodsName"}));
+    d.drill = toDetail("TfrmQryCKEmployeeDetail", "EmployeeNo is not distinct from ?",
+                       {QStringLiteral("EmployeeNo")}, fields({"EmployeeName", "StoreName", "GoodsName"}));
     out << d;
     d = monthMember("TfrmQryCKEmployeeDetail", "业务员采购明细表", "SQLQryCKEmployeeDetail", 2,
                     fields({"EmployeeCode", "Quantity", "TaxAmount", "BuyAmount", "Amount"}), "LineKey");
@@ -402,7 +435,7 @@ QList<QueryDescriptor> PurchaseSalesAnalysisDescriptors()
 
     d = monthMember("TfrmQryCKXSClientTotal", "客户销售汇总表", "SQLQryCKXSClientTotal", 1, xsSums("ClientCode"));
     d.filters = period() << clientPanel;
-    d.drill = toDetail("TfrmQryCKXSClientDetail", "coalesce(ClientName, '') = coalesce(?, '')", {QStringLiteral("ClientName")},
+    d.drill = toDetail("TfrmQryCKXSClientDetail", "ClientNo is not distinct from ?", {QStringLiteral("ClientNo")},
                        fields({"ClientName", "GoodsName", "StoreName"}));
     out << d;
     d = monthMember("TfrmQryCKXSClientDetail", "客户销售明细表", "SQLQryCKXSClientDetail", 2, xsLineSums("ClientCode"), "LineKey");
@@ -412,7 +445,7 @@ QList<QueryDescriptor> PurchaseSalesAnalysisDescriptors()
     out << d;
     d = monthMember("TfrmQryCKXSGoodsTotal", "商品销售汇总表", "SQLQryCKXSGoodsTotal", 1, xsSums("GoodsCode"));
     d.filters = period() << xsGoodsPanel;
-    d.drill = toDetail("TfrmQryCKXSGoodsDetail", "coalesce(GoodsName, '') = coalesce(?, '')", {QStringLiteral("GoodsName")},
+    d.drill = toDetail("TfrmQryCKXSGoodsDetail", "GoodsNo is not distinct from ?", {QStringLiteral("GoodsNo")},
                        fields({"ClientName", "GoodsName", "StoreName"}));
     out << d;
     d = monthMember("TfrmQryCKXSGoodsDetail", "商品销售明细表", "SQLQryCKXSGoodsDetail", 2, xsLineSums("GoodsCode"), "LineKey");
@@ -422,8 +455,8 @@ QList<QueryDescriptor> PurchaseSalesAnalysisDescriptors()
     out << d;
     d = monthMember("TfrmQryCKXSEmployeeTotal", "业务员销售汇总表", "SQLQryCKXSEmployeeTotal", 1, xsSums("EmployeeCode"));
     d.filters = period() << xsEmployeePanel;
-    d.drill = toDetail("TfrmQryCKXSEmployeeDetail", "coalesce(EmployeeName, '') = coalesce(?, '')",
-                       {QStringLiteral("EmployeeName")}, fields({"EmployeeName", "StoreName", "GoodsName"}));
+    d.drill = toDetail("TfrmQryCKXSEmployeeDetail", "EmployeeNo is not distinct from ?",
+                       {QStringLiteral("EmployeeNo")}, fields({"EmployeeName", "StoreName", "GoodsName"}));
     out << d;
     d = monthMember("TfrmQryCKXSEmployeeDetail", "业务员销售明细表", "SQLQryCKXSEmployeeDetail", 2, xsLineSums("GoodsCode"),
                     "LineKey");
@@ -529,8 +562,10 @@ QList<QueryDescriptor> StockMovementDescriptors()
 void InstallStockMovementWindows()
 {
     RegisterQueryWindow(movementSummary(), {},
-                        ownDrill(movementQuery(true), {{QStringLiteral("GoodsCode"), QStringLiteral("GoodsNo")},
-                                                      {QStringLiteral("GoodsName"), QStringLiteral("GoodsName")}}));
+                        ownDrill(movementQuery(true),
+                                 {{QStringLiteral("GoodsCode"), QStringLiteral("GoodsNo")},
+                                  {QStringLiteral("GoodsName"), QStringLiteral("GoodsName")}},
+                                 {QStringLiteral("GoodsNo"), QStringLiteral("GoodsNo")}));
     RegisterQueryWindow(movementDetail(), ownQuery(movementQuery(false)));
     RegisterQueryWindow(StockMovementDescriptors().last());
 }
@@ -708,8 +743,10 @@ void InstallPayablesReceivablesWindows()
 {
     for (const PartnerSide* s : {&kPayables, &kReceivables}) {
         RegisterQueryWindow(partnerTotal(*s), {},
-                            ownDrill(partnerQuery(*s, false), {{QLatin1String(s->code), QLatin1String(s->code)},
-                                                               {QLatin1String(s->name), QLatin1String(s->name)}}));
+                            ownDrill(partnerQuery(*s, false),
+                                     {{QLatin1String(s->code), QLatin1String(s->code)},
+                                      {QLatin1String(s->name), QLatin1String(s->name)}},
+                                     {QLatin1String(s->no), QLatin1String(s->code)}));
         RegisterQueryWindow(partnerDetail(*s), ownQuery(partnerQuery(*s, true)));
     }
 }
@@ -731,7 +768,7 @@ QList<QueryDescriptor> GrossMarginDescriptors()
     d = monthMember("TfrmQryXSMLGoosTotal", "商品销售毛利汇总表", "SQLQryXSGoodsTotal", 1,
                     fields({"GoodsCode", "Amount", "CKAmount", "ProfitAmount"}));
     d.filters = goodsPanel;
-    d.drill = toDetail("TfrmQryXSMLDetail", "GoodsCode = ?", fields({"GoodsCode"}),
+    d.drill = toDetail("TfrmQryXSMLDetail", "GoodsNo is not distinct from ?", fields({"GoodsNo"}),
                        fields({"StoreName", "GoodsCode", "GoodsName", "ClientName"}));
     d.hiddenButtons = fields({"tbB"});
     out << d;
@@ -902,7 +939,7 @@ void InstallFinanceQueryWindows()
     const QList<QueryDescriptor> members = FinanceQueryDescriptors();
     for (const QueryDescriptor& d : members) {
         if (d.className == QLatin1String("TfrmQryAccountTotal"))
-            RegisterQueryWindow(d, {}, ownDrill(accountQuery(), {{QStringLiteral("AccSubjectCode"), QStringLiteral("AccSubjectCode")}}));
+            RegisterQueryWindow(d, {}, ownDrill(accountQuery(), {{QStringLiteral("AccSubjectCode"), QStringLiteral("AccSubjectCode")}}, {}));
         else if (d.className == QLatin1String("TfrmQryAccountDetail"))
             RegisterQueryWindow(d, ownQuery(accountQuery()));
         else if (d.className == QLatin1String("TfrmQryCKJHCheckAlas"))

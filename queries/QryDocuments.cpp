@@ -229,10 +229,12 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d = monthMember("TfrmQryCKJHCheckTotal", "采购入库单汇总表", "SQLQryCKJHCheckTotal", 1, received, "OrderNo");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << store;
     d.drill = toDetail("TfrmQryCKJHCheckDetail", piece, order, fields({"SupplierName"}));
+    d.translatedColumns = fields({"InOutTypeName"});
     out << d;
     d = monthMember("TfrmQryCKJHCheckDetail", "采购入库单明细表", "SQLQryCKJHCheckDetail", 2, received, "LineKey");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << store
                             << filter("商品编号", "GoodsCode", 23, 0, "suiEdit1");
+    d.translatedColumns = fields({"InOutTypeName"});
     d.drill = toBill("TfrmCKJHOrder");
     out << d;
 
@@ -240,12 +242,14 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d = monthMember("TfrmQryCKXSCheckTotal", "销售出库单汇总表", "SQLQryCKXSCheckTotal", 1, delivered, "OrderNo");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << clientFilter() << store;
     d.drill = toDetail("TfrmQryCKXSCheckDetail", piece, order, fields({"ClientName"}));
+    d.translatedColumns = fields({"InOutTypeName"});
     d.maskedColumns = cost;
     out << d;
     d = monthMember("TfrmQryCKXSCheckDetail", "销售出库单明细表", "SQLQryCKXSCheckDetail", 2, delivered, "LineKey");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << clientFilter() << store;
     d.drill = toBill("TfrmCKXSOrder");
     d.maskedColumns = costAndPrice;
+    d.translatedColumns = fields({"InOutTypeName"});
     out << d;
 
     const QStringList moved = fields({"OrderNo", "Quantity", "CKAmount", "Amount"});
