@@ -354,13 +354,14 @@ void TestProductionWindows::issueStaysWhileItsReceiptStandsThenTheChainGoesBack(
     QCOMPARE(figures(), standing);
     QCOMPARE(scalar("select count(*) || ' ' || coalesce(max(HasRed), 0) from SCTakeMaterial"), QStringLiteral("1 0"));
 
-    // In reverse: the receipt, then the issue, then the order.
+    // In reverse: the receipt (P, whose only receipt it was, back at its cost before, 10),
+    // then the issue.
     RUN_ACTION(receipt.bUnCheck);
-    QCOMPARE(figures(), QStringLiteral("60 15 0 8 140/35 0/0 0"));
+    QCOMPARE(figures(), QStringLiteral("60 15 0 10 140/35 0/0 0"));
     boxes->clear();
     RUN_ACTION(issue.bUnCheck);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('\n')));
-    QCOMPARE(figures(), QStringLiteral("200 50 0 8 0/0 0/0 0"));
+    QCOMPARE(figures(), QStringLiteral("200 50 0 10 0/0 0/0 0"));
     QCOMPARE(scalar("select string_agg(trim_scale(CostPrice)::text, '/' order by GoodsNo) from JBGoods where GoodsNo in ('A', 'B')"),
              QStringLiteral("3/4"));
 }
