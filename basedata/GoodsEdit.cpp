@@ -899,6 +899,20 @@ bool TfrmGoodsEdit::CheckInput()
         suidbBarCode->setFocus();
         return false;
     }
+    // A component that is this goods or is made of it would make the goods of itself.
+    if (rowText(QStringLiteral("CombineFlag")).toInt() != 0 && dtsGoodsCombine->isActive()) {
+        dtsGoodsCombine->checkBrowseMode();
+        QStringList components;
+        const int fc = dtsGoodsCombine->fieldIndex(QStringLiteral("CGoodsNo"));
+        for (int r = 0; r < dtsGoodsCombine->recordCount(); ++r)
+            components << dtsGoodsCombine->valueAt(r, fc).toString();
+        const QString refusal = ComponentCycleRefusal(DMFM->PADOConnetion1, goodsKey(), components);
+        if (!refusal.isEmpty()) {
+            ShowInfoBox(refusal);
+            pgcGoods->setCurrentWidget(tsCombine);
+            return false;
+        }
+    }
     return true;
 }
 

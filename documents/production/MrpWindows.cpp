@@ -627,6 +627,11 @@ void TfrmMRPCalculate::showEvent(QShowEvent* event)
         return;
     shownOnce_ = true;
     openPlans();
+    showNextNumber();
+}
+
+void TfrmMRPCalculate::showNextNumber()
+{
     QString next;
     try {
         NewBillNo(QStringLiteral("MrpCal"), 0, next);
@@ -669,6 +674,14 @@ void TfrmMRPCalculate::suiButton1Click()
         if (dtsMrpCalculate->valueAt(r, sel).toBool())
             plans << dtsMrpCalculate->valueAt(r, no).toString();
     const MrpRunResult run = CreateMrpRun(CurrentSession(), plans, chkIsSafe->isChecked(), chkIsLose->isChecked());
+    if (run.taken) {
+        ShowInfoBox(run.text);
+        // The list offered what another run has taken since: show what is still open, and
+        // the number the next run would draw (the one shown went to the other run).
+        openPlans();
+        showNextNumber();
+        return;
+    }
     if (!run.ok) {
         ShowErrorBox(run.text);
         return;

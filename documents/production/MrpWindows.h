@@ -142,6 +142,7 @@ protected:
 
 private:
     void openPlans();
+    void showNextNumber();   // the number the next run would draw, shown before it is drawn
     bool shownOnce_ = false;
 };
 

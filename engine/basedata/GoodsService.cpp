@@ -1,6 +1,7 @@
 #include "GoodsService.h"
 
 #include "DbError.h"
+#include "Language.h"
 #include "SqlUtil.h"
 
 void WriteExtraBarcodes(const QSqlDatabase& db, const QString& goodsNo, const DataSet& barcodes)
@@ -21,6 +22,28 @@ void WriteExtraBarcodes(const QSqlDatabase& db, const QString& goodsNo, const Da
     }
 }
 
+QString ComponentCycleRefusal(const QSqlDatabase& db, const QString& goodsNo, const QStringList& components)
+{
+    if (goodsNo.isEmpty())
+        return {};
+    for (const QString& component : components) {
+        if (component.isEmpty())
+            continue;
+        // The stored bills below the component (cycles in them end, see P_ExpandBom).
+        const bool circle =
+            component == goodsNo
+            || ScalarQuery(db, QStringLiteral("select 1 from P_ExpandBom(?) where GoodsNo = ? limit 1"), {component, goodsNo})
+                   .isValid();
+        if (!circle)
+            continue;
+        const QString name =
+            ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {component}).toString();
+        return QStringLiteral("【") + name + QStringLiteral("】") + TranslateText(QStringLiteral("由本商品组成，不能作为其物料"))
+               + QStringLiteral("！");
+    }
+    return {};
+}
+
 void WriteComponents(const QSqlDatabase& db, const QString& goodsNo, const DataSet* components, bool combined)
 {
     ExecQuery(db, QStringLiteral("Delete From JBGoodsCombine Where GoodsNo=?"), {goodsNo});
@@ -30,6 +53,16 @@ void WriteComponents(const QSqlDatabase& db, const QString& goodsNo, const DataS
     const int fc = ds.fieldIndex(QStringLiteral("CGoodsNo"));
     const int fq = ds.fieldIndex(QStringLiteral("Quantity"));
     const int fl = ds.fieldIndex(QStringLiteral("LoseRate"));
+    QStringList named;
+    for (int r = 0; r < ds.recordCount(); ++r)
+        if (const QString c = ds.valueAt(r, fc).toString(); !c.isEmpty())
+            named << c;
+    if (named.isEmpty())
+        return;
+    // Bills are written one at a time, so two saves cannot close a circle between them.
+    ExecQuery(db, QStringLiteral("lock table JBGoodsCombine in share row exclusive mode"));
+    if (const QString refusal = ComponentCycleRefusal(db, goodsNo, named); !refusal.isEmpty())
+        throw DbError(refusal, QString::fromLatin1(BusinessCode::BadArgument), DbFailure::BusinessRule);
     for (int r = 0; r < ds.recordCount(); ++r) {
         const QString component = ds.valueAt(r, fc).toString();
         if (component.isEmpty())

@@ -5,6 +5,7 @@
 #include "RecordService.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <optional>
 
 struct GoodsParts {
@@ -30,7 +31,13 @@ void DeleteGoodsRecord(const Session& session, const QString& goodsNo);
 
 // Replaces the extra barcodes of a goods (caller's transaction).
 void WriteExtraBarcodes(const QSqlDatabase& db, const QString& goodsNo, const DataSet& barcodes);
-// Replaces the components of a goods; none unless combined (caller's transaction).
+// The refusal of a component that is the goods itself or is made of it at any level
+// ("【component】由本商品组成，不能作为其物料！"), for the first such component given; empty
+// when none is. goodsNo may be empty (a goods not saved yet is in no bill).
+QString ComponentCycleRefusal(const QSqlDatabase& db, const QString& goodsNo, const QStringList& components);
+// Replaces the components of a goods; none unless combined (caller's transaction). A
+// component that would make the goods of itself throws DbError (a business rule) with
+// ComponentCycleRefusal's text.
 void WriteComponents(const QSqlDatabase& db, const QString& goodsNo, const DataSet* components, bool combined);
 // Writes the picture row of a goods with a new change number (caller's transaction).
 void WriteGoodsPicture(const QSqlDatabase& db, const QString& goodsNo, const QByteArray& jpeg);

@@ -65,6 +65,49 @@ void RequireAuditedOrder(const QSqlDatabase& db, const QString& orderNo)
                              true};
 }
 
+QString GoodsNameOf(const QSqlDatabase& db, const QString& goods)
+{
+    return ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goods}).toString();
+}
+
+// The action's own ending of a refusal: "…，不能审核！", "…，不能冲红！", "…，不能反审核！".
+QString ActionTail(PostingAction action)
+{
+    switch (action) {
+    case PostingAction::Audit:
+        return PostingT("不能审核！");
+    case PostingAction::Red:
+        return PostingT("不能冲红！");
+    case PostingAction::UnAudit:
+        break;
+    }
+    return PostingT("不能反审核！");
+}
+
+// After the order lines' issued quantities were lowered (under the orders' locks):
+// the first order line of the document now issued below what receipts consumed ends it.
+void RefuseIssuedBelowUsed(const PostingContext& c)
+{
+    for (int r = 0; r < c.lines.recordCount(); ++r) {
+        const QString order = LineText(c.lines, r, "RelatedOrderNo");
+        const QString serial = LineText(c.lines, r, "OrderSerialNo");
+        if (order.isEmpty() || serial.isEmpty())
+            continue;
+        QSqlQuery q = ExecQuery(c.db(),
+                                QStringLiteral("select GoodsNo, coalesce(UsedQty, 0) from SCManuOrderDetail "
+                                               "where OrderNo = ? and SerialNo = ? "
+                                               "and coalesce(TakeQuantity, 0) < coalesce(UsedQty, 0)"),
+                                {order, serial.toInt()});
+        if (!q.next())
+            continue;
+        throw PostingRefusal{PostingT("加工单") + QStringLiteral("《") + order + QStringLiteral("》") + PostingT("的物料")
+                                 + QStringLiteral("【") + GoodsNameOf(c.db(), q.value(0).toString()) + QStringLiteral("】")
+                                 + PostingT("已入库耗用") + PrNumber(Decimal::fromVariant(q.value(1)))
+                                 + PostingT("，领料数量不能少于它，") + ActionTail(c.action),
+                             true};
+    }
+}
+
 // Issue (out, raises TakeQuantity) or return (in, lowers it).
 PostingSteps MaterialSteps(bool issue)
 {
@@ -82,6 +125,12 @@ PostingSteps MaterialSteps(bool issue)
                 RequireAuditedOrder(c.db(), no);
         // The red copy's negated quantities take back what the audit added.
         UpdateManuFinish(c.db(), c.lines, c.add() == issue ? 1 : 0);
+        // Taking an issue back (un-audit or red copy) or auditing a return lowers what was
+        // issued; it may not fall below what the order's receipts consumed, or finished
+        // goods would keep a cost made of material that is back in the store.
+        const bool lowers = issue ? c.action != PostingAction::Audit : c.action == PostingAction::Audit;
+        if (lowers)
+            RefuseIssuedBelowUsed(c);
         PostStockLines(c.session, c.lines, store, c.stockFlag(issue ? StockMove::Out : StockMove::In), false);
     };
     return s;
@@ -218,11 +267,28 @@ PostingSteps ProductionReceiptSteps()
             const int q = c.lines.fieldIndex(QStringLiteral("Quantity"));
             const QVariant v = c.lines.valueAt(r, q);
             const Decimal used = v.isNull() ? Decimal() : Decimal::fromVariant(v);
-            ExecStatement(c.db(),
-                          QStringLiteral("update SCManuOrderDetail set UsedQty = coalesce(UsedQty, 0) + cast(? as numeric) * %1 "
-                                         "where OrderNo = ? and SerialNo = ?")
-                              .arg(sign),
-                          {used.toString(), orderNo, serial.toInt()});
+            // A receipt consumes only material issued to the order and not consumed by an
+            // earlier receipt: one conditional update, under the order's lock.
+            QSqlQuery moved = ExecQuery(
+                c.db(),
+                QStringLiteral("update SCManuOrderDetail set UsedQty = coalesce(UsedQty, 0) + cast(? as numeric) * %1 "
+                               "where OrderNo = ? and SerialNo = ? and (cast(? as numeric) * %1 <= 0 "
+                               "or coalesce(TakeQuantity, 0) - coalesce(UsedQty, 0) >= cast(? as numeric) * %1)")
+                    .arg(sign),
+                {used.toString(), orderNo, serial.toInt(), used.toString(), used.toString()});
+            if (moved.numRowsAffected() > 0)
+                continue;
+            QSqlQuery open = ExecQuery(c.db(),
+                                       QStringLiteral("select GoodsNo, coalesce(TakeQuantity, 0) - coalesce(UsedQty, 0) "
+                                                      "from SCManuOrderDetail where OrderNo = ? and SerialNo = ?"),
+                                       {orderNo, serial.toInt()});
+            if (!open.next())
+                continue;   // an order line deleted since names nothing to consume
+            throw PostingRefusal{PostingT("加工单") + QStringLiteral("《") + orderNo + QStringLiteral("》") + PostingT("的物料")
+                                     + QStringLiteral("【") + GoodsNameOf(c.db(), open.value(0).toString())
+                                     + QStringLiteral("】") + PostingT("已领未耗用的数量只有")
+                                     + PrNumber(Decimal::fromVariant(open.value(1))) + PostingT("，耗用数量不能超过它！"),
+                                 true};
         }
     };
     return s;

@@ -417,6 +417,13 @@ MrpRunResult CreateMrpRun(const Session& session, const QStringList& planNos, bo
                                                      "join P_MrpPlanORder() p on p.OrderNo = u.No"),
                                       {n.number, list});
             r.recorded = ins.numRowsAffected();
+            // Another run (another workstation's window) took every plan meanwhile: a header
+            // without lines would only be an empty run under a drawn number.
+            if (r.recorded == 0) {
+                r.taken = true;
+                r.text = MrT("所选的计划单已在其他MRP运算单中，本次运算未保存") + QStringLiteral("！");
+                return r;
+            }
         }
         tx.commit();
         r.ok = true;

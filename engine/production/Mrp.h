@@ -132,10 +132,12 @@ struct MrpRunResult {
     bool ok = false;
     QString runNo;
     int recorded = 0;      // plans the run took
+    bool taken = false;    // plans were given but other runs had taken them all: nothing stored
     QString text;
 };
 // Stores a run over the plans given in one transaction, its number drawn inside: the
 // header with the two options, and a line per plan that is still offered
 // (P_MrpPlanORder) and in no other run; plans are locked first, so concurrent runs
-// over the same plans record each plan once.
+// over the same plans record each plan once. A run given plans of which it can take
+// none is not stored (no header, no number drawn): taken, with the text saying so.
 MrpRunResult CreateMrpRun(const Session& session, const QStringList& planNos, bool safetyStock, bool lossRate);

@@ -13,6 +13,12 @@
 #include "IniFile.h"
 #include "InjectionStrings.h"
 #include "DataRoutines.h"
+#include "CurrentSession.h"
+#include "DbError.h"
+#include "GoodsService.h"
+#include "SqlUtil.h"
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <QApplication>
 #include <QBuffer>
@@ -319,6 +325,115 @@ TEST_F(GoodsCard, ClearingTheCombineFlagDeletesTheComponents)
     card->suibtSave->click();
     EXPECT_EQ(count("select count(*) from JBGoodsCombine where GoodsNo=?", {KIT}), 0);
     EXPECT_EQ(count("select CombineFlag from JBGoods where GoodsNo=?", {KIT}), 0);
+}
+
+// A goods may not be its own component, directly or through the bills below the
+// component: the card refuses the save before anything is written. Kit is made of Bolt
+// and Nut; Nut is made of Washer here.
+struct CycleCase {
+    const char* name;
+    const char* goods;       // the card opened
+    const char* component;   // the goods picked as its component
+    const char* message;     // empty: saved
+};
+
+class GoodsCardCycles : public GoodsCard, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(GoodsCardCycles, AComponentMadeOfTheGoodsIsRefused)
+{
+    const CycleCase& c = GetParam();
+    seedGoods();
+    ExecPlain(db(), "insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity, LoseRate) values ('1111000002', '1111000003', 2, 0)");
+    const QString goods = QString::fromLatin1(c.goods);
+    const QString component = QString::fromLatin1(c.component);
+    const int before = count("select count(*) from JBGoodsCombine where GoodsNo=?", {goods});
+    GoodsPickerForCard() = [](QWidget* owner, const QString&, const QString&, const QString&) { return new QDialog(owner); };
+    onNextDialog([&](QDialog* picker) { SendGoodsPicked(picker->parentWidget(), component.toInt(), 2); });
+    open(2, goods);
+    ASSERT_TRUE(combinePageVisible());
+    card->pgcGoods->setCurrentWidget(card->tsCombine);
+    // The clerk double-clicks the code cell of the components grid and picks the goods.
+    TBrimGrid* grid = card->dbgGoodsCombine;
+    int codeColumn = -1;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        if (grid->model()->headerData(i, Qt::Horizontal, Qt::UserRole).toString().compare("GoodsCode", Qt::CaseInsensitive) == 0)
+            codeColumn = i;
+    ASSERT_GE(codeColumn, 0);
+    const int row = card->dtsGoodsCombine->recordCount();
+    card->dtsGoodsCombine->append();   // the line under the last, as the grid's arrow key makes it
+    const QPoint at = grid->visualRect(grid->model()->index(row, codeColumn)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(componentKeys().contains(component));
+    boxes->clear();
+    card->suibtSave->click();
+    if (*c.message) {
+        EXPECT_EQ(boxes->messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(count("select count(*) from JBGoodsCombine where GoodsNo=?", {goods}), before);
+        EXPECT_EQ(count("select count(*) from JBGoodsCombine where GoodsNo=? and CGoodsNo=?", {goods, component}), 0);
+        EXPECT_EQ(card->pgcGoods->currentWidget(), card->tsCombine);
+    } else {
+        EXPECT_EQ(count("select count(*) from JBGoodsCombine where GoodsNo=?", {goods}), before + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodsCardCycles,
+    ::testing::Values(CycleCase{"itself", "1111000004", "1111000004", "【Kit】由本商品组成，不能作为其物料！"},
+                      CycleCase{"made of it directly", "1111000001", "1111000004", "【Kit】由本商品组成，不能作为其物料！"},
+                      CycleCase{"made of it two levels down", "1111000003", "1111000004", "【Kit】由本商品组成，不能作为其物料！"},
+                      CycleCase{"a goods beside it in a bill", "1111000001", "1111000003", ""},
+                      CycleCase{"no circle", "1111000002", "1111000001", ""}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return n;
+    });
+
+// The service refuses the same circles when a goods is saved without the card's check,
+// and the table itself refuses a goods as its own component.
+TEST_F(GoodsCard, TheServiceAndTheTableRefuseACircle)
+{
+    seedGoods();
+    ExecPlain(db(), "insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity, LoseRate) values ('1111000002', '1111000003', 2, 0)");
+    const struct {
+        const char* name;
+        QString goods;
+        QString component;
+        QString text;
+    } cases[] = {
+        {"itself", KIT, KIT, "【Kit】由本商品组成，不能作为其物料！"},
+        {"made of it", B1, KIT, "【Kit】由本商品组成，不能作为其物料！"},
+        {"two levels down", B3, KIT, "【Kit】由本商品组成，不能作为其物料！"},
+        {"no circle", B2, B1, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ComponentCycleRefusal(db(), c.goods, {c.component}), c.text) << c.name;
+        DataSet row;
+        row.open(db(), "select * from JBGoods where GoodsNo=?", {c.goods});
+        DataSet components;
+        components.open(db(), "select cast(? as varchar) as CGoodsNo, 1.0 as Quantity, 0.0 as LoseRate", {c.component});
+        GoodsParts parts;
+        parts.components = &components;
+        parts.combined = true;
+        const int before = count("select count(*) from JBGoodsCombine where GoodsNo=?", {c.goods});
+        QString failure;
+        try {
+            SaveGoods(CurrentSession(), row, false, parts);
+        } catch (const DbError& e) {
+            failure = e.message();
+            EXPECT_EQ(e.kind(), DbFailure::BusinessRule) << c.name;
+        }
+        EXPECT_EQ(failure, c.text) << c.name;
+        EXPECT_EQ(count("select count(*) from JBGoodsCombine where GoodsNo=?", {c.goods}), c.text.isEmpty() ? 1 : before)
+            << c.name;
+    }
+    // The table: a row naming the goods as its own component is refused by its check.
+    QSqlQuery q(db());
+    EXPECT_FALSE(q.exec("insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity, LoseRate) values ('1111000003', '1111000003', 1, 0)"));
+    EXPECT_EQ(q.lastError().nativeErrorCode(), "23514");
 }
 
 // ---- barcodes

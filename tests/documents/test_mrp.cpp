@@ -3,6 +3,7 @@
 // confirmation into plans; the projection's periods and figures; MRP runs and the
 // material requirements of a run, with the options a run stores; and clerks at several
 // workstations confirming and running at once (waits decided by pg_locks).
+#include "Language.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "production/Mrp.h"
@@ -637,11 +638,20 @@ TEST_F(MrpRuns, APlanEntersOneRunAndAnEmptyRunIsAHeader)
     const MrpRunResult first = CreateMrpRun(clerk(), {"PL2", "PL1"}, true, false);
     ASSERT_TRUE(first.ok);
     EXPECT_EQ(first.recorded, 2);
-    // A second run from the same list takes nothing again.
+    // A second run from the same list takes nothing again, and is not stored: no header,
+    // no number drawn, the text says why.
+    const QString counter = scalar("select concat_ws(' ', OrderNo, BillLine, BillDate, BillCount) from JBBill "
+                                   "where BillName = 'MrpCal'");
     const MrpRunResult second = CreateMrpRun(clerk(), {"PL2", "PL1", "PL3"}, false, true);
-    ASSERT_TRUE(second.ok);
-    EXPECT_NE(first.runNo, second.runNo);
+    EXPECT_FALSE(second.ok);
+    EXPECT_TRUE(second.taken);
+    EXPECT_EQ(second.runNo, "");
     EXPECT_EQ(second.recorded, 0);
+    EXPECT_EQ(second.text, TranslateText("所选的计划单已在其他MRP运算单中，本次运算未保存") + "！");
+    EXPECT_EQ(scalar("select count(*) from SCMrp"), "1");
+    EXPECT_EQ(scalar("select concat_ws(' ', OrderNo, BillLine, BillDate, BillCount) from JBBill "
+                     "where BillName = 'MrpCal'"),
+              counter);
     EXPECT_EQ(offered(), "");
     EXPECT_EQ(scalar("select string_agg(SerialNo || ' ' || BillOrderNo || ' ' || GoodsNo || ' ' || trim_scale(Quantity)::text "
                      "|| ' ' || OrderName || ' ' || to_char(WorkDate, 'MM-DD') || ' ' || InOutFlag, ', ' order by SerialNo) "
@@ -649,10 +659,12 @@ TEST_F(MrpRuns, APlanEntersOneRunAndAnEmptyRunIsAHeader)
                      {first.runNo}),
               "1 PL2 P 5 计划生产需求 04-16 0, 2 PL1 P 10 计划生产需求 04-15 0");
     EXPECT_EQ(scalar("select concat(Operator, ' ', IsSafe, IsLose) from SCMrp where OrderNo = ?", {first.runNo}), "planner 10");
-    EXPECT_EQ(scalar("select concat(IsSafe, '/', IsLose) from SCMrp where OrderNo = ?", {second.runNo}), "0/1");
-    const MrpRunResult empty = CreateMrpRun(clerk(), {}, false, false);
+    // Nothing ticked at all: a header without lines, as the window always stored it.
+    const MrpRunResult empty = CreateMrpRun(clerk(), {}, false, true);
     ASSERT_TRUE(empty.ok);
-    EXPECT_EQ(scalar("select count(*) from SCMrp"), "3");
+    EXPECT_FALSE(empty.taken);
+    EXPECT_EQ(scalar("select concat(IsSafe, '/', IsLose) from SCMrp where OrderNo = ?", {empty.runNo}), "0/1");
+    EXPECT_EQ(scalar("select count(*) from SCMrp"), "2");
     EXPECT_EQ(scalar("select count(*) from SCMrpDetail where OrderNo = ?", {empty.runNo}), "0");
     EXPECT_EQ(requirements(empty.runNo), "null");
 }
@@ -671,6 +683,7 @@ TEST_F(MrpRuns, EightWorkstationsRunOverTheSamePlans)
     std::mutex m;
     QStringList numbers, failures;
     int recorded = 0;
+    int taken = 0;   // runs that found every plan taken by another: not stored
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&, i] {
@@ -686,6 +699,8 @@ TEST_F(MrpRuns, EightWorkstationsRunOverTheSamePlans)
             if (r.ok) {
                 numbers << r.runNo;
                 recorded += r.recorded;
+            } else if (r.taken) {
+                ++taken;
             } else {
                 failures << r.text;
             }
@@ -693,9 +708,14 @@ TEST_F(MrpRuns, EightWorkstationsRunOverTheSamePlans)
     for (auto& t : threads)
         t.join();
     EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join('\n'));
-    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 8);
+    EXPECT_EQ(numbers.size() + taken, 8);
+    EXPECT_GE(numbers.size(), 1);
+    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
     EXPECT_EQ(recorded, 22);
-    EXPECT_EQ(scalar("select count(*) from SCMrp"), "8");
+    EXPECT_EQ(scalar("select count(*) from SCMrp"), QString::number(numbers.size()));
+    // No run stored without a line.
+    EXPECT_EQ(scalar("select count(*) from SCMrp m where not exists (select 1 from SCMrpDetail d where d.OrderNo = m.OrderNo)"),
+              "0");
     EXPECT_EQ(scalar("select count(distinct BillOrderNo) || '/' || count(*) from SCMrpDetail"), "22/22");
     // Every run whole: its lines numbered 1..n without a gap.
     EXPECT_EQ(scalar("select count(*) from (select OrderNo from SCMrpDetail group by OrderNo "

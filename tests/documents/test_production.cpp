@@ -310,6 +310,142 @@ TEST_F(Production, Refusals)
     EXPECT_TRUE(unAudit("frmSCMPlan", "PL1").ok);
 }
 
+// Material issued stays with the receipts that consumed it: with the receipt of 70
+// standing (140 A and 35 B consumed), neither the issue's un-audit nor its red copy nor
+// a return may lower what was issued below 140 / 35. Material issued beyond what was
+// consumed may go back. Then the whole chain is taken back in reverse, every figure
+// back to where it started.
+TEST_F(Production, IssuedMaterialStaysWithTheReceiptsThatUsedIt)
+{
+    plan("PL1", "100", "30");
+    ASSERT_TRUE(audit("frmSCMPlan", "PL1").ok);
+    order("MO1", "PL1", 70);
+    ASSERT_TRUE(audit("frmSCManuOrder", "MO1").ok);
+    issue("TM1", "140", "35");
+    ASSERT_TRUE(audit("frmSCTakeMaterial", "TM1").ok);
+    ASSERT_EQ(FinishManuOrder(db(), "MO1"), "");
+    receipt("IS1", "70");
+    ASSERT_TRUE(audit("frmSCInStoreOrder", "IS1").ok);
+    giveBack("RM1", "10");
+
+    const QString consumed = TranslateText("加工单") + "《MO1》" + TranslateText("的物料") + "【A】" + TranslateText("已入库耗用")
+                             + "140" + TranslateText("，领料数量不能少于它，");
+    const struct {
+        const char* what;
+        std::function<PostingResult()> act;
+        QString text;
+    } cases[] = {
+        {"issue un-audited", [&] { return unAudit("frmSCTakeMaterial", "TM1"); }, consumed + TranslateText("不能反审核！")},
+        {"issue reversed", [&] { return red("frmSCTakeMaterial", "TM1"); }, consumed + TranslateText("不能冲红！")},
+        {"return audited", [&] { return audit("frmReturnMaterial", "RM1"); }, consumed + TranslateText("不能审核！")},
+    };
+    for (const auto& c : cases) {
+        const PostingResult r = c.act();
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.information) << c.what;
+        EXPECT_EQ(r.text, c.text) << c.what;
+        // Nothing moved: 200 - 140 A, 50 - 35 B, 30 + 70 P at (300 + 560) / 100.
+        EXPECT_EQ(stock("A"), "60") << c.what;
+        EXPECT_EQ(stock("B"), "15") << c.what;
+        EXPECT_EQ(stock("P"), "100") << c.what;
+        EXPECT_EQ(cost("P"), "8.6") << c.what;
+        EXPECT_EQ(lines("TakeQuantity", "MO1"), "140.00/35.00") << c.what;
+        EXPECT_EQ(lines("UsedQty", "MO1"), "140.00/35.00") << c.what;
+        EXPECT_EQ(col("SCTakeMaterial", "CheckFlag", "TM1"), "1") << c.what;
+        EXPECT_EQ(col("SCTakeMaterial", "HasRed", "TM1"), "0") << c.what;
+        EXPECT_EQ(col("SCReturnMaterial", "CheckFlag", "RM1"), "0") << c.what;
+        EXPECT_EQ(scalar("select count(*) from SCTakeMaterial"), "1") << c.what;   // no red copy kept
+    }
+
+    // 10 A issued beyond what was consumed may go back, by un-audit or by a return.
+    stockDocument("SCTakeMaterial", "TM2", {{"A", "10", "3", "MO1", 1}});
+    ASSERT_TRUE(audit("frmSCTakeMaterial", "TM2").ok);
+    EXPECT_EQ(lines("TakeQuantity", "MO1"), "150.00/35.00");
+    EXPECT_EQ(stock("A"), "50");
+    EXPECT_POSTED(audit("frmReturnMaterial", "RM1"));
+    EXPECT_EQ(lines("TakeQuantity", "MO1"), "140.00/35.00");
+    EXPECT_EQ(stock("A"), "60");
+    EXPECT_POSTED(unAudit("frmReturnMaterial", "RM1"));
+    EXPECT_POSTED(unAudit("frmSCTakeMaterial", "TM2"));
+    EXPECT_EQ(lines("TakeQuantity", "MO1"), "140.00/35.00");
+    EXPECT_EQ(stock("A"), "60");
+
+    // The chain taken back in reverse: receipt, issue, order, plan.
+    EXPECT_POSTED(unAudit("frmSCInStoreOrder", "IS1"));
+    EXPECT_EQ(stock("P"), "30");
+    EXPECT_EQ(cost("P"), "10");
+    EXPECT_EQ(col("SCManuOrder", "InStoreQty", "MO1"), "0");
+    EXPECT_EQ(lines("UsedQty", "MO1"), "0.00/0.00");
+    EXPECT_POSTED(unAudit("frmSCTakeMaterial", "TM1"));
+    EXPECT_EQ(stock("A"), "200");
+    EXPECT_EQ(stock("B"), "50");
+    EXPECT_EQ(cost("A"), "3");
+    EXPECT_EQ(cost("B"), "4");
+    EXPECT_EQ(lines("TakeQuantity", "MO1"), "0.00/0.00");
+    EXPECT_POSTED(unAudit("frmSCManuOrder", "MO1"));
+    EXPECT_EQ(col("SCManuOrder", "InAllFlag", "MO1"), "0");
+    EXPECT_EQ(col("SCMPlan", "ManuQuantity", "PL1"), "30");
+    EXPECT_EQ(PlanOpenQuantity(db(), "PL1").normalized().toNormalizedString(), "70");
+}
+
+// A receipt consumes no more than was issued to its order and not yet consumed. An
+// order of 10 P with 30 A and 5 B issued: a receipt of 15 whose lines were scaled to
+// 45 A / 7.5 B is refused and moves nothing; with the lines at what was issued it
+// posts 15 P at 110 / 15, and a second receipt finds nothing left to consume.
+TEST_F(Production, AReceiptConsumesOnlyWhatWasIssued)
+{
+    order("MO2", "", 10);
+    ASSERT_TRUE(audit("frmSCManuOrder", "MO2").ok);
+    stockDocument("SCTakeMaterial", "TM1", {{"A", "30", "3", "MO2", 1}, {"B", "5", "4", "MO2", 2}});
+    ASSERT_TRUE(audit("frmSCTakeMaterial", "TM1").ok);
+    ASSERT_EQ(FinishManuOrder(db(), "MO2"), "");
+    const auto receiptOf = [&](const QString& no, const char* a, const char* b, const char* quantity, const char* amount,
+                               const char* price) {
+        stockDocument("SCInStoreOrder", no, {{"A", a, "3", "MO2", 1}, {"B", b, "4", "MO2", 2}},
+                      {{"ManuOrderNo", QStringLiteral("MO2")}, {"GoodsNo", QStringLiteral("P")},
+                       {"Quantity", QString::fromLatin1(quantity)}, {"CKAmount", QString::fromLatin1(amount)},
+                       {"CKPrice", QString::fromLatin1(price)}});
+    };
+    const QString over = TranslateText("加工单") + "《MO2》" + TranslateText("的物料");
+    const QString tail = TranslateText("，耗用数量不能超过它！");
+    receiptOf("IS1", "45", "7.5", "15", "165", "11");
+    receiptOf("IS2", "30", "5.5", "15", "112", "7.466667");
+    const struct {
+        const char* what;
+        const char* receipt;
+        QString text;
+    } cases[] = {
+        {"scaled past both materials", "IS1", over + "【A】" + TranslateText("已领未耗用的数量只有") + "30" + tail},
+        {"past the second material only", "IS2", over + "【B】" + TranslateText("已领未耗用的数量只有") + "5" + tail},
+    };
+    for (const auto& c : cases) {
+        const PostingResult r = audit("frmSCInStoreOrder", QString::fromLatin1(c.receipt));
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.text, c.text) << c.what;
+        EXPECT_EQ(stock("P"), "30") << c.what;
+        EXPECT_EQ(cost("P"), "10") << c.what;
+        EXPECT_EQ(col("SCManuOrder", "InStoreQty", "MO2"), "0") << c.what;
+        EXPECT_EQ(lines("UsedQty", "MO2"), "0.00/0.00") << c.what;
+        EXPECT_EQ(col("SCInStoreOrder", "CheckFlag", QString::fromLatin1(c.receipt)), "0") << c.what;
+    }
+    // At what was issued: (30 × 10 + 15 × 7.333333) / 45 = 9.111111.
+    receiptOf("IS3", "30", "5", "15", "110", "7.333333");
+    EXPECT_POSTED(audit("frmSCInStoreOrder", "IS3"));
+    EXPECT_EQ(stock("P"), "45");
+    EXPECT_EQ(cost("P"), "9.111111");
+    EXPECT_EQ(lines("UsedQty", "MO2"), "30.00/5.00");
+    EXPECT_EQ(col("SCManuOrder", "InStoreQty", "MO2"), "15");
+    receiptOf("IS4", "1", "0", "1", "3", "3");
+    EXPECT_EQ(audit("frmSCInStoreOrder", "IS4").text, over + "【A】" + TranslateText("已领未耗用的数量只有") + "0" + tail);
+    // The red copy gives the consumption back; the same lines then post again.
+    EXPECT_POSTED(red("frmSCInStoreOrder", "IS3"));
+    EXPECT_EQ(lines("UsedQty", "MO2"), "0.00/0.00");
+    EXPECT_EQ(stock("P"), "30");
+    EXPECT_EQ(cost("P"), "10");
+    EXPECT_POSTED(audit("frmSCInStoreOrder", "IS4"));
+    EXPECT_EQ(lines("UsedQty", "MO2"), "1.00/0.00");
+}
+
 // The expansion lists every level with its cumulative quantity; a goods on its own
 // path is listed but not expanded again, so a cyclic bill ends; the reverse goes up.
 TEST_F(Production, BillOfMaterialsExpansion)

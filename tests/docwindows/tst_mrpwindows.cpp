@@ -34,6 +34,7 @@ private slots:
     void aChangeBeforeConfirmationRefusesIt();
     void confirmedBalanceProjectsByDayAndMonth();
     void mrpRunsRecordEachPlanOnce();
+    void aSecondWindowsRunOfTakenPlansStoresNothing();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -346,6 +347,44 @@ void TestMrpWindows::mrpRunsRecordEachPlanOnce()
     // An empty list: nothing happens.
     click(w.suiButton1);
     QCOMPARE(scalar("select count(*) from SCMrp"), QStringLiteral("3"));
+}
+
+// Two MRP windows open on the same list, all ticked in both: the first run takes PL1
+// and PL2; the second finds both taken, stores no run (no header, its number not
+// drawn), says so, and lists what is still open (nothing).
+void TestMrpWindows::aSecondWindowsRunOfTakenPlansStoresNothing()
+{
+    ExecPlain(db(),
+              "insert into SCMPlan (OrderNo, OrderDate, GoodsNo, Quantity, ManuQuantity, FinishDate, CheckFlag, StopFlag) values "
+              "('PL1', '2024-03-01', 'G', 10, 0, '2024-04-15', 1, 0), ('PL2', '2024-03-02', 'H', 5, 0, '2024-04-16', 1, 0)");
+    TfrmMRPCalculate one;
+    TfrmMRPCalculate two;
+    one.show();
+    two.show();
+    const QString preview = one.edtMrpOrder->text();
+    QCOMPARE(two.edtMrpOrder->text(), preview);
+    click(one.spbtSelectAll);
+    click(two.spbtSelectAll);
+    QCOMPARE(column(two.dbgMrpCalculate, "btSelect"), QStringLiteral("√,√"));
+    click(one.suiButton1);
+    QCOMPARE(one.edtMrpOrder->text(), preview);
+    QCOMPARE(scalar("select string_agg(BillOrderNo, ',' order by SerialNo) from SCMrpDetail where OrderNo = ?", {preview}),
+             QStringLiteral("PL1,PL2"));
+    QVERIFY(boxes->messages().isEmpty());
+    const QString counter = scalar("select concat_ws(' ', OrderNo, BillLine, BillCount) from JBBill where BillName = 'MrpCal'");
+    click(two.suiButton1);
+    QCOMPARE(boxes->messagesOfKind(mbkInfo),
+             QStringList{QStringLiteral("所选的计划单已在其他MRP运算单中，本次运算未保存！")});
+    QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
+    QCOMPARE(scalar("select count(*) from SCMrp"), QStringLiteral("1"));
+    QCOMPARE(scalar("select count(*) from SCMrpDetail"), QStringLiteral("2"));
+    QCOMPARE(scalar("select concat_ws(' ', OrderNo, BillLine, BillCount) from JBBill where BillName = 'MrpCal'"), counter);
+    // The second window shows the number its next run would draw (the one it showed went
+    // to the first window's run), and no taken plan.
+    QVERIFY(!two.edtMrpOrder->text().isEmpty());
+    QVERIFY(two.edtMrpOrder->text() != preview);
+    QCOMPARE(scalar("select count(*) from SCMrp where OrderNo = ?", {two.edtMrpOrder->text()}), QStringLiteral("0"));
+    QCOMPARE(two.dbgMrpCalculate->model()->rowCount(), 0);
 }
 
 BRIMTEK_QTEST_MAIN(TestMrpWindows)

@@ -21,6 +21,7 @@
 #include "TestServer.h"
 #include "stock/MaterialBills.h"
 #include "stock/ProductionReceipt.h"
+#include "documents/ProductionPostings.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -38,6 +39,8 @@ private slots:
     void chooseOrderRefusals_data();
     void chooseOrderRefusals();
     void receiptFromTheCompletedOrderScaledSavedAndAudited();
+    void issueStaysWhileItsReceiptStandsThenTheChainGoesBack();
+    void receiptOverTheIssuedMaterialIsRefusedUntilTheLinesAreTyped();
     void defaultPrintoutsPrint_data();
     void defaultPrintoutsPrint();
 
@@ -293,6 +296,131 @@ void TestProductionWindows::receiptFromTheCompletedOrderScaledSavedAndAudited()
     RUN_ACTION(w.bUnCheck);
     QCOMPARE(stock("P"), QStringLiteral("0"));
     QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("0"));
+}
+
+// Order MO1 of 70 P (P = 2 A + 0.5 B): issue 140 A / 35 B, the order completed, the
+// receipt of 70 P at 140 × 3 + 35 × 4 = 560, 8 each. With the receipt standing the
+// issue is neither un-audited nor reversed (the materials are in P's cost); the chain
+// then goes back in reverse, receipt first, and every figure returns.
+void TestProductionWindows::issueStaysWhileItsReceiptStandsThenTheChainGoesBack()
+{
+    TfrmSCTakeMaterial issue;
+    issue.show();
+    RUN_ACTION(issue.bAdd);
+    setHeader(issue, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                      {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+    chooseInNextPicker(QStringLiteral("MO1"));
+    issue.btBB->click();
+    RUN_ACTION(issue.bSave);
+    QVERIFY2(!issue.bSave->isEnabled(), qPrintable(lastBox()));
+    const QString issueNo = issue.shownOrderNo();
+    RUN_ACTION(issue.bCheck);
+    QCOMPARE(taken(), QStringLiteral("140/35"));
+    QCOMPARE(FinishManuOrder(db(), QStringLiteral("MO1")), QString());
+
+    TfrmSCInStoreOrder receipt;
+    receipt.show();
+    RUN_ACTION(receipt.bAdd);
+    setHeader(receipt, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                        {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+    chooseInNextPicker(QStringLiteral("MO1"));
+    receipt.btBB->click();
+    QCOMPARE(lineValues(receipt, "Quantity"), QStringLiteral("140,35"));
+    RUN_ACTION(receipt.bSave);
+    QVERIFY2(!receipt.bSave->isEnabled(), qPrintable(lastBox()));
+    RUN_ACTION(receipt.bCheck);
+    const auto figures = [this] {
+        return QStringList{stock("A"), stock("B"), stock("P"), scalar("select CostPrice from JBGoods where GoodsNo = 'P'"),
+                           taken(),
+                           scalar("select string_agg(coalesce(UsedQty, 0)::numeric(18,0)::text, '/' order by SerialNo) "
+                                  "from SCManuOrderDetail where OrderNo = 'MO1'"),
+                           scalar("select coalesce(InStoreQty, 0) from SCManuOrder where OrderNo = 'MO1'")}
+            .join(QLatin1Char(' '));
+    };
+    // 200 - 140 A, 50 - 35 B, 70 P at 560 / 70.
+    const QString standing = QStringLiteral("60 15 70 8 140/35 140/35 70");
+    QCOMPARE(figures(), standing);
+
+    const QString consumed = QStringLiteral("加工单《MO1》的物料【零件甲】已入库耗用140，领料数量不能少于它，");
+    boxes->clear();
+    RUN_ACTION(issue.bUnCheck);
+    QCOMPARE(boxes->messages(), QStringList{consumed + QStringLiteral("不能反审核！")});
+    QCOMPARE(figures(), standing);
+    QCOMPARE(scalar("select CheckFlag from SCTakeMaterial where OrderNo = ?", {issueNo}), QStringLiteral("1"));
+    boxes->clear();
+    boxes->answerNext(mrYes);   // the question before a reversal
+    RUN_ACTION(issue.bRed);
+    QCOMPARE(boxes->messagesOfKind(mbkInfo), QStringList{consumed + QStringLiteral("不能冲红！")});
+    QCOMPARE(figures(), standing);
+    QCOMPARE(scalar("select count(*) || ' ' || coalesce(max(HasRed), 0) from SCTakeMaterial"), QStringLiteral("1 0"));
+
+    // In reverse: the receipt (P, whose only receipt it was, back at its cost before, 10),
+    // then the issue.
+    RUN_ACTION(receipt.bUnCheck);
+    QCOMPARE(figures(), QStringLiteral("60 15 0 10 140/35 0/0 0"));
+    boxes->clear();
+    RUN_ACTION(issue.bUnCheck);
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('\n')));
+    QCOMPARE(figures(), QStringLiteral("200 50 0 10 0/0 0/0 0"));
+    QCOMPARE(scalar("select string_agg(trim_scale(CostPrice)::text, '/' order by GoodsNo) from JBGoods where GoodsNo in ('A', 'B')"),
+             QStringLiteral("3/4"));
+}
+
+// MO1's 140 A and 35 B issued, the order completed: the receipt proposes 70 P. Typed up
+// to 105, the lines scale to 210 / 52.5, more than was issued: the audit is refused and
+// moves nothing. The clerk types the lines back to what was issued; 105 P come in at
+// 560 / 105 = 5.333333.
+void TestProductionWindows::receiptOverTheIssuedMaterialIsRefusedUntilTheLinesAreTyped()
+{
+    ExecPlain(db(), "update SCManuOrder set InAllFlag = 1 where OrderNo = 'MO1';"
+                    "update SCManuOrderDetail set TakeQuantity = Quantity where OrderNo = 'MO1'");
+    TfrmSCInStoreOrder w;
+    w.show();
+    RUN_ACTION(w.bAdd);
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    w.suidbQuantity->setFocus();
+    w.suidbQuantity->selectAll();
+    QTest::keyClicks(w.suidbQuantity, QStringLiteral("105"));
+    QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("210,52.5"));
+    RUN_ACTION(w.bSave);
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    const QString no = w.shownOrderNo();
+    QCOMPARE(scalar("select CKAmount from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("840"));
+    boxes->clear();
+    RUN_ACTION(w.bCheck);
+    QCOMPARE(boxes->messages(),
+             QStringList{QStringLiteral("加工单《MO1》的物料【零件甲】已领未耗用的数量只有140，耗用数量不能超过它！")});
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("0"));
+    QCOMPARE(stock("P"), QStringLiteral("0"));
+    QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'P'"), QStringLiteral("10"));
+    QCOMPARE(scalar("select coalesce(InStoreQty, 0) from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("0"));
+    QCOMPARE(scalar("select string_agg(coalesce(UsedQty, 0)::numeric(18,1)::text, '/' order by SerialNo) "
+                    "from SCManuOrderDetail where OrderNo = 'MO1'"),
+             QStringLiteral("0.0/0.0"));
+
+    // The lines typed back to what was issued.
+    RUN_ACTION(w.bEdit);
+    QVERIFY(w.bSave->isEnabled());
+    QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("Quantity"), QStringLiteral("140")));
+    QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 1, QStringLiteral("Quantity"), QStringLiteral("35")));
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("140,35"));
+    RUN_ACTION(w.bSave);
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    QCOMPARE(scalar("select CKAmount from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("560"));
+    QCOMPARE(scalar("select CKPrice from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("5.333333"));
+    boxes->clear();
+    RUN_ACTION(w.bCheck);
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('\n')));
+    QCOMPARE(stock("P"), QStringLiteral("105"));
+    QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'P'"), QStringLiteral("5.333333"));
+    QCOMPARE(scalar("select string_agg(coalesce(UsedQty, 0)::numeric(18,1)::text, '/' order by SerialNo) "
+                    "from SCManuOrderDetail where OrderNo = 'MO1'"),
+             QStringLiteral("140.0/35.0"));
+    QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("105"));
 }
 
 void TestProductionWindows::defaultPrintoutsPrint_data()
