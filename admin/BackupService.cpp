@@ -1,5 +1,10 @@
 #include "BackupService.h"
 
+#include "AccountRegistry.h"
+#include "DmBrim.h"
+#include "DbError.h"
+#include "SqlUtil.h"
+
 #include "IniFile.h"
 #include "LocalServer.h"
 #include "ModuleMeta.h"
@@ -10,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
 #include <filesystem>
 #include <system_error>
 
@@ -74,6 +80,13 @@ BackupService::Result BackupService::restore(const Session& session, const QStri
         return Result::NoRight;
     if (!isBackupFile(file))
         return Result::NotABackup;
+    if (!BackupReadsWhole(file))
+        return Result::Damaged;
+    {
+        ScopedConnection maint(session.db, MaintenanceDBName());
+        if (maint.open() && !DatabaseExists(maint.db(), database))
+            return restoreAsNew(session, database, database, file);
+    }
     const QString safety = QDir(defaultFolder()).filePath(
         database + QStringLiteral("_before_restore_")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss_zzz")) + QStringLiteral(".dat"));
@@ -84,4 +97,34 @@ BackupService::Result BackupService::restore(const Session& session, const QStri
         return Result::SafetyBackupFailed;
     }
     return RestoreDatabase(file, database, {}) ? Result::Done : Result::Failed;
+}
+
+BackupService::Result BackupService::restoreAsNew(const Session& session, const QString& accountName,
+                                                  const QString& database, const QString& file)
+{
+    if (!HasModuleRight(session, QStringLiteral("frmDataBaseRestore")))
+        return Result::NoRight;
+    if (!isBackupFile(file))
+        return Result::NotABackup;
+    if (!BackupReadsWhole(file))
+        return Result::Damaged;
+    if (!CheckAccount(accountName, database))
+        return Result::NameRefused;
+    const QString dataFolder = GetSQLDataFolder();
+    if (!RestoreDatabase(file, database.trimmed(), dataFolder))
+        return Result::Failed;   // told why; no database left behind
+    try {
+        RegistryLink reg;
+        TransactionGuard tx(reg.db());
+        insetToAccount(accountName.trimmed(), database.trimmed(), dataFolder);
+        tx.commit();
+    } catch (const DbError&) {
+        QSqlDatabase main = session.db;
+        ScopedConnection maint(main, MaintenanceDBName());
+        if (maint.open())
+            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(database.trimmed())
+                                       + QStringLiteral(" with (force)"));
+        return Result::Failed;
+    }
+    return Result::Done;
 }

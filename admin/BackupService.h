@@ -10,7 +10,7 @@
 
 class BackupService {
 public:
-    enum class Result { Done, NoRight, NotABackup, SafetyBackupFailed, Failed };
+    enum class Result { Done, NoRight, NotABackup, Damaged, SafetyBackupFailed, NameRefused, Failed };
 
     // A bare file name goes to the folder "Backup" of the data folder; a path is kept.
     static QString resolvePath(const QString& typed);
@@ -22,7 +22,14 @@ public:
     // Needs a right on frmBackUp.
     static Result backup(const Session& session, const QString& database, const QString& file, QString* reason = nullptr);
     // Needs a right on frmDataBaseRestore. The other sessions must have been ended by
-    // the caller; the connection returns to the set whatever happens.
+    // the caller; the connection returns to the set whatever happens. A file cut short
+    // or damaged is refused (Damaged) before anything changes. A database the server
+    // does not hold is made as a new account set of that name (restoreAsNew).
     static Result restore(const Session& session, const QString& database, const QString& file,
                           QString* safetyFile = nullptr);
+    // Restores the file as a new account set: a new database, registered under the
+    // account name given. Names the registry or the server already hold are refused
+    // (NameRefused, told in a box); a failed restore leaves neither database nor row.
+    static Result restoreAsNew(const Session& session, const QString& accountName, const QString& database,
+                               const QString& file);
 };

@@ -186,10 +186,11 @@ void TfrmDataBaseRestore::btnStartClick()
         ShowErrorBox(NoRightText());
     else if (r == BackupService::Result::NotABackup)
         ShowErrorBox(tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + tr8("该文件不是备份文件"));
+    else if (r == BackupService::Result::Damaged)
+        ShowErrorBox(tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + DamagedBackupText());
     else if (r == BackupService::Result::SafetyBackupFailed)
         ShowErrorBox(tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + tr8("无法先备份当前帐套"));
-    else
-        ShowErrorBox(failed);
+    // Failed: the restore itself told why; the sessions were ended, so nobody else is in the set.
     pbProgress->hide();
     if (main.databaseName() != GDBName)
         UseDatabase(main, GDBName);

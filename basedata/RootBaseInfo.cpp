@@ -440,7 +440,7 @@ void TfrmRootBaseInfo::bDeleteOrderExecute()
     if (AskQuestionBox(TranslateText(QStringLiteral("确实要删除该资料吗？"))) != mrYes)
         return;
     try {
-        DeleteRecord(CurrentSession(), strMTableName, strBTableKey, key);
+        DeleteRecord(CurrentSession(), strMTableName, strBTableKey, key, {}, strModuleNo);
     } catch (const DbError& e) {
         ShowDeleteFailure(e);
         return;

@@ -418,6 +418,9 @@ void TfrmRootSet::SaveData()
     how.table = strTableName;
     how.keyField = strTableKey;
     how.isNew = isNew;
+    // The list that opened the editor holds the add and change rights of its rows.
+    if (const auto* list = qobject_cast<const TfrmRoot*>(parentWidget()))
+        how.moduleNo = list->ModuleNo();
     saveSteps(how);
     const QString key = SaveRecord(CurrentSession(), *dtsBaseInfo, how);
     if (!key.isEmpty())
@@ -517,6 +520,8 @@ bool TfrmRootSet::CheckInput()
                || dtsBaseInfo->value(field).toString().trimmed().isEmpty();
     };
     ProposeCode();
+    if (!CheckNulInput())
+        return false;
     for (const auto& [field, caption] : {std::pair{strCodeField, strCodeCaption}, std::pair{strNameField, strNameCaption}}) {
         if (!field.isEmpty() && empty(field)) {
             ShowInfoBox(QStringLiteral("【") + TranslateText(caption) + QStringLiteral("】")
@@ -527,6 +532,29 @@ bool TfrmRootSet::CheckInput()
         }
     }
     return CheckNumberInput();
+}
+
+bool TfrmRootSet::CheckNulInput()
+{
+    if (!dtsBaseInfo->isActive() || dtsBaseInfo->isEmpty())
+        return true;
+    const FailureContext context = failureContext();
+    const QStringList fields = dtsBaseInfo->fieldNames();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!HoldsNul(dtsBaseInfo->value(i)))
+            continue;
+        const QString& field = fields.at(i);
+        QString caption = context.captions.value(field.toLower());
+        if (caption.isEmpty() && field.compare(strNameField, Qt::CaseInsensitive) == 0)
+            caption = strNameCaption;
+        if (caption.isEmpty() && field.compare(strCodeField, Qt::CaseInsensitive) == 0)
+            caption = strCodeCaption;
+        ShowInfoBox(NulFieldText(TranslateText(caption.isEmpty() ? field : caption)));
+        if (QWidget* w = controlOf(field))
+            w->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool TfrmRootSet::CheckNumberInput()

@@ -99,8 +99,7 @@ QList<UpgradeVersion> NewerVersions(const UpgradePackage& package, const Decimal
             proceViewSql = i;
     }
     if (version < 0)
-        throw DbError(QStringLiteral("【") + package.fileName() + QStringLiteral("】") + UpgT("不是升级文件")
-                      + QStringLiteral("：XTUpgrade.CurrVersion"));
+        throw DbError(QStringLiteral("【") + package.fileName() + QStringLiteral("】") + UpgT("不是升级文件"));
     QList<UpgradeVersion> out;
     package.forEachRow(QStringLiteral("XTUpgrade"), {}, {}, [&](const QList<QVariant>& row) {
         bool ok = false;

@@ -1,4 +1,5 @@
 #include "FilterConditionDialog.h"
+#include "SqlUtil.h"
 
 #include "Buttons.h"
 #include "DataSet.h"
@@ -256,6 +257,11 @@ void TfrmFilterCondition::suitbAddClick()
     if (editShown) {
         if (edtValue->text().trimmed().isEmpty()) {
             ShowInfoBox(bracketed(QStringLiteral("请输入"), QStringLiteral("条件值")));
+            edtValue->setFocus();
+            return;
+        }
+        if (edtValue->text().contains(QChar(0))) {
+            ShowInfoBox(NulFieldText(TranslateText(dtsFields->value(QStringLiteral("CFieldName")).toString())));
             edtValue->setFocus();
             return;
         }

@@ -202,6 +202,26 @@ bool BackupDatabase(const QSqlDatabase& conn, const QString& database, const QSt
                    {QStringLiteral("-Fc"), QStringLiteral("-f"), fileName, QStringLiteral("-d"), database}, nullptr);
 }
 
+bool BackupReadsWhole(const QString& backupFile)
+{
+    if (!QFileInfo(backupFile).isFile())
+        return false;
+    // The archive is read to its end into the null device, without a server.
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(LocalServer::tool(QStringLiteral("pg_restore")), {QStringLiteral("-f"), QStringLiteral("-"), backupFile});
+    if (!p.waitForStarted(30000))
+        return false;
+    p.waitForFinished(-1);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString DamagedBackupText()
+{
+    return TranslateText(QStringLiteral("备份文件已损坏或不完整"));
+}
+
 bool RestoreDatabase(const QString& backupFile, const QString& database, const QString& /*dataFolder*/)
 {
     QSqlDatabase& main = DMFM->PADOConnetion1;
@@ -226,7 +246,11 @@ bool RestoreDatabase(const QString& backupFile, const QString& database, const Q
                       QStringLiteral("-d"), incoming, backupFile},
                      &output)) {
             QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(incoming));
-            throw DbError(output.isEmpty() ? QStringLiteral("pg_restore") : output);
+            // The tool's own text is for no clerk: a file that does not read back whole
+            // is damaged; else the server would not take the data.
+            throw DbError(BackupReadsWhole(backupFile)
+                              ? TranslateText(QStringLiteral("数据库服务器未能写入恢复的数据"))
+                              : DamagedBackupText());
         }
 
         const bool wasOnTarget = main.isOpen() && main.databaseName() == database;

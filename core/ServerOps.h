@@ -44,6 +44,11 @@ bool BackupDatabase(const QSqlDatabase& conn, const QString& database, const QSt
 // When anything fails after the backup was read in, the account set keeps its name
 // and its data and the copy is dropped.
 bool RestoreDatabase(const QString& backupFile, const QString& database, const QString& dataFolder);
+// True when every part of a backup file reads back (its table of contents and all its
+// data): a file cut short or with a damaged block is found before anything is restored.
+bool BackupReadsWhole(const QString& backupFile);
+// The program's words for a backup that does not read back whole.
+QString DamagedBackupText();
 // For tests: runs when a restore has read the backup into its copy (named copy), just
 // before the copy takes the account set's name. Empty: none.
 void SetRestoreSwapHook(std::function<void(const QString& copy)> hook);

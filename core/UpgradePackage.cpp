@@ -105,8 +105,24 @@ QStringList UpgradePackage::CarriedTables()
     return CatalogueTables() + QStringList{QStringLiteral("JBBill"), QStringLiteral("XTSetField")};
 }
 
+namespace {
+
+// A file whose pages do not read back is a damaged package, said in the program's
+// words: SQLite's own text ("database disk image is malformed") is for no clerk.
+bool damagedFile(sqlite3* db)
+{
+    if (!db)
+        return false;
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_IOERR || code == SQLITE_FORMAT;
+}
+
+} // namespace
+
 void UpgradePackage::raise(const QString& what) const
 {
+    if (damagedFile(db_))
+        throw DbError(QStringLiteral("【") + fileName_ + QStringLiteral("】") + TranslateText(QStringLiteral("升级包已损坏")));
     const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
     throw DbError(QStringLiteral("【") + fileName_ + QStringLiteral("】") + what
                   + (detail.isEmpty() || detail == QLatin1String("not an error") ? QString() : QStringLiteral("：") + detail));
@@ -120,10 +136,8 @@ void UpgradePackage::open(const QString& fileName, bool writable)
         throw DbError(QStringLiteral("【") + fileName_ + QStringLiteral("】") + TranslateText(QStringLiteral("不存在")));
     const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     if (sqlite3_open_v2(utf8(fileName_).constData(), &db_, flags, nullptr) != SQLITE_OK) {
-        const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
         close();
-        throw DbError(QStringLiteral("【") + fileName_ + QStringLiteral("】") + TranslateText(QStringLiteral("不是升级文件"))
-                      + QStringLiteral("：") + detail);
+        throw DbError(QStringLiteral("【") + fileName_ + QStringLiteral("】") + TranslateText(QStringLiteral("不是升级文件")));
     }
     // The marks of a package: its application id, a format this program reads, and
     // the table of column types.
@@ -133,9 +147,12 @@ void UpgradePackage::open(const QString& fileName, bool writable)
         PackageStatement s;
         if (sqlite3_prepare_v2(db_, "pragma application_id", -1, &s.st, nullptr) != SQLITE_OK
             || sqlite3_step(s.st) != SQLITE_ROW) {
-            const QString detail = QString::fromUtf8(sqlite3_errmsg(db_));
+            // No SQLite file at all is no package; a SQLite file whose pages do not read is
+            // a damaged one.
+            const bool damaged = damagedFile(db_) && (sqlite3_errcode(db_) & 0xff) != SQLITE_NOTADB;
             close();
-            throw DbError(QStringLiteral("【") + fileName_ + QStringLiteral("】") + notPackage + QStringLiteral("：") + detail);
+            throw DbError(QStringLiteral("【") + fileName_ + QStringLiteral("】")
+                          + (damaged ? TranslateText(QStringLiteral("升级包已损坏")) : notPackage));
         }
         appId = sqlite3_column_int(s.st, 0);
     }
@@ -228,7 +245,10 @@ QString UpgradePackage::catalogueName(const QString& table) const
         raise(QString());
     const QByteArray t = utf8(table);
     sqlite3_bind_text(s.st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(s.st) != SQLITE_ROW)
+    const int rc = sqlite3_step(s.st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        raise(QString());
+    if (rc != SQLITE_ROW)
         return {};
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)));
 }
@@ -250,9 +270,13 @@ QList<PackageColumn> UpgradePackage::columns(const QString& table) const
         raise(QString());
     const QByteArray t = utf8(table);
     sqlite3_bind_text(s.st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(s.st) == SQLITE_ROW)
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
         out << PackageColumn{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0))),
                              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1)))};
+    // A read that stops on a damaged page is no missing table.
+    if (rc != SQLITE_DONE)
+        raise(QString());
     if (out.isEmpty() || !hasTable(table))
         return {};
     return out;

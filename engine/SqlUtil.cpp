@@ -1,5 +1,6 @@
 #include "SqlUtil.h"
 
+#include "Language.h"
 #include "PsqlResult.h"
 
 #include <QHash>
@@ -166,6 +167,8 @@ qsizetype ExecuteTextSize(const QString& name, const QVariantList& values)
 
 void AppendExecuteText(QString& text, const QSqlDriver* driver, const QString& name, const QVariantList& values)
 {
+    // The text goes to libpq as a C string: a NUL inside a value would end it there.
+    RefuseNul(values);
     text += QLatin1String("EXECUTE ");
     text += name;
     QSqlField f;
@@ -304,6 +307,7 @@ namespace {
 // Prepared by the driver for this run alone and freed with the query.
 QSqlQuery RunPreparedOnce(const QSqlDatabase& db, const QString& sql, const QVariantList& values, bool forward)
 {
+    RefuseNul(values);
     QSqlQuery q(db);
     SetForward(q, forward);
     if (!q.prepare(sql))
@@ -654,4 +658,30 @@ void Savepoint::rollback()
 {
     ExecPlain(db_, QStringLiteral("rollback to savepoint ") + QuoteIdent(name_));
     done_ = true;
+}
+
+bool HoldsNul(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::QString)
+        return static_cast<const QString*>(value.constData())->contains(QChar(0));
+    if (type == QMetaType::QStringList) {
+        for (const QString& t : *static_cast<const QStringList*>(value.constData()))
+            if (t.contains(QChar(0)))
+                return true;
+    }
+    return false;
+}
+
+QString NulFieldText(const QString& caption)
+{
+    return QStringLiteral("【") + caption + QStringLiteral("】") + TranslateText(QStringLiteral("不能含有空字符"));
+}
+
+void RefuseNul(const QVariantList& values)
+{
+    for (const QVariant& v : values)
+        if (HoldsNul(v))
+            throw DbError(NulFieldText(TranslateText(QStringLiteral("数据"))), QStringLiteral("BR005"),
+                          DbFailure::BusinessRule);
 }

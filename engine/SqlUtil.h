@@ -86,6 +86,14 @@ private:
 // Quotes an identifier for PostgreSQL. Throws DbError for a name PostgreSQL refuses
 // (empty, NUL, over 63 bytes).
 QString QuoteIdent(const QString& name);
+
+// A NUL character ends a text on its way to the server (the driver writes bound values
+// into the statement's text): no value holding one is ever sent. HoldsNul tells such a
+// value; NulFieldText words the refusal naming the field ("【名称】不能含有空字符").
+bool HoldsNul(const QVariant& value);
+QString NulFieldText(const QString& caption);
+// Raises a refusal (DbError, BusinessRule) when one of the values holds a NUL.
+void RefuseNul(const QVariantList& values);
 // The catalogue's own spelling of a table of the connection's current schema,
 // found without regard to case; empty when there is none.
 QString CatalogTableName(const QSqlDatabase& db, const QString& table);

@@ -1,5 +1,7 @@
 #include "UserLog.h"
 
+#include "admin/AdminServices.h"
+
 #include "Language.h"
 #include "ModuleMeta.h"
 #include "SqlUtil.h"
@@ -90,6 +92,21 @@ ModuleRights ReadModuleRights(const Session& session, const QString& moduleNo)
         if (HasRight(session, session.operatorNo, moduleNo, RightNameOfAction(a)))
             r.held.insert(a);
     return r;
+}
+
+QString RightRefusal(const Session& session, const QString& moduleNo, const QString& actionName)
+{
+    if (session.operatorNo.isEmpty())
+        return {};
+    if (IsStartupModule(moduleNo) || IsSystemUser(session.db, session.operatorCode))
+        return {};
+    QString moduleName;
+    GetModuleName(session.db, moduleNo, moduleName);
+    if (moduleName.isEmpty())
+        return {};
+    if (HasRight(session, session.operatorNo, moduleNo, RightNameOfAction(actionName)))
+        return {};
+    return NoRightText();
 }
 
 QString EnterLogLine(const QString& moduleName)

@@ -40,6 +40,16 @@ struct ModuleRights {
 // raised (DbError).
 ModuleRights ReadModuleRights(const Session& session, const QString& moduleNo);
 
+// The refusal the window shows ("对不起，您没有权限使用该功能，…") when the session's
+// operator does not hold the action's right on the module (a right-bearing action
+// name: bAdd, bEdit, bDeleteOrder or bDelete, bCheck, bRed, bUnCheck); empty when he
+// does. The same rule as the window's actions: a system user, a start-up module and a
+// module outside the catalogue hold every right. A session without an operator number
+// is the program's own work before or without a login (account creation, upgrades,
+// tools) and holds them too. Services call it first, so that a caller that skips the
+// window is refused alike.
+QString RightRefusal(const Session& session, const QString& moduleNo, const QString& actionName);
+
 // Texts of the log lines of windows: the translation of "进入" / "退出" + " [" + name + "]".
 QString EnterLogLine(const QString& moduleName);
 QString ExitLogLine(const QString& moduleName);

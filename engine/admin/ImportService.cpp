@@ -297,6 +297,10 @@ ImportResult ImportService::run(const Session& session, const ImportKind& kind, 
         try {
             if (key.size() != keyLength)
                 throw DbError(tr8("编号已用完") + QStringLiteral("：") + key, QString(), DbFailure::BusinessRule);
+            // A cell holding a NUL is refused by the source column's name, before any lookup.
+            for (const ImportPair& p : pairs)
+                if (const int src = sourceIndex(p.source); src >= 0 && cell(src).contains(QChar(0)))
+                    throw DbError(NulFieldText(p.source), QString(), DbFailure::BusinessRule);
             QStringList numbers;
             for (int i = 0; i < lookups.size(); ++i) {
                 ActiveLookup& l = lookups[i];

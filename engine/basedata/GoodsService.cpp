@@ -89,12 +89,15 @@ void WriteGoodsPicture(const QSqlDatabase& db, const QString& goodsNo, const QBy
 
 void DeleteGoodsRecord(const Session& session, const QString& goodsNo)
 {
-    DeleteRecord(session, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"), goodsNo, [&](QSqlDatabase& db) {
-        ExecQuery(db, QStringLiteral("delete from JBGoodsCombine where GoodsNo=?"), {goodsNo});
-        ExecQuery(db, QStringLiteral("delete from JBGoodsBarCode where GoodsNo=?"), {goodsNo});
-        // Stock rows that still hold a quantity stay and keep the goods from going.
-        ExecQuery(db, QStringLiteral("delete from CKCurrStore where GoodsNo=? and coalesce(Quantity,0)=0"), {goodsNo});
-    });
+    DeleteRecord(
+        session, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"), goodsNo,
+        [&](QSqlDatabase& db) {
+            ExecQuery(db, QStringLiteral("delete from JBGoodsCombine where GoodsNo=?"), {goodsNo});
+            ExecQuery(db, QStringLiteral("delete from JBGoodsBarCode where GoodsNo=?"), {goodsNo});
+            // Stock rows that still hold a quantity stay and keep the goods from going.
+            ExecQuery(db, QStringLiteral("delete from CKCurrStore where GoodsNo=? and coalesce(Quantity,0)=0"), {goodsNo});
+        },
+        QStringLiteral("frmGoodsInfo"));
 }
 
 void AddGoodsSteps(RecordSave& how, const GoodsParts& parts)
@@ -116,6 +119,7 @@ QString SaveGoods(const Session& session, DataSet& row, bool isNew, const GoodsP
     how.table = QStringLiteral("JBGoods");
     how.keyField = QStringLiteral("GoodsNo");
     how.isNew = isNew;
+    how.moduleNo = QStringLiteral("frmGoodsInfo");
     AddGoodsSteps(how, parts);
     return SaveRecord(session, row, how);
 }

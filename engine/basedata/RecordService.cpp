@@ -4,6 +4,7 @@
 #include "ModuleMeta.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
+#include "UserLog.h"
 
 void LockRecordNumbers(const QSqlDatabase& db, const QString& table)
 {
@@ -50,6 +51,8 @@ QString NextRecordKey(const QSqlDatabase& db, const QString& table, const QStrin
 QString SaveRecord(const Session& session, DataSet& row, const RecordSave& how)
 {
     QSqlDatabase db = session.db;
+    if (!how.moduleNo.isEmpty())
+        RequireRight(session, how.moduleNo, how.isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
     const QString table = how.table.isEmpty() ? row.updateTable() : how.table;
     if (row.state() == DataSet::State::Browse) {
         if (row.isEmpty())
@@ -86,9 +89,17 @@ QString SaveRecord(const Session& session, DataSet& row, const RecordSave& how)
     return key;
 }
 
-void DeleteRecord(const Session& session, const QString& table, const QString& keyField, const QVariant& key,
-                  const std::function<void(QSqlDatabase& db)>& steps)
+void RequireRight(const Session& session, const QString& moduleNo, const QString& actionName)
 {
+    if (const QString refusal = RightRefusal(session, moduleNo, actionName); !refusal.isEmpty())
+        throw DbError(refusal, QStringLiteral("BR004"), DbFailure::BusinessRule);
+}
+
+void DeleteRecord(const Session& session, const QString& table, const QString& keyField, const QVariant& key,
+                  const std::function<void(QSqlDatabase& db)>& steps, const QString& moduleNo)
+{
+    if (!moduleNo.isEmpty())
+        RequireRight(session, moduleNo, QStringLiteral("bDelete"));
     QSqlDatabase db = session.db;
     TransactionGuard tx(db);
     if (steps)

@@ -17,6 +17,7 @@
 struct RecordSave {
     QString table;           // the row's table (the data set's update table when empty)
     QString keyField;        // internal key, drawn for a new row
+    QString moduleNo;        // the list whose bAdd / bEdit right the save needs (none: no check)
     bool isNew = false;
     int keyWidth = 6;        // serial digits after the organisation code
 
@@ -41,9 +42,14 @@ struct RecordSave {
 QString SaveRecord(const Session& session, DataSet& row, const RecordSave& how);
 
 // Deletes the row with the given key in one transaction; steps() runs first inside it
-// (rows that must go with it). Throws DbError (a row still referenced included).
+// (rows that must go with it). With a module, the operator needs its bDelete right.
+// Throws DbError (a row still referenced included; the refusal of a missing right).
 void DeleteRecord(const Session& session, const QString& table, const QString& keyField, const QVariant& key,
-                  const std::function<void(QSqlDatabase& db)>& steps = {});
+                  const std::function<void(QSqlDatabase& db)>& steps = {}, const QString& moduleNo = {});
+
+// Raises the window's refusal (DbError, BusinessRule) when the session's operator does
+// not hold the action's right on the module.
+void RequireRight(const Session& session, const QString& moduleNo, const QString& actionName);
 
 // Takes the lock under which keys and change numbers of a table are drawn; held until
 // the transaction open on db ends. Two workstations saving into the same table queue

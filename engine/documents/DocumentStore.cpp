@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
+#include "UserLog.h"
 #include "StockLocks.h"
 #include "documents/PostingService.h"
 
@@ -566,6 +567,9 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
     QVector<int> lineRecs;
     bool linesHeld = false;
     try {
+        if (const QString refusal = RightRefusal(session_, kind_.moduleNo, isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
+            !refusal.isEmpty())
+            throw StoreRefusal{refusal};
         // The number is drawn in a step of its own, so that the counter row is held
         // for an instant and not for the whole save: saves of one kind run side by
         // side. The draw is one statement, committed as it runs. A save that fails
@@ -639,6 +643,8 @@ StoreResult DocumentStore::remove(const QString& orderNo, const QVariant& readVe
     StoreResult result;
     const QSqlDatabase& db = session_.db;
     try {
+        if (const QString refusal = RightRefusal(session_, kind_.moduleNo, QStringLiteral("bDelete")); !refusal.isEmpty())
+            throw StoreRefusal{refusal};
         TransactionGuard tx(db);
         QSqlQuery q = ExecQuery(db,
                                 QStringLiteral("select coalesce(CheckFlag, 0), coalesce((to_jsonb(h) ->> 'rowversion')::bigint, 0) "

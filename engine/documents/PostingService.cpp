@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
+#include "UserLog.h"
 #include "documents/GeneratedDocuments.h"
 #include "documents/PostingHelpers.h"
 
@@ -412,8 +413,15 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         result.text = T("该类单据没有过账步骤，不能审核。");
         return result;
     }
+    const QString right = action == PostingAction::Audit ? QStringLiteral("bCheck")
+                        : action == PostingAction::Red   ? QStringLiteral("bRed")
+                                                         : QStringLiteral("bUnCheck");
     const QSqlDatabase& db = session_.db;
     try {
+        if (const QString refusal = RightRefusal(session_, kind.moduleNo, right); !refusal.isEmpty()) {
+            result.text = refusal;
+            return result;
+        }
         PostingContext c(session_, kind, action);
         c.orderNo = orderNo;
         c.sourceNo = orderNo;

@@ -7,12 +7,17 @@
 #include "Globals.h"
 #include "IniFile.h"
 #include "MainForm.h"
+#include "ServerOps.h"
+#include "SqlUtil.h"
 #include "TestHelpers.h"
+#include "TestDatabases.h"
+#include "DmBrim.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QTest>
 
@@ -150,6 +155,86 @@ TEST_F(BackupWindows, ADeclinedDisconnectLeavesTheSetUntouched)
     EXPECT_EQ(db().databaseName(), accountDb);
     EXPECT_EQ(count("select count(*) from JBUser where UserNo = '902'"), 1);
     EXPECT_EQ(boxes->messages().last(), QString("恢复数据失败！可能有其他用户正在使用该帐套"));
+}
+
+// A backup cut short is told as damaged or incomplete, in the program's words: no
+// text of the restore tool, no word of other users, the set as it was.
+TEST_F(BackupWindows, ABackupCutShortIsToldAsDamagedAndLeavesTheSetAsItWas)
+{
+    backUpTo("whole.dat");
+    const QString whole = QDir(BackupService::defaultFolder()).filePath("whole.dat");
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray data = in.readAll();
+    in.close();
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('902', 'kept')");
+    for (const int percent : {95, 99}) {
+        SCOPED_TRACE(percent);
+        const QString name = QStringLiteral("cut%1.dat").arg(percent);
+        QFile out(QDir(BackupService::defaultFolder()).filePath(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data.left(data.size() * percent / 100));
+        out.close();
+        boxes->clear();
+        restoreFrom(name);
+        EXPECT_EQ(programEnds, 0);
+        EXPECT_EQ(db().databaseName(), accountDb);
+        EXPECT_EQ(count("select count(*) from JBUser where UserNo = '902'"), 1);
+        ASSERT_FALSE(boxes->messages().isEmpty());
+        EXPECT_EQ(boxes->messages().last(), QString("恢复数据失败！备份文件已损坏或不完整"))
+            << s(boxes->messages().join('\n'));
+        for (const QString& m : boxes->messages()) {
+            EXPECT_FALSE(m.contains("pg_restore")) << s(m);
+            EXPECT_FALSE(m.contains("其他用户")) << s(m);
+        }
+    }
+}
+
+// A backup restored under a database name the server does not hold becomes a new
+// account set, listed in the registry under the name given; the set in use is left alone.
+TEST_F(BackupWindows, ABackupRestoresAsANewRegisteredAccountSet)
+{
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('903', 'in backup')");
+    backUpTo("source.dat");
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('902', 'after backup')");
+    const QString file = QDir(BackupService::defaultFolder()).filePath("source.dat");
+    const Session admin{db(), "001", "001"};
+    struct NewSet {
+        QString account;
+        QString database;
+        bool byName;   // restoreAsNew; else restore() onto a database not there yet
+    };
+    const QList<NewSet> sets{{QStringLiteral("恢复的帐套"), accountDb + QStringLiteral("_copy1"), true},
+                             {accountDb + QStringLiteral("_copy2"), accountDb + QStringLiteral("_copy2"), false}};
+    for (const NewSet& n : sets) {
+        SCOPED_TRACE(qPrintable(n.database));
+        boxes->clear();
+        const BackupService::Result r = n.byName ? BackupService::restoreAsNew(admin, n.account, n.database, file)
+                                                 : BackupService::restore(admin, n.database, file);
+        EXPECT_EQ(r, BackupService::Result::Done) << s(boxes->messages().join('\n'));
+        {
+            testsupport::OwnConnection copy(n.database);
+            ASSERT_TRUE(copy.ok());
+            EXPECT_EQ(ScalarQuery(copy.db(), "select count(*) from JBUser where UserNo = '903'").toInt(), 1);
+            EXPECT_EQ(ScalarQuery(copy.db(), "select count(*) from JBUser where UserNo = '902'").toInt(), 0);
+        }
+        testsupport::OwnConnection registry(registryDb);
+        ASSERT_TRUE(registry.ok());
+        EXPECT_EQ(ScalarQuery(registry.db(), "select AccountName from AccountInfo where DBName = ?", {n.database}).toString(),
+                  n.account);
+    }
+    // The set in use keeps its own rows; no safety backup was asked for a set that was not there.
+    EXPECT_EQ(count("select count(*) from JBUser where UserNo = '902'"), 1);
+    EXPECT_EQ(backupFolder(), QStringList{"source.dat"});
+    // A name the registry holds already is refused, and no database is made for it.
+    boxes->clear();
+    EXPECT_EQ(BackupService::restoreAsNew(admin, QStringLiteral("恢复的帐套"), accountDb + QStringLiteral("_copy3"), file),
+              BackupService::Result::NameRefused);
+    ScopedConnection maint(db(), MaintenanceDBName());
+    ASSERT_TRUE(maint.open());
+    EXPECT_FALSE(DatabaseExists(maint.db(), accountDb + QStringLiteral("_copy3")));
+    for (const NewSet& n : sets)
+        QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(n.database) + QStringLiteral(" with (force)"));
 }
 
 TEST_F(BackupWindows, TheServiceChecksTheRights)

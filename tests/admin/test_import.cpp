@@ -212,6 +212,27 @@ TEST_F(Import, HostileTextLandsAsText)
     EXPECT_GT(count("select count(*) from XTSqlData"), 0);
 }
 
+// A cell holding a NUL fails its row, naming the sheet's column in the program's
+// words; the row writes nothing, not even the category it names.
+TEST_F(Import, ACellHoldingANulFailsItsRowNamingTheColumn)
+{
+    const QStringList columns = {"SupplierCode", "SupplierName", "SupplierTypeName"};
+    const int typesBefore = count("select count(*) from JBSupplierType");
+    for (const QString& nul : testsupport::NulStrings()) {
+        SCOPED_TRACE(nul.toUtf8().toHex().toStdString());
+        ExecPlain(db(), "delete from JBSupplier");
+        const QVector<QVariantList> rows{{"N1", nul, "plain type"}, {"N2", "plain name", nul}, {"N3", "good", ""}};
+        const ImportResult r = run("供应商资料", columns, rows, sameNames(columns));
+        EXPECT_EQ(r.failedRows, (QList<int>{1, 2})) << s(r.log.join('\n'));
+        const QString log = r.log.join('\n');
+        EXPECT_TRUE(log.contains("【SupplierName】不能含有空字符")) << s(log);
+        EXPECT_TRUE(log.contains("【SupplierTypeName】不能含有空字符")) << s(log);
+        EXPECT_EQ(count("select count(*) from JBSupplier where SupplierCode in ('N1', 'N2')"), 0);
+        EXPECT_EQ(count("select count(*) from JBSupplierType where SupplierTypeName = 'plain type'"), 0);
+    }
+    EXPECT_EQ(count("select count(*) from JBSupplierType"), typesBefore);
+}
+
 TEST_F(Import, WithoutTheAddRightNothingIsWritten)
 {
     testsupport::LogInOperator(db(), "778", "clerk", false);

@@ -4,10 +4,13 @@
 #include "FilterCondition.h"
 #include "FilterConditionDialog.h"
 #include "Globals.h"
+#include "InjectionStrings.h"
 #include "Root.h"
 #include "SelectStore.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +130,37 @@ TEST_F(ConditionDialog, AddRefusesIncompleteRows)
         return 1;
     };
     w.ShowFilterDialog(c, e);
+    EXPECT_TRUE(c.isEmpty());
+}
+
+// A value holding a NUL comes only by paste: the add refuses it naming the field in the
+// program's words, and no condition row is made of it.
+TEST_F(ConditionDialog, AValueHoldingANulIsRefusedNamingTheField)
+{
+    TfrmRoot w("frmProbe");
+    int tried = 0;
+    FilterDialogRunner() = [&](TfrmFilterCondition* d) {
+        d->show();
+        choose(d, "StoreName");
+        for (const QString& nul : testsupport::NulStrings()) {
+            SCOPED_TRACE(nul.toUtf8().toHex().toStdString());
+            QGuiApplication::clipboard()->setText(nul);
+            d->edtValue->setFocus();
+            d->edtValue->selectAll();
+            QTest::keyClick(d->edtValue, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_TRUE(d->edtValue->text().contains(QChar(0)));
+            boxes->clear();
+            QTest::mouseClick(d->suitbAdd, Qt::LeftButton);
+            ++tried;
+            EXPECT_EQ(boxes->messages().value(boxes->messages().size() - 1), QStringLiteral("【仓库名称】不能含有空字符"));
+            EXPECT_EQ(d->dtsQuery->recordCount(), 0);
+        }
+        d->suitbCancelClick();
+        return 0;
+    };
+    QString c, e;
+    w.ShowFilterDialog(c, e);
+    EXPECT_EQ(tried, testsupport::NulStrings().size());
     EXPECT_TRUE(c.isEmpty());
 }
 

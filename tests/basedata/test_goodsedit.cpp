@@ -34,6 +34,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -762,6 +764,33 @@ TEST_F(GoodsCard, HostileTextIsOnlyEverData)
     EXPECT_EQ(asked, testsupport::InjectionStrings());
     EXPECT_EQ(count("select count(*) from JBGoods"), 4 + n);
     EXPECT_TRUE(RecordExists("XTSqlData", "DataNo", "SQLGoods"));
+}
+
+// A text holding a NUL comes into the card only by paste. The save refuses it naming
+// the field in the program's words, before anything reaches the server.
+TEST_F(GoodsCard, ATextHoldingANulIsRefusedNamingTheField)
+{
+    seedGoods();
+    const int before = count("select count(*) from JBGoods");
+    int n = 0;
+    for (const QString& nul : testsupport::NulStrings()) {
+        SCOPED_TRACE(nul.toUtf8().toHex().toStdString());
+        open(1);
+        type(card->suidbGoodsCode, QStringLiteral("NUL-%1").arg(++n));
+        QGuiApplication::clipboard()->setText(nul);
+        card->suidbGoodsName->setFocus();
+        card->suidbGoodsName->selectAll();
+        QTest::keyClick(card->suidbGoodsName, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(card->suidbGoodsName->text().contains(QChar(0)));
+        boxes->clear();
+        card->suibtSave->click();
+        ASSERT_FALSE(boxes->messages().isEmpty());
+        EXPECT_EQ(boxes->messages().last(), QStringLiteral("【商品名称】不能含有空字符"));
+        EXPECT_EQ(count("select count(*) from JBGoods where GoodsCode = ?", {QStringLiteral("NUL-%1").arg(n)}), 0);
+        boxes->answerNext(mrYes);   // leave the card without saving
+        card->reject();
+    }
+    EXPECT_EQ(count("select count(*) from JBGoods"), before);
 }
 
 TEST_F(GoodsCard, CategoryAndBrandArePickedFromTheirLists)

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -486,6 +487,37 @@ TEST_F(Upgrade, AFileThatIsNoPackageSaysWhy)
     } catch (const UpgradeStopped& e) {
         EXPECT_TRUE(e.reason().endsWith(QStringLiteral("不存在"))) << s(e.reason());
     }
+}
+
+// A package whose pages no longer read (a byte of each page header changed) is told
+// as damaged, by its name, in the program's words: no SQLite text, no column name.
+TEST_F(Upgrade, APackageWithDamagedPagesIsToldAsDamagedAndChangesNothing)
+{
+    setVersion(db(), "3.10");
+    const QString file = makePackage(threeNewer());
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray data = f.readAll();
+        ASSERT_GT(data.size(), 100);
+        int pageSize = (uchar(data[16]) << 8) | uchar(data[17]);
+        if (pageSize == 1)
+            pageSize = 65536;
+        ASSERT_GT(data.size(), pageSize);
+        // The first byte of a page's header says what kind of page it is.
+        for (qsizetype at = pageSize; at < data.size(); at += pageSize)
+            data[at] = char(0x7f);
+        f.seek(0);
+        f.write(data);
+    }
+    try {
+        UpdateOldAccount(nullptr, hooks(file));
+        ADD_FAILURE() << "a damaged package did not stop start-up";
+    } catch (const UpgradeStopped& e) {
+        EXPECT_EQ(e.reason(), QStringLiteral("【") + QFileInfo(file).absoluteFilePath() + QStringLiteral("】升级包已损坏"));
+    }
+    EXPECT_EQ(text(db(), "select trim_scale(max(CurrVersion))::text from XTUpgrade"), QStringLiteral("3.1"));
+    EXPECT_EQ(count(db(), "select count(*) from XTModule where ModuleNo = 'frmByScript'"), 0);
 }
 
 // ---- the package itself -----------------------------------------------------

@@ -3,10 +3,12 @@
 // prepared statement behind on the server.
 #include "DataSet.h"
 #include "DbError.h"
+#include "InjectionStrings.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 
 #include <QSqlRecord>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +265,48 @@ TEST_F(Transactions, DataSetsOpenedTogetherEachGetTheirOwnRows)
     }
     EXPECT_FALSE(one.isActive());
     EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from probe_rows")).toInt(), 4);
+}
+
+// No bound value holding a NUL reaches the server, whichever way the statement goes:
+// each is refused in the program's words and writes nothing; the other hostile strings
+// of the shared table are stored as typed through the same ways.
+TEST_F(Transactions, AValueHoldingANulIsRefusedOnEveryWayToTheServer)
+{
+    ExecPlain(db(), QStringLiteral("create table probe_texts (t text)"));
+    const QString insertText = QStringLiteral("insert into probe_texts (t) values (?)");
+    struct Way {
+        const char* name;
+        std::function<void(const QString&)> run;
+    };
+    const QList<Way> ways{
+        {"ExecQuery", [&](const QString& v) { ExecQuery(db(), insertText, {v}); }},
+        {"ExecStatement", [&](const QString& v) { ExecStatement(db(), insertText, {v}); }},
+        {"ExecForwardOnce", [&](const QString& v) { ExecForwardOnce(db(), insertText, {v}); }},
+        {"ExecStatements", [&](const QString& v) {
+             ExecStatements(db(), {SqlStatement{insertText, {QStringLiteral("first")}}, SqlStatement{insertText, {v}}});
+         }},
+        {"ScalarQuery", [&](const QString& v) {
+             ScalarQuery(db(), QStringLiteral("insert into probe_texts (t) values (?) returning t"), {v});
+         }},
+    };
+    for (const Way& w : ways) {
+        for (const QString& v : testsupport::InjectionStringsWithNul()) {
+            SCOPED_TRACE(std::string(w.name) + " " + v.toUtf8().toHex().toStdString());
+            ExecPlain(db(), QStringLiteral("delete from probe_texts"));
+            const bool nul = v.contains(QChar(0));
+            try {
+                w.run(v);
+                EXPECT_FALSE(nul) << "a NUL went through";
+                EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from probe_texts where t = ?"), {v}).toInt(), 1);
+            } catch (const DbError& e) {
+                EXPECT_TRUE(nul) << e.message().toStdString();
+                EXPECT_EQ(e.kind(), DbFailure::BusinessRule);
+                EXPECT_EQ(e.message(), QStringLiteral("【数据】不能含有空字符"));
+                EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from probe_texts")).toInt(), 0);
+            }
+        }
+    }
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select 1")).toInt(), 1);   // the connection goes on
 }
 
 } // namespace

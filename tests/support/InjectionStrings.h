@@ -22,4 +22,20 @@ inline const QStringList& InjectionStrings()
     return strings;
 }
 
+// Texts holding a NUL: the driver writes bound values into the statement's text, where
+// a NUL would end it. Every routine that takes such a text refuses it with the program's
+// own words, naming the field, and sends nothing.
+inline const QStringList& NulStrings()
+{
+    static const QStringList strings = {
+        QString(QChar(0)),
+        QStringLiteral("a") + QChar(0) + QStringLiteral("' or '1'='1"),
+        QStringLiteral("name") + QChar(0),
+    };
+    return strings;
+}
+
+// The whole shared table: the hostile strings above and the texts holding a NUL.
+inline QStringList InjectionStringsWithNul() { return InjectionStrings() + NulStrings(); }
+
 } // namespace testsupport
