@@ -37,13 +37,13 @@ bool ResolveEndpoint(const QString& server, ServerEndpoint* ep, QString* error)
         ep->local = true;
         return true;
     }
-    if (s.startsWith(QLatin1Char('/'))) {
-        ep->host = s;
-        return true;
-    }
+    // A socket folder may carry a port like a host does: the server's socket file is
+    // named after its port, so "/run/postgresql:5433" is another server than
+    // "/run/postgresql".
+    const bool socketFolder = s.startsWith(QLatin1Char('/'));
     int sep = s.lastIndexOf(QLatin1Char(','));
-    if (sep < 0 && s.count(QLatin1Char(':')) == 1)
-        sep = s.indexOf(QLatin1Char(':'));
+    if (sep < 0 && (socketFolder || s.count(QLatin1Char(':')) == 1))
+        sep = s.lastIndexOf(QLatin1Char(':'));
     if (sep > 0) {
         bool ok = false;
         const int port = s.mid(sep + 1).trimmed().toInt(&ok);
