@@ -26,7 +26,7 @@ QString ServerName()
 QString ServerUser()
 {
     const QString u = qEnvironmentVariable("BRIMTEK_TEST_USER");
-    return u.isEmpty() ? QStringLiteral("postgres") : u;
+    return u.isEmpty() ? QStringLiteral("brimtek") : u;
 }
 
 void ServerHostPort(QString* host, int* port)
