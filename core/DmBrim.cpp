@@ -65,8 +65,9 @@ void PrepareConnection(QSqlDatabase& db, const ServerEndpoint& ep, const QString
 {
     db.setHostName(ep.host);
     db.setPort(ep.port);
-    // The local cluster is reached as the program's own role, never as its superuser.
-    db.setUserName(user.isEmpty() && ep.local ? LocalServer::programRole() : user);
+    // The local cluster is reached as the program's own role, never as its superuser,
+    // whatever user settings of an earlier build still name.
+    db.setUserName(ep.local ? LocalServer::programRole() : user);
     db.setPassword(password);
     db.setDatabaseName(database.isEmpty() ? MaintenanceDBName() : database);
     db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=brimtek").arg(connectTimeoutSeconds));

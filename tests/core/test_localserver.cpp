@@ -127,7 +127,8 @@ TEST_F(OwnServer, TheProgramWorksAsItsOwnRoleAndTakesOverEarlierDatabases)
 
     QSqlDatabase conn = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("own_program"));
     {
-        ASSERT_TRUE(ConnectDatabase(conn, QStringLiteral("."), {}, QStringLiteral("earlier_set"), {}))
+        // Settings of an earlier build may still name the superuser: the role is taken all the same.
+        ASSERT_TRUE(ConnectDatabase(conn, QStringLiteral("."), QStringLiteral("postgres"), QStringLiteral("earlier_set"), {}))
             << conn.lastError().text().toStdString();
         QSqlQuery q(conn);
         ASSERT_TRUE(q.exec(QStringLiteral("select current_user, rolsuper, rolcreatedb, rolcreaterole from pg_roles "
