@@ -161,12 +161,6 @@ void PdaPrintServer::accept()
             refuse(socket, peer, tr8("该地址不在允许的终端之列"));
             continue;
         }
-        // One address gets its share of the connections only: idle connections one
-        // peer keeps renewing never fill the places of the other terminals.
-        if (openFrom(peer) >= limits.maxPerPeer) {
-            refuse(socket, peer, tr8("该终端同时连接过多"));
-            continue;
-        }
         if (sockets_.size() >= limits.maxConnections) {
             refuse(socket, peer, tr8("同时连接过多"));
             continue;
@@ -178,6 +172,12 @@ void PdaPrintServer::accept()
             times.removeFirst();
         if (times.size() >= limits.maxPerSecond) {
             refuse(socket, peer, tr8("请求过于频繁"));
+            continue;
+        }
+        // One address gets its share of the connections only: idle connections one
+        // peer keeps renewing never fill the places of the other terminals.
+        if (openFrom(peer) >= limits.maxPerPeer) {
+            refuse(socket, peer, tr8("该终端同时连接过多"));
             continue;
         }
         times << now;

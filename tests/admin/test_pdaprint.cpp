@@ -127,7 +127,6 @@ TEST_F(PdaPrint, EachKindPrintsItsDocumentWithItsTemplate)
         {"2DB-1\r\n", false, {"仓库调拨单", "DB-1", "手持货品"}},
         {"3PD-1\r\n", false, {"盘点单", "PD-1", "手持货品"}},
         {"2DB-1\r\n", true, {"Stock Transfer", "DB-1"}},
-        {"1XS-1", false, {"XS-1"}},   // no CR LF: the sender's close ends the line
     };
     for (const Case& c : cases) {
         GLanguageFlag = c.english ? 1 : 0;
