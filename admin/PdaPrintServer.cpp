@@ -176,11 +176,11 @@ void PdaPrintServer::accept()
         }
         // One address gets its share of the connections only: idle connections one
         // peer keeps renewing never fill the places of the other terminals.
+        times << now;   // a connection refused for the share still counts as a request
         if (openFrom(peer) >= limits.maxPerPeer) {
             refuse(socket, peer, tr8("该终端同时连接过多"));
             continue;
         }
-        times << now;
         sockets_.insert(socket, {});
         socketPeers_.insert(socket, peer);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
