@@ -124,8 +124,10 @@ bool PdaPrintServer::peerAllowed(const QHostAddress& peer) const
     const quint32 ip4 = peer.toIPv4Address(&v4);
     if (v4)
         address = QHostAddress(ip4);
+    // This computer is its two loopback addresses: the rest of 127/8 is reachable
+    // through the loopback too, but names no terminal anyone meant to allow.
     if (peers_.isEmpty())
-        return address.isLoopback();
+        return address == QHostAddress(QHostAddress::LocalHost) || address == QHostAddress(QHostAddress::LocalHostIPv6);
     for (const auto& subnet : peers_)
         if (address.isInSubnet(subnet))
             return true;
@@ -172,12 +174,26 @@ void PdaPrintServer::accept()
             refuse(socket, peer, tr8("请求过于频繁"));
             continue;
         }
-        times << now;
+        // One address gets its share of the connections only: idle connections one
+        // peer keeps renewing never fill the places of the other terminals.
+        times << now;   // a connection refused for the share still counts as a request
+        if (openFrom(peer) >= limits.maxPerPeer) {
+            refuse(socket, peer, tr8("该终端同时连接过多"));
+            continue;
+        }
         sockets_.insert(socket, {});
+        socketPeers_.insert(socket, peer);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            if (sockets_.contains(socket))
-                finish(socket, sockets_.value(socket));
+        // Only a line ended by CR LF is a request: what a connection sent without it
+        // when it closes was cut off, and is not printed.
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket, peer] {
+            readFrom(socket);
+            if (!sockets_.contains(socket))
+                return;
+            if (sockets_.value(socket).isEmpty())
+                drop(socket);
+            else
+                refuse(socket, peer, tr8("请求行不完整，未打印"));
         });
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
@@ -240,10 +256,19 @@ void PdaPrintServer::refuse(QTcpSocket* socket, const QString& peer, const QStri
     emit refused(peer, reason);
 }
 
+int PdaPrintServer::openFrom(const QString& peer) const
+{
+    int n = 0;
+    for (const QString& p : socketPeers_)
+        n += p == peer ? 1 : 0;
+    return n;
+}
+
 void PdaPrintServer::drop(QTcpSocket* socket)
 {
     ++handled_;
     sockets_.remove(socket);
+    socketPeers_.remove(socket);
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();

@@ -4,7 +4,7 @@
 // by CR LF) and is answered nothing. The line protocol cannot carry a secret, so what
 // protects the program is who may connect and how much: an allow-list of peers, a
 // short line read within a few seconds, a rate per peer and caps on open connections
-// and waiting lines. Everything refused is closed unread (or as far as read) and
+// (each peer its share) and waiting lines. Only a line ended by CR LF is a request. Everything refused is closed unread (or as far as read) and
 // reported with the peer; checked lines wait in arrival order for the window to print
 // them on the main thread.
 #include <QByteArray>
@@ -34,6 +34,7 @@ public:
         int lineTimeoutMs = 5000;
         int maxPerSecond = 10;      // requests of one peer within a second
         int maxConnections = 20;    // open at once
+        int maxPerPeer = 4;         // open at once from one address: its share of the above
         int maxWaiting = 100;       // lines not yet printed
     };
 
@@ -47,7 +48,8 @@ public:
     quint16 serverPort() const;
 
     // Addresses or subnets ("192.168.1.0/24"), separated by commas, semicolons or
-    // blanks; empty: this computer only. False with the entry for one that is none.
+    // blanks; empty: this computer only (127.0.0.1 and ::1, not the rest of 127/8).
+    // False with the entry for one that is none.
     bool setPeers(const QString& allowList, QString* badEntry = nullptr);
     bool peerAllowed(const QHostAddress& peer) const;
     // The encoding of the terminals' lines (the label files' encoding); unknown: GBK.
@@ -74,6 +76,7 @@ private:
     void finish(QTcpSocket* socket, const QByteArray& raw);
     void refuse(QTcpSocket* socket, const QString& peer, const QString& reason);
     void drop(QTcpSocket* socket);
+    int openFrom(const QString& peer) const;
     static QString peerText(const QHostAddress& address);
 
     QTcpServer* server_;
@@ -81,6 +84,7 @@ private:
     QString encoding_ = QStringLiteral("GBK");
     std::function<qint64()> now_;
     QHash<QTcpSocket*, QByteArray> sockets_;
+    QHash<QTcpSocket*, QString> socketPeers_;   // the peer of each open connection
     QHash<QString, QList<qint64>> recent_;   // peer -> times of its last requests
     QStringList lines_;
     int handled_ = 0;

@@ -226,6 +226,7 @@ void WriteUpgradePackage(const QSqlDatabase& account, const QString& fileName)
             DeleteRows(package, table, {});
             CopyTableRows(account, package, table, {}, table);
         }
+        package.writeDigests();
         package.commit();
     } catch (...) {
         package.rollback();
@@ -266,6 +267,8 @@ int UpdateOldAccount(QWidget* owner, const UpgradeHooks& hooks)
     Decimal current;
     try {
         package.open(hooks.packageFile.isEmpty() ? UpgradePackageFile() : hooks.packageFile);
+        // A package whose scripts or catalogue differ from what its maker wrote runs nothing.
+        package.verifyDigests();
         const QString text = GetSchemaVersion(main);
         const auto parsed = parseSetVersion(text);
         if (!parsed)

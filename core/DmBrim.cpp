@@ -37,13 +37,13 @@ bool ResolveEndpoint(const QString& server, ServerEndpoint* ep, QString* error)
         ep->local = true;
         return true;
     }
-    if (s.startsWith(QLatin1Char('/'))) {
-        ep->host = s;
-        return true;
-    }
+    // A socket folder may carry a port like a host does: the server's socket file is
+    // named after its port, so "/run/postgresql:5433" is another server than
+    // "/run/postgresql".
+    const bool socketFolder = s.startsWith(QLatin1Char('/'));
     int sep = s.lastIndexOf(QLatin1Char(','));
-    if (sep < 0 && s.count(QLatin1Char(':')) == 1)
-        sep = s.indexOf(QLatin1Char(':'));
+    if (sep < 0 && (socketFolder || s.count(QLatin1Char(':')) == 1))
+        sep = s.lastIndexOf(QLatin1Char(':'));
     if (sep > 0) {
         bool ok = false;
         const int port = s.mid(sep + 1).trimmed().toInt(&ok);
@@ -65,7 +65,9 @@ void PrepareConnection(QSqlDatabase& db, const ServerEndpoint& ep, const QString
 {
     db.setHostName(ep.host);
     db.setPort(ep.port);
-    db.setUserName(user.isEmpty() && ep.local ? QStringLiteral("postgres") : user);
+    // The local cluster is reached as the program's own role, never as its superuser,
+    // whatever user settings of an earlier build still name.
+    db.setUserName(ep.local ? LocalServer::programRole() : user);
     db.setPassword(password);
     db.setDatabaseName(database.isEmpty() ? MaintenanceDBName() : database);
     db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=brimtek").arg(connectTimeoutSeconds));

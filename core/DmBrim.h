@@ -26,7 +26,8 @@ struct ServerEndpoint {
     int port = 5432;
     bool local = false;
 };
-// Accepts "host", "host:port", "host,port", "/socket/folder", "" and ".". Starts the
+// Accepts "host", "host:port", "host,port", "/socket/folder", "/socket/folder:port",
+// "/socket/folder,port", "" and ".". Starts the
 // local cluster when the name means it; false with error when it cannot be reached.
 bool ResolveEndpoint(const QString& server, ServerEndpoint* endpoint, QString* error = nullptr);
 

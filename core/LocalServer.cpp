@@ -1,12 +1,14 @@
 #include "LocalServer.h"
 
 #include "IniFile.h"
+#include "SqlUtil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVersionNumber>
 
@@ -171,13 +173,154 @@ bool LocalServer::ensureRunning(QString* error)
                 return fail(QStringLiteral("cannot write the cluster's settings"));
         }
     }
-    if (isRunning())
-        return true;
-    if (!run(tool(QStringLiteral("pg_ctl")),
-             {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"),
-              QStringLiteral("-D"), clusterFolder(), QStringLiteral("-l"), baseFolder() + QStringLiteral("/server.log")},
-             &out, 150000))
+    if (!isRunning()
+        && !run(tool(QStringLiteral("pg_ctl")),
+                {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"),
+                 QStringLiteral("-D"), clusterFolder(), QStringLiteral("-l"), baseFolder() + QStringLiteral("/server.log")},
+                &out, 150000))
         return fail(QStringLiteral("the local database server did not start"));
+    return ensureProgramRole(error);
+}
+
+namespace {
+
+// A connection of the cluster's superuser, removed when the scope ends.
+class SuperConnection {
+public:
+    SuperConnection(const LocalServer& server, const QString& database)
+    {
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+        db_.setHostName(server.socketFolder());
+        db_.setPort(server.port());
+        db_.setUserName(server.superUser());
+        db_.setDatabaseName(database);
+        db_.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=brimtek_setup"));
+        ok_ = db_.open();
+    }
+    ~SuperConnection()
+    {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    SuperConnection(const SuperConnection&) = delete;
+    SuperConnection& operator=(const SuperConnection&) = delete;
+    bool ok() const { return ok_; }
+    QSqlDatabase& db() { return db_; }
+
+private:
+    QString name_ = QStringLiteral("brimtek_local_setup");
+    QSqlDatabase db_;
+    bool ok_ = false;
+};
+
+// Everything of a database that is not the system's own and not an extension's goes to
+// the program's role: tables (with the sequences they own), views, sequences, routines,
+// types and schemas. REASSIGN OWNED cannot do it: the bootstrap superuser also owns
+// the system's objects.
+const char* const kHandOver = R"(do $$
+declare r record;
+begin
+  for r in select c.oid::regclass::text as name, c.relkind from pg_class c
+           join pg_namespace n on n.oid = c.relnamespace
+           where n.nspname <> 'information_schema' and n.nspname not like 'pg\_%'
+             and c.relkind in ('r', 'p', 'v', 'm', 'S', 'f') and c.relowner <> 'brimtek'::regrole
+             and not exists (select 1 from pg_depend d where d.classid = 'pg_class'::regclass and d.objid = c.oid
+                             and d.deptype in ('e', 'a', 'i'))
+  loop
+    execute format('alter %s %s owner to brimtek',
+                   case r.relkind when 'v' then 'view' when 'm' then 'materialized view' when 'S' then 'sequence'
+                                  when 'f' then 'foreign table' else 'table' end, r.name);
+  end loop;
+  for r in select p.oid::regprocedure::text as name, p.prokind from pg_proc p
+           join pg_namespace n on n.oid = p.pronamespace
+           where n.nspname <> 'information_schema' and n.nspname not like 'pg\_%' and p.proowner <> 'brimtek'::regrole
+             and not exists (select 1 from pg_depend d where d.classid = 'pg_proc'::regclass and d.objid = p.oid
+                             and d.deptype = 'e')
+  loop
+    execute format('alter %s %s owner to brimtek',
+                   case r.prokind when 'a' then 'aggregate' when 'p' then 'procedure' else 'function' end, r.name);
+  end loop;
+  for r in select t.oid::regtype::text as name, t.typtype from pg_type t
+           join pg_namespace n on n.oid = t.typnamespace
+           where n.nspname <> 'information_schema' and n.nspname not like 'pg\_%' and t.typowner <> 'brimtek'::regrole
+             and t.typtype in ('c', 'd', 'e', 'r')
+             and (t.typrelid = 0 or (select relkind from pg_class where oid = t.typrelid) = 'c')
+             and not exists (select 1 from pg_depend d where d.classid = 'pg_type'::regclass and d.objid = t.oid
+                             and d.deptype = 'e')
+  loop
+    execute format('alter %s %s owner to brimtek', case r.typtype when 'd' then 'domain' else 'type' end, r.name);
+  end loop;
+  for r in select n.nspname from pg_namespace n
+           where n.nspname <> 'information_schema' and n.nspname not like 'pg\_%' and n.nspname <> 'public'
+             and n.nspowner <> 'brimtek'::regrole
+             and not exists (select 1 from pg_depend d where d.classid = 'pg_namespace'::regclass
+                             and d.objid = n.oid and d.deptype = 'e')
+  loop
+    execute format('alter schema %I owner to brimtek', r.nspname);
+  end loop;
+end $$)";
+
+} // namespace
+
+bool LocalServer::handOver(const QString& database, QString* error) const
+{
+    {
+        SuperConnection inside(*this, database);
+        QSqlQuery q(inside.db());
+        if (!inside.ok() || !q.exec(QString::fromLatin1(kHandOver))) {
+            if (error)
+                *error = QStringLiteral("cannot hand the database %1 to the program's role: %2")
+                             .arg(database, inside.ok() ? q.lastError().text() : inside.db().lastError().text());
+            return false;
+        }
+    }
+    // The database itself last: one not yet the role's is handed over again at the
+    // next start when anything above failed half-way.
+    SuperConnection maint(*this, QStringLiteral("postgres"));
+    QSqlQuery q(maint.db());
+    QString quoted;
+    try {
+        quoted = QuoteIdent(database);
+    } catch (const std::exception&) {
+    }
+    if (!maint.ok() || quoted.isEmpty()
+        || !q.exec(QStringLiteral("alter database ") + quoted + QStringLiteral(" owner to ") + programRole())) {
+        if (error)
+            *error = QStringLiteral("cannot hand the database %1 to the program's role").arg(database);
+        return false;
+    }
+    return true;
+}
+
+bool LocalServer::ensureProgramRole(QString* error)
+{
+    if (roleReadyFor_ == clusterFolder())
+        return true;
+    QStringList earlier;
+    {
+        SuperConnection su(*this, QStringLiteral("postgres"));
+        QSqlQuery q(su.db());
+        // No superuser and no role administration: what the program may do on the
+        // server is make databases and work in its own.
+        if (!su.ok()
+            || !q.exec(QStringLiteral("do $$ begin if not exists (select 1 from pg_roles where rolname = 'brimtek') "
+                                      "then create role brimtek login createdb; end if; end $$"))
+            || !q.exec(QStringLiteral("alter role brimtek login createdb nosuperuser nocreaterole"))
+            || !q.exec(QStringLiteral("select datname from pg_database where not datistemplate "
+                                      "and datname <> 'postgres' and datdba <> 'brimtek'::regrole order by datname"))) {
+            if (error)
+                *error = QStringLiteral("cannot make the program's database role: ")
+                         + (su.ok() ? q.lastError().text() : su.db().lastError().text());
+            return false;
+        }
+        while (q.next())
+            earlier << q.value(0).toString();
+    }
+    for (const QString& database : earlier)
+        if (!handOver(database, error))
+            return false;
+    roleReadyFor_ = clusterFolder();
     return true;
 }
 

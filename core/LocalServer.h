@@ -15,11 +15,20 @@ public:
     QString socketFolder() const;
     int port() const { return 5432; }
     QString superUser() const { return QStringLiteral("postgres"); }
+    // The role the program works under: it owns the account sets and the registry and
+    // may create databases, and is no superuser. The superuser only sets the cluster up.
+    static QString programRole() { return QStringLiteral("brimtek"); }
 
     bool isInitialised() const;
     bool isRunning() const;
-    // initdb the first time, pg_ctl start when not running. On failure, error says why.
+    // initdb the first time, pg_ctl start when not running, and the program's role
+    // made ready. On failure, error says why.
     bool ensureRunning(QString* error = nullptr);
+    // Makes the program's role when the cluster has none, and hands it every database
+    // an earlier build made as the superuser (the databases and everything in them),
+    // so that the program never needs the superuser for its work. Done once per
+    // cluster and run of the program; false with error when it cannot be done.
+    bool ensureProgramRole(QString* error = nullptr);
     bool stop();
     // Stops the cluster when no program is connected to it any more; true when it
     // stopped or was not running. The program calls it after closing its connections.
@@ -28,7 +37,11 @@ public:
     int connectedSessions() const;
 
     // Another place for the cluster (tests); empty restores the user's data folder.
-    void setBaseFolder(const QString& folder) { baseOverride_ = folder; }
+    void setBaseFolder(const QString& folder)
+    {
+        baseOverride_ = folder;
+        roleReadyFor_.clear();
+    }
 
     // Folder of the PostgreSQL programs (initdb, pg_ctl, pg_dump, pg_restore).
     static QString binFolder();
@@ -38,7 +51,9 @@ private:
     LocalServer() = default;
     bool run(const QString& program, const QStringList& args, QString* output, int timeoutMs = 120000) const;
     bool runningAsRoot() const;
+    bool handOver(const QString& database, QString* error) const;
     QString baseOverride_;
+    QString roleReadyFor_;   // the cluster folder whose role was made ready
 };
 
 // Server names that mean the local cluster.

@@ -47,6 +47,8 @@ bool ensureRegistryDatabase(const QSqlDatabase& like)
     return true;
 }
 
+// pg_dump and pg_restore reach the server of the connection: the host or socket
+// folder and the port it was given, as the connection's own user.
 QProcessEnvironment toolEnvironment(const QSqlDatabase& conn)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -108,6 +110,11 @@ QString failureText(const QString& action, const QString& reason)
 }
 
 } // namespace
+
+QProcessEnvironment ServerToolEnvironment(const QSqlDatabase& conn)
+{
+    return toolEnvironment(conn);
+}
 
 void ResolveServerAlias(const QString& server, QString&, QString&, QString& resolvedServer, QString&)
 {

@@ -4,6 +4,7 @@
 // copying an account set's data into another database.
 #include "SqlUtil.h"
 
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,9 @@ void CreateDatabase(const QSqlDatabase& conn, const QString& database);
 // to the maintenance database first.
 bool DropDatabase(QSqlDatabase& conn, const QString& database);
 bool DatabaseExists(const QSqlDatabase& conn, const QString& database);
+
+// Environment of the server's tools (pg_dump, pg_restore) run for conn's server.
+QProcessEnvironment ServerToolEnvironment(const QSqlDatabase& conn);
 
 // pg_dump -Fc of the database into file; false on any error, without a message.
 bool BackupDatabase(const QSqlDatabase& conn, const QString& database, const QString& fileName);

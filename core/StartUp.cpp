@@ -1,5 +1,7 @@
 #include "StartUp.h"
 
+#include "LocalServer.h"
+
 #include "AccountRegistry.h"
 #include "DbError.h"
 #include "DmBrim.h"
@@ -231,7 +233,7 @@ bool ConnectServer(const QString& server, const QString& user, const QString& pa
     WriteIniString(GIniFileName, sec, QStringLiteral("admpsw"), QString());
     ServerEndpoint ep;
     if (!password.trimmed().isEmpty() && ResolveEndpoint(server, &ep)) {
-        const QString pgUser = user.isEmpty() && ep.local ? QStringLiteral("postgres") : user;
+        const QString pgUser = ep.local ? LocalServer::programRole() : user;
         StoreServerPassword(ep.host, ep.port, pgUser, password.trimmed());
     }
     if (!ConnectDatabase(DMFM->PADOConnetion1, server, user, GRegistryDBName, password.trimmed())) {

@@ -3,12 +3,16 @@
 #include "DbError.h"
 #include "Language.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QMap>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
 
 const char* const kColumnsTable = "PackageColumns";
+const char* const kDigestsTable = "PackageDigests";
 
 QByteArray utf8(const QString& s)
 {
@@ -82,6 +86,37 @@ int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
         return sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
     }
+}
+
+// A value as the digest reads it: its storage class and its bytes, length first, so
+// that no two different rows give the same bytes.
+void addDigestValue(QByteArray& out, sqlite3_stmt* st, int i)
+{
+    const int type = sqlite3_column_type(st, i);
+    QByteArray bytes;
+    switch (type) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        bytes = QByteArray::number(sqlite3_column_int64(st, i));
+        break;
+    case SQLITE_FLOAT:
+        bytes = QByteArray::number(sqlite3_column_double(st, i), 'g', 17);
+        break;
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        bytes = QByteArray(p ? p : "", sqlite3_column_bytes(st, i));
+        break;
+    }
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        bytes = QByteArray(p ? p : "", sqlite3_column_bytes(st, i));
+    }
+    }
+    out += char('0' + type);
+    out += QByteArray::number(bytes.size());
+    out += ':';
+    out += bytes;
 }
 
 } // namespace
@@ -408,4 +443,116 @@ void UpgradePackage::insertRows(const QString& table, const QStringList& columnN
         if (sqlite3_step(s.st) != SQLITE_DONE)
             raise(QString());
     }
+}
+
+QList<QPair<QString, QString>> UpgradePackage::computeDigests() const
+{
+    // A table's rows are hashed one by one and the row hashes sorted: the digest does
+    // not hang on the order SQLite keeps rows in. Each version's scripts get a digest
+    // of their own besides, so that a damaged script is told by its version.
+    QList<QPair<QString, QString>> out;
+    const QStringList names = tables();
+    for (const QString& table : names) {
+        const QList<PackageColumn> cols = columns(table);
+        QByteArray layout;
+        for (const PackageColumn& c : cols)
+            layout += utf8(c.name) + '\t' + utf8(c.type) + '\n';
+        int versionCol = -1;
+        QList<int> scriptCols;
+        const bool upgrades = table.compare(QLatin1String("XTUpgrade"), Qt::CaseInsensitive) == 0;
+        for (int i = 0; upgrades && i < cols.size(); ++i) {
+            if (cols[i].name.compare(QLatin1String("CurrVersion"), Qt::CaseInsensitive) == 0)
+                versionCol = i;
+            else if (cols[i].name.compare(QLatin1String("TableSQL"), Qt::CaseInsensitive) == 0
+                     || cols[i].name.compare(QLatin1String("ProceViewSQL"), Qt::CaseInsensitive) == 0)
+                scriptCols << i;
+        }
+        const QString name = catalogueName(table);
+        QList<QByteArray> rowHashes;
+        QMap<QString, QByteArray> scripts;   // version -> its scripts' bytes
+        if (!name.isEmpty()) {
+            PackageStatement st;
+            if (sqlite3_prepare_v2(db_, utf8(QStringLiteral("select * from ") + sqliteIdent(name)).constData(), -1,
+                                   &st.st, nullptr)
+                != SQLITE_OK)
+                raise(QString());
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+                QByteArray row;
+                const int n = sqlite3_column_count(st.st);
+                for (int i = 0; i < n; ++i)
+                    addDigestValue(row, st.st, i);
+                rowHashes << QCryptographicHash::hash(row, QCryptographicHash::Sha256);
+                if (versionCol >= 0 && versionCol < n) {
+                    const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st.st, versionCol));
+                    QByteArray text;
+                    for (int i : scriptCols)
+                        if (i < n)
+                            addDigestValue(text, st.st, i);
+                    scripts[QString::fromUtf8(v ? v : "")] += text;
+                }
+            }
+            if (rc != SQLITE_DONE)
+                raise(QString());
+        }
+        std::sort(rowHashes.begin(), rowHashes.end());
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(layout);
+        for (const QByteArray& r : rowHashes)
+            h.addData(r);
+        out << qMakePair(table, QString::fromLatin1(h.result().toHex()));
+        for (auto it = scripts.cbegin(); it != scripts.cend(); ++it)
+            out << qMakePair(table + QLatin1Char(' ') + it.key(),
+                             QString::fromLatin1(QCryptographicHash::hash(it.value(), QCryptographicHash::Sha256).toHex()));
+    }
+    return out;
+}
+
+void UpgradePackage::writeDigests()
+{
+    exec(QStringLiteral("create table if not exists %1 (Part text not null primary key, Digest text not null)")
+             .arg(QString::fromLatin1(kDigestsTable)));
+    exec(QStringLiteral("delete from ") + QString::fromLatin1(kDigestsTable));
+    PackageStatement ins;
+    if (sqlite3_prepare_v2(db_, "insert into PackageDigests (Part, Digest) values (?1, ?2)", -1, &ins.st, nullptr)
+        != SQLITE_OK)
+        raise(QString());
+    for (const auto& [part, digest] : computeDigests()) {
+        sqlite3_reset(ins.st);
+        bindValue(ins.st, 1, part);
+        bindValue(ins.st, 2, digest);
+        if (sqlite3_step(ins.st) != SQLITE_DONE)
+            raise(QString());
+    }
+}
+
+void UpgradePackage::verifyDigests() const
+{
+    const QString damaged = QStringLiteral("【") + fileName_ + QStringLiteral("】")
+                            + TranslateText(QStringLiteral("升级文件已损坏或不完整，未做任何更改"));
+    if (!hasTable(QString::fromLatin1(kDigestsTable)))
+        throw DbError(damaged);
+    QMap<QString, QString> held;
+    {
+        PackageStatement st;
+        if (sqlite3_prepare_v2(db_, "select Part, Digest from PackageDigests", -1, &st.st, nullptr) != SQLITE_OK)
+            throw DbError(damaged);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+            const auto* part = reinterpret_cast<const char*>(sqlite3_column_text(st.st, 0));
+            const auto* digest = reinterpret_cast<const char*>(sqlite3_column_text(st.st, 1));
+            held.insert(QString::fromUtf8(part ? part : ""), QString::fromUtf8(digest ? digest : ""));
+        }
+        if (rc != SQLITE_DONE)
+            throw DbError(damaged);
+    }
+    QMap<QString, QString> now;
+    try {
+        for (const auto& [part, digest] : computeDigests())
+            now.insert(part, digest);
+    } catch (const DbError&) {
+        throw DbError(damaged);
+    }
+    if (held.isEmpty() || now != held)
+        throw DbError(damaged);
 }

@@ -4,6 +4,7 @@
 // account-set schema (docs/upgrade-package.md). This class reads and writes the file
 // itself; ServerOps copies rows between it and an account set.
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -68,12 +69,22 @@ public:
     void insertRows(const QString& table, const QStringList& columnNames,
                     const std::function<bool(QList<QVariant>& values)>& next);
 
+    // The SHA-256 of every carried table and of every version's scripts, written by
+    // the maker once the tables are filled (in its transaction), so that a reader can
+    // tell a changed byte from what the maker wrote.
+    void writeDigests();
+    // Raises a DbError naming the file when the package has no digests or any part of
+    // it differs from its digest; nothing has been read into a set by then.
+    void verifyDigests() const;
+
     // Storage class of a PostgreSQL type in the file: INTEGER, REAL, BLOB or TEXT.
     static QString storageOf(const QString& pgType);
 
 private:
     void exec(const QString& sql) const;
     QString catalogueName(const QString& table) const;
+    // Part name -> SHA-256 (hex) of the package as it stands.
+    QList<QPair<QString, QString>> computeDigests() const;
     [[noreturn]] void raise(const QString& what) const;
 
     sqlite3* db_ = nullptr;

@@ -81,8 +81,8 @@ void TfrmUseAccount::buildServerPage()
     auto* form = new QFormLayout;
     suiSerName = new QLineEdit(QStringLiteral("."), tbsConnect);
     suiSerName->setObjectName(QStringLiteral("suiSerName"));
-    // The program's own server needs no user; another server is proposed its usual
-    // administrator, "postgres".
+    // The program's own server needs no user; another server is proposed the
+    // program's own role, which its administrator makes once (the page's hint says how).
     suiSaName = new QLineEdit(tbsConnect);
     suiSaName->setObjectName(QStringLiteral("suiSaName"));
     suiSAPasssword = new QLineEdit(tbsConnect);
@@ -329,7 +329,7 @@ void TfrmUseAccount::suibtLastClick()
 
 QString TfrmUseAccount::ServerPageHint()
 {
-    return T("服务器名为“.”或空时，程序使用本机自带的数据库服务器，不需要管理员名和密码。连接其他 PostgreSQL 服务器时，填写服务器名（主机、主机:端口或套接字目录）、管理员名（通常为 postgres）和密码。");
+    return T("服务器名为“.”或空时，程序使用本机自带的数据库服务器，不需要管理员名和密码。连接其他 PostgreSQL 服务器时，填写服务器名（主机、主机:端口或套接字目录）、程序自己的数据库角色 brimtek 和它的密码。这个角色由服务器的管理员（如 postgres）建立一次：create role brimtek login createdb password '密码'; 它拥有帐套数据库并可以建立数据库，但不是超级用户。");
 }
 
 void TfrmUseAccount::serverNameChanged(const QString& server)
@@ -344,7 +344,7 @@ void TfrmUseAccount::serverNameChanged(const QString& server)
     } else {
         suiSaName->setPlaceholderText(QString());
         if (suiSaName->text().isEmpty())
-            suiSaName->setText(QStringLiteral("postgres"));
+            suiSaName->setText(LocalServer::programRole());
     }
 }
 

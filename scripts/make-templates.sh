@@ -11,5 +11,5 @@ set --   # the server script reads its arguments as settings
 source "$(dirname "$0")/throwaway-server.sh"
 
 mkdir -p "$OUT"
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$WORK" "$TOOL" --server "$WORK" --user postgres --sql "$SQL" --out "$OUT" \
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$WORK" "$TOOL" --server "$WORK" --user "$BRIMTEK_TEST_USER" --sql "$SQL" --out "$OUT" \
   ${UPGRADE:+--upgrade "$UPGRADE"}

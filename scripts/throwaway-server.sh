@@ -1,8 +1,8 @@
 # Sourced by the scripts that need a PostgreSQL of their own for one run: makes a
 # cluster in a fresh folder under /tmp, listening only on a private Unix socket there,
 # and stops and removes it when the calling script exits. Afterwards $WORK is the
-# socket folder and BRIMTEK_TEST_SERVER / BRIMTEK_TEST_USER name the server for the
-# test fixture. Extra postgresql.conf lines may be passed as arguments.
+# socket folder and BRIMTEK_TEST_SERVER / BRIMTEK_TEST_USER name the server and the
+# program's role (brimtek, no superuser) for the test fixture. Extra postgresql.conf lines may be passed as arguments.
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
 WORK=$(mktemp -d /tmp/brimtek-pg.XXXXXX)
 chmod 700 "$WORK"
@@ -26,5 +26,10 @@ trap stop_throwaway_server EXIT
 } >>"$WORK/data/postgresql.conf"
 "${PG_AS[@]}" "$PGBIN/pg_ctl" -D "$WORK/data" -l "$WORK/server.log" -w -t 60 start >/dev/null
 
+# Everything runs as the program's own role, as the program does: it owns the
+# databases it makes and may create them, and is no superuser.
+"${PG_AS[@]}" "$PGBIN/psql" -h "$WORK" -U postgres -d postgres -qAtX -v ON_ERROR_STOP=1 \
+  -c "create role brimtek login createdb" >/dev/null
+
 export BRIMTEK_TEST_SERVER="$WORK"
-export BRIMTEK_TEST_USER=postgres
+export BRIMTEK_TEST_USER=brimtek

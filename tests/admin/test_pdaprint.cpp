@@ -90,11 +90,13 @@ public:   // the cases of a table reach the helpers through a reference
         }
         return true;
     }
-    // Sends bytes on a connection of its own and waits until the server has dealt with it.
-    void send(TfrmPDAPrint2& w, const QByteArray& bytes)
+    // Sends bytes on a connection of its own (from the given loopback address) and
+    // waits until the server has dealt with it.
+    void send(TfrmPDAPrint2& w, const QByteArray& bytes, const QHostAddress& from = QHostAddress(QHostAddress::LocalHost))
     {
         const int before = w.TcpServer1->handled();
         QTcpSocket socket;
+        ASSERT_TRUE(socket.bind(from)) << s(from.toString());
         socket.connectToHost(QHostAddress::LocalHost, port);
         ASSERT_TRUE(waitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
         socket.write(bytes);
@@ -125,7 +127,6 @@ TEST_F(PdaPrint, EachKindPrintsItsDocumentWithItsTemplate)
         {"2DB-1\r\n", false, {"仓库调拨单", "DB-1", "手持货品"}},
         {"3PD-1\r\n", false, {"盘点单", "PD-1", "手持货品"}},
         {"2DB-1\r\n", true, {"Stock Transfer", "DB-1"}},
-        {"1XS-1", false, {"XS-1"}},   // no CR LF: the sender's close ends the line
     };
     for (const Case& c : cases) {
         GLanguageFlag = c.english ? 1 : 0;
@@ -221,6 +222,44 @@ TEST_F(PdaPrint, HostileInputIsRefusedLoggedAndTheNextValidRequestStillPrints)
              t.drain(w);
          },
          "请求过于频繁"},
+        {"line without CR LF", [](PdaPrint& t, TfrmPDAPrint2& w) { t.send(w, "1XS-1"); }, "请求行不完整，未打印"},
+        {"line ended by CR alone", [](PdaPrint& t, TfrmPDAPrint2& w) { t.send(w, "1XS-1\r"); }, "请求行不完整，未打印"},
+        {"line ended by LF alone", [](PdaPrint& t, TfrmPDAPrint2& w) { t.send(w, "1XS-1\n"); }, "请求行不完整，未打印"},
+        {"twenty idle connections from one peer",
+         [](PdaPrint& t, TfrmPDAPrint2& w) {
+             WriteIniString(GIniFileName, "SysSet", "PDAPeers", "127.0.0.1, 127.0.0.2");
+             QTest::mouseClick(w.suiButton1, Qt::LeftButton);
+             w.TcpServer1->limits.maxPerSecond = 1000;   // the share, not the rate, stops them
+             w.TcpServer1->limits.lineTimeoutMs = 600000;   // idle for as long as the case runs
+             QSignalSpy refused(w.TcpServer1, &PdaPrintServer::refused);
+             std::vector<std::unique_ptr<QTcpSocket>> idle;
+             for (int i = 0; i < 20; ++i) {
+                 idle.push_back(std::make_unique<QTcpSocket>());
+                 idle.back()->connectToHost(QHostAddress::LocalHost, t.port);
+             }
+             const int share = w.TcpServer1->limits.maxPerPeer;
+             ASSERT_LT(share, w.TcpServer1->limits.maxConnections);
+             ASSERT_TRUE(waitFor([&] { return refused.count() >= 20 - share; })) << refused.count();
+             EXPECT_EQ(w.TcpServer1->openConnections(), share);
+             // Another terminal still gets in while the idle ones stand open, and prints.
+             t.send(w, "1XS-1\r\n", QHostAddress("127.0.0.2"));
+             EXPECT_EQ(w.TcpServer1->waiting(), 1);
+             EXPECT_EQ(t.drain(w).size(), 1);
+             EXPECT_EQ(w.TcpServer1->openConnections(), share);
+             idle.clear();
+             EXPECT_TRUE(waitFor([&] { return w.TcpServer1->openConnections() == 0; }));
+             WriteIniString(GIniFileName, "SysSet", "PDAPeers", "");
+             QTest::mouseClick(w.suiButton1, Qt::LeftButton);
+             w.TcpServer1->limits.maxPerSecond = PdaPrintServer::Limits().maxPerSecond;
+         },
+         "该终端同时连接过多"},
+        {"127.0.0.2 with an empty allow-list",
+         [](PdaPrint& t, TfrmPDAPrint2& w) {
+             ASSERT_TRUE(ReadIniString(GIniFileName, "SysSet", "PDAPeers").isEmpty());
+             t.send(w, "1XS-1\r\n", QHostAddress("127.0.0.2"));
+             EXPECT_EQ(w.TcpServer1->waiting(), 0);
+         },
+         "该地址不在允许的终端之列"},
         {"quote in the number", [](PdaPrint& t, TfrmPDAPrint2& w) { t.send(w, "1XS-1' or '1'='1\r\n"); }, "没有找到单据"},
         {"control character", [](PdaPrint& t, TfrmPDAPrint2& w) { t.send(w, "1XS\x01-1\r\n"); }, "单号含有控制字符"},
         {"unknown kind", [](PdaPrint& t, TfrmPDAPrint2& w) { t.send(w, "9XS-1\r\n"); }, "单据类型无效"},
@@ -291,7 +330,12 @@ TEST(PdaLine, ChecksKindAndNumber)
 TEST(PdaPeers, AllowListTakesAddressesAndSubnets)
 {
     PdaPrintServer server;
+    // An empty list: this computer's own two loopback addresses, no other of 127/8.
     EXPECT_TRUE(server.peerAllowed(QHostAddress("127.0.0.1")));
+    EXPECT_TRUE(server.peerAllowed(QHostAddress("::1")));
+    EXPECT_TRUE(server.peerAllowed(QHostAddress("::ffff:127.0.0.1")));
+    EXPECT_FALSE(server.peerAllowed(QHostAddress("127.0.0.2")));
+    EXPECT_FALSE(server.peerAllowed(QHostAddress("127.1.2.3")));
     EXPECT_FALSE(server.peerAllowed(QHostAddress("192.168.1.20")));
     ASSERT_TRUE(server.setPeers("192.168.1.0/24; 10.0.0.5"));
     EXPECT_TRUE(server.peerAllowed(QHostAddress("192.168.1.20")));

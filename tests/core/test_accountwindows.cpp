@@ -165,7 +165,8 @@ TEST_F(Windows, LanguageChoiceOnTheLoginPageIsStored)
 }
 
 // The server page fits this program's servers: the local one needs no user at all,
-// another one is proposed "postgres"; a user typed for another server is kept.
+// another one is proposed the program's own role "brimtek"; a user typed for another
+// server is kept.
 struct ServerPageCase {
     const char* server;
     const char* typedUser;   // nullptr: nothing typed
@@ -195,8 +196,9 @@ TEST_P(ServerPage, UserFollowsTheServer)
 INSTANTIATE_TEST_SUITE_P(Cases, ServerPage,
                          ::testing::Values(ServerPageCase{".", nullptr, "", false}, ServerPageCase{"", nullptr, "", false},
                                            ServerPageCase{"(local)", "admin", "", false},
-                                           ServerPageCase{"db.example:5433", nullptr, "postgres", true},
-                                           ServerPageCase{"/run/postgresql", nullptr, "postgres", true},
+                                           ServerPageCase{"db.example:5433", nullptr, "brimtek", true},
+                                           ServerPageCase{"/run/postgresql", nullptr, "brimtek", true},
+                                           ServerPageCase{"/run/postgresql:5433", nullptr, "brimtek", true},
                                            ServerPageCase{"db.example", "admin", "admin", true}));
 
 TEST_F(Windows, ServerPageSpeaksOfThisProgramsServers)
@@ -211,6 +213,8 @@ TEST_F(Windows, ServerPageSpeaksOfThisProgramsServers)
         << s(all);
     EXPECT_TRUE(all.contains(QStringLiteral("PostgreSQL"))) << s(all);
     EXPECT_TRUE(all.contains(QStringLiteral("postgres"))) << s(all);
+    // How the server's administrator makes the program's role, without superuser power.
+    EXPECT_TRUE(all.contains(QStringLiteral("create role brimtek login createdb password"))) << s(all);
 }
 
 TEST_F(Windows, AnotherServerIsProposedItsUsualUserAndConnects)
@@ -219,7 +223,7 @@ TEST_F(Windows, AnotherServerIsProposedItsUsualUserAndConnects)
     TfrmUseAccount dlg;
     dlg.setPage(kServerPage);
     dlg.suiSerName->setText(testsupport::ServerName());
-    EXPECT_EQ(dlg.suiSaName->text(), QStringLiteral("postgres"));
+    EXPECT_EQ(dlg.suiSaName->text(), QStringLiteral("brimtek"));
     dlg.suiSaName->setText(testsupport::ServerUser());
     dlg.suibtCheckSave->click();
     EXPECT_EQ(boxes->messages(), QStringList{QStringLiteral("连接成功，你可以进行下一步操作")});

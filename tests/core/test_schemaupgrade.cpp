@@ -37,16 +37,12 @@ QString NewestScriptVersion()
 // their order.
 QStringList SchemaObjects(const QString& database)
 {
-    const QString server = testsupport::ServerName();
-    QString host = server, port = QStringLiteral("5432");
-    const int sep = int(server.lastIndexOf(QLatin1Char(':')));
-    if (!server.startsWith(QLatin1Char('/')) && sep > 0) {
-        host = server.left(sep);
-        port = server.mid(sep + 1);
-    }
+    QString host;
+    int port = 0;
+    testsupport::ServerHostPort(&host, &port);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGHOST"), host);
-    env.insert(QStringLiteral("PGPORT"), port);
+    env.insert(QStringLiteral("PGPORT"), QString::number(port));
     env.insert(QStringLiteral("PGUSER"), testsupport::ServerUser());
     QProcess p;
     p.setProcessEnvironment(env);

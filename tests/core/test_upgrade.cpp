@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include "TestHelpers.h"
@@ -518,6 +519,65 @@ TEST_F(Upgrade, APackageWithDamagedPagesIsToldAsDamagedAndChangesNothing)
     }
     EXPECT_EQ(text(db(), "select trim_scale(max(CurrVersion))::text from XTUpgrade"), QStringLiteral("3.1"));
     EXPECT_EQ(count(db(), "select count(*) from XTModule where ModuleNo = 'frmByScript'"), 0);
+}
+
+// A package whose bytes differ from what its maker wrote is refused before anything
+// runs: a byte inside a script's text passes SQLite's own checks, the digests do not.
+TEST_F(Upgrade, AChangedPackageIsRefusedNamingItAndChangesNothing)
+{
+    struct Damage {
+        const char* name;
+        std::function<void(const QString& file)> apply;
+    };
+    auto sql = [](const char* statement) {
+        return [statement](const QString& file) {
+            sqlite3* lite = nullptr;
+            ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &lite), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(lite, statement, nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+            sqlite3_close(lite);
+        };
+    };
+    const QList<Damage> damages{
+        {"one byte inside a script's text",
+         [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             QByteArray bytes = f.readAll();
+             const qsizetype at = bytes.indexOf("varchar(5)");
+             ASSERT_GE(at, 0);
+             bytes[at + 8] = '9';
+             f.seek(0);
+             f.write(bytes);
+         }},
+        {"a catalogue row", sql("update XTModule set ModuleName = 'changed' where ModuleNo = 'frmUpgNew'")},
+        {"a version added", sql("insert into XTUpgrade (currversion, tablesql) values ('3.50', 'drop table XTModule')")},
+        {"a template", sql("update XTReport set Report = x'00' where ReportName = 'PkgOnly'")},
+        {"the digests gone", sql("drop table PackageDigests")},
+        {"a digest made to match nothing", sql("update PackageDigests set Digest = upper(Digest)")},
+    };
+    QList<UpgVersionRow> versions = threeNewer();
+    versions[3].tableSql += QStringLiteral("GO\ncreate table UpgWidth (a varchar(5))\n");
+    setVersion(db(), "3.10");
+    for (const Damage& d : damages) {
+        const QString file = makePackage(versions, QString::fromLatin1(d.name).replace(' ', '_') + ".dat");
+        d.apply(file);
+        boxes->asked.clear();
+        try {
+            UpdateOldAccount(nullptr, hooks(file));
+            ADD_FAILURE() << d.name << ": the changed package was taken";
+        } catch (const UpgradeStopped& e) {
+            EXPECT_TRUE(e.reason().contains(QFileInfo(file).absoluteFilePath())) << d.name << ": " << s(e.reason());
+            EXPECT_TRUE(e.reason().contains(QStringLiteral("升级文件已损坏或不完整"))) << d.name << ": " << s(e.reason());
+        }
+        EXPECT_TRUE(boxes->asked.isEmpty()) << d.name << ": " << s(boxes->messages().join('\n'));
+        expectUnchanged();
+        EXPECT_FALSE(TableExists(db(), "UpgWidth")) << d.name;
+    }
+    // The same package untouched is taken.
+    const QString intact = makePackage(versions, QStringLiteral("intact.dat"));
+    boxes->answerNext(mrYes);
+    EXPECT_EQ(UpdateOldAccount(nullptr, hooks(intact)), kUpgradeDone) << s(boxes->messages().join('\n'));
+    EXPECT_TRUE(TableExists(db(), "UpgWidth"));
 }
 
 // ---- the package itself -----------------------------------------------------

@@ -26,20 +26,31 @@ QString ServerName()
 QString ServerUser()
 {
     const QString u = qEnvironmentVariable("BRIMTEK_TEST_USER");
-    return u.isEmpty() ? QStringLiteral("postgres") : u;
+    return u.isEmpty() ? QStringLiteral("brimtek") : u;
+}
+
+void ServerHostPort(QString* host, int* port)
+{
+    // A socket folder or a host, either with ":port" or ",port" after it.
+    const QString server = ServerName();
+    *host = server;
+    *port = 5432;
+    int sep = int(server.lastIndexOf(QLatin1Char(',')));
+    if (sep < 0)
+        sep = int(server.lastIndexOf(QLatin1Char(':')));
+    bool ok = false;
+    const int p = sep > 0 ? server.mid(sep + 1).toInt(&ok) : 0;
+    if (ok) {
+        *host = server.left(sep);
+        *port = p;
+    }
 }
 
 bool Connect(QSqlDatabase& conn, const QString& database)
 {
-    // A socket folder, or "host:port".
-    const QString server = ServerName();
-    QString host = server;
-    int port = 5432;
-    const int sep = int(server.lastIndexOf(QLatin1Char(':')));
-    if (!server.startsWith(QLatin1Char('/')) && sep > 0) {
-        host = server.left(sep);
-        port = server.mid(sep + 1).toInt();
-    }
+    QString host;
+    int port = 0;
+    ServerHostPort(&host, &port);
     if (conn.isOpen())
         conn.close();
     conn.setHostName(host);

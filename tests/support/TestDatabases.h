@@ -13,10 +13,12 @@
 
 namespace testsupport {
 
-// Server of the test run ("/socket/folder" or "host:port") and its user, from the
-// environment the test command sets.
+// Server of the test run ("/socket/folder" or "host", either with ":port" or ",port")
+// and its user, from the environment the test command sets.
 QString ServerName();
 QString ServerUser();
+// The server's host or socket folder and its port.
+void ServerHostPort(QString* host, int* port);
 
 // Opens conn on a database of the test server.
 bool Connect(QSqlDatabase& conn, const QString& database);
