@@ -77,8 +77,10 @@ while IFS=$'\t' read -r file cmd; do
     cmake)
       if [ "${words[$((i + 1))]}" = "--build" ]; then
         target=$(grep -oP -- '--target \K\S+' <<<"$cmd")
-        [ -z "$target" ] || (cd "$work" && cmake --build build --target help) | grep -q "^$target:" \
-          || fail "$file: no target $target"
+        if [ -n "$target" ]; then
+          targets=$(cd "$work" && cmake --build build --target help 2>&1)
+          grep -q "^$target:" <<<"$targets" || fail "$file: no target $target"
+        fi
       fi
       ;;
     xvfb-run)
