@@ -1,6 +1,7 @@
 #include "AccountRegistry.h"
 
 #include "DbError.h"
+#include "AccountBranches.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "Language.h"
@@ -85,7 +86,15 @@ void SetAccountTemplateFolder(const QString& folder)
 void EnsureAccountRegistry()
 {
     RegistryLink reg;
-    if (!DBObjectExists(reg.db(), {}, QStringLiteral("ACCountInfo")))
+    // The script creates what is missing and leaves the rest: it runs again on a registry
+    // made by an earlier build that lacks a column read here.
+    const bool current = DBObjectExists(reg.db(), {}, QStringLiteral("ACCountInfo"))
+        && ScalarQuery(reg.db(), QStringLiteral("select count(*) from information_schema.columns "
+                                                "where table_schema = current_schema() and table_name = 'accountinfo' "
+                                                "and column_name in ('useproduce', 'usecrm', 'usereturnorder')"))
+                   .toInt()
+            == 3;
+    if (!current)
         ExecuteSQLScript(reg.db(), AppDir() + QStringLiteral("/account.brim"));
 }
 
@@ -261,7 +270,7 @@ void ShowAllAccountSets()
     ExecPlain(reg.db(), QStringLiteral("Update AccountInfo Set HideFlag = 0"));
 }
 
-static void copyRow(const QSqlRecord& r, bool withUseOA)
+static void copyRow(const QSqlRecord& r, bool atLogin)
 {
     GAccountNo = flag(r, "AccountNo");
     GAccountName = r.value(QStringLiteral("AccountName")).toString();
@@ -279,9 +288,14 @@ static void copyRow(const QSqlRecord& r, bool withUseOA)
     GBuyPriceType = flag(r, "BuyPriceType");
     GOrgDptNo = r.value(QStringLiteral("OrgDptNo")).toString();
     GPrintPreview = flag(r, "PrintPrivew") == 1;
-    if (withUseOA)
+    // The menu's branches are set up at login: these wait for the next one.
+    if (atLogin) {
         GUseOA = flag(r, "USeOA") == 1;
-    GPosAccount = flag(r, "PosFlag") == 1;
+        GPosAccount = flag(r, "PosFlag") == 1;
+        GUseProduce = flag(r, "UseProduce") == 1;
+        GUseCRM = flag(r, "UseCRM") == 1;
+        GUseReturnOrder = flag(r, "UseReturnOrder") == 1;
+    }
 }
 
 void GetAccountSet(const QSqlRecord& row)
@@ -311,6 +325,10 @@ AccountOptionsRow OptionsFromRow(const QSqlRecord& r)
     o.cPriceX = x.isNull() ? QStringLiteral("1") : x.toString();
     o.cPriceY = y.isNull() ? QStringLiteral("1") : y.toString();
     o.useOA = flag(r, "USeOA") == 1;
+    o.posAccount = flag(r, "PosFlag") == 1;
+    o.useProduce = flag(r, "UseProduce") == 1;
+    o.useCRM = flag(r, "UseCRM") == 1;
+    o.useReturnOrder = flag(r, "UseReturnOrder") == 1;
     return o;
 }
 
@@ -321,9 +339,11 @@ void SaveAccountOptions(int accountNo, const AccountOptionsRow& o)
     ExecQuery(reg.db(),
               QStringLiteral("Update AccountInfo Set StorageCountType=?, GetBillType=?, OrderNoLength=?, MinusStorage=?, "
                              "UnderCostSale=?, PrintPrivew=?, BirthAlarm=?, AlarmBeforeDay=?, SGetPriceType=?, "
-                             "BuyPriceType=?, CPriceX=cast(? as numeric), CPriceY=cast(? as numeric), USeOA=? "
+                             "BuyPriceType=?, CPriceX=cast(? as numeric), CPriceY=cast(? as numeric), USeOA=?, "
+                             "PosFlag=?, UseProduce=?, UseCRM=?, UseReturnOrder=? "
                              "Where AccountNo=?"),
               {o.storageCountType, o.getBillType, o.orderNoLength, int(o.minusStorage), int(o.underCostSale),
                int(o.printPreview), int(o.birthAlarm), o.alarmBeforeDay, o.salePriceType, o.buyPriceType,
-               num(o.cPriceX), num(o.cPriceY), int(o.useOA), accountNo});
+               num(o.cPriceX), num(o.cPriceY), int(o.useOA), int(o.posAccount), int(o.useProduce), int(o.useCRM),
+               int(o.useReturnOrder), accountNo});
 }

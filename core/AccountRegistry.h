@@ -77,7 +77,8 @@ void SetAccountHidden(int accountNo);
 void ShowAllAccountSets();
 
 // Copies a registry row into the login state: GetAccountSet takes every option,
-// ApplyAccountOptions (the options dialog) all but USeOA.
+// ApplyAccountOptions (the options dialog) all but those that shape the menu (USeOA,
+// PosFlag and the branches), which wait for the next login.
 void GetAccountSet(const QSqlRecord& row);
 void ApplyAccountOptions(const QSqlRecord& row);
 // Writes the options of the options page back into the row.
@@ -95,6 +96,11 @@ struct AccountOptionsRow {
     QString cPriceX = QStringLiteral("1");
     QString cPriceY = QStringLiteral("1");
     bool useOA = false;
+    // Menu branches, shown from the next login on.
+    bool posAccount = false;       // PosFlag: the counter back office
+    bool useProduce = false;       // production
+    bool useCRM = false;           // customer relations
+    bool useReturnOrder = false;   // purchase and sales return orders and their reports
 };
 AccountOptionsRow OptionsFromRow(const QSqlRecord& row);
 void SaveAccountOptions(int accountNo, const AccountOptionsRow& options);

@@ -170,7 +170,6 @@ void TfrmCreateAccount::buildOptionsPage()
     edtAlarmBeforeDay = new QSpinBox(page);
     edtAlarmBeforeDay->setRange(0, 365);
     chkUSeOA = new QCheckBox(T("启用OA信息管理"), page);
-    chkPosFlag = new QCheckBox(T("该帐套为pos帐套"), page);
     grid->addWidget(chkMinusStorage, 2, 0);
     grid->addWidget(chkUnderCostSale, 2, 1);
     grid->addWidget(chkPrintPrivew, 3, 0);
@@ -178,8 +177,25 @@ void TfrmCreateAccount::buildOptionsPage()
     grid->addWidget(chkBirthAlarm, 4, 0);
     grid->addWidget(new QLabel(T("需要提前提醒的天数"), page), 4, 1);
     grid->addWidget(edtAlarmBeforeDay, 4, 2);
-    grid->addWidget(chkPosFlag, 5, 0);
     v->addLayout(grid);
+
+    // Branches of the menu this set uses; the menu and the start page are built at login.
+    auto* branches = new QGroupBox(T("启用的功能（下次登录时生效）"), page);
+    branches->setObjectName(QStringLiteral("gbBranches"));
+    auto* bl = new QGridLayout(branches);
+    chkPosFlag = new QCheckBox(T("该帐套为pos帐套"), branches);
+    chkUseProduce = new QCheckBox(T("启用生产管理"), branches);
+    chkUseCRM = new QCheckBox(T("启用客户关系管理"), branches);
+    chkUseReturnOrder = new QCheckBox(T("启用采购退回单和销售退回单"), branches);
+    chkPosFlag->setObjectName(QStringLiteral("chkPosFlag"));
+    chkUseProduce->setObjectName(QStringLiteral("chkUseProduce"));
+    chkUseCRM->setObjectName(QStringLiteral("chkUseCRM"));
+    chkUseReturnOrder->setObjectName(QStringLiteral("chkUseReturnOrder"));
+    bl->addWidget(chkPosFlag, 0, 0);
+    bl->addWidget(chkUseProduce, 0, 1);
+    bl->addWidget(chkUseCRM, 1, 0);
+    bl->addWidget(chkUseReturnOrder, 1, 1);
+    v->addWidget(branches);
 
     auto priceGroup = [&](const char* title, const char* const items[3], QRadioButton** buttons, QLineEdit** factor) {
         auto* box = new QGroupBox(T(title), page);
@@ -243,7 +259,6 @@ void TfrmCreateAccount::setPage(int page)
 {
     AccountName.clear();
     DBName.clear();
-    chkPosFlag->setVisible(false);
     pages->setCurrentIndex(page);
     if (page == 1)
         openOptions(GAccountNo);
@@ -274,6 +289,10 @@ void TfrmCreateAccount::openOptions(int accountNo)
     edtCPriceY->setText(o.cPriceY);
     edtCPriceX->setText(o.cPriceX);
     chkUSeOA->setChecked(o.useOA);
+    chkPosFlag->setChecked(o.posAccount);
+    chkUseProduce->setChecked(o.useProduce);
+    chkUseCRM->setChecked(o.useCRM);
+    chkUseReturnOrder->setChecked(o.useReturnOrder);
 }
 
 void TfrmCreateAccount::suibtNextClick()
@@ -363,6 +382,10 @@ void TfrmCreateAccount::suibtOkClick()
     o.cPriceX = edtCPriceX->text();
     o.cPriceY = edtCPriceY->text();
     o.useOA = chkUSeOA->isChecked();
+    o.posAccount = chkPosFlag->isChecked();
+    o.useProduce = chkUseProduce->isChecked();
+    o.useCRM = chkUseCRM->isChecked();
+    o.useReturnOrder = chkUseReturnOrder->isChecked();
     try {
         SaveAccountOptions(optionsAccountNo_, o);
         ApplyAccountOptions(ReadAccountRow(optionsAccountNo_));

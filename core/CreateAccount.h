@@ -64,6 +64,9 @@ public:
     QLineEdit* edtCPriceX = nullptr;
     QCheckBox* chkUSeOA = nullptr;
     QCheckBox* chkPosFlag = nullptr;
+    QCheckBox* chkUseProduce = nullptr;
+    QCheckBox* chkUseCRM = nullptr;
+    QCheckBox* chkUseReturnOrder = nullptr;
 
     QStackedWidget* pages = nullptr;
 

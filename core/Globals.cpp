@@ -1,4 +1,5 @@
 #include "Globals.h"
+#include "AccountBranches.h"
 
 int GAccountNo = 0;
 QString GAccountName;
@@ -18,6 +19,9 @@ int GSalePriceType = 0;
 int GBuyPriceType = 0;
 QString GOrgDptNo;
 bool GPosAccount = false;
+bool GUseProduce = false;
+bool GUseCRM = false;
+bool GUseReturnOrder = false;
 
 QString GOperatorNo;
 QString GOperatorCode;
@@ -43,7 +47,7 @@ void ResetLoginState()
     GMinusStorage = GUnderCostSale = GPrintPreview = GUseOA = GDayAlarm = GBirthAlarm = false;
     GAlarmBeforeDay = GSalePriceType = GBuyPriceType = 0;
     GOrgDptNo.clear();
-    GPosAccount = false;
+    GPosAccount = GUseProduce = GUseCRM = GUseReturnOrder = false;
     GOperatorNo.clear();
     GOperatorCode.clear();
     GOperatorName.clear();

@@ -3,6 +3,7 @@
 #include "AdminServices.h"
 #include "DbError.h"
 #include "DmBrim.h"
+#include "AccountBranches.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "Language.h"
@@ -398,14 +399,39 @@ bool TfrmMain::IniMain()
     return ::IniMain(this);
 }
 
-void TfrmMain::IniForm()
+namespace {
+
+// The menu branches of the account set logged into: OA, the counter, and the branches the
+// menu's definition hides although their windows are built.
+void applyAccountMenus(const QHash<QString, QMenu*>& menus, const QHash<QString, QAction*>& actions)
 {
-    if (QMenu* m = menus_.value(QStringLiteral("NFZOA")))
+    if (QMenu* m = menus.value(QStringLiteral("NFZOA")))
         m->menuAction()->setVisible(GUseOA);
     for (const char* n : {"NQT", "NReportQT"})
-        if (QMenu* m = menus_.value(QLatin1String(n)))
+        if (QMenu* m = menus.value(QLatin1String(n)))
             m->menuAction()->setVisible(GPosAccount);
+    // The account set's options show these; without the option each keeps its own flag.
+    const struct {
+        bool on;
+        std::initializer_list<const char*> commands;
+    } branches[] = {
+        {GUseProduce, {"NSC", "NSCMaterail", "NSCMaterBack", "NSCMain", "MRP1", "NSCMRP"}},
+        {GUseCRM, {"NKH"}},
+        {GUseReturnOrder, {"NJHReORder", "NXSReOrder", "N93", "N94", "N100", "N101"}},
+    };
+    for (const auto& b : branches)
+        for (const char* n : b.commands) {
+            const MainCommand* c = FindMainCommand(QLatin1String(n));
+            if (QAction* a = actions.value(QLatin1String(n)); a && c)
+                a->setVisible(b.on || c->visible);
+        }
+}
 
+} // namespace
+
+void TfrmMain::IniForm()
+{
+    applyAccountMenus(menus_, actions_);
     GServerName = ReadIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("servername"));
     QString version;
     try {
@@ -493,6 +519,9 @@ void TfrmMain::NXTChangeAccountClick()
         select = dlg.SelectAccountFlag;
     }
     if (select) {
+        // The set logged into brings its own options (the start page closed with the
+        // module windows; "导航窗体" builds it from this menu).
+        applyAccountMenus(menus_, actions_);
         statusPanels[0]->setText(TranslateText(QStringLiteral("服务器名")) + QStringLiteral("：") + GServerName);
         statusPanels[1]->setText(TranslateText(QStringLiteral("帐套名")) + QStringLiteral("：") + GAccountName);
         statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral("：") + GOperatorName);

@@ -182,6 +182,31 @@ TEST_F(Accounts, MissingRegistryTableIsMadeFromTheScript)
     EXPECT_TRUE(DBObjectExists(reg.db(), {}, QStringLiteral("accountinfo")));
 }
 
+// A registry made by an earlier build has no columns for the menu branches: the start
+// adds them, defaulting to off, and keeps the rows and options it holds.
+TEST_F(Accounts, RegistryOfAnEarlierBuildGetsTheBranchColumns)
+{
+    {
+        RegistryLink reg;
+        for (const char* c : {"UseProduce", "UseCRM", "UseReturnOrder"})
+            ExecPlain(reg.db(), QStringLiteral("alter table AccountInfo drop column ") + QLatin1String(c));
+        ExecQuery(reg.db(), QStringLiteral("insert into AccountInfo(AccountNo, AccountName, DBName, VersionFlag, PosFlag, USeOA) "
+                                           "values (7, 'old books', 'old_db', 3, 1, 1)"));
+    }
+    SetAccountTemplateFolder(tmp.path());   // keep it to the registry
+    CreateDemoAccount();
+    CreateDemoAccount();   // a second start finds everything in place
+    const QSqlRecord row = ReadAccountRow(7);
+    ASSERT_FALSE(row.isEmpty());
+    for (const char* c : {"UseProduce", "UseCRM", "UseReturnOrder"}) {
+        ASSERT_TRUE(row.contains(QLatin1String(c))) << c;
+        EXPECT_EQ(row.value(QLatin1String(c)).toInt(), 0) << c;
+    }
+    EXPECT_EQ(row.value(QStringLiteral("PosFlag")).toInt(), 1);
+    EXPECT_EQ(row.value(QStringLiteral("USeOA")).toInt(), 1);
+    EXPECT_EQ(row.value(QStringLiteral("AccountName")).toString(), QStringLiteral("old books"));
+}
+
 TEST_F(Accounts, LayByGoodsIsAddedOnceAndAnExistingOneIsKept)
 {
     GOrgDptNo = QStringLiteral("1111");

@@ -1,6 +1,7 @@
 // The start-up windows driven offscreen, with the message boxes answered.
 #include "AccountRegistry.h"
 #include "CreateAccount.h"
+#include "AccountBranches.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "Language.h"
@@ -378,6 +379,62 @@ TEST_F(Windows, CreationFromTheDemonstrationTemplateThenOptions)
     EXPECT_EQ(GDBName, dbName);   // the options are copied into the login state
     EXPECT_EQ(GStorageCountType, 3);
 }
+
+// The options page switches the menu's branches: a click on the box, "确定", and the row
+// holds it; the login state takes it only at the next login, when the menu is built.
+struct BranchBox {
+    const char* name;
+    const char* box;
+    const char* column;
+    bool* global;
+};
+
+class BranchOption : public Windows, public ::testing::WithParamInterface<BranchBox> {};
+
+TEST_P(BranchOption, ClickedOnTheOptionsPageAndTakenAtTheNextLogin)
+{
+    const BranchBox& c = GetParam();
+    const QStringList columns{QStringLiteral("PosFlag"), QStringLiteral("UseProduce"), QStringLiteral("UseCRM"),
+                              QStringLiteral("UseReturnOrder")};
+    GAccountNo = 1;
+    {
+        TfrmCreateAccount dlg;
+        dlg.setPage(1);
+        dlg.show();
+        auto* box = dlg.findChild<QCheckBox*>(QLatin1String(c.box));
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_FALSE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));   // on the tick box
+        EXPECT_TRUE(box->isChecked());
+        auto* ok = dlg.findChild<QPushButton*>(QStringLiteral("suibtOk"));
+        ASSERT_TRUE(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    const QSqlRecord row = ReadAccountRow(1);
+    for (const QString& col : columns)
+        EXPECT_EQ(row.value(col).toInt(), col == QLatin1String(c.column) ? 1 : 0) << s(col);
+    EXPECT_FALSE(*c.global);   // the menu in use stays as it was built
+    GetAccountSet(row);
+    EXPECT_TRUE(*c.global);
+    // Opened again, the page shows the box ticked; untied and saved, the row is off again.
+    TfrmCreateAccount again;
+    again.setPage(1);
+    again.show();
+    auto* box = again.findChild<QCheckBox*>(QLatin1String(c.box));
+    EXPECT_TRUE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));   // on the tick box
+    QTest::mouseClick(again.findChild<QPushButton*>(QStringLiteral("suibtOk")), Qt::LeftButton);
+    EXPECT_EQ(ReadAccountRow(1).value(QLatin1String(c.column)).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BranchOption, ::testing::Values(
+    BranchBox{"counter", "chkPosFlag", "PosFlag", &GPosAccount},
+    BranchBox{"production", "chkUseProduce", "UseProduce", &GUseProduce},
+    BranchBox{"customer_relations", "chkUseCRM", "UseCRM", &GUseCRM},
+    BranchBox{"return_orders", "chkUseReturnOrder", "UseReturnOrder", &GUseReturnOrder}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Before a login the main connection stands on the registry, which keeps no operation
 // log: creating a set there says nothing about log lines, and the creation is the

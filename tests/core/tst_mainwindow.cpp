@@ -3,6 +3,7 @@
 // the account set, the window menu and tabs, the switches of operator and account set,
 // help and calculator, and the internal-message poll.
 #include "DmBrim.h"
+#include "AccountBranches.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "Main/MainCommands.h"
@@ -144,11 +145,14 @@ private slots:
     void newWindowEachTime();
     void menuOptionsFollowTheAccountSet_data();
     void menuOptionsFollowTheAccountSet();
+    void branchOptionsShowTheirCommands_data();
+    void branchOptionsShowTheirCommands();
     void statusPanelsWhenShown();
     void switchOperatorUpdatesThePanel_data();
     void switchOperatorUpdatesThePanel();
     void switchAccountClosesModuleWindowsFirst();
     void switchAccountStopsWhenAWindowRefuses();
+    void switchAccountBringsTheMenuOfTheNewSet();
     void tabbedDisplay();
     void windowActionsNeedAModuleWindow();
     void helpOpensTheManualOfTheLanguage_data();
@@ -464,6 +468,48 @@ void TestMainWindow::menuOptionsFollowTheAccountSet()
     QVERIFY(w.commandMenu(QStringLiteral("NFZ"))->menuAction()->isVisible());
 }
 
+void TestMainWindow::branchOptionsShowTheirCommands_data()
+{
+    QTest::addColumn<bool>("produce");
+    QTest::addColumn<bool>("crm");
+    QTest::addColumn<bool>("returns");
+    QTest::newRow("none") << false << false << false;
+    QTest::newRow("production") << true << false << false;
+    QTest::newRow("customer relations") << false << true << false;
+    QTest::newRow("return orders") << false << false << true;
+    QTest::newRow("all") << true << true << true;
+}
+
+// Each option shows its branch; every other command keeps the menu's own flag, so
+// that with the options off the menu is the one the definition gives.
+void TestMainWindow::branchOptionsShowTheirCommands()
+{
+    QFETCH(bool, produce);
+    QFETCH(bool, crm);
+    QFETCH(bool, returns);
+    GUseProduce = produce;
+    GUseCRM = crm;
+    GUseReturnOrder = returns;
+    GPosAccount = true;   // the counter's branches stand as the definition gives them
+    GUseOA = true;
+    TfrmMain w;
+    w.IniForm();
+    const QHash<QString, bool> switched = {
+        {"NSC", produce},        {"NSCMaterail", produce}, {"NSCMaterBack", produce}, {"NSCMain", produce},
+        {"MRP1", produce},       {"NSCMRP", produce},      {"NKH", crm},              {"NJHReORder", returns},
+        {"NXSReOrder", returns}, {"N93", returns},         {"N94", returns},          {"N100", returns},
+        {"N101", returns},
+    };
+    for (const MainCommand& c : MainCommandTable()) {
+        const QString name = QString::fromUtf8(c.name);
+        const bool expected = switched.contains(name) ? (switched.value(name) || c.visible) : c.visible;
+        QCOMPARE(w.commandAction(name)->isVisible(), expected);
+    }
+    // The duplicates of the production reports under the warehouse reports stay hidden.
+    QVERIFY(!w.commandAction(QStringLiteral("N14"))->isVisible());
+    QVERIFY(!w.commandAction(QStringLiteral("N23"))->isVisible());
+}
+
 void TestMainWindow::statusPanelsWhenShown()
 {
     TfrmMain w;
@@ -535,6 +581,30 @@ void TestMainWindow::switchAccountClosesModuleWindowsFirst()
     QCOMPARE(w.statusPanels[0]->text(), QStringLiteral("服务器名：srv2"));
     QCOMPARE(w.statusPanels[1]->text(), QStringLiteral("帐套名：第二帐套"));
     QCOMPARE(w.statusPanels[2]->text(), QStringLiteral("当前用户：李四"));
+}
+
+void TestMainWindow::switchAccountBringsTheMenuOfTheNewSet()
+{
+    TfrmMain w;
+    w.show();
+    QVERIFY(!w.commandMenu(QStringLiteral("NKH"))->menuAction()->isVisible());
+    QVERIFY(!w.commandAction(QStringLiteral("NJHReORder"))->isVisible());
+    w.useAccountDialog = [&](int, bool&, bool& select) {
+        GUseCRM = true;   // as the login into the other set reads its row
+        GUseReturnOrder = true;
+        select = true;
+    };
+    w.runCommand(QStringLiteral("NXTChangeAccount"));
+    QVERIFY(w.commandMenu(QStringLiteral("NKH"))->menuAction()->isVisible());
+    QVERIFY(w.commandAction(QStringLiteral("NJHReORder"))->isVisible());
+    QVERIFY(!w.commandMenu(QStringLiteral("NSC"))->menuAction()->isVisible());
+    // A dialog left without choosing a set changes nothing.
+    w.useAccountDialog = [&](int, bool&, bool& select) {
+        GUseCRM = false;
+        select = false;
+    };
+    w.runCommand(QStringLiteral("NXTChangeAccount"));
+    QVERIFY(w.commandMenu(QStringLiteral("NKH"))->menuAction()->isVisible());
 }
 
 void TestMainWindow::switchAccountStopsWhenAWindowRefuses()

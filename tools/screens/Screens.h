@@ -20,6 +20,7 @@ bool goodsCard(const QString& folder);        // goods-card.png, goods-card-othe
 bool customerEditor(const QString& folder);   // customer-editor.png
 bool goodsPicker(const QString& folder);      // goods-picker.png
 bool mainWindow(const QString& folder);       // mainwindow_{zh,en}.png
+bool menuBranches(const QString& folder);     // mainmenu_{production,crm}_{zh,en}.png
 bool reports(const QString& folder);          // report-designer.png, report-preview*.png
 bool listWindows(const QString& folder);      // customers-en.png
 bool documentPickers(const QString& folder);  // pickers-{zh,en}.png, pickers-{zh,en}-right.png

@@ -4,6 +4,10 @@
 
 #include "AccountRegistry.h"
 #include "CreateAccount.h"
+#include "CrmInstall.h"
+#include "DocumentsInstall.h"
+#include "QueriesInstall.h"
+#include "AccountBranches.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "IniFile.h"
@@ -141,6 +145,8 @@ bool startWindows(const QString& folder)
         RegistryLink reg;
         ExecQuery(reg.db(), QStringLiteral("insert into AccountInfo(AccountNo, AccountName, DBName) values (?,?,?), (?,?,?)"),
                   {1, QStringLiteral("Alpha"), set.accountDb, 2, QStringLiteral("Beta"), QStringLiteral("beta_gone")});
+        // The options page shows two of the menu's branches switched on.
+        ExecPlain(reg.db(), QStringLiteral("update AccountInfo set UseProduce = 1, UseCRM = 1 where AccountNo = 1"));
     }
     GAccountNo = 1;
     bool ok = true;
@@ -228,6 +234,53 @@ bool mainWindow(const QString& folder)
     GLanguageFlag = 0;
     GUseOA = false;
     GPosAccount = false;
+    return ok;
+}
+
+// The production and customer-relations menus dropped down, with the account set's
+// options that show them switched on, in Chinese and in English.
+bool menuBranches(const QString& folder)
+{
+    ScreenAccountSet set;
+    if (!set.ok())
+        return false;
+    set.exec("insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('001','001','张三',1) "
+             "on conflict do nothing");
+    LogInForBaseData();
+    GOperatorName = QStringLiteral("张三");
+    GAccountName = QStringLiteral("测试帐套");
+    GAppTitle = QStringLiteral("Brimtek");
+    GUseProduce = GUseCRM = GUseReturnOrder = GPosAccount = true;
+    InstallBaseDataWindows();
+    InstallDocumentWindows();
+    InstallQueryWindows();
+    InstallCrmWindows();
+    bool ok = true;
+    for (int lang : {0, 1}) {
+        GLanguageFlag = lang;
+        TfrmMain w;
+        w.resize(1100, 680);
+        w.show();
+        w.Timer1->stop();
+        for (const char* menu : {"NSC", "NKH"}) {
+            QMenu* m = w.commandMenu(QLatin1String(menu));
+            w.menuBar()->setActiveAction(m->menuAction());
+            settle(300);
+            QPixmap shot = w.grab();
+            // The open menu is a window of its own: paint it where it stands.
+            if (m->isVisible()) {
+                QPainter p(&shot);
+                p.drawPixmap(w.mapFromGlobal(m->pos()), m->grab());
+            }
+            const QString name = QStringLiteral("mainmenu_") + (qstrcmp(menu, "NSC") == 0 ? QStringLiteral("production")
+                                                                                             : QStringLiteral("crm"));
+            ok = save(shot, folder, name + (lang ? QStringLiteral("_en") : QStringLiteral("_zh"))) && ok;
+            m->close();
+            w.menuBar()->setActiveAction(nullptr);
+        }
+    }
+    GLanguageFlag = 0;
+    GUseProduce = GUseCRM = GUseReturnOrder = GPosAccount = false;
     return ok;
 }
 
