@@ -80,8 +80,9 @@ TEST(HelpManual, ChapterLinksDoNotRunTogether)
         for (auto it = link.globalMatch(page.mid(from, to - from)); it.hasNext();)
             captions << it.next().captured(1);
         ASSERT_GT(captions.size(), 20) << file;
+        // The line as the help window shows it.
         QTextDocument shown;
-        shown.setHtml(page);
+        shown.setHtml(page.mid(from, to + 6 - from));
         const QString text = shown.toPlainText().simplified();
         EXPECT_TRUE(text.contains(captions.join(QStringLiteral(" | ")))) << file;
         for (int i = 1; i < captions.size(); ++i)
