@@ -231,9 +231,9 @@ void TestWindowWords::mainCaptionNamesTheTabInTheLanguage_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("simple desktop") << "N51" << 0 << "-简易桌面";
-    QTest::newRow("simple desktop, English") << "N51" << 1 << "-Simple Desktop";
+    QTest::newRow("purchase order") << "NJHORder" << 0 << "-采购订单";
     QTest::newRow("sales order, English") << "NXSOrder" << 1 << "-Sales Order";
+    QTest::newRow("stores, English") << "NJBStore" << 1 << "-Stores";
 }
 
 void TestWindowWords::mainCaptionNamesTheTabInTheLanguage()
