@@ -146,6 +146,7 @@ TEST_F(DeskWindow, CountsAndFiguresShowWholeInEitherLanguage)
     const QDate today = serverDate();
     ExecQuery(db(), "insert into XSOrder (OrderNo, OrderDate, CheckFlag) values ('X1', ?, 0), ('X2', ?, 0)", {today, today});
     ExecQuery(db(), "insert into JHOrder (OrderNo, OrderDate, CheckFlag) values ('J1', ?, 0)", {today});
+    testsupport::LogInOperator(db(), QStringLiteral("900"), QStringLiteral("admin9"), true);   // sees the figures
     for (int language : {0, 1}) {
         GLanguageFlag = language;
         auto w = std::make_unique<TfrmMainDock>();
