@@ -55,7 +55,9 @@ TfrmBackUpBase::TfrmBackUpBase(const QString& name, const char* caption, const c
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("当前帐套"), this), 0, 0);
     grid->addWidget(lblAccount, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("备份路径"), this), 1, 0);
+    lblPath = new QLabel(QStringLiteral("备份路径"), this);
+    lblPath->setObjectName(QStringLiteral("lblPath"));
+    grid->addWidget(lblPath, 1, 0);
     grid->addWidget(edtPath, 1, 1);
     grid->addWidget(btnBrowse, 1, 2);
     grid->addWidget(pbProgress, 2, 0, 1, 3);
@@ -131,6 +133,8 @@ void TfrmBackUp::btnStartClick()
 TfrmDataBaseRestore::TfrmDataBaseRestore(QWidget* parent)
     : TfrmBackUpBase(QStringLiteral("frmDataBaseRestore"), "恢复数据", "开始恢复", parent)
 {
+    // A restore reads one backup file, not a folder.
+    lblPath->setText(QStringLiteral("备份文件"));
     connect(btnStart, &QPushButton::clicked, this, &TfrmDataBaseRestore::btnStartClick);
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmDataBaseRestore::btnBrowseClick);
 }
@@ -155,7 +159,7 @@ void TfrmDataBaseRestore::btnStartClick()
                        + tr8("是否需要继续？"))
         != mrYes)
         return;
-    if (!checkPath("路径"))
+    if (!checkPath("备份文件"))
         return;
     const QString failed = tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + tr8("可能有其他用户正在使用该帐套");
     pbProgress->show();

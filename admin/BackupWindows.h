@@ -16,6 +16,7 @@ class TfrmBackUpBase : public TfrmRootDialog {
 public:
     TfrmBackUpBase(const QString& name, const char* caption, const char* startCaption, QWidget* parent);
     QLabel* lblAccount;
+    QLabel* lblPath;
     QLineEdit* edtPath;
     QPushButton* btnBrowse;   // "......."
     QProgressBar* pbProgress;

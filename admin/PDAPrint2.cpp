@@ -176,13 +176,11 @@ void TfrmPDAPrint2::IniForm()
     TfrmRootMDI::IniForm();
     const QString ip = ReadIniString(iniFile(), QStringLiteral("SysSet"), QStringLiteral("IP"));
     const QString port = ReadIniString(iniFile(), QStringLiteral("SysSet"), QStringLiteral("Port"));
-    // Nothing listens until an address and a port are set.
-    if (ip.isEmpty()) {
-        ShowInfoBox(tr8("请设置") + QStringLiteral("【IP】！"));
-        return;
-    }
-    if (port.isEmpty()) {
-        ShowInfoBox(tr8("请设置") + QStringLiteral("【") + tr8("端口") + QStringLiteral("】") + QStringLiteral("！"));
+    // Nothing listens until an address and a port are set; they are set in this window's
+    // own boxes, so the message leads the clerk there.
+    if (ip.isEmpty() || port.isEmpty()) {
+        ShowInfoBox(tr8("请在【主机 IP】和【主机端口】中输入本机的地址和端口，然后按【保存】。"));
+        suiEdit1->setFocus();
         return;
     }
     suiEdit1->setText(ip);

@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "PagedQueryModel.h"
+#include "UserLog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,6 +31,17 @@ public:
     QString displayText(const QVariant& value, const QLocale& locale) const override
     {
         return TranslateAdminText(QStyledItemDelegate::displayText(value, locale));
+    }
+};
+
+// A line keeps the language it was written in; the program's own actions show in the
+// operator's language (the stored text is what the filter searches).
+class LogLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return LogLineForDisplay(QStyledItemDelegate::displayText(value, locale));
     }
 };
 
@@ -66,6 +78,7 @@ TfrmSystemLog::TfrmSystemLog(QWidget* parent) : TfrmRootDialog(QStringLiteral("f
     dbgLog->setModel(dtsLog);
     dbgLog->setWordWrap(false);
     adminNames_ = new AdminNameDelegate(dbgLog);
+    logLines_ = new LogLineDelegate(dbgLog);
     dbgLog->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgLog->horizontalHeader()->setSectionsClickable(true);
     dbgLog->horizontalHeader()->setSortIndicatorShown(false);
@@ -149,6 +162,7 @@ void TfrmSystemLog::openList()
         dbgLog->setColumnWidth(dtsLog->fieldIndex(QLatin1String(kShownFields[i])), widths[i]);
     dbgLog->horizontalHeader()->setStretchLastSection(true);
     dbgLog->setItemDelegateForColumn(dtsLog->fieldIndex(QStringLiteral("UserName")), adminNames_);
+    dbgLog->setItemDelegateForColumn(dtsLog->fieldIndex(QStringLiteral("ActionContent")), logLines_);
 }
 
 void TfrmSystemLog::btnQueryClick()

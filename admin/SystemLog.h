@@ -43,6 +43,7 @@ protected:
 private:
     void openList();
     QStyledItemDelegate* adminNames_ = nullptr;
+    QStyledItemDelegate* logLines_ = nullptr;
     LogFilter shown_;   // the filter of the rows now listed
     bool opened_ = false;
 };

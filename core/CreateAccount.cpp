@@ -110,15 +110,8 @@ void TfrmCreateAccount::buildCreatePage()
     suichkDemo = new QRadioButton(T("演示数据"), page);
     suichkDemo->setObjectName(QStringLiteral("suichkDemo"));
     suichkEmpty->setChecked(true);
-    suichkVista = new QCheckBox(T("Vista 操作系统"), page);
-    suichkVista->setObjectName(QStringLiteral("suichkVista"));
-    // PostgreSQL has no database files to attach: an account set is always restored
-    // from its template, so the box stays off and says why.
-    suichkVista->setEnabled(false);
-    suichkVista->setToolTip(T("PostgreSQL 没有可以附加的数据库文件，帐套总是从备份模板创建。"));
     kind->addWidget(suichkEmpty);
     kind->addWidget(suichkDemo);
-    kind->addWidget(suichkVista);
     kind->addStretch();
     v->addLayout(kind);
     auto* notes = new QLabel(T("注意: ") + QStringLiteral("\n1. ") + T("创建帐套时必须在服务器上进行，请确认。")
@@ -312,26 +305,6 @@ void TfrmCreateAccount::suibtNextClick()
         edit->setFocus();
         if (bad == AccountField::DBName)
             edit->selectAll();
-        return;
-    }
-    if (suichkVista->isChecked()) {
-        // Database files cannot be attached to this server; the files are looked for all the same.
-        const QDir data(AppDir() + QStringLiteral("/Data"));
-        const QStringList mdf = data.entryList({QStringLiteral("*.MDF"), QStringLiteral("*.mdf")}, QDir::Files);
-        const QStringList ldf = data.entryList({QStringLiteral("*.LDF"), QStringLiteral("*.ldf")}, QDir::Files);
-        if (mdf.isEmpty() || ldf.isEmpty()) {
-            ShowErrorBox(QStringLiteral("MDF ") + T("或者") + QStringLiteral(" LDF ") + T("文件不存在"));
-            return;
-        }
-        if (dbName != QFileInfo(mdf.first()).completeBaseName()) {
-            ShowErrorBox(T("数据库名") + QStringLiteral(" ") + T("不能为") + data.filePath(mdf.first()));
-            return;
-        }
-        if (!QFileInfo::exists(AccountTemplateFile(suichkDemo->isChecked()))) {
-            ShowErrorBox(QStringLiteral("Kavro.dat ") + T("文件不存在"));
-            return;
-        }
-        AttachDatabase(data.filePath(mdf.first()), data.filePath(ldf.first()), dbName);   // says why it cannot
         return;
     }
     bool created = false;

@@ -47,7 +47,6 @@ public:
     QLineEdit* suiedtDBName = nullptr;
     QRadioButton* suichkEmpty = nullptr;
     QRadioButton* suichkDemo = nullptr;
-    QCheckBox* suichkVista = nullptr;
     // Page 1
     QComboBox* suicmbStoreType = nullptr;
     QComboBox* suicmbGetBillType = nullptr;

@@ -21,11 +21,13 @@
 #include "StartUp.h"
 #include "UseAccount.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -56,6 +58,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     mdiArea->setBackground(QBrush(WelcomePicture(QSize(1024, 700))));
     // The picture is drawn again for every size of the area: a brush would repeat it.
     mdiArea->viewport()->installEventFilter(this);
+    // F1 in a window of its own (a dialog, a list opened beside the main window) opens
+    // the manual too: the menu's shortcut reaches only the main window and its tabs.
+    qApp->installEventFilter(this);
     mdiArea->setTabPosition(QTabWidget::South);
     mdiArea->setTabsClosable(true);
     mdiArea->setTabsMovable(true);
@@ -262,8 +267,7 @@ QWidget* TfrmMain::runCommand(const QString& name, const WindowHandOver& handOve
             // The maker's chat is whatever address this workstation was given.
             const QString url = supportChatUrl();
             if (url.isEmpty())
-                ShowInfoBox(TranslateText(QStringLiteral("没有设置在线客服的网址。")) + QStringLiteral("\n")
-                            + QStringLiteral("ConfigServer.ini [MainForm] SupportChatUrl"));
+                ShowInfoBox(TranslateText(QStringLiteral("没有设置在线客服的网址，请与系统管理员联系。")));
             else if (!openUrl(QUrl::fromUserInput(url)))
                 ShowInfoBox(TranslateText(QStringLiteral("无法打开在线客服：")) + url);
         } else if (name == QLatin1String("N55")) {
@@ -329,7 +333,8 @@ void TfrmMain::updateCaption()
 {
     QMdiSubWindow* sub = mdiArea->activeSubWindow();
     if (mdiArea->viewMode() == QMdiArea::TabbedView && sub && sub->widget())
-        setWindowTitle(QStringLiteral(" %1-%2").arg(mainCaption_, sub->widget()->windowTitle()));
+        // The window's own caption may still be the Chinese one it was made with.
+        setWindowTitle(QStringLiteral(" %1-%2").arg(mainCaption_, TranslateText(sub->widget()->windowTitle())));
     else
         setWindowTitle(mainCaption_);
 }
@@ -374,6 +379,15 @@ void TfrmMain::setTabbedDisplay(bool on)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && w && w->window() != this
+            && !qobject_cast<TfrmHelp*>(w->window())) {
+            showHelp();
+            return true;
+        }
+    }
     if (watched == mdiArea->viewport() && event->type() == QEvent::Resize) {
         const QSize size = static_cast<QResizeEvent*>(event)->size();
         if (!size.isEmpty())
@@ -555,31 +569,84 @@ QString TfrmMain::helpChapterOf(const QWidget* window)
 {
     if (!window)
         return {};
-    // Windows with a chapter of their own, before the families they belong to.
-    static const struct {
+    struct ClassChapter {
         const char* className;
         const char* chapter;
-    } chapters[] = {{"TfrmQTSaleOrder", "counter"},   {"TfrmQTDaySale_Total", "counter"},
-                    {"TfrmQTSaleCheck", "counter"},   {"TfrmQTOnOverLog", "counter"},
-                    {"TfrmCKCheck", "stocktaking"},   {"TfrmCKAllCheck", "stocktaking"},
-                    {"TfrmCKInputCheck", "stocktaking"}, {"TfrmSCMPlan", "production"},
-                    {"TfrmSCManuOrder", "production"}, {"TfrmAutoCreatePlan", "production"},
-                    {"TfrmRootOrder", "documents"},
-                    {"TfrmGuidForm", "startpage"},    {"TfrmMainDock", "desktop"},
-                    {"TfrmAfficheInfo", "desktop"},    {"TfrmFZMemory", "desktop"},
-                    {"TfrmClientManage", "crm"},       {"TfrmRootClientSet", "crm"},
-                    {"TfrmShareClient", "crmshare"},   {"TfrmMoveClient", "crmshare"},
-                    {"TfrmKHBaseData", "crmtypes"},    {"TfrmUserInfo", "administration"},
-                    {"TfrmUserRightEdit", "administration"}, {"TfrmChangePasswoed", "administration"},
-                    {"TfrmBackUpBase", "administration"}, {"TfrmSysTemReset", "administration"},
-                    {"TfrmSystemLog", "administration"}, {"TfrmOASend", "administration"},
-                    {"TfrmSCBom", "bom"},              {"TfrmSetBom", "bom"},
-                    {"TfrmImportBaseInfo", "import"},  {"TfrmPrintBarcode", "labels"},
-                    {"TfrmOutChengType", "labels"},    {"TfrmPDAPrint2", "pdaprint"},
-                    {"TfrmVoucherInfo", "vouchers"},   {"TfrmVoucherEdit", "vouchers"},
-                    {"TfrmAllAddVoucher", "vouchers"}, {"TfrmMobileSet", "vouchers"},
-                    {"TfrmCreateUpgrade", "upgrade"},  {"TfrmVesionInput", "upgrade"}};
-    for (const auto& c : chapters)
+    };
+    // Windows with a chapter of their own, before the families they belong to.
+    static const ClassChapter own[] = {
+        {"TfrmQTSaleOrder", "counter"},         {"TfrmQTDaySale_Total", "counter"},
+        {"TfrmQTSaleCheck", "counter"},         {"TfrmQTOnOverLog", "counter"},
+        {"TfrmSHOPSysSet", "counter"},          {"TfrmSelectQTSaleORder", "counter"},
+        {"TfrmShopInfoEdit", "counter"},        {"TfrmShopTemEdit", "counter"},
+        {"TfrmCardDiscountEdit", "counter"},    {"TfrmAddCardAmountEdit", "counter"},
+        {"TfrmCardsInfoEdit", "counter"},       {"TfrmCashierEdit", "counter"},
+        {"TfrmSelectCards", "counter"},         {"TfrmSelectQTShop", "counter"},
+        {"TfrmSelectCashier", "counter"},
+        {"TfrmCKCheck", "stocktaking"},         {"TfrmCKAllCheck", "stocktaking"},
+        {"TfrmCKInputCheck", "stocktaking"},    {"TfrmSelectCKCheck", "stocktaking"},
+        {"TfrmSelectCKAllCheck", "stocktaking"}, {"TfrmSelectInputCheck", "stocktaking"},
+        {"TfrmAllCheckMsg", "stocktaking"},     {"TStockTakingChoice", "stocktaking"},
+        {"TfrmSCMPlan", "production"},          {"TfrmSCManuOrder", "production"},
+        {"TfrmAutoCreatePlan", "production"},   {"TfrmProductionHeaderBill", "production"},
+        {"TfrmMaterialBill", "production"},     {"TfrmMRPCalculate", "production"},
+        {"TfrmSCSOmrpBala", "production"},      {"TfrmQrySCRequery", "production"},
+        {"TfrmSelectSCManu", "production"},     {"TfrmSelectSCMPlan", "production"},
+        {"TfrmSelectSCTakeMaterial", "production"}, {"TfrmSelectReturnMaterial", "production"},
+        {"TfrmSelectSCInstore", "production"},
+        {"TfrmSCBom", "bom"},                   {"TfrmSetBom", "bom"},
+        {"TfrmGuidForm", "startpage"},          {"TfrmRootFram", "startpage"},
+        {"TfrmMainDock", "desktop"},            {"TfrmAfficheInfo", "desktop"},
+        {"TfrmAfficheEdit", "desktop"},         {"TfrmFZMemory", "desktop"},
+        {"TfrmFZMemoryEdit", "desktop"},
+        {"TfrmClientManage", "crm"},            {"TfrmRootClientSet", "crm"},
+        {"TfrmShareClient", "crmshare"},        {"TfrmMoveClient", "crmshare"},
+        {"TfrmKHBaseData", "crmtypes"},         {"TfrmKHTypeEdit", "crmtypes"},
+        {"TfrmUserInfo", "administration"},     {"TfrmUserEdit", "administration"},
+        {"TfrmSelectUser", "administration"},   {"TfrmUserRightEdit", "administration"},
+        {"TfrmChangePasswoed", "administration"}, {"TfrmBackUpBase", "administration"},
+        {"TfrmSysTemReset", "administration"},  {"TfrmSystemLog", "administration"},
+        {"TfrmOASend", "administration"},       {"TfrmSQLMade", "administration"},
+        {"TfrmSetColumns", "administration"},
+        {"TfrmImportBaseInfo", "import"},       {"TfrmPrintBarcode", "labels"},
+        {"TfrmOutChengType", "labels"},         {"TfrmPDAPrint2", "pdaprint"},
+        {"TfrmVoucherInfo", "vouchers"},        {"TfrmVoucherEdit", "vouchers"},
+        {"TfrmAllAddVoucher", "vouchers"},      {"TfrmMobileSet", "vouchers"},
+        {"TfrmCreateUpgrade", "upgrade"},       {"TfrmVesionInput", "upgrade"},
+        {"TfrmAbout", "upgrade"},
+        {"TfrmReportDesign", "templates"},      {"TfrmRepNameInPut", "templates"},
+        {"TfrmReptModel", "templates"},         {"TfrmUpdateRptName", "templates"},
+        {"TfrmCreateAccount", "accounts"},      {"TfrmUseAccount", "accounts"},
+        {"TfrmOpertorLogin", "login"},          {"TfrmSwitchLanguage", "main"},
+        {"TfrmFilterCondition", "lists"},
+    };
+    // Windows made from data share a class; their module number tells them apart.
+    static const ClassChapter modules[] = {
+        {"frmShopInfo", "counter"},   {"frmShopTemInfo", "counter"}, {"frmCashierInfo", "counter"},
+        {"frmCardsInfo", "counter"},  {"frmCardDiscount", "counter"}, {"frmAddCardAmount", "counter"},
+        {"frmQryQT", "counter"},      {"frmQrySC", "prodqueries"},
+    };
+    // The families every other window belongs to.
+    static const ClassChapter families[] = {
+        {"TfrmRootOrder", "documents"},        {"TfrmRootSelectOrder", "documents"},
+        {"TfrmSelectSettleDetail", "documents"}, {"TfrmSelectUnit", "documents"},
+        {"TfrmAdjCostPrice", "documents"},
+        {"TfrmRootReport", "queries"},
+        {"TfrmRootBaseInfo", "basedata"},      {"TfrmRootSet", "basedata"},
+        {"TfrmTypeBase", "basedata"},          {"TfrmTypeEdit", "basedata"},
+        {"TfrmSelect", "basedata"},            {"TfrmBarCodeInPut", "basedata"},
+        {"TfrmOrgan", "basedata"},
+    };
+    for (const auto& c : own)
+        if (window->inherits(c.className))
+            return QLatin1String(c.chapter);
+    if (window->inherits("TfrmRoot")) {
+        const QString module = window->objectName();
+        for (const auto& c : modules)
+            if (module.startsWith(QLatin1String(c.className)))
+                return QLatin1String(c.chapter);
+    }
+    for (const auto& c : families)
         if (window->inherits(c.className))
             return QLatin1String(c.chapter);
     return {};
@@ -598,8 +665,15 @@ void TfrmMain::showHelp()
     // A help window of another language gives way to one of the present language.
     if (help_ && help_->property("language").toInt() != GLanguageFlag)
         delete help_.data();
+    // Over a modal dialog the help window belongs to that dialog, or the dialog would
+    // block it; it goes with the dialog.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner || qobject_cast<TfrmHelp*>(owner))
+        owner = this;
+    if (help_ && help_->parentWidget() != owner)
+        delete help_.data();
     if (!help_) {
-        help_ = new TfrmHelp(this);
+        help_ = new TfrmHelp(owner);
         help_->setProperty("language", GLanguageFlag);
     }
     // The chapter of the window the clerk works in: the one holding the focus, else the

@@ -45,10 +45,9 @@ QDate dateOf(const QDateEdit* d)
 
 } // namespace
 
-TfrmQTOnOverLog::TfrmQTOnOverLog(QWidget* parent) : TfrmRootSui(QStringLiteral("frmQTOnOverLog"), parent)
+TfrmQTOnOverLog::TfrmQTOnOverLog(QWidget* parent) : TfrmRootMDI(QStringLiteral("frmQTOnOverLog"), parent)
 {
     setWindowTitle(QStringLiteral("收银员交接班日志"));
-    setWindowFlag(Qt::Window);
     dtOnBeginDate = optionalDate(this, "dtOnBeginDate");
     dtOnEndDate = optionalDate(this, "dtOnEndDate");
     dtOverBeginDate = optionalDate(this, "dtOverBeginDate");
@@ -96,7 +95,7 @@ TfrmQTOnOverLog::TfrmQTOnOverLog(QWidget* parent) : TfrmRootSui(QStringLiteral("
 
 void TfrmQTOnOverLog::showEvent(QShowEvent* event)
 {
-    TfrmRootSui::showEvent(event);
+    TfrmRootMDI::showEvent(event);
     if (opened_)
         return;
     opened_ = true;
@@ -166,7 +165,7 @@ void TfrmQTOnOverLog::openLog()
 void TfrmQTOnOverLog::PrintMenuClick(QAction* item)
 {
     printingDefaultList_ = item && item->objectName() == QStringLiteral("Pm") + QLatin1String(report::kDefaultListItem);
-    TfrmRootSui::PrintMenuClick(item);
+    TfrmRootMDI::PrintMenuClick(item);
     printingDefaultList_ = false;
 }
 

@@ -2,7 +2,7 @@
 // TfrmQTOnOverLog "收银员交接班日志": the cashiers' shifts as the counter program logs
 // them, narrowed by shift and hand-over dates, shop and cashier (values bound), read
 // page by page and ordered on the server by the marked titles; printed as it is shown.
-#include "RootSui.h"
+#include "RootMDI.h"
 
 #include <QVariantList>
 
@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class TBrimGrid;
 
-class TfrmQTOnOverLog : public TfrmRootSui {
+class TfrmQTOnOverLog : public TfrmRootMDI {
     Q_OBJECT
 public:
     explicit TfrmQTOnOverLog(QWidget* parent = nullptr);

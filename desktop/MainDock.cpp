@@ -216,8 +216,10 @@ QTreeWidget* TfrmMainDock::entryList(const char* name, int columns)
     t->setUniformRowHeights(true);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->header()->setStretchLastSection(false);
-    t->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    t->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The count or figure always shows whole; a caption longer than the room left (an
+    // English one, say) is shortened, and its tip holds it whole.
+    t->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    t->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     if (columns == 3)
         t->setColumnHidden(2, true);   // the entry's key
     return t;
@@ -226,6 +228,7 @@ QTreeWidget* TfrmMainDock::entryList(const char* name, int columns)
 void TfrmMainDock::addEntry(QTreeWidget* list, const QString& caption, const QString& detail, const QString& key)
 {
     auto* item = new QTreeWidgetItem(list, QStringList{caption, detail, key});
+    item->setToolTip(0, caption);
     if (list == cxListView5)
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
 }

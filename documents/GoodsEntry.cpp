@@ -368,11 +368,11 @@ QWidget* GoodsEntry::createBarcodePanel(QWidget* parent)
 {
     auto* panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("pnlBarcodeInput"));
-    auto* lblBarcode = new QLabel(QStringLiteral("Barcode:"), panel);
+    auto* lblBarcode = new QLabel(TranslateText(QStringLiteral("条码：")), panel);
     lblBarcode->setObjectName(QStringLiteral("lblBarcode"));
     auto* code = new QLineEdit(panel);
     code->setObjectName(QStringLiteral("suiEdtBarcode"));
-    auto* lblQty = new QLabel(QStringLiteral("Qty:"), panel);
+    auto* lblQty = new QLabel(TranslateText(QStringLiteral("数量：")), panel);
     lblQty->setObjectName(QStringLiteral("lblBarcodeQty"));
     auto* qty = new QLineEdit(QStringLiteral("1"), panel);
     qty->setObjectName(QStringLiteral("suiEdtBarcodeQty"));

@@ -75,13 +75,17 @@ TfrmPartnerOrderBill::TfrmPartnerOrderBill(const OrderWindowSide& side, QWidget*
     suidbPreAmount = new QLineEdit(grbSelectType);
     suidbPreAmount->setObjectName(QStringLiteral("suidbPreAmount"));
     suidbPreAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    suidbPreAmount->setFixedWidth(100);
+    // The boxes give way before the captions do: the English ones are long, and a
+    // row that does not fit would cut the captions short.
+    suidbPreAmount->setMinimumWidth(60);
+    suidbPreAmount->setMaximumWidth(100);
     lblRePayType = new QLabel(QString::fromUtf8(side.accountLabel), grbSelectType);
     lblRePayType->setObjectName(QStringLiteral("lblRePayType"));
     suidbRePayType = new QLineEdit(grbSelectType);
     suidbRePayType->setObjectName(QStringLiteral("suidbRePayType"));
     suidbRePayType->setProperty(kLookupTagProperty, int(DocumentLookups::Account));
-    suidbRePayType->setFixedWidth(160);
+    suidbRePayType->setMinimumWidth(80);
+    suidbRePayType->setMaximumWidth(160);
     btSelectRePay = new QPushButton(QStringLiteral("..."), grbSelectType);
     btSelectRePay->setObjectName(QStringLiteral("btSelectRePay"));
     btSelectRePay->setProperty(kLookupTagProperty, int(DocumentLookups::Account));

@@ -121,11 +121,11 @@ TfrmRootOrderBill::TfrmRootOrderBill(const QString& name, QWidget* parent) : Tfr
     pnlBarcodeInput->setObjectName(QStringLiteral("pnlBarcodeInput"));
     auto* bar = new QHBoxLayout(pnlBarcodeInput);
     bar->setContentsMargins(0, 0, 0, 0);
-    lblBarcode = new QLabel(QStringLiteral("Barcode:"), pnlBarcodeInput);
+    lblBarcode = new QLabel(QStringLiteral("条码："), pnlBarcodeInput);
     lblBarcode->setObjectName(QStringLiteral("lblBarcode"));
     suiEdtBarcode = new QLineEdit(pnlBarcodeInput);
     suiEdtBarcode->setObjectName(QStringLiteral("suiEdtBarcode"));
-    lblBarcodeQty = new QLabel(QStringLiteral("Qty:"), pnlBarcodeInput);
+    lblBarcodeQty = new QLabel(QStringLiteral("数量："), pnlBarcodeInput);
     lblBarcodeQty->setObjectName(QStringLiteral("lblBarcodeQty"));
     suiEdtBarcodeQty = new QLineEdit(QStringLiteral("1"), pnlBarcodeInput);
     suiEdtBarcodeQty->setObjectName(QStringLiteral("suiEdtBarcodeQty"));

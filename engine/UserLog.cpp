@@ -6,6 +6,7 @@
 #include "ModuleMeta.h"
 #include "SqlUtil.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
 
 QString GetLocalComputerName()
@@ -117,4 +118,30 @@ QString EnterLogLine(const QString& moduleName)
 QString ExitLogLine(const QString& moduleName)
 {
     return TranslateText(QStringLiteral("退出")) + QStringLiteral(" [") + moduleName + QStringLiteral("]");
+}
+
+QString LogLineForDisplay(const QString& line)
+{
+    if (TranslationLanguage() == 0 || line.isEmpty())
+        return line;
+    // Only whole texts of the table: a part typed by a clerk stays as it stands.
+    auto own = [](const QString& text) {
+        const QString english = LookupTranslation(text, 1);
+        return english.isEmpty() ? text : english;
+    };
+    const QString whole = LookupTranslation(line, 1);
+    if (!whole.isEmpty())
+        return whole;
+    // "action [window] rest": the action and the window's caption each have their pair.
+    static const QRegularExpression bracketed(QStringLiteral("^(\\S+) \\[([^\\]]*)\\](.*)$"));
+    if (const auto m = bracketed.match(line); m.hasMatch())
+        return own(m.captured(1)) + QStringLiteral(" [") + own(m.captured(2)) + QStringLiteral("]") + m.captured(3);
+    // "action name": a set's or a document's own name stays as it was typed.
+    const int blank = line.indexOf(QLatin1Char(' '));
+    if (blank > 0) {
+        const QString action = LookupTranslation(line.left(blank), 1);
+        if (!action.isEmpty())
+            return action + line.mid(blank);
+    }
+    return line;
 }

@@ -53,3 +53,7 @@ QString RightRefusal(const Session& session, const QString& moduleNo, const QStr
 // Texts of the log lines of windows: the translation of "进入" / "退出" + " [" + name + "]".
 QString EnterLogLine(const QString& moduleName);
 QString ExitLogLine(const QString& moduleName);
+// A stored log line in the operator's language. Lines keep the language of the
+// operator who wrote them; the ones of the program's own shapes ("进入 [采购订单]",
+// "创建帐套 name", "登陆系统") are read back in the present language.
+QString LogLineForDisplay(const QString& line);

@@ -90,7 +90,7 @@ ReportPreviewWindow::ReportPreviewWindow(PreparedReport report, QWidget* parent)
     : QDialog(parent), report_(std::move(report))
 {
     setObjectName(QStringLiteral("frmReportPreview"));
-    setWindowTitle(TranslateText(QStringLiteral("打印预览")) + (report_.title.isEmpty() ? QString() : QStringLiteral(" - ") + report_.title));
+    setWindowTitle(TranslateText(QStringLiteral("打印预览")) + (report_.title.isEmpty() ? QString() : QStringLiteral(" - ") + TranslateText(report_.title)));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

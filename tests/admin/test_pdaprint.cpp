@@ -300,7 +300,7 @@ TEST_F(PdaPrint, NothingListensWithoutSettingsAndClosingDropsWaitingLines)
         TfrmPDAPrint2 w;
         w.show();
         EXPECT_FALSE(w.TcpServer1->isListening());
-        EXPECT_EQ(boxes->messages().last(), QString("请设置【IP】！"));
+        EXPECT_EQ(boxes->messages().last(), QString("请在【主机 IP】和【主机端口】中输入本机的地址和端口，然后按【保存】。"));
         // Typed and saved, the address is kept for the next opening.
         QTest::keyClicks(w.suiEdit1, "127.0.0.1");
         QTest::keyClicks(w.suiEdit2, QString::number(port));

@@ -6,7 +6,10 @@
 #include "SystemLog.h"
 #include "TestHelpers.h"
 
+#include <QDateTime>
 #include <QHeaderView>
+#include <QMap>
+#include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -106,6 +109,56 @@ TEST_F(SystemLogWindow, ClearWithoutTheDeleteRightIsRefused)
     QTest::mouseClick(w.btnClear, Qt::LeftButton);
     EXPECT_EQ(count("select count(*) from XTUserLog"), before);
     EXPECT_EQ(boxes->messages().size(), 1);
+}
+
+// Lines written by a Chinese session read in English for an English one: the program's
+// own actions and the seeded administrator's name, as the grid draws them; what a clerk
+// typed stays as typed.
+TEST_F(SystemLogWindow, TheProgramsOwnLinesShowInTheOperatorsLanguage)
+{
+    ExecPlain(db(), "delete from XTUserLog");
+    ExecPlain(db(), "update JBUser set UserName = '系统管理员' where UserNo = '001'");
+    struct Case {
+        const char* stored;
+        const char* english;
+    } cases[] = {
+        {"进入 [采购订单]", "Enter [Purchase Order]"},
+        {"退出 [采购订单]", "Exit [Purchase Order]"},
+        {"登陆系统", "Log in"},
+        {"退出系统", "Exit system"},
+        {"创建帐套 公司A", "Create account set 公司A"},
+        {"清除日志 [用户编号 = clerk] 2", "Clear log [用户编号 = clerk] 2"},
+        {"手工记录 G1", "手工记录 G1"},
+    };
+    int minute = 0;
+    for (const Case& c : cases)
+        ExecQuery(db(), "insert into XTUserLog (UserNo, ActionDate, Computer, ActionContent) values ('001', ?, 'PC', ?)",
+                  {QDateTime(QDate(2026, 12, 1), QTime(9, minute++)), QString::fromUtf8(c.stored)});
+    for (int language : {1, 0}) {
+        GLanguageFlag = language;
+        TfrmSystemLog w;
+        w.show();
+        QMap<QString, QString> shown;   // stored line -> the text the grid draws
+        QStringList users;
+        for (int r = 0; r < w.dtsLog->rowCount(); ++r) {
+            auto drawn = [&](const char* field) {
+                const QModelIndex i = w.dtsLog->index(r, w.dtsLog->fieldIndex(QString::fromLatin1(field)));
+                auto* d = qobject_cast<QStyledItemDelegate*>(w.dbgLog->itemDelegateForIndex(i));
+                return d ? d->displayText(i.data(), QLocale()) : i.data().toString();
+            };
+            shown.insert(w.dtsLog->value(r, QStringLiteral("ActionContent")).toString(), drawn("ActionContent"));
+            users << drawn("UserName");
+        }
+        for (const Case& c : cases)
+            EXPECT_EQ(shown.value(QString::fromUtf8(c.stored)),
+                      QString::fromUtf8(language == 1 ? c.english : c.stored)) << c.stored;
+        EXPECT_EQ(users.value(0), language == 1 ? QStringLiteral("Administrator") : QStringLiteral("系统管理员"));
+        // The filter still finds the stored words.
+        QTest::keyClicks(w.edtContent, language == 1 ? "进入" : "退出");
+        QTest::mouseClick(w.btnQuery, Qt::LeftButton);
+        EXPECT_EQ(w.dtsLog->rowCount(), language == 1 ? 1 : 2);
+    }
+    GLanguageFlag = 0;
 }
 
 } // namespace

@@ -278,13 +278,16 @@ TEST_F(Windows, StartInChineseLoadsQtsTranslations)
     LoadQtTranslations(1);
 }
 
-TEST_F(Windows, AttachingDatabaseFilesIsOfferedDisabledWithItsReason)
+// A set is always made from its template: the page offers no choice about database files.
+TEST_F(Windows, TheCreationPageOffersNoAttachingOfDatabaseFiles)
 {
     TfrmCreateAccount dlg;
     dlg.setPage(0);
-    EXPECT_FALSE(dlg.suichkVista->isEnabled());
-    EXPECT_FALSE(dlg.suichkVista->isChecked());
-    EXPECT_TRUE(dlg.suichkVista->toolTip().contains(QStringLiteral("PostgreSQL"))) << s(dlg.suichkVista->toolTip());
+    EXPECT_EQ(dlg.findChild<QWidget*>(QStringLiteral("suichkVista")), nullptr);
+    for (const QAbstractButton* b : dlg.findChildren<QAbstractButton*>())
+        EXPECT_FALSE(b->text().contains(QStringLiteral("Vista"))) << s(b->text());
+    EXPECT_TRUE(dlg.suichkEmpty->isChecked());
+    EXPECT_TRUE(dlg.suichkDemo->isVisibleTo(&dlg));
 }
 
 TEST_F(Windows, DeletionNeedsTheAdministratorAndThenRemovesTheSet)

@@ -766,11 +766,15 @@ void TestMainWindow::supportChatSaysWhyNothingOpens_data()
     QTest::addColumn<bool>("opens");          // what the desktop answers
     QTest::addColumn<int>("opened");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no address") << QString() << true << 0
-                                << QStringLiteral("没有设置在线客服的网址。\nConfigServer.ini [MainForm] SupportChatUrl");
-    QTest::newRow("opened") << QStringLiteral("https://chat.example.com/room") << true << 1 << QString();
+    QTest::addColumn<int>("language");
+    // The clerk is told whom to ask, never a settings key.
+    QTest::newRow("no address") << QString() << true << 0 << QStringLiteral("没有设置在线客服的网址，请与系统管理员联系。") << 0;
+    QTest::newRow("no address, English")
+        << QString() << true << 0
+        << QStringLiteral("No address is set for the online support chat; please ask your system administrator.") << 1;
+    QTest::newRow("opened") << QStringLiteral("https://chat.example.com/room") << true << 1 << QString() << 0;
     QTest::newRow("desktop refuses") << QStringLiteral("https://chat.example.com/room") << false << 1
-                                     << QStringLiteral("无法打开在线客服：https://chat.example.com/room");
+                                     << QStringLiteral("无法打开在线客服：https://chat.example.com/room") << 0;
 }
 
 void TestMainWindow::supportChatSaysWhyNothingOpens()
@@ -779,6 +783,8 @@ void TestMainWindow::supportChatSaysWhyNothingOpens()
     QFETCH(bool, opens);
     QFETCH(int, opened);
     QFETCH(QString, message);
+    QFETCH(int, language);
+    GLanguageFlag = language;
     TfrmMain w;
     QTemporaryDir dir;
     const QString keep = GIniFileName;
@@ -792,6 +798,7 @@ void TestMainWindow::supportChatSaysWhyNothingOpens()
     };
     w.runCommand(QStringLiteral("QQ1"));
     GIniFileName = keep;
+    GLanguageFlag = 0;
     QCOMPARE(urls.size(), opened);
     if (opened)
         QCOMPARE(urls.first(), QUrl(address));

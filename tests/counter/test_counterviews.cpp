@@ -2,6 +2,8 @@
 // sale deleted after the question, a closed one refused before it; the shift log
 // narrowed by complete date ranges, shop and cashier.
 #include "BaseDataTest.h"
+#include "CounterOfficeInstall.h"
+#include "MainForm.h"
 #include "DataSet.h"
 #include "DocumentsInstall.h"
 #include "Grid/BrimGrid.h"
@@ -18,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -155,6 +159,31 @@ TEST_F(CounterViews, TheShiftLogTakesOnlyCompleteRanges)
     QTest::mouseClick(w.suiButton1, Qt::LeftButton);
     EXPECT_TRUE(shifts(w).isEmpty());
     EXPECT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('|'));
+}
+
+// The shift log opens inside the main window, as every other module window, in both
+// ways of showing them.
+TEST_F(CounterViews, TheShiftLogOpensAsAModuleWindowOfTheMainWindow)
+{
+    InstallCounterOfficeWindows();
+    const QString ini = GIniFileName;   // the main window takes the workstation's own
+    for (bool tabbed : {true, false}) {
+        TfrmMain main;
+        main.resize(1000, 700);
+        main.show();
+        main.setTabbedDisplay(tabbed);
+        QWidget* w = main.runCommand(QStringLiteral("NQTCashierLog"));
+        ASSERT_TRUE(qobject_cast<TfrmQTOnOverLog*>(w)) << tabbed;
+        EXPECT_FALSE(w->isWindow()) << tabbed;
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr) << tabbed;
+        EXPECT_TRUE(main.mdiArea->subWindowList().contains(sub)) << tabbed;
+        EXPECT_EQ(main.mdiArea->activeSubWindow(), sub) << tabbed;
+        // A second click shows the same window.
+        EXPECT_EQ(main.runCommand(QStringLiteral("NQTCashierLog")), w) << tabbed;
+        EXPECT_EQ(main.mdiArea->subWindowList().size(), 1) << tabbed;
+    }
+    GIniFileName = ini;
 }
 
 TEST_F(CounterViews, ShopSettingsStartOnTheFirstContentAndSaveTheOneRow)

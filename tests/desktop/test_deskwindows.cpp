@@ -18,6 +18,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QHeaderView>
+
 #include <memory>
 
 namespace {
@@ -134,6 +137,38 @@ TEST_F(DeskWindow, UnauditedCountsLargestFirstAndOwnOpenMemos)
     EXPECT_EQ(entriesOf(w->cxListView9), (QStringList{"销售订单|(3)", "进货订单|(1)"}));  // no-translation
     EXPECT_EQ(entriesOf(w->cxListView3), QStringList{today.addDays(2).toString("yyyy-MM-dd") + "|mine"});
     EXPECT_EQ(rowsOf(w->cxListView3, 2), QStringList{"M1"});
+}
+
+// In English the captions are longer than in Chinese: the counts and figures still show
+// whole, the captions give way and keep their whole text in the tip.
+TEST_F(DeskWindow, CountsAndFiguresShowWholeInEitherLanguage)
+{
+    const QDate today = serverDate();
+    ExecQuery(db(), "insert into XSOrder (OrderNo, OrderDate, CheckFlag) values ('X1', ?, 0), ('X2', ?, 0)", {today, today});
+    ExecQuery(db(), "insert into JHOrder (OrderNo, OrderDate, CheckFlag) values ('J1', ?, 0)", {today});
+    testsupport::LogInOperator(db(), QStringLiteral("900"), QStringLiteral("admin9"), true);   // sees the figures
+    for (int language : {0, 1}) {
+        GLanguageFlag = language;
+        auto w = std::make_unique<TfrmMainDock>();
+        w->resize(900, 600);
+        w->show();
+        QApplication::processEvents();
+        for (QTreeWidget* list : {w->cxListView9, w->cxListView5}) {
+            ASSERT_GT(list->topLevelItemCount(), 0) << s(list->objectName());
+            const QFontMetrics fm(list->font());
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = list->topLevelItem(i);
+                const QRect cell = list->visualItemRect(item);
+                const int room = list->header()->sectionSize(1);
+                EXPECT_GE(room, fm.horizontalAdvance(item->text(1))) << language << " " << s(item->text(1));
+                EXPECT_LE(list->header()->sectionPosition(1) + room, list->viewport()->width()) << language;
+                EXPECT_EQ(item->toolTip(0), item->text(0)) << language;
+                EXPECT_GT(cell.height(), 0);
+            }
+        }
+        EXPECT_EQ(w->windowTitle(), language == 0 ? QStringLiteral("简易桌面") : QStringLiteral("Simple Desktop"));
+    }
+    GLanguageFlag = 0;
 }
 
 TEST_F(DeskWindow, RightsHideTheChartAndTheFigures)

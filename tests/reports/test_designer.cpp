@@ -145,6 +145,7 @@ TEST_F(Designer, SaveHandsTheTemplateToTheManager)
 
 } // namespace
 
+#include "Language.h"
 #include "ReportPreview.h"
 
 #include <QMouseEvent>
@@ -187,6 +188,25 @@ TEST_F(Designer, DraggingAnObjectMovesItByWholeGridSteps)
     EXPECT_EQ(std::fmod(after.left(), 0.5), 0);
     EXPECT_EQ(after.top(), before.top());
     EXPECT_EQ(w.undoStack()->count(), 1);
+}
+
+// The preview's caption is wholly in the operator's language, the report's own name included.
+TEST(Preview, CaptionInTheOperatorsLanguage)
+{
+    MemoryRowSource rows({QStringLiteral("N")});
+    ReportInputs in;
+    in.addSource(QStringLiteral("M"), &rows);
+    in.title = QStringLiteral("采购入库单");
+    const struct {
+        int language;
+        const char* caption;
+    } cases[] = {{0, "打印预览 - 采购入库单"}, {1, "Print Preview - Goods Received"}};
+    for (const auto& c : cases) {
+        TranslationLanguage() = c.language;
+        ReportPreviewWindow preview(PrepareReport(MakeListTemplate(QStringLiteral("清单"), {QStringLiteral("N")}), in));
+        EXPECT_EQ(preview.windowTitle(), QString::fromUtf8(c.caption)) << c.language;
+    }
+    TranslationLanguage() = 0;
 }
 
 TEST(Preview, PagesZoomAndPdf)
