@@ -34,6 +34,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMdiSubWindow>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -382,14 +384,34 @@ bool TfrmRoot::eventFilter(QObject* watched, QEvent* event)
         if (auto* calendar = qobject_cast<QCalendarWidget*>(watched))
             startCalendarOnToday(calendar);
     }
+    if (event->type() == QEvent::FocusIn && watched == parentWidget()) {
+        // The frame of a module window got the keyboard (opened from a menu, its tab
+        // clicked, the focused control gone): the window's keys only work inside it.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub->widget() == this)
+            TakeKeyboardFocus();
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A text box claims keys of its own (Ctrl+A selects all, Ctrl+E goes to the end):
+        // in a window the key of a command that can run is the command's.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && owningRoot(w) == this && isCommandKey(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && owningRoot(w) == this) {
             QWidget* focused = QApplication::focusWidget();
             if (!focused || owningRoot(focused) != this)
                 focused = w;
-            if (focused == w)
-                return FormKeyDown(controlOf(w, this), static_cast<QKeyEvent*>(event));
+            if (focused == w) {
+                QWidget* control = controlOf(w, this);
+                // Esc in a cell editor cancels the edit (the grid's delegate does it);
+                // only an Esc outside an editor closes the window.
+                if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && control != w
+                    && qobject_cast<QAbstractItemView*>(control))
+                    return false;
+                return FormKeyDown(control, static_cast<QKeyEvent*>(event));
+            }
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -502,6 +524,54 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
             hook(this);
     }
     return consumed;
+}
+
+bool TfrmRoot::isCommandKey(const QKeyEvent* event) const
+{
+    if (event->key() == Qt::Key_unknown || (event->key() >= Qt::Key_Shift && event->key() <= Qt::Key_Meta))
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!(mods & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;   // plain and shifted keys are typing
+    const QKeySequence pressed(QKeyCombination(mods, Qt::Key(event->key())));
+    for (QAction* a : actions())
+        if (a->isEnabled() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+            return true;
+    return false;
+}
+
+void TfrmRoot::TakeKeyboardFocus()
+{
+    auto usable = [this](QWidget* w) {
+        return w && w != this && isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this)
+               && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* target = focusWidget();
+    if (!usable(target)) {
+        target = nullptr;
+        QWidget* button = nullptr;
+        QWidget* w = this;
+        for (int guard = 0; guard < 10000; ++guard) {
+            w = w->nextInFocusChain();
+            if (!w || w == this)
+                break;
+            if (!usable(w))
+                continue;
+            if (qobject_cast<QToolButton*>(w)) {
+                if (!button)
+                    button = w;
+                continue;
+            }
+            target = controlOf(w, this);
+            break;
+        }
+        if (!target)
+            target = button;
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmRoot::focusNeighbour(QWidget* from, bool forward)

@@ -168,6 +168,10 @@ protected:
     void FormActivate();
     // Key rules; returns true when the key was consumed.
     bool FormKeyDown(QWidget* focused, QKeyEvent* event);
+    // Gives the keyboard to the window: the control that last had it, else its first
+    // control (a tool button only when there is nothing else), else the window itself,
+    // so that its keys (Esc, the command keys) work at once.
+    void TakeKeyboardFocus();
 
     void trace(const QString& step) { showTrace_ << step; }
 
@@ -183,6 +187,8 @@ private:
     TBrimAction* makeAction(const QString& name, const QString& caption, bool rightsBearing);
     void focusNeighbour(QWidget* from, bool forward);
     TfrmRoot* owningRoot(QObject* o) const;
+    // True when a key belongs to one of the window's commands that can run now.
+    bool isCommandKey(const QKeyEvent* event) const;
     void finishClose();
     void startCalendarOnToday(QWidget* calendar);
 

@@ -37,6 +37,9 @@ void TfrmRootMDI::showAsChild()
     sub->move(qMax(0, (area->viewport()->width() - s.width()) / 2), qMax(0, (area->viewport()->height() - s.height()) / 2));
     sub->show();
     show();
+    // The new window is the one the clerk works in: its keys work at once.
+    area->setActiveSubWindow(sub);
+    TakeKeyboardFocus();
 }
 
 void TfrmRootMDI::IniForm()

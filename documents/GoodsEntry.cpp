@@ -8,6 +8,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "SelectGoods.h"
+#include "SqlUtil.h"
 #include "documents/DocumentKind.h"
 #include "documents/PriceRules.h"
 
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -138,11 +140,43 @@ void GoodsEntry::goodsFieldChange(const QString& field)
     const int tap = picker->intChangeTap;
     picker->strWhereSelect.clear();
     delete picker;
-    // Picked by button: the grid moves on to the next column as a Tab would.
-    if (tap == 2 && grid_) {
+    if (tap == 0)
+        restoreGoodsField(field);
+    if (grid_) {
+        // The picker had the keyboard; the clerk goes on in the grid.
+        QPointer<QAbstractItemView> grid = grid_;
+        QMetaObject::invokeMethod(
+            grid.data(), [grid] { if (grid && grid->isVisible()) grid->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    }
+    // Picked by button: the grid moves on to the next column as a Tab would, unless the
+    // Enter that wrote the code moves it already.
+    auto* brimGrid = qobject_cast<TBrimGrid*>(grid_);
+    if (tap == 2 && grid_ && !(brimGrid && brimGrid->movesOnAfterCommit())) {
         QCoreApplication::postEvent(grid_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
         QCoreApplication::postEvent(grid_, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));
     }
+}
+
+void GoodsEntry::restoreGoodsField(const QString& field)
+{
+    // Nothing picked: the cell shows the line's own goods again (none on an empty line),
+    // not the text typed, which no goods has.
+    static const QStringList shown{QStringLiteral("GoodsCode"), QStringLiteral("GoodsName"), QStringLiteral("BarCode")};
+    QString column;
+    for (const QString& f : shown)
+        if (f.compare(field, Qt::CaseInsensitive) == 0)
+            column = f;
+    if (column.isEmpty() || !lines_.hasField(field))
+        return;
+    const QString goodsNo = lines_.hasField(QStringLiteral("GoodsNo")) ? lines_.value(QStringLiteral("GoodsNo")).toString() : QString();
+    QVariant real;
+    if (!goodsNo.isEmpty())
+        real = ScalarQuery(GoodsEntryDb(), QStringLiteral("select %1 from JBGoods where GoodsNo=?").arg(column), {goodsNo});
+    GoodsEntryBusy busy(filling_);
+    GoodsEntryEnsureEditing(lines_);
+    put(field, real);
+    if (auto* brimGrid = qobject_cast<TBrimGrid*>(grid_))
+        brimGrid->stayAfterCommit();
 }
 
 int GoodsEntry::fill(DataSet& goods, const QString& barCode)

@@ -79,6 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The goods field typed is shown as the line's goods has it again.
+    void restoreGoodsField(const QString& field);
     bool isEditing() const;
     void put(const QString& field, const QVariant& value);
     Decimal number(const QString& field) const;

@@ -100,7 +100,11 @@ TfrmRootOrder::TfrmRootOrder(const QString& name, QWidget* parent) : TfrmRootMDI
     connect(dsDetail, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateRecordCount(); });
     connect(dsDetail, &QAbstractItemModel::dataChanged, this, [this] { UpdateRecordCount(); });
 
-    connect(bAdd, &TBrimAction::execute, this, [this] { bAddExecute(); });
+    connect(bAdd, &TBrimAction::execute, this, [this] {
+        bAddExecute();
+        if (toolbarKind_ == 1)
+            FocusFirstEntry();
+    });
     connect(bEdit, &TBrimAction::execute, this, [this] { bEditExecute(); });
     connect(bCancel, &TBrimAction::execute, this, [this] { bCancelExecute(); });
     connect(bDeleteLine, &TBrimAction::execute, this, &TfrmRootOrder::bDeleteLineExecute);
@@ -1137,6 +1141,22 @@ void TfrmRootOrder::bAddExecute()
 }
 
 void TfrmRootOrder::bEditExecute() { EditBill(); }
+
+void TfrmRootOrder::FocusFirstEntry()
+{
+    if (dbgDetail->isReadOnly() || !dbgDetail->model()->rowCount())
+        return;
+    dbgDetail->setFocus(Qt::OtherFocusReason);
+    const QHeaderView* h = dbgDetail->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int column = h->logicalIndex(v);
+        const QModelIndex cell = dbgDetail->model()->index(0, column);
+        if (!h->isSectionHidden(column) && (cell.flags() & Qt::ItemIsEditable)) {
+            dbgDetail->setCurrentIndex(cell);
+            return;
+        }
+    }
+}
 
 void TfrmRootOrder::bCancelExecute()
 {

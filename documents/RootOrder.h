@@ -163,6 +163,9 @@ public slots:
 
 protected:
     bool FormCloseQuery() override;
+    // A new document begins where the clerk types first: the first line cell here, the
+    // header's first field in a document with one.
+    virtual void FocusFirstEntry();
 
     // Data-set handlers.
     // The header's own row (number, date, operator) and the document's header grid

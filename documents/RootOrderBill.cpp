@@ -144,6 +144,9 @@ TfrmRootOrderBill::TfrmRootOrderBill(const QString& name, QWidget* parent) : Tfr
     suiDetailMenu->insertAction(btSaveDesk, NQGoods);
     // Ctrl+F works from anywhere in the window, not only while the menu is open.
     NQGoods->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    // Bound to this window: two document windows open would make the key ambiguous,
+    // and an ambiguous key does nothing.
+    NQGoods->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(NQGoods);
     connect(NQGoods, &QAction::triggered, this, [this] { NQGoodsClick(); });
 
@@ -237,12 +240,25 @@ void TfrmRootOrderBill::initDbGrid(TBrimGrid* grid, const QString& dataNo)
     if (grid != dbgDetail)
         return;
     WidenNumberColumns();
+    // Enter goes from the goods code to the quantity: the name and unit the goods lookup
+    // filled are passed over (Tab still reaches them); on a line without goods they are
+    // where the goods is looked up by name.
+    grid->setEnterSkips([this](const QModelIndex& cell) {
+        const QString field = dtsDetail->fieldDef(dbgDetail->proxy()->mapToSource(cell).column()).name;
+        if (field.compare(QLatin1String("GoodsName"), Qt::CaseInsensitive) != 0
+            && field.compare(QLatin1String("Unit"), Qt::CaseInsensitive) != 0)
+            return false;
+        const int goods = dtsDetail->fieldIndex(QStringLiteral("GoodsNo"));
+        if (goods < 0)
+            return false;
+        const QModelIndex source = dbgDetail->proxy()->mapToSource(cell);
+        return !dsDetail->index(source.row(), goods).data(Qt::EditRole).toString().isEmpty();
+    });
     for (const QString& field : buttonFields_) {
         const int column = dtsDetail->fieldIndex(field);
         auto* delegate = new TRootOrderBillButtonDelegate(grid, this);
+        // The grid edits its frozen cells too; the frozen view only paints them.
         grid->setItemDelegateForColumn(column, delegate);
-        if (grid->frozenView())
-            grid->frozenView()->setItemDelegateForColumn(column, delegate);
     }
 }
 
@@ -352,6 +368,46 @@ QLineEdit* TfrmRootOrderBill::AddHeaderEdit(int row, int column, const QString& 
 
 void TfrmRootOrderBill::MoveToNextHeaderField(QWidget* from)
 {
+    const QList<QWidget*> fields = HeaderFieldsInReadingOrder(from);
+    const int i = int(fields.indexOf(from));
+    if (i < 0)
+        return;
+    if (i + 1 < fields.size()) {
+        fields[i + 1]->setFocus(Qt::TabFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(fields[i + 1]))
+            e->selectAll();
+    } else if (!dbgDetail->isReadOnly()) {
+        dbgDetail->setFocus(Qt::TabFocusReason);
+    }
+}
+
+void TfrmRootOrderBill::FocusFirstEntry()
+{
+    // A number typed by hand comes first; otherwise the document's own header (the
+    // partner), the number and date being filled already.
+    // Tab follows the reading order too, and goes from the header's last field to the lines.
+    const QList<QWidget*> fields = HeaderFieldsInReadingOrder(nullptr);
+    for (int i = 0; i + 1 < fields.size(); ++i)
+        QWidget::setTabOrder(fields.at(i), fields.at(i + 1));
+    if (!fields.isEmpty() && !dbgDetail->isReadOnly())
+        QWidget::setTabOrder(fields.last(), dbgDetail);
+    if (dbOrderNo->isEnabled() && !dbOrderNo->isReadOnly()) {
+        dbOrderNo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w : fields) {
+        if (pnlMainFields->isAncestorOf(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->selectAll();
+            return;
+        }
+    }
+    TfrmRootOrder::FocusFirstEntry();
+}
+
+QList<QWidget*> TfrmRootOrderBill::HeaderFieldsInReadingOrder(QWidget* from) const
+{
     struct Field {
         QWidget* w;
         int y;   // vertical centre in the header
@@ -391,18 +447,10 @@ void TfrmRootOrderBill::MoveToNextHeaderField(QWidget* from)
     }
     std::stable_sort(fields.begin(), fields.end(),
                      [](const Field& a, const Field& b) { return a.row != b.row ? a.row < b.row : a.x < b.x; });
-    for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].w != from)
-            continue;
-        if (i + 1 < fields.size()) {
-            fields[i + 1].w->setFocus(Qt::TabFocusReason);
-            if (auto* e = qobject_cast<QLineEdit*>(fields[i + 1].w))
-                e->selectAll();
-        } else if (!dbgDetail->isReadOnly()) {
-            dbgDetail->setFocus(Qt::TabFocusReason);
-        }
-        return;
-    }
+    QList<QWidget*> ordered;
+    for (const Field& f : fields)
+        ordered << f.w;
+    return ordered;
 }
 
 bool TfrmRootOrderBill::columnReadOnly(const QString& field) const

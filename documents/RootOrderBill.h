@@ -124,6 +124,7 @@ public slots:
     virtual void btAAClick();
 
 protected:
+    void FocusFirstEntry() override;
     void dtsMainAfterOpen() override;
     void dtsMainAfterInsert() override;
     void dtsDetailAfterOpen() override;
@@ -165,6 +166,8 @@ protected:
     // field in reading order (left to right, row by row, not the order the controls
     // were made in), or the lines after the last one.
     void MoveToNextHeaderField(QWidget* from);
+    // The header controls a clerk types into, in reading order (from: included whatever its state).
+    QList<QWidget*> HeaderFieldsInReadingOrder(QWidget* from) const;
 
 private:
     void lineFieldChanged(int field);

@@ -20,6 +20,7 @@
 #include <QSortFilterProxyModel>
 #include <QStyleOptionHeader>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -683,6 +684,11 @@ TBrimGridColumn::EditorKind editorKindFor(const TBrimGridColumn* def, const QVar
 QWidget* TBrimGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const
 {
+    // The cells of the frozen columns are covered by their own view: an editor of such a
+    // cell opened in the grid's viewport would take the keys out of sight.
+    if (QTableView* frozen = grid_->frozenView(); frozen && parent == grid_->viewport() && frozen->isVisible()
+                                                   && !frozen->isColumnHidden(index.column()))
+        parent = frozen->viewport();
     const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
     const QVariant value = rawValue(index);
     switch (editorKindFor(def, value)) {
@@ -735,6 +741,19 @@ void TBrimGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     } else {
         QStyledItemDelegate::setEditorData(editor, index);
     }
+}
+
+void TBrimGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                             const QModelIndex& index) const
+{
+    QTableView* frozen = grid_->frozenView();
+    if (frozen && editor->parentWidget() == frozen->viewport()) {
+        QStyleOptionViewItem shifted(option);
+        shifted.rect = frozen->visualRect(index);
+        QStyledItemDelegate::updateEditorGeometry(editor, shifted, index);
+        return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
 }
 
 void TBrimGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -1084,7 +1103,10 @@ void TBrimGrid::applyFrozen()
         frozenView_->setHorizontalHeader(new TBrimHeader(this, frozenView_));
         frozenView_->horizontalHeader()->setSectionsMovable(false);
         // Set up before it has rows: each of these lays out again what it already shows.
-        frozenView_->setItemDelegate(itemDelegate());
+        // A delegate of its own paints the frozen cells: the grid's delegate tells every
+        // view it serves of each editor it commits, and this one holds none. The frozen
+        // cells are edited by the grid (their editor shown over this view).
+        frozenView_->setItemDelegate(new TBrimGridDelegate(this));
         frozenView_->verticalHeader()->hide();
         frozenView_->setFocusPolicy(Qt::NoFocus);
         frozenView_->setFrameShape(QFrame::NoFrame);
@@ -1092,11 +1114,18 @@ void TBrimGrid::applyFrozen()
         frozenView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         frozenView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         frozenView_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-        frozenView_->setEditTriggers(editTriggers());
+        frozenView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         frozenView_->setModel(proxy_);
         frozenView_->setSelectionModel(selectionModel());
         connect(frozenView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this](int section) { sortByTitle(section); });
+        connect(frozenView_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (editTriggers() & QAbstractItemView::DoubleClicked) {
+                setFocus(Qt::MouseFocusReason);
+                setCurrentIndex(index);
+                edit(index, QAbstractItemView::DoubleClicked, nullptr);
+            }
+        });
         // A right-click on the frozen columns is one on the grid: the same pop-up menu.
         frozenView_->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(frozenView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -1242,8 +1271,6 @@ void TBrimGrid::setReadOnly(bool readOnly)
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::AnyKeyPressed);
-    if (frozenView_)
-        frozenView_->setEditTriggers(editTriggers());
 }
 
 void TBrimGrid::setIndicatorVisible(bool visible)
@@ -1435,8 +1462,137 @@ TBrimGridExport TBrimGrid::exportData() const
     return out;
 }
 
+QModelIndex TBrimGrid::nextTypedCell(const QModelIndex& from, bool forward, bool byEnter) const
+{
+    if (!from.isValid() || readOnly_)
+        return {};
+    QList<int> shown;   // model columns in the order shown
+    const QHeaderView* h = horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int li = h->logicalIndex(v);
+        if (!h->isSectionHidden(li))
+            shown << li;
+    }
+    const int rows = model()->rowCount();
+    const int width = int(shown.size());
+    int at = int(shown.indexOf(from.column()));
+    if (width == 0 || at < 0)
+        return {};
+    // Row by row from the cell on, each cell once.
+    const int step = forward ? 1 : -1;
+    int row = from.row();
+    for (int seen = 0; seen < rows * width; ++seen) {
+        at += step;
+        if (at >= width) {
+            at = 0;
+            ++row;
+        } else if (at < 0) {
+            at = width - 1;
+            --row;
+        }
+        if (row < 0 || row >= rows)
+            return {};
+        const QModelIndex cell = model()->index(row, shown.at(at));
+        if (!(cell.flags() & Qt::ItemIsEditable))
+            continue;
+        if (byEnter && enterSkips_ && enterSkips_(cell))
+            continue;
+        return cell;
+    }
+    return {};
+}
+
+void TBrimGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // Reached by the keyboard, a writable grid starts on a cell to type in its current
+    // line (the first line when none is current), not on one shown only.
+    const Qt::FocusReason reason = event->reason();
+    if (readOnly_ || !model() || model()->rowCount() == 0 || state() == EditingState
+        || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::OtherFocusReason))
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && (current.flags() & Qt::ItemIsEditable))
+        return;
+    const int row = current.isValid() ? current.row() : 0;
+    const QHeaderView* h = horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int column = h->logicalIndex(v);
+        const QModelIndex cell = model()->index(row, column);
+        if (!h->isSectionHidden(column) && (cell.flags() & Qt::ItemIsEditable)) {
+            setCurrentIndex(cell);
+            return;
+        }
+    }
+}
+
+bool TBrimGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    stay_ = false;
+    if (QWidget* editor = indexWidget(index); editor && !editor->property("brimGridKeys").toBool()) {
+        // Installed after the delegate's, so it sees Enter and Tab first.
+        editor->installEventFilter(this);
+        editor->setProperty("brimGridKeys", true);
+    }
+    return true;
+}
+
+void TBrimGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    pendingMove_ = false;
+    const bool stay = std::exchange(stay_, false);
+    if (stay && hint != QAbstractItemDelegate::RevertModelCache)
+        hint = QAbstractItemDelegate::NoHint;
+    switch (hint) {
+    case QAbstractItemDelegate::EditNextItem:
+    case QAbstractItemDelegate::EditPreviousItem: {
+        // Tab goes on typing in the next cell that takes typing, past the shown-only ones.
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        const QModelIndex next = nextTypedCell(currentIndex(), hint == QAbstractItemDelegate::EditNextItem, false);
+        if (next.isValid()) {
+            setCurrentIndex(next);
+            edit(next, QAbstractItemView::EditKeyPressed, nullptr);
+        }
+        return;
+    }
+    case QAbstractItemDelegate::SubmitModelCache: {
+        // Enter: the value is written, the cursor moves on to the next cell to type.
+        QTableView::closeEditor(editor, hint);
+        if (!hasFocus() || state() == EditingState)
+            return;
+        const QModelIndex next = nextTypedCell(currentIndex(), true, true);
+        if (next.isValid())
+            setCurrentIndex(next);
+        return;
+    }
+    default:
+        QTableView::closeEditor(editor, hint);
+    }
+}
+
 void TBrimGrid::keyPressEvent(QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!readOnly_ && state() != EditingState && currentIndex().isValid()) {
+        const int key = event->key();
+        const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier;
+        const bool tab = key == Qt::Key_Tab && mods == Qt::NoModifier;
+        const bool backtab = key == Qt::Key_Backtab || (key == Qt::Key_Tab && mods == Qt::ShiftModifier);
+        if (enter || tab || backtab) {
+            // Past the last cell to type Tab leaves the grid as it always did; Enter stays.
+            const QModelIndex next = nextTypedCell(currentIndex(), !backtab, enter);
+            if (next.isValid() || enter) {
+                if (next.isValid())
+                    setCurrentIndex(next);
+                event->accept();
+                return;
+            }
+            event->ignore();
+            return;
+        }
+    }
     if (event->key() == Qt::Key_Up && event->modifiers() == Qt::NoModifier) {
         if (!currentIndex().isValid() || currentIndex().row() <= 0) {
             atBeginning_ = true;
@@ -1456,6 +1612,13 @@ void TBrimGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
 
 bool TBrimGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched->property("brimGridKeys").toBool()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_Backtab)
+            pendingMove_ = true;
+        return false;   // the delegate commits and closes
+    }
     if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("indicatorTitle")) {
         auto* corner = static_cast<QWidget*>(watched);
         QPainter p(corner);

@@ -133,6 +133,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     TBrimGrid* grid_;
@@ -222,6 +223,20 @@ public:
     bool atBeginning() const { return atBeginning_; }
     void markAtBeginning() { atBeginning_ = true; }
 
+    // Cells Enter passes over although they take typing (what a lookup filled). Tab
+    // still stops on them. The index is the grid's own (the proxy's).
+    void setEnterSkips(std::function<bool(const QModelIndex&)> skip) { enterSkips_ = std::move(skip); }
+    // The next (or previous) cell that takes typing in the order shown, on to the next
+    // line's first at the end of a line; invalid when there is none. byEnter leaves out
+    // the cells Enter passes over.
+    QModelIndex nextTypedCell(const QModelIndex& from, bool forward, bool byEnter) const;
+    // True between an Enter or Tab in a cell editor and the editor's close: the grid
+    // moves on by itself then.
+    bool movesOnAfterCommit() const { return pendingMove_; }
+    // The value being written was not taken (a lookup cancelled): the editor's Enter
+    // leaves the cursor on its cell.
+    void stayAfterCommit() { stay_ = true; }
+
     // Export hook: the exporter reads the grid through this.
     TBrimGridExport exportData() const;
     // Asks whoever exports (the window, the export routines) to export this grid.
@@ -240,6 +255,9 @@ protected:
     void updateGeometries() override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
@@ -281,4 +299,7 @@ private:
     bool footerPending_ = false;
     bool footerInexact_ = false;   // a footer sum still on its way
     bool binding_ = false;
+    bool pendingMove_ = false;
+    bool stay_ = false;
+    std::function<bool(const QModelIndex&)> enterSkips_;
 };
