@@ -250,6 +250,9 @@ signals:
     void exportRequested();
     void footerChanged();
 
+    // The public edit(index) of the view stays callable beside the override below.
+    using QTableView::edit;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
