@@ -10,7 +10,6 @@
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "Language.h"
-#include "LoginService.h"
 #include "GridExport.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
@@ -542,8 +541,8 @@ void TestRootOrder::theOperatorIsStoredAsTheRecordHoldsIt()
         ~ChineseAgain() { TranslationLanguage() = 0; }
     } chineseAgain;
     TranslationLanguage() = language;
-    GOrgDptNo.clear();
-    ApplyOperatorLogin(OperatorIdentity{QStringLiteral("001"), QStringLiteral("001"), QStringLiteral("系统管理员")});
+    // The administrator's record, as the login now keeps it in either language.
+    GOperatorName = QStringLiteral("系统管理员");
     auto w = openWindow();
     RUN_ACTION(w->bAdd);
     QCOMPARE(w->suidbOperator->text(), shown);
