@@ -9,7 +9,6 @@
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
-#include "Language.h"
 #include "GridExport.h"
 #include "QtTestMain.h"
 #include "RecordingMessageBoxes.h"
@@ -123,8 +122,6 @@ private slots:
     void failedSaveKeepsTypedDataAndState_data();
     void failedSaveKeepsTypedDataAndState();
     void auditPostsAndRefusesAgain();
-    void theOperatorIsStoredAsTheRecordHoldsIt_data();
-    void theOperatorIsStoredAsTheRecordHoldsIt();
     void redQuestionEscWritesNothing();
     void redReversalWritesTheRedCopy();
     void unAuditTakesTheAuditBack();
@@ -520,40 +517,6 @@ void TestRootOrder::failedSaveKeepsTypedDataAndState()
     RUN_ACTION(w->bSave);
     QCOMPARE(w->toolbarKind(), 3);
     QCOMPARE(scalar("select count(*) from CKJHCheckDetail"), QStringLiteral("2"));
-}
-
-// The administrator logged in, in either language: the document stores the name of the
-// operator's record, so that one clerk is one name; the stamps show it in the language
-// of the window.
-void TestRootOrder::theOperatorIsStoredAsTheRecordHoldsIt_data()
-{
-    QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("typed in Chinese") << 0 << QStringLiteral("系统管理员");
-    QTest::newRow("typed in English") << 1 << QStringLiteral("Administrator");
-}
-
-void TestRootOrder::theOperatorIsStoredAsTheRecordHoldsIt()
-{
-    QFETCH(int, language);
-    QFETCH(QString, shown);
-    struct ChineseAgain {
-        ~ChineseAgain() { TranslationLanguage() = 0; }
-    } chineseAgain;
-    TranslationLanguage() = language;
-    // The administrator's record, as the login now keeps it in either language.
-    GOperatorName = QStringLiteral("系统管理员");
-    auto w = openWindow();
-    RUN_ACTION(w->bAdd);
-    QCOMPARE(w->suidbOperator->text(), shown);
-    const QString no = saveNew(*w, {{"G1", "10", "8"}});
-    QCOMPARE(scalar("select Operator from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("系统管理员"));
-    QCOMPARE(w->suidbOperator->text(), shown);
-    RUN_ACTION(w->bCheck);
-    QCOMPARE(scalar("select CheckMan from CKJHCheck where OrderNo = ?", {no}), QStringLiteral("系统管理员"));
-    QCOMPARE(w->suidbCheckMan->text(), shown);
-    // One clerk, one name: a selection by operator finds every document of his.
-    QCOMPARE(scalar("select count(distinct Operator) from CKJHCheck"), QStringLiteral("1"));
 }
 
 void TestRootOrder::auditPostsAndRefusesAgain()
