@@ -416,7 +416,7 @@ TfrmChangePasswoed::TfrmChangePasswoed(QWidget* parent) : TfrmRootDialog(QString
 void TfrmChangePasswoed::showEvent(QShowEvent* event)
 {
     TfrmRootDialog::showEvent(event);
-    lblUseName->setText(TranslateText(QStringLiteral("当前用户 : ")) + GOperatorName);
+    lblUseName->setText(TranslateText(QStringLiteral("当前用户 : ")) + TranslateAdminText(GOperatorName));
 }
 
 void TfrmChangePasswoed::suibtSAveClick()

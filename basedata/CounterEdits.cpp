@@ -325,7 +325,7 @@ void TfrmCardsInfoEdit::showNewCardDefaults()
     const QSignalBlocker a(dtpSendDate), b(edtAmount), c(edtSendOperator);
     dtpSendDate->setDate(QDate::currentDate());
     edtAmount->setText(QStringLiteral("0"));
-    edtSendOperator->setText(GOperatorName);
+    edtSendOperator->setText(TranslateAdminText(GOperatorName));
 }
 
 bool TfrmCardsInfoEdit::CheckInput()

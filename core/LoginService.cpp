@@ -99,9 +99,9 @@ void ApplyOperatorLogin(const OperatorIdentity& who)
 {
     GOperatorNo = who.userNo;
     GOperatorCode = who.userCode;
+    // As the operator's record holds it: documents store it, and one clerk is one name
+    // in every language. Windows translate it where they show it.
     GOperatorName = who.userName;
-    if (GOperatorNo == QLatin1String("001"))
-        GOperatorName = TranslateAdminText(QStringLiteral("系统管理员"));
     GClientRightFilter = ClientRightFilter(GOperatorNo, GOperatorCode, 0);
     if (!GOrgDptNo.isEmpty())
         WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("登陆系统")));

@@ -454,7 +454,7 @@ void TfrmMain::IniForm()
     }
     statusPanels[0]->setText(TranslateText(QStringLiteral("服务器名")) + QStringLiteral(" : ") + GServerName);
     statusPanels[1]->setText(TranslateText(QStringLiteral("帐套名")) + QStringLiteral(" : ") + GAccountName);
-    statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral(" : ") + GOperatorName);
+    statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral(" : ") + TranslateAdminText(GOperatorName));
     statusPanels[3]->setText(TranslateText(QStringLiteral("版本")) + QStringLiteral(" : ") + GAppTitle + QStringLiteral(" V") + version);
 
     // Tabbed module windows unless the settings say otherwise ("True" exactly, or nothing).
@@ -508,7 +508,7 @@ void TfrmMain::NXTChangeUeserClick()
         login = dlg.Loginflag;
     }
     if (login)
-        statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral("：") + GOperatorName);
+        statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral("：") + TranslateAdminText(GOperatorName));
 }
 
 void TfrmMain::NXTChangeAccountClick()
@@ -538,7 +538,7 @@ void TfrmMain::NXTChangeAccountClick()
         applyAccountMenus(menus_, actions_);
         statusPanels[0]->setText(TranslateText(QStringLiteral("服务器名")) + QStringLiteral("：") + GServerName);
         statusPanels[1]->setText(TranslateText(QStringLiteral("帐套名")) + QStringLiteral("：") + GAccountName);
-        statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral("：") + GOperatorName);
+        statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral("：") + TranslateAdminText(GOperatorName));
     }
 }
 

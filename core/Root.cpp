@@ -699,7 +699,7 @@ void TfrmRoot::LoadPrintMenu()
 
 void TfrmRoot::SetReportVariables(QVariantHash& variables)
 {
-    variables.insert(QStringLiteral("操作员"), QStringLiteral("'%1'").arg(GOperatorName));
+    variables.insert(QStringLiteral("操作员"), QStringLiteral("'%1'").arg(TranslateAdminText(GOperatorName)));
 }
 
 bool TfrmRoot::CanPrint() { return false; }

@@ -974,8 +974,8 @@ bool TfrmRootReport::OpenBillByTypeName(const QString& typeName, const QString& 
 void TfrmRootReport::SetReportVariables(QVariantHash& variables)
 {
     TfrmRootMDI::SetReportVariables(variables);
-    variables.insert(QStringLiteral("操作员"), rootReportExpression(GOperatorName));
-    variables.insert(QStringLiteral("打印员"), rootReportExpression(GOperatorName));
+    variables.insert(QStringLiteral("操作员"), rootReportExpression(TranslateAdminText(GOperatorName)));
+    variables.insert(QStringLiteral("打印员"), rootReportExpression(TranslateAdminText(GOperatorName)));
     variables.insert(QStringLiteral("查询条件"), rootReportExpression(strQueryExplain));
 }
 

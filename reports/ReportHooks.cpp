@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include "Globals.h"
+#include "Language.h"
 #include "GridExport.h"
 #include "ListTemplate.h"
 #include "MessageBox.h"
@@ -36,8 +37,8 @@ QVariantHash WindowReportVariables(TfrmRoot* window, const ReportTemplate* tmpl)
         for (const ReportVariable& v : tmpl->variables)
             vars.insert(v.name, v.value);
     }
-    vars.insert(QStringLiteral("操作员"), GOperatorName);
-    vars.insert(QStringLiteral("打印员"), GOperatorName);
+    vars.insert(QStringLiteral("操作员"), TranslateAdminText(GOperatorName));
+    vars.insert(QStringLiteral("打印员"), TranslateAdminText(GOperatorName));
     window->SetReportVariables(vars);
     return vars;
 }

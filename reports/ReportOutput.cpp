@@ -2,6 +2,7 @@
 
 #include "DmBrim.h"
 #include "Globals.h"
+#include "Language.h"
 #include "ReportFunctions.h"
 #include "ReportPreview.h"
 
@@ -25,8 +26,8 @@ void SetReportOutputHooks(ReportOutputHooks hooks)
 
 void SetStandardVariables(ReportInputs& inputs)
 {
-    inputs.setVariable(QStringLiteral("操作员"), GOperatorName);
-    inputs.setVariable(QStringLiteral("打印员"), GOperatorName);
+    inputs.setVariable(QStringLiteral("操作员"), TranslateAdminText(GOperatorName));
+    inputs.setVariable(QStringLiteral("打印员"), TranslateAdminText(GOperatorName));
 }
 
 void PrintOnDefaultPrinter(const PreparedReport& report)

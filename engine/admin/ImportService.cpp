@@ -1,6 +1,7 @@
 #include "ImportService.h"
 
 #include "AdminServices.h"
+#include "FailureText.h"
 #include "Language.h"
 #include "ModuleMeta.h"
 #include "Numbering.h"
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QLocale>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -92,9 +94,110 @@ struct ActiveLookup {
     QHash<QString, QString> known;   // lower-case name -> number
 };
 
-QString failedReason(const DbError& e)
+// What a destination column takes, for naming the cell a failed row broke.
+struct ColumnLimit {
+    int maxLength = 0;   // characters, 0 without a limit
+    int precision = 0;   // digits of a numeric column, 0 for none
+    int scale = 0;
+    bool isDate = false;
+};
+
+QString bracketed(const QString& caption)
 {
-    return e.message();
+    return QStringLiteral("【") + caption + QStringLiteral("】");
+}
+
+// The largest value a numeric(precision, scale) column takes: "99.99" for (4, 2).
+QString largestValue(const ColumnLimit& l)
+{
+    QString text(qMax(l.precision - l.scale, 1), QLatin1Char(l.precision > l.scale ? '9' : '0'));
+    if (l.scale > 0)
+        text += QLatin1Char('.') + QString(l.scale, QLatin1Char('9'));
+    return text;
+}
+
+bool fitsNumeric(const QString& text, const ColumnLimit& l)
+{
+    QString digits = text.trimmed();
+    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')))
+        digits.remove(0, 1);
+    const int point = digits.indexOf(QLatin1Char('.'));
+    QString whole = point >= 0 ? digits.left(point) : digits;
+    while (whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    return whole.size() <= l.precision - l.scale;
+}
+
+// The reason a row was not taken, in the program's words and the current language:
+// the cell that broke it named by its column's title in the source, never the
+// server's text. columns and values are the row's insert as far as it was built.
+QString ImportFailedReason(const DbError& e, const QStringList& captions, const QStringList& names,
+                           const QVariantList& values, const QList<ColumnLimit>& limits)
+{
+    // Raised by the import itself: already in its own words.
+    if (e.sqlState().isEmpty())
+        return e.message();
+    const auto captionOf = [&](const QString& column) {
+        for (int i = 0; i < names.size(); ++i)
+            if (names.at(i).compare(column, Qt::CaseInsensitive) == 0)
+                return captions.at(i);
+        return column;
+    };
+    // The first cell of the row for which broken(text, limit) holds.
+    const auto cellWhere = [&](const std::function<bool(const QString&, const ColumnLimit&)>& broken) {
+        for (int i = 0; i < values.size() && i < limits.size(); ++i)
+            if (!values.at(i).isNull() && broken(values.at(i).toString(), limits.at(i)))
+                return i;
+        return -1;
+    };
+    const QString state = e.sqlState();
+    switch (e.kind()) {
+    case DbFailure::DuplicateKey: {
+        QString value;
+        const QString column = FailedColumn(e, &value);
+        if (column.isEmpty())
+            return tr8("数据已存在");
+        return bracketed(captionOf(column)) + value + tr8("已存在");
+    }
+    case DbFailure::NotNull: {
+        const QString column = FailedColumn(e);
+        return column.isEmpty() ? tr8("有必填的内容为空") : bracketed(captionOf(column)) + tr8("不能为空");
+    }
+    case DbFailure::TooLong: {
+        const int i = cellWhere([](const QString& t, const ColumnLimit& l) { return l.maxLength > 0 && t.size() > l.maxLength; });
+        if (i < 0)
+            return tr8("有内容太长");
+        return bracketed(captions.at(i)) + tr8("内容太长") + tr8("，最多%1个字符").arg(limits.at(i).maxLength);
+    }
+    case DbFailure::Overflow: {
+        const int i = cellWhere([](const QString& t, const ColumnLimit& l) { return l.precision > 0 && !fitsNumeric(t, l); });
+        if (i < 0)
+            return tr8("数值超出范围");
+        return bracketed(captions.at(i)) + tr8("超出范围，最大为") + largestValue(limits.at(i));
+    }
+    case DbFailure::StillReferenced:
+        return tr8("引用的资料不存在");
+    default:
+        break;
+    }
+    if (state == QLatin1String("22P02")) {
+        const int i = cellWhere([](const QString& t, const ColumnLimit& l) {
+            bool ok = false;
+            QLocale::c().toDouble(t.trimmed(), &ok);
+            return l.precision > 0 && !ok;
+        });
+        if (i >= 0)
+            return bracketed(captions.at(i)) + tr8("不是有效的数字");
+    }
+    if (state == QLatin1String("22007") || state == QLatin1String("22008")) {
+        const int i = cellWhere([](const QString& t, const ColumnLimit& l) {
+            return l.isDate && !QDateTime::fromString(t.trimmed(), Qt::ISODate).isValid()
+                   && !QDate::fromString(t.trimmed(), Qt::ISODate).isValid();
+        });
+        if (i >= 0)
+            return bracketed(captions.at(i)) + tr8("不是有效的日期");
+    }
+    return tr8("数据不符合要求");
 }
 
 } // namespace
@@ -182,13 +285,23 @@ ImportResult ImportService::run(const Session& session, const ImportKind& kind, 
     // The destination's columns and which of them take numbers.
     const QString table = CatalogTableName(db, QString::fromLatin1(kind.table));
     QHash<QString, std::pair<QString, bool>> tableColumns;   // lower name -> spelling, numeric
+    QHash<QString, ColumnLimit> columnLimits;                // lower name -> what it takes
     {
-        QSqlQuery q = ExecQuery(db, QStringLiteral("select column_name, data_type from information_schema.columns "
+        QSqlQuery q = ExecQuery(db, QStringLiteral("select column_name, data_type, character_maximum_length, "
+                                                   "numeric_precision, numeric_scale from information_schema.columns "
                                                    "where table_schema = current_schema() and table_name = ? "
                                                    "order by ordinal_position"),
                                 {table});
         while (q.next()) {
             const QString type = q.value(1).toString();
+            ColumnLimit limit;
+            limit.maxLength = q.value(2).toInt();
+            if (type == QLatin1String("numeric") || type.endsWith(QLatin1String("int")) || type == QLatin1String("integer")) {
+                limit.precision = q.value(3).toInt();
+                limit.scale = q.value(4).toInt();
+            }
+            limit.isDate = type.startsWith(QLatin1String("timestamp")) || type == QLatin1String("date");
+            columnLimits.insert(q.value(0).toString().toLower(), limit);
             const bool numeric = type == QLatin1String("numeric") || type == QLatin1String("integer")
                                  || type == QLatin1String("smallint") || type == QLatin1String("bigint")
                                  || type == QLatin1String("double precision") || type == QLatin1String("real");
@@ -263,9 +376,15 @@ ImportResult ImportService::run(const Session& session, const ImportKind& kind, 
     columns << Column{tableColumns.value(QString::fromLatin1(kind.keyField).toLower()).first, -1, false, Column::Key, -1};
 
     QStringList names, marks;
+    QStringList plainNames, captions;   // a failed row names its cells by the source's titles
+    QList<ColumnLimit> limits;
     for (const Column& c : columns) {
         names << QuoteIdent(c.name);
         marks << QStringLiteral("?");
+        plainNames << c.name;
+        const int source = c.role == Column::Number ? lookups.at(c.lookup).source : c.source;
+        captions << (source >= 0 && source < rows.columns.size() ? rows.columns.at(source) : c.name);
+        limits << columnLimits.value(c.name.toLower());
     }
     const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
                                .arg(QuoteIdent(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
@@ -285,6 +404,7 @@ ImportResult ImportService::run(const Session& session, const ImportKind& kind, 
     const QVariant nullValue{QMetaType::fromType<QString>()};
     const int total = rows.rows.size();
 
+    QList<std::pair<int, std::pair<int, QString>>> passed;   // log line, row number and name of a row that went in
     for (int r = 0; r < total; ++r) {
         const QVariantList& row = rows.rows.at(r);
         auto cell = [&](int index) { return index >= 0 && index < row.size() ? cellText(row.at(index)) : QString(); };
@@ -294,6 +414,7 @@ ImportResult ImportService::run(const Session& session, const ImportKind& kind, 
         ++downLogNo;
         QList<std::pair<int, QString>> created;   // categories this row made
         Savepoint sp(db, QStringLiteral("import_row"));
+        QVariantList values;
         try {
             if (key.size() != keyLength)
                 throw DbError(tr8("编号已用完") + QStringLiteral("：") + key, QString(), DbFailure::BusinessRule);
@@ -344,7 +465,6 @@ ImportResult ImportService::run(const Session& session, const ImportKind& kind, 
                 }
                 numbers << number;
             }
-            QVariantList values;
             values.reserve(columns.size());
             for (const Column& c : columns) {
                 QString text;
@@ -374,6 +494,8 @@ ImportResult ImportService::run(const Session& session, const ImportKind& kind, 
             }
             ExecStatement(db, insert, values);
             sp.release();
+            // Said to have been imported only once the whole import is kept (below).
+            passed << std::pair{int(result.log.size()), std::pair{rowNumber, name}};
             result.log << QStringLiteral("【") + name + QStringLiteral("】") + tr8("导入") + QLatin1Char(' ')
                               + tr8("成功") + QStringLiteral("！");
         } catch (const DbError& e) {
@@ -386,14 +508,18 @@ ImportResult ImportService::run(const Session& session, const ImportKind& kind, 
             result.log << QStringLiteral("【") + name + QStringLiteral("】") + tr8("第%1行").arg(rowNumber)
                               + QLatin1Char(' ') + tr8("导入") + QLatin1Char(' ') + tr8("失败") + QStringLiteral("！")
                               + QStringLiteral("\r\n      ") + tr8("失败原因") + QStringLiteral("：")
-                              + failedReason(e);
+                              + ImportFailedReason(e, captions, plainNames, values, limits);
         }
         if (progress && (r % 200 == 0 || r + 1 == total))
             progress(r + 1, total);
     }
 
     if (!result.failedRows.isEmpty()) {
-        // The guard rolls everything back, the categories made on the way included.
+        // The guard rolls everything back, the categories made on the way included:
+        // the rows that went in are not kept either, and the log says so.
+        for (const auto& [line, row] : passed)
+            result.log[line] = QStringLiteral("【") + row.second + QStringLiteral("】")
+                               + tr8("第%1行").arg(row.first) + QLatin1Char(' ') + tr8("数据无误，因其他行失败未导入");
         QStringList numbers;
         for (int n : result.failedRows)
             numbers << QString::number(n);

@@ -12,6 +12,7 @@
 #include "documents/PostingService.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVector>
 
@@ -60,6 +61,20 @@ const char* const CloseGroupedLines =
     "where (coalesce(a.Quantity, 0) < 0) = ? and cast(b.OrderDate as date) = ? and b.StoreNo = ? "
     "and b.EmployeeNo is not distinct from cast(? as varchar) "
     "group by a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')";
+
+// The reason a failed close gives: the program's own words (a refusal raised by the
+// program itself carries them), never the server's text.
+QString CloseFailureReason(const DbError& e)
+{
+    if (e.kind() == DbFailure::ConnectionLost)
+        return CloseText("与服务器的连接已断开");
+    if (e.kind() == DbFailure::Conflict)
+        return CloseText("其他用户正在同时处理相同的数据，操作发生冲突，请重试");
+    const bool ownWords = e.sqlState().isEmpty()
+                          || (e.kind() == DbFailure::BusinessRule && !e.message().startsWith(QLatin1String("ERROR"))
+                              && !e.message().contains(QRegularExpression(QStringLiteral("\\([0-9A-Z]{5}\\)\\s*$"))));
+    return ownWords ? e.message() : CloseText("零售数据有误，未能生成日结单据");
+}
 
 } // namespace
 
@@ -148,6 +163,19 @@ DayCloseResult DayCloseService::close(const Progress& progress)
                                      "where coalesce(TotalFlag, 0) = 0 order by OrderNo for update"));
         ExecPlain(db, QStringLiteral("update QTSaleORder a set Memo = '1' from qt_close_taken t where t.OrderNo = a.OrderNo"));
         step(10);
+
+        // A counter line without goods cannot become a day-order line: the clerk is told
+        // which sale and which line, before anything is written.
+        {
+            QSqlQuery q = ExecQuery(db, QStringLiteral("select a.OrderNo, a.SerialNo from QTSaleOrderDetail a "
+                                                       "join qt_close_taken t on t.OrderNo = a.OrderNo "
+                                                       "where coalesce(a.GoodsNo, '') = '' "
+                                                       "order by a.OrderNo, a.SerialNo limit 1"));
+            if (q.next())
+                throw PostingRefusal{CloseText("零售单【%1】第%2行没有商品编号，不能日结")
+                                         .arg(q.value(0).toString())
+                                         .arg(q.value(1).toInt())};
+        }
 
         // The day orders, sales first.
         QVector<DayGroup> groups;
@@ -309,7 +337,7 @@ DayCloseResult DayCloseService::close(const Progress& progress)
         result.text = CloseText("零售数据日结") + CloseText("失败") + QStringLiteral("！") + CloseText("出错原因") + QStringLiteral(":") + r.text;
     } catch (const DbError& e) {
         result.salesOrders = result.returnOrders = 0;
-        result.text = CloseText("零售数据日结") + CloseText("失败") + QStringLiteral("！") + CloseText("出错原因") + QStringLiteral(":") + e.message();
+        result.text = CloseText("零售数据日结") + CloseText("失败") + QStringLiteral("！") + CloseText("出错原因") + QStringLiteral(":") + CloseFailureReason(e);
     }
     return result;
 }

@@ -447,8 +447,11 @@ void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& 
 
 void TakeCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before)
 {
-    ExecQuery(db, QStringLiteral("select P_TakeCostTrail(?, ?, cast(? as varchar[]), cast(? as numeric[]))"),
-              {table, orderNo, TextArrayLiteral(before.goods), NumericArrayLiteral(before.costs)});
+    ExecQuery(db,
+              QStringLiteral("select P_TakeCostTrail(?, ?, cast(? as varchar[]), cast(? as numeric[]), "
+                             "cast(? as numeric[]))"),
+              {table, orderNo, TextArrayLiteral(before.goods), NumericArrayLiteral(before.stocks),
+               NumericArrayLiteral(before.costs)});
 }
 
 void UpdateOrderFinish(const QSqlDatabase& db, DataSet& lines, int addFlag, int jxFlag, int linkKind)

@@ -96,9 +96,11 @@ GoodsCostState GoodsCostStateOf(const DataSet& rows);
 // stock it moved: the averaging may have kept a cost that taking it back would not).
 void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before,
                    bool postsCost);
-// After the document was taken back (its averaging undone by the steps): the latest
-// cost posting of a goods gives back the cost before it; an earlier one hands that
-// cost on to the next posting of the chain (P_TakeCostTrail).
+// After the document was taken back (its value averaged out by the steps): the latest
+// cost posting of a goods gives back the cost before it where the quantity left is
+// zero or nothing moved since its audit, and otherwise lets the averaging stand, so
+// that the reversal takes out exactly the value the document brought in; an earlier
+// one hands its cost-before on to the next posting of the chain (P_TakeCostTrail).
 void TakeCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before);
 
 // ---- order progress

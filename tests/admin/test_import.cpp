@@ -131,8 +131,11 @@ TEST_F(Import, ABadRowKeepsNothingAndIsNamedThenTheMendedFileImportsWhole)
     ImportResult r = run("商品资料", columns, rows, sameNames(columns));
     EXPECT_FALSE(r.committed);
     EXPECT_EQ(r.failedRows, QList<int>{3});
-    // Every row is in the log, the bad one with its number and reason.
-    EXPECT_EQ(r.log.filter("导入 成功").size(), 4) << s(r.log.join('\n'));
+    // Every row is in the log, the bad one with its number and reason; the good ones were
+    // rolled back with it, and the log does not call them imported.
+    EXPECT_EQ(r.log.filter("导入 成功").size(), 0) << s(r.log.join('\n'));
+    EXPECT_EQ(r.log.filter("数据无误，因其他行失败未导入").size(), 4) << s(r.log.join('\n'));
+    EXPECT_TRUE(r.log.contains("【甲】第1行 数据无误，因其他行失败未导入")) << s(r.log.join('\n'));
     const QStringList bad = r.log.filter("导入 失败");
     ASSERT_EQ(bad.size(), 1);
     EXPECT_TRUE(bad.first().startsWith("【丙】第3行")) << s(bad.first());
@@ -146,6 +149,50 @@ TEST_F(Import, ABadRowKeepsNothingAndIsNamedThenTheMendedFileImportsWhole)
     ASSERT_TRUE(r.committed) << s(r.log.join('\n'));
     EXPECT_EQ(count("select count(*) from JBGoods"), 5);
     EXPECT_EQ(count("select count(*) from JBGoodsType"), 2);
+}
+
+// Bad rows of a workbook, imported through the wizard: each is named with its reason in
+// the program's words, its cell by the workbook's own title, and the rows that were
+// fine are not called imported, since nothing was kept.
+TEST_F(Import, BadRowsAreNamedInTheProgramsWordsAndNothingIsCalledImported)
+{
+    const QString file = dir.filePath("bad.xlsx");
+    writeSheet(file, {"商品编号", "商品名称", "参考销价"},
+               {{"Y1", "毛巾", 8.8},
+                {QString(51, QLatin1Char('K')), "长码", 1},
+                {"Y3", "牙刷", "abc"},
+                {"y1", "重复", 2},
+                {"Y5", "香皂", 1e15}});
+    TfrmImportBaseInfo w;
+    w.show();
+    click(w.nextButton(TfrmImportBaseInfo::pgSource));
+    QTest::keyClicks(w.edtExcelPath, file);
+    click(w.nextButton(TfrmImportBaseInfo::pgExcel));
+    ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgFields)) << s(boxes->messages().join('\n'));
+    pickFirstTable(w);
+    click(w.btnImport);
+    const QString log = w.memLog->toPlainText();
+    EXPECT_EQ(count("select count(*) from JBGoods"), 0);
+    struct Expected {
+        const char* line;
+    };
+    const Expected expected[] = {
+        {"【毛巾】第2行 数据无误，因其他行失败未导入"},
+        {"【长码】第3行 导入 失败！"},
+        {"失败原因：【商品编号】内容太长，最多50个字符"},
+        {"【牙刷】第4行 导入 失败！"},
+        {"失败原因：【参考销价】不是有效的数字"},
+        {"【重复】第5行 导入 失败！"},
+        {"失败原因：【商品编号】y1已存在"},
+        {"【香皂】第6行 导入 失败！"},
+        {"失败原因：【参考销价】超出范围，最大为99999999999999.9999"},
+        {"有4行导入失败，全部数据未导入"},
+    };
+    for (const Expected& e : expected)
+        EXPECT_TRUE(log.contains(QString::fromUtf8(e.line))) << e.line << "\n" << s(log);
+    EXPECT_FALSE(log.contains("成功")) << s(log);
+    for (const char* server : {"ERROR", "violates", "invalid input", "duplicate key", "value too long", "overflow"})
+        EXPECT_FALSE(log.contains(QLatin1String(server), Qt::CaseInsensitive)) << server << "\n" << s(log);
 }
 
 TEST_F(Import, RequiredFieldsMustBeMapped)

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "GridExport.h"
+#include "Language.h"
 #include "QTDaySaleTotal.h"
 #include "QTSaleCheck.h"
 #include "TestHelpers.h"
@@ -99,6 +100,43 @@ TEST_F(DayCloseWindow, AShortStoreRefusesTheCloseAndLeavesTheSalesOpen)
     EXPECT_EQ(text("select count(*) from QTSaleORder where coalesce(TotalFlag, 0) = 0"), "1");
     EXPECT_EQ(text("select count(*) from CKXSCheck"), "0");
     EXPECT_EQ(text("select cast(Amount as numeric(18,2)) from JBAccountDetail where AccSubjectCode = '003'"), "100.00");
+}
+
+// A counter line that lost its goods number: the refusal names the sale and its line in
+// the program's words, in the current language, and leaves every sale open.
+TEST_F(DayCloseWindow, ASaleLineWithoutGoodsIsNamedByTheRefusal)
+{
+    struct Case {
+        int language;   // 0 Chinese, 1 English
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "零售数据日结失败！出错原因:零售单【S2】第2行没有商品编号，不能日结"},
+        {1, "Retail Day-end failed！Reason:Counter sale S2, line 2, has no goods number: the day cannot be closed"},
+    };
+    sale("S1", "W1", "1", "2");
+    sale("S2", "W1", "1", "2");
+    ExecPlain(db(), "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, CKPrice, CKAmount) "
+                    "values ('S2', 2, null, 1, 2, 2, 1, 1)");
+    struct ChineseAgain {
+        ~ChineseAgain() { TranslationLanguage() = 0; }
+    } chineseAgain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        TranslationLanguage() = c.language;
+        boxes->clear();
+        TfrmQTDaySale_Total w;
+        w.show();
+        QTest::mouseClick(w.suiButton1, Qt::LeftButton);
+        ASSERT_EQ(boxes->messagesOfKind(mbkError).size(), 1) << s(boxes->messages().join('\n'));
+        const QString refusal = boxes->messagesOfKind(mbkError).first();
+        EXPECT_EQ(refusal, QString::fromUtf8(c.expected)) << s(refusal);
+        EXPECT_FALSE(refusal.contains("null", Qt::CaseInsensitive)) << s(refusal);
+        EXPECT_EQ(text("select count(*) from QTSaleORder where coalesce(TotalFlag, 0) = 0 and coalesce(Memo, '') = ''"), "2");
+        EXPECT_EQ(text("select count(*) from XSOrder"), "0");
+        EXPECT_EQ(text("select cast(Quantity as numeric(18,2)) from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W1'"),
+                  "10.00");
+    }
 }
 
 TEST_F(DayCloseWindow, TheCheckReportsEachFindingAndListsTheShortGoodsForExport)

@@ -207,6 +207,17 @@ public:
             free.append({0, l});
         goodsReceived(no, QString(), free, type);
     }
+    // A sale out of store W that no order names, at 20 and the goods' cost now.
+    void sell(const QString& no, const Line& line)
+    {
+        header("CKXSCheck", no, "ClientNo, StoreNo, InOutTypeNo, CollateType, RePayType", {"C", "W", 1, 0, "A1"});
+        ExecQuery(db(),
+                  "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, SaleAmount, TaxRate, TaxAmount, "
+                  "Amount, CKPrice, CKAmount) select ?, 1, g.GoodsNo, q, 20, q * 20, 0, 0, q * 20, g.CostPrice, "
+                  "q * g.CostPrice from JBGoods g, (select cast(? as numeric) q) v where g.GoodsNo = ?",
+                  {no, line.quantity, line.goods});
+        sumAmount("CKXSCheck", no);
+    }
     // Other goods out of store W.
     void otherOut(const QString& no, const Line& line)
     {
@@ -271,6 +282,17 @@ public:
                            "where c.GoodsNo = g.GoodsNo and (c.CostPrice is distinct from g.CostPrice "
                            "or c.Amount is distinct from round(c.Quantity * coalesce(g.CostPrice, 0), 2))) "
                            "then ' (stock rows differ)' else '' end from JBGoods g where g.GoodsNo = ?",
+                           {QString::fromLatin1(goods)})
+            .toString();
+    }
+
+    // The goods over all stores: quantity x cost = value of its stock rows.
+    QString stockOf(const char* goods)
+    {
+        return ScalarQuery(db(),
+                           "select trim_scale(coalesce(sum(c.Quantity), 0)) || ' x ' || coalesce(trim_scale(g.CostPrice)::text, "
+                           "'?') || ' = ' || trim_scale(coalesce(sum(c.Amount), 0)) from JBGoods g left join CKCurrStore c "
+                           "on c.GoodsNo = g.GoodsNo where g.GoodsNo = ? group by g.GoodsNo, g.CostPrice",
                            {QString::fromLatin1(goods)})
             .toString();
     }
@@ -586,6 +608,142 @@ TEST_P(CostBack, ReversalAndCost)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CostBack, ::testing::ValuesIn(kCostBackCases),
                          [](const ::testing::TestParamInfo<CostBackCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+// ---- taking back takes out exactly the value the document brought in
+// G2 starts at cost 0 with no stock. Each step is written, posted, and G2's stock over
+// all stores read as "quantity x cost = value", the figures worked out by hand beside
+// it: a sale or a transfer never changes the cost, a receipt or a return averages
+// (value ± quantity x its own price) / quantity left, and a reversal averages its own
+// quantity at its own price out again. The cost before a document comes back only
+// where the quantity left is zero or nothing moved since its audit.
+
+struct GivenBackStep {
+    std::function<void(CostDay&)> write;   // null: the document is already written
+    PostingAction action;
+    const char* module;
+    const char* orderNo;
+    const char* stock;                     // G2 after the step
+};
+
+struct GivenBackCase {
+    const char* name;
+    QList<GivenBackStep> steps;
+};
+
+void PrintTo(const GivenBackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const auto kReceiptModule = "frmCKJHOrder";
+const auto kSaleModule = "frmCKXSOrder";
+const auto kTransferModule = "frmCKMove";
+
+// 10 @ 8 and 5 @ 11: (80 + 55) / 15 = 9.
+const GivenBackStep kFirstReceipt{[](CostDay& t) { t.receive("GR1", {{"G2", "10", "8"}}); }, kAudit, kReceiptModule, "GR1",
+                           "10 x 8 = 80"};
+const GivenBackStep kSecondReceipt{[](CostDay& t) { t.receive("GR2", {{"G2", "5", "11"}}); }, kAudit, kReceiptModule, "GR2",
+                            "15 x 9 = 135"};
+// 3 of the second receipt sent back at 11: (135 - 33) / 12 = 8.5.
+const GivenBackStep kReturnOf3{[](CostDay& t) { t.receive("RT1", {{"G2", "3", "11"}}, 2); }, kAudit, kReceiptModule, "RT1",
+                            "12 x 8.5 = 102"};
+
+GivenBackStep TakeStep(PostingAction action, const char* module, const char* no, const char* stock)
+{
+    return {nullptr, action, module, no, stock};
+}
+GivenBackStep SaleOf(const char* no, const char* quantity, const char* stock)
+{
+    const QString n = QString::fromLatin1(no);
+    return {[n, quantity](CostDay& t) { t.sell(n, {"G2", quantity, ""}); }, kAudit, kSaleModule, no, stock};
+}
+
+const GivenBackCase kGivenBackCases[] = {
+    {"return taken back in red after a sale",
+     {kFirstReceipt, kSecondReceipt, kReturnOf3,
+      // 12 - 4 = 8 at 8.5: 68.
+      SaleOf("S1", "4", "8 x 8.5 = 68"),
+      // The 3 come back at 11: (68 + 33) / 11 = 9.181818 (101 / 11 to six places), value 101.
+      TakeStep(kRed, kReceiptModule, "RT1", "11 x 9.181818 = 101")}},
+    {"return un-audited after a sale",
+     {kFirstReceipt, kSecondReceipt, kReturnOf3, SaleOf("S1", "4", "8 x 8.5 = 68"), TakeStep(kUnAudit, kReceiptModule, "RT1", "11 x 9.181818 = 101")}},
+    {"taken back in order, nothing moved: each cost before",
+     {kFirstReceipt, kSecondReceipt, kReturnOf3,
+      // (102 + 33) / 15 = 9.
+      TakeStep(kUnAudit, kReceiptModule, "RT1", "15 x 9 = 135"),
+      // (135 - 55) / 10 = 8.
+      TakeStep(kRed, kReceiptModule, "GR2", "10 x 8 = 80"),
+      // Nothing left: the cost before the first receipt.
+      TakeStep(kUnAudit, kReceiptModule, "GR1", "0 x 0 = 0")}},
+    {"receipt taken back after a sale",
+     {kFirstReceipt, kSecondReceipt,
+      // 15 - 6 = 9 at 9: 81.
+      SaleOf("S1", "6", "9 x 9 = 81"),
+      // (81 - 55) / 4 = 6.5 (not the 8 before it, which would make 32 of 26).
+      TakeStep(kUnAudit, kReceiptModule, "GR2", "4 x 6.5 = 26"),
+      // The sale taken back brings its 6 in at the cost of now: 10 x 6.5 = 65.
+      TakeStep(kRed, kSaleModule, "S1", "10 x 6.5 = 65")}},
+    {"receipt taken back after a transfer: the quantity over all stores did not move",
+     {kFirstReceipt, kSecondReceipt,
+      {[](CostDay& t) { t.transfer("T1", "W", "W2", {{"G2", "5", ""}}); }, kAudit, kTransferModule, "T1", "15 x 9 = 135"},
+      // (135 - 55) / 10 = 8; W keeps 5 x 8 = 40, W2 5 x 8 = 40.
+      TakeStep(kUnAudit, kReceiptModule, "GR2", "10 x 8 = 80"),
+      TakeStep(kRed, kTransferModule, "T1", "10 x 8 = 80")}},
+    {"the first receipt taken back before the return after it",
+     {kFirstReceipt, kSecondReceipt, kReturnOf3,
+      // (102 - 80) / 2 = 11.
+      TakeStep(kUnAudit, kReceiptModule, "GR1", "2 x 11 = 22"),
+      // (22 + 33) / 5 = 11.
+      TakeStep(kRed, kReceiptModule, "RT1", "5 x 11 = 55"),
+      // Nothing left: the cost before the first receipt, handed on to the second.
+      TakeStep(kUnAudit, kReceiptModule, "GR2", "0 x 0 = 0")}},
+    {"the second receipt taken back under the return, then the return",
+     {kFirstReceipt, kSecondReceipt, kReturnOf3,
+      // (102 - 55) / 7 = 6.714286 (47 / 7 to six places), value 7 x 6.714286 = 47.000002: 47.
+      TakeStep(kUnAudit, kReceiptModule, "GR2", "7 x 6.714286 = 47"),
+      // (47.000002 + 33) / 10 = 8.0000002: 8.
+      TakeStep(kUnAudit, kReceiptModule, "RT1", "10 x 8 = 80"),
+      TakeStep(kRed, kReceiptModule, "GR1", "0 x 0 = 0")}},
+    {"sold down to nothing, then the receipt taken back",
+     {kFirstReceipt, kSecondReceipt,
+      // 15 - 10 = 5 at 9: 45.
+      SaleOf("S1", "10", "5 x 9 = 45"),
+      // Nothing left: the cost before the receipt, 8.
+      TakeStep(kUnAudit, kReceiptModule, "GR2", "0 x 8 = 0"),
+      // The sale's 10 come back at 8: 80.
+      TakeStep(kUnAudit, kSaleModule, "S1", "10 x 8 = 80"),
+      TakeStep(kUnAudit, kReceiptModule, "GR1", "0 x 0 = 0")}},
+    {"a return that empties the stock, taken back after a sale before it",
+     {kFirstReceipt, SaleOf("S1", "4", "6 x 8 = 48"),
+      // All 6 sent back at 9: nothing left, the cost stays 8.
+      {[](CostDay& t) { t.receive("RT1", {{"G2", "6", "9"}}, 2); }, kAudit, kReceiptModule, "RT1", "0 x 8 = 0"},
+      // Nothing moved since: the cost before it, not the 9 of its own price.
+      TakeStep(kRed, kReceiptModule, "RT1", "6 x 8 = 48")}},
+};
+
+class GivenBack : public CostDay, public ::testing::WithParamInterface<GivenBackCase> {};
+
+TEST_P(GivenBack, ValueAndCost)
+{
+    for (const GivenBackStep& s : GetParam().steps) {
+        SCOPED_TRACE(std::string(s.orderNo) + (s.action == kAudit ? " audited" : " taken back"));
+        if (s.write)
+            s.write(*this);
+        Post(*this, s.action, s.module, s.orderNo);
+        EXPECT_EQ(stockOf("G2"), QString::fromLatin1(s.stock));
+        EXPECT_EQ(costOf("G2").contains(QLatin1String("differ")), false);
+    }
+    EXPECT_EQ(costOf("G1"), QStringLiteral("8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GivenBack, ::testing::ValuesIn(kGivenBackCases),
+                         [](const ::testing::TestParamInfo<GivenBackCase>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch)))
