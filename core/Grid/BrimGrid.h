@@ -250,6 +250,7 @@ signals:
     void exportRequested();
     void footerChanged();
 
+public:
     // The public edit(index) of the view stays callable beside the override below.
     using QTableView::edit;
 
