@@ -1,7 +1,10 @@
 -- Drills by key. A summary row hands its detail the key of what it groups (goods,
 -- supplier, client or salesman number), never its name: names repeat, and a code may be
--- the beginning of another. The line views carry the salesman's number for it.
-create or replace view V_QryJHLines as
+-- the beginning of another. The line views carry the salesman's number for it: views of
+-- their own beside V_QryJHLines and V_QryXSLines, whose shape the scripts of an earlier
+-- version give them again when they run again, and every template over those views
+-- reads the new ones.
+create or replace view V_QryJHKeyLines as
 select h.OrderNo || '/' || b.SerialNo as LineKey, h.OrderNo, h.OrderDate,
        case when h.InOutTypeNo = 2 then '进货退货' else '进货收货' end::varchar(20) as Type,
        p.SupplierNo, p.SupplierCode, p.SupplierName, e.EmployeeCode, e.EmployeeName, st.StoreCode, st.StoreName,
@@ -21,7 +24,7 @@ select h.OrderNo || '/' || b.SerialNo as LineKey, h.OrderNo, h.OrderDate,
   left join JBGoodsType gt on gt.GoodsTypeNo = g.GoodsTypeNo
  where coalesce(h.CheckFlag, 0) = 1
 GO
-create or replace view V_QryXSLines as
+create or replace view V_QryXSKeyLines as
 select h.OrderNo || '/' || b.SerialNo as LineKey, h.OrderNo, h.OrderDate,
        case when h.InOutTypeNo = 2 then '销售退货' else '销售出货' end::varchar(20) as Type,
        c.ClientNo, c.ClientCode, c.ClientName, e.EmployeeCode, e.EmployeeName, st.StoreCode, st.StoreName,
@@ -45,35 +48,39 @@ GO
 update XTSqlData d set DataSql = n.DataSql from (values
     ('SQLQryCKSupplierTotal',
      'Select SupplierNo, SupplierCode, SupplierName, sum(Quantity) As Quantity, sum(BuyAmount) As BuyAmount, '
-     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryJHLines a Where %s Group By SupplierNo, '
+     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryJHKeyLines a Where %s Group By SupplierNo, '
      'SupplierCode, SupplierName'),
     ('SQLQryCKGoodsTotal',
      'Select GoodsNo, GoodsCode, GoodsName, Model, sum(Quantity) As Quantity, sum(BuyAmount) As BuyAmount, '
-     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryJHLines a Where %s Group By GoodsNo, GoodsCode, '
+     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryJHKeyLines a Where %s Group By GoodsNo, GoodsCode, '
      'GoodsName, Model'),
     ('SQLQryCKEmployeeTotal',
      'Select EmployeeNo, EmployeeCode, EmployeeName, sum(Quantity) As Quantity, sum(BuyAmount) As BuyAmount, '
-     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryJHLines a Where %s Group By EmployeeNo, '
+     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryJHKeyLines a Where %s Group By EmployeeNo, '
      'EmployeeCode, EmployeeName'),
     ('SQLQryCKXSClientTotal',
      'Select ClientNo, ClientCode, ClientName, sum(Quantity) As Quantity, sum(SaleAmount) As SaleAmount, '
-     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryXSLines a Where %s Group By ClientNo, ClientCode, '
+     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryXSKeyLines a Where %s Group By ClientNo, ClientCode, '
      'ClientName'),
     ('SQLQryCKXSGoodsTotal',
      'Select GoodsNo, GoodsCode, GoodsName, Model, sum(Quantity) As Quantity, sum(SaleAmount) As SaleAmount, '
-     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryXSLines a Where %s Group By GoodsNo, GoodsCode, '
+     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryXSKeyLines a Where %s Group By GoodsNo, GoodsCode, '
      'GoodsName, Model'),
     ('SQLQryCKXSEmployeeTotal',
      'Select EmployeeNo, EmployeeCode, EmployeeName, sum(Quantity) As Quantity, sum(SaleAmount) As SaleAmount, '
-     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryXSLines a Where %s Group By EmployeeNo, '
+     'sum(TaxAmount) As TaxAmount, sum(Amount) As Amount From V_QryXSKeyLines a Where %s Group By EmployeeNo, '
      'EmployeeCode, EmployeeName'),
     ('SQLQryXSGoodsTotal',
      'Select GoodsNo, GoodsCode, GoodsName, Model, sum(SaleAmount) As Amount, sum(CKAmount) As CKAmount, '
-     'sum(SaleAmount - CKAmount) As ProfitAmount From V_QryXSLines a Where %s Group By GoodsNo, GoodsCode, '
+     'sum(SaleAmount - CKAmount) As ProfitAmount From V_QryXSKeyLines a Where %s Group By GoodsNo, GoodsCode, '
      'GoodsName, Model'),
     ('SQLQryXSMLDetail',
      'Select * From (Select LineKey, OrderNo, OrderDate, Type, ClientCode, ClientName, StoreName, GoodsCode, '
      'GoodsName, Model, Unit, Quantity, SaleAmount As Amount, CKAmount, SaleAmount - CKAmount As ProfitAmount, '
-     'GoodsNo From V_QryXSLines) a Where %s')
+     'GoodsNo From V_QryXSKeyLines) a Where %s')
 ) as n(DataNo, DataSql) where d.DataNo = n.DataNo and d.DataSql is distinct from n.DataSql
+GO
+update XTSqlData set DataSql = regexp_replace(regexp_replace(DataSql, '\mV_QryJHLines\M', 'V_QryJHKeyLines', 'gi'),
+                                              '\mV_QryXSLines\M', 'V_QryXSKeyLines', 'gi')
+ where DataSql ~* '\m(V_QryJHLines|V_QryXSLines)\M'
 GO

@@ -515,7 +515,9 @@ TEST_F(Upgrade, APackageWithDamagedPagesIsToldAsDamagedAndChangesNothing)
         UpdateOldAccount(nullptr, hooks(file));
         ADD_FAILURE() << "a damaged package did not stop start-up";
     } catch (const UpgradeStopped& e) {
-        EXPECT_EQ(e.reason(), QStringLiteral("【") + QFileInfo(file).absoluteFilePath() + QStringLiteral("】升级包已损坏"));
+        // The package's digests are read before anything else, so they are what finds it.
+        EXPECT_EQ(e.reason(), QStringLiteral("【") + QFileInfo(file).absoluteFilePath()
+                                  + QStringLiteral("】升级文件已损坏或不完整，未做任何更改"));
     }
     EXPECT_EQ(text(db(), "select trim_scale(max(CurrVersion))::text from XTUpgrade"), QStringLiteral("3.1"));
     EXPECT_EQ(count(db(), "select count(*) from XTModule where ModuleNo = 'frmByScript'"), 0);
