@@ -144,8 +144,19 @@ TEST_F(UpgradeMaker, APackageMadeHereBringsAnOlderSetUpAtLogin)
 {
     const QString older = scratch.freshAccountSet();
     // The maker's version stands above the newest the build writes.
-    const QString built = NewestSchemaVersion(testsupport::AccountScriptVersions());
-    const QString made = QString::number(built.toDouble() + 0.01, 'f', 2);
+    QString built = NewestSchemaVersion(testsupport::AccountScriptVersions());
+    QString made = QString::number(built.toDouble() + 0.01, 'f', 2);
+    if (made.section(QLatin1Char('.'), 0, 0) != built.section(QLatin1Char('.'), 0, 0)) {
+        // A whole-number step would send the older set down the new-set road: where the
+        // build's newest ends in .99, both sets are taken back to the version before it,
+        // and the maker makes that newest one again as an upgrade in place.
+        testsupport::OwnConnection olderSet(older);
+        ASSERT_TRUE(olderSet.ok());
+        for (QSqlDatabase set : {db(), olderSet.db()})
+            ExecQuery(set, "delete from XTUpgrade where CurrVersion = cast(? as numeric)", {built});
+        made = built;
+        built = GetSchemaVersion(db());
+    }
     auto w = open();
     newVersion(*w, made);
     for (const char* line : {"create table if not exists MakerProbe (x int)", "GO", "insert into MakerProbe values (394)"}) {
