@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QInputMethodEvent>
 #include <QTest>
 
 namespace {
@@ -154,7 +155,11 @@ TEST_F(SystemLogWindow, TheProgramsOwnLinesShowInTheOperatorsLanguage)
                       QString::fromUtf8(language == 1 ? c.english : c.stored)) << c.stored;
         EXPECT_EQ(users.value(0), language == 1 ? QStringLiteral("Administrator") : QStringLiteral("系统管理员"));
         // The filter still finds the stored words.
-        QTest::keyClicks(w.edtContent, language == 1 ? "进入" : "退出");
+        // Chinese comes in as an input method commits it (QTest types ASCII keys only).
+        QInputMethodEvent typed;
+        typed.setCommitString(QString::fromUtf8(language == 1 ? "进入" : "退出"));
+        w.edtContent->setFocus();
+        QCoreApplication::sendEvent(w.edtContent, &typed);
         QTest::mouseClick(w.btnQuery, Qt::LeftButton);
         EXPECT_EQ(w.dtsLog->rowCount(), language == 1 ? 1 : 2);
     }
