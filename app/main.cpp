@@ -1,19 +1,13 @@
-#include "DesktopInstall.h"
-#include "AdminInstall.h"
-#include "CounterOfficeInstall.h"
-#include "CrmInstall.h"
 #include "DmBrim.h"
 #include "GuidForm.h"
 #include "LogoImage.h"
-#include "DocumentsInstall.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "LocalServer.h"
 #include "MainForm.h"
-#include "QueriesInstall.h"
 #include "ReportHooks.h"
 #include "SelectStore.h"
-#include "StartPageInstall.h"
+#include "ProgramWindows.h"
 
 #include <QLabel>
 #include <QSqlDatabase>
@@ -23,15 +17,7 @@ int main(int argc, char* argv[])
     TBrimApplication app(argc, argv);
     SetProgramIdentity();
 
-    InstallReportHooks();
-    InstallBaseDataWindows();
-    InstallDocumentWindows();
-    InstallQueryWindows();
-    InstallStartPage();
-    InstallDesktopWindows();
-    InstallAdminWindows();
-    InstallCrmWindows();
-    InstallCounterOfficeWindows();
+    InstallProgramWindows();
     // The start page's banner shows the logo of the program's title, drawn by the desktop's logo form.
     StartPageLogoSource() = [](const QString& title) {
         QLabel image;

@@ -2,12 +2,7 @@
 // return orders, the counter back office), with the program's real windows: with the
 // option on a clerk reaches each window from the menu bar by keys alone and the start
 // page shows its tiles; with it off the command cannot be reached and the tiles stay hidden.
-#include "AdminInstall.h"
-#include "CounterOfficeInstall.h"
-#include "CrmInstall.h"
-#include "DesktopInstall.h"
 #include "DmBrim.h"
-#include "DocumentsInstall.h"
 #include "AccountBranches.h"
 #include "Globals.h"
 #include "GuidForm.h"
@@ -17,14 +12,13 @@
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "QtTestMain.h"
-#include "QueriesInstall.h"
 #include "RecordingMessageBoxes.h"
 #include "ReportHooks.h"
 #include "SelectStore.h"
-#include "StartPageInstall.h"
 #include "TestServer.h"
 #include "TileControl.h"
 #include "TileFrames.h"
+#include "ProgramWindows.h"
 
 #include <QDialog>
 #include <QMdiArea>
@@ -131,15 +125,7 @@ void TestReach::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     // As the program installs them.
-    InstallReportHooks();
-    InstallBaseDataWindows();
-    InstallDocumentWindows();
-    InstallQueryWindows();
-    InstallStartPage();
-    InstallDesktopWindows();
-    InstallAdminWindows();
-    InstallCrmWindows();
-    InstallCounterOfficeWindows();
+    InstallProgramWindows();
 }
 
 void TestReach::init()

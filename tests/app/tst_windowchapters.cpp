@@ -1,24 +1,18 @@
 // Help for every window: each window the program registers has a chapter of the manual
 // in both languages, and F1 opens it wherever the window shows (a tab of the main
 // window, a dialog of its own, a modal dialog).
-#include "AdminInstall.h"
-#include "CounterOfficeInstall.h"
-#include "CrmInstall.h"
-#include "DesktopInstall.h"
 #include "DmBrim.h"
-#include "DocumentsInstall.h"
 #include "Globals.h"
 #include "HelpWindow.h"
 #include "Main/MainCommands.h"
 #include "MainForm.h"
 #include "QtTestMain.h"
-#include "QueriesInstall.h"
 #include "RecordingMessageBoxes.h"
 #include "ReportHooks.h"
 #include "SelectStore.h"
-#include "StartPageInstall.h"
 #include "StartUp.h"
 #include "TestServer.h"
+#include "ProgramWindows.h"
 
 #include <QFile>
 #include <QMap>
@@ -73,15 +67,7 @@ private:
 void TestWindowChapters::initTestCase()
 {
     // What the program installs at its start.
-    InstallReportHooks();
-    InstallBaseDataWindows();
-    InstallDocumentWindows();
-    InstallQueryWindows();
-    InstallStartPage();
-    InstallDesktopWindows();
-    InstallAdminWindows();
-    InstallCrmWindows();
-    InstallCounterOfficeWindows();
+    InstallProgramWindows();
 }
 
 void TestWindowChapters::init()

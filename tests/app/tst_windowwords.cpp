@@ -1,26 +1,20 @@
 // The words a clerk reads in the windows, in both languages: the bar-code box of the
 // documents, the lines' titles, the operators' buttons, the restore window's file box,
 // the main window's caption and the texts that must show whole.
-#include "AdminInstall.h"
 #include "BackupWindows.h"
-#include "CounterOfficeInstall.h"
-#include "CrmInstall.h"
-#include "DesktopInstall.h"
 #include "DmBrim.h"
-#include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "QtTestMain.h"
-#include "QueriesInstall.h"
 #include "RecordingMessageBoxes.h"
 #include "ReportHooks.h"
 #include "RootOrder.h"
 #include "SelectStore.h"
-#include "StartPageInstall.h"
 #include "StartUp.h"
 #include "TestServer.h"
+#include "ProgramWindows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,15 +52,7 @@ private:
 
 void TestWindowWords::initTestCase()
 {
-    InstallReportHooks();
-    InstallBaseDataWindows();
-    InstallDocumentWindows();
-    InstallQueryWindows();
-    InstallStartPage();
-    InstallDesktopWindows();
-    InstallAdminWindows();
-    InstallCrmWindows();
-    InstallCounterOfficeWindows();
+    InstallProgramWindows();
 }
 
 void TestWindowWords::init()
