@@ -18,7 +18,7 @@
 #include "TestServer.h"
 #include "TileControl.h"
 #include "TileFrames.h"
-#include "ProgramWindows.h"
+#include "ProgramTest.h"
 
 #include <QDialog>
 #include <QMdiArea>
@@ -98,7 +98,7 @@ QWidget* shownNamed(const QString& name)
 
 } // namespace
 
-class TestReach : public QObject {
+class TestReach : public ProgramTest {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -112,11 +112,7 @@ private slots:
 
 private:
     TfrmMain& showMain();
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TfrmMain> main;
 };
@@ -125,18 +121,13 @@ void TestReach::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     // As the program installs them.
-    InstallProgramWindows();
+    installWindows();
 }
 
 void TestReach::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
     dir = std::make_unique<QTemporaryDir>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), QStringLiteral("001"), QStringLiteral("001"), true);
+    QVERIFY(openSet());
     GAccountName = QStringLiteral("测试帐套");
     GIniFileName = dir->filePath(QStringLiteral("ConfigServer.ini"));
 }
@@ -145,13 +136,9 @@ void TestReach::cleanup()
 {
     closePopups();
     main.reset();
-    GLanguageFlag = 0;
     ResetLoginState();
-    db().close();
+    closeSet();
     dir.reset();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
 }
 
 TfrmMain& TestReach::showMain()

@@ -12,7 +12,7 @@
 #include "SelectStore.h"
 #include "StartUp.h"
 #include "TestServer.h"
-#include "ProgramWindows.h"
+#include "ProgramTest.h"
 
 #include <QFile>
 #include <QMap>
@@ -47,7 +47,7 @@ QMap<QString, QString> ManualChapters(const char* file)
 
 } // namespace
 
-class TestWindowChapters : public QObject {
+class TestWindowChapters : public ProgramTest {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -58,35 +58,22 @@ private slots:
     void f1OpensTheChapterOfTheWindow();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
 };
 
 void TestWindowChapters::initTestCase()
 {
     // What the program installs at its start.
-    InstallProgramWindows();
+    installWindows();
 }
 
 void TestWindowChapters::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
+    QVERIFY(openSet());
 }
 
 void TestWindowChapters::cleanup()
 {
-    GLanguageFlag = 0;
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    closeSet();
 }
 
 void TestWindowChapters::everyWindowHasAChapterInBothManuals()

@@ -14,7 +14,7 @@
 #include "SelectStore.h"
 #include "StartUp.h"
 #include "TestServer.h"
-#include "ProgramWindows.h"
+#include "ProgramTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,7 +24,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-class TestWindowWords : public QObject {
+class TestWindowWords : public ProgramTest {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -42,36 +42,23 @@ private slots:
     void mainCaptionNamesTheTabInTheLanguage();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
     // A main window shown and active, in the language given.
     std::unique_ptr<TfrmMain> showMain(int language);
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
 };
 
 void TestWindowWords::initTestCase()
 {
-    InstallProgramWindows();
+    installWindows();
 }
 
 void TestWindowWords::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
+    QVERIFY(openSet());
 }
 
 void TestWindowWords::cleanup()
 {
-    GLanguageFlag = 0;
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    closeSet();
 }
 
 std::unique_ptr<TfrmMain> TestWindowWords::showMain(int language)

@@ -625,6 +625,8 @@ struct StateCase {
     const char* state;
     DbFailure kind;
 };
+// A failing case names itself.
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.state; }
 
 class FailureKinds : public ::testing::TestWithParam<StateCase> {};
 

@@ -626,6 +626,8 @@ struct OrganCase {
     bool accepted;
     OrganField field;
 };
+// A failing case names itself.
+void PrintTo(const OrganCase& c, std::ostream* os) { *os << c.name; }
 
 class OrganChecks : public ::testing::TestWithParam<OrganCase> {};
 

@@ -31,6 +31,8 @@ struct FormatCase {
     const char* format;
     const char* shown;
 };
+// A failing case names itself.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.value; }
 
 class NumberFormat : public ::testing::TestWithParam<FormatCase> {};
 

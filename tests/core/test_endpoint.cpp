@@ -18,6 +18,8 @@ struct EndpointCase {
     const char* host;
     int port;
 };
+// A failing case names itself.
+void PrintTo(const EndpointCase& c, std::ostream* os) { *os << c.name; }
 
 class EndpointNames : public ::testing::TestWithParam<EndpointCase> {};
 

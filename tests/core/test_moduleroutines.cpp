@@ -338,6 +338,8 @@ struct TableNameCase {
     const char* sql;
     const char* table;
 };
+// A failing case names itself.
+void PrintTo(const TableNameCase& c, std::ostream* os) { *os << c.sql; }
 
 class TableName : public ::testing::TestWithParam<TableNameCase> {};
 

@@ -24,6 +24,8 @@ struct SplitCase {
     const char* script;
     QStringList batches;
 };
+// A failing case names itself.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class GoSplitting : public ::testing::TestWithParam<SplitCase> {};
 

@@ -174,6 +174,8 @@ struct UpgRoadCase {
     const char* newest;
     bool newSet;
 };
+// A failing case names itself.
+void PrintTo(const UpgRoadCase& c, std::ostream* os) { *os << c.current; }
 
 class UpgradeRoad : public ::testing::TestWithParam<UpgRoadCase> {};
 

@@ -64,6 +64,8 @@ struct EditCase {
     const char* message = "";   // the refusal or warning; "" none
     bool stockTaking = false;
 };
+// A failing case names itself.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 const EditCase kEdits[] = {
     {"quantity_price_tax", {{"Price", "10"}, {"TaxRate", "25"}}, "Quantity", "4",

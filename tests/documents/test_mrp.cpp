@@ -486,6 +486,8 @@ struct PeriodCase {
     QStringList first;   // labels of the first rows
     QStringList last;    // "begin..end label" of the last rows
 };
+// A failing case names itself.
+void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
 
 class Projection : public ::testing::TestWithParam<PeriodCase> {};
 

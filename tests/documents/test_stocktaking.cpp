@@ -321,6 +321,8 @@ struct StTakeCountCase {
     const char* unitQuantity;
     const char* mixUnit;
 };
+// A failing case names itself.
+void PrintTo(const StTakeCountCase& c, std::ostream* os) { *os << c.name; }
 
 class StockTakingCount : public ::testing::TestWithParam<StTakeCountCase> {};
 
@@ -361,6 +363,8 @@ struct StTakeUnitCase {
     const char* unitQuantity;
     const char* mixUnit;
 };
+// A failing case names itself.
+void PrintTo(const StTakeUnitCase& c, std::ostream* os) { *os << c.name; }
 
 class StockTakingUnit : public ::testing::TestWithParam<StTakeUnitCase> {};
 

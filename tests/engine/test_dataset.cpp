@@ -68,6 +68,8 @@ struct FilterCase {
     const char* filter;
     QVector<int> shown;
 };
+// A failing case names itself.
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.filter; }
 
 class DataSetFilter : public ::testing::TestWithParam<FilterCase> {};
 

@@ -14,6 +14,8 @@ struct ParseCase {
     bool ok;
     const char* shown;   // toString()
 };
+// A failing case names itself.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.text; }
 
 class DecimalParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -56,6 +58,8 @@ struct RoundCase {
     int decimals;
     const char* expected;
 };
+// A failing case names itself.
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.value; }
 
 class DecimalRound : public ::testing::TestWithParam<RoundCase> {};
 

@@ -13,6 +13,8 @@ struct LanguageCase {
     int language;
     QString expected;
 };
+// A failing case names itself.
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 
 QString en(const char* chinese)
 {

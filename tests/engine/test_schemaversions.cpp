@@ -15,6 +15,8 @@ struct SchemaNumberCase {
     int number;
     const char* version;
 };
+// A failing case names itself.
+void PrintTo(const SchemaNumberCase& c, std::ostream* os) { *os << c.file; }
 
 class ScriptVersion : public ::testing::TestWithParam<SchemaNumberCase> {};
 
@@ -84,6 +86,8 @@ struct SchemaBadGroupCase {
     QStringList files;
     const char* named;   // a file the error names
 };
+// A failing case names itself.
+void PrintTo(const SchemaBadGroupCase& c, std::ostream* os) { *os << c.name; }
 
 class ScriptVersionRefused : public ::testing::TestWithParam<SchemaBadGroupCase> {};
 

@@ -142,6 +142,8 @@ struct NameCase {
     const char* expectedProposal;
     const char* expected;
 };
+// A failing case names itself.
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.proposed; }
 
 class ExportNames : public ::testing::TestWithParam<NameCase> {};
 
@@ -183,6 +185,8 @@ struct FilterCase {
     const char* typed;
     const char* expected;
 };
+// A failing case names itself.
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.language << " " << c.typed; }
 
 class ExportFilters : public ::testing::TestWithParam<FilterCase> {
 protected:
@@ -429,6 +433,8 @@ struct SafeNameCase {
     const char* proposed;
     const char* safe;
 };
+// A failing case names itself.
+void PrintTo(const SafeNameCase& c, std::ostream* os) { *os << c.proposed; }
 
 class SafeNames : public ::testing::TestWithParam<SafeNameCase> {};
 
@@ -528,6 +534,8 @@ struct CellTypeCase {
     QMetaType::Type readBack;
     QVariant expected;
 };
+// A failing case names itself.
+void PrintTo(const CellTypeCase& c, std::ostream* os) { *os << c.name; }
 
 class ExportCellTypes : public ::testing::TestWithParam<CellTypeCase> {
 protected:

@@ -45,6 +45,8 @@ struct PageCase {
     bool landscape;
     bool scaledFont;
 };
+// A failing case names itself.
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class ListTemplatePage : public ::testing::TestWithParam<PageCase> {};
 

@@ -44,6 +44,8 @@ struct TextCase {
     const char* format;
     const char* expected;
 };
+// A failing case names itself.
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.text; }
 
 class TextTemplates : public ::testing::TestWithParam<TextCase> {};
 
@@ -93,6 +95,8 @@ struct ErrorCase {
     const char* text;
     const char* mention;
 };
+// A failing case names itself.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.text; }
 
 class BadExpressions : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -118,6 +122,8 @@ struct FloatCase {
     const char* value;
     const char* expected;
 };
+// A failing case names itself.
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << c.format; }
 
 class FloatFormats : public ::testing::TestWithParam<FloatCase> {};
 

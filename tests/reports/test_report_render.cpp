@@ -364,6 +364,8 @@ struct SummaryCase {
     const char* expected;   // empty: the report is refused, the message naming `mention`
     const char* mention;
 };
+// A failing case names itself.
+void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.text; }
 
 class SummaryOverRows : public ::testing::TestWithParam<SummaryCase> {};
 
@@ -459,6 +461,8 @@ struct BarcodeCase {
     const char* data;
     bool ok;
 };
+// A failing case names itself.
+void PrintTo(const BarcodeCase& c, std::ostream* os) { *os << int(c.type) << " " << c.data; }
 
 class Barcodes : public ::testing::TestWithParam<BarcodeCase> {};
 

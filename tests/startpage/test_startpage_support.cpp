@@ -16,6 +16,8 @@ struct StartColorCase {
     QColor color;
     const char* text;
 };
+// A failing case names itself.
+void PrintTo(const StartColorCase& c, std::ostream* os) { *os << c.text; }
 class StartColorText : public ::testing::TestWithParam<StartColorCase> {};
 } // namespace
 
