@@ -22,6 +22,7 @@
 #include "WindowHandOver.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -127,6 +128,8 @@ private slots:
 
     void typedByKeysAlone_data();
     void typedByKeysAlone();
+    void tabLeavesTheDateBox_data();
+    void tabLeavesTheDateBox();
     void tabPassesOverShownOnlyCells();
     void enterAtTheLineEndGoesToTheNextLine();
     void escInAnEditorCancelsTheEditOnly_data();
@@ -138,17 +141,24 @@ private slots:
     void frozenCellEditorIsShown();
 
 private:
-    // A module window of the class opened as the menu opens it (a tab of the main
-    // window's area), the main window active.
-    TfrmRootOrderBill* open(const QString& className)
+    // A module window of the class opened as the menu opens it (made with the main window
+    // as its owner, a maximized tab of the main window's area, that tab made the active
+    // one), the main window active.
+    TfrmRootOrderBill* open(const QString& className, const WindowHandOver& handOver = {})
     {
-        QWidget* made = WindowFactoryFor(className)(nullptr, WindowHandOver{});
+        QWidget* made = WindowFactoryFor(className)(main_.get(), handOver);
         auto* w = qobject_cast<TfrmRootOrderBill*>(made);
         if (!w) {
             delete made;
             return nullptr;
         }
         w->showAsChild();
+        if (QMdiSubWindow* sub = w->subWindow()) {
+            sub->showMaximized();
+            sub->show();
+            w->show();
+            area_->setActiveSubWindow(sub);
+        }
         return w;
     }
     // A key to whatever has the keyboard; false when nothing has it.
@@ -400,6 +410,45 @@ void TestDocumentKeys::typedByKeysAlone()
     QVERIFY(w->imgCheck->isVisibleTo(w));
 }
 
+void TestDocumentKeys::tabLeavesTheDateBox_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("lands");
+    QTest::newRow("purchase Tab") << "TfrmBuyOrder" << int(Qt::Key_Tab) << int(Qt::NoModifier) << "suidbDepartment";
+    QTest::newRow("purchase Shift+Tab") << "TfrmBuyOrder" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
+                                        << "suidbStoreName";
+    QTest::newRow("sales Tab") << "TfrmSaleOrder" << int(Qt::Key_Tab) << int(Qt::NoModifier) << "suidbDepartment";
+    QTest::newRow("sales Shift+Tab") << "TfrmSaleOrder" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
+                                     << "suidbStoreName";
+}
+
+// The store's Enter lands on the delivery date; one Tab leaves it for the next field
+// (Qt's date box would go on to its month), Shift+Tab for the previous one, and the
+// date stays as it was.
+void TestDocumentKeys::tabLeavesTheDateBox()
+{
+    QFETCH(QString, className);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, lands);
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    for (const QString& code : KeyedWindowOf(className)->headerCodes) {
+        QVERIFY(type(code));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QCOMPARE(FocusName(), QStringLiteral("dbDtDeleryDate"));
+    auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+    QVERIFY(date);
+    const QDate before = date->date();
+    QVERIFY(press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
+    QCOMPARE(FocusName(), lands);
+    QCOMPARE(date->date(), before);
+}
+
 // Tab from the goods code goes to the next cell that takes typing; on a line with goods
 // Enter passes the name and unit the lookup filled, Tab does not pass cells shown only.
 void TestDocumentKeys::tabPassesOverShownOnlyCells()
@@ -535,10 +584,8 @@ void TestDocumentKeys::commandKeysOnAFreshWindow()
     // of entry run on a new order.
     const bool entry = expected == QLatin1String("browse") || expected == QLatin1String("saved")
                        || expected == QLatin1String("one line") || keys == QLatin1String("Ctrl+F");
-    QWidget* made = WindowFactoryFor(QStringLiteral("TfrmBuyOrder"))(nullptr, WindowHandOver::forBill(no));
-    auto* w = qobject_cast<TfrmRootOrderBill*>(made);
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"), WindowHandOver::forBill(no));
     QVERIFY(w);
-    w->showAsChild();
     QCOMPARE(w->shownOrderNo(), no);
     QVERIFY2(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()), qPrintable(FocusName()));
     if (entry) {
