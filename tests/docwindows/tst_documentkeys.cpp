@@ -130,6 +130,7 @@ private slots:
     void typedByKeysAlone();
     void tabLeavesTheDateBox_data();
     void tabLeavesTheDateBox();
+    void shiftTabLeavesTheDocumentDate();
     void tabPassesOverShownOnlyCells();
     void enterAtTheLineEndGoesToTheNextLine();
     void escInAnEditorCancelsTheEditOnly_data();
@@ -422,6 +423,26 @@ void TestDocumentKeys::tabLeavesTheDateBox_data()
     QTest::newRow("sales Tab") << "TfrmSaleOrder" << int(Qt::Key_Tab) << int(Qt::NoModifier) << "suidbDepartment";
     QTest::newRow("sales Shift+Tab") << "TfrmSaleOrder" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
                                      << "suidbStoreName";
+}
+
+// The document date, reached by Shift+Tab from the partner, holds a date: with the
+// cursor on its day (End) Qt's own Shift+Tab would go back to the month; it leaves
+// the box instead (for what comes before it in the window's order).
+void TestDocumentKeys::shiftTabLeavesTheDocumentDate()
+{
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(FocusName(), QStringLiteral("dbOrderDate"));
+    auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+    QVERIFY(date);
+    const QDate before = date->date();
+    QVERIFY(press(Qt::Key_End));
+    QCOMPARE(date->currentSection(), QDateTimeEdit::DaySection);
+    QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QVERIFY2(QApplication::focusWidget() != date, qPrintable(FocusName()));
+    QCOMPARE(date->date(), before);
 }
 
 // The store's Enter lands on the delivery date; one Tab leaves it for the next field
