@@ -1,10 +1,13 @@
 // Documents typed by the keyboard alone, as a clerk types them into a module window just
 // opened from the menu: the window has the keyboard at once, Ctrl+A puts the cursor on
-// the partner, Enter in a line cell writes it and goes on to the next cell to type (the
-// goods' name and unit filled by the lookup passed over), Tab passes over the cells
-// shown only, Esc in a cell editor cancels the edit only, and every command key of the
-// tool bar works on a fresh window and after the window's tab was left and taken again.
-// Every key goes to the widget that has the keyboard: nothing is focused for the clerk.
+// the partner, the header's codes each with Enter, Tab on through the header (a date
+// box left at once) to the lines, Enter in a line cell writes it and goes on to the next
+// cell to type (the goods' name, unit, list price and discount filled by the lookup
+// passed over), Tab passes over the cells shown only, Esc in a cell editor cancels the
+// edit only, and every command key of the tool bar works on a fresh window and after
+// the window's tab was left and taken again. Every key goes to the widget that has the
+// keyboard: nothing is focused for the clerk. A dialog that opens with nobody to answer
+// it is closed and fails the test, which never waits for ever.
 #include "ActionRun.h"
 #include "BaseData.h"
 #include "DataSet.h"
