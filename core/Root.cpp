@@ -465,6 +465,13 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
     } else if (key == Qt::Key_Escape) {
         close();
         consumed = true;
+    } else if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))
+               && qobject_cast<QDateTimeEdit*>(control)) {
+        // Tab leaves a date box for the next field, as it leaves every other one: Qt's
+        // date box would keep it to step through its year, month and day (the arrow
+        // keys still move between those).
+        focusNeighbour(control, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        consumed = true;
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
         const bool up = key == Qt::Key_Up;
         bool move = true;

@@ -240,13 +240,16 @@ void TfrmRootOrderBill::initDbGrid(TBrimGrid* grid, const QString& dataNo)
     if (grid != dbgDetail)
         return;
     WidenNumberColumns();
-    // Enter goes from the goods code to the quantity: the name and unit the goods lookup
-    // filled are passed over (Tab still reaches them); on a line without goods they are
-    // where the goods is looked up by name.
+    // Enter goes from the goods code to the quantity and on to the price: what the goods
+    // lookup filled is passed over (Tab still reaches it): the name and unit, and the
+    // list price and discount, where a price typed would compute nothing (the amount
+    // follows the unit price, Price). On a line without goods the name is where the
+    // goods is looked up by name.
     grid->setEnterSkips([this](const QModelIndex& cell) {
+        static const QStringList filledByGoods{QStringLiteral("GoodsName"), QStringLiteral("Unit"),
+                                               QStringLiteral("OrigPrice"), QStringLiteral("Discount")};
         const QString field = dtsDetail->fieldDef(dbgDetail->proxy()->mapToSource(cell).column()).name;
-        if (field.compare(QLatin1String("GoodsName"), Qt::CaseInsensitive) != 0
-            && field.compare(QLatin1String("Unit"), Qt::CaseInsensitive) != 0)
+        if (!filledByGoods.contains(field, Qt::CaseInsensitive))
             return false;
         const int goods = dtsDetail->fieldIndex(QStringLiteral("GoodsNo"));
         if (goods < 0)
@@ -756,6 +759,15 @@ void TfrmRootOrderBill::NQGoodsClick()
             if (dtsDetail->state() != DataSet::State::Browse)
                 dtsDetail->post();
             dtsDetail->setRecNo(r);
+            // The grid's cursor goes to the line found: the clerk sees it, and the line
+            // commands (delete line) act on the line the cursor shows.
+            const QModelIndex current = dbgDetail->currentIndex();
+            const int column = current.isValid() ? dbgDetail->proxy()->mapToSource(current).column() : codeField;
+            const QModelIndex cell = dbgDetail->proxy()->mapFromSource(dsDetail->index(r, column));
+            if (cell.isValid()) {
+                dbgDetail->setCurrentIndex(cell);
+                dbgDetail->scrollTo(cell);
+            }
             return;
         }
     }

@@ -1,0 +1,772 @@
+// Documents typed by the keyboard alone, as a clerk types them into a module window just
+// opened from the menu: the window has the keyboard at once, Ctrl+A puts the cursor on
+// the partner, the header's codes each with Enter, Tab on through the header (a date
+// box left at once) to the lines, Enter in a line cell writes it and goes on to the next
+// cell to type (the goods' name, unit, list price and discount filled by the lookup
+// passed over), Tab passes over the cells shown only, Esc in a cell editor cancels the
+// edit only, and every command key of the tool bar works on a fresh window and after
+// the window's tab was left and taken again. Every key goes to the widget that has the
+// keyboard: nothing is focused for the clerk. A dialog that opens with nobody to answer
+// it is closed and fails the test, which never waits for ever.
+#include "ActionRun.h"
+#include "BaseData.h"
+#include "DataSet.h"
+#include "DocumentLookups.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
+#include "GridTyping.h"
+#include "Language.h"
+#include "PurchasingFixture.h"
+#include "QtTestMain.h"
+#include "RootMDI.h"
+#include "RootOrderBill.h"
+#include "SqlUtil.h"
+#include "WindowCatalogue.h"
+#include "WindowHandOver.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QInputDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A document window of the table: its class, the header codes typed in reading order
+// from the partner on, and the header's columns the typed codes end up in.
+struct KeyedWindow {
+    const char* className;
+    QStringList headerCodes;
+    QStringList headerKeys;
+};
+
+const QList<KeyedWindow>& KeyedWindows()
+{
+    static const QList<KeyedWindow> table{
+        {"TfrmBuyOrder", {"s", "w"}, {"SupplierNo", "StoreNo"}},
+        {"TfrmSaleOrder", {"c", "w"}, {"ClientNo", "StoreNo"}},
+        {"TfrmCKJHOrder", {"s", "w"}, {"SupplierNo", "StoreNo"}},
+        {"TfrmCKXSOrder", {"c", "w"}, {"ClientNo", "StoreNo"}},
+        {"TfrmCKMove", {"w", "v"}, {"OutStoreNo", "InStoreNo"}},
+    };
+    return table;
+}
+
+
+const KeyedWindow* KeyedWindowOf(const QString& className)
+{
+    for (const KeyedWindow& k : KeyedWindows())
+        if (className == QLatin1String(k.className))
+            return &k;
+    return nullptr;
+}
+
+// The window is the one the keys go to once the window system said so (a dialog shown
+// offscreen is activated by a queued event; a closed one gives nothing back by itself).
+bool TakesTheKeyboard(QWidget* window)
+{
+    if (QApplication::activeWindow() != window)
+        window->activateWindow();
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+QString FocusName()
+{
+    QWidget* f = QApplication::focusWidget();
+    return f ? (f->objectName().isEmpty() ? QString::fromLatin1(f->metaObject()->className()) : f->objectName())
+             : QStringLiteral("(none)");
+}
+
+} // namespace
+
+// A window that opens modally with nobody to answer it would wait for ever: it is named
+// and closed at once, so that the test fails instead of hanging. The pickers the test
+// answers itself are let through.
+class ModalGuard : public QObject {
+public:
+    QStringList seen;
+    bool answering = false;   // inside the test's own picker answer
+    // A dialog the test expects and answers itself: true when it was taken.
+    std::function<bool(QWidget*)> answer;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Show || answering || !w || !w->isWindow() || w->windowModality() == Qt::NonModal)
+            return false;
+        if (answer && answer(w))
+            return false;
+        QString what = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            what += QLatin1Char(' ') + box->text();
+        seen << what;
+        QPointer<QWidget> open(w);
+        QMetaObject::invokeMethod(
+            this,
+            [open] {
+                if (auto* dialog = qobject_cast<QDialog*>(open.data()))
+                    dialog->reject();
+                else if (open)
+                    open->close();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+class TestDocumentKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void typedByKeysAlone_data();
+    void typedByKeysAlone();
+    void tabLeavesTheDateBox_data();
+    void tabLeavesTheDateBox();
+    void shiftTabLeavesTheDocumentDate();
+    void tabPassesOverShownOnlyCells();
+    void enterAtTheLineEndGoesToTheNextLine();
+    void escInAnEditorCancelsTheEditOnly_data();
+    void escInAnEditorCancelsTheEditOnly();
+    void commandKeysOnAFreshWindow_data();
+    void commandKeysOnAFreshWindow();
+    void commandKeysAfterTheTabWasLeft();
+    void aCancelledPickerGivesTheGridBack();
+    void frozenCellEditorIsShown();
+
+private:
+    // A module window of the class opened as the menu opens it (made with the main window
+    // as its owner, a maximized tab of the main window's area, that tab made the active
+    // one), the main window active.
+    TfrmRootOrderBill* open(const QString& className, const WindowHandOver& handOver = {})
+    {
+        QWidget* made = WindowFactoryFor(className)(main_.get(), handOver);
+        auto* w = qobject_cast<TfrmRootOrderBill*>(made);
+        if (!w) {
+            delete made;
+            return nullptr;
+        }
+        w->showAsChild();
+        if (QMdiSubWindow* sub = w->subWindow()) {
+            sub->showMaximized();
+            sub->show();
+            w->show();
+            area_->setActiveSubWindow(sub);
+        }
+        return w;
+    }
+    // A key to whatever has the keyboard; false when nothing has it.
+    bool press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* f = QApplication::focusWidget();
+        if (!f)
+            return false;
+        QTest::keyClick(f, key, mods);
+        QCoreApplication::processEvents();   // the editor's queued commit and close
+        return true;
+    }
+    // Each character to whatever has the keyboard then (the first opens a cell editor).
+    bool type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f)
+                return false;
+            testsupport::TypeText(f, QString(c));
+        }
+        return true;
+    }
+    // The field of the grid's current cell.
+    static QString currentField(TfrmRootOrderBill* w)
+    {
+        const QModelIndex i = w->dbgDetail->currentIndex();
+        if (!i.isValid())
+            return QStringLiteral("(none)");
+        const TBrimGridColumn* c = w->dbgDetail->columnForModelColumn(i.column());
+        return c ? c->fieldName : QStringLiteral("(column %1)").arg(i.column());
+    }
+    // True when the widget with the keyboard is the line grid or an editor in it.
+    static bool inGrid(TfrmRootOrderBill* w)
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w->dbgDetail || w->dbgDetail->isAncestorOf(f));
+    }
+    // Every editor the grid holds is shown, in the grid's own views.
+    static bool editorsShown(TfrmRootOrderBill* w)
+    {
+        // The editors the grid holds (a closed one waits hidden for its deletion).
+        QList<QWidget*> held;
+        const QAbstractItemModel* m = w->dbgDetail->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (QWidget* e = w->dbgDetail->indexWidget(m->index(r, c)))
+                    held << e;
+        for (QWidget* e : held) {
+            if (!e->isVisible())
+                return false;
+            // Not covered by the frozen columns' view unless it sits in it.
+            QTableView* frozen = w->dbgDetail->frozenView();
+            if (frozen && frozen->isVisible() && !frozen->isAncestorOf(e)) {
+                const QRect r(e->mapTo(w->dbgDetail, QPoint(0, 0)), e->size());
+                if (frozen->geometry().contains(r.center()))
+                    return false;
+            }
+        }
+        return true;
+    }
+    // Ctrl+A on the fresh window, the header's codes typed with Enter, Tab on to the lines.
+    void typeHeader(TfrmRootOrderBill* w, const KeyedWindow& k)
+    {
+        QVERIFY2(press(Qt::Key_A, Qt::ControlModifier), "the fresh window has no keyboard");
+        QCOMPARE(w->toolbarKind(), 1);
+        // The cursor is on the partner (the out-store of a transfer).
+        QLineEdit* partner = nullptr;
+        for (int tag : {int(DocumentLookups::Supplier), int(DocumentLookups::Client), int(DocumentLookups::OutStore)})
+            if (!partner)
+                partner = w->lookups()->editOf(tag);
+        QVERIFY(partner);
+        QCOMPARE(FocusName(), partner->objectName());
+        for (const QString& code : k.headerCodes) {
+            QVERIFY(type(code));
+            QVERIFY(press(Qt::Key_Return));
+            QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+        }
+        // Tab on through the rest of the header (each Tab leaves its field, a date box
+        // too) to the lines.
+        QStringList path;
+        for (int guard = 0; guard < 12 && !inGrid(w); ++guard) {
+            QWidget* before = QApplication::focusWidget();
+            path << FocusName();
+            QVERIFY(press(Qt::Key_Tab));
+            QVERIFY2(QApplication::focusWidget() != before, qPrintable(QStringLiteral("Tab stayed in ") + path.join(',')));
+        }
+        QVERIFY2(inGrid(w), qPrintable(path.join(',') + QStringLiteral(" -> ") + FocusName()));
+        QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+    }
+    // One goods line: the goods code, then the quantity and the price, each with Enter;
+    // then Enter on through the cells the clerk leaves as they are to the next line.
+    void typeLine(TfrmRootOrderBill* w, int row, const QString& goods, const QString& quantity, const QString& price)
+    {
+        QCOMPARE(w->dbgDetail->currentIndex().row(), row);
+        QCOMPARE(currentField(w), QStringLiteral("GoodsCode"));
+        QVERIFY(type(goods));
+        QVERIFY(editorsShown(w));
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(w->dtsDetail->valueAt(row, w->dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString(),
+                 goods.toUpper());
+        QCOMPARE(currentField(w), QStringLiteral("Quantity"));
+        QVERIFY(inGrid(w));
+        QVERIFY(type(quantity));
+        QVERIFY(editorsShown(w));
+        QVERIFY(press(Qt::Key_Return));
+        // On to the unit price: the list price and discount the goods filled are passed.
+        QCOMPARE(currentField(w), QStringLiteral("Price"));
+        QVERIFY(type(price));
+        QVERIFY(editorsShown(w));
+        QVERIFY(press(Qt::Key_Return));
+        QStringList stops;
+        for (int guard = 0; guard < 12 && w->dbgDetail->currentIndex().row() == row; ++guard) {
+            stops << currentField(w);
+            QVERIFY2(inGrid(w) && editorsShown(w), qPrintable(stops.join(',')));
+            QVERIFY(press(Qt::Key_Return));
+        }
+        QCOMPARE(w->dbgDetail->currentIndex().row(), row + 1);
+        QVERIFY2(currentField(w) == QLatin1String("GoodsCode"), qPrintable(stops.join(',') + QStringLiteral(" -> ") + currentField(w)));
+        QVERIFY(inGrid(w));
+        QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+    }
+
+    PurchasingFixture fx;
+    ModalGuard guard_;
+    QStringList& unexpected_ = guard_.seen;
+    std::unique_ptr<QMainWindow> main_;
+    QMdiArea* area_ = nullptr;
+    int pickers_ = 0;
+};
+
+void TestDocumentKeys::init()
+{
+    // A cell editor committed through a view that does not hold it is a fault.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+    QVERIFY(fx.open());
+    fx.addGoods();
+    fx.addStore();
+    fx.addSupplierS(true);
+    ExecPlain(fx.db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('V', 'v', '门市')");
+    ExecPlain(fx.db(), "insert into JBClient (ClientNo, ClientCode, ClientName) values ('C', 'c', '甲客户')");
+    fx.addStock("G1", "W", 50);
+    fx.addStock("G2", "W", 50);
+    fx.boxes->defaultAnswer = mrYes;
+    pickers_ = 0;
+    unexpected_.clear();
+    guard_.answer = nullptr;
+    qApp->installEventFilter(&guard_);
+    BaseDataModalRunner() = [this](QDialog* d) {
+        ++pickers_;
+        const QScopedValueRollback answering(guard_.answering, true);
+        QWidget* under = QApplication::activeWindow();
+        d->setResult(QDialog::Rejected);
+        d->show();
+        // The picker has the keyboard, as a modal dialog gets it.
+        if (!TakesTheKeyboard(d))
+            unexpected_ << QStringLiteral("the picker did not become active");
+        QTest::keyClick(d, Qt::Key_Escape);
+        if (d->isVisible())
+            d->hide();
+        // The window under the picker is active again, as the window manager makes it
+        // when a modal dialog closes (offscreen nothing does).
+        if (under && !TakesTheKeyboard(under))
+            unexpected_ << QStringLiteral("the window under the picker did not become active again");
+        return d->result();
+    };
+    main_ = std::make_unique<QMainWindow>();
+    area_ = new QMdiArea(main_.get());
+    area_->setViewMode(QMdiArea::TabbedView);
+    main_->setCentralWidget(area_);
+    main_->resize(1280, 800);
+    SetMainMdiArea(area_);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+}
+
+void TestDocumentKeys::cleanup()
+{
+    qApp->removeEventFilter(&guard_);
+    guard_.answer = nullptr;
+    SetMainMdiArea(nullptr);
+    main_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BaseDataModalRunner() = [](QDialog* d) { return d->exec(); };
+    GLanguageFlag = 0;
+    TranslationLanguage() = 0;
+    fx.close();
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(QStringLiteral("left open with nobody to answer: ") + unexpected_.join('|')));
+}
+
+void TestDocumentKeys::typedByKeysAlone_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("language");
+    for (const KeyedWindow& k : KeyedWindows()) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 中文").arg(QLatin1String(k.className)))) << QString::fromLatin1(k.className) << 0;
+        QTest::newRow(qPrintable(QStringLiteral("%1 English").arg(QLatin1String(k.className)))) << QString::fromLatin1(k.className) << 1;
+    }
+}
+
+// Ctrl+A, the header's codes, two goods lines (code, quantity, price, each with Enter),
+// Ctrl+S, Ctrl+Alt+C: the lines stored are the ones typed and the document is audited.
+void TestDocumentKeys::typedByKeysAlone()
+{
+    QFETCH(QString, className);
+    QFETCH(int, language);
+    GLanguageFlag = language;
+    TranslationLanguage() = language;
+    const KeyedWindow& k = *KeyedWindowOf(className);
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    typeHeader(w, k);
+    if (QTest::currentTestFailed())
+        return;
+    typeLine(w, 0, QStringLiteral("g1"), QStringLiteral("3"), QStringLiteral("12.5"));
+    if (QTest::currentTestFailed())
+        return;
+    typeLine(w, 1, QStringLiteral("g2"), QStringLiteral("4"), QStringLiteral("7"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(currentField(w), QStringLiteral("GoodsCode"));
+    fx.boxes->clear();
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(fx.boxes->messages().join('|')));
+    QCOMPARE(w->toolbarKind(), 3);
+    const DocumentKind* kind = w->documentKind();
+    QVERIFY(kind);
+    // The lines as typed: goods, quantity, price and amount (no tax, no discount).
+    const QString lines = fx.scalar(
+        QStringLiteral("select string_agg(GoodsNo || ':' || trim_scale(Quantity)::text || '@' || trim_scale(Price)::text "
+                       "|| '=' || trim_scale(Amount)::text, ',' order by SerialNo) from %1 where OrderNo = ?")
+            .arg(kind->lineTable),
+        {no});
+    QCOMPARE(lines, QStringLiteral("G1:3@12.5=37.5,G2:4@7=28"));
+    // The header: the parties typed, the total of the lines.
+    QStringList header;
+    for (const QString& column : k.headerKeys)
+        header << QStringLiteral("coalesce(%1, '')").arg(column);
+    header << QStringLiteral("trim_scale(Amount)::text");
+    QCOMPARE(fx.scalar(QStringLiteral("select concat_ws(',', %1) from %2 where OrderNo = ?").arg(header.join(", "), kind->headerTable),
+                       {no}),
+             k.headerCodes.join(',').toUpper() + QStringLiteral(",65.5"));
+    QCOMPARE(fx.scalar(QStringLiteral("select coalesce(CheckFlag, 0) from %1 where OrderNo = ?").arg(kind->headerTable), {no}),
+             QStringLiteral("0"));
+    QVERIFY(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier));
+    QCOMPARE(fx.scalar(QStringLiteral("select CheckFlag from %1 where OrderNo = ?").arg(kind->headerTable), {no}),
+             QStringLiteral("1"));
+    QVERIFY(w->imgCheck->isVisibleTo(w));
+}
+
+void TestDocumentKeys::tabLeavesTheDateBox_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("lands");
+    QTest::newRow("purchase Tab") << "TfrmBuyOrder" << int(Qt::Key_Tab) << int(Qt::NoModifier) << "suidbDepartment";
+    QTest::newRow("purchase Shift+Tab") << "TfrmBuyOrder" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
+                                        << "suidbStoreName";
+    QTest::newRow("sales Tab") << "TfrmSaleOrder" << int(Qt::Key_Tab) << int(Qt::NoModifier) << "suidbDepartment";
+    QTest::newRow("sales Shift+Tab") << "TfrmSaleOrder" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
+                                     << "suidbStoreName";
+}
+
+// The document date, reached by Shift+Tab from the partner, holds a date: with the
+// cursor on its day (End) Qt's own Shift+Tab would go back to the month; it leaves
+// the box instead (for what comes before it in the window's order).
+void TestDocumentKeys::shiftTabLeavesTheDocumentDate()
+{
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(FocusName(), QStringLiteral("dbOrderDate"));
+    auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+    QVERIFY(date);
+    const QDate before = date->date();
+    QVERIFY(press(Qt::Key_End));
+    QCOMPARE(date->currentSection(), QDateTimeEdit::DaySection);
+    QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QVERIFY2(QApplication::focusWidget() != date, qPrintable(FocusName()));
+    QCOMPARE(date->date(), before);
+}
+
+// The store's Enter lands on the delivery date; one Tab leaves it for the next field
+// (Qt's date box would go on to its month), Shift+Tab for the previous one, and the
+// date stays as it was.
+void TestDocumentKeys::tabLeavesTheDateBox()
+{
+    QFETCH(QString, className);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, lands);
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    for (const QString& code : KeyedWindowOf(className)->headerCodes) {
+        QVERIFY(type(code));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QCOMPARE(FocusName(), QStringLiteral("dbDtDeleryDate"));
+    auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+    QVERIFY(date);
+    const QDate before = date->date();
+    QVERIFY(press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
+    QCOMPARE(FocusName(), lands);
+    QCOMPARE(date->date(), before);
+}
+
+// Tab from the goods code goes to the next cell that takes typing; on a line with goods
+// Enter passes the name and unit the lookup filled, Tab does not pass cells shown only.
+void TestDocumentKeys::tabPassesOverShownOnlyCells()
+{
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    typeHeader(w, *KeyedWindowOf(QStringLiteral("TfrmBuyOrder")));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(currentField(w), QStringLiteral("GoodsCode"));
+    QVERIFY(type(QStringLiteral("g1")));
+    QVERIFY(press(Qt::Key_Tab));
+    // Tab keeps typing: the next writable cell's editor is open.
+    QCOMPARE(currentField(w), QStringLiteral("GoodsName"));
+    QVERIFY(w->dbgDetail->indexWidget(w->dbgDetail->currentIndex()));
+    QVERIFY(editorsShown(w));
+    QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString(), QStringLiteral("G1"));
+    QVERIFY(press(Qt::Key_Escape));   // the editor closes, the window stays
+    QVERIFY(w->isVisible());
+    QStringList visited;
+    for (int i = 0; i < 12; ++i) {
+        QVERIFY(press(Qt::Key_Tab));
+        visited << currentField(w);
+        const QModelIndex cell = w->dbgDetail->currentIndex();
+        QVERIFY2(cell.flags() & Qt::ItemIsEditable, qPrintable(visited.join(',')));
+        if (QWidget* editor = w->dbgDetail->indexWidget(cell))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    // The purchase line's writable cells in order, then the next line's first.
+    QCOMPARE(visited.mid(0, 11), (QStringList{"Unit", "Quantity", "OrigPrice", "Discount", "Price", "BuyAmount", "TaxRate",
+                                              "TaxAmount", "Amount", "Memo", "GoodsCode"}));
+    QCOMPARE(w->dbgDetail->currentIndex().row(), 1);
+}
+
+// After the last cell of a line Enter goes to the next line's first cell to type; no
+// cell editor is left behind unseen.
+void TestDocumentKeys::enterAtTheLineEndGoesToTheNextLine()
+{
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmCKMove"));
+    QVERIFY(w);
+    typeHeader(w, *KeyedWindowOf(QStringLiteral("TfrmCKMove")));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(type(QStringLiteral("g1")));
+    QVERIFY(press(Qt::Key_Return));
+    QStringList stops{currentField(w)};
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(press(Qt::Key_Return));
+        stops << currentField(w) + QLatin1Char('@') + QString::number(w->dbgDetail->currentIndex().row());
+    }
+    QCOMPARE(stops, (QStringList{"Quantity", "Price@0", "Memo@0", "GoodsCode@1"}));
+    QVERIFY(editorsShown(w));
+    QVERIFY(inGrid(w));
+}
+
+void TestDocumentKeys::escInAnEditorCancelsTheEditOnly_data()
+{
+    QTest::addColumn<QString>("className");
+    for (const KeyedWindow& k : KeyedWindows())
+        QTest::newRow(k.className) << QString::fromLatin1(k.className);
+}
+
+// Esc in an open cell editor throws the typing away and leaves the window open, with no
+// question; the next Esc, outside any editor, asks whether to leave the unsaved document.
+void TestDocumentKeys::escInAnEditorCancelsTheEditOnly()
+{
+    QFETCH(QString, className);
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    typeHeader(w, *KeyedWindowOf(className));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(type(QStringLiteral("g1")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(currentField(w), QStringLiteral("Quantity"));
+    QVERIFY(type(QStringLiteral("9")));
+    QVERIFY(w->dbgDetail->indexWidget(w->dbgDetail->currentIndex()));
+    fx.boxes->clear();
+    QVERIFY(press(Qt::Key_Escape));
+    QCOMPARE(fx.boxes->messages(), QStringList());
+    QVERIFY(!w->dbgDetail->indexWidget(w->dbgDetail->currentIndex()));
+    QCOMPARE(DocWindowFixture::valueText(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("Quantity")))),
+             QStringLiteral("1"));
+    QVERIFY(inGrid(w));
+    QPointer<QWidget> alive(w);
+    fx.boxes->answerNext(mrNo);
+    QVERIFY(press(Qt::Key_Escape));
+    QCOMPARE(fx.boxes->messages(), QStringList{QStringLiteral("数据没有保存，确实要退出吗？")});
+    QVERIFY(alive && alive->isVisible());
+}
+
+void TestDocumentKeys::commandKeysOnAFreshWindow_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");   // what the command left behind
+    QTest::newRow("Ctrl+A new") << "Ctrl+A" << "new";
+    QTest::newRow("Ctrl+E edit") << "Ctrl+E" << "edit";
+    QTest::newRow("Ctrl+B cancel") << "Ctrl+B" << "browse";
+    QTest::newRow("Ctrl+S save") << "Ctrl+S" << "saved";
+    QTest::newRow("Ctrl+Alt+C audit") << "Ctrl+Alt+C" << "audited";
+    QTest::newRow("Ctrl+Del delete") << "Ctrl+Del" << "deleted";
+    QTest::newRow("Ctrl+D delete line") << "Ctrl+D" << "one line";
+    QTest::newRow("Ctrl+Q find") << "Ctrl+Q" << "picker";
+    QTest::newRow("Ctrl+F find goods") << "Ctrl+F" << "found";
+}
+
+// Each command key pressed on a purchase order window just opened from the menu with a
+// saved order shown (the keyboard where the window put it), and the same on a new order
+// for the commands of entry.
+void TestDocumentKeys::commandKeysOnAFreshWindow()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    // A saved order of two lines, typed in a window of its own.
+    TfrmRootOrderBill* first = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(first);
+    typeHeader(first, *KeyedWindowOf(QStringLiteral("TfrmBuyOrder")));
+    if (QTest::currentTestFailed())
+        return;
+    const KeyedWindow& k = *KeyedWindowOf(QStringLiteral("TfrmBuyOrder"));
+    typeLine(first, 0, QStringLiteral("g1"), QStringLiteral("2"), QStringLiteral("5"));
+    typeLine(first, 1, QStringLiteral("g2"), QStringLiteral("1"), QStringLiteral("3"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = first->shownOrderNo();
+    QVERIFY(!no.isEmpty());
+    first->setCloseAgreed(true);
+    first->close();
+
+    // The fresh window shows the saved order (edit, audit, delete need one); the keys
+    // of entry run on a new order.
+    const bool entry = expected == QLatin1String("browse") || expected == QLatin1String("saved")
+                       || expected == QLatin1String("one line") || keys == QLatin1String("Ctrl+F");
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"), WindowHandOver::forBill(no));
+    QVERIFY(w);
+    QCOMPARE(w->shownOrderNo(), no);
+    QVERIFY2(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()), qPrintable(FocusName()));
+    if (entry) {
+        QVERIFY(press(Qt::Key_E, Qt::ControlModifier));
+        QCOMPARE(w->toolbarKind(), 2);
+        if (keys == QLatin1String("Ctrl+D") || keys == QLatin1String("Ctrl+F")) {
+            w->dbgDetail->setFocus();   // the keys of the lines are pressed in the grid
+            w->dbgDetail->setCurrentIndex(testsupport::GridCell(w->dbgDetail, 0, QStringLiteral("Quantity")));
+        }
+    }
+    pickers_ = 0;
+    // The find-goods question is answered by typing into it, as a clerk answers it.
+    QStringList asked;
+    guard_.answer = [this, &asked](QWidget* dialog) {
+        auto* question = qobject_cast<QInputDialog*>(dialog);
+        if (!question)
+            return false;
+        QMetaObject::invokeMethod(
+            question,
+            [this, question, &asked] {
+                QWidget* f = TakesTheKeyboard(question) ? QApplication::focusWidget() : nullptr;
+                if (!f || !question->isAncestorOf(f)) {
+                    unexpected_ << QStringLiteral("the find-goods question had no keyboard");
+                    question->reject();
+                    return;
+                }
+                QTest::keyClicks(f, QStringLiteral("g2"));
+                asked << question->textValue();
+                QTest::keyClick(f, Qt::Key_Return);
+                if (question->isVisible()) {
+                    unexpected_ << QStringLiteral("Enter did not close the find-goods question");
+                    question->reject();
+                }
+            },
+            Qt::QueuedConnection);
+        return true;
+    };
+    const QKeySequence sequence(keys);
+    QVERIFY(!sequence.isEmpty());
+    const QKeyCombination combination = sequence[0];
+    QVERIFY(press(combination.key(), combination.keyboardModifiers()));
+    const QString lineCount = fx.scalar("select count(*) from JHOrderDetail where OrderNo = ?", {no});
+    if (expected == QLatin1String("new")) {
+        QCOMPARE(w->toolbarKind(), 1);
+    } else if (expected == QLatin1String("edit")) {
+        QCOMPARE(w->toolbarKind(), 2);
+    } else if (expected == QLatin1String("browse")) {
+        QCOMPARE(w->toolbarKind(), 3);
+    } else if (expected == QLatin1String("saved")) {
+        QCOMPARE(w->toolbarKind(), 3);
+        QCOMPARE(lineCount, QStringLiteral("2"));
+    } else if (expected == QLatin1String("audited")) {
+        QCOMPARE(fx.scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    } else if (expected == QLatin1String("deleted")) {
+        QCOMPARE(fx.scalar("select count(*) from JHOrder where OrderNo = ?", {no}), QStringLiteral("0"));
+    } else if (expected == QLatin1String("one line")) {
+        QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+        QCOMPARE(fx.scalar("select count(*) from JHOrderDetail where OrderNo = ?", {no}), QStringLiteral("1"));
+    } else if (expected == QLatin1String("picker")) {
+        QCOMPARE(pickers_, 1);
+    } else if (expected == QLatin1String("found")) {
+        // The question for a goods code was answered "g2": the cursor is on its line.
+        QCOMPARE(asked, QStringList{QStringLiteral("g2")});
+        QCOMPARE(w->dbgDetail->currentIndex().row(), 1);
+    }
+}
+
+// A saved order's window left for another tab and taken again: its command keys work
+// (the frame of the tab had the keyboard and the window's keys went nowhere).
+void TestDocumentKeys::commandKeysAfterTheTabWasLeft()
+{
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    const KeyedWindow& k = *KeyedWindowOf(QStringLiteral("TfrmBuyOrder"));
+    typeHeader(w, k);
+    if (QTest::currentTestFailed())
+        return;
+    typeLine(w, 0, QStringLiteral("g1"), QStringLiteral("2"), QStringLiteral("5"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = w->shownOrderNo();
+    QVERIFY(!no.isEmpty());
+    TfrmRootOrderBill* other = open(QStringLiteral("TfrmSaleOrder"));
+    QVERIFY(other);
+    QVERIFY(other->isAncestorOf(QApplication::focusWidget()));
+    // The clerk takes the order's tab again.
+    area_->setActiveSubWindow(w->subWindow());
+    QCoreApplication::processEvents();
+    QVERIFY2(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()), qPrintable(FocusName()));
+    pickers_ = 0;
+    QVERIFY(press(Qt::Key_Q, Qt::ControlModifier));
+    QCOMPARE(pickers_, 1);
+    // The frame itself given the keyboard (as a click on its tab may leave it).
+    w->subWindow()->setFocus(Qt::MouseFocusReason);
+    QVERIFY2(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()), qPrintable(FocusName()));
+    QVERIFY(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier));
+    QCOMPARE(fx.scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+}
+
+// A goods code that finds nothing opens the picker; Esc there gives the grid the
+// keyboard again and the cell shows the line's own goods, not the code typed.
+void TestDocumentKeys::aCancelledPickerGivesTheGridBack()
+{
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    const KeyedWindow& k = *KeyedWindowOf(QStringLiteral("TfrmBuyOrder"));
+    typeHeader(w, k);
+    if (QTest::currentTestFailed())
+        return;
+    typeLine(w, 0, QStringLiteral("g1"), QStringLiteral("2"), QStringLiteral("5"));
+    if (QTest::currentTestFailed())
+        return;
+    // Back to the first line's goods code by keys.
+    QVERIFY(press(Qt::Key_Up));
+    for (int guard = 0; guard < 20 && currentField(w) != QLatin1String("GoodsCode"); ++guard)
+        QVERIFY(press(Qt::Key_Left));
+    QCOMPARE(w->dbgDetail->currentIndex().row(), 0);
+    QCOMPARE(currentField(w), QStringLiteral("GoodsCode"));
+    pickers_ = 0;
+    QVERIFY(type(QStringLiteral("10")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(pickers_, 1);
+    QCoreApplication::processEvents();
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    const int code = w->dtsDetail->fieldIndex(QStringLiteral("GoodsCode"));
+    QCOMPARE(w->dtsDetail->valueAt(0, code).toString(), QStringLiteral("g1"));
+    QCOMPARE(w->dbgDetail->currentIndex().data().toString(), QStringLiteral("g1"));
+    QCOMPARE(currentField(w), QStringLiteral("GoodsCode"));
+    QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString(), QStringLiteral("G1"));
+}
+
+// The goods code is a frozen column: its editor opens over the frozen columns, where
+// the clerk sees it, and writes through the grid.
+void TestDocumentKeys::frozenCellEditorIsShown()
+{
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    typeHeader(w, *KeyedWindowOf(QStringLiteral("TfrmBuyOrder")));
+    if (QTest::currentTestFailed())
+        return;
+    QTableView* frozen = w->dbgDetail->frozenView();
+    QVERIFY(frozen && frozen->isVisible());
+    QVERIFY(!frozen->isColumnHidden(w->dbgDetail->currentIndex().column()));
+    QVERIFY(type(QStringLiteral("g")));
+    QWidget* editor = w->dbgDetail->indexWidget(w->dbgDetail->currentIndex());
+    QVERIFY(editor);
+    QVERIFY(frozen->viewport()->isAncestorOf(editor));
+    QVERIFY(frozen->visualRect(w->dbgDetail->currentIndex()).contains(editor->geometry().center()));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QVERIFY(type(QStringLiteral("1")));
+    QCOMPARE(qobject_cast<QLineEdit*>(editor)->text(), QStringLiteral("g1"));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString(), QStringLiteral("G1"));
+    QVERIFY(inGrid(w));
+}
+
+BRIMTEK_QTEST_MAIN(TestDocumentKeys)
+#include "tst_documentkeys.moc"
