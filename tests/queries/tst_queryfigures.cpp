@@ -1,8 +1,8 @@
-// The figures of the order, payment, expense and production query windows against SQL
-// written here over the base tables, family by family, over the shared traps and more of
-// the same kind: documents on the month's first and last minute and one just before it, one not
-// audited, a line ordered into another store than its header's, expense items that share
-// a name and whose codes begin one another.
+// The figures of the order, payment, expense, production and customer query windows
+// against SQL written here over the base tables, family by family, over the shared traps
+// and more of the same kind: documents on the month's first and last minute and one just
+// before it, one not audited, a line ordered into another store than its header's,
+// expense items that share a name, codes that begin one another.
 #include "DataRoutines.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -91,7 +91,13 @@ const char* const kFamilyTraps =
     "insert into SCReturnMaterial (OrderNo, OrderDate, StoreNo, CKAmount, CheckFlag) values "
     "('TL-0', '2026-11-30 23:59', 'ST1', 2, 1), ('TL-1', '2026-12-31 23:59', 'ST1', 3, 1), ('TL-2', '2026-12-10', 'ST2', 0, 0);"
     "insert into SCReturnMaterialDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
-    "('TL-0', 1, 'Q2', 1, 2, 2), ('TL-1', 1, 'Q2', 1, 2, 2), ('TL-1', 2, 'Q3', 0.5, 2, 1)";
+    "('TL-0', 1, 'Q2', 1, 2, 2), ('TL-1', 1, 'Q2', 1, 2, 2), ('TL-1', 2, 'Q3', 0.5, 2, 1);"
+    // Customers by kind, industry and status; a status and an industry nobody has.
+    "insert into KHBClientKind (ClientKindNo, ClientKindName) values ('KX1', '批发商'), ('KX2', '代理商');"
+    "insert into KHBIndustry (IndustryNo, IndustryName) values ('IX1', '文具'), ('IX2', '餐饮');"
+    "insert into KHBStatus (KHStatusNo, KHStatusNAme) values ('TX1', '老客户');"
+    "update JBClient set ClientKindNo = 'KX1', IndustryNo = 'IX1' where ClientNo in ('C1', 'C2');"
+    "update JBClient set ClientKindNo = 'KX2', KHStatusNo = 'TX1' where ClientNo = 'C3'";
 
 #define DECEMBER(h) h ".OrderDate >= '2026-12-01' and " h ".OrderDate < '2027-01-01'"
 
@@ -163,6 +169,13 @@ QList<Family> families()
           {"TfrmQryTakeReMaterialTotal", "OrderNo", {"Quantity", "CKAmount"},
            "select h.OrderNo, coalesce((select sum(Quantity) from SCReturnMaterialDetail where OrderNo = h.OrderNo), 0), "
            "h.CKAmount from SCReturnMaterial h where " DECEMBER("h")}}},
+        {"customers",
+         {{"TfrmQryClientKind", "ClientKindNo", {"Qty"},
+           "select k.ClientKindNo, (select count(*) from JBClient c where c.ClientKindNo = k.ClientKindNo) from KHBClientKind k"},
+          {"TfrmQryClientIndustry", "IndustryNo", {"Qty"},
+           "select k.IndustryNo, (select count(*) from JBClient c where c.IndustryNo = k.IndustryNo) from KHBIndustry k"},
+          {"TfrmQryClientStatus", "KHStatusNo", {"Qty"},
+           "select k.KHStatusNo, (select count(*) from JBClient c where c.KHStatusNo = k.KHStatusNo) from KHBStatus k"}}},
     };
 }
 
