@@ -61,6 +61,30 @@ inline const char* const kTraps =
     "insert into XSReceive (OrderNo, OrderDate, ClientNo, PayType, Amount, CheckFlag) values "
     "('SK-1', '2026-12-01 00:00', 'C1', 1, 20, 1), ('SK-2', '2026-12-05', 'C3', 1, 2, 1)";
 
+// Categories 饮料 (with its sub-category 果汁) and 零食; three goods; two shops with a
+// cashier each; sales on 3 and 9 December, one of November; two top-ups, one of November.
+inline const char* const kCounterSales =
+    "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) values "
+    "('1111000001', 't1', '饮料', 0, '0001'), ('1111000002', 't2', '果汁', 1111000001, '00010001'), "
+    "('1111000003', 't3', '零食', 0, '0002');"
+    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, GoodsTypeNo) values "
+    "('G1', 'g1', '可乐', '1111000001'), ('G2', 'g2', '橙汁', '1111000002'), ('G3', 'g3', '薯片', '1111000003');"
+    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W1', 'w1', '门店仓');"
+    "insert into QTShop (ShopNo, ShopCode, ShopNAme, StoreNo) values ('P1', 'p1', 'North shop', 'W1'), ('P2', 'p2', 'South shop', 'W1');"
+    "insert into QTCashier (CashierNo, CashierCode, CashierName, Password, ShopNo) values "
+    "('C1', 'c1', '赵敏', 'x', 'P1'), ('C2', 'c2', '孙丽', 'x', 'P2');"
+    "insert into QTCards (CardNo, CardsCode, CardType, SalesType, Amount) values ('K1', 'CZ1', '储值卡', '会员价', 0);"
+    "insert into QTSaleORder (OrderNo, OrderDate, ShopNo, StoreNo, CashierNo, CashAmount, CardAmount, RealAmount, "
+    "AdjustAmount, Amount) values "
+    "('LS-1', '2026-12-03 10:00', 'P1', 'W1', 'C1', 10, 0, 10, 0.5, 10.5), "
+    "('LS-2', '2026-12-09 11:00', 'P2', 'W1', 'C2', 0, 9, 9, 0, 9), "
+    "('LS-0', '2026-11-20 09:00', 'P1', 'W1', 'C1', 100, 0, 100, 0, 100);"
+    "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, TaxAmount) values "
+    "('LS-1', 1, 'G1', 3, 2, 6, 0.6), ('LS-1', 2, 'G2', 1, 4.5, 4.5, 0), ('LS-2', 1, 'G1', 2, 2, 4, 0), "
+    "('LS-2', 2, 'G3', 1, 5, 5, 0), ('LS-0', 1, 'G1', 50, 2, 100, 0);"
+    "insert into QTADDCardAmount (AddCardNo, CardsCode, EndAmount, Amount, Point, AddDate, Operator) values "
+    "('A1', 'CZ1', 0, 100, 10, '2026-11-02', '系统管理员'), ('A2', 'CZ1', 100, 50, 5, '2026-12-02', '系统管理员')";
+
 // A window's rows and footer as SQL over the base tables, written apart from the window's
 // template: the row's key and then each figure, for the window's default period
 // (December 2026 in these tests). A key "A+B" is the row's A and B joined by "/".

@@ -1,4 +1,4 @@
-// The figures of the order, payment, expense, production and customer query windows
+// The figures of the order, payment, expense, production, counter and customer query windows
 // against SQL written here over the base tables, family by family, over the shared traps
 // and more of the same kind: documents on the month's first and last minute and one just
 // before it, one not audited, a line ordered into another store than its header's,
@@ -97,7 +97,14 @@ const char* const kFamilyTraps =
     "insert into KHBIndustry (IndustryNo, IndustryName) values ('IX1', '文具'), ('IX2', '餐饮');"
     "insert into KHBStatus (KHStatusNo, KHStatusNAme) values ('TX1', '老客户');"
     "update JBClient set ClientKindNo = 'KX1', IndustryNo = 'IX1' where ClientNo in ('C1', 'C2');"
-    "update JBClient set ClientKindNo = 'KX2', KHStatusNo = 'TX1' where ClientNo = 'C3'";
+    "update JBClient set ClientKindNo = 'KX2', KHStatusNo = 'TX1' where ClientNo = 'C3';"
+    // Counter sales on the month's last minute and just before the month, beside the
+    // counter's shared sales.
+    "insert into QTSaleORder (OrderNo, OrderDate, ShopNo, StoreNo, CashierNo, CashAmount, CardAmount, RealAmount, "
+    "AdjustAmount, Amount) values ('LS-3', '2026-12-31 23:59', 'P1', 'W1', 'C1', 2, 1, 3, 0, 3), "
+    "('LS-9', '2026-11-30 23:59', 'P2', 'W1', 'C2', 7, 0, 7, 0, 7);"
+    "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, TaxAmount) values "
+    "('LS-3', 1, 'G3', 1, 3, 3, 0.3), ('LS-9', 1, 'G3', 1, 7, 7, 0)";
 
 #define DECEMBER(h) h ".OrderDate >= '2026-12-01' and " h ".OrderDate < '2027-01-01'"
 
@@ -169,6 +176,17 @@ QList<Family> families()
           {"TfrmQryTakeReMaterialTotal", "OrderNo", {"Quantity", "CKAmount"},
            "select h.OrderNo, coalesce((select sum(Quantity) from SCReturnMaterialDetail where OrderNo = h.OrderNo), 0), "
            "h.CKAmount from SCReturnMaterial h where " DECEMBER("h")}}},
+        {"counter",
+         {{"TfrmQryQTXSGoodsDetail", "OrderNo+GoodsCode", {"Quantity", "Amount", "TaxAmount", "AmountIncludeTax"},
+           "select b.OrderNo || '/' || g.GoodsCode, b.Quantity, b.Amount - coalesce(b.TaxAmount, 0), coalesce(b.TaxAmount, 0), "
+           "b.Amount from QTSaleOrderDetail b join QTSaleORder h on h.OrderNo = b.OrderNo "
+           "join JBGoods g on g.GoodsNo = b.GoodsNo where " DECEMBER("h")},
+          {"TfrmQryQTXSCashierDetail", "OrderNo", {"CashAmount", "CardAmount", "RealAmount", "AdjustAmount", "Amount"},
+           "select h.OrderNo, h.CashAmount, h.CardAmount, h.RealAmount, h.AdjustAmount, h.Amount from QTSaleORder h "
+           "where " DECEMBER("h")},
+          {"TfrmQryShopSaleT", "ShopCode", {"CashAmount", "CardAmount", "RealAmount", "AdjustAmount", "Amount"},
+           "select p.ShopCode, sum(h.CashAmount), sum(h.CardAmount), sum(h.RealAmount), sum(h.AdjustAmount), sum(h.Amount) "
+           "from QTSaleORder h join QTShop p on p.ShopNo = h.ShopNo where " DECEMBER("h") " group by p.ShopCode"}}},
         {"customers",
          {{"TfrmQryClientKind", "ClientKindNo", {"Qty"},
            "select k.ClientKindNo, (select count(*) from JBClient c where c.ClientKindNo = k.ClientKindNo) from KHBClientKind k"},
@@ -216,6 +234,7 @@ void TestQueryFigures::init()
     InstallDocumentWindows();
     InstallQueryWindows();
     ExecPlain(db(), queryfixture::kTraps);
+    ExecPlain(db(), queryfixture::kCounterSales);
     ExecPlain(db(), kFamilyTraps);
 }
 
