@@ -12,6 +12,17 @@ const QString kOr = QStringLiteral("或者");
 
 } // namespace
 
+QString ExplanationPart(const QString& text)
+{
+    return TranslationLanguage() == 1 ? QLatin1Char('[') + text + QLatin1Char(']')
+                                      : QStringLiteral("【") + text + QStringLiteral("】");
+}
+
+QString ExplanationColon()
+{
+    return TranslationLanguage() == 1 ? QStringLiteral(": ") : QStringLiteral("：");
+}
+
 // Backslash is the default escape of LIKE.
 QString LikeLiteral(const QString& v)
 {
@@ -158,7 +169,7 @@ TConditionSQL BuildConditionSQL(const QList<TConditionRow>& rows, const QStringL
                     vals << from << to.addDays(1);
                 }
                 expl = op == QStringLiteral("属于")
-                           ? TranslateText(QStringLiteral("时间段")) + QStringLiteral("：") + V
+                           ? TranslateText(QStringLiteral("时间段")) + ExplanationColon() + V
                            : QStringLiteral(" = ") + V;
             }
             break;
@@ -172,7 +183,7 @@ TConditionSQL BuildConditionSQL(const QList<TConditionRow>& rows, const QStringL
         case 5:
             term = QStringLiteral("CAST(%1 AS text)=?").arg(F);
             vals << V1;
-            expl = CF + QStringLiteral("：") + V;
+            expl = CF + ExplanationColon() + V;
             break;
         case 6: {
             const QString n = numberText(V1);
@@ -182,7 +193,7 @@ TConditionSQL BuildConditionSQL(const QList<TConditionRow>& rows, const QStringL
                 term = F + QStringLiteral("=?");
                 vals << n;
             }
-            expl = CF + QStringLiteral("：") + V;
+            expl = CF + ExplanationColon() + V;
             break;
         }
         default:
@@ -200,11 +211,9 @@ TConditionSQL BuildConditionSQL(const QList<TConditionRow>& rows, const QStringL
         cond += term;
         out.values += vals;
 
-        if (out.explanation.isEmpty())
-            out.explanation = QStringLiteral("【");
-        else
-            out.explanation += QLatin1Char(' ') + TranslateText(isOr ? kOr : kAnd) + QStringLiteral(" 【");
-        out.explanation += expl + QStringLiteral("】 ");
+        if (!out.explanation.isEmpty())
+            out.explanation += QLatin1Char(' ') + TranslateText(isOr ? kOr : kAnd) + QLatin1Char(' ');
+        out.explanation += ExplanationPart(expl) + QLatin1Char(' ');
     }
     if (!cond.isEmpty())
         out.condition = QLatin1Char('(') + cond + QLatin1Char(')');

@@ -50,6 +50,12 @@ TConditionSQL BuildConditionSQL(const QList<TConditionRow>& rows, const QStringL
 TConditionSQL BuildConditionSQL(DataSet& rows, const QStringList& allowedFields);
 QList<TConditionRow> ConditionRowsOf(DataSet& rows);
 
+// One part of a condition's readable form as the operator's language writes it:
+// "【时间段：本月】" in Chinese, "[Period: This month]" in English.
+QString ExplanationPart(const QString& text);
+// The colon between a caption and its value: "：" in Chinese, ": " in English.
+QString ExplanationColon();
+
 // Typed text taken literally inside a LIKE pattern.
 QString LikeLiteral(const QString& text);
 

@@ -172,8 +172,7 @@ private:
         const bool begin = !w.filterText(controlOf(w, "OrderDate", 31)).isEmpty();
         const bool end = !w.filterText(controlOf(w, "OrderDate", 32)).isEmpty();
         auto ask = [](const char* which) {
-            ShowInfoBox(TranslateText(QStringLiteral("请选择")) + QStringLiteral("【") + TranslateText(QString::fromUtf8(which))
-                        + QStringLiteral("】"));
+            ShowInfoBox(TranslateText(QStringLiteral("请选择")) + ExplanationPart(TranslateText(QString::fromUtf8(which))));
         };
         switch (spec_.dateTest) {
         case DateTest::None:

@@ -1,6 +1,7 @@
 #include "QueryPeriods.h"
 
 #include "DataRoutines.h"
+#include "FilterCondition.h"
 #include "Language.h"
 #include "Periods.h"
 
@@ -46,8 +47,8 @@ QString PeriodExplanation(QueryPeriod period)
 {
     if (period == QueryPeriod::None)
         return {};
-    return QStringLiteral("【") + TranslateText(QStringLiteral("时间段")) + QLatin1Char(':')
-           + TranslateText(PeriodName(period)) + QStringLiteral("】");
+    return ExplanationPart(TranslateText(QStringLiteral("时间段")) + (TranslationLanguage() == 1 ? QStringLiteral(": ") : QStringLiteral(":"))
+                           + TranslateText(PeriodName(period)));
 }
 
 const QList<QueryPeriodCommand>& QueryPeriodCommands()

@@ -28,7 +28,10 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
@@ -123,6 +126,73 @@ bool rootReportIsSeeded(const QString& field)
         if (field.compare(QLatin1String(s.field), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+// The scale of the account set's numeric columns by name: the scale most of its tables
+// declare for a column of that name. A sum or a case in a template has no declared
+// scale of its own; it takes the scale of what it adds up.
+const QHash<QString, int>& rootReportCatalogueScales(const QSqlDatabase& db)
+{
+    static QHash<QString, QHash<QString, int>> byDatabase;
+    const QString set = db.hostName() + QLatin1Char(':') + QString::number(db.port()) + QLatin1Char('/') + db.databaseName();
+    auto it = byDatabase.find(set);
+    if (it != byDatabase.end())
+        return *it;
+    QHash<QString, int> scales;
+    try {
+        QSqlQuery q = ExecQuery(
+            db, QStringLiteral("select lower(a.attname), mode() within group (order by (a.atttypmod - 4) & 65535) "
+                               "from pg_attribute a join pg_class c on c.oid = a.attrelid "
+                               "where c.relnamespace = current_schema()::regnamespace and c.relkind in ('r', 'p') "
+                               "and a.attnum > 0 and not a.attisdropped and a.atttypid = 'numeric'::regtype "
+                               "and a.atttypmod >= 4 group by 1"));
+        while (q.next())
+            scales.insert(q.value(0).toString(), q.value(1).toInt());
+    } catch (const DbError&) {
+        return *byDatabase.insert(QString(), {});   // unknown scales: figures as they are
+    }
+    return *byDatabase.insert(set, scales);
+}
+
+// Scale of a result column: as declared, else as the tables declare that name, else as
+// they declare what the name ends in ("BeginQuantity" a quantity, "HKAmount" an amount).
+int rootReportScaleOf(const QString& field, int declared, const QHash<QString, int>& catalogue)
+{
+    if (declared >= 0)
+        return declared;
+    const QString name = field.toLower();
+    if (const auto it = catalogue.constFind(name); it != catalogue.cend())
+        return *it;
+    static const QList<QPair<QLatin1String, QLatin1String>> endings = {
+        {QLatin1String("quantity"), QLatin1String("quantity")}, {QLatin1String("qty"), QLatin1String("quantity")},
+        {QLatin1String("amount"), QLatin1String("amount")},     {QLatin1String("price"), QLatin1String("price")}};
+    for (const auto& [ending, like] : endings)
+        if (name.endsWith(ending))
+            return catalogue.value(like, -1);
+    return -1;
+}
+
+// The one format of a number column: money to its two places ("0.00" for nought too),
+// quantities to as many places as they need up to their scale, prices to two places
+// at least.
+QString rootReportNumberFormat(const QString& field, int scale)
+{
+    if (scale < 0)
+        return QStringLiteral("0.##########");
+    if (scale == 0)
+        return QStringLiteral("0");
+    if (scale <= 2)
+        return QStringLiteral("0.") + QString(scale, QLatin1Char('0'));
+    if (field.contains(QLatin1String("price"), Qt::CaseInsensitive))
+        return QStringLiteral("0.00") + QString(scale - 2, QLatin1Char('#'));
+    return QStringLiteral("0.") + QString(scale, QLatin1Char('#'));
+}
+
+// A column of points in time shows the time of day only where it is a time.
+bool rootReportIsTimeColumn(const QString& field, const QString& title)
+{
+    return field.contains(QLatin1String("time"), Qt::CaseInsensitive) || title.contains(QStringLiteral("时间"))
+           || title.contains(QLatin1String("time"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -577,7 +647,7 @@ void TfrmRootReport::IniForm()
         openQuery(TConditionSQL{JoinConditions(strFixQueryStr.condition, strQuerystr.condition),
                                 strFixQueryStr.values + strQuerystr.values, strQueryExplain});
     }
-    lblExplain->setText(strQueryExplain);
+    showExplanation();
     initDbGrid(dbgReport, strMDataSQL);
     LoadPrintMenu();
     SetSumFooter();
@@ -638,7 +708,7 @@ void TfrmRootReport::openQuery(const TConditionSQL& condition)
     if (strReportSQL.isEmpty() || !RowsMayBeReplaced())
         return;
     inForce_ = condition;
-    lblExplain->setText(strQueryExplain);
+    showExplanation();
     try {
         statement_ = statementFor(condition.condition, condition.values);
         statementValues_ = condition.values;
@@ -679,6 +749,7 @@ void TfrmRootReport::applyColumnSettings()
         for (const QString& field : desc_.maskedColumns)
             if (const int c = dbgReport->columnIndexOf(field); c >= 0)
                 dbgReport->column(c).displayFormat = QStringLiteral("0.###");
+    applyValueFormats();
     for (const QString& field : desc_.translatedColumns) {
         const int c = dbgReport->columnIndexOf(field);
         // Known values (seeded above) need no pass over the rows.
@@ -700,7 +771,60 @@ void TfrmRootReport::applyColumnSettings()
         dbgReport->column(c).pickList = values;
         dbgReport->column(c).keyList.clear();
     }
+    // A translated value is often longer than the stored Chinese the width was chosen
+    // for: the column takes the widest of its values, so none is cut short.
+    const QFontMetrics metrics(dbgReport->font());
+    const int margin = 2 * dbgReport->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dbgReport) + 8;
+    for (int c = 0; c < dbgReport->columnCountDefined(); ++c) {
+        TBrimGridColumn& col = dbgReport->column(c);
+        const int mc = dbgReport->modelColumnOf(c);
+        if (col.pickList.isEmpty() || mc < 0)
+            continue;
+        int widest = 0;
+        for (const QString& v : col.pickList)
+            widest = qMax(widest, metrics.horizontalAdvance(TranslateText(v)) + margin);
+        if (widest > dbgReport->horizontalHeader()->sectionSize(mc)) {
+            col.width = widest;
+            dbgReport->horizontalHeader()->resizeSection(mc, widest);
+        }
+    }
     dbgReport->viewport()->update();
+}
+
+void TfrmRootReport::applyValueFormats()
+{
+    if (statement_.isEmpty() || dbgReport->columnCountDefined() == 0)
+        return;
+    QSqlRecord record;
+    try {
+        record = ExecQuery(DMFM->PADOConnetion1, QStringLiteral("select * from (%1) q where 1=0").arg(statement_),
+                           statementValues_)
+                     .record();
+    } catch (const DbError&) {
+        return;   // the rows could not be read either; the open has said so
+    }
+    const QHash<QString, int>& catalogue = rootReportCatalogueScales(DMFM->PADOConnetion1);
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        const int c = dbgReport->columnIndexOf(f.name());
+        if (c < 0)
+            continue;
+        TBrimGridColumn& col = dbgReport->column(c);
+        const QString key = f.name().toLower();
+        // A format set elsewhere (cost columns the operator may see) stays.
+        if (!col.displayFormat.isEmpty() && valueFormats_.value(key) != col.displayFormat)
+            continue;
+        QString format;
+        const int type = f.metaType().id();
+        if (type == QMetaType::Double && col.decimals < 0 && col.pickList.isEmpty())
+            format = rootReportNumberFormat(f.name(), rootReportScaleOf(f.name(), f.precision(), catalogue));
+        else if (type == QMetaType::QDateTime && !rootReportIsTimeColumn(f.name(), col.title))
+            format = QStringLiteral("yyyy-MM-dd");
+        if (format.isEmpty())
+            continue;
+        col.displayFormat = format;
+        valueFormats_.insert(key, format);
+    }
 }
 
 void TfrmRootReport::initDbGrid(TBrimGrid* grid, const QString& dataNo)
@@ -801,7 +925,7 @@ void TfrmRootReport::N8Click()
 {
     suitbAdd->setText(TranslateText(QStringLiteral("简单查询")));
     pnlSimpleQuery->setVisible(true);
-    lblExplain->setText(strQueryExplain);
+    showExplanation();
 }
 
 void TfrmRootReport::N9Click()
@@ -825,13 +949,20 @@ void TfrmRootReport::bQueryExecute()
 
 void TfrmRootReport::bOtherAExecute()
 {
-    if (bbtAA->text() == TranslateText(QStringLiteral("隐藏说明框"))) {
-        pnlQueryExplain->setVisible(false);
+    if (bbtAA->text() == TranslateText(QStringLiteral("隐藏说明框")))
         bbtAA->setText(TranslateText(QStringLiteral("显示说明框")));
-    } else {
-        pnlQueryExplain->setVisible(true);
+    else
         bbtAA->setText(TranslateText(QStringLiteral("隐藏说明框")));
-    }
+    showExplanation();
+}
+
+void TfrmRootReport::showExplanation()
+{
+    lblExplain->setText(strQueryExplain);
+    if (desc_.hiddenButtons.contains(pnlQueryExplain->objectName()))
+        return;
+    const bool clerkHidIt = bbtAA->text() == TranslateText(QStringLiteral("显示说明框"));
+    pnlQueryExplain->setVisible(!clerkHidIt && !strQueryExplain.trimmed().isEmpty());
 }
 
 void TfrmRootReport::bOtherBExecute()

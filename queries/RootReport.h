@@ -256,6 +256,12 @@ private:
     // Statement of the template with `where` in its %s; cost columns masked.
     QString statementFor(const QString& where, const QVariantList& values);
     void applyColumnSettings();
+    // One format per column of the statement shown: numbers to their scale, points in
+    // time as dates unless the column is a time.
+    void applyValueFormats();
+    // The condition line, shown only when there is a condition to read (and the clerk
+    // has not hidden it).
+    void showExplanation();
     void reportOpenFailure(const QString& message);
     QToolButton* newToolButton(const char* name, const QString& caption);
 
@@ -265,6 +271,7 @@ private:
     };
     QList<FilterControl> filterControls_;
     QStringList maskedNow_;          // masked columns of the statement shown
+    QHash<QString, QString> valueFormats_;   // formats applyValueFormats() gave, by field
     bool ownQueryRan_ = false;
 
     QString statement_;

@@ -172,7 +172,11 @@ ListLayout LayoutOfGrid(const TBrimGrid& grid, const ListFieldLookup& fieldOfRow
         col.number = type == FieldType::Number && !(field && field->kind == FieldKind::Boolean);
         if (col.number) col.format = ListNumberFormat(c, field);
         else if (type == FieldType::Date) col.format = QStringLiteral("yyyy-mm-dd");
-        else if (type == FieldType::DateTime) col.format = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+        // A column the grid shows as dates prints as dates too.
+        else if (type == FieldType::DateTime)
+            col.format = c.displayFormat.contains(QLatin1Char('y')) && !c.displayFormat.contains(QLatin1Char('h'), Qt::CaseInsensitive)
+                             ? QStringLiteral("yyyy-mm-dd")
+                             : QStringLiteral("yyyy-mm-dd hh:nn:ss");
         col.sum = c.footer == TBrimGridColumn::SumFooter && col.number;
         layout.columns << col;
     }

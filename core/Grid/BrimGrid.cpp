@@ -1366,8 +1366,11 @@ void TBrimGrid::recomputeFooter(bool exact)
             // Without set decimals, a sum of stored decimals shows their scale, as the
             // cells above it do (2611.70, not 2611.7).
             const bool storedScale = rows > 0 && IsDecimalVariant(rawValue(proxy_->index(0, mc)));
+            // A column with a number format sums in the format its cells show.
+            const bool formatted = def.displayFormat.contains(QLatin1Char('0')) || def.displayFormat.contains(QLatin1Char('#'));
             text = def.footerText
-                + (def.decimals >= 0 ? sum.toString(def.decimals)
+                + (formatted && def.decimals < 0 ? FormatNumber(sum, def.displayFormat)
+                   : def.decimals >= 0 ? sum.toString(def.decimals)
                                      : (storedScale && def.footer == TBrimGridColumn::SumFooter ? sum.toString()
                                                                                                  : sum.toNormalizedString()));
             break;
@@ -1406,6 +1409,10 @@ QString TBrimGrid::displayText(int modelColumn, const QVariant& value) const
     }
     if (def && !def->displayFormat.isEmpty() && isNumberVariant(value))
         return FormatNumber(Decimal::fromVariant(value), def->displayFormat);
+    // A date pattern on a column of points in time: a date column shows no time of day.
+    if (def && def->displayFormat.contains(QLatin1Char('y'))
+        && (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate))
+        return value.toDateTime().toString(def->displayFormat);
     if (def && def->decimals >= 0 && (def->editor == TBrimGridColumn::NumberEditor || isNumberVariant(value))) {
         bool ok = false;
         const Decimal d = Decimal::fromVariant(value, &ok);

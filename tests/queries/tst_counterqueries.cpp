@@ -13,6 +13,7 @@
 #include "QtTestMain.h"
 #include "QueryPeriods.h"
 #include "QueriesInstall.h"
+#include "QueryFixture.h"
 #include "RecordingMessageBoxes.h"
 #include "RootReport.h"
 #include "SelectStore.h"
@@ -28,34 +29,6 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <memory>
-
-namespace {
-
-// Categories 饮料 (with its sub-category 果汁) and 零食; three goods; two shops with a
-// cashier each; sales on 3 and 9 December, one of November; two top-ups, one of November.
-const char* const kCounter =
-    "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) values "
-    "('1111000001', 't1', '饮料', 0, '0001'), ('1111000002', 't2', '果汁', 1111000001, '00010001'), "
-    "('1111000003', 't3', '零食', 0, '0002');"
-    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, GoodsTypeNo) values "
-    "('G1', 'g1', '可乐', '1111000001'), ('G2', 'g2', '橙汁', '1111000002'), ('G3', 'g3', '薯片', '1111000003');"
-    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W1', 'w1', '门店仓');"
-    "insert into QTShop (ShopNo, ShopCode, ShopNAme, StoreNo) values ('P1', 'p1', 'North shop', 'W1'), ('P2', 'p2', 'South shop', 'W1');"
-    "insert into QTCashier (CashierNo, CashierCode, CashierName, Password, ShopNo) values "
-    "('C1', 'c1', '赵敏', 'x', 'P1'), ('C2', 'c2', '孙丽', 'x', 'P2');"
-    "insert into QTCards (CardNo, CardsCode, CardType, SalesType, Amount) values ('K1', 'CZ1', '储值卡', '会员价', 0);"
-    "insert into QTSaleORder (OrderNo, OrderDate, ShopNo, StoreNo, CashierNo, CashAmount, CardAmount, RealAmount, "
-    "AdjustAmount, Amount) values "
-    "('LS-1', '2026-12-03 10:00', 'P1', 'W1', 'C1', 10, 0, 10, 0.5, 10.5), "
-    "('LS-2', '2026-12-09 11:00', 'P2', 'W1', 'C2', 0, 9, 9, 0, 9), "
-    "('LS-0', '2026-11-20 09:00', 'P1', 'W1', 'C1', 100, 0, 100, 0, 100);"
-    "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, TaxAmount) values "
-    "('LS-1', 1, 'G1', 3, 2, 6, 0.6), ('LS-1', 2, 'G2', 1, 4.5, 4.5, 0), ('LS-2', 1, 'G1', 2, 2, 4, 0), "
-    "('LS-2', 2, 'G3', 1, 5, 5, 0), ('LS-0', 1, 'G1', 50, 2, 100, 0);"
-    "insert into QTADDCardAmount (AddCardNo, CardsCode, EndAmount, Amount, Point, AddDate, Operator) values "
-    "('A1', 'CZ1', 0, 100, 10, '2026-11-02', '系统管理员'), ('A2', 'CZ1', 100, 50, 5, '2026-12-02', '系统管理员')";
-
-} // namespace
 
 class TestCounterQueries : public QObject {
     Q_OBJECT
@@ -138,7 +111,7 @@ void TestCounterQueries::init()
     InstallBaseDataWindows();   // the category tree among them
     InstallDocumentWindows();
     InstallQueryWindows();
-    ExecPlain(db(), kCounter);
+    ExecPlain(db(), queryfixture::kCounterSales);
 }
 
 void TestCounterQueries::cleanup()

@@ -15,6 +15,7 @@
 #include "QtTestMain.h"
 #include "QueryPeriods.h"
 #include "QueriesInstall.h"
+#include "QueryFixture.h"
 #include "RecordingMessageBoxes.h"
 #include "RootReport.h"
 #include "SqlUtil.h"
@@ -28,44 +29,7 @@
 
 namespace {
 
-const char* const kTraps =
-    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('ST1', 'n1', '北仓'), ('ST2', 's1', '南仓');"
-    "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, PreAmount) values "
-    "('S1', 'SP1', '东方纸业', 100), ('S2', 'SP2', '东方纸业', 0), ('S3', 'SP10', '南方文具', 0);"
-    "insert into JBClient (ClientNo, ClientCode, ClientName, PreAmount) values "
-    "('C1', 'CL1', '华联超市', 50), ('C2', 'CL2', '华联超市', 0), ('C3', 'CL10', '百货大楼', 0);"
-    "insert into JBEmployee (EmployeeNo, EmployeeCode, EmployeeName) values ('E1', 'Y1', '张三'), ('E2', 'Y2', '张三');"
-    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, BaseUnit) values "
-    "('Q1', 'Q4-001', '复印纸', '包'), ('Q2', 'Q4-002', '复印纸', '包'), ('Q3', 'Q4-0010', '复印纸', '包');"
-    // Goods received: on the month's first minute with a line in the other store, on its
-    // last minute, a return, one just before the month and one not audited.
-    "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, EmployeeNo, StoreNo, InOutTypeNo, Amount, CheckFlag) values "
-    "('JH-0', '2026-11-30 23:59', 'S1', 'E1', 'ST1', 1, 200, 1),"
-    "('JH-1', '2026-12-01 00:00', 'S1', 'E1', 'ST1', 1, 69.50, 1),"
-    "('JH-2', '2026-12-31 23:59', 'S2', 'E2', 'ST2', 1, 22, 1),"
-    "('JH-3', '2026-12-10', 'S3', null, 'ST1', 2, 4, 1),"
-    "('JH-4', '2026-12-11', 'S3', 'E1', 'ST1', 1, 9, 0);"
-    "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Price, BuyAmount, TaxAmount, Amount, CKAmount) values "
-    "('JH-0', 1, 'Q1', null, 100, 2, 200, 0, 200, 200),"
-    "('JH-1', 1, 'Q1', null, 10, 2, 20, 2.60, 22.60, 20), ('JH-1', 2, 'Q3', 'ST2', 30, 1.50, 45, 5.85, 50.85, 45),"
-    "('JH-1', 3, 'Q2', null, 3, 2, 6, 0, 6, 6),"
-    "('JH-2', 1, 'Q1', null, 7, 2, 14, 0, 14, 14), ('JH-2', 2, 'Q2', 'ST1', 4, 2, 8, 0, 8, 8),"
-    "('JH-3', 1, 'Q3', null, 2, 2, 4, 0, 4, 4),"
-    "('JH-4', 1, 'Q1', null, 9, 1, 9, 0, 9, 9);"
-    "insert into CKXSCheck (OrderNo, OrderDate, ClientNo, EmployeeNo, StoreNo, InOutTypeNo, Amount, CheckFlag) values "
-    "('XS-0', '2026-11-30 23:59', 'C1', 'E1', 'ST1', 1, 30, 1),"
-    "('XS-1', '2026-12-01 00:00', 'C1', 'E1', 'ST1', 1, 45, 1),"
-    "('XS-2', '2026-12-31 23:59', 'C2', 'E2', 'ST2', 1, 25, 1),"
-    "('XS-3', '2026-12-12', 'C3', null, 'ST1', 2, 5, 1);"
-    "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Price, SaleAmount, TaxAmount, Amount, CKPrice, CKAmount) values "
-    "('XS-0', 1, 'Q1', null, 10, 3, 30, 0, 30, 2, 20),"
-    "('XS-1', 1, 'Q1', 'ST2', 3, 5, 15, 1.95, 16.95, 2, 6), ('XS-1', 2, 'Q3', null, 6, 5, 30, 3.90, 33.90, 1.5, 9),"
-    "('XS-2', 1, 'Q1', null, 4, 5, 20, 0, 20, 2, 8), ('XS-2', 2, 'Q2', 'ST1', 1, 5, 5, 0, 5, 2, 2),"
-    "('XS-3', 1, 'Q3', null, 1, 5, 5, 0, 5, 1.5, 1.5);"
-    "insert into JHPay (OrderNo, OrderDate, SupplierNo, PayType, Amount, CheckFlag) values "
-    "('FK-1', '2026-12-31 23:59', 'S1', 1, 30, 1), ('FK-2', '2026-12-05', 'S3', 1, 1, 1);"
-    "insert into XSReceive (OrderNo, OrderDate, ClientNo, PayType, Amount, CheckFlag) values "
-    "('SK-1', '2026-12-01 00:00', 'C1', 1, 20, 1), ('SK-2', '2026-12-05', 'C3', 1, 2, 1)";
+using queryfixture::FigureCase;
 
 // A summary, its detail, the figures of a row and the detail's figures that make them:
 // "A-B" is A less B summed over the detail's rows.
@@ -99,15 +63,6 @@ QList<DrillCase> drillCases()
         {"TfrmQryRecTotal", "TfrmQryRecDetail", "ClientNo", {"HKAmount", "SKAmount"}, {"HKAmount", "SKAmount"}, 3},
     };
 }
-
-// A summary's rows and footers as its own SQL over the base tables, written apart from the
-// window's template: the key and then each figure, for December 2026.
-struct FigureCase {
-    const char* window;
-    const char* key;
-    QStringList figures;
-    const char* sql;
-};
 
 #define DEC_JH "from CKJHCheck h join CKJHCheckDetail b on b.OrderNo = h.OrderNo " \
                "cross join lateral (select case when h.InOutTypeNo = 2 then -1 else 1 end as sg) x " \
@@ -186,6 +141,11 @@ QString storeField(const char* summary)
                : QStringLiteral("StoreName");
 }
 
+using queryfixture::doubleClickRow;
+using queryfixture::open;
+using queryfixture::sumOf;
+using queryfixture::typeInto;
+
 } // namespace
 
 class TestQueryDrills : public QObject {
@@ -206,47 +166,6 @@ private slots:
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
-    std::unique_ptr<TfrmRootReport> open(const QString& className)
-    {
-        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(className, nullptr));
-        if (w)
-            w->show();
-        return w;
-    }
-    static Decimal sumOf(const TfrmRootReport& w, int row, const QString& expression)
-    {
-        const QStringList parts = expression.split(QLatin1Char('-'));
-        Decimal v = Decimal::fromVariant(w.value(row, parts.at(0)));
-        if (parts.size() > 1)
-            v -= Decimal::fromVariant(w.value(row, parts.at(1)));
-        return v;
-    }
-    static void doubleClickRow(TfrmRootReport& w, int row)
-    {
-        QString field;
-        for (int c = w.dbgReport->columnCountDefined() - 1; c >= 0 && field.isEmpty(); --c)
-            if (w.dbgReport->column(c).visible)
-                field = w.dbgReport->column(c).fieldName;
-        QModelIndex i = w.dtsReport->index(row, w.dtsReport->fieldIndex(field));
-        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(w.dbgReport->model()))
-            i = proxy->mapFromSource(i);
-        w.dbgReport->scrollTo(i);
-        const QPoint at = w.dbgReport->visualRect(i).center();
-        QTest::mouseClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void typeInto(QLineEdit* e, const QString& text)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        for (const QChar c : text)
-            if (c.unicode() < 128)
-                QTest::keyClick(e, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 
     std::unique_ptr<TDMFM> dm;
     std::unique_ptr<RecordingMessageBoxes> boxes;
@@ -265,7 +184,7 @@ void TestQueryDrills::init()
     QueryServerTime() = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); };
     InstallDocumentWindows();
     InstallQueryWindows();
-    ExecPlain(db(), kTraps);
+    ExecPlain(db(), queryfixture::kTraps);
 }
 
 void TestQueryDrills::cleanup()
@@ -358,37 +277,7 @@ void TestQueryDrills::summaryFiguresAgreeWithTheirBaseTables()
     const FigureCase c = figureCases().at(which);
     auto w = open(QLatin1String(c.window));
     QVERIFY(w);
-    auto text = [](const QVariant& v) { return Decimal::fromVariant(v).normalized().toNormalizedString(); };
-    QMap<QString, QStringList> shown;
-    for (int r = 0; r < w->rowCount(); ++r) {
-        QStringList figures;
-        for (const QString& f : c.figures)
-            figures << text(w->value(r, f));
-        shown.insert(w->value(r, QLatin1String(c.key)).toString(), figures);
-    }
-    QMap<QString, QStringList> expected;
-    QList<Decimal> totals(c.figures.size());
-    QSqlQuery q;
-    try {
-        q = ExecQuery(db(), QLatin1String(c.sql));
-    } catch (const DbError& e) {
-        QFAIL(qPrintable(e.message()));
-    }
-    while (q.next()) {
-        QStringList figures;
-        for (int f = 0; f < c.figures.size(); ++f) {
-            figures << text(q.value(f + 1));
-            totals[f] += Decimal::fromVariant(q.value(f + 1));
-        }
-        expected.insert(q.value(0).toString(), figures);
-    }
-    QVERIFY(!expected.isEmpty());
-    QCOMPARE(shown, expected);
-    QVERIFY(w->dbgReport->isFooterVisible());
-    for (int f = 0; f < c.figures.size(); ++f)
-        if (w->descriptor().footerFields.mid(1).contains(c.figures.at(f)))
-            QCOMPARE(w->dbgReport->footerValue(c.figures.at(f)).remove(QLatin1Char(',')).toDouble(),
-                     totals.at(f).toDouble());
+    queryfixture::compareFigures(db(), *w, c);
 }
 
 void TestQueryDrills::stockBillsNameTheDocumentsOwnKind_data()

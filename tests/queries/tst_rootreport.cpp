@@ -544,7 +544,8 @@ void TestRootReport::drillingTwiceLeavesOneDetailWithThatOrdersLines()
     QCOMPARE(detail->strQueryExplain, explanation);
     QCOMPARE(detail->filterText(detail->filterControl("SupplierName")), QStringLiteral("东方纸业"));
     QCOMPARE(detail->filterText(detail->filterControl("OrderDate", 31)), QStringLiteral("2026-03-01"));
-    QCOMPARE(detail->dbgReport->footerValue("Quantity"), QStringLiteral("12.0000"));
+    // A quantity shows the places it needs, in its cells and its footer alike.
+    QCOMPARE(detail->dbgReport->footerValue("Quantity"), QStringLiteral("12"));
     // The hand-over is taken once: F5 in the detail queries its own panel.
     detail->setFilterText(detail->filterControl("SupplierName"), QStringLiteral("南方复印"));
     detail->suiBtQuery->click();
