@@ -113,6 +113,7 @@ void TfrmTypeEdit::suibtSaveClick()
         how.keyField = KeyNo;
         how.isNew = isNew;
         how.keyWidth = 4;
+        how.moduleNo = strRightModuleNo;
         if (isNew) {
             // The node's path code ends in its own key, known only once drawn.
             how.writeRow = [this](QSqlDatabase&, BatchWriter& writer) {
@@ -267,6 +268,7 @@ void TfrmTypeBase::bAddExecute()
         return;
     const bool top = node == rootNode() || !HasNodeData(node);
     frmTypeEdit->strTableName = types.table;
+    frmTypeEdit->strRightModuleNo = strModuleNo;
     frmTypeEdit->KeyNo = types.keyField;
     frmTypeEdit->strFieldPID = types.parentField;
     frmTypeEdit->strKeyValue.clear();
@@ -295,6 +297,7 @@ void TfrmTypeBase::bEditExecute()
     if (!node || node == rootNode() || !HasNodeData(node) || !frmTypeEdit)
         return;
     frmTypeEdit->strTableName = types.table;
+    frmTypeEdit->strRightModuleNo = strModuleNo;
     frmTypeEdit->KeyNo = types.keyField;
     frmTypeEdit->strFieldPID = types.parentField;
     frmTypeEdit->strKeyValue = NodeData(node).SonID;
@@ -321,7 +324,7 @@ void TfrmTypeBase::bDeleteOrderExecute()
     if (AskQuestionBox(TranslateText(QStringLiteral("确实要删除该节点吗？"))) == mrNo)
         return;
     try {
-        DeleteRecord(CurrentSession(), types.table, types.keyField, NodeData(node).SonID);
+        DeleteRecord(CurrentSession(), types.table, types.keyField, NodeData(node).SonID, {}, strModuleNo);
     } catch (const DbError& e) {
         FailureContext context;
         context.action = FailedAction::Delete;

@@ -28,6 +28,7 @@ public:
     QString strKeyValue;    // the row to rename; empty for a new row
     QString strName;        // the saved name; empty when nothing was saved
     QString strSavedKey;    // key of the row saved last
+    QString strRightModuleNo;   // the tree whose add and change rights the save needs
 
     QLineEdit* suidbCode;
     QLineEdit* suidnName;

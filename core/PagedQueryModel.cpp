@@ -138,7 +138,10 @@ private:
     {
         bool ok = false;
         QVariantList row;
-        for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+        // Never sent with a NUL in a value (it would cut the text short); the foreground
+        // read refuses such a statement in the program's words.
+        const bool sendable = std::none_of(r.binds.cbegin(), r.binds.cend(), HoldsNul);
+        for (int attempt = 0; attempt < 2 && !ok && sendable; ++attempt) {
             QSqlDatabase db = open(r, attempt > 0);
             if (!db.isOpen())
                 continue;
@@ -463,6 +466,9 @@ QString PagedQueryModel::orderedStatement() const
 
 QSqlQuery PagedQueryModel::runSelect(const QString& sql, const QVariantList& binds) const
 {
+    // The driver writes bound values into the statement's text, which a NUL would end
+    // early: refused here as on every other way a statement runs.
+    RefuseNul(binds);
     auto attempt = [&](const QSqlDatabase& db) {
         QSqlQuery q(db);
         q.setForwardOnly(true);

@@ -322,7 +322,7 @@ void TfrmClientManage::NDeleteClick()
         if (t.table == QLatin1String("KHSaleChance"))
             DeleteSaleChance(CurrentSession(), key.toString());
         else
-            DeleteRecord(CurrentSession(), t.table, t.key, key);
+            DeleteRecord(CurrentSession(), t.table, t.key, key, {}, strModuleNo);
     } catch (const DbError& e) {
         ShowDeleteFailure(e);
         return;

@@ -320,7 +320,7 @@ void TfrmKHBaseData::NDeleteClick()
     if (AskQuestionBox(TranslateText(QStringLiteral("确实要删除该资料吗？"))) != mrYes)
         return;
     try {
-        DeleteRecord(CurrentSession(), p.table, p.key, key);
+        DeleteRecord(CurrentSession(), p.table, p.key, key, {}, strModuleNo);
     } catch (const DbError& e) {
         FailureContext context;
         context.action = FailedAction::Delete;

@@ -27,6 +27,7 @@ namespace BusinessCode {
 inline constexpr char NegativeStock[] = "BR001";   // a movement would leave the stock negative
 inline constexpr char NotFound[] = "BR002";        // the goods, order or order line named does not exist
 inline constexpr char BadArgument[] = "BR003";     // an argument outside its range
+inline constexpr char NoRight[] = "BR004";         // the operator lacks the right the call needs (raised by services)
 } // namespace BusinessCode
 
 // An error raised to the caller. what() is UTF-8 of message().

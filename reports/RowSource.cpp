@@ -106,6 +106,9 @@ FieldType FieldTypeOfColumn(const QSqlField& field)
 StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values,
                                        const QStringList& sumFields)
 {
+    // Bound through the driver, which writes values into the statement's text: a NUL
+    // would end it early. Refused before any connection is made.
+    RefuseNul(values);
     static std::atomic<int> counter{0};
     name_ = QStringLiteral("brimtek_stream_%1").arg(++counter);
     QSqlDatabase db = QSqlDatabase::cloneDatabase(like, name_);

@@ -23,7 +23,7 @@ namespace {
 
 [[noreturn]] void refuse(const QString& text)
 {
-    throw DbError(text, QStringLiteral("BR004"), DbFailure::BusinessRule);
+    throw DbError(text, QString::fromLatin1(BusinessCode::NoRight), DbFailure::BusinessRule);
 }
 
 void requireSystemUser(const Session& session)

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "DbError.h"
+#include "RecordService.h"
 #include "SqlUtil.h"
 
 namespace {
@@ -50,8 +51,10 @@ void WriteSettlementRow(const QSqlDatabase& db, DataSet& row, const Decimal& ope
     writer.writePending();
 }
 
-void WriteSettlementAccount(const QSqlDatabase& db, DataSet& row, const Decimal& openedBeginAmount, bool isNew)
+void WriteSettlementAccount(const Session& session, DataSet& row, const Decimal& openedBeginAmount, bool isNew)
 {
+    RequireRight(session, QStringLiteral("frmRePayTypeInfo"), isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
+    const QSqlDatabase& db = session.db;
     BatchWriter writer(db);
     TransactionGuard tx(db);
     WriteSettlementRow(db, row, openedBeginAmount, isNew, writer);
@@ -68,8 +71,10 @@ int NextInOutTypeKey(const QSqlDatabase& db)
     return (max.isNull() ? 0 : max.toInt()) + 1;
 }
 
-void WriteInOutType(const QSqlDatabase& db, DataSet& row, bool isNew)
+void WriteInOutType(const Session& session, DataSet& row, bool isNew)
 {
+    RequireRight(session, QStringLiteral("frmInOutTypeInFo"), isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
+    const QSqlDatabase& db = session.db;
     row.checkBrowseMode();
     BatchWriter writer(db);
     writer.add(row);

@@ -3,6 +3,7 @@
 // the settlement account's balance and the key of a new in/out kind. No widgets here;
 // the editors ask and show, these write.
 #include "Decimal.h"
+#include "Session.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -16,7 +17,9 @@ class DataSet;
 // in one conditional UPDATE, so postings made while the editor was open are kept; when
 // another workstation changed the opening balance meanwhile nothing is written and a
 // DbError is raised. Amount itself is never written from the row of a changed account.
-void WriteSettlementAccount(const QSqlDatabase& db, DataSet& row, const Decimal& openedBeginAmount, bool isNew);
+// The operator needs the account list's add or change right (frmRePayTypeInfo); a
+// refusal is raised before anything is written.
+void WriteSettlementAccount(const Session& session, DataSet& row, const Decimal& openedBeginAmount, bool isNew);
 // The same inside the caller's transaction: the row goes into writer, which the caller
 // marks written after its commit.
 class BatchWriter;
@@ -25,8 +28,9 @@ void WriteSettlementRow(const QSqlDatabase& db, DataSet& row, const Decimal& ope
 
 // Writes the pending row of an in/out kind (JBSTInOutType). A new kind gets the table's
 // largest key plus 1 (1 for an empty table), drawn under a table lock inside the
-// write's transaction, so two workstations adding at once get different keys.
-void WriteInOutType(const QSqlDatabase& db, DataSet& row, bool isNew);
+// write's transaction, so two workstations adding at once get different keys. The
+// operator needs the kinds list's add or change right (frmInOutTypeInFo).
+void WriteInOutType(const Session& session, DataSet& row, bool isNew);
 // The key of a new in/out kind, drawn under the table lock (caller's transaction).
 int NextInOutTypeKey(const QSqlDatabase& db);
 

@@ -92,7 +92,7 @@ QString SaveRecord(const Session& session, DataSet& row, const RecordSave& how)
 void RequireRight(const Session& session, const QString& moduleNo, const QString& actionName)
 {
     if (const QString refusal = RightRefusal(session, moduleNo, actionName); !refusal.isEmpty())
-        throw DbError(refusal, QStringLiteral("BR004"), DbFailure::BusinessRule);
+        throw DbError(refusal, QString::fromLatin1(BusinessCode::NoRight), DbFailure::BusinessRule);
 }
 
 void DeleteRecord(const Session& session, const QString& table, const QString& keyField, const QVariant& key,

@@ -21,6 +21,12 @@ CounterSaleResult CounterSaleService::remove(const QString& orderNo, const QStri
     CounterSaleResult result;
     const QSqlDatabase& db = session_.db;
     try {
+        // The counter-sale list's delete right, as its window's delete action holds it.
+        if (const QString refusal = RightRefusal(session_, QStringLiteral("frmQTSaleOrder"), QStringLiteral("bDelete"));
+            !refusal.isEmpty()) {
+            result.text = refusal;
+            return result;
+        }
         TransactionGuard tx(db);
         // The test and the delete are one statement: a close that takes the sale first
         // makes this find nothing once it has committed.

@@ -4,6 +4,7 @@
 #include "Language.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
+#include "UserLog.h"
 
 #include <QSqlQuery>
 
@@ -39,6 +40,12 @@ TopUpResult TopUpService::save(const TopUp& topUp)
     TopUpResult result;
     const QSqlDatabase& db = session_.db;
     try {
+        // The top-up list holds the rights of its rows: adding one, or changing one. The
+        // refusal reads as the list's own.
+        result.text = RightRefusal(session_, QStringLiteral("frmAddCardAmount"),
+                                   topUp.addCardNo.isEmpty() ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
+        if (!result.text.isEmpty())
+            return result;
         if (topUp.cardsCode.trimmed().isEmpty())
             throw TopUpRefused{QStringLiteral("【") + TopUpText("卡号") + QStringLiteral("】") + TopUpText("不能为空")};
         TransactionGuard tx(db);

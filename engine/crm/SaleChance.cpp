@@ -8,6 +8,8 @@
 namespace {
 constexpr int kAmountDecimals = 2;
 constexpr int kPriceDecimals = 4;
+// The customer process window: its rights cover the chances it lists.
+const QString kSaleChanceModule = QStringLiteral("frmClientManage");
 
 void diff(SaleChanceLine& l) { l.diffAmount = (l.weAmount - l.clientAmount).round(kAmountDecimals); }
 } // namespace
@@ -49,6 +51,11 @@ Decimal SaleChanceDiffTotal(const QList<SaleChanceLineRow>& lines)
 
 QString SaveSaleChance(const Session& session, DataSet& header, RecordSave how, const QList<SaleChanceLineRow>& lines)
 {
+    // A chance is a row of the customer process window, which holds its add and change
+    // rights; refused before the row is touched.
+    if (how.moduleNo.isEmpty())
+        how.moduleNo = kSaleChanceModule;
+    RequireRight(session, how.moduleNo, how.isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
     QList<SaleChanceLineRow> kept;
     QSet<QString> goods;
     for (const SaleChanceLineRow& r : lines) {
@@ -89,9 +96,10 @@ QString SaveSaleChance(const Session& session, DataSet& header, RecordSave how, 
 
 void DeleteSaleChance(const Session& session, const QString& saleChanceNo)
 {
-    DeleteRecord(session, QStringLiteral("KHSaleChance"), QStringLiteral("SaleChanceNo"), saleChanceNo,
-                 [&](QSqlDatabase& db) {
-                     ExecQuery(db, QStringLiteral("delete from KHSaleChanceDetail where SaleChanceNo=?"),
-                               {saleChanceNo});
-                 });
+    DeleteRecord(
+        session, QStringLiteral("KHSaleChance"), QStringLiteral("SaleChanceNo"), saleChanceNo,
+        [&](QSqlDatabase& db) {
+            ExecQuery(db, QStringLiteral("delete from KHSaleChanceDetail where SaleChanceNo=?"), {saleChanceNo});
+        },
+        kSaleChanceModule);
 }

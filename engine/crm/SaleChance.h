@@ -43,8 +43,11 @@ Decimal SaleChanceDiffTotal(const QList<SaleChanceLineRow>& lines);
 // chance's lines by the given ones, goodsless lines dropped, in one transaction;
 // with lines, the header's DiffAmount becomes their total. A goods standing on two
 // lines is refused (DbError, DuplicateKey) and nothing is kept. how.afterRow, when
-// set, runs after the lines. Returns the key.
+// set, runs after the lines. Returns the key. The operator needs the add or change
+// right of how.moduleNo (none given: the customer process window, frmClientManage);
+// a refusal is raised before anything is touched.
 QString SaveSaleChance(const Session& session, DataSet& header, RecordSave how, const QList<SaleChanceLineRow>& lines);
 
-// Deletes the chance and its lines in one transaction. Throws DbError.
+// Deletes the chance and its lines in one transaction, for an operator holding the
+// customer process window's delete right. Throws DbError.
 void DeleteSaleChance(const Session& session, const QString& saleChanceNo);

@@ -7,6 +7,7 @@
 #include "Periods.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
+#include "UserLog.h"
 #include "documents/DocumentKind.h"
 #include "documents/DocumentStore.h"
 
@@ -90,6 +91,13 @@ QString StepFailed(const DbError& e)
 {
     return QStringLiteral("【") + MrT("销售订单") + QStringLiteral("】") + MrT("整合") + MrT("失败") + QStringLiteral("！") +
            MrT("出错原因") + QStringLiteral("：") + e.message();
+}
+
+// The integration window offers no right but opening it: whoever may open it may
+// write its runs and confirm them.
+QString IntegrationRefusal(const Session& session)
+{
+    return RightRefusal(session, QStringLiteral("frmSCSOmrpBala"), QStringLiteral("bView"));
 }
 
 // Suggestions of the query's rows: goods, code, name, model, unit, date, quantity, and
@@ -183,6 +191,11 @@ DemandRun WriteDemandRun(const Session& session, qint64 runId, const DemandBasis
     DemandRun run;
     const QSqlDatabase& db = session.db;
     try {
+        run.text = IntegrationRefusal(session);
+        if (!run.text.isEmpty()) {
+            run.runId = runId;
+            return run;
+        }
         TransactionGuard tx(db);
         run.runId = runId > 0 ? runId : NewRunId(db);
         run.suggestions = WriteRun(db, run.runId, basis);
@@ -209,6 +222,12 @@ QList<DemandSuggestion> DemandSuggestions(const QSqlDatabase& db, qint64 runId)
 QString ConfirmDemandIntegration(const Session& session, qint64 runId, const DemandStep& shown)
 {
     const QSqlDatabase& db = session.db;
+    try {
+        if (const QString refusal = IntegrationRefusal(session); !refusal.isEmpty())
+            return refusal;
+    } catch (const DbError& e) {
+        return StepFailed(e);
+    }
     const DocumentKind* planKind = FindDocumentKind(QStringLiteral("frmSCMPlan"));
     if (!planKind)
         return kSalesOrderFailed + QStringLiteral("frmSCMPlan");
@@ -389,6 +408,10 @@ MrpRunResult CreateMrpRun(const Session& session, const QStringList& planNos, bo
     MrpRunResult r;
     const QSqlDatabase& db = session.db;
     try {
+        // Whoever may open the MRP window may run it; it offers no other right.
+        r.text = RightRefusal(session, QStringLiteral("frmMRPCalculate"), QStringLiteral("bView"));
+        if (!r.text.isEmpty())
+            return r;
         TransactionGuard tx(db);
         Session drawing = session;
         if (drawing.options.getBillType == kBillNoManual)

@@ -72,7 +72,9 @@ struct DemandRun {
 
 // Writes the balance of basis as run runId's unconfirmed rows, for the projection to
 // read. A runId of 0 draws a new run; a known one is computed again in place: its rows
-// that come out the same are not written again. Joins a transaction already open.
+// that come out the same are not written again. Joins a transaction already open. An
+// operator who may not open the integration window (frmSCSOmrpBala) is refused with
+// its words and nothing is written; so is his confirmation below.
 DemandRun WriteDemandRun(const Session& session, qint64 runId, const DemandBasis& basis);
 
 // The suggestions written for run runId, in the order a step gives them.
@@ -140,4 +142,6 @@ struct MrpRunResult {
 // (P_MrpPlanORder) and in no other run; plans are locked first, so concurrent runs
 // over the same plans record each plan once. A run given plans of which it can take
 // none is not stored (no header, no number drawn): taken, with the text saying so.
+// An operator who may not open the MRP window (frmMRPCalculate) is refused with its
+// words and nothing is stored.
 MrpRunResult CreateMrpRun(const Session& session, const QStringList& planNos, bool safetyStock, bool lossRate);

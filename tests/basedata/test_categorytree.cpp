@@ -1,9 +1,11 @@
 // The category tree and its edit dialog, through the goods categories.
+#include "AdminServices.h"
 #include "BaseDataTest.h"
 #include "DataSet.h"
 #include "FindOrPick.h"
 #include "GridExport.h"
 #include "SelectStore.h"
+#include "TestServer.h"
 #include "TypeWindows.h"
 #include "Workbook.h"
 
@@ -125,6 +127,44 @@ TEST_F(CategoryTree, DeleteRefusesParentsAndRowsInUse)
     EXPECT_TRUE(t.bDeleteOrder->run()) << "t.bDeleteOrder did not run";
     EXPECT_EQ(find(t, "Child"), nullptr);
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBGoodsType").toInt(), 2);
+}
+
+// A tree the module catalogue lists is subject to rights. They are read when the tree
+// opens; add and delete rights the administrator takes meanwhile are refused by the
+// save and the delete themselves, with the window's words, and nothing changes.
+TEST_F(CategoryTree, RightsTakenWhileTheTreeIsOpenAreRefused)
+{
+    ExecPlain(db(), "insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain, SerialNo) "
+                    "select max(ModuleId) + 1, 'frmGoodsType', '商品类别', 1, max(ModuleId) + 1 from XTModule");
+    ExecPlain(db(), "insert into JBGoodsType values ('11110001', 'A', 'Top', 0, '11110001', 0)");
+    testsupport::LogInOperator(db(), "002", "u002", false);
+    ExecPlain(db(), "insert into XTOPRight (UserNo, RightTypeNo, ModuleId) select '002', r.RightTypeNo, m.ModuleId "
+                    "from XTModule m cross join XTSysRight r where m.ModuleNo = 'frmGoodsType'");
+    TfrmGoodsType t;
+    t.show();
+    ASSERT_TRUE(t.bAdd->isEnabled());
+    ASSERT_TRUE(t.bDeleteOrder->isEnabled());
+    ExecPlain(db(), "delete from XTOPRight where UserNo = '002' and RightTypeNo in "
+                    "(select RightTypeNo from XTSysRight where AsRightName in ('bAdd', 'bDelete'))");
+
+    t.suitreeBase->setCurrentItem(find(t, "Top"));
+    boxes->answerNext(mrYes);
+    EXPECT_TRUE(t.bDeleteOrder->run()) << "t.bDeleteOrder did not run";
+    EXPECT_EQ(boxes->messagesOfKind(mbkError).value(0), NoRightText());
+    EXPECT_NE(find(t, "Top"), nullptr);
+
+    t.suitreeBase->setCurrentItem(t.rootNode());
+    onNextDialog([&](QDialog* d) {
+        auto* e = qobject_cast<TfrmTypeEdit*>(d);
+        ASSERT_NE(e, nullptr);
+        e->suidnName->setText("Food");
+        e->suibtSave->click();
+        EXPECT_EQ(boxes->messagesOfKind(mbkError).value(1), NoRightText());
+        e->suibtQuit->click();
+    });
+    EXPECT_TRUE(t.bAdd->run()) << "t.bAdd did not run";
+    EXPECT_EQ(find(t, "Food"), nullptr);
+    EXPECT_EQ(ScalarQuery(db(), "select string_agg(GoodsTypeName, ',') from JBGoodsType").toString(), "Top");
 }
 
 TEST_F(CategoryTree, ExportWritesEveryCategory)

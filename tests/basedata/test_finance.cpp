@@ -441,7 +441,9 @@ TEST_F(Finance, InOutKeysOfTwoWorkstationsDoNotCollide)
                     row.setValue("Name", "From B");
                     row.setValue("InOutFlag", 1);
                     row.setValue("SysFlag", 0);
-                    WriteInOutType(conn, row, true);
+                    Session s;
+                    s.db = conn;
+                    WriteInOutType(s, row, true);
                     keyOfB = row.value("STInOutTypeNo").toInt();
                 } catch (const std::exception& e) {
                     failure = QString::fromUtf8(e.what());

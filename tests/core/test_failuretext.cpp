@@ -66,6 +66,11 @@ const WordingCase kCases[] = {
     {"lost_connection_on_delete", "terminating connection due to administrator command", "57P01", FailedAction::Delete,
      "删除失败！出错原因：与服务器的连接已断开"},
     {"refused_delete_by_a_rule", "ERROR:  refused\n(P0001)", "P0001", FailedAction::Delete, "删除失败！出错原因：refused"},
+    // A service refused for a right the operator lacks: the window's own refusal, alone.
+    {"no_right_to_save", "对不起，您没有权限使用该功能，请与后台管理员联系", "BR004", FailedAction::Save,
+     "对不起，您没有权限使用该功能，请与后台管理员联系"},
+    {"no_right_to_delete", "对不起，您没有权限使用该功能，请与后台管理员联系", "BR004", FailedAction::Delete,
+     "对不起，您没有权限使用该功能，请与后台管理员联系"},
     // Another clerk's work on the same rows came first: what to do, never the server's text.
     {"deadlock_on_save", "ERROR:  deadlock detected\nDETAIL:  Process 4711 waits for ShareLock on transaction 99; "
                          "blocked by process 4712.\n(40P01)",

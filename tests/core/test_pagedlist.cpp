@@ -4,6 +4,8 @@
 #include "DbError.h"
 #include "Decimal.h"
 #include "Grid/BrimGrid.h"
+#include "InjectionStrings.h"
+#include "Language.h"
 #include "PagedQueryModel.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
@@ -226,6 +228,27 @@ TEST_F(PagedList, AFailedReadIsReportedOnceAndTheListStaysUsable)
     EXPECT_EQ(failed.count(), 1);
     ExecPlain(db(), "alter table TBigAway rename to TBig");
     EXPECT_EQ(model.value(550, "Id").toInt(), 551);
+}
+
+// A condition value holding a NUL never reaches the server (the driver would write it
+// into the statement's text and the NUL would end the text there): the list is refused
+// in the program's words, and opens again with a clean value.
+TEST_F(PagedList, AConditionValueWithANulIsRefusedBeforeTheServer)
+{
+    const QString sql = "select Id, Code from TBig where Code = ? or Id <= 3";
+    for (const QString& nul : testsupport::NulStrings()) {
+        PagedQueryModel model;
+        model.setKeyField("Id");
+        try {
+            model.setQuery(db(), sql, {nul});
+            ADD_FAILURE() << "opened with a NUL in its value";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbFailure::BusinessRule) << qPrintable(e.message());
+            EXPECT_EQ(e.message(), NulFieldText(TranslateText(QStringLiteral("数据"))));
+        }
+        model.setQuery(db(), sql, {QStringLiteral("C000009")});
+        EXPECT_EQ(model.rowCount(), 4);
+    }
 }
 
 TEST_F(PagedList, TheKeysRowIsFoundWhereverItIs)

@@ -83,7 +83,8 @@ protected:
     void runRefresh()
     {
         QDir dir(QStringLiteral(BRIMTEK_SOURCE_DIR "/sql/account"));
-        const QStringList scripts = dir.entryList({QStringLiteral("198_prints_*.sql")}, QDir::Files, QDir::Name);
+        const QStringList scripts = dir.entryList({QStringLiteral("198_prints_*.sql"), QStringLiteral("199_trust_prints_*.sql")},
+                                                  QDir::Files, QDir::Name);
         ASSERT_FALSE(scripts.isEmpty());
         for (const QString& s : scripts)
             for (const QString& batch : SplitSqlBatches(QString::fromUtf8(fileBytes(dir.filePath(s)))))
@@ -111,6 +112,9 @@ TEST_F(DefaultPrintRefresh, ShippedLayoutsBecomeTodaysAndOwnLayoutsStay)
     own.replace("采购订单", "本公司采购订单");
     const Case cases[] = {
         {"earlier layout with bare line ends", QByteArray(crlf).replace("\r\n", "\n"), true},
+        // An early script wrote the layout as text, and the program runs a script with
+        // CR LF at the end of every line: a set upgraded through it holds this form.
+        {"earlier layout with CR LF line ends", crlf, true},
         {"a firm's own edit of the earlier layout", own, false},
         {"today's layout", today, true},
     };

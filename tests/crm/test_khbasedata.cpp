@@ -1,10 +1,12 @@
 // The customer-relation type tables window: ten pages chosen in a list, each read
 // once, with its own editor; system rows and rows in use stay.
+#include "AdminServices.h"
 #include "ActionRun.h"
 #include "BaseDataTest.h"
 #include "DataSet.h"
 #include "Grid/BrimGrid.h"
 #include "KHBaseData.h"
+#include "TestServer.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -188,6 +190,28 @@ TEST_F(KHBaseDataWindow, ADuplicateNameKeepsTheEditorEditing)
     RUN_ACTION(w.bAdd);
     EXPECT_TRUE(ran);
     EXPECT_EQ(count("select count(*) from KHContactMeans"), 4);
+}
+
+// The window reads the clerk's rights when it opens; a delete right the administrator
+// takes meanwhile is still held by the open window's action, and the delete itself
+// refuses it with the window's words: the row stays.
+TEST_F(KHBaseDataWindow, ADeleteRightTakenWhileTheWindowIsOpenIsRefused)
+{
+    testsupport::LogInOperator(db(), "002", "u002", false);
+    ExecPlain(db(), "insert into XTOPRight (UserNo, RightTypeNo, ModuleId) select '002', r.RightTypeNo, m.ModuleId "
+                    "from XTModule m cross join XTSysRight r where m.ModuleNo = 'frmKHBaseData' and m.IsMain = 1");
+    TfrmKHBaseData w;
+    w.show();
+    ASSERT_TRUE(w.bDeleteOrder->isEnabled());
+    choosePage(w, 7);
+    ExecPlain(db(), "delete from XTOPRight where UserNo = '002' and RightTypeNo = "
+                    "(select RightTypeNo from XTSysRight where AsRightName = 'bDelete')");
+    clickRow(w, "CKindNAme", "售后跟进");
+    boxes->answerNext(mrYes);
+    RUN_ACTION(w.bDeleteOrder);
+    EXPECT_EQ(boxes->messages().last(), NoRightText());
+    EXPECT_EQ(count("select count(*) from KHContactKind"), 3);
+    EXPECT_EQ(w.pageList[7].rows->recordCount(), 3);
 }
 
 } // namespace

@@ -4,17 +4,24 @@
 // refused, and the same call goes through once that right is granted (so the refusal
 // is the missing right's, not another failure).
 #include "AdminServices.h"
+#include "CostRecompute.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
 #include "basedata/GoodsService.h"
+#include "basedata/FinanceService.h"
 #include "basedata/RecordService.h"
+#include "counter/CounterSaleService.h"
+#include "counter/TopUpService.h"
+#include "crm/SaleChance.h"
 #include "documents/DocumentKind.h"
 #include "documents/DocumentStore.h"
 #include "documents/PostingService.h"
+#include "production/Mrp.h"
 
 #include <functional>
+#include <ostream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,7 +43,17 @@ struct RightCase {
     const char* state;          // a query whose answer the call changes
     std::function<void(ServiceRights&)> prepare;   // as the administrator, before the clerk's call
     std::function<Outcome(ServiceRights&, const Session&)> call;
+    const char* refusal = nullptr;   // what the refused caller reads (none: the window's no-right text)
+    // Gives the clerk the withheld right where it is no right of a module (none: the
+    // module's right is granted).
+    std::function<void(ServiceRights&)> grantWithheld = {};
 };
+
+// A failed case is named by its row, not by its bytes.
+void PrintTo(const RightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ServiceRights : public EngineAccountSetTest, public testing::WithParamInterface<RightCase> {
 protected:
@@ -97,6 +114,9 @@ public:
         }
     }
     void audited() { ASSERT_TRUE(PostingService(admin()).audit(expense(), "E1").ok); }
+    Session administrator() const { return admin(); }
+    void grantAll(const char* module) { grant(QString::fromLatin1(module), QString()); }
+    void exec(const char* sql) { ExecPlain(db(), QString::fromUtf8(sql)); }
     QSqlDatabase& database() { return db(); }
 };
 
@@ -110,10 +130,13 @@ TEST_P(ServiceRights, RefusedWithoutTheRightAndThroughWithIt)
 
     const Outcome refused = c.call(*this, clerk());
     EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.text, NoRightText());
+    EXPECT_EQ(refused.text, c.refusal ? QString::fromUtf8(c.refusal) : NoRightText());
     EXPECT_EQ(state(c.state), before) << "the refused call changed the data";
 
-    grant(QString::fromLatin1(c.module), QString());
+    if (c.grantWithheld)
+        c.grantWithheld(*this);
+    else
+        grant(QString::fromLatin1(c.module), QString());
     const Outcome allowed = c.call(*this, clerk());
     EXPECT_TRUE(allowed.ok) << qPrintable(allowed.text);
     EXPECT_NE(state(c.state), before) << "the allowed call changed nothing";
@@ -165,6 +188,80 @@ Outcome saveNewGoods(ServiceRights& t, const Session& s)
     });
 }
 
+// A new top-up of the stored-value card, or the change of the one stored.
+Outcome topUp(const Session& s, const QString& addCardNo, int amount)
+{
+    TopUp t;
+    t.addCardNo = addCardNo;
+    t.cardsCode = QStringLiteral("card1");
+    t.amount = Decimal::fromString(QString::number(amount));
+    t.addDate = QDateTime::currentDateTime();
+    t.operatorName = s.operatorName;
+    const TopUpResult r = TopUpService(s).save(t);
+    return {r.ok, r.text};
+}
+
+void storedValueCard(ServiceRights& t)
+{
+    t.exec("insert into QTCards (CardNo, CardsCode, CardType, SalesType, Amount) "
+           "values ('K1', 'card1', '储值卡', '折扣', 0)");
+}
+
+Outcome saveNewSettlementAccount(ServiceRights& t, const Session& s)
+{
+    return t.raised([&] {
+        DataSet row;
+        row.open(t.database(), "select * from JBAccountDetail where 1 = 2");
+        row.setUpdateTable("JBAccountDetail");
+        row.setKeyFields({"AccSubjectNo"});
+        row.append();
+        row.setValue("AccSubjectNo", "A9");
+        row.setValue("AccSubjectCode", "1009");
+        row.setValue("AccSubjectName", "bank");
+        row.setValue("BeginAmount", 5);
+        row.post();
+        WriteSettlementAccount(s, row, Decimal(), true);
+    });
+}
+
+Outcome saveNewInOutType(ServiceRights& t, const Session& s)
+{
+    return t.raised([&] {
+        DataSet row;
+        row.open(t.database(), "select * from JBSTInOutType where 1 = 2");
+        row.setUpdateTable("JBSTInOutType");
+        row.setKeyFields({"STInOutTypeNo"});
+        row.append();
+        row.setValue("Name", "gift");
+        row.setValue("InOutFlag", 1);
+        row.setValue("SysFlag", 0);
+        row.post();
+        WriteInOutType(s, row, true);
+    });
+}
+
+Outcome saveNewSaleChance(ServiceRights& t, const Session& s)
+{
+    return t.raised([&] {
+        DataSet header;
+        header.open(t.database(), "select * from KHSaleChance where 1 = 2");
+        header.append();
+        header.setValue("ClientNo", "C1");
+        header.setValue("Theme", "new chance");
+        header.post();
+        RecordSave how;
+        how.isNew = true;
+        SaveSaleChance(s, header, how, {});
+    });
+}
+
+Outcome recomputeCosts(ServiceRights&, const Session& s)
+{
+    // The window words NotPermitted as its own refusal ("只有系统管理员…").
+    const CostRecomputeResult r = RecomputeCosts(s);
+    return {r == CostRecomputeResult::Done, r == CostRecomputeResult::NotPermitted ? QStringLiteral("NotPermitted") : QString()};
+}
+
 const RightCase kCases[] = {
     {"DeleteDocument", "frmJHExpense", "bDelete", "select count(*) from JHExpense", nullptr,
      [](ServiceRights& t, const Session& s) { return t.stored(DocumentStore(s, t.expense()).remove("E1")); }},
@@ -185,6 +282,68 @@ const RightCase kCases[] = {
      [](ServiceRights& t, const Session& s) {
          return t.raised([&] { DeleteRecord(s, "JBSupplier", "SupplierNo", "S2", {}, "frmSupplierInfo"); });
      }},
+    {"CounterSaleDelete", "frmQTSaleOrder", "bDelete", "select count(*) from QTSaleORder",
+     [](ServiceRights& t) {
+         t.exec("insert into QTSaleORder (OrderNo, OrderDate, TotalFlag) values ('Q1', now(), 0);"
+                "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('Q1', 1, 'G2', 1)");
+     },
+     [](ServiceRights&, const Session& s) {
+         const CounterSaleResult r = CounterSaleService(s).remove("Q1", QStringLiteral("前台零售单"));
+         return Outcome{r.ok, r.text};
+     }},
+    {"TopUpNew", "frmAddCardAmount", "bAdd", "select trim_scale(Amount) from QTCards where CardNo = 'K1'", storedValueCard,
+     [](ServiceRights&, const Session& s) { return topUp(s, QString(), 30); }},
+    {"TopUpChanged", "frmAddCardAmount", "bEdit", "select trim_scale(Amount) from QTCards where CardNo = 'K1'",
+     [](ServiceRights& t) {
+         storedValueCard(t);
+         ASSERT_TRUE(topUp(t.administrator(), QString(), 30).ok);
+     },
+     [](ServiceRights& t, const Session& s) {
+         return topUp(s, ScalarQuery(t.database(), "select AddCardNo from QTADDCardAmount").toString(), 50);
+     }},
+    {"SettlementAccountNew", "frmRePayTypeInfo", "bAdd", "select count(*) from JBAccountDetail", nullptr,
+     saveNewSettlementAccount},
+    {"InOutTypeNew", "frmInOutTypeInFo", "bAdd", "select count(*) from JBSTInOutType", nullptr, saveNewInOutType},
+    {"SaleChanceNew", "frmClientManage", "bAdd", "select count(*) from KHSaleChance",
+     [](ServiceRights& t) { t.exec("insert into JBClient (ClientNo, ClientCode, ClientName) values ('C1', 'c1', 'client')"); },
+     saveNewSaleChance},
+    {"SaleChanceDelete", "frmClientManage", "bDelete", "select count(*) from KHSaleChance",
+     [](ServiceRights& t) {
+         t.exec("insert into JBClient (ClientNo, ClientCode, ClientName) values ('C1', 'c1', 'client');"
+                "insert into KHSaleChance (SaleChanceNo, ClientNo, Theme) values ('SC1', 'C1', 'chance')");
+     },
+     [](ServiceRights& t, const Session& s) { return t.raised([&] { DeleteSaleChance(s, "SC1"); }); }},
+    {"MrpRun", "frmMRPCalculate", "bView", "select count(*) from SCMrp", nullptr,
+     [](ServiceRights&, const Session& s) {
+         const MrpRunResult r = CreateMrpRun(s, {}, false, false);
+         return Outcome{r.ok, r.text};
+     }},
+    {"DemandRun", "frmSCSOmrpBala", "bView", "select last_value || '/' || is_called from SCMrpPlanBala_Run", nullptr,
+     [](ServiceRights&, const Session& s) {
+         const DemandRun r = WriteDemandRun(s, 0, DemandBasis{});
+         return Outcome{r.ok, r.text};
+     }},
+    {"DemandConfirmation", "frmSCSOmrpBala", "bView",
+     "select (select count(*) from SCMPlan) || '/' || (select coalesce(sum(PlanFlag), 0) from XSOrderDetail)",
+     [](ServiceRights& t) {
+         // 8 of G2 asked for on 5 April with nothing in stock: one plan suggested. Plans
+         // are documents of their own module, whose rights the clerk holds.
+         t.exec("update JBGoods set CombineFlag = 1 where GoodsNo = 'G2';"
+                "insert into XSOrder (OrderNo, OrderDate, DeliveryDate, CheckFlag) values ('SO1', '2024-03-01', '2024-04-05', 1);"
+                "insert into XSOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('SO1', 1, 'G2', 8)");
+         t.grantAll("frmSCMPlan");
+     },
+     [](ServiceRights&, const Session& s) {
+         const DemandStep shown = BuildDemandBalance(s, {{QStringLiteral("SO1"), 1, QStringLiteral("G2")}}, {}, false,
+                                                     QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+         if (!shown.ok)
+             return Outcome{false, shown.text};
+         const QString failure = ConfirmDemandIntegration(s, 0, shown);
+         return Outcome{failure.isEmpty(), failure};
+     }},
+    {"RecomputeCosts", "frmAdjCostPrice", "SystemFlag", "select count(*) from JBGoods where CostPrice is not null",
+     [](ServiceRights& t) { t.exec("update JBGoods set CostPrice = 7 where GoodsNo = 'G2'"); }, recomputeCosts,
+     "NotPermitted", [](ServiceRights& t) { t.exec("update JBUser set SystemFlag = 1 where UserNo = '002'"); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Services, ServiceRights, testing::ValuesIn(kCases),

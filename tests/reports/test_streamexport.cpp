@@ -1,6 +1,9 @@
 // Export of a paged list: every row in the order shown, streamed from the server in the
 // grid's columns and captions, without the list reading its rows into memory.
+#include "DbError.h"
 #include "GridExport.h"
+#include "InjectionStrings.h"
+#include "Language.h"
 #include "Grid/BrimGrid.h"
 #include "PagedQueryModel.h"
 #include "SqlUtil.h"
@@ -8,6 +11,7 @@
 #include "Workbook.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -142,6 +146,25 @@ TEST_F(StreamExport, AStatementSourceReadsForwardInOneSnapshot)
     // A row gone by is not read again.
     EXPECT_FALSE(rows.value(3, 0).isValid());
     EXPECT_FALSE(rows.value(500, 0).isValid());
+}
+
+// A value holding a NUL would end the statement's text where the driver writes it in:
+// the source refuses it in the program's words before it opens a connection.
+TEST_F(StreamExport, AConditionValueWithANulIsRefusedBeforeTheServer)
+{
+    const QStringList connections = QSqlDatabase::connectionNames();
+    for (const QString& nul : testsupport::NulStrings()) {
+        try {
+            report::StatementRowSource rows(db(), "select id from stream_rows where code = ? or id <= 3", {nul});
+            ADD_FAILURE() << "read with a NUL in its value";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbFailure::BusinessRule) << qPrintable(e.message());
+            EXPECT_EQ(e.message(), NulFieldText(TranslateText(QStringLiteral("数据"))));
+        }
+        EXPECT_EQ(QSqlDatabase::connectionNames(), connections);
+    }
+    report::StatementRowSource rows(db(), "select id from stream_rows where code = ? or id <= 3", {QStringLiteral("K09990")});
+    EXPECT_EQ(rows.rowCount(), 4);
 }
 
 } // namespace

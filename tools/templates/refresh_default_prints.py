@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes sql/account/198_prints_refresh_defaults.sql: brings the default print-outs of
-an upgraded set to the layout the account scripts give a new set today.
+"""Writes sql/account/199_trust_prints_crlf.sql: brings the default print-outs of an
+upgraded set to the layout the account scripts give a new set today.
 
 A set that already stood past a print script's version never ran that script again
 when its layout changed, so it kept the layout it was made with. The written script
@@ -8,13 +8,23 @@ replaces a default print-out only where the set still holds one of the layouts t
 scripts ever shipped, told by the SHA-256 of its bytes: a firm's own edited template
 matches none of them and is left alone. Every earlier layout is read from the git
 history of sql/account/ reachable from HEAD; run from the repository's root, once.
+
+198_prints_refresh_defaults.sql (shipped, never rewritten) was written by this tool
+before it knew the CR LF form of the layouts early scripts wrote as text: the program
+runs a script line by line and ends each line with CR LF, so a set that ran such a
+script through the program holds that form. The script written now carries only the
+forms 198 does not, so each stored layout is recognised whatever its line ends.
 """
 import hashlib
 import re
 import subprocess
 from pathlib import Path
 
-OUT = Path("sql/account/198_prints_refresh_defaults.sql")
+OUT = Path("sql/account/199_trust_prints_crlf.sql")
+# Refresh scripts already shipped: the forms they recognise are not written again.
+SHIPPED = [Path("sql/account/198_prints_refresh_defaults.sql")]
+DIGESTS = re.compile(r"where ModuleNo = '((?:[^']|'')*)' and IsDefault = 1\s*"
+                     r"and encode\(sha256\(Report\), 'hex'\) in \(([^)]*)\)")
 INSERT = re.compile(
     r"insert into XTReport \(ReportName, ModuleNo, Report, IsDefault\)\s*"
     r"select '((?:[^']|'')*)', '((?:[^']|'')*)', decode\('([0-9a-fA-F]*)', 'hex'\), 1")
@@ -47,10 +57,23 @@ def earlier_prints_in(text):
     return out
 
 
+def shipped_digests():
+    """ModuleNo -> digests the shipped refresh scripts already recognise."""
+    out = {}
+    for path in SHIPPED:
+        for m in DIGESTS.finditer(path.read_text(encoding="utf-8")):
+            out.setdefault(m.group(1), set()).update(re.findall(r"'([0-9a-f]{64})'", m.group(2)))
+    return out
+
+
+def is_refresh(name):
+    return name.startswith("198_") or name.startswith("199_trust_prints_")
+
+
 def main():
     current = {}
     for path in sorted(Path("sql/account").glob("*.sql")):
-        if path.name.startswith("198_"):
+        if is_refresh(path.name):
             continue
         current.update(prints_in(path.read_text(encoding="utf-8")))
 
@@ -59,7 +82,7 @@ def main():
     for commit in git("rev-list", "HEAD", "--", "sql/account").decode().split():
         for row in git("ls-tree", commit, "sql/account/").decode().splitlines():
             meta, name = row.split("\t", 1)
-            if name.endswith(".sql") and not Path(name).name.startswith("198_"):
+            if name.endswith(".sql") and not is_refresh(Path(name).name):
                 blobs.add(meta.split()[2])
     earlier = {}
     batch = subprocess.run(["git", "cat-file", "--batch"], input="\n".join(sorted(blobs)).encode() + b"\n",
@@ -76,10 +99,14 @@ def main():
 
     lines = ["-- The default print-outs of an upgraded set brought to today's layout, where the set",
              "-- still holds a layout the account scripts once shipped (told by the SHA-256 of its",
-             "-- bytes); a firm's own edited template is kept. Written by",
-             "-- tools/templates/refresh_default_prints.py from the scripts' history."]
+             "-- bytes) in a form 198_prints_refresh_defaults.sql does not know: the CR LF line ends",
+             "-- of a layout an early script wrote as text, as the program ran it. A firm's own",
+             "-- edited template is kept. Written by tools/templates/refresh_default_prints.py from",
+             "-- the scripts' history."]
+    known = shipped_digests()
     for module in sorted(current):
-        old = sorted(hashlib.sha256(x).hexdigest() for x in earlier.get(module, set()) if x != current[module])
+        old = sorted(d for d in (hashlib.sha256(x).hexdigest() for x in earlier.get(module, set()) if x != current[module])
+                     if d not in known.get(module, set()))
         if not old:
             continue
         digests = ", ".join(f"'{d}'" for d in old)
