@@ -278,4 +278,48 @@ TEST_F(DemoFigures, EveryAccountHoldsItsOpeningBalanceAndTheMoneyItsDocumentsMov
     EXPECT_EQ(count("select count(*) from JBAccountDetail where Amount < 0"), 0);
 }
 
+TEST_F(DemoFigures, OrderProgressIsWhatTheDocumentsOnTheOrdersPosted)
+{
+    // Each check lists the order lines whose stored progress differs from the sum of the
+    // audited documents naming them.
+    const char* const checks[] = {
+        // goods received and delivered against purchase and sales orders
+        "select o.OrderNo, o.SerialNo, o.InStoreQty, coalesce(sum(d.Quantity), 0) as posted from JHOrderDetail o "
+        "left join (CKJHCheckDetail d join CKJHCheck h on h.OrderNo = d.OrderNo and h.CheckFlag = 1 and h.InOutTypeNo = 1) "
+        "  on d.RelatedOrderNo = o.OrderNo and d.OrderSerialNo = o.SerialNo "
+        "group by o.OrderNo, o.SerialNo, o.InStoreQty having coalesce(o.InStoreQty, 0) <> coalesce(sum(d.Quantity), 0)",
+        "select o.OrderNo, o.SerialNo, o.OutStoreQty, coalesce(sum(d.Quantity), 0) as posted from XSOrderDetail o "
+        "left join (CKXSCheckDetail d join CKXSCheck h on h.OrderNo = d.OrderNo and h.CheckFlag = 1 and h.InOutTypeNo = 1) "
+        "  on d.RelatedOrderNo = o.OrderNo and d.OrderSerialNo = o.SerialNo "
+        "group by o.OrderNo, o.SerialNo, o.OutStoreQty having coalesce(o.OutStoreQty, 0) <> coalesce(sum(d.Quantity), 0)",
+        // the plan's quantity in manufacturing orders, the order's received quantity
+        "select p.OrderNo, p.ManuQuantity, coalesce(sum(m.Quantity), 0) as posted from SCMPlan p "
+        "left join SCManuOrder m on m.MPlanOrderNo = p.OrderNo and m.CheckFlag = 1 "
+        "group by p.OrderNo, p.ManuQuantity having coalesce(p.ManuQuantity, 0) <> coalesce(sum(m.Quantity), 0)",
+        "select m.OrderNo, m.InStoreQty, coalesce(sum(r.Quantity), 0) as posted from SCManuOrder m "
+        "left join SCInStoreOrder r on r.ManuOrderNo = m.OrderNo and r.CheckFlag = 1 "
+        "group by m.OrderNo, m.InStoreQty having coalesce(m.InStoreQty, 0) <> coalesce(sum(r.Quantity), 0)",
+        // material issued less returned, and what the receipts consumed
+        "select o.OrderNo, o.SerialNo, o.TakeQuantity, "
+        "  coalesce((select sum(d.Quantity) from SCTakeMaterialDetail d join SCTakeMaterial h on h.OrderNo = d.OrderNo "
+        "            where h.CheckFlag = 1 and d.RelatedOrderNo = o.OrderNo and d.OrderSerialNo = o.SerialNo), 0) "
+        "  - coalesce((select sum(d.Quantity) from SCReturnMaterialDetail d join SCReturnMaterial h on h.OrderNo = d.OrderNo "
+        "              where h.CheckFlag = 1 and d.RelatedOrderNo = o.OrderNo and d.OrderSerialNo = o.SerialNo), 0) as posted "
+        "from SCManuOrderDetail o",
+        "select o.OrderNo, o.SerialNo, o.UsedQty, "
+        "  coalesce((select sum(d.Quantity) from SCInStoreOrderDetail d join SCInStoreOrder h on h.OrderNo = d.OrderNo "
+        "            where h.CheckFlag = 1 and d.RelatedOrderNo = o.OrderNo and d.OrderSerialNo = o.SerialNo), 0) as posted "
+        "from SCManuOrderDetail o",
+    };
+    for (const char* check : checks) {
+        QString sql = QString::fromLatin1(check);
+        if (!sql.contains(QLatin1String("having")))
+            sql = QStringLiteral("select * from (%1) x where coalesce(x.%2, 0) <> x.posted")
+                      .arg(sql, sql.contains(QLatin1String("UsedQty")) ? QStringLiteral("UsedQty") : QStringLiteral("TakeQuantity"));
+        EXPECT_EQ(differing(sql), QStringList()) << check;
+    }
+    // The production chain has moved: material issued and consumed, sets received.
+    EXPECT_GT(count("select count(*) from SCManuOrderDetail where TakeQuantity > 0 and UsedQty > 0"), 0);
+}
+
 } // namespace
