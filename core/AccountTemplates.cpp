@@ -6,6 +6,7 @@
 #include "SchemaVersions.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
+#include "documents/DemonstrationPostings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,6 +34,15 @@ bool RecordScriptVersions(const QSqlDatabase& set, const QStringList& accountScr
         return false;
     }
     return true;
+}
+
+bool PostDemonstrationSet(const QSqlDatabase& set)
+{
+    const QString failed = PostDemonstrationDocuments(set);
+    if (failed.isEmpty())
+        return true;
+    ShowErrorBox(failed);
+    return false;
 }
 
 bool WriteAccountTemplate(const QSqlDatabase& maintenance, const QStringList& scripts, const QString& fileName,

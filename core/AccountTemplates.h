@@ -16,6 +16,10 @@ QStringList SqlScriptsIn(const QString& folder);
 // all. A script whose version cannot be told is said in a box and gives false.
 bool RecordScriptVersions(const QSqlDatabase& set, const QStringList& accountScripts);
 
+// Posts the demonstration set's documents through the engine (its scripts list them
+// unaudited, DemonstrationPostings.h). A document refused is said in a box and gives false.
+bool PostDemonstrationSet(const QSqlDatabase& set);
+
 // Builds a scratch database on the server of `maintenance` from the scripts, dumps
 // it into fileName and drops it again. A failing script or dump is reported
 // through the message boxes and gives false; the scratch database is dropped

@@ -16,10 +16,39 @@
 
 namespace report {
 
+namespace {
+
+// A document's stamps (who prepared it, who audited it) are stored as the operator's
+// record holds them; a printout reads them as the window shows them, the
+// administrator's name in the current language. Any other name is printed as stored.
+class WindowRowSource : public DataSetRowSource {
+public:
+    explicit WindowRowSource(const DataSet* ds) : DataSetRowSource(ds)
+    {
+        const QStringList names = fieldNames();
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].compare(QLatin1String("Operator"), Qt::CaseInsensitive) == 0
+                || names[i].compare(QLatin1String("CheckMan"), Qt::CaseInsensitive) == 0)
+                stamps_ << i;
+    }
+    QVariant value(int row, int field) const override
+    {
+        const QVariant v = DataSetRowSource::value(row, field);
+        if (!stamps_.contains(field) || v.typeId() != QMetaType::QString)
+            return v;
+        return TranslateAdminText(v.toString());
+    }
+
+private:
+    QList<int> stamps_;
+};
+
+} // namespace
+
 WindowReportSources::WindowReportSources(const TfrmRoot* window)
 {
     auto add = [this](const QString& name, const DataSet* ds) {
-        sources_.push_back(std::make_unique<DataSetRowSource>(ds));
+        sources_.push_back(std::make_unique<WindowRowSource>(ds));
         inputs.addSource(name, sources_.back().get());
     };
     if (window->frDBDataSet1)

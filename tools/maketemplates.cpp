@@ -3,7 +3,8 @@
 // DIR/account and DIR/demo and writes them as OUT/Kavro.dat and OUT/yszt.dat; with
 // --upgrade also the upgrade package from the empty set, so that a fresh install
 // finds nothing newer than the sets it makes. Both sets record the schema version of
-// every account script; the package so carries each version's scripts.
+// every account script; the package so carries each version's scripts. The
+// demonstration set's documents are audited by the engine before it is written.
 #include "AccountTemplates.h"
 #include "AccountUpgrade.h"
 #include "DbError.h"
@@ -86,7 +87,8 @@ int main(int argc, char** argv)
             auto versions = [&](const QSqlDatabase& set) { return RecordScriptVersions(set, account); };
             if (!WriteAccountTemplate(db, account, out.filePath(QStringLiteral("Kavro.dat")),
                                       [&](const QSqlDatabase& set) { return versions(set) && writePackage(set); })
-                || !WriteAccountTemplate(db, demo, out.filePath(QStringLiteral("yszt.dat")), versions))
+                || !WriteAccountTemplate(db, demo, out.filePath(QStringLiteral("yszt.dat")),
+                                         [&](const QSqlDatabase& set) { return versions(set) && PostDemonstrationSet(set); }))
                 rc = 1;
             db.close();
         }

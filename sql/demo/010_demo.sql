@@ -75,9 +75,9 @@ insert into JBExpense (ExpenseNo, ExpenseCode, ExpenseName, TypeNo) values
     ('1001000002', '02', '装卸费', '00000005'),
     ('1001000003', '03', '租金收入', '00000001')
 GO
--- Opening stock at cost.
-insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values
-    ('1001000001', '1001000001', 480), ('1001000002', '1001000001', 300), ('1001000003', '1001000001', 120),
-    ('1001000004', '1001000001', 60), ('1001000005', '1001000001', 200), ('1001000001', '1001000002', 48),
-    ('1001000003', '1001000002', 20)
+-- Opening balances of the cash and bank accounts (the opening stock is a document of
+-- its own, sql/demo/040_analysis.sql, posted with the other demonstration documents).
+update JBAccountDetail set BeginAmount = 5000, Amount = 5000 where AccSubjectNo = '0000000001' and BeginAmount = 0 and Amount = 0
+GO
+update JBAccountDetail set BeginAmount = 50000, Amount = 50000 where AccSubjectNo = '0000000002' and BeginAmount = 0 and Amount = 0
 GO

@@ -1,24 +1,24 @@
 -- One document of every kind the document queries read, dated in the month the set is
 -- made, so the overview, the summaries, their details and the order completion have
--- rows to show. Orders are audited (part of the sales order is delivered, the purchase
--- order is fully received); the stock documents are left unaudited, so the stock of the
--- set stays as it is.
+-- rows to show. The orders are audited when the set is built (DemoPostings, the last
+-- demonstration script); the goods and money documents here are left unaudited, for a
+-- clerk to audit against those orders, so nothing is received or delivered on them yet.
 insert into JHOrder (OrderNo, OrderDate, Operator, SupplierNo, StoreNo, Memo, TaxRate, BuyAmount, TaxAmount, Amount,
                      CheckFlag, CheckMan, CheckDate, RedFlag, FinishFlag) values
     ('YS-JHDD-0001', date_trunc('month', localtimestamp) + interval '2 day', '系统管理员', '1001000001', '1001000001', '',
-     0, 960, 0, 960, 1, '系统管理员', date_trunc('month', localtimestamp) + interval '2 day', 0, 1)
+     0, 960, 0, 960, 0, null, null, 0, 0)
 on conflict do nothing
 GO
 insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, UnitRate, UnitQuantity, Price, BuyAmount,
                            TaxRate, TaxAmount, Amount, InStoreQty, ReturnQty) values
-    ('YS-JHDD-0001', 1, '1001000001', '1001000001', 200, '瓶', 1, 200, 1.2, 240, 0, 0, 240, 200, 0),
-    ('YS-JHDD-0001', 2, '1001000002', '1001000001', 240, '瓶', 1, 240, 3, 720, 0, 0, 720, 240, 0)
+    ('YS-JHDD-0001', 1, '1001000001', '1001000001', 200, '瓶', 1, 200, 1.2, 240, 0, 0, 240, 0, 0),
+    ('YS-JHDD-0001', 2, '1001000002', '1001000001', 240, '瓶', 1, 240, 3, 720, 0, 0, 720, 0, 0)
 on conflict do nothing
 GO
 insert into JHReOrder (OrderNo, OrderDate, Operator, SupplierNo, StoreNo, Memo, TaxRate, BuyAmount, TaxAmount, Amount,
                        CheckFlag, RedFlag, FinishFlag) values
     ('YS-JHTH-0001', date_trunc('month', localtimestamp) + interval '4 day', '系统管理员', '1001000001', '1001000001', '破损退回',
-     0, 24, 0, 24, 1, 0, 0)
+     0, 24, 0, 24, 0, 0, 0)
 on conflict do nothing
 GO
 insert into JHReOrderDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, UnitRate, UnitQuantity, Price, BuyAmount,
@@ -29,24 +29,24 @@ GO
 insert into XSOrder (OrderNo, OrderDate, Operator, ClientNo, StoreNo, Memo, TaxRate, SaleAmount, TaxAmount, Amount,
                      CheckFlag, CheckMan, CheckDate, RedFlag, FinishFlag) values
     ('YS-XSDD-0001', date_trunc('month', localtimestamp) + interval '3 day', '系统管理员', '1001000001', '1001000001', '',
-     0, 1100, 0, 1100, 1, '系统管理员', date_trunc('month', localtimestamp) + interval '3 day', 0, 0)
+     0, 1100, 0, 1100, 0, null, null, 0, 0)
 on conflict do nothing
 GO
 insert into XSOrderDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, UnitRate, UnitQuantity, Price, SaleAmount,
                            TaxRate, TaxAmount, Amount, OutStoreQty, ReturnQty) values
-    ('YS-XSDD-0001', 1, '1001000001', '1001000001', 100, '瓶', 1, 100, 2, 200, 0, 0, 200, 60, 0),
+    ('YS-XSDD-0001', 1, '1001000001', '1001000001', 100, '瓶', 1, 100, 2, 200, 0, 0, 200, 0, 0),
     ('YS-XSDD-0001', 2, '1001000003', '1001000001', 90, '包', 1, 90, 10, 900, 0, 0, 900, 0, 0)
 on conflict do nothing
 GO
 insert into XSReOrder (OrderNo, OrderDate, Operator, ClientNo, StoreNo, Memo, TaxRate, SaleAmount, TaxAmount, Amount,
                        CheckFlag, RedFlag, FinishFlag) values
     ('YS-XSTH-0001', date_trunc('month', localtimestamp) + interval '5 day', '系统管理员', '1001000001', '1001000001', '',
-     0, 20, 0, 20, 1, 0, 0)
+     0, 20, 0, 20, 0, 0, 0)
 on conflict do nothing
 GO
 insert into XSReOrderDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, UnitRate, UnitQuantity, Price, SaleAmount,
                              TaxRate, TaxAmount, Amount, OutStoreQty) values
-    ('YS-XSTH-0001', 1, '1001000003', '1001000001', 2, '包', 1, 2, 10, 20, 0, 0, 20, 1)
+    ('YS-XSTH-0001', 1, '1001000003', '1001000001', 2, '包', 1, 2, 10, 20, 0, 0, 20, 0)
 on conflict do nothing
 GO
 insert into JHExpense (OrderNo, OrderDate, Operator, SupplierNo, ExpenseType, RePayType, Amount, Memo, CheckFlag, RedFlag) values

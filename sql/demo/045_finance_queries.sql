@@ -1,23 +1,23 @@
--- Audited finance documents of the month the set is made, so the finance queries have
--- rows to show and to open: an other expense and an other income with their items, a
+-- Finance documents of the month the set is made (audited when the set is built, as
+-- those of 040_analysis.sql), so the finance queries have rows to show and to open: an other expense and an other income with their items, a
 -- transfer from cash to the bank, and a delivery the mobile client wrote. Customers get
 -- a source, kind, industry and status for the customer charts.
 insert into CWExpense (OrderNo, OrderDate, Operator, RePayType, DepartmentNo, Amount, Memo, CheckFlag, RedFlag) values
-    ('YS-QTFY-0101', date_trunc('month', localtimestamp) + interval '9 day', '系统管理员', '0000000001', '1001000001', 30, '', 1, 0)
+    ('YS-QTFY-0101', date_trunc('month', localtimestamp) + interval '9 day', '系统管理员', '0000000001', '1001000001', 30, '', 0, 0)
 on conflict do nothing
 GO
 insert into CWExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount, Memo) values ('YS-QTFY-0101', 1, '1001000002', 30, '')
 on conflict do nothing
 GO
 insert into CWInCome (OrderNo, OrderDate, Operator, RePayType, DepartmentNo, Amount, Memo, CheckFlag, RedFlag) values
-    ('YS-QTSR-0101', date_trunc('month', localtimestamp) + interval '10 day', '系统管理员', '0000000001', '1001000001', 50, '', 1, 0)
+    ('YS-QTSR-0101', date_trunc('month', localtimestamp) + interval '10 day', '系统管理员', '0000000001', '1001000001', 50, '', 0, 0)
 on conflict do nothing
 GO
 insert into CWInComeDetail (OrderNo, SerialNo, ExpenseNo, Amount, Memo) values ('YS-QTSR-0101', 1, '1001000003', 50, '')
 on conflict do nothing
 GO
 insert into CWBank (OrderNo, OrderDate, Operator, Amount, Memo, CheckFlag, RedFlag) values
-    ('YS-YHCQ-0101', date_trunc('month', localtimestamp) + interval '11 day', '系统管理员', 20, '', 1, 0)
+    ('YS-YHCQ-0101', date_trunc('month', localtimestamp) + interval '11 day', '系统管理员', 20, '', 0, 0)
 on conflict do nothing
 GO
 insert into CWBankDetail (OrderNo, SerialNo, OutRePayType, InRePayType, Amount, Memo) values
@@ -27,7 +27,7 @@ GO
 insert into CKXSCheck (OrderNo, OrderDate, Operator, ClientNo, StoreNo, EmployeeNo, InOutTypeNo, Amount, CKAmount, Memo, CheckFlag,
                        RedFlag) values
     ('YS-XSCK-0102', date_trunc('month', localtimestamp) + interval '12 day', '手机端用户', '1001000002', '1001000001', '1001000001', 1,
-     22.60, 12, '', 1, 0)
+     22.60, 12, '', 0, 0)
 on conflict do nothing
 GO
 insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, UnitRate, UnitQuantity, Price, SaleAmount,

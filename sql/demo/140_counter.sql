@@ -1,8 +1,8 @@
 -- The counter: two shops on the shop store and the main store, counter groups,
 -- cashiers, cards, points bands, top-ups, the shop settings, a shift log and counter
 -- sales of this month in both stores, with and without a guide, with a return and
--- rounding-off; the sales of the first day are closed already, the rest wait for the
--- daily close.
+-- rounding-off, all waiting for the daily close (a closed sale stands on the day orders,
+-- delivery and receipt the close writes: the close itself makes them).
 insert into QTShop (ShopNo, ShopCode, ShopNAme, StoreNo, TaxRate, IsRegist, Memo) values
     ('1001000001', '01', '中山路店', '1001000002', 13, 1, ''),
     ('1001000002', '02', '总仓门市', '1001000001', 13, 0, '')
@@ -52,7 +52,7 @@ GO
 insert into QTSaleORder (OrderNo, OrderDate, ShopNo, StoreNo, CashierNo, EmployeeNo, CardNo, ShopTemNo, Operator, Amount,
                          RealAmount, AdjustAmount, CashAmount, CardAmount, BankCardAmount, Card1Amount, Point, TotalFlag, Memo) values
     ('LS-0001', date_trunc('month', localtimestamp) + interval '9 hour', '1001000001', '1001000002', '1001000001', '1001000001',
-     '1001000001', '1001000001', '赵敏', 7.50, 7.50, 0, 7.50, 0, 0, 0, 0, 1, ''),
+     '1001000001', '1001000001', '赵敏', 7.50, 7.50, 0, 7.50, 0, 0, 0, 0, 0, ''),
     ('LS-0002', date_trunc('month', localtimestamp) + interval '1 day 10 hour', '1001000001', '1001000002', '1001000001',
      '1001000001', '1001000002', '1001000001', '赵敏', 28.30, 28.00, 0.30, 0, 28.00, 0, 0, 2, 0, ''),
     ('LS-0003', date_trunc('month', localtimestamp) + interval '1 day 11 hour', '1001000001', '1001000002', '1001000001',

@@ -34,8 +34,8 @@ TEST_F(ShippedTemplates, DumpsRestoreIntoWorkingAccountSets)
         ScopedConnection maint(db(), MaintenanceDBName());
         ASSERT_TRUE(maint.open());
         // As the build writes them: every account script's version recorded in the set.
-        ASSERT_TRUE(WriteAccountTemplate(maint.db(), c.scripts, file, [](const QSqlDatabase& set) {
-            return RecordScriptVersions(set, testsupport::AccountScripts());
+        ASSERT_TRUE(WriteAccountTemplate(maint.db(), c.scripts, file, [&c](const QSqlDatabase& set) {
+            return RecordScriptVersions(set, testsupport::AccountScripts()) && (!c.demo || PostDemonstrationSet(set));
         })) << qPrintable(boxes->messages().join('\n'));
         EXPECT_GT(QFileInfo(file).size(), 0);
         // No scratch database is left behind.
@@ -56,6 +56,9 @@ TEST_F(ShippedTemplates, DumpsRestoreIntoWorkingAccountSets)
                           VersionScriptText(v)) << qPrintable(v.version);
             EXPECT_EQ(ScalarQuery(set.db(), "select count(*) from JBUser where UserNo = '001' and crypt('', PassWord) = PassWord").toInt(), 1);
             EXPECT_EQ(ScalarQuery(set.db(), "select count(*) from V_CheckUsedFlag").toInt() > 0, c.demo);
+            // The demonstration documents were posted and their list is gone.
+            EXPECT_EQ(ScalarQuery(set.db(), "select count(*) from CKJHCheck where CheckFlag = 1").toInt() > 0, c.demo);
+            EXPECT_FALSE(ScalarQuery(set.db(), "select to_regclass('demopostings') is not null").toBool());
             // The functions came along and work on the restored set.
             ExecPlain(set.db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('T1', 't1', 't')");
             ExecPlain(set.db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('T1', 't1', 't')");

@@ -4,7 +4,9 @@
 // in/out type list by direction; the assembly and dismantling header (store first,
 // components from the bill of materials, scaled with the quantity); the loss audited
 // and taken back; cost columns masked for an operator without "CostPriceView"; the
-// pickers and menu commands of the six documents; each default print-out printed.
+// pickers and menu commands of the six documents; each default print-out printed; the
+// operator's stamps stored as the operator's record holds them in either language, shown
+// and printed in the current one.
 #include "ActionRun.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
@@ -12,6 +14,7 @@
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
+#include "LoginService.h"
 #include "GridTyping.h"
 #include "Main/MainCommands.h"
 #include "PdfText.h"
@@ -75,6 +78,8 @@ private slots:
     void menuCommandsOpenTheWindows();
     void defaultPrintoutsPrint_data();
     void defaultPrintoutsPrint();
+    void operatorStampsAreTheRecordsName_data();
+    void operatorStampsAreTheRecordsName();
 
 private:
     QSqlDatabase& db() { return fx.db(); }
@@ -204,6 +209,7 @@ void TestStockWindows::init()
 
 void TestStockWindows::cleanup()
 {
+    GLanguageFlag = 0;
     fx.close();
 }
 
@@ -757,6 +763,52 @@ void TestStockWindows::defaultPrintoutsPrint()
     expected << number;
     for (const QString& e : expected)
         QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" missing in:\n") + text));
+}
+
+// ---------------------------------------------------------------- the operator's stamps
+
+void TestStockWindows::operatorStampsAreTheRecordsName_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Chinese") << 0 << QStringLiteral("系统管理员");
+    QTest::newRow("English") << 1 << QStringLiteral("Administrator");
+}
+
+void TestStockWindows::operatorStampsAreTheRecordsName()
+{
+    QFETCH(int, language);
+    QFETCH(QString, shown);
+    GLanguageFlag = language;
+    // Logged in as the login dialog logs in: the record found by its name, the login
+    // state filled from it.
+    QCOMPARE(scalar("select UserName from JBUser where UserNo = '001'"), QStringLiteral("系统管理员"));
+    OperatorIdentity who;
+    QVERIFY(CheckOPerator(QStringLiteral("系统管理员"), QString(), &who));
+    ApplyOperatorLogin(who);
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G', 'S1', 3)");
+
+    TfrmCKMove w;
+    w.show();
+    const QString number = saveTransfer(w, {{"G", "1"}});
+    QVERIFY2(!number.isEmpty(), qPrintable(lastBox()));
+    QCOMPARE(w.suidbOperator->text(), shown);
+    RUN_ACTION(w.bCheck);
+    QCOMPARE(scalar("select CheckFlag from CKMove where OrderNo = ?", {number}), QStringLiteral("1"));
+    // Stored as the record holds it, whatever the language the clerk works in: one
+    // clerk is one name to every selection by operator.
+    QCOMPARE(scalar("select Operator || '/' || CheckMan from CKMove where OrderNo = ?", {number}),
+             QStringLiteral("系统管理员/系统管理员"));
+    QCOMPARE(scalar("select count(*) from CKMove where Operator = 'Administrator' or CheckMan = 'Administrator'"),
+             QStringLiteral("0"));
+    // Shown in the current language, on screen and on the printout alike.
+    QCOMPARE(w.suidbOperator->text(), shown);
+    QCOMPARE(w.suidbCheckMan->text(), shown);
+    const QString page = printDefault(w, QStringLiteral("frmCKMove")).join(QLatin1Char('\n'));
+    QVERIFY2(page.contains(number), qPrintable(page));
+    QCOMPARE(page.count(shown), 2);
+    if (language != 0)
+        QVERIFY2(!page.contains(QStringLiteral("系统管理员")), qPrintable(page));
 }
 
 BRIMTEK_QTEST_MAIN(TestStockWindows)

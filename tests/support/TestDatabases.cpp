@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "SchemaVersions.h"
+#include "documents/DemonstrationPostings.h"
 #include "SqlUtil.h"
 
 #include <QCoreApplication>
@@ -111,9 +112,10 @@ struct Maintenance {
 
 // Runs scripts into a new database (a copy of base, when given) and keeps it as a
 // template, once per server: parallel test programs wait on an advisory lock while one
-// of them builds it. The versions are then recorded as the build records them.
+// of them builds it. The versions are then recorded as the build records them; the
+// demonstration set's documents are posted as the build posts them.
 QString buildTemplate(const QString& prefix, const QStringList& scripts, const QList<SchemaVersionScripts>& versions,
-                      const QString& base = {})
+                      const QString& base = {}, bool postDemonstration = false)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(base.toUtf8());
@@ -143,6 +145,11 @@ QString buildTemplate(const QString& prefix, const QStringList& scripts, const Q
                     qFatal("cannot connect to %s", qPrintable(building));
                 for (const QString& s : scripts)
                     RunScript(b, s);
+                if (postDemonstration) {
+                    const QString failed = PostDemonstrationDocuments(b);
+                    if (!failed.isEmpty())
+                        qFatal("cannot post the demonstration documents: %s", qPrintable(failed));
+                }
                 try {
                     RecordSchemaVersions(b, versions);
                 } catch (const DbError& e) {
@@ -188,7 +195,7 @@ QString AccountTemplate()
 
 QString DemoTemplate()
 {
-    static const QString name = buildTemplate(QStringLiteral("tpl_demo_"), DemoScripts(), AccountScriptVersions());
+    static const QString name = buildTemplate(QStringLiteral("tpl_demo_"), DemoScripts(), AccountScriptVersions(), {}, true);
     return name;
 }
 
