@@ -22,7 +22,7 @@
 #   --docopen       the opening of every document window in both languages (runs, goods added)
 #   --systemlog     the log viewer over 10^6 rows: first screen, a filter, a clear of 10^5 rows
 #   --crmshare      the share wizard's search and a share of 1,000 customers (customers, runs)
-#   --import        base-data import of goods from .xlsx beside one multi-row insert (goods, runs)
+#   --import        base-data import of goods from .xlsx beside the workbook read and one COPY (goods, runs)
 #   --pdaprint      the print server under 1,000 connections: until a valid request prints (connections, runs)
 #   --reset         the system reset of the demonstration set grown to 10^5 documents (documents, runs)
 #   --clientmanage  the customer progress window's first screen beside the bare model (customers, runs)
