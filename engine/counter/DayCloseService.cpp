@@ -131,9 +131,10 @@ void TakeOpenSales(const QSqlDatabase& db)
     // is still open.
     ExecQuery(db, QStringLiteral("select pg_advisory_xact_lock(?)"), {DayCloseLockKey});
     FreshTempTable(db, QStringLiteral("qt_close_taken"), QStringLiteral("OrderNo varchar(30) primary key"));
-    ExecPlain(db, QStringLiteral("insert into qt_close_taken select OrderNo from QTSaleORder "
-                                 "where coalesce(TotalFlag, 0) = 0 order by OrderNo for update"));
-    ExecPlain(db, QStringLiteral("update QTSaleORder a set Memo = '1' from qt_close_taken t where t.OrderNo = a.OrderNo"));
+    // Marked and locked by one update; a sale deleted meanwhile is waited for and then
+    // not taken.
+    ExecPlain(db, QStringLiteral("with taken as (update QTSaleORder set Memo = '1' where coalesce(TotalFlag, 0) = 0 "
+                                 "returning OrderNo) insert into qt_close_taken select OrderNo from taken"));
 }
 
 // A counter line without goods cannot become a day-order line: the clerk is told which
