@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <memory>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -131,16 +132,55 @@ int main(int argc, char** argv)
         settle.exec();
         return printed > before ? ms : -1;
     };
+    // The system's own share of a flood: the same connections accepted and closed on a
+    // bare listening socket, no Qt, no checks; what the server cannot do without.
+    auto bareAcceptClose = [&] {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0
+            || ::listen(listener, 1024) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length) != 0)
+            return -1.0;
+        std::vector<int> clients;
+        for (int i = 0; i < flood; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 || errno == EINPROGRESS)
+                clients.push_back(fd);
+            else
+                ::close(fd);
+        }
+        QElapsedTimer t;
+        t.start();
+        for (size_t i = 0; i < clients.size(); ++i) {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        const double ms = bench::Ms(t);
+        for (const int fd : clients)
+            ::close(fd);
+        ::close(listener);
+        return ms;
+    };
     const QList<double> medians = bench::InterleavedMedians(runs, {[&] { return request(Flood::Sockets); },
                                                                    [&] { return request(Flood::None); },
-                                                                   [&] { return request(Flood::QtSockets); }});
+                                                                   [&] { return request(Flood::QtSockets); },
+                                                                   bareAcceptClose});
     std::printf("flood: %d connections, runs: %d, printed: %d\n", flood, runs, printed);
     std::printf("  the flood from QTcpSockets in this process: %.1f ms (%.2fx the quiet server)\n", medians.at(2),
                 bench::Ratio(medians.at(2), medians.at(1)));
+    std::printf("  the same connections accepted and closed on a bare socket: %.1f ms\n", medians.at(3));
     const int lines = w.Memo1->blockCount();
     std::printf("  lines in the window's log: %d\n", lines);
     bench::TableRow(QStringLiteral("print server: valid request under %1 connections").arg(flood), medians.at(0),
                     QStringLiteral("on a quiet server"), medians.at(1));
+    bench::TableRow(QStringLiteral("print server: valid request under %1 connections, against what the system must do").arg(flood),
+                    medians.at(0), QStringLiteral("the quiet request plus the bare accept and close of the flood"),
+                    medians.at(1) + medians.at(3));
     w.close();
     return 0;
 }

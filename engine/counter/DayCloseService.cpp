@@ -130,17 +130,26 @@ void TakeOpenSales(const QSqlDatabase& db)
     // One close at a time on the set: a second one waits here and then finds only what
     // is still open.
     ExecQuery(db, QStringLiteral("select pg_advisory_xact_lock(?)"), {DayCloseLockKey});
-    FreshTempTable(db, QStringLiteral("qt_close_taken"), QStringLiteral("OrderNo varchar(30) primary key"));
+    // With what the grouping needs of each sale, so that its lines are joined with this
+    // table alone.
+    FreshTempTable(db, QStringLiteral("qt_close_taken"),
+                   QStringLiteral("OrderNo varchar, Day date, StoreNo varchar, EmployeeNo varchar, AdjustAmount numeric"));
     // Marked and locked by one update; a sale deleted meanwhile is waited for and then
     // not taken.
     ExecPlain(db, QStringLiteral("with taken as (update QTSaleORder set Memo = '1' where coalesce(TotalFlag, 0) = 0 "
-                                 "returning OrderNo) insert into qt_close_taken select OrderNo from taken"));
+                                 "returning OrderNo, cast(OrderDate as date), StoreNo, EmployeeNo, AdjustAmount) "
+                                 "insert into qt_close_taken select * from taken"));
+    // Counted for the planner: the statements below join it with every counter line.
+    ExecPlain(db, QStringLiteral("analyze qt_close_taken"));
 }
 
 // A counter line without goods cannot become a day-order line: the clerk is told which
-// sale and which line, before anything is written.
+// sale and which line, before anything is written. Asked of the grouped lines first, so
+// that the counter lines are searched only when one is there.
 void RefuseLinesWithoutGoods(const QSqlDatabase& db)
 {
+    if (!CloseHasRow(db, QStringLiteral("select 1 from qt_close_lines where coalesce(GoodsNo, '') = '' limit 1")))
+        return;
     QSqlQuery q = ExecQuery(db, QStringLiteral("select a.OrderNo, a.SerialNo from QTSaleOrderDetail a "
                                                "join qt_close_taken t on t.OrderNo = a.OrderNo "
                                                "where coalesce(a.GoodsNo, '') = '' "
@@ -167,15 +176,14 @@ void GroupLines(const QSqlDatabase& db)
                       "order by GoodsNo, Price, Discount, CKPrice, Memo), "
                       "GoodsNo, round(Price * 100 / (case coalesce(Discount, 0) when 0 then 100 else Discount end), 3), "
                       "Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount from ("
-                      " select coalesce(a.Quantity, 0) < 0 as IsReturn, cast(b.OrderDate as date) as Day, b.StoreNo, "
+                      " select coalesce(a.Quantity, 0) < 0 as IsReturn, b.Day, b.StoreNo, "
                       " b.EmployeeNo, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '') as Memo, "
                       " sum(abs(coalesce(a.Quantity, 0))) as Quantity, "
                       " sum(case when coalesce(a.Quantity, 0) < 0 then -coalesce(a.Amount, 0) else coalesce(a.Amount, 0) end) "
                       " as Amount, "
                       " sum(case when coalesce(a.Quantity, 0) < 0 then -coalesce(a.CKAmount, 0) else coalesce(a.CKAmount, 0) end) "
                       " as CKAmount "
-                      " from QTSaleOrderDetail a join qt_close_taken t on t.OrderNo = a.OrderNo "
-                      " join QTSaleORder b on b.OrderNo = a.OrderNo "
+                      " from QTSaleOrderDetail a join qt_close_taken b on b.OrderNo = a.OrderNo "
                       " group by 1, 2, 3, 4, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')) g"));
 }
 
@@ -197,13 +205,13 @@ QVector<DayGroup> DayGroups(const QSqlDatabase& db)
     }
     if (groups.isEmpty())
         return groups;
+    // A sale without lines drops nothing; one whose lines are all negative drops it on the
+    // return. Found by one pass over the lines.
     QSqlQuery a = ExecQuery(
-        db, QStringLiteral("select not exists (select 1 from QTSaleOrderDetail d where d.OrderNo = h.OrderNo "
-                           "and coalesce(d.Quantity, 0) >= 0), cast(h.OrderDate as date), h.StoreNo, h.EmployeeNo, "
-                           "sum(coalesce(h.AdjustAmount, 0)) from QTSaleORder h "
-                           "join qt_close_taken t on t.OrderNo = h.OrderNo "
-                           "where exists (select 1 from QTSaleOrderDetail d where d.OrderNo = h.OrderNo) "
-                           "group by 1, 2, 3, 4"));
+        db, QStringLiteral("select not s.HasSale, t.Day, t.StoreNo, t.EmployeeNo, sum(coalesce(t.AdjustAmount, 0)) "
+                           "from qt_close_taken t join (select d.OrderNo, bool_or(coalesce(d.Quantity, 0) >= 0) as HasSale "
+                           "from QTSaleOrderDetail d join qt_close_taken k on k.OrderNo = d.OrderNo group by d.OrderNo) s "
+                           "on s.OrderNo = t.OrderNo group by 1, 2, 3, 4"));
     while (a.next())
         for (DayGroup& g : groups)
             if (g.isReturn == a.value(0).toBool() && g.day == a.value(1).toDate() && g.store == a.value(2).toString()
@@ -450,8 +458,8 @@ DayCloseResult DayCloseService::close(const Progress& progress)
         TransactionGuard tx(db);
         TakeOpenSales(db);
         step(10);
-        RefuseLinesWithoutGoods(db);
         GroupLines(db);
+        RefuseLinesWithoutGoods(db);
         const QVector<DayGroup> groups = DayGroups(db);
         if (groups.isEmpty()) {
             result.information = true;
