@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString tr8(const char* text)
@@ -126,8 +128,18 @@ TfrmPDAPrint2::TfrmPDAPrint2(QWidget* parent) : TfrmRootMDI(QStringLiteral("frmP
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TfrmPDAPrint2::Timer1Timer);
+    // A flood is refused by the thousand: laying out a line for each would cost the
+    // window more than the refusals themselves, so they are counted here and said on
+    // the next tick, a line per peer.
     connect(TcpServer1, &PdaPrintServer::refused, this, [this](const QString& peer, const QString& reason) {
-        log(tr8("已拒绝") + QStringLiteral(" ") + peer + QStringLiteral("：") + reason);
+        auto it = std::find_if(refusals_.begin(), refusals_.end(), [&](const PeerRefusals& p) { return p.peer == peer; });
+        if (it == refusals_.end())
+            it = refusals_.insert(refusals_.end(), PeerRefusals{peer, {}});
+        auto r = std::find_if(it->reasons.begin(), it->reasons.end(), [&](const auto& c) { return c.first == reason; });
+        if (r == it->reasons.end())
+            it->reasons.append({reason, 1});
+        else
+            ++r->second;
     });
     connect(suiButton1, &QPushButton::clicked, this, &TfrmPDAPrint2::suiButton1Click);
     connect(spbtSave, &QPushButton::clicked, this, &TfrmPDAPrint2::spbtSaveClick);
@@ -136,6 +148,17 @@ TfrmPDAPrint2::TfrmPDAPrint2(QWidget* parent) : TfrmRootMDI(QStringLiteral("frmP
 TfrmPDAPrint2::~TfrmPDAPrint2()
 {
     TcpServer1->close();
+}
+
+void TfrmPDAPrint2::logRefusals()
+{
+    for (const PeerRefusals& p : std::as_const(refusals_)) {
+        QStringList reasons;
+        for (const auto& [reason, count] : p.reasons)
+            reasons << (count > 1 ? reason + tr8("（%1次）").arg(count) : reason);
+        log(tr8("已拒绝") + QStringLiteral(" ") + p.peer + QStringLiteral("：") + reasons.join(QStringLiteral("；")));
+    }
+    refusals_.clear();
 }
 
 void TfrmPDAPrint2::log(const QString& text)
@@ -200,6 +223,7 @@ void TfrmPDAPrint2::Timer1Timer()
     if (draining_)
         return;
     draining_ = true;
+    logRefusals();
     const QStringList lines = TcpServer1->takeLines();
     for (const QString& line : lines)
         PrintPdaBill(line, false);
@@ -353,5 +377,6 @@ void TfrmPDAPrint2::FormClose()
 {
     Timer1->stop();
     TcpServer1->close();   // lines still waiting are dropped
+    logRefusals();
     TfrmRootMDI::FormClose();
 }

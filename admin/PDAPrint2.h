@@ -6,7 +6,10 @@
 // second on the main thread.
 #include "RootMDI.h"
 
+#include <QList>
+#include <QString>
 #include <functional>
+#include <utility>
 
 class PdaPrintServer;
 class QComboBox;
@@ -54,6 +57,13 @@ protected:
 
 private:
     void log(const QString& text);
+    // Says the refusals counted since the last tick, a line per peer, and forgets them.
+    void logRefusals();
     bool startListening(const QString& ip, const QString& port, QString* error);
     bool draining_ = false;
+    struct PeerRefusals {
+        QString peer;
+        QList<std::pair<QString, int>> reasons;   // in the order first met, with their counts
+    };
+    QList<PeerRefusals> refusals_;   // since the last tick, peers in the order first met
 };

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +20,30 @@ QString tr8(const char* text)
 }
 
 constexpr int kMaxNumberLength = 30;
+
+// Hands each accepted connection over as the system's descriptor, before a QTcpSocket
+// is made for it: a refused one is closed as it is, so that a flood of connections costs
+// a system call each instead of a socket object with its notifiers.
+class DescriptorServer : public QTcpServer {
+public:
+    DescriptorServer(std::function<void(qintptr)> take, QObject* parent) : QTcpServer(parent), take_(std::move(take)) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { take_(descriptor); }
+
+private:
+    std::function<void(qintptr)> take_;
+};
+
+// The peer of an accepted descriptor; null when the system cannot say.
+QHostAddress PeerOf(qintptr descriptor)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return {};
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&address));
+}
 
 } // namespace
 
@@ -43,7 +69,8 @@ QString CheckPdaLine(const QString& line, PdaRequest* request)
     return {};
 }
 
-PdaPrintServer::PdaPrintServer(QObject* parent) : QObject(parent), server_(new QTcpServer(this))
+PdaPrintServer::PdaPrintServer(QObject* parent)
+    : QObject(parent), server_(new DescriptorServer([this](qintptr descriptor) { accept(descriptor); }, this))
 {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
@@ -52,7 +79,6 @@ PdaPrintServer::PdaPrintServer(QObject* parent) : QObject(parent), server_(new Q
     // the rules below, instead of waiting there for the terminals' retries.
     server_->setListenBacklogSize(1024);
     server_->setMaxPendingConnections(1024);
-    connect(server_, &QTcpServer::newConnection, this, &PdaPrintServer::accept);
 }
 
 PdaPrintServer::~PdaPrintServer()
@@ -153,58 +179,67 @@ QStringList PdaPrintServer::takeLines()
     return taken;
 }
 
-void PdaPrintServer::accept()
+QString PdaPrintServer::refusalOf(const QHostAddress& address, const QString& peer)
 {
-    while (QTcpSocket* socket = server_->nextPendingConnection()) {
-        const QString peer = peerText(socket->peerAddress());
-        if (!peerAllowed(socket->peerAddress())) {
-            refuse(socket, peer, tr8("该地址不在允许的终端之列"));
-            continue;
-        }
-        if (sockets_.size() >= limits.maxConnections) {
-            refuse(socket, peer, tr8("同时连接过多"));
-            continue;
-        }
-        // The rate counts every request a peer makes within the last second.
-        const qint64 now = now_();
-        QList<qint64>& times = recent_[peer];
-        while (!times.isEmpty() && now - times.first() >= 1000)
-            times.removeFirst();
-        if (times.size() >= limits.maxPerSecond) {
-            refuse(socket, peer, tr8("请求过于频繁"));
-            continue;
-        }
-        // One address gets its share of the connections only: idle connections one
-        // peer keeps renewing never fill the places of the other terminals.
-        times << now;   // a connection refused for the share still counts as a request
-        if (openFrom(peer) >= limits.maxPerPeer) {
-            refuse(socket, peer, tr8("该终端同时连接过多"));
-            continue;
-        }
-        sockets_.insert(socket, {});
-        socketPeers_.insert(socket, peer);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        // Only a line ended by CR LF is a request: what a connection sent without it
-        // when it closes was cut off, and is not printed.
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket, peer] {
-            readFrom(socket);
-            if (!sockets_.contains(socket))
-                return;
-            if (sockets_.value(socket).isEmpty())
-                drop(socket);
-            else
-                refuse(socket, peer, tr8("请求行不完整，未打印"));
-        });
-        auto* timer = new QTimer(socket);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, socket, peer] {
-            if (sockets_.contains(socket))
-                refuse(socket, peer, tr8("未在限定时间内收到完整的请求"));
-        });
-        timer->start(limits.lineTimeoutMs);
-        if (socket->bytesAvailable() > 0)
-            readFrom(socket);
+    if (!peerAllowed(address))
+        return tr8("该地址不在允许的终端之列");
+    if (sockets_.size() >= limits.maxConnections)
+        return tr8("同时连接过多");
+    // The rate counts every request a peer makes within the last second.
+    const qint64 now = now_();
+    QList<qint64>& times = recent_[peer];
+    while (!times.isEmpty() && now - times.first() >= 1000)
+        times.removeFirst();
+    if (times.size() >= limits.maxPerSecond)
+        return tr8("请求过于频繁");
+    // One address gets its share of the connections only: idle connections one peer
+    // keeps renewing never fill the places of the other terminals.
+    times << now;   // a connection refused for the share still counts as a request
+    if (openFrom(peer) >= limits.maxPerPeer)
+        return tr8("该终端同时连接过多");
+    return {};
+}
+
+void PdaPrintServer::accept(qintptr descriptor)
+{
+    const QHostAddress address = PeerOf(descriptor);
+    const QString peer = peerText(address);
+    if (const QString reason = refusalOf(address, peer); !reason.isEmpty()) {
+        ::close(int(descriptor));
+        ++handled_;
+        emit refused(peer, reason);
+        return;
     }
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        ::close(int(descriptor));
+        ++handled_;
+        delete socket;
+        return;
+    }
+    sockets_.insert(socket, {});
+    socketPeers_.insert(socket, peer);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    // Only a line ended by CR LF is a request: what a connection sent without it
+    // when it closes was cut off, and is not printed.
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket, peer] {
+        readFrom(socket);
+        if (!sockets_.contains(socket))
+            return;
+        if (sockets_.value(socket).isEmpty())
+            drop(socket);
+        else
+            refuse(socket, peer, tr8("请求行不完整，未打印"));
+    });
+    auto* timer = new QTimer(socket);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, socket, peer] {
+        if (sockets_.contains(socket))
+            refuse(socket, peer, tr8("未在限定时间内收到完整的请求"));
+    });
+    timer->start(limits.lineTimeoutMs);
+    if (socket->bytesAvailable() > 0)
+        readFrom(socket);
 }
 
 void PdaPrintServer::readFrom(QTcpSocket* socket)

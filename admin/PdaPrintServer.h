@@ -71,7 +71,12 @@ signals:
     void refused(const QString& peer, const QString& reason);
 
 private:
-    void accept();
+    // An accepted connection, as the system's descriptor: refused and closed unread, or
+    // taken into a socket that waits for its line.
+    void accept(qintptr descriptor);
+    // Why a connection from the address is refused, empty when it is taken; counts it
+    // against the peer's rate.
+    QString refusalOf(const QHostAddress& address, const QString& peer);
     void readFrom(QTcpSocket* socket);
     void finish(QTcpSocket* socket, const QByteArray& raw);
     void refuse(QTcpSocket* socket, const QString& peer, const QString& reason);

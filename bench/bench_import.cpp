@@ -1,16 +1,23 @@
-// Base-data import of many goods from a workbook: the import (a savepoint, a key and a
-// bound insert per row, all in one transaction) beside one bound multi-row insert of the
-// same rows, the floor. Per-row keys and savepoints must keep the import linear.
+// Base-data import of many goods from a workbook: the import (the rows checked and
+// written at once: a COPY into a staging table and one insert, their categories looked
+// up in one statement and made one by one) beside the floor, the same workbook read and
+// its rows written with one COPY into the goods table: the same six columns (key, code,
+// name, category number, price, change number), their 50 categories by one COPY too.
+// What the import does beyond it: the mapping and the destination's columns read, the
+// record lock and the first key drawn, the staging table and its insert (so every check
+// and trigger of the table runs as for an insert), a log line per row.
 //
 // Run with a server of your own: BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                build/bin/bench_import [goods] [runs]
 #include "BenchStats.h"
+#include "CopyRows.h"
 #include "ImportService.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "Workbook.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QTemporaryDir>
 
 int main(int argc, char** argv)
@@ -44,7 +51,9 @@ int main(int argc, char** argv)
                                    {QStringLiteral("商品名称"), QStringLiteral("GoodsName")},
                                    {QStringLiteral("商品类别"), QStringLiteral("GoodsTypeName")},
                                    {QStringLiteral("参考销价"), QStringLiteral("SRefPrice")}};
-    auto empty = [&] { ExecPlain(db, QStringLiteral("delete from JBGoods; delete from JBGoodsType")); };
+    // Emptied between runs, outside the figures (a delete of 10^5 goods checks every
+    // reference to them).
+    auto empty = [&] { ExecPlain(db, QStringLiteral("truncate JBGoods, JBGoodsType cascade")); };
     bool ok = true;
     const QList<double> medians = bench::InterleavedMedians(
         runs,
@@ -66,24 +75,36 @@ int main(int argc, char** argv)
              QElapsedTimer t;
              t.start();
              const report::Sheet sheet = report::ReadWorkbook(file);
-             // Floor: the same values in one statement of bound arrays.
-             QStringList keys, codes, names, prices;
+             // Floor: the same rows in one COPY, their categories in another.
+             TransactionGuard tx(db);
+             QHash<QString, QString> types;
+             CopyText typeRows, goodsRows;
              for (int i = 1; i < sheet.rows.size(); ++i) {
                  const QVariantList& r = sheet.rows.at(i);
-                 keys << QStringLiteral("1111%1").arg(i, 6, 10, QLatin1Char('0'));
-                 codes << r.at(0).toString();
-                 names << r.at(1).toString();
-                 prices << ImportService::NumberText(r.at(3).toDouble());
+                 const QString typeName = r.at(2).toString();
+                 QString& type = types[typeName];
+                 if (type.isEmpty()) {
+                     type = QStringLiteral("1111%1").arg(types.size(), 4, 10, QLatin1Char('0'));
+                     for (const QString& v : {type, type, typeName, type})
+                         typeRows.value(v);
+                     typeRows.value(QStringLiteral("0"));
+                     typeRows.endRow();
+                 }
+                 const QString key = QStringLiteral("1111%1").arg(i, 6, 10, QLatin1Char('0'));
+                 for (const QString& v : {key, r.at(0).toString(), r.at(1).toString(), type,
+                                          ImportService::NumberText(r.at(3).toDouble()), QString::number(i)})
+                     goodsRows.value(v);
+                 goodsRows.endRow();
              }
-             auto array = [](const QStringList& l) { return QStringLiteral("{\"") + l.join(QStringLiteral("\",\"")) + QStringLiteral("\"}"); };
-             ExecStatement(db,
-                           QStringLiteral("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, SRefPrice) "
-                                          "select * from unnest(?::text[], ?::text[], ?::text[], ?::numeric[])"),
-                           {array(keys), array(codes), array(names), array(prices)});
+             CopyRows(db, QStringLiteral("copy JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, AutoCode, ParentNo) from stdin"),
+                      typeRows);
+             CopyRows(db, QStringLiteral("copy JBGoods (GoodsNo, GoodsCode, GoodsName, GoodsTypeNo, SRefPrice, DownLogNo) from stdin"),
+                      goodsRows);
+             tx.commit();
              return bench::Ms(t);
          }});
     std::printf("goods: %d, runs: %d, import %s\n", goods, runs, ok ? "whole" : "FAILED");
     bench::TableRow(QStringLiteral("import of %1 goods from .xlsx").arg(goods), medians.at(0),
-                    QStringLiteral("one bound multi-row insert"), medians.at(1));
+                    QStringLiteral("the workbook read and one COPY of its rows"), medians.at(1));
     return ok ? 0 : 1;
 }

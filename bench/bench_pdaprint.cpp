@@ -3,6 +3,11 @@
 // from the terminal's connect until its document is printed (prepared and handed to the
 // printer), beside the same request on a quiet server.
 //
+// The flood's connections are the system's own non-blocking sockets: on a network their
+// side costs the server's process nothing, and 1,000 QTcpSockets in this process would
+// put their clients' events into the server's own event loop. The same flood from
+// QTcpSockets is measured beside it, for comparison with earlier runs.
+//
 // Run with a server of your own: BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                QT_QPA_PLATFORM=offscreen build/bin/bench_pdaprint [connections] [runs]
 #include "BenchStats.h"
@@ -22,6 +27,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,12 +85,26 @@ int main(int argc, char** argv)
     w.Timer1->stop();
     QObject::connect(w.TcpServer1, &PdaPrintServer::lineQueued, &w, [&] { w.Timer1Timer(); });
 
-    auto request = [&](bool withFlood) {
+    enum class Flood { None, Sockets, QtSockets };
+    auto request = [&](Flood kind) {
         std::vector<std::unique_ptr<QTcpSocket>> attackers;
-        if (withFlood) {
+        std::vector<int> plain;
+        if (kind == Flood::QtSockets) {
             for (int i = 0; i < flood; ++i) {
                 attackers.push_back(std::make_unique<QTcpSocket>());
                 attackers.back()->connectToHost(QHostAddress::LocalHost, port);
+            }
+        } else if (kind == Flood::Sockets) {
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(port);
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            for (int i = 0; i < flood; ++i) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                if (fd < 0)
+                    break;
+                ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);   // completes in the kernel
+                plain.push_back(fd);
             }
         }
         const int before = printed;
@@ -100,16 +124,63 @@ int main(int argc, char** argv)
         loop.exec();
         const double ms = bench::Ms(t);
         attackers.clear();
+        for (const int fd : plain)
+            ::close(fd);
         // Let the server let go of the closed connections before the next side.
         QEventLoop settle;
         QTimer::singleShot(200, &settle, &QEventLoop::quit);
         settle.exec();
         return printed > before ? ms : -1;
     };
-    const QList<double> medians = bench::InterleavedMedians(runs, {[&] { return request(true); }, [&] { return request(false); }});
+    // The system's own share of a flood: the same connections accepted and closed on a
+    // bare listening socket, no Qt, no checks; what the server cannot do without.
+    auto bareAcceptClose = [&] {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0
+            || ::listen(listener, 1024) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length) != 0)
+            return -1.0;
+        std::vector<int> clients;
+        for (int i = 0; i < flood; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 || errno == EINPROGRESS)
+                clients.push_back(fd);
+            else
+                ::close(fd);
+        }
+        QElapsedTimer t;
+        t.start();
+        for (size_t i = 0; i < clients.size(); ++i) {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        const double ms = bench::Ms(t);
+        for (const int fd : clients)
+            ::close(fd);
+        ::close(listener);
+        return ms;
+    };
+    const QList<double> medians = bench::InterleavedMedians(runs, {[&] { return request(Flood::Sockets); },
+                                                                   [&] { return request(Flood::None); },
+                                                                   [&] { return request(Flood::QtSockets); },
+                                                                   bareAcceptClose});
     std::printf("flood: %d connections, runs: %d, printed: %d\n", flood, runs, printed);
+    std::printf("  the flood from QTcpSockets in this process: %.1f ms (%.2fx the quiet server)\n", medians.at(2),
+                bench::Ratio(medians.at(2), medians.at(1)));
+    std::printf("  the same connections accepted and closed on a bare socket: %.1f ms\n", medians.at(3));
+    const int lines = w.Memo1->blockCount();
+    std::printf("  lines in the window's log: %d\n", lines);
     bench::TableRow(QStringLiteral("print server: valid request under %1 connections").arg(flood), medians.at(0),
                     QStringLiteral("on a quiet server"), medians.at(1));
+    bench::TableRow(QStringLiteral("print server: valid request under %1 connections, against what the system must do").arg(flood),
+                    medians.at(0), QStringLiteral("the quiet request plus the bare accept and close of the flood"),
+                    medians.at(1) + medians.at(3));
     w.close();
     return 0;
 }

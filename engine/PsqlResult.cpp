@@ -1,7 +1,11 @@
 #include "PsqlResult.h"
 
+#include "CopyRows.h"
+#include "DbError.h"
+
 #include <QSqlDriver>
 #include <QSqlResult>
+#include <QVariant>
 
 #include <atomic>
 #include <dlfcn.h>
@@ -95,4 +99,146 @@ int PsqlResult::length(int column) const
 unsigned PsqlResult::type(int column) const
 {
     return LoadedLibpq().type(result_, column);
+}
+
+// ---- COPY … FROM STDIN (CopyRows.h): the same libpq, the driver's own connection.
+
+namespace {
+
+// libpq's values, as its header defines them.
+constexpr int kCopyIn = 4;            // PGRES_COPY_IN
+constexpr int kCommandOk = 1;         // PGRES_COMMAND_OK
+constexpr int kDiagSqlState = 'C';    // PG_DIAG_SQLSTATE
+constexpr int kDiagMessage = 'M';     // PG_DIAG_MESSAGE_PRIMARY
+
+struct CopyLibpq {
+    void* (*exec)(void*, const char*) = nullptr;
+    int (*status)(const void*) = nullptr;
+    char* (*errorField)(const void*, int) = nullptr;
+    void (*clear)(void*) = nullptr;
+    int (*putCopyData)(void*, const char*, int) = nullptr;
+    int (*putCopyEnd)(void*, const char*) = nullptr;
+    void* (*getResult)(void*) = nullptr;
+    char* (*errorMessage)(const void*) = nullptr;
+    bool ok() const { return exec && status && errorField && clear && putCopyData && putCopyEnd && getResult && errorMessage; }
+};
+
+const CopyLibpq& LoadedCopyLibpq()
+{
+    static const CopyLibpq lib = [] {
+        CopyLibpq l;
+        l.exec = reinterpret_cast<void* (*)(void*, const char*)>(LoadedLibpqFunction("PQexec"));
+        l.status = reinterpret_cast<int (*)(const void*)>(LoadedLibpqFunction("PQresultStatus"));
+        l.errorField = reinterpret_cast<char* (*)(const void*, int)>(LoadedLibpqFunction("PQresultErrorField"));
+        l.clear = reinterpret_cast<void (*)(void*)>(LoadedLibpqFunction("PQclear"));
+        l.putCopyData = reinterpret_cast<int (*)(void*, const char*, int)>(LoadedLibpqFunction("PQputCopyData"));
+        l.putCopyEnd = reinterpret_cast<int (*)(void*, const char*)>(LoadedLibpqFunction("PQputCopyEnd"));
+        l.getResult = reinterpret_cast<void* (*)(void*)>(LoadedLibpqFunction("PQgetResult"));
+        l.errorMessage = reinterpret_cast<char* (*)(const void*)>(LoadedLibpqFunction("PQerrorMessage"));
+        return l;
+    }();
+    return lib;
+}
+
+void* CopyConnectionOf(const QSqlDatabase& db)
+{
+    QSqlDriver* driver = db.driver();
+    if (!driver || db.driverName() != QLatin1String("QPSQL"))
+        return nullptr;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<void* const*>(handle.constData());
+}
+
+// The failure a result carries, as the driver would have raised it.
+DbError CopyFailureOf(const CopyLibpq& pq, void* connection, void* result)
+{
+    const QString state = result ? QString::fromUtf8(pq.errorField(result, kDiagSqlState)) : QString();
+    QString message = result ? QString::fromUtf8(pq.errorField(result, kDiagMessage)) : QString();
+    if (message.isEmpty())
+        message = QString::fromUtf8(pq.errorMessage(connection)).trimmed();
+    if (state.isEmpty())
+        return DbError(message, QString(), DbFailure::ConnectionLost);
+    return DbError(message, state, ClassifySqlState(state));
+}
+
+} // namespace
+
+void CopyText::separate()
+{
+    if (rowStarted_)
+        data_ += '\t';
+    rowStarted_ = true;
+}
+
+void CopyText::value(QStringView text)
+{
+    separate();
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\': data_ += "\\\\"; break;
+        case '\t': data_ += "\\t"; break;
+        case '\n': data_ += "\\n"; break;
+        case '\r': data_ += "\\r"; break;
+        default: data_ += c;
+        }
+    }
+}
+
+void CopyText::null()
+{
+    separate();
+    data_ += "\\N";
+}
+
+void CopyText::endRow()
+{
+    data_ += '\n';
+    rowStarted_ = false;
+    ++rows_;
+}
+
+bool CanCopyRows(const QSqlDatabase& db)
+{
+    return CopyConnectionOf(db) && LoadedCopyLibpq().ok();
+}
+
+void CopyRows(const QSqlDatabase& db, const QString& copyStatement, const CopyText& rows)
+{
+    void* connection = CopyConnectionOf(db);
+    const CopyLibpq& pq = LoadedCopyLibpq();
+    if (!connection || !pq.ok())
+        throw DbError(QStringLiteral("COPY needs a PostgreSQL connection"), QString(), DbFailure::Other);
+    void* started = pq.exec(connection, copyStatement.toUtf8().constData());
+    if (!started || pq.status(started) != kCopyIn) {
+        const DbError e = CopyFailureOf(pq, connection, started);
+        if (started)
+            pq.clear(started);
+        throw e;
+    }
+    pq.clear(started);
+    // Sent in pieces of a megabyte: libpq buffers what it is given whole.
+    constexpr qsizetype kPiece = 1 << 20;
+    const QByteArray& data = rows.data();
+    bool sent = true;
+    for (qsizetype at = 0; sent && at < data.size(); at += kPiece)
+        sent = pq.putCopyData(connection, data.constData() + at, int(qMin(kPiece, data.size() - at))) == 1;
+    pq.putCopyEnd(connection, sent ? nullptr : "the rows could not be sent");
+    // Every result is read, so that the driver finds the connection idle again.
+    void* failed = nullptr;
+    while (void* r = pq.getResult(connection)) {
+        if (pq.status(r) != kCommandOk && !failed)
+            failed = r;
+        else
+            pq.clear(r);
+    }
+    if (failed) {
+        const DbError e = CopyFailureOf(pq, connection, failed);
+        pq.clear(failed);
+        throw e;
+    }
+    if (!sent)
+        throw DbError(QString::fromUtf8(pq.errorMessage(connection)).trimmed(), QString(), DbFailure::ConnectionLost);
 }

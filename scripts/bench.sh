@@ -22,12 +22,12 @@
 #   --docopen       the opening of every document window in both languages (runs, goods added)
 #   --systemlog     the log viewer over 10^6 rows: first screen, a filter, a clear of 10^5 rows
 #   --crmshare      the share wizard's search and a share of 1,000 customers (customers, runs)
-#   --import        base-data import of goods from .xlsx beside one multi-row insert (goods, runs)
+#   --import        base-data import of goods from .xlsx beside the workbook read and one COPY (goods, runs)
 #   --pdaprint      the print server under 1,000 connections: until a valid request prints (connections, runs)
 #   --reset         the system reset of the demonstration set grown to 10^5 documents (documents, runs)
 #   --clientmanage  the customer progress window's first screen beside the bare model (customers, runs)
 #   --bom           the bill-of-materials tree beside the bare recursive query (goods, runs)
-#   --dayclose      the daily close of 10^5 counter lines beside its bare stock posting (sales, runs)
+#   --dayclose      the daily close of counter lines beside a set-based close of the same documents (sales, runs)
 #   --mrp           MRP requirements and the demand integration over 10^4 goods beside their floors (runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -74,6 +74,7 @@ runs=(
     "bench_reset 100000 5"
     "bench_bom 10000 5"
     "bench_dayclose 20000 3"
+    "bench_dayclose 200000 3"
     "bench_mrp 5"
     "bench_import 100000 3"
     "bench_pdaprint 1000 5"

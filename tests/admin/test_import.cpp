@@ -259,6 +259,24 @@ TEST_F(Import, HostileTextLandsAsText)
     EXPECT_GT(count("select count(*) from XTSqlData"), 0);
 }
 
+// Every row goes to the server at once in COPY's text form: what that form gives a
+// meaning of its own (its NULL mark, tabs, line ends, backslashes) lands as typed. Each
+// text is imported alone into a column that takes NULL, so that a text read wrongly
+// lands wrongly instead of failing into the row-by-row import.
+TEST_F(Import, TextsThatMeanSomethingToCopyLandAsTyped)
+{
+    const QStringList texts = {"\\N", "tab\there", "two\nlines", "cr\rhere", "back\\slash", "\\.", "end\\", "\\t"};
+    const QStringList columns = {"GoodsCode", "GoodsName", "Memo"};
+    int n = 0;
+    for (const QString& typed : texts) {
+        const QString code = QString("T%1").arg(++n);
+        const ImportResult r = run("商品资料", columns, {{code, "name", typed}}, sameNames(columns));
+        ASSERT_TRUE(r.committed) << s(r.log.join('\n'));
+        EXPECT_EQ(text(QString("select Memo from JBGoods where GoodsCode = '%1'").arg(code)), typed) << s(typed);
+        EXPECT_FALSE(isNull(QString("select Memo from JBGoods where GoodsCode = '%1'").arg(code))) << s(typed);
+    }
+}
+
 // A cell holding a NUL fails its row, naming the sheet's column in the program's
 // words; the row writes nothing, not even the category it names.
 TEST_F(Import, ACellHoldingANulFailsItsRowNamingTheColumn)

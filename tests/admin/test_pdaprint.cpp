@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -289,6 +290,45 @@ TEST_F(PdaPrint, HostileInputIsRefusedLoggedAndTheNextValidRequestStillPrints)
         send(*w, "1XS-1\r\n");
         EXPECT_EQ(drain(*w).size(), 1) << c.name << s(w->Memo1->toPlainText());
     }
+}
+
+// A flood is counted, not laid out line by line: after it the log holds one line per
+// peer, naming each reason with how often it was given.
+TEST_F(PdaPrint, AFloodLeavesOneLogLinePerPeerWithItsCounts)
+{
+    WriteIniString(GIniFileName, "SysSet", "PDAPeers", "127.0.0.1");
+    auto w = open();
+    QSignalSpy refused(w->TcpServer1, &PdaPrintServer::refused);
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < 300; ++i) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QHostAddress::LocalHost, port);
+    }
+    for (int i = 0; i < 3; ++i)
+        send(*w, "1XS-1\r\n", QHostAddress("127.0.0.2"));   // outside PDAPeers
+    ASSERT_TRUE(waitFor([&] { return refused.count() >= 300 - w->TcpServer1->limits.maxPerSecond + 3; })) << refused.count();
+    sockets.clear();
+    ASSERT_TRUE(waitFor([&] { return w->TcpServer1->openConnections() == 0; }));
+    QMap<QString, QMap<QString, int>> counted;   // peer -> reason -> refusals
+    for (const QList<QVariant>& signal : refused)
+        ++counted[signal.at(0).toString()][signal.at(1).toString()];
+    ASSERT_EQ(counted.size(), 2);
+    drain(*w);
+    const QStringList lines = w->Memo1->toPlainText().split('\n').filter("已拒绝");
+    ASSERT_EQ(lines.size(), 2) << s(w->Memo1->toPlainText());
+    for (auto peer = counted.cbegin(); peer != counted.cend(); ++peer) {
+        const QStringList own = lines.filter("已拒绝 " + peer.key() + "：");
+        ASSERT_EQ(own.size(), 1) << s(peer.key()) << s(lines.join('\n'));
+        for (auto reason = peer->cbegin(); reason != peer->cend(); ++reason)
+            EXPECT_TRUE(own.first().contains(reason.value() > 1 ? reason.key() + QString("（%1次）").arg(reason.value())
+                                                                : reason.key()))
+                << s(reason.key()) << reason.value() << s(own.first());
+    }
+    EXPECT_TRUE(lines.filter("已拒绝 127.0.0.2：该地址不在允许的终端之列（3次）").size() == 1) << s(lines.join('\n'));
+    // Said once: the next tick adds nothing.
+    drain(*w);
+    EXPECT_EQ(w->Memo1->toPlainText().split('\n').filter("已拒绝").size(), 2);
+    WriteIniString(GIniFileName, "SysSet", "PDAPeers", "");
 }
 
 TEST_F(PdaPrint, NothingListensWithoutSettingsAndClosingDropsWaitingLines)
