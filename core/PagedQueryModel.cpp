@@ -664,6 +664,7 @@ void PagedQueryModel::reload(bool keepCount)
     const QSet<QString> sumsAsked = sumsAsked_;
     const int generation = generation_, sumGeneration = sumGeneration_;
     const Claim countClaim = countClaim_;
+    const bool countHasSums = countHasSums_;
     if (keepCount)
         countClaim_.reset();   // the count on its way is still the right one
     forgetRows();
@@ -678,6 +679,7 @@ void PagedQueryModel::reload(bool keepCount)
         generation_ = generation;
         sumGeneration_ = sumGeneration;
         countClaim_ = countClaim;
+        countHasSums_ = countHasSums;
     }
     failedShown_ = false;
     try {
@@ -757,21 +759,62 @@ void PagedQueryModel::aggregateInBackground(const QString& aggregates,
     CountWorker::post(std::move(r));
 }
 
+// The sums of these fields, not yet known or asked for, as sum() aggregates; each field
+// is marked as asked for.
+QStringList PagedQueryModel::askSums(const QStringList& fields, QStringList& wanted)
+{
+    QStringList aggregates;
+    for (const QString& f : fields) {
+        const int i = fieldIndex(f);
+        const QString key = f.toLower();
+        if (i < 0 || sql_.isEmpty() || sums_.contains(key) || sumsAsked_.contains(key) || wanted.contains(key))
+            continue;
+        wanted << key;
+        aggregates << QStringLiteral("sum(") + QuoteIdent(names_.at(i)) + u')';
+    }
+    for (const QString& key : std::as_const(wanted))
+        sumsAsked_.insert(key);
+    return aggregates;
+}
+
+// Sums read in the background from `row` on, kept if they are for the statement shown.
+void PagedQueryModel::takeSums(int generation, const QStringList& wanted, bool ok, const QVariantList& row, int first)
+{
+    if (sumGeneration_ != generation || wanted.isEmpty())
+        return;
+    for (const QString& key : wanted)
+        sumsAsked_.remove(key);
+    // A failed sum is read in the foreground when it is asked for.
+    if (!ok)
+        return;
+    for (int i = 0; i < wanted.size(); ++i)
+        sums_.insert(wanted.at(i), Decimal::fromVariant(row.value(first + i)));
+    emit sumsArrived();
+}
+
 void PagedQueryModel::countInBackground()
 {
-    const int generation = generation_;
+    const int generation = generation_, sumGeneration = sumGeneration_;
     QPointer<PagedQueryModel> self(this);
+    // The footer's sums come in the count's pass over the rows.
+    QStringList wanted;
+    const QStringList sums = askSums(footerSums_, wanted);
+    countHasSums_ = !wanted.isEmpty();
     countClaim_ = std::make_shared<std::atomic<int>>(0);
     aggregateInBackground(
-        QStringLiteral("count(*)"),
-        [self, generation](bool ok, const QVariantList& row) {
+        (QStringList{QStringLiteral("count(*)")} + sums).join(QStringLiteral(", ")),
+        [self, generation, sumGeneration, wanted](bool ok, const QVariantList& row) {
             // A count that comes for an older statement is dropped; a failed one is
             // made up for by fetchMore(), which counts in the foreground.
-            if (!self || self->generation_ != generation)
+            if (!self)
                 return;
-            self->countClaim_.reset();
-            if (ok)
-                self->applyCount(row.value(0).toLongLong());
+            if (self->generation_ == generation) {
+                self->countClaim_.reset();
+                if (ok)
+                    self->applyCount(row.value(0).toLongLong());
+            }
+            if (self)
+                self->takeSums(sumGeneration, wanted, ok, row, 1);
         },
         countClaim_);
 }
@@ -784,6 +827,7 @@ void PagedQueryModel::withdrawCount()
         countClaim_->compare_exchange_strong(waiting, 2);
         countClaim_.reset();
     }
+    countHasSums_ = false;
 }
 
 bool PagedQueryModel::sumKnown(const QString& field) const
@@ -793,24 +837,15 @@ bool PagedQueryModel::sumKnown(const QString& field) const
 
 void PagedQueryModel::sumInBackground(const QStringList& fields)
 {
-    QStringList wanted, aggregates;
-    for (const QString& f : fields) {
-        const int i = fieldIndex(f);
-        const QString key = f.toLower();
-        if (i < 0 || sql_.isEmpty() || sums_.contains(key) || sumsAsked_.contains(key) || wanted.contains(key))
-            continue;
-        wanted << key;
-        aggregates << QStringLiteral("sum(") + QuoteIdent(names_.at(i)) + u')';
-    }
+    QStringList wanted;
+    QStringList aggregates = askSums(fields, wanted);
     if (wanted.isEmpty())
         return;
-    for (const QString& key : std::as_const(wanted))
-        sumsAsked_.insert(key);
     // The count still waiting behind is taken into this pass: over a large grouped
     // statement each pass costs what the whole statement costs, and the footer would
     // otherwise wait for the count's pass first.
     int waiting = 0;
-    const bool withCount = countClaim_ && countClaim_->compare_exchange_strong(waiting, 2);
+    const bool withCount = countClaim_ && !countHasSums_ && countClaim_->compare_exchange_strong(waiting, 2);
     if (withCount) {
         aggregates.prepend(QStringLiteral("count(*)"));
         countClaim_ = std::make_shared<std::atomic<int>>(1);   // on its way, not to be withdrawn
@@ -828,16 +863,8 @@ void PagedQueryModel::sumInBackground(const QStringList& fields)
                                   if (ok)
                                       self->applyCount(row.value(0).toLongLong());
                               }
-                              if (self->sumGeneration_ != generation)
-                                  return;
-                              for (const QString& key : wanted)
-                                  self->sumsAsked_.remove(key);
-                              // A failed sum is read in the foreground when it is asked for.
-                              if (!ok)
-                                  return;
-                              for (int i = 0; i < wanted.size(); ++i)
-                                  self->sums_.insert(wanted.at(i), Decimal::fromVariant(row.value(first + i)));
-                              emit self->sumsArrived();
+                              if (self)
+                                  self->takeSums(generation, wanted, ok, row, first);
                           });
 }
 
@@ -1041,7 +1068,10 @@ void PagedQueryModel::fetchMore(const QModelIndex& parent)
         return;
     }
     ++generation_;   // the background count is not needed any more
-    withdrawCount();
+    if (countHasSums_)
+        countClaim_.reset();   // it brings the footer's sums: it runs, its count is dropped
+    else
+        withdrawCount();
     applyCount(rows);
 }
 

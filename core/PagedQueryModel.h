@@ -108,6 +108,10 @@ public:
     // Footer sums without waiting: asks the server for the fields' sums on the
     // background connection; sumsArrived() tells when they are known.
     void sumInBackground(const QStringList& fields);
+    // Fields whose sums the list's footer shows: they are read in the same pass as the
+    // background count of the rows (a pass over a large grouped statement costs what the
+    // statement costs), and are known when the count is.
+    void setFooterSums(const QStringList& fields) { footerSums_ = fields; }
     bool sumKnown(const QString& field) const;
     // Pages held in memory and pages read so far (for tests and benchmarks).
     int cachedPageCount() const { return int(pages_.size()); }
@@ -158,6 +162,8 @@ private:
     void finishReset();
     void countInBackground();
     void withdrawCount();
+    QStringList askSums(const QStringList& fields, QStringList& wanted);
+    void takeSums(int generation, const QStringList& wanted, bool ok, const QVariantList& row, int first);
     // A request not yet begun is in state 0; the worker moves it to 1 as it begins, the
     // model to 2 to withdraw it (the count then comes with the sums asked after it).
     using Claim = std::shared_ptr<std::atomic<int>>;
@@ -186,6 +192,8 @@ private:
     mutable QHash<QString, Decimal> sums_;   // by lower-case field, for the statement shown
     QSet<QString> sumsAsked_;
     Claim countClaim_;        // the background count of the rows shown, while it waits
+    bool countHasSums_ = false;   // that count brings sums too
+    QStringList footerSums_;
     mutable int pagesRead_ = 0;
     mutable bool failedShown_ = false;
     mutable QHash<int, Page> pages_;

@@ -455,6 +455,26 @@ TEST_F(PagedLines, AnotherOrderKeepsTheFooterSums)
     EXPECT_FALSE(model.sumKnown("Amount"));
 }
 
+// The sums a footer shows are read in the count's own pass over the rows: when the count
+// is there, so are they, without a pass of their own; a new statement reads its own.
+TEST_F(PagedLines, TheFootersSumsComeWithTheCount)
+{
+    PagedQueryModel model;
+    model.setFooterSums({"Amount", "SerialNo"});
+    QSignalSpy counted(&model, &PagedQueryModel::rowCountArrived);
+    open(model);
+    ASSERT_TRUE(counted.count() > 0 || counted.wait(30000));
+    EXPECT_TRUE(model.sumKnown("Amount"));
+    EXPECT_TRUE(model.sumKnown("SerialNo"));
+    EXPECT_EQ(model.sum("SerialNo").toString(), QStringLiteral("39000"));
+    EXPECT_EQ(model.sum("Amount").toString(),
+              Decimal::fromString(ScalarQuery(db(), "select sum(Amount) from TLines").toString()).toString());
+    QSignalSpy recounted(&model, &PagedQueryModel::rowCountArrived);
+    model.setQuery(db(), lines() + " and SerialNo <= 6");
+    ASSERT_TRUE(recounted.wait(30000));
+    EXPECT_EQ(model.sum("SerialNo").toString(), QStringLiteral("10500"));
+}
+
 // The count and the footer's sums come right together, whether the count was still
 // waiting when the sums were asked for (one pass) or had begun (two).
 TEST_F(PagedLines, CountAndSumsArriveTogetherRight)
