@@ -139,14 +139,20 @@ bool UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, QLi
                        versions.end());
         if (versions.isEmpty())
             return false;
-        // A set whose versions are still text gets the number column a new set has.
-        if (ScalarQuery(conn, QStringLiteral("select data_type from information_schema.columns where table_schema = "
-                                             "current_schema() and table_name = 'xtupgrade' and column_name = 'currversion'"))
-                .toString()
-            != QLatin1String("numeric"))
-            ExecPlain(conn, QStringLiteral("alter table XTUpgrade alter column CurrVersion type numeric(9,2) using "
+        // A set whose versions are still text gets the number column a new set has; one
+        // whose column keeps two decimals gets room for the versions after 3.99 (3.9901),
+        // before the package's rows are read into it.
+        const QVariantList column = RowQuery(conn, QStringLiteral("select data_type, numeric_scale from "
+                                                                  "information_schema.columns where table_schema = "
+                                                                  "current_schema() and table_name = 'xtupgrade' and "
+                                                                  "column_name = 'currversion'"));
+        const bool isNumber = column.size() == 2 && column[0].toString() == QLatin1String("numeric");
+        if (!isNumber)
+            ExecPlain(conn, QStringLiteral("alter table XTUpgrade alter column CurrVersion type numeric using "
                                            "(case when trim(CurrVersion) = '3.0.0' then 3.00 "
                                            "else cast(trim(CurrVersion) as numeric) end)"));
+        else if (!column[1].isNull())
+            ExecPlain(conn, QStringLiteral("alter table XTUpgrade alter column CurrVersion type numeric"));
         auto empty = [&](const char* table) { DeleteRows(conn, QString::fromLatin1(table), {}); };
         auto fill = [&](const char* table) {
             CopyTableRows(package, conn, QString::fromLatin1(table), {}, QString::fromLatin1(table));

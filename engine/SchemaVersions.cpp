@@ -20,7 +20,13 @@ int ScriptNumber(const QString& fileName)
 
 QString ScriptSchemaVersion(int number)
 {
-    // Counted in hundredths, so no binary fraction comes near a version.
+    // Counted in hundredths, so no binary fraction comes near a version. The hundredths
+    // end at 3.99 (198); a growth of the whole number would send every set down the
+    // new-set road, so the scripts after it count in ten-thousandths: 199 is 3.9901.
+    if (number > LastHundredthScript) {
+        const int more = number - LastHundredthScript;
+        return QStringLiteral("3.99%1").arg(more, 2, 10, QLatin1Char('0'));
+    }
     const int hundredths = 300 + (number >= 100 ? number - 99 : 0);
     return QStringLiteral("%1.%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
@@ -32,6 +38,8 @@ QList<SchemaVersionScripts> GroupScriptsByVersion(const QStringList& scripts)
         const int n = ScriptNumber(s);
         if (n < 0)
             throw DbError(QStringLiteral("脚本名称不以编号开头") + QStringLiteral("：") + QFileInfo(s).fileName());
+        if (n > LastScriptNumber)
+            throw DbError(QStringLiteral("脚本编号超出版本范围") + QStringLiteral("：") + QFileInfo(s).fileName());
         const QString version = ScriptSchemaVersion(n);
         const int key = n >= 100 ? n : 0;
         SchemaVersionScripts& v = byHundredths[key];

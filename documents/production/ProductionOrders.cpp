@@ -176,7 +176,7 @@ void TfrmProductionHeaderBill::ValidateBill(DataSet& master, DataSet& detail, QS
     errorText.clear();
     if (!kind_)
         return;
-    const QString refusal = ProductionDocumentRefusal(*kind_, master, detail);
+    const QString refusal = DocumentSaveRefusal(*kind_, master, detail);
     if (!refusal.isEmpty())
         RefuseBill(refusal, RefusalFocus(refusal), errorText);
 }

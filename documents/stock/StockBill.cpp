@@ -63,7 +63,7 @@ void TfrmStockBill::ValidateBill(DataSet& master, DataSet& detail, QString& erro
     errorText.clear();
     if (!kind_)
         return;
-    const QString refusal = StockDocumentRefusal(*kind_, master, detail);
+    const QString refusal = DocumentSaveRefusal(*kind_, master, detail);
     if (!refusal.isEmpty())
         RefuseBill(refusal, RefusalFocus(master, detail), errorText);
 }

@@ -17,7 +17,7 @@ QString NewVersionRefusal(const QString& typed, const QString& newest)
     if (text.isEmpty())
         return caption + TranslateText(QStringLiteral("不能为空")) + QStringLiteral("！");
     const std::optional<Decimal> v = Decimal::parse(text);
-    // The column keeps two decimals and nine digits.
+    // A version made here has at most two decimals and nine digits.
     if (!v || v->round(2) != *v || !(*v < Decimal::fromParts(10000000, 0)))
         return caption + TranslateText(QStringLiteral("必须是数字")) + QStringLiteral("！");
     const std::optional<Decimal> last = Decimal::parse(newest);

@@ -1,6 +1,6 @@
 #pragma once
-// Version numbers of the upgrade-package maker: XTUpgrade.CurrVersion, numeric(9,2),
-// compared as numbers (3.2 is above 3.15).
+// Version numbers of the upgrade-package maker: XTUpgrade.CurrVersion, compared as
+// numbers (3.2 is above 3.15). The maker's own versions have at most two decimals.
 #include <QString>
 
 // The next version proposed after the newest: + 0.01, as the shortest number text;

@@ -121,6 +121,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmSCMPlan", "主生产计划单", "SCMPlan", "", "SCMPlan", "SQLSCMPlan", "", G::OrdersAndReturns, 5);
         k.steps = Fixed<PlanSteps>;
+        k.saveRefusal = PlanRefusal;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
         k.redNegatedHeader = {};
         k.redNegatedLines = {};
@@ -130,6 +131,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmSCManuOrder", "加工单", "SCManuOrder", "SCManuOrderDetail", "SCManuOrder", "SQLSCManuOrder",
                       "SQLSCManuOrderDetail", G::OrdersAndReturns, 6);
         k.steps = Fixed<ManuOrderSteps>;
+        k.saveRefusal = ManuOrderRefusal;
         k.footerFields = kStockFooter;
         k.redNegatedHeader = {};
         k.redNegatedLines = {};
@@ -188,6 +190,7 @@ QVector<DocumentKind> Build()
                       "SQLCKInitStore", "SQLCKInitStoreDetail", G::GoodsAndExpenses, 5);
         k.footerFields = kStockFooter;
         k.steps = Fixed<OpeningStockSteps>;   // cost at each line's CKPrice
+        k.saveRefusal = StoreStockRefusal;
         k.postsCost = true;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("CKAmount")};
@@ -199,6 +202,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmCKMove", "仓库调拨单", "CKMove", "CKMoveDetail", "CKMove", "SQLCKMove", "SQLCKMoveDetail",
                       G::GoodsAndExpenses, 6);
         k.steps = Fixed<TransferSteps>;
+        k.saveRefusal = TransferRefusal;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount"),
                           QStringLiteral("Amount")};
         k.priceProposal = PriceProposal::SaleReference;
@@ -210,6 +214,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmCKOtherInOut", "其他收发货单", "CKOtherInOut", "CKOtherInOutDetail", "CKOtherInOut",
                       "SQLCKOtherInOut", "SQLCKOtherInOutDetail", G::GoodsAndExpenses, 7);
         k.steps = Fixed<OtherInOutSteps>;
+        k.saveRefusal = OtherInOutRefusal;
         k.footerFields = kStockFooter;
         k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Amount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
@@ -230,6 +235,8 @@ QVector<DocumentKind> Build()
         k.footerFields = kStockFooter;
         k.postsCost = a.cost;
         k.steps = a.cost ? Fixed<AssemblySteps> : Fixed<DismantlingSteps>;
+        k.saveRefusal = a.cost ? AssemblyRefusal : DismantlingRefusal;
+        k.dismantling = !a.cost;
         k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Quantity")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
         all << k;
@@ -238,6 +245,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmCKLose", "报损单", "CKLose", "CKLoseDetail", "CKLose", "SQLCKLose", "SQLCKLoseDetail",
                       G::GoodsAndExpenses, 10);
         k.steps = Fixed<LossSteps>;
+        k.saveRefusal = StoreStockRefusal;
         k.footerFields = kStockFooter;
         k.redNegatedHeader = {QStringLiteral("CKAmount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
@@ -253,6 +261,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmCKCheck", "盘点单（方法一）", "CKCheck", "CKCheckDetail", "CKCheck", "SQLCKCheck",
                       "SQLCKCheckeDetail", G::GoodsAndExpenses, 11);
         k.steps = Fixed<StockTakingSteps>;
+        k.saveRefusal = StockTakingRefusal;
         k.stockTaking = true;
         k.footerFields = checkFooter;
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
@@ -262,6 +271,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmCKAdjPrice", "成本调价单", "CKAdjustPc", "CKAdjustPcDetail", "CKAdjustPc", "SQLCKAdjPrice",
                       "SQLCKAdjPriceDetail", G::GoodsAndExpenses, 12);
         k.steps = Fixed<CostAdjustmentSteps>;
+        k.saveRefusal = DatedStockRefusal;
         k.footerFields = kGoodsFooter;
         k.lineValueHandlers = false;
         k.postsCost = true;
@@ -303,7 +313,10 @@ QVector<DocumentKind> Build()
             k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
             k.footerFields = kStockFooter;
             const bool receipt = header == QLatin1String("SCInStoreOrder");
-            k.steps = ProductionSteps;
+            k.steps = receipt ? Fixed<ProductionReceiptSteps>
+                              : header == QLatin1String("SCTakeMaterial") ? Fixed<MaterialIssueSteps>
+                                                                          : Fixed<MaterialReturnSteps>;
+            k.saveRefusal = receipt ? ProductionReceiptRefusal : MaterialRefusal;
             k.postsCost = receipt;   // the finished goods come in at the material cost
             k.redNegatedHeader = receipt ? QStringList{QStringLiteral("CKAmount"), QStringLiteral("Quantity")}
                                          : QStringList{QStringLiteral("CKAmount")};
@@ -355,6 +368,9 @@ QVector<DocumentKind> Build()
             k.lineValueHandlers = false;
             k.incomeItems = f.income;
             k.steps = FinanceSteps;
+            k.financeDocument = f.income                           ? FinanceDocument::Income
+                                : header == QLatin1String("CWBank") ? FinanceDocument::Transfer
+                                                                   : FinanceDocument::Expense;
             k.redNegatedHeader = {QStringLiteral("Amount")};
             k.redNegatedLines = {QStringLiteral("Amount")};
             all << k;
@@ -369,6 +385,11 @@ const QVector<DocumentKind>& DocumentKinds()
 {
     static const QVector<DocumentKind> all = Build();
     return all;
+}
+
+QString DocumentSaveRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines)
+{
+    return kind.saveRefusal ? kind.saveRefusal(header, lines) : QString();
 }
 
 const DocumentKind* FindDocumentKind(const QString& moduleNo)

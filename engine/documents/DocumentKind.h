@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // The groups in which a posting locks document headers: orders and returns first,
 // then goods received or delivered, expenses and stock documents, then payments and
@@ -23,10 +24,17 @@ enum class OrderKind { None = -1, PurchaseOrder = 0, PurchaseReturn = 1, SalesOr
 // Stock direction of a posting on audit: into stock (flag 0) or out of it (1).
 enum class StockMove { None = -1, In = 0, Out = 1 };
 
+// The cash documents, whose steps move accounts: which one a kind is.
+enum class FinanceDocument { Expense, Income, Transfer };
+
 struct DocumentKind;
 struct PostingSteps;   // PostingService.h
+class DataSet;
 // Makes the audit, red-reversal and un-audit steps of a kind.
 using PostingStepsOf = PostingSteps (*)(const DocumentKind&);
+// The check before a document of the kind is saved, worded as the operator reads it;
+// empty when it may be saved.
+using SaveRefusalOf = QString (*)(const DataSet& header, const DataSet& lines);
 
 struct DocumentKind {
     QString moduleNo;          // the window's form name: key of rights, module SQL, columns, templates
@@ -53,6 +61,11 @@ struct DocumentKind {
     // Postings: the kind's steps say what an audit moves (stock, cost, balances,
     // generated documents); a kind without steps cannot be audited.
     PostingStepsOf steps = nullptr;
+    // What must hold before it is stored: checked by the engine's save for every caller
+    // (DocumentSaveRefusal); the windows ask the same to put the cursor on what to mend.
+    SaveRefusalOf saveRefusal = nullptr;
+    bool dismantling = false;          // the assembled goods go out and their components in
+    std::optional<FinanceDocument> financeDocument;   // the cash documents only
     bool postsCost = false;            // its steps may move the goods' cost (kept for taking it back)
     OrderKind orderKind = OrderKind::None;   // the order table this kind is, for progress
     bool isReturn = false;             // goods go back: a purchase or sales return
@@ -71,6 +84,10 @@ const QVector<DocumentKind>& DocumentKinds();
 // The kind of a module number or a header table (any case); nullptr when none.
 const DocumentKind* FindDocumentKind(const QString& moduleNo);
 const DocumentKind* DocumentKindOfTable(const QString& headerTable);
+
+// The kind's check before saving (its saveRefusal); empty when it has none or the
+// document may be saved.
+QString DocumentSaveRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines);
 
 // The header and line tables of every kind, lower case: the only tables a posting
 // helper accepts by name.

@@ -42,14 +42,7 @@ QList<FinanceTransferLine> FinanceTransferLines(const DataSet& lines)
 
 std::optional<FinanceDocument> FinanceDocumentOf(const DocumentKind& kind)
 {
-    const QString m = kind.moduleNo.toLower();
-    if (m == QLatin1String("frmcwexpense"))
-        return FinanceDocument::Expense;
-    if (m == QLatin1String("frmcwincome"))
-        return FinanceDocument::Income;
-    if (m == QLatin1String("frmcwbank"))
-        return FinanceDocument::Transfer;
-    return std::nullopt;
+    return kind.financeDocument;
 }
 
 bool TransferLineCounts(const QVariant& outAccount, const QVariant& inAccount)

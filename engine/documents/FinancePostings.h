@@ -17,9 +17,8 @@
 
 class DataSet;
 
-enum class FinanceDocument { Expense, Income, Transfer };
-
-// The finance document a kind is; nullopt for every other kind.
+// The finance document a kind is (FinanceDocument, DocumentKind.h); nullopt for every
+// other kind.
 std::optional<FinanceDocument> FinanceDocumentOf(const DocumentKind& kind);
 
 // The steps of a finance kind; none for any other.

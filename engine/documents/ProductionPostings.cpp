@@ -294,59 +294,50 @@ PostingSteps ProductionReceiptSteps()
     return s;
 }
 
-bool IsProductionKind(const DocumentKind& kind)
+namespace {
+
+QVariant HeaderNumber(const DataSet& header, const char* field)
 {
-    const QString m = kind.moduleNo.toLower();
-    return m == QLatin1String("frmscmplan") || m == QLatin1String("frmscmanuorder")
-           || m == QLatin1String("frmsctakematerial") || m == QLatin1String("frmreturnmaterial")
-           || m == QLatin1String("frmscinstoreorder");
+    const int i = header.fieldIndex(QLatin1String(field));
+    return i < 0 || header.isEmpty() ? QVariant() : header.valueAt(0, i);
 }
 
-PostingSteps ProductionSteps(const DocumentKind& kind)
+// Every production document: a date first, then the kind's own checks.
+template <typename Checks>
+QString DatedRefusal(const DataSet& header, Checks checks)
 {
-    const QString m = kind.moduleNo.toLower();
-    if (m == QLatin1String("frmscmplan"))
-        return PlanSteps();
-    if (m == QLatin1String("frmscmanuorder"))
-        return ManuOrderSteps();
-    if (m == QLatin1String("frmsctakematerial"))
-        return MaterialIssueSteps();
-    if (m == QLatin1String("frmreturnmaterial"))
-        return MaterialReturnSteps();
-    if (m == QLatin1String("frmscinstoreorder"))
-        return ProductionReceiptSteps();
-    return {};
-}
-
-QString ProductionDocumentRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines)
-{
-    const QString m = kind.moduleNo.toLower();
     if (HeaderText(header, "OrderDate").isEmpty())
         return PostingT("开单日期不能为空！");
-    const auto headerNumber = [&](const char* field) {
-        const int i = header.fieldIndex(QLatin1String(field));
-        const QVariant v = i < 0 || header.isEmpty() ? QVariant() : header.valueAt(0, i);
-        return v;
-    };
-    if (m == QLatin1String("frmscmplan")) {
+    return checks();
+}
+
+} // namespace
+
+QString PlanRefusal(const DataSet& header, const DataSet&)
+{
+    return DatedRefusal(header, [&]() -> QString {
         if (HeaderText(header, "GoodsNo").isEmpty())
             return PostingEmptyText("商品");
         if (HeaderText(header, "FinishDate").isEmpty())
             return PostingEmptyText("计划完工日期");
-        if (headerNumber("Quantity").isNull())
+        if (HeaderNumber(header, "Quantity").isNull())
             return PostingEmptyText("计划数量");
         return {};
-    }
-    if (m == QLatin1String("frmscmanuorder")) {
+    });
+}
+
+QString ManuOrderRefusal(const DataSet& header, const DataSet&)
+{
+    return DatedRefusal(header, [&]() -> QString {
         if (HeaderText(header, "DepartmentNo").isEmpty())
             return PostingEmptyText("部门车间");
         if (HeaderText(header, "GoodsNo").isEmpty())
             return PostingEmptyText("商品");
-        const QVariant q = headerNumber("Quantity");
+        const QVariant q = HeaderNumber(header, "Quantity");
         if (q.isNull() || Decimal::fromVariant(q).isZero())
             return ProductQuantityHint(Decimal()) + QStringLiteral("！");
-        const QVariant begin = headerNumber("BeginDate");
-        const QVariant end = headerNumber("EndDate");
+        const QVariant begin = HeaderNumber(header, "BeginDate");
+        const QVariant end = HeaderNumber(header, "EndDate");
         if (begin.isNull())
             return PostingEmptyText("开工日期");
         if (end.isNull())
@@ -354,29 +345,41 @@ QString ProductionDocumentRefusal(const DocumentKind& kind, const DataSet& heade
         if (begin.toDateTime().date() > end.toDateTime().date())
             return PostingT("开工日期不能大于完工日期！");
         return {};
-    }
-    if (HeaderText(header, "StoreNo").isEmpty())
-        return PostingEmptyText("仓库");
-    if (m == QLatin1String("frmscinstoreorder")) {
+    });
+}
+
+QString ProductionReceiptRefusal(const DataSet& header, const DataSet&)
+{
+    return DatedRefusal(header, [&]() -> QString {
+        if (HeaderText(header, "StoreNo").isEmpty())
+            return PostingEmptyText("仓库");
         if (HeaderText(header, "GoodsNo").isEmpty())
             return PostingEmptyText("商品");
-        const QVariant q = headerNumber("Quantity");
+        const QVariant q = HeaderNumber(header, "Quantity");
         if (q.isNull())
             return PostingEmptyText("入库数量");
         if (Decimal::fromVariant(q).isZero())
             return QStringLiteral("【") + PostingT("入库数量") + QStringLiteral("】") + PostingT("不能为0") + QStringLiteral("！");
         return {};
-    }
-    if (HeaderText(header, "DepartmentNo").isEmpty())
-        return PostingEmptyText("部门车间");
-    int goodsLines = 0;
-    if (lines.isActive())
-        for (int r = 0; r < lines.recordCount(); ++r)
-            if (!LineText(lines, r, "GoodsNo").isEmpty())
-                ++goodsLines;
-    if (goodsLines == 0)
-        return PostingT("单据明细不能为空！");
-    return {};
+    });
+}
+
+QString MaterialRefusal(const DataSet& header, const DataSet& lines)
+{
+    return DatedRefusal(header, [&]() -> QString {
+        if (HeaderText(header, "StoreNo").isEmpty())
+            return PostingEmptyText("仓库");
+        if (HeaderText(header, "DepartmentNo").isEmpty())
+            return PostingEmptyText("部门车间");
+        int goodsLines = 0;
+        if (lines.isActive())
+            for (int r = 0; r < lines.recordCount(); ++r)
+                if (!LineText(lines, r, "GoodsNo").isEmpty())
+                    ++goodsLines;
+        if (goodsLines == 0)
+            return PostingT("单据明细不能为空！");
+        return {};
+    });
 }
 
 QString FinishManuOrder(const QSqlDatabase& db, const QString& orderNo)

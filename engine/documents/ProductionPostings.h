@@ -2,7 +2,7 @@
 // The audit, red-reversal and un-audit steps of the production documents for the
 // frames of PostingService, and the commands and checks their windows share:
 //
-//     PostingService(session).audit(*FindDocumentKind("frmSCManuOrder"), no, ProductionSteps(kind));
+//     PostingService(session).audit(*FindDocumentKind("frmSCManuOrder"), no, ManuOrderSteps());
 //
 // Plans and manufacturing orders lock before the documents that record progress in
 // them: an order plans its plan, an issue or return the orders its lines name, a
@@ -28,13 +28,13 @@ PostingSteps ManuOrderSteps();          // frmSCManuOrder: the plan's ManuQuanti
 PostingSteps MaterialIssueSteps();      // frmSCTakeMaterial: out of StoreNo, TakeQuantity raised
 PostingSteps MaterialReturnSteps();     // frmReturnMaterial: into StoreNo, TakeQuantity lowered
 PostingSteps ProductionReceiptSteps();  // frmSCInStoreOrder: goods in at CKPrice, InStoreQty and UsedQty
-// The steps of a production kind; none for others.
-PostingSteps ProductionSteps(const DocumentKind& kind);
-bool IsProductionKind(const DocumentKind& kind);
-
-// The check before saving a production document, worded as the operator reads it;
-// empty when it may be saved. Lines without a goods are not counted.
-QString ProductionDocumentRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines);
+// The checks before a production document is saved (each kind's saveRefusal), worded
+// as the operator reads them; empty when it may be saved. Lines without a goods are
+// not counted.
+QString PlanRefusal(const DataSet& header, const DataSet& lines);
+QString ManuOrderRefusal(const DataSet& header, const DataSet& lines);
+QString ProductionReceiptRefusal(const DataSet& header, const DataSet& lines);
+QString MaterialRefusal(const DataSet& header, const DataSet& lines);   // issue and return
 
 // "完工": sets InAllFlag of an audited, not yet completed order in one conditional
 // update. Empty on success, else "该单未审核" or "该单已完工，不需再完工".

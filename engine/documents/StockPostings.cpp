@@ -4,7 +4,6 @@
 #include "Language.h"
 #include "SqlUtil.h"
 #include "documents/PostingHelpers.h"
-#include "documents/ProductionPostings.h"
 
 #include <QSqlQuery>
 
@@ -245,32 +244,25 @@ PostingSteps LossSteps()
 
 // ---- checks before saving
 
-QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines)
+namespace {
+
+// Every stock document: a date first, the kind's own header checks, then at least one
+// line with a goods.
+template <typename HeaderChecks>
+QString StockRefusal(const DataSet& header, const DataSet& lines, HeaderChecks headerChecks)
 {
-    if (IsProductionKind(kind))
-        return ProductionDocumentRefusal(kind, header, lines);
-    const QString m = kind.moduleNo.toLower();
     if (StkHeaderValue(header, "OrderDate").isNull() || HeaderText(header, "OrderDate").isEmpty())
         return PostingT("开单日期不能为空！");
-    if (m == QLatin1String("frmckmove")) {
-        const QString out = HeaderText(header, "OutStoreNo");
-        const QString in = HeaderText(header, "InStoreNo");
-        if (out.isEmpty())
-            return PostingEmptyText("调出仓库");
-        if (in.isEmpty())
-            return PostingEmptyText("调入仓库");
-        if (in == out)
-            return PostingT("调出仓库与调入仓库不能相同！");
-    } else if (m == QLatin1String("frmckotherinout")) {
-        const QVariant flag = StkHeaderValue(header, "InOutFlag");
-        if (flag.isNull() || (Decimal::fromVariant(flag) != Decimal(0) && Decimal::fromVariant(flag) != Decimal(1)))
-            return PostingEmptyText("出入库类型");
-        if (HeaderText(header, "InOutTypeNo").isEmpty())
-            return PostingEmptyText("收发货类型");
-        if (HeaderText(header, "StoreNo").isEmpty())
-            return PostingEmptyText("仓库");
-    } else if (m == QLatin1String("frmckcombine") || m == QLatin1String("frmckdepart")) {
-        const bool assembly = m == QLatin1String("frmckcombine");
+    if (const QString refusal = headerChecks(); !refusal.isEmpty())
+        return refusal;
+    if (StkGoodsLineCount(lines) == 0)
+        return PostingT("单据明细不能为空！");
+    return {};
+}
+
+QString ProductRefusal(const DataSet& header, const DataSet& lines, bool assembly)
+{
+    return StockRefusal(header, lines, [&]() -> QString {
         if (HeaderText(header, "StoreNo").isEmpty())
             return PostingEmptyText(assembly ? "组装仓库" : "拆卸仓库");
         if (HeaderText(header, "GoodsNo").isEmpty())
@@ -280,14 +272,62 @@ QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, co
             return PostingEmptyText(assembly ? "组装数量" : "拆卸数量");
         if (Decimal::fromVariant(q).isZero())
             return ProductQuantityHint(Decimal());
-    } else if (m == QLatin1String("frminitstoregoods") || m == QLatin1String("frmcklose")) {
-        // A stock row names its store, so a loss needs one as much as an opening stock.
+        return {};
+    });
+}
+
+} // namespace
+
+QString DatedStockRefusal(const DataSet& header, const DataSet& lines)
+{
+    return StockRefusal(header, lines, [] { return QString(); });
+}
+
+QString StoreStockRefusal(const DataSet& header, const DataSet& lines)
+{
+    // A stock row names its store, so a loss needs one as much as an opening stock.
+    return StockRefusal(header, lines, [&]() -> QString {
+        return HeaderText(header, "StoreNo").isEmpty() ? PostingEmptyText("仓库") : QString();
+    });
+}
+
+QString TransferRefusal(const DataSet& header, const DataSet& lines)
+{
+    return StockRefusal(header, lines, [&]() -> QString {
+        const QString out = HeaderText(header, "OutStoreNo");
+        const QString in = HeaderText(header, "InStoreNo");
+        if (out.isEmpty())
+            return PostingEmptyText("调出仓库");
+        if (in.isEmpty())
+            return PostingEmptyText("调入仓库");
+        if (in == out)
+            return PostingT("调出仓库与调入仓库不能相同！");
+        return {};
+    });
+}
+
+QString OtherInOutRefusal(const DataSet& header, const DataSet& lines)
+{
+    return StockRefusal(header, lines, [&]() -> QString {
+        const QVariant flag = StkHeaderValue(header, "InOutFlag");
+        if (flag.isNull() || (Decimal::fromVariant(flag) != Decimal(0) && Decimal::fromVariant(flag) != Decimal(1)))
+            return PostingEmptyText("出入库类型");
+        if (HeaderText(header, "InOutTypeNo").isEmpty())
+            return PostingEmptyText("收发货类型");
         if (HeaderText(header, "StoreNo").isEmpty())
             return PostingEmptyText("仓库");
-    }
-    if (StkGoodsLineCount(lines) == 0)
-        return PostingT("单据明细不能为空！");
-    return {};
+        return {};
+    });
+}
+
+QString AssemblyRefusal(const DataSet& header, const DataSet& lines)
+{
+    return ProductRefusal(header, lines, true);
+}
+
+QString DismantlingRefusal(const DataSet& header, const DataSet& lines)
+{
+    return ProductRefusal(header, lines, false);
 }
 
 QVector<InOutType> InOutTypes(const QSqlDatabase& db, int inOutFlag)
@@ -392,8 +432,8 @@ QString ProductStoreHint(const DocumentKind& kind, const QString& storeNo)
 {
     if (!storeNo.trimmed().isEmpty())
         return {};
-    const bool dismantling = kind.moduleNo.compare(QLatin1String("frmCKDepart"), Qt::CaseInsensitive) == 0;
-    return PostingT("请选择") + QStringLiteral("【") + PostingT(dismantling ? "拆卸仓库" : "组装仓库") + QStringLiteral("】");
+    return PostingT("请选择") + QStringLiteral("【") + PostingT(kind.dismantling ? "拆卸仓库" : "组装仓库")
+           + QStringLiteral("】");
 }
 
 QString ProductQuantityHint(const Decimal& quantity)

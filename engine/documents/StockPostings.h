@@ -26,11 +26,16 @@ PostingSteps AssemblySteps();          // frmCKCombine: assembled goods in at CK
 PostingSteps DismantlingSteps();       // frmCKDepart: assembled goods out, components in, no cost
 PostingSteps LossSteps();              // frmCKLose: lines out, the store's LoseQty raised
 
-// The check a stock document's window runs before saving, worded as the operator
-// reads it ("调出仓库与调入仓库不能相同！", "【仓库】不能为空！", "【出入库类型】不能为空！",
-// "【成品数量】不能为0" ...); empty when it may be saved. Lines without a goods
-// are not counted.
-QString StockDocumentRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines);
+// The checks before a stock document is saved (each kind's saveRefusal), worded as
+// the operator reads them ("调出仓库与调入仓库不能相同！", "【仓库】不能为空！",
+// "【出入库类型】不能为空！", "【成品数量】不能为0" ...); empty when it may be saved.
+// Every one wants a date and a line with a goods (lines without one are not counted).
+QString DatedStockRefusal(const DataSet& header, const DataSet& lines);   // nothing more (cost adjustment)
+QString StoreStockRefusal(const DataSet& header, const DataSet& lines);   // a store (opening stock, loss)
+QString TransferRefusal(const DataSet& header, const DataSet& lines);     // two different stores
+QString OtherInOutRefusal(const DataSet& header, const DataSet& lines);   // direction, type, store
+QString AssemblyRefusal(const DataSet& header, const DataSet& lines);     // store, goods, quantity not 0
+QString DismantlingRefusal(const DataSet& header, const DataSet& lines);
 
 // Other in/out types of a direction (0 in, 1 out), names translated, by number.
 struct InOutType {

@@ -147,14 +147,15 @@ TEST_F(UpgradeMaker, APackageMadeHereBringsAnOlderSetUpAtLogin)
     QString built = NewestSchemaVersion(testsupport::AccountScriptVersions());
     QString made = QString::number(built.toDouble() + 0.01, 'f', 2);
     if (made.section(QLatin1Char('.'), 0, 0) != built.section(QLatin1Char('.'), 0, 0)) {
-        // A whole-number step would send the older set down the new-set road: where the
-        // build's newest ends in .99, both sets are taken back to the version before it,
-        // and the maker makes that newest one again as an upgrade in place.
+        // A whole-number step would send the older set down the new-set road, and the
+        // maker's versions have two decimals: where the build's newest is 3.99 or past it
+        // (3.9901 …), both sets are taken back below 3.99, and the maker makes 3.99 again
+        // as an upgrade in place.
+        made = built.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".99");
         testsupport::OwnConnection olderSet(older);
         ASSERT_TRUE(olderSet.ok());
         for (QSqlDatabase set : {db(), olderSet.db()})
-            ExecQuery(set, "delete from XTUpgrade where CurrVersion = cast(? as numeric)", {built});
-        made = built;
+            ExecQuery(set, "delete from XTUpgrade where CurrVersion >= cast(? as numeric)", {made});
         built = GetSchemaVersion(db());
     }
     auto w = open();

@@ -188,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, UpgradeRoad, ::testing::Values(
     UpgRoadCase{"2.10", "3.00", true},
     UpgRoadCase{"2.95", "3.10", true},
     UpgRoadCase{"3.10", "3.40", false},
-    UpgRoadCase{"3.99", "4.00", true}));
+    UpgRoadCase{"3.99", "4.00", true},
+    UpgRoadCase{"3.99", "3.9901", false},
+    UpgRoadCase{"3.27", "3.9999", false},
+    UpgRoadCase{"3.9999", "4.00", true}));
 
 // A package written by the class alone: versions as text in the file still order as numbers.
 TEST(UpgradePackageFile, NewerVersionsCompareAsNumbersNotText)

@@ -102,6 +102,62 @@ TEST_F(DocumentStoreTest, FailedSaveLeavesAGapNeverADuplicate)
     EXPECT_TRUE(saved.orderNo.endsWith("-0002")) << qPrintable(saved.orderNo);
 }
 
+// A kind's rules before saving hold for every caller of the save, not only for the
+// window that asks them first: refused documents store nothing and use no number.
+struct KindRuleCase {
+    const char* module;
+    const char* table;
+    std::vector<std::pair<const char*, QVariant>> header;
+    const char* refusal;   // empty: the document is stored
+};
+
+TEST_F(DocumentStoreTest, EveryCallerMeetsTheKindsRulesBeforeSaving)
+{
+    ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S2', 's2', 'two')");
+    const KindRuleCase cases[] = {
+        {"frmCKMove", "CKMove", {{"OutStoreNo", "S1"}, {"InStoreNo", "S1"}}, "调出仓库与调入仓库不能相同！"},
+        {"frmCKMove", "CKMove", {{"OutStoreNo", "S1"}}, "【调入仓库】不能为空！"},
+        {"frmCKMove", "CKMove", {{"OutStoreNo", "S1"}, {"InStoreNo", "S2"}}, ""},
+        {"frmCKLose", "CKLose", {}, "【仓库】不能为空！"},
+        {"frmCKLose", "CKLose", {{"StoreNo", "S1"}}, ""},
+        {"frmCKOtherInOut", "CKOtherInOut", {{"InOutFlag", 0}, {"StoreNo", "S1"}}, "【收发货类型】不能为空！"},
+        {"frmSCTakeMaterial", "SCTakeMaterial", {{"StoreNo", "S1"}}, "【部门车间】不能为空！"},
+    };
+    for (const KindRuleCase& c : cases) {
+        const DocumentKind& kind = *FindDocumentKind(QString::fromLatin1(c.module));
+        DocumentStore store(withNumbering(0), kind);
+        DataSet header, lines;
+        store.open({}, header, lines);
+        header.append();
+        header.setValue("OrderDate", QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        for (const auto& [field, value] : c.header)
+            header.setValue(field, value);
+        header.post();
+        lines.append();
+        lines.setValue("SerialNo", 1);
+        lines.setValue("GoodsNo", "G1");
+        lines.setValue("Quantity", 1);
+        lines.post();
+        const auto counter = [&] {
+            return ScalarQuery(db(), "select concat_ws('/', OrderNo, BillDate) from JBBill where BillName = ?",
+                               {kind.counter}).toString();
+        };
+        const QString drawn = counter();
+        const StoreResult r = store.save(header, lines, true);
+        const QString table = QString::fromLatin1(c.table);
+        if (*c.refusal) {
+            EXPECT_FALSE(r.ok) << c.module;
+            EXPECT_EQ(r.text, QString::fromUtf8(c.refusal)) << c.module;
+            EXPECT_EQ(count("select count(*) from " + table), 0) << c.module;
+            EXPECT_EQ(counter(), drawn) << c.module << ": no number is used";
+        } else {
+            EXPECT_TRUE(r.ok) << c.module << " " << qPrintable(r.text);
+            EXPECT_EQ(count("select count(*) from " + table + " where OrderNo = ?", {r.orderNo}), 1) << c.module;
+            ExecPlain(db(), "delete from " + table + "Detail; delete from " + table);
+        }
+    }
+}
+
 TEST_F(DocumentStoreTest, TypedDuplicateNumber)
 {
     DocumentStore store(withNumbering(2), Receipts());

@@ -628,7 +628,7 @@ TEST_F(StockPosting, ChecksBeforeSaving)
             }
             lines.post();
         }
-        EXPECT_EQ(StockDocumentRefusal(StkKind(c.module), header, lines), QString::fromUtf8(c.expected))
+        EXPECT_EQ(DocumentSaveRefusal(StkKind(c.module), header, lines), QString::fromUtf8(c.expected))
             << c.module << " " << c.expected;
     }
 }

@@ -33,7 +33,30 @@ INSTANTIATE_TEST_SUITE_P(Files, ScriptVersion, ::testing::Values(
     SchemaNumberCase{"126_goodsprice_sql.sql", 126, "3.27"},
     SchemaNumberCase{"127_next.sql", 127, "3.28"},
     SchemaNumberCase{"169_later.sql", 169, "3.70"},
-    SchemaNumberCase{"198_last_of_three.sql", 198, "3.99"}));
+    SchemaNumberCase{"198_last_of_three.sql", 198, "3.99"},
+    SchemaNumberCase{"199_ten_thousandths.sql", 199, "3.9901"},
+    SchemaNumberCase{"210_later_still.sql", 210, "3.9912"},
+    SchemaNumberCase{"297_last.sql", 297, "3.9999"}));
+
+// Versions are compared as numbers: past 3.99 each still stands above the one before
+// and keeps the whole number 3, so no set is sent down the new-set road.
+TEST(ScriptVersionOrder, EveryNumberStandsAboveTheOneBeforeAndBelowFour)
+{
+    for (int n = 100; n <= LastScriptNumber; ++n) {
+        const double before = ScriptSchemaVersion(n - 1).toDouble(), here = ScriptSchemaVersion(n).toDouble();
+        EXPECT_GT(here, before) << n;
+        EXPECT_LT(here, 4.0) << n;
+    }
+}
+
+TEST(ScriptVersionGroups, TenThousandthsSortAfterTheHundredths)
+{
+    const QList<SchemaVersionScripts> got = GroupScriptsByVersion({"/s/197_a.sql", "/s/198_b.sql", "/s/199_c.sql"});
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[1].version, "3.99");
+    EXPECT_EQ(got[2].version, "3.9901");
+    EXPECT_EQ(NewestSchemaVersion(got), "3.9901");
+}
 
 TEST(ScriptVersionFile, NoNumberIsMinusOne)
 {
@@ -75,7 +98,8 @@ TEST_P(ScriptVersionRefused, VersionThatCannotBeToldRaises)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ScriptVersionRefused, ::testing::Values(
-    SchemaBadGroupCase{"no_number", {"/s/010_a.sql", "/s/extra.sql"}, "extra.sql"}),
+    SchemaBadGroupCase{"no_number", {"/s/010_a.sql", "/s/extra.sql"}, "extra.sql"},
+    SchemaBadGroupCase{"past_the_last_version", {"/s/010_a.sql", "/s/298_late.sql"}, "298_late.sql"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptVersionText, EachScriptClosesItsLastBatch)
