@@ -66,6 +66,9 @@ struct CountRequest {
     QVariantList binds;
     // Called in the main thread with the first row read; ok false when the read failed.
     std::function<void(bool ok, const QVariantList& row)> done;
+    // When set, the request runs only if it can move this from 0 (waiting) to 1 (begun);
+    // a request withdrawn (2) is dropped without a word.
+    std::shared_ptr<std::atomic<int>> claim;
 };
 
 // One thread that counts the rows of lists, on a connection of its own that stays
@@ -136,6 +139,9 @@ private:
 
     void count(CountRequest r)
     {
+        int waiting = 0;
+        if (r.claim && !r.claim->compare_exchange_strong(waiting, 1))
+            return;
         bool ok = false;
         QVariantList row;
         // Never sent with a NUL in a value (it would cut the text short); the foreground
@@ -254,6 +260,7 @@ QSqlDatabase PagedQueryModel::connection() const
 // Inside a reset: no rows, no pages, no columns until the next read.
 void PagedQueryModel::forgetRows()
 {
+    withdrawCount();
     pages_.clear();
     lru_.clear();
     names_.clear();
@@ -315,25 +322,50 @@ void PagedQueryModel::clear()
     finishReset();
 }
 
+void PagedQueryModel::setKeyField(const QString& field)
+{
+    setKeyFields(field.split(u',', Qt::SkipEmptyParts));
+}
+
+void PagedQueryModel::setKeyFields(const QStringList& fields)
+{
+    keyFields_.clear();
+    for (const QString& f : fields)
+        if (!f.trimmed().isEmpty())
+            keyFields_ << f.trimmed();
+}
+
 bool PagedQueryModel::keyed() const
 {
-    return !keyField_.isEmpty() && fieldIndex(keyField_) >= 0;
+    return !keyFields_.isEmpty()
+           && std::all_of(keyFields_.begin(), keyFields_.end(), [this](const QString& f) { return fieldIndex(f) >= 0; });
+}
+
+bool PagedQueryModel::isKeyField(const QString& name) const
+{
+    return keyFields_.contains(name, Qt::CaseInsensitive);
 }
 
 // The fields the rows are ordered by, each a column of the rows, the key last.
 QList<PagedQueryModel::SortField> PagedQueryModel::effectiveOrder() const
 {
     QList<SortField> out;
-    bool hasKey = false;
+    auto listed = [&out](const QString& name) {
+        return std::any_of(out.begin(), out.end(), [&](const SortField& o) { return o.field == name; });
+    };
     for (const SortField& f : (sort_.isEmpty() ? defaultOrder_ : sort_)) {
         const int i = fieldIndex(f.field);
-        if (i < 0 || std::any_of(out.begin(), out.end(), [&](const SortField& o) { return o.field == names_.at(i); }))
+        if (i < 0 || listed(names_.at(i)))
             continue;
         out << SortField{names_.at(i), f.order};
-        hasKey = hasKey || names_.at(i).compare(keyField_, Qt::CaseInsensitive) == 0;
     }
-    if (keyed() && !hasKey)
-        out << SortField{names_.at(fieldIndex(keyField_)), Qt::AscendingOrder};
+    if (keyed()) {
+        for (const QString& k : keyFields_) {
+            const QString name = names_.at(fieldIndex(k));
+            if (!listed(name))
+                out << SortField{name, Qt::AscendingOrder};
+        }
+    }
     if (!keyed() && !out.isEmpty()) {
         // Read by position: the other columns break ties, so that a row does not move
         // between two pages.
@@ -389,10 +421,14 @@ PagedQueryModel::Row PagedQueryModel::exactAnchor(const Row& row) const
     QVariantList binds;
     for (const QVariant& v : values_)
         binds << SqlValue(v);
-    const int key = fieldIndex(keyField_);
-    binds << AnchorValue(row.value(key), oids_.at(key));
+    QStringList equal;
+    for (const QString& k : keyFields_) {
+        const int key = fieldIndex(k);
+        binds << AnchorValue(row.value(key), oids_.at(key));
+        equal << QuoteIdent(names_.at(key)) + QStringLiteral(" = ?");
+    }
     const Page again =
-        readRows(selectSql() + QStringLiteral(" where ") + QuoteIdent(names_.at(key)) + QStringLiteral(" = ? limit 1"), binds);
+        readRows(selectSql() + QStringLiteral(" where ") + equal.join(QStringLiteral(" and ")) + QStringLiteral(" limit 1"), binds);
     return again.isEmpty() ? row : again.first();
 }
 
@@ -418,10 +454,40 @@ QString PagedQueryModel::beyondCondition(const Row& anchor, bool before, QVarian
 {
     const QList<SortField> order = effectiveOrder();
     const QList<int> exact = exactColumns();
+    // The order's tail of key columns, all one way and none empty in the anchor, is one
+    // row comparison: the index on those columns reads from the anchor on.
+    auto present = [&](const SortField& f) {
+        const QVariant v = anchor.value(fieldIndex(f.field));
+        return v.isValid() && !v.isNull();
+    };
+    qsizetype tail = order.size();
+    while (tail > 0 && isKeyField(order.at(tail - 1).field) && present(order.at(tail - 1))
+           && order.at(tail - 1).order == order.last().order && !exact.contains(fieldIndex(order.at(tail - 1).field)))
+        --tail;
+    if (order.size() - tail < 2 || keyFields_.size() < 2)
+        tail = order.size();
     QStringList terms;
     QStringList equal;
     QVariantList equalBinds;
-    for (const SortField& f : order) {
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        const SortField& f = order.at(n);
+        if (n == tail) {
+            QStringList cols, marks;
+            QVariantList rowBinds;
+            for (qsizetype t = tail; t < order.size(); ++t) {
+                const int c = fieldIndex(order.at(t).field);
+                cols << QuoteIdent(order.at(t).field);
+                marks << QStringLiteral("?");
+                rowBinds << AnchorValue(anchor.value(c), oids_.at(c));
+            }
+            const bool asc = (f.order == Qt::AscendingOrder) != before;
+            const QString beyond = QStringLiteral("(%1) %2 (%3)")
+                                       .arg(cols.join(QStringLiteral(", ")), asc ? QStringLiteral(">") : QStringLiteral("<"),
+                                            marks.join(QStringLiteral(", ")));
+            terms << QStringLiteral("(") + (equal + QStringList{beyond}).join(QStringLiteral(" and ")) + QStringLiteral(")");
+            binds << equalBinds << rowBinds;
+            break;
+        }
         const int c = fieldIndex(f.field);
         const QString col = QuoteIdent(f.field);
         const QVariant v = anchor.value(c);
@@ -600,12 +666,26 @@ void PagedQueryModel::reload(bool keepCount)
     const QStringList names = names_;
     const QVector<int> oids = oids_;
     const qlonglong total = total_;
+    const auto sums = sums_;
+    const QSet<QString> sumsAsked = sumsAsked_;
+    const int generation = generation_, sumGeneration = sumGeneration_;
+    const Claim countClaim = countClaim_;
+    const bool countHasSums = countHasSums_;
+    if (keepCount)
+        countClaim_.reset();   // the count on its way is still the right one
     forgetRows();
     sort_ = keepSort;
     if (keepCount) {
-        // The same statement in another order: its columns and its count stay.
+        // The same statement in another order: its columns, its count and its sums stay
+        // (those on their way too).
         names_ = names;
         oids_ = oids;
+        sums_ = sums;
+        sumsAsked_ = sumsAsked;
+        generation_ = generation;
+        sumGeneration_ = sumGeneration;
+        countClaim_ = countClaim;
+        countHasSums_ = countHasSums;
     }
     failedShown_ = false;
     try {
@@ -614,7 +694,7 @@ void PagedQueryModel::reload(bool keepCount)
             binds << SqlValue(v);
         binds << pageSize_;
         Page first;
-        if (names_.isEmpty() && !keyField_.isEmpty()) {
+        if (names_.isEmpty() && !keyFields_.isEmpty()) {
             // The order's fields are named before the columns are known, as the server
             // names unquoted ones; when that guess fails the columns are asked for first.
             try {
@@ -641,7 +721,7 @@ void PagedQueryModel::reload(bool keepCount)
         throw;
     }
     finishReset();
-    if (total_ < 0)
+    if (total_ < 0 && !countClaim_)
         countInBackground();
 }
 
@@ -650,8 +730,8 @@ QString PagedQueryModel::guessedOrderClause() const
 {
     QStringList parts, seen;
     QList<SortField> order = sort_.isEmpty() ? defaultOrder_ : sort_;
-    if (!keyField_.isEmpty())
-        order << SortField{keyField_, Qt::AscendingOrder};
+    for (const QString& k : keyFields_)
+        order << SortField{k, Qt::AscendingOrder};
     for (const SortField& f : order) {
         const QString name = f.field.toLower();
         if (name.isEmpty() || seen.contains(name))
@@ -666,7 +746,7 @@ QString PagedQueryModel::guessedOrderClause() const
 // The counts and footer sums run one after another in one thread with a connection
 // of its own, opened once; the first screen shows meanwhile.
 void PagedQueryModel::aggregateInBackground(const QString& aggregates,
-                                            std::function<void(bool, const QVariantList&)> done) const
+                                            std::function<void(bool, const QVariantList&)> done, Claim claim) const
 {
     const QSqlDatabase like = connection();
     CountRequest r;
@@ -681,19 +761,79 @@ void PagedQueryModel::aggregateInBackground(const QString& aggregates,
         r.binds << SqlValue(v);
     r.sql = QStringLiteral("select ") + aggregates + QStringLiteral(" from (") + sql_ + QStringLiteral("\n) as paged_rows");
     r.done = std::move(done);
+    r.claim = std::move(claim);
     CountWorker::post(std::move(r));
+}
+
+// The sums of these fields, not yet known or asked for, as sum() aggregates; each field
+// is marked as asked for.
+QStringList PagedQueryModel::askSums(const QStringList& fields, QStringList& wanted)
+{
+    QStringList aggregates;
+    for (const QString& f : fields) {
+        const int i = fieldIndex(f);
+        const QString key = f.toLower();
+        if (i < 0 || sql_.isEmpty() || sums_.contains(key) || sumsAsked_.contains(key) || wanted.contains(key))
+            continue;
+        wanted << key;
+        aggregates << QStringLiteral("sum(") + QuoteIdent(names_.at(i)) + u')';
+    }
+    for (const QString& key : std::as_const(wanted))
+        sumsAsked_.insert(key);
+    return aggregates;
+}
+
+// Sums read in the background from `row` on, kept if they are for the statement shown.
+void PagedQueryModel::takeSums(int generation, const QStringList& wanted, bool ok, const QVariantList& row, int first)
+{
+    if (sumGeneration_ != generation || wanted.isEmpty())
+        return;
+    for (const QString& key : wanted)
+        sumsAsked_.remove(key);
+    // A failed sum is read in the foreground when it is asked for.
+    if (!ok)
+        return;
+    for (int i = 0; i < wanted.size(); ++i)
+        sums_.insert(wanted.at(i), Decimal::fromVariant(row.value(first + i)));
+    emit sumsArrived();
 }
 
 void PagedQueryModel::countInBackground()
 {
-    const int generation = generation_;
+    const int generation = generation_, sumGeneration = sumGeneration_;
     QPointer<PagedQueryModel> self(this);
-    aggregateInBackground(QStringLiteral("count(*)"), [self, generation](bool ok, const QVariantList& row) {
-        // A count that comes for an older statement is dropped; a failed one is
-        // made up for by fetchMore(), which counts in the foreground.
-        if (ok && self && self->generation_ == generation)
-            self->applyCount(row.value(0).toLongLong());
-    });
+    // The footer's sums come in the count's pass over the rows.
+    QStringList wanted;
+    const QStringList sums = askSums(footerSums_, wanted);
+    countHasSums_ = !wanted.isEmpty();
+    countClaim_ = std::make_shared<std::atomic<int>>(0);
+    aggregateInBackground(
+        (QStringList{QStringLiteral("count(*)")} + sums).join(QStringLiteral(", ")),
+        [self, generation, sumGeneration, wanted](bool ok, const QVariantList& row) {
+            // A count that comes for an older statement is dropped; a failed one is
+            // made up for by fetchMore(), which counts in the foreground.
+            if (!self)
+                return;
+            if (self->generation_ == generation) {
+                self->countClaim_.reset();
+                if (ok)
+                    self->applyCount(row.value(0).toLongLong());
+            }
+            if (self)
+                self->takeSums(sumGeneration, wanted, ok, row, 1);
+        },
+        countClaim_);
+}
+
+// A count still waiting in the queue is not needed any more (another statement is shown).
+void PagedQueryModel::withdrawCount()
+{
+    if (countClaim_) {
+        int waiting = 0;
+        countClaim_->compare_exchange_strong(waiting, 2);
+        countClaim_.reset();
+    }
+    countHasSums_ = false;
 }
 
 bool PagedQueryModel::sumKnown(const QString& field) const
@@ -703,33 +843,34 @@ bool PagedQueryModel::sumKnown(const QString& field) const
 
 void PagedQueryModel::sumInBackground(const QStringList& fields)
 {
-    QStringList wanted, aggregates;
-    for (const QString& f : fields) {
-        const int i = fieldIndex(f);
-        const QString key = f.toLower();
-        if (i < 0 || sql_.isEmpty() || sums_.contains(key) || sumsAsked_.contains(key) || wanted.contains(key))
-            continue;
-        wanted << key;
-        aggregates << QStringLiteral("sum(") + QuoteIdent(names_.at(i)) + u')';
-    }
+    QStringList wanted;
+    QStringList aggregates = askSums(fields, wanted);
     if (wanted.isEmpty())
         return;
-    for (const QString& key : std::as_const(wanted))
-        sumsAsked_.insert(key);
+    // The count still waiting behind is taken into this pass: over a large grouped
+    // statement each pass costs what the whole statement costs, and the footer would
+    // otherwise wait for the count's pass first.
+    int waiting = 0;
+    const bool withCount = countClaim_ && !countHasSums_ && countClaim_->compare_exchange_strong(waiting, 2);
+    if (withCount) {
+        aggregates.prepend(QStringLiteral("count(*)"));
+        countClaim_ = std::make_shared<std::atomic<int>>(1);   // on its way, not to be withdrawn
+    }
     const int generation = sumGeneration_;
+    const int countGeneration = generation_;
     QPointer<PagedQueryModel> self(this);
     aggregateInBackground(aggregates.join(QStringLiteral(", ")),
-                          [self, generation, wanted](bool ok, const QVariantList& row) {
-                              if (!self || self->sumGeneration_ != generation)
+                          [self, generation, countGeneration, wanted, withCount](bool ok, const QVariantList& row) {
+                              if (!self)
                                   return;
-                              for (const QString& key : wanted)
-                                  self->sumsAsked_.remove(key);
-                              // A failed sum is read in the foreground when it is asked for.
-                              if (!ok)
-                                  return;
-                              for (int i = 0; i < wanted.size(); ++i)
-                                  self->sums_.insert(wanted.at(i), Decimal::fromVariant(row.value(i)));
-                              emit self->sumsArrived();
+                              const int first = withCount ? 1 : 0;
+                              if (withCount && self->generation_ == countGeneration) {
+                                  self->countClaim_.reset();
+                                  if (ok)
+                                      self->applyCount(row.value(0).toLongLong());
+                              }
+                              if (self)
+                                  self->takeSums(generation, wanted, ok, row, first);
                           });
 }
 
@@ -784,7 +925,7 @@ int PagedQueryModel::findRow(const QString& field, const QVariant& value)
     const int c = fieldIndex(field);
     if (c < 0 || !value.isValid() || value.isNull())
         return -1;
-    if (keyed() && c == fieldIndex(keyField_)) {
+    if (keyed() && keyFields_.size() == 1 && c == fieldIndex(keyFields_.first())) {
         // The row's place is the number of rows before it in the order shown.
         QVariantList binds;
         for (const QVariant& v : values_)
@@ -933,6 +1074,10 @@ void PagedQueryModel::fetchMore(const QModelIndex& parent)
         return;
     }
     ++generation_;   // the background count is not needed any more
+    if (countHasSums_)
+        countClaim_.reset();   // it brings the footer's sums: it runs, its count is dropped
+    else
+        withdrawCount();
     applyCount(rows);
 }
 

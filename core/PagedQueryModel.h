@@ -11,11 +11,16 @@
 // The row count comes once, in the background, so the scroll bar spans the whole list
 // without the first screen waiting for it.
 //
+// A key of several columns (a line's document number and serial) is compared as one row
+// value, `(a, b) > (?, ?)` after `order by a, b`, so that a page is a range scan of the
+// index on those columns rather than a sort of every row; such a key holds no empty cell.
+//
 // Without a key the statement's own order holds and pages are read by position.
 #include "DbError.h"
 #include "Decimal.h"
 
 #include <QAbstractTableModel>
+#include <atomic>
 #include <functional>
 #include <QHash>
 #include <QList>
@@ -57,8 +62,11 @@ public:
 
     // The unique key that ends every order and that pages are read after; set before
     // setQuery(). Without one (or when the rows lack it) pages are read by position.
-    void setKeyField(const QString& field) { keyField_ = field; }
-    QString keyField() const { return keyField_; }
+    // Several columns are named separated by commas ("OrderNo,SerialNo").
+    void setKeyField(const QString& field);
+    void setKeyFields(const QStringList& fields);
+    QString keyField() const { return keyFields_.join(u','); }
+    QStringList keyFields() const { return keyFields_; }
     // The order when nothing is marked (the key always comes last).
     void setDefaultOrder(const QList<SortField>& order) { defaultOrder_ = order; }
 
@@ -100,6 +108,10 @@ public:
     // Footer sums without waiting: asks the server for the fields' sums on the
     // background connection; sumsArrived() tells when they are known.
     void sumInBackground(const QStringList& fields);
+    // Fields whose sums the list's footer shows: they are read in the same pass as the
+    // background count of the rows (a pass over a large grouped statement costs what the
+    // statement costs), and are known when the count is.
+    void setFooterSums(const QStringList& fields) { footerSums_ = fields; }
     bool sumKnown(const QString& field) const;
     // Pages held in memory and pages read so far (for tests and benchmarks).
     int cachedPageCount() const { return int(pages_.size()); }
@@ -138,6 +150,7 @@ private:
     QString beyondCondition(const Row& anchor, bool before, QVariantList& binds) const;
     QList<SortField> effectiveOrder() const;
     bool keyed() const;
+    bool isKeyField(const QString& name) const;
     QSqlQuery runSelect(const QString& sql, const QVariantList& binds) const;
     Page readRows(const QString& sql, const QVariantList& binds) const;
     Page readPage(int page) const;
@@ -148,7 +161,14 @@ private:
     void forgetRows();
     void finishReset();
     void countInBackground();
-    void aggregateInBackground(const QString& aggregates, std::function<void(bool, const QVariantList&)> done) const;
+    void withdrawCount();
+    QStringList askSums(const QStringList& fields, QStringList& wanted);
+    void takeSums(int generation, const QStringList& wanted, bool ok, const QVariantList& row, int first);
+    // A request not yet begun is in state 0; the worker moves it to 1 as it begins, the
+    // model to 2 to withdraw it (the count then comes with the sums asked after it).
+    using Claim = std::shared_ptr<std::atomic<int>>;
+    void aggregateInBackground(const QString& aggregates, std::function<void(bool, const QVariantList&)> done,
+                               Claim claim = {}) const;
     void applyCount(qlonglong rows);
     void takeColumns(const QSqlQuery& q);
     QVariant overAllRows(const QString& aggregate) const;
@@ -156,7 +176,7 @@ private:
     QString readName_;
     QString sql_;
     QVariantList values_;
-    QString keyField_;
+    QStringList keyFields_;
     QList<SortField> defaultOrder_;
     QList<SortField> sort_;
     QStringList names_;
@@ -171,6 +191,9 @@ private:
     int sumGeneration_ = 0;   // likewise for sums
     mutable QHash<QString, Decimal> sums_;   // by lower-case field, for the statement shown
     QSet<QString> sumsAsked_;
+    Claim countClaim_;        // the background count of the rows shown, while it waits
+    bool countHasSums_ = false;   // that count brings sums too
+    QStringList footerSums_;
     mutable int pagesRead_ = 0;
     mutable bool failedShown_ = false;
     mutable QHash<int, Page> pages_;

@@ -15,6 +15,10 @@ QList<QueryFilter> docPeriod()
     return {filter("开始日期", "OrderDate", 31, 0, "dtBeginDate"), filter("结束日期", "OrderDate", 32, 0, "dtEndDate")};
 }
 
+// A line is its document's number and its serial: the primary key of the line table,
+// so a page of a detail is a range of that index, not a sort of every line.
+constexpr const char* kLineKey = "OrderNo,SerialNo";
+
 void registerAll(const QList<QueryDescriptor>& members)
 {
     for (const QueryDescriptor& d : members)
@@ -123,7 +127,7 @@ QList<QueryDescriptor> BillQueryDescriptors()
     d.filters = docPeriod() << supplierFilter() << storeFilter();
     d.drill = toDetail("TfrmQryJHOrderDetail", "OrderNo = ?", order, fields({"SupplierName", "StoreName"}));
     out << d;
-    d = monthMember("TfrmQryJHOrderDetail", "采购订单明细表", "SQLQryJHOrderDetail", 2, supplierLineSums, "LineKey");
+    d = monthMember("TfrmQryJHOrderDetail", "采购订单明细表", "SQLQryJHOrderDetail", 2, supplierLineSums, kLineKey);
     d.filters = docPeriod() << supplierFilter() << storeFilter() << orderNoFilter("OrderNo")
                             << filter("商品编号", "GoodsCode", 23, 0, "suiEdit1");
     d.drill = toBill("TfrmBuyOrder");
@@ -132,7 +136,7 @@ QList<QueryDescriptor> BillQueryDescriptors()
     d.filters = docPeriod() << storeFilter() << supplierFilter();
     d.drill = toDetail("TfrmQryJHReturnOrderDetail", "OrderNo = ?", order, fields({"SupplierName", "StoreName"}));
     out << d;
-    d = monthMember("TfrmQryJHReturnOrderDetail", "采购退回单明细表", "SQLQryJHReturnOrderDetail", 2, supplierLineSums, "LineKey");
+    d = monthMember("TfrmQryJHReturnOrderDetail", "采购退回单明细表", "SQLQryJHReturnOrderDetail", 2, supplierLineSums, kLineKey);
     d.filters = docPeriod() << storeFilter() << supplierFilter() << orderNoFilter("OrderNo");
     d.drill = toBill("TfrmBuyReturnOrder");
     out << d;
@@ -141,7 +145,7 @@ QList<QueryDescriptor> BillQueryDescriptors()
     d.filters = docPeriod() << storeFilter() << clientFilter("客户名称", "suiEdtSupplier");
     d.drill = toDetail("TfrmQryXSOrderDetail", "OrderNo = ?", order, fields({"ClientName", "StoreName"}));
     out << d;
-    d = monthMember("TfrmQryXSOrderDetail", "销售订单明细表", "SQLQryXSOrderDetail", 2, clientLineSums, "LineKey");
+    d = monthMember("TfrmQryXSOrderDetail", "销售订单明细表", "SQLQryXSOrderDetail", 2, clientLineSums, kLineKey);
     d.filters = QList<QueryFilter>{storeFilter()} << docPeriod() << clientFilter(" 客户名称", "suiEdtSupplier")
                                                   << orderNoFilter("OrderNo");
     d.drill = toBill("TfrmSaleOrder");
@@ -150,7 +154,7 @@ QList<QueryDescriptor> BillQueryDescriptors()
     d.filters = QList<QueryFilter>{storeFilter()} << docPeriod() << clientFilter("客户名称", "suiEdtSupplier");
     d.drill = toDetail("TfrmQryXSReOrderDetail", "OrderNo = ?", order, fields({"ClientName", "StoreName"}));
     out << d;
-    d = monthMember("TfrmQryXSReOrderDetail", "销售退回明细表", "SQLQryXSReOrderDetail", 2, clientLineSums, "LineKey");
+    d = monthMember("TfrmQryXSReOrderDetail", "销售退回明细表", "SQLQryXSReOrderDetail", 2, clientLineSums, kLineKey);
     d.filters = QList<QueryFilter>{storeFilter()} << docPeriod() << clientFilter(" 客户名称", "suiEdtSupplier")
                                                   << orderNoFilter("OrderNo");
     d.drill = toBill("TfrmSaleReturnOrder");
@@ -164,7 +168,7 @@ QList<QueryDescriptor> BillQueryDescriptors()
                        fields({"ExpenseType", "OrderNo"}), fields({"SupplierName", "c.ExpenseName"}));
     out << d;
     d = monthMember("TfrmQryJHExpenseDetail", "采购费用单明细表", "SQLQryJHExpenseDetail", 2, fields({"OrderNo", "Amount"}),
-                    "LineKey");
+                    kLineKey);
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << expenseFilter();
     d.drill = toBill("TfrmJHExpense");
     out << d;
@@ -174,7 +178,7 @@ QList<QueryDescriptor> BillQueryDescriptors()
     d.drill = toDetail("TfrmQryJHPayDetail", "a.OrderNo = ?", order, fields({"SupplierName"}));
     out << d;
     d = monthMember("TfrmQryJHPayDetail", "采购付款单明细表", "SQLQryJHPayDetail", 2,
-                    fields({"OrderNo", "Amount", "Adjust", "NowCollated"}), "LineKey");
+                    fields({"OrderNo", "Amount", "Adjust", "NowCollated"}), kLineKey);
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << accountFilters();
     d.drill = toBill("TfrmJHPay");
     out << d;
@@ -187,7 +191,7 @@ QList<QueryDescriptor> BillQueryDescriptors()
     d.translatedColumns = fields({"ExpenseType"});
     out << d;
     d = monthMember("TfrmQryXSExpenseDetail", "销售费用单明细表", "SQLQryXSExpenseDetail", 2, fields({"OrderNo", "Amount"}),
-                    "LineKey");
+                    kLineKey);
     d.filters = docPeriod() << clientFilter("客户名称", "suiEditClient") << expenseFilter() << orderNoFilter("a.OrderNo");
     d.drill = toBill("TfrmXSExpense");
     d.translatedColumns = fields({"ExpenseType"});
@@ -198,7 +202,7 @@ QList<QueryDescriptor> BillQueryDescriptors()
     d.drill = toDetail("TfrmQryXSReceiveDetail", "a.OrderNo = ?", order, fields({"ClientName"}));
     out << d;
     d = monthMember("TfrmQryXSReceiveDetail", "销售收款单明细表", "SQLQryXSReceiveDetail", 2,
-                    fields({"OrderNo", "Amount", "Adjust", "NowCollated"}), "LineKey");
+                    fields({"OrderNo", "Amount", "Adjust", "NowCollated"}), kLineKey);
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << clientFilter() << accountFilters();
     d.drill = toBill("TfrmXSPay");
     out << d;
@@ -231,7 +235,7 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d.drill = toDetail("TfrmQryCKJHCheckDetail", piece, order, fields({"SupplierName"}));
     d.translatedColumns = fields({"InOutTypeName"});
     out << d;
-    d = monthMember("TfrmQryCKJHCheckDetail", "采购入库单明细表", "SQLQryCKJHCheckDetail", 2, received, "LineKey");
+    d = monthMember("TfrmQryCKJHCheckDetail", "采购入库单明细表", "SQLQryCKJHCheckDetail", 2, received, kLineKey);
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << supplierFilter() << store
                             << filter("商品编号", "GoodsCode", 23, 0, "suiEdit1");
     d.translatedColumns = fields({"InOutTypeName"});
@@ -245,7 +249,7 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d.translatedColumns = fields({"InOutTypeName"});
     d.maskedColumns = cost;
     out << d;
-    d = monthMember("TfrmQryCKXSCheckDetail", "销售出库单明细表", "SQLQryCKXSCheckDetail", 2, delivered, "LineKey");
+    d = monthMember("TfrmQryCKXSCheckDetail", "销售出库单明细表", "SQLQryCKXSCheckDetail", 2, delivered, kLineKey);
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << clientFilter() << store;
     d.drill = toBill("TfrmCKXSOrder");
     d.maskedColumns = costAndPrice;
@@ -258,7 +262,7 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d.drill = toDetail("TfrmQryCKMoveDetail", piece, order, {});
     d.maskedColumns = cost;
     out << d;
-    d = monthMember("TfrmQryCKMoveDetail", "仓库调拨单明细表", "SQLQryCKMoveDetail", 2, moved, "LineKey");
+    d = monthMember("TfrmQryCKMoveDetail", "仓库调拨单明细表", "SQLQryCKMoveDetail", 2, moved, kLineKey);
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << stores;
     d.drill = toBill("TfrmCKMove");
     d.maskedColumns = costAndPrice;
@@ -270,7 +274,7 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d.drill = toDetail("TfrmQryCKOtherInOutDetail", piece, order, {});
     d.maskedColumns = cost;
     out << d;
-    d = monthMember("TfrmQryCKOtherInOutDetail", "其它收发货明细表", "SQLQryCKOtherInOutDetail", 2, costed, "LineKey");
+    d = monthMember("TfrmQryCKOtherInOutDetail", "其它收发货明细表", "SQLQryCKOtherInOutDetail", 2, costed, kLineKey);
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << store;
     d.drill = toBill("TfrmCKOtherInOut");
     d.maskedColumns = costAndPrice;
@@ -281,7 +285,7 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d.filters = docPeriod() << orderNoFilter("OrderNo") << assembled << store;
     d.drill = toDetail("TfrmQryCKCombineDetail", piece, order, {});
     out << d;
-    d = monthMember("TfrmQryCKCombineDetail", "组装单明细表", "SQLQryCKCombineDetail", 2, costed, "LineKey");
+    d = monthMember("TfrmQryCKCombineDetail", "组装单明细表", "SQLQryCKCombineDetail", 2, costed, kLineKey);
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << assembled << store;
     d.drill = toBill("TfrmCKCombine");
     d.maskedColumns = costAndPrice;
@@ -290,7 +294,7 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d.filters = docPeriod() << orderNoFilter("OrderNo") << assembled << store;
     d.drill = toDetail("TfrmQryCKDepartDetail", piece, order, {});
     out << d;
-    d = monthMember("TfrmQryCKDepartDetail", "拆卸单明细表", "SQLQryCKDepartdetail", 2, costed, "LineKey");
+    d = monthMember("TfrmQryCKDepartDetail", "拆卸单明细表", "SQLQryCKDepartdetail", 2, costed, kLineKey);
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << assembled << store;
     d.drill = toBill("TfrmCKDepart");
     d.maskedColumns = costAndPrice;
@@ -301,7 +305,7 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     d.drill = toDetail("TfrmQryCKLoseDetail", piece, order, {});
     d.maskedColumns = cost;
     out << d;
-    d = monthMember("TfrmQryCKLoseDetail", "报损单明细表", "SQLQryCKCloseDetail", 2, costed, "LineKey");
+    d = monthMember("TfrmQryCKLoseDetail", "报损单明细表", "SQLQryCKCloseDetail", 2, costed, kLineKey);
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << store;
     d.drill = toBill("TfrmCKLose");
     d.maskedColumns = costAndPrice;
@@ -369,23 +373,23 @@ QList<QueryDescriptor> OrderFinishDescriptors()
     QList<QueryDescriptor> out;
     QueryDescriptor d;
 
-    d = monthMember("TfrmQryJHOrderFinish", "采购订单完成情况表", "SQLQryJHOrderFinish", 2, received, "LineKey");
+    d = monthMember("TfrmQryJHOrderFinish", "采购订单完成情况表", "SQLQryJHOrderFinish", 2, received, kLineKey);
     d.filters = docPeriod() << supplierFilter() << goodsName << store << goodsCode;
     d.drill = toBill("TfrmBuyOrder");
     d.translatedColumns = state;
     out << d;
-    d = monthMember("TfrmQryJHReOrderFinish", "采购退回单完成情况表", "SqyQryJHReOrderFinish", 2, received, "LineKey");
+    d = monthMember("TfrmQryJHReOrderFinish", "采购退回单完成情况表", "SqyQryJHReOrderFinish", 2, received, kLineKey);
     d.filters = docPeriod() << supplierFilter() << goodsName << store << goodsCode;
     d.drill = toBill("TfrmBuyReturnOrder");
     d.translatedColumns = state;
     out << d;
-    d = monthMember("TfrmQryXSOrderFinish", "销售订单完成情况表", "SQLQryXSOrderFinish", 2, delivered, "LineKey");
+    d = monthMember("TfrmQryXSOrderFinish", "销售订单完成情况表", "SQLQryXSOrderFinish", 2, delivered, kLineKey);
     d.filters = docPeriod() << goodsCode << goodsName << clientFilter() << store;
     d.drill = toBill("TfrmSaleOrder");
     d.translatedColumns = state;
     out << d;
     // The sales returns show the state as the template words it.
-    d = monthMember("TfrmQryXSReOrderFinish", "销售退回单完成情况表", "SQLQryXSReOrderFinish", 2, delivered, "LineKey");
+    d = monthMember("TfrmQryXSReOrderFinish", "销售退回单完成情况表", "SQLQryXSReOrderFinish", 2, delivered, kLineKey);
     d.filters = docPeriod() << goodsCode << goodsName << clientFilter() << store;
     d.drill = toBill("TfrmSaleReturnOrder");
     out << d;

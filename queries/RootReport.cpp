@@ -636,6 +636,7 @@ void TfrmRootReport::IniForm()
     }
     dtsReport->setKeyField(desc_.keyField);
     dtsReport->setDefaultOrder(desc_.defaultOrder);
+    dtsReport->setFooterSums(footerSumFields());
     setDefaultPeriod();
     if (hook_ && hook_->runOwnQuery(*this)) {
         ownQueryRan_ = true;
@@ -844,6 +845,17 @@ void TfrmRootReport::initDbGrid(TBrimGrid* grid, const QString& dataNo)
         grid->setFrozenColumns(2);
     if (grid == dbgReport)
         applyColumnSettings();
+}
+
+// The footer's summed fields (the first shows "合计"; masked costs without the right
+// show stars): the model reads them with its count, in one pass over the rows.
+QStringList TfrmRootReport::footerSumFields() const
+{
+    QStringList out;
+    for (int i = 1; i < slstSumFields.size(); ++i)
+        if (!rootReportContains(desc_.maskedColumns, slstSumFields.at(i)) || HasModuleRight(QStringLiteral("CostPriceView")))
+            out << slstSumFields.at(i);
+    return out;
 }
 
 void TfrmRootReport::SetSumFooter()

@@ -226,6 +226,7 @@ public slots:
 protected:
     // ---- virtual operations, in slot order
     virtual void SetSumFooter();
+    QStringList footerSumFields() const;
     virtual void RunAdvancedQuery();
     virtual void ApplyPeriod(bool panelVisible, const QString& explanation, const QDate& begin, const QDate& end);
     virtual void DrillDown(int viewType);

@@ -19,6 +19,8 @@
 #   --docquery      the document overview, sales delivery detail, mobile sales summary and account
 #                   detail beside the bare model (rows, runs)
 #   --analysis      the stock movement detail and summary beside the bare model (lines, runs)
+#   --detailpaging  the goods-received detail's first screen at 10^4..10^6 lines beside a bare keyset page,
+#                   its summary's sort and footer beside the same statements run bare (runs, lines...)
 #   --docopen       the opening of every document window in both languages (runs, goods added)
 #   --systemlog     the log viewer over 10^6 rows: first screen, a filter, a clear of 10^5 rows
 #   --crmshare      the share wizard's search and a share of 1,000 customers (customers, runs)
@@ -46,6 +48,7 @@ if [[ $# -gt 0 ]]; then
         --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage|--bom|--dayclose|--mrp|--import|--pdaprint) exec "build/bin/bench_${option#--}" "$@" ;;
         --docquery) exec build/bin/bench_docqueries "$@" ;;
         --analysis) exec build/bin/bench_analysisqueries "$@" ;;
+        --detailpaging) exec build/bin/bench_detailpaging "$@" ;;
         *) echo "unknown benchmark: $option" >&2; exit 2 ;;
     esac
 fi
@@ -67,6 +70,7 @@ runs=(
     "bench_clerks 5 40 8"
     "bench_docqueries"
     "bench_analysisqueries"
+    "bench_detailpaging 5"
     "bench_docopen"
     "bench_systemlog"
     "bench_crmshare"

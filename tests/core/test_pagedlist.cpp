@@ -325,3 +325,195 @@ TEST_F(PagedList, ASumForAnOlderStatementIsDropped)
     EXPECT_EQ(model.sum("Amount").toString(), QStringLiteral("9362.50"));
     EXPECT_EQ(grid.footerValue("Amount"), QStringLiteral("9362.50"));
 }
+
+namespace {
+
+// Lines keyed by their document's number and serial, as the detail queries list them:
+// amounts tie across many lines and some are empty, serials pass 9 (so their order as
+// numbers is not their order as text), and every row read by the line query advances
+// a sequence, so a test can tell how many rows the server went through for a page.
+class PagedLines : public testsupport::AccountSetTest {
+protected:
+    void SetUp() override
+    {
+        AccountSetTest::SetUp();
+        ExecPlain(db(), "create table TLines (OrderNo varchar(20) not null, SerialNo int not null, "
+                        "Amount numeric(18,2), primary key (OrderNo, SerialNo))");
+        ExecPlain(db(), "insert into TLines select 'D' || lpad((g / 12)::text, 4, '0'), g % 12 + 1, "
+                        "case when g % 13 = 0 then null else (g % 7) * 1.5 end from generate_series(0, 5999) g");
+        ExecPlain(db(), "create sequence TLinesRead");
+        ExecPlain(db(), "analyze TLines");
+    }
+    void TearDown() override
+    {
+        PagedQueryModel::closeReadConnections();
+        AccountSetTest::TearDown();
+    }
+    static QString lines() { return QStringLiteral("select OrderNo, SerialNo, Amount from TLines where nextval('TLinesRead') > 0"); }
+    void open(PagedQueryModel& m)
+    {
+        m.setPageSize(100);
+        m.setCachedPages(4);
+        m.setKeyField("OrderNo,SerialNo");
+        m.setQuery(db(), lines());
+    }
+    QStringList serverLines(const QString& orderBy)
+    {
+        QStringList out;
+        QSqlQuery q = ExecQuery(db(), "select OrderNo || '/' || SerialNo from TLines order by " + orderBy);
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    static QString line(PagedQueryModel& m, int r)
+    {
+        return m.value(r, "OrderNo").toString() + u'/' + m.value(r, "SerialNo").toString();
+    }
+    static void readAll(PagedQueryModel& m)
+    {
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+    }
+    qlonglong rowsRead() { return ScalarQuery(db(), "select last_value from TLinesRead").toLongLong(); }
+};
+
+struct LineOrderCase {
+    const char* name;
+    QList<PagedQueryModel::SortField> order;
+    const char* serverOrder;
+};
+
+class PagedLineOrders : public PagedLines, public ::testing::WithParamInterface<LineOrderCase> {};
+
+// Every line exactly once and in the server's order: forwards page after page, backwards
+// after a refresh, and both ways from a jump into the middle.
+TEST_P(PagedLineOrders, EveryLineOnceInOrderBothWays)
+{
+    const LineOrderCase& c = GetParam();
+    PagedQueryModel model;
+    open(model);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setSortOrder(c.order);
+    const QStringList expected = serverLines(c.serverOrder);
+    ASSERT_EQ(expected.size(), 6000);
+    readAll(model);
+    ASSERT_EQ(model.rowCount(), 6000);
+    QStringList forwards;
+    for (int r = 0; r < model.rowCount(); ++r)
+        forwards << line(model, r);
+    EXPECT_EQ(forwards, expected);
+
+    model.refresh();
+    readAll(model);
+    QStringList backwards;
+    for (int r = model.rowCount() - 1; r >= 0; --r)
+        backwards.prepend(line(model, r));
+    EXPECT_EQ(backwards, expected);
+
+    model.refresh();
+    readAll(model);
+    QStringList middle;
+    for (int r = 3050; r < 3350; ++r)
+        middle << line(model, r);
+    for (int r = 3049; r >= 2800; --r)
+        middle.prepend(line(model, r));
+    EXPECT_EQ(middle, expected.mid(2800, 550));
+}
+
+using SF = PagedQueryModel::SortField;
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PagedLineOrders,
+    ::testing::Values(
+        LineOrderCase{"by_key", {}, "OrderNo, SerialNo"},
+        LineOrderCase{"amount_up_ties", {SF{"Amount", Qt::AscendingOrder}}, "Amount asc nulls last, OrderNo, SerialNo"},
+        LineOrderCase{"amount_down_ties", {SF{"Amount", Qt::DescendingOrder}}, "Amount desc nulls first, OrderNo, SerialNo"},
+        LineOrderCase{"number_down", {SF{"OrderNo", Qt::DescendingOrder}}, "OrderNo desc, SerialNo"},
+        LineOrderCase{"serial_down_then_number", {SF{"SerialNo", Qt::DescendingOrder}, SF{"OrderNo", Qt::AscendingOrder}},
+                      "SerialNo desc, OrderNo"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Read by the key's own order, the next page (and the one before, reading backwards) is a
+// range of the key's index: the server goes through about a page of rows, wherever it is,
+// not through every row before it or every row of the list.
+TEST_F(PagedLines, APageIsARangeOfTheKeysIndex)
+{
+    PagedQueryModel model;
+    QSignalSpy counted(&model, &PagedQueryModel::rowCountArrived);
+    open(model);
+    ASSERT_TRUE(counted.count() > 0 || counted.wait(30000));   // the count has gone through every row
+    const QStringList expected = serverLines("OrderNo, SerialNo");
+    const qlonglong start = rowsRead();
+    QStringList seen;
+    for (int r = 0; r < 3000; ++r)
+        seen << line(model, r);
+    EXPECT_EQ(seen, expected.mid(0, 3000));
+    // 30 pages: the first was read on opening, 29 more by key.
+    const qlonglong forwards = rowsRead() - start;
+    EXPECT_LE(forwards, 29 * 101) << "rows gone through for 29 pages read forwards";
+
+    // Pages dropped from memory are read again backwards from the page after them.
+    const qlonglong before = rowsRead();
+    for (int r = 2999; r >= 2000; --r)
+        EXPECT_EQ(line(model, r), expected.at(r));
+    EXPECT_LE(rowsRead() - before, 10 * 101) << "rows gone through for the pages read backwards";
+}
+
+// The footer's sums hold for the same rows in another order: a title click does not
+// read them again.
+TEST_F(PagedLines, AnotherOrderKeepsTheFooterSums)
+{
+    PagedQueryModel model;
+    open(model);
+    QSignalSpy arrived(&model, &PagedQueryModel::sumsArrived);
+    model.sumInBackground({"Amount"});
+    ASSERT_TRUE(arrived.wait(30000));
+    const QString exact = ScalarQuery(db(), "select sum(Amount) from TLines").toString();
+    ASSERT_EQ(model.sum("Amount").toString(), Decimal::fromString(exact).toString());
+    model.setSortOrder({SF{"Amount", Qt::DescendingOrder}});
+    EXPECT_TRUE(model.sumKnown("Amount"));
+    EXPECT_EQ(model.sum("Amount").toString(), Decimal::fromString(exact).toString());
+    // Another statement has sums of its own.
+    model.setQuery(db(), lines() + " and SerialNo = 1");
+    EXPECT_FALSE(model.sumKnown("Amount"));
+}
+
+// The sums a footer shows are read in the count's own pass over the rows: when the count
+// is there, so are they, without a pass of their own; a new statement reads its own.
+TEST_F(PagedLines, TheFootersSumsComeWithTheCount)
+{
+    PagedQueryModel model;
+    model.setFooterSums({"Amount", "SerialNo"});
+    QSignalSpy counted(&model, &PagedQueryModel::rowCountArrived);
+    open(model);
+    ASSERT_TRUE(counted.count() > 0 || counted.wait(30000));
+    EXPECT_TRUE(model.sumKnown("Amount"));
+    EXPECT_TRUE(model.sumKnown("SerialNo"));
+    EXPECT_EQ(model.sum("SerialNo").toString(), QStringLiteral("39000"));
+    EXPECT_EQ(model.sum("Amount").toString(),
+              Decimal::fromString(ScalarQuery(db(), "select sum(Amount) from TLines").toString()).toString());
+    QSignalSpy recounted(&model, &PagedQueryModel::rowCountArrived);
+    model.setQuery(db(), lines() + " and SerialNo <= 6");
+    ASSERT_TRUE(recounted.wait(30000));
+    EXPECT_EQ(model.sum("SerialNo").toString(), QStringLiteral("10500"));
+}
+
+// The count and the footer's sums come right together, whether the count was still
+// waiting when the sums were asked for (one pass) or had begun (two).
+TEST_F(PagedLines, CountAndSumsArriveTogetherRight)
+{
+    PagedQueryModel model;
+    QSignalSpy counted(&model, &PagedQueryModel::rowCountArrived);
+    QSignalSpy summed(&model, &PagedQueryModel::sumsArrived);
+    open(model);
+    model.sumInBackground({"Amount", "SerialNo"});
+    ASSERT_TRUE(counted.count() > 0 || counted.wait(30000));
+    ASSERT_TRUE(summed.count() > 0 || summed.wait(30000));
+    EXPECT_EQ(model.rowCount(), 6000);
+    EXPECT_EQ(counted.first().first().toLongLong(), 6000);
+    EXPECT_EQ(model.sum("SerialNo").toString(), QStringLiteral("39000"));
+    EXPECT_EQ(model.sum("Amount").toString(),
+              Decimal::fromString(ScalarQuery(db(), "select sum(Amount) from TLines").toString()).toString());
+}
+
+} // namespace
