@@ -376,6 +376,22 @@ QDateTimeEdit* dateEditOfCalendar(QWidget* calendar)
     return nullptr;
 }
 
+// An empty date box shows its least date as blank text, and digits typed into that
+// text made no date (" 027" for "2027"): a digit typed there starts the box on today
+// with its first part chosen, so the digits typed replace it.
+void startEmptyDateOnToday(QWidget* control, const QKeyEvent* key)
+{
+    auto* date = qobject_cast<QDateTimeEdit*>(control);
+    if (!date || date->specialValueText().isEmpty() || date->dateTime() != date->minimumDateTime())
+        return;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || key->text().isEmpty()
+        || !key->text().at(0).isDigit())
+        return;
+    date->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    date->setCurrentSectionIndex(0);
+    date->setSelectedSection(date->currentSection());
+}
+
 } // namespace
 
 bool TfrmRoot::eventFilter(QObject* watched, QEvent* event)
@@ -410,6 +426,7 @@ bool TfrmRoot::eventFilter(QObject* watched, QEvent* event)
                 if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && control != w
                     && qobject_cast<QAbstractItemView*>(control))
                     return false;
+                startEmptyDateOnToday(w, static_cast<QKeyEvent*>(event));
                 return FormKeyDown(control, static_cast<QKeyEvent*>(event));
             }
         }

@@ -134,6 +134,7 @@ private slots:
     void tabLeavesTheDateBox_data();
     void tabLeavesTheDateBox();
     void shiftTabLeavesTheDocumentDate();
+    void aDateTypedIntoTheEmptyDeliveryDate();
     void tabPassesOverShownOnlyCells();
     void enterAtTheLineEndGoesToTheNextLine();
     void escInAnEditorCancelsTheEditOnly_data();
@@ -446,6 +447,26 @@ void TestDocumentKeys::shiftTabLeavesTheDocumentDate()
     QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
     QVERIFY2(QApplication::focusWidget() != date, qPrintable(FocusName()));
     QCOMPARE(date->date(), before);
+}
+
+// The delivery date starts empty (shown blank): the year typed there makes a date,
+// and the rest of the date is today's.
+void TestDocumentKeys::aDateTypedIntoTheEmptyDeliveryDate()
+{
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    for (const QString& code : KeyedWindowOf(QStringLiteral("TfrmBuyOrder"))->headerCodes) {
+        QVERIFY(type(code));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QCOMPARE(FocusName(), QStringLiteral("dbDtDeleryDate"));
+    auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+    QVERIFY(date);
+    QCOMPARE(date->dateTime(), date->minimumDateTime());   // empty
+    QVERIFY(type(QStringLiteral("2031")));
+    QCOMPARE(date->date().year(), 2031);
+    QVERIFY2(!date->text().startsWith(QLatin1Char(' ')), qPrintable(date->text()));
 }
 
 // The store's Enter lands on the delivery date; one Tab leaves it for the next field

@@ -7,11 +7,20 @@
 // salesmen share a name; a goods code and a partner code begin another; a line is stored
 // in another store than its document's header names; documents sit on the first minute
 // and the last minute of the month, one just before it, and one is not audited.
+#include "DataRoutines.h"
 #include "DbError.h"
 #include "Decimal.h"
+#include "DmBrim.h"
+#include "DocumentsInstall.h"
+#include "Globals.h"
 #include "Grid/BrimGrid.h"
+#include "QueriesInstall.h"
+#include "QueryPeriods.h"
+#include "RecordingMessageBoxes.h"
 #include "RootReport.h"
 #include "SqlUtil.h"
+#include "TestDatabases.h"
+#include "TestServer.h"
 
 #include <QAbstractProxyModel>
 #include <QLineEdit>
@@ -202,3 +211,42 @@ inline void compareFigures(const QSqlDatabase& db, TfrmRootReport& w, const Figu
 }
 
 } // namespace queryfixture
+
+// What the query window tests stand on: a fresh set, logged in, the server's clock at
+// 2026-12-15 10:00, the document and query windows installed and the shared traps in.
+class QueryTest : public QObject {
+protected:
+    // From init, as QVERIFY(openSet()); false when the set did not open.
+    bool openSet()
+    {
+        dm = std::make_unique<TDMFM>();
+        boxes = std::make_unique<RecordingMessageBoxes>();
+        scratch = std::make_unique<testsupport::ScratchDatabases>();
+        ResetLoginState();
+        if (!testsupport::Connect(db(), scratch->freshAccountSet()))
+            return false;
+        testsupport::LogInOperator(db(), "001", "001", true);
+        GLanguageFlag = 0;
+        QueryServerTime() = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); };
+        InstallDocumentWindows();
+        InstallQueryWindows();
+        ExecPlain(db(), queryfixture::kTraps);
+        return true;
+    }
+    // From cleanup.
+    void closeSet()
+    {
+        GLanguageFlag = 0;
+        QueryServerTime() = [] { return GetServerTime(); };
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db().close();
+        scratch.reset();
+        boxes.reset();
+        dm.reset();
+    }
+    QSqlDatabase& db() { return dm->PADOConnetion1; }
+
+    std::unique_ptr<TDMFM> dm;
+    std::unique_ptr<RecordingMessageBoxes> boxes;
+    std::unique_ptr<testsupport::ScratchDatabases> scratch;
+};

@@ -63,7 +63,7 @@ QString expectedNumberText(const Decimal& value, bool money)
 
 } // namespace
 
-class TestQueryDisplay : public QObject {
+class TestQueryDisplay : public QueryTest {
     Q_OBJECT
 private slots:
     void init();
@@ -80,7 +80,6 @@ private slots:
     void translatedValuesFitTheirColumn();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
     static int rowOf(TfrmRootReport& w, const QString& field, const QString& value)
     {
         for (int r = 0; r < w.rowCount(); ++r)
@@ -89,24 +88,11 @@ private:
         return -1;
     }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
 };
 
 void TestQueryDisplay::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    GLanguageFlag = 0;
-    QueryServerTime() = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); };
-    InstallDocumentWindows();
-    InstallQueryWindows();
-    ExecPlain(db(), queryfixture::kTraps);
+    QVERIFY(openSet());
     // A message sent in the morning: its time column keeps the time of day.
     ExecPlain(db(), "insert into FZOAInfo (SendOperaterID, ReceiveOperaterID, SendTime, SendSubject) values "
                     "('001', '001', '2026-12-02 10:00', '盘点')");
@@ -114,13 +100,7 @@ void TestQueryDisplay::init()
 
 void TestQueryDisplay::cleanup()
 {
-    GLanguageFlag = 0;
-    QueryServerTime() = [] { return GetServerTime(); };
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    closeSet();
 }
 
 void TestQueryDisplay::pointsInTimeShowAsDatesUnlessTheColumnIsATime_data()

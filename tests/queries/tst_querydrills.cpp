@@ -148,7 +148,7 @@ using queryfixture::typeInto;
 
 } // namespace
 
-class TestQueryDrills : public QObject {
+class TestQueryDrills : public QueryTest {
     Q_OBJECT
 private slots:
     void init();
@@ -165,36 +165,17 @@ private slots:
     void systemGoodsStayOutOfGoodsLists();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
 };
 
 void TestQueryDrills::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    GLanguageFlag = 0;
-    QueryServerTime() = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); };
-    InstallDocumentWindows();
-    InstallQueryWindows();
-    ExecPlain(db(), queryfixture::kTraps);
+    QVERIFY(openSet());
 }
 
 void TestQueryDrills::cleanup()
 {
-    QueryServerTime() = [] { return GetServerTime(); };
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    closeSet();
 }
 
 void TestQueryDrills::everyDrillSumsToItsRow_data()

@@ -204,7 +204,7 @@ QList<Family> families()
 
 } // namespace
 
-class TestQueryFigures : public QObject {
+class TestQueryFigures : public QueryTest {
     Q_OBJECT
 private slots:
     void init();
@@ -214,38 +214,19 @@ private slots:
     void windowFiguresAgreeWithTheirBaseTables();
 
 private:
-    QSqlDatabase& db() { return dm->PADOConnetion1; }
 
-    std::unique_ptr<TDMFM> dm;
-    std::unique_ptr<RecordingMessageBoxes> boxes;
-    std::unique_ptr<testsupport::ScratchDatabases> scratch;
 };
 
 void TestQueryFigures::init()
 {
-    dm = std::make_unique<TDMFM>();
-    boxes = std::make_unique<RecordingMessageBoxes>();
-    scratch = std::make_unique<testsupport::ScratchDatabases>();
-    ResetLoginState();
-    QVERIFY(testsupport::Connect(db(), scratch->freshAccountSet()));
-    testsupport::LogInOperator(db(), "001", "001", true);
-    GLanguageFlag = 0;
-    QueryServerTime() = [] { return QDateTime(QDate(2026, 12, 15), QTime(10, 0)); };
-    InstallDocumentWindows();
-    InstallQueryWindows();
-    ExecPlain(db(), queryfixture::kTraps);
+    QVERIFY(openSet());
     ExecPlain(db(), queryfixture::kCounterSales);
     ExecPlain(db(), kFamilyTraps);
 }
 
 void TestQueryFigures::cleanup()
 {
-    QueryServerTime() = [] { return GetServerTime(); };
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    db().close();
-    scratch.reset();
-    boxes.reset();
-    dm.reset();
+    closeSet();
 }
 
 void TestQueryFigures::windowFiguresAgreeWithTheirBaseTables_data()
