@@ -163,16 +163,26 @@ inline void typeInto(QLineEdit* e, const QString& text)
             QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-// Compares the window's rows (by key) and its footer sums with the case's SQL. A caller
-// goes on only while QTest::currentTestFailed() is false.
+// Compares the window's rows (by key) and its footer sums with the case's SQL: each
+// figure as the grid's cell shows it to the clerk (in its column's format, separators
+// taken out), not as the data set behind holds it. A caller goes on only while
+// QTest::currentTestFailed() is false.
 inline void compareFigures(const QSqlDatabase& db, TfrmRootReport& w, const FigureCase& c)
 {
     auto text = [](const QVariant& v) { return Decimal::fromVariant(v).normalized().toNormalizedString(); };
+    auto shownFigure = [&](int row, const QString& field) {
+        const QString cell = cellText(w, row, field).remove(QLatin1Char(',')).trimmed();
+        if (cell.isEmpty())
+            return QStringLiteral("0");   // an empty figure shows as a blank cell
+        bool ok = false;
+        const Decimal d = Decimal::fromString(cell, &ok);
+        return ok ? d.normalized().toNormalizedString() : cell;   // a text that is no figure fails the comparison
+    };
     QMap<QString, QStringList> shown;
     for (int r = 0; r < w.rowCount(); ++r) {
         QStringList figures;
         for (const QString& f : c.figures)
-            figures << text(w.value(r, f));
+            figures << shownFigure(r, f);
         QStringList parts;
         for (const QString& k : QString::fromLatin1(c.key).split(QLatin1Char('+')))
             parts << w.value(r, k).toString();
