@@ -81,7 +81,8 @@ QList<QueryDescriptor> CounterQueryDescriptors()
 
     d = qtMember("TfrmQryQTOverTotal", "前台收银员取款汇总表", "SQLQryQTOverTotal", 0, fields({"CashierCode", "GetAmount"}),
                  "OverTime");
-    d.filters = qtPeriod("OverTime") << filter("收银员编号", "CashierCode", 21, 13, "suiEdtCashierCode");
+    // A code box of its own: the cashier picker would put the cashier's name in it.
+    d.filters = qtPeriod("OverTime") << filter("收银员编号", "CashierCode", 21, 0, "suiEdtCashierCode");
     out << d;
 
     d = qtMember("TfrmQryQTXSEmployeeTotal", "导购员销售汇总表", "SQLQryQTXSEmployeeTotal", 1,

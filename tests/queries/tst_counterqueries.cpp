@@ -193,6 +193,7 @@ private slots:
     void counterFiguresAgreeWithTheirBaseTables();
     void drillDetailSumsToItsRow_data();
     void drillDetailSumsToItsRow();
+    void withdrawalsTakeTheTypedCashierCode();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -437,6 +438,35 @@ void TestCounterQueries::drillDetailSumsToItsRow()
             sum += shownFigure(detail, r, f);
         QCOMPARE(sum.normalized().toNormalizedString(), shownFigure(*w, row, f).normalized().toNormalizedString());
     }
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+}
+
+// The cashier code box of the withdrawals takes the code as typed: neither a double click
+// nor Enter opens a cashier picker that would put a name in the code box, and the query
+// takes c1, not c10 beside it.
+void TestCounterQueries::withdrawalsTakeTheTypedCashierCode()
+{
+    ExecPlain(db(), kCounterTraps);
+    auto w = open(QStringLiteral("TfrmQryQTOverTotal"));
+    QVERIFY(w);
+    QCOMPARE(w->rowCount(), 3);
+    auto* code = qobject_cast<QLineEdit*>(w->filterControl(QStringLiteral("CashierCode"), 21));
+    QVERIFY(code);
+    int pickersOpened = 0;
+    const ModalRunner previous = BaseDataModalRunner();
+    BaseDataModalRunner() = [&pickersOpened](QDialog*) {
+        ++pickersOpened;
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseDClick(code, Qt::LeftButton);
+    type(*w, "CashierCode", 21, QStringLiteral("c1"));
+    QTest::keyClick(code, Qt::Key_Return);
+    BaseDataModalRunner() = previous;
+    w->suiBtQuery->click();
+    QCOMPARE(pickersOpened, 0);
+    QCOMPARE(code->text(), QStringLiteral("c1"));
+    QCOMPARE(column(*w, "CashierCode"), QStringList{"c1"});
+    QCOMPARE(column(*w, "GetAmount"), QStringList{"150"});
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
 }
 
