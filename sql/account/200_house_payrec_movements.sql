@@ -5,6 +5,13 @@
 -- the client advanced; advances; receipts; adjustments), with the amount it moves the
 -- balance by (Movement). The summaries and details of both sides read them from here, so
 -- a document kind added to a view shows in every window of its side.
+--
+-- The balance is what is owed less the advance held, and a payment (receipt) moves it as
+-- its audit moves the partner: against the balance (1, 3) its amount includes what was
+-- adjusted, so the money paid is the amount less the adjustment and each counts once; an
+-- advance paid (2) or made from the balance (4) is an advance, one set against the
+-- balance (3) a negative advance, and the balance turned into an advance (4) a negative
+-- payment: setting off the advance and turning the balance move nothing.
 create or replace view V_QryPayMoves as
 select m.PartnerNo, m.OrderDate, m.OrderNo, m.OrderType, m.Type, m.HKAmount, m.FYAmount, m.PreAmt, m.PayAmt,
        m.AdjustAmount, m.HKAmount + m.FYAmount - m.PreAmt - m.PayAmt - m.AdjustAmount as Movement
@@ -24,8 +31,10 @@ select m.PartnerNo, m.OrderDate, m.OrderNo, m.OrderType, m.Type, m.HKAmount, m.F
         select SupplierNo, OrderDate, OrderNo, '采购付款单',
                case PayType when 1 then '应付款' when 2 then '预付款' when 3 then '预付冲应付' when 4 then '应付转预付'
                             when 5 then '直接付款' end,
-               0, 0, case when PayType = 2 then coalesce(Amount, 0) else 0 end,
-               case when PayType = 2 then 0 else coalesce(Amount, 0) end, coalesce(TAdjustAmount, 0)
+               0, 0, case when PayType in (2, 4) then coalesce(Amount, 0) when PayType = 3 then -coalesce(Amount, 0) else 0 end,
+               case when PayType in (1, 3) then coalesce(Amount, 0) - coalesce(TAdjustAmount, 0)
+                    when PayType = 5 then coalesce(Amount, 0) when PayType = 4 then -coalesce(Amount, 0) else 0 end,
+               case when PayType in (1, 3) then coalesce(TAdjustAmount, 0) else 0 end
           from JHPay
          where coalesce(CheckFlag, 0) = 1) m
 GO
@@ -48,8 +57,10 @@ select m.PartnerNo, m.OrderDate, m.OrderNo, m.OrderType, m.Type, m.HKAmount, m.F
         select ClientNo, OrderDate, OrderNo, '销售收款单',
                case PayType when 1 then '应收款' when 2 then '预收款' when 3 then '预收冲应收' when 4 then '应收转预收'
                             when 5 then '直接收款' end,
-               0, 0, case when PayType = 2 then coalesce(Amount, 0) else 0 end,
-               case when PayType = 2 then 0 else coalesce(Amount, 0) end, coalesce(TAdjustAmount, 0)
+               0, 0, case when PayType in (2, 4) then coalesce(Amount, 0) when PayType = 3 then -coalesce(Amount, 0) else 0 end,
+               case when PayType in (1, 3) then coalesce(Amount, 0) - coalesce(TAdjustAmount, 0)
+                    when PayType = 5 then coalesce(Amount, 0) when PayType = 4 then -coalesce(Amount, 0) else 0 end,
+               case when PayType in (1, 3) then coalesce(TAdjustAmount, 0) else 0 end
           from XSReceive
          where coalesce(CheckFlag, 0) = 1) m
 GO

@@ -133,6 +133,8 @@ private slots:
     void receivablesSummaryDrillsIntoTheClient();
     void partnerWindowsReadTheirSidesMovements_data();
     void partnerWindowsReadTheirSidesMovements();
+    void partnerBalanceAfterEachSettlementKind_data();
+    void partnerBalanceAfterEachSettlementKind();
     void grossMarginWithoutTax();
     void slowMovingThresholds_data();
     void slowMovingThresholds();
@@ -624,6 +626,73 @@ void TestAnalysisQueries::partnerWindowsReadTheirSidesMovements()
         if (d->value(r, codeField).toString() == code)
             last = r;
     QCOMPARE(shownFigure(*d, last, balance.toLatin1().constData()), moved(closing));
+    QVERIFY(boxes->messages().isEmpty());
+}
+
+void TestAnalysisQueries::partnerBalanceAfterEachSettlementKind_data()
+{
+    QTest::addColumn<bool>("payables");
+    QTest::addColumn<int>("payType");
+    QTest::addColumn<QString>("adjust");     // of the 60 settled, written off without money
+    QTest::addColumn<QString>("advance");    // the advance column of the settlement's row
+    QTest::addColumn<QString>("paid");       // the paid (received) column
+    QTest::addColumn<QString>("adjusted");
+    QTest::addColumn<QString>("closing");    // 100 opening and 100 goods, after the settlement
+    // What the audit moves: the balance less the advance held, as the closing balance
+    // counts it.
+    for (const bool payables : {true, false}) {
+        const char* side = payables ? "payables" : "receivables";
+        QTest::addRow("%s: against the balance, 2 adjusted", side) << payables << 1 << "2" << "0" << "58" << "2" << "140";
+        QTest::addRow("%s: in advance", side) << payables << 2 << "0" << "60" << "0" << "0" << "140";
+        QTest::addRow("%s: the advance set against the balance", side) << payables << 3 << "2" << "-60" << "58" << "2" << "200";
+        QTest::addRow("%s: the balance turned into an advance", side) << payables << 4 << "0" << "60" << "-60" << "0" << "200";
+        QTest::addRow("%s: direct", side) << payables << 5 << "0" << "0" << "60" << "0" << "140";
+    }
+}
+
+// Each kind of payment (receipt) moves the closing balance by what its audit moves the
+// partner's balance less the advance held: money paid on the balance and what was
+// adjusted once each, an advance set against the balance or made from it not at all.
+void TestAnalysisQueries::partnerBalanceAfterEachSettlementKind()
+{
+    QFETCH(bool, payables);
+    QFETCH(int, payType);
+    QFETCH(QString, adjust);
+    QFETCH(QString, advance);
+    QFETCH(QString, paid);
+    QFETCH(QString, adjusted);
+    QFETCH(QString, closing);
+    const QString partner = payables ? QStringLiteral("Supplier") : QStringLiteral("Client");
+    ExecPlain(db(), QStringLiteral("insert into JBStore (StoreNo, StoreCode, StoreName) values ('ST1', 's1', '一号仓');"
+                                   "insert into JB%1 (%1No, %1Code, %1Name, PreAmount) values ('P1', 'PA1', '东方', 100);"
+                                   "insert into %2 (OrderNo, OrderDate, %1No, StoreNo, InOutTypeNo, Amount, CheckFlag) values "
+                                   "('HK-1', '2026-12-02', 'P1', 'ST1', 1, 100, 1);"
+                                   "insert into %3 (OrderNo, OrderDate, %1No, PayType, Amount, TAdjustAmount, CheckFlag) values "
+                                   "('FK-1', '2026-12-05', 'P1', %4, 60, %5, 1)")
+                        .arg(partner, QLatin1String(payables ? "CKJHCheck" : "CKXSCheck"),
+                             QLatin1String(payables ? "JHPay" : "XSReceive"))
+                        .arg(payType)
+                        .arg(adjust));
+    const char* advanceField = payables ? "YFAmount" : "YSAmount";
+    const char* paidField = payables ? "FKAmount" : "SKAmount";
+    auto t = open(payables ? "TfrmQryPayTotal" : "TfrmQryRecTotal");
+    QVERIFY(t);
+    QCOMPARE(t->rowCount(), 1);
+    QCOMPARE(shownFigure(*t, 0, "BeAmount"), QStringLiteral("100"));
+    QCOMPARE(shownFigure(*t, 0, "HKAmount"), QStringLiteral("100"));
+    QCOMPARE(shownFigure(*t, 0, advanceField), advance);
+    QCOMPARE(shownFigure(*t, 0, paidField), paid);
+    QCOMPARE(shownFigure(*t, 0, "AdjustAmount"), adjusted);
+    QCOMPARE(shownFigure(*t, 0, "EnAmount"), closing);
+    t.reset();
+    auto d = open(payables ? "TfrmQryPayDetail" : "TfrmQryRecDetail");
+    QVERIFY(d);
+    const int row = rowOf(*d, "OrderNo", QStringLiteral("FK-1"));
+    QVERIFY(row >= 0);
+    QCOMPARE(shownFigure(*d, row, advanceField), advance);
+    QCOMPARE(shownFigure(*d, row, paidField), paid);
+    QCOMPARE(shownFigure(*d, row, "AdjustAmount"), adjusted);
+    QCOMPARE(shownFigure(*d, row, payables ? "EnAmount" : "EndAmount"), closing);
     QVERIFY(boxes->messages().isEmpty());
 }
 
