@@ -16,6 +16,7 @@
 #include "Main/MainCommands.h"
 #include "QryAnalysis.h"
 #include "QtTestMain.h"
+#include "QueryFixture.h"
 #include "QueryPeriods.h"
 #include "QueriesInstall.h"
 #include "RecordingMessageBoxes.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -129,6 +131,10 @@ private slots:
     void receivablesRunningBalanceInItsOwnOrder_data();
     void receivablesRunningBalanceInItsOwnOrder();
     void receivablesSummaryDrillsIntoTheClient();
+    void partnerWindowsReadTheirSidesMovements_data();
+    void partnerWindowsReadTheirSidesMovements();
+    void partnerBalanceAfterEachSettlementKind_data();
+    void partnerBalanceAfterEachSettlementKind();
     void grossMarginWithoutTax();
     void slowMovingThresholds_data();
     void slowMovingThresholds();
@@ -165,6 +171,12 @@ private:
     static QString figure(const TfrmRootReport& w, int row, const char* field)
     {
         return Decimal::fromVariant(w.value(row, QLatin1String(field))).normalized().toNormalizedString();
+    }
+    // A figure as the grid's cell shows it (separators taken out; a blank cell is 0).
+    static QString shownFigure(TfrmRootReport& w, int row, const char* field)
+    {
+        const QString cell = queryfixture::cellText(w, row, QLatin1String(field)).remove(QLatin1Char(',')).trimmed();
+        return cell.isEmpty() ? QStringLiteral("0") : Decimal::fromString(cell).normalized().toNormalizedString();
     }
     static void doubleClickRow(TfrmRootReport& w, int row)
     {
@@ -539,6 +551,149 @@ void TestAnalysisQueries::receivablesSummaryDrillsIntoTheClient()
     QCOMPARE(detail->filterText(detail->filterControl("ClientName")), QStringLiteral("华联超市"));
     QCOMPARE(column(*detail, "ClientCode"), (QStringList{"CL1", "CL1", "CL1", "CL1"}));
     QCOMPARE(column(*detail, "EndAmount"), (QStringList{"200", "280", "180", "190"}));
+}
+
+void TestAnalysisQueries::partnerWindowsReadTheirSidesMovements_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QStringList>("templates");
+    QTest::addColumn<QStringList>("documentTables");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<QString>("codeField");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("balance");     // the detail's running balance
+    QTest::addColumn<QString>("goods");       // the summary's goods figure of the partner, before
+    QTest::addColumn<QString>("closing");     // its closing balance, before
+    QTest::newRow("payables") << QString::fromUtf8(kPayables) << "V_QryPayMoves" << QStringList{"SQLQryPayTotal", "SQLQryPayDetail"}
+                              << QStringList{"CKJHCheck", "JHExpense", "JHPay"} << "TfrmQryPayTotal" << "TfrmQryPayDetail" << "S1"
+                              << "SupplierCode" << "SP1" << "EnAmount" << "50" << "120";
+    QTest::newRow("receivables") << QString::fromUtf8(kReceivables) << "V_QryRecMoves"
+                                 << QStringList{"SQLQryRecTotal", "SQLQryRecDetail"} << QStringList{"CKXSCheck", "XSExpense", "XSReceive"}
+                                 << "TfrmQryRecTotal" << "TfrmQryRecDetail" << "C1" << "ClientCode" << "CL1"
+                                 << "EndAmount" << "80" << "190";
+}
+
+// The summary and the detail of a side read its movements from the side's one view: no
+// template names a document table itself, and a movement the view gains (as a document
+// kind added to it would be) shows in both windows.
+void TestAnalysisQueries::partnerWindowsReadTheirSidesMovements()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, view);
+    QFETCH(QStringList, templates);
+    QFETCH(QStringList, documentTables);
+    QFETCH(QString, summary);
+    QFETCH(QString, detail);
+    QFETCH(QString, partner);
+    QFETCH(QString, codeField);
+    QFETCH(QString, code);
+    QFETCH(QString, balance);
+    QFETCH(QString, goods);
+    QFETCH(QString, closing);
+    for (const QString& no : templates) {
+        const QString sql = ScalarQuery(db(), "select DataSql from XTSqlData where DataNo = ?", {no}).toString();
+        QVERIFY2(sql.contains(view, Qt::CaseInsensitive), qPrintable(no));
+        for (const QString& table : documentTables)
+            QVERIFY2(!sql.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(table), QRegularExpression::CaseInsensitiveOption)),
+                     qPrintable(no + QStringLiteral(": ") + table));
+    }
+    ExecPlain(db(), fixture);
+    // One more movement of 7 on the partner's goods, in the period.
+    ExecPlain(db(), QStringLiteral("alter view %1 rename to %1Before; create view %1 as select * from %1Before union all "
+                                   "select '%2', timestamp '2026-12-10', 'ZZ-1', OrderType, Type, 7, 0, 0, 0, 0, 7 "
+                                   "from %1Before where PartnerNo = '%2' and HKAmount > 0")
+                        .arg(view, partner));
+    const auto moved = [](const QString& figure) {
+        return (Decimal::fromString(figure) + Decimal::fromString(QStringLiteral("7"))).normalized().toNormalizedString();
+    };
+    auto t = open(summary.toLatin1().constData());
+    QVERIFY(t);
+    const int row = rowOf(*t, codeField.toLatin1().constData(), code);
+    QVERIFY(row >= 0);
+    QCOMPARE(shownFigure(*t, row, "HKAmount"), moved(goods));
+    QCOMPARE(shownFigure(*t, row, "EnAmount"), moved(closing));
+    t.reset();
+    auto d = open(detail.toLatin1().constData());
+    QVERIFY(d);
+    const int added = rowOf(*d, "OrderNo", QStringLiteral("ZZ-1"));
+    QVERIFY(added >= 0);
+    QCOMPARE(shownFigure(*d, added, "HKAmount"), QStringLiteral("7"));
+    int last = -1;
+    for (int r = 0; r < d->rowCount(); ++r)
+        if (d->value(r, codeField).toString() == code)
+            last = r;
+    QCOMPARE(shownFigure(*d, last, balance.toLatin1().constData()), moved(closing));
+    QVERIFY(boxes->messages().isEmpty());
+}
+
+void TestAnalysisQueries::partnerBalanceAfterEachSettlementKind_data()
+{
+    QTest::addColumn<bool>("payables");
+    QTest::addColumn<int>("payType");
+    QTest::addColumn<QString>("adjust");     // of the 60 settled, written off without money
+    QTest::addColumn<QString>("advance");    // the advance column of the settlement's row
+    QTest::addColumn<QString>("paid");       // the paid (received) column
+    QTest::addColumn<QString>("adjusted");
+    QTest::addColumn<QString>("closing");    // 100 opening and 100 goods, after the settlement
+    // What the audit moves: the balance less the advance held, as the closing balance
+    // counts it.
+    for (const bool payables : {true, false}) {
+        const char* side = payables ? "payables" : "receivables";
+        QTest::addRow("%s: against the balance, 2 adjusted", side) << payables << 1 << "2" << "0" << "58" << "2" << "140";
+        QTest::addRow("%s: in advance", side) << payables << 2 << "0" << "60" << "0" << "0" << "140";
+        QTest::addRow("%s: the advance set against the balance", side) << payables << 3 << "2" << "-60" << "58" << "2" << "200";
+        QTest::addRow("%s: the balance turned into an advance", side) << payables << 4 << "0" << "60" << "-60" << "0" << "200";
+        QTest::addRow("%s: direct", side) << payables << 5 << "0" << "0" << "60" << "0" << "140";
+    }
+}
+
+// Each kind of payment (receipt) moves the closing balance by what its audit moves the
+// partner's balance less the advance held: money paid on the balance and what was
+// adjusted once each, an advance set against the balance or made from it not at all.
+void TestAnalysisQueries::partnerBalanceAfterEachSettlementKind()
+{
+    QFETCH(bool, payables);
+    QFETCH(int, payType);
+    QFETCH(QString, adjust);
+    QFETCH(QString, advance);
+    QFETCH(QString, paid);
+    QFETCH(QString, adjusted);
+    QFETCH(QString, closing);
+    const QString partner = payables ? QStringLiteral("Supplier") : QStringLiteral("Client");
+    ExecPlain(db(), QStringLiteral("insert into JBStore (StoreNo, StoreCode, StoreName) values ('ST1', 's1', '一号仓');"
+                                   "insert into JB%1 (%1No, %1Code, %1Name, PreAmount) values ('P1', 'PA1', '东方', 100);"
+                                   "insert into %2 (OrderNo, OrderDate, %1No, StoreNo, InOutTypeNo, Amount, CheckFlag) values "
+                                   "('HK-1', '2026-12-02', 'P1', 'ST1', 1, 100, 1);"
+                                   "insert into %3 (OrderNo, OrderDate, %1No, PayType, Amount, TAdjustAmount, CheckFlag) values "
+                                   "('FK-1', '2026-12-05', 'P1', %4, 60, %5, 1)")
+                        .arg(partner, QLatin1String(payables ? "CKJHCheck" : "CKXSCheck"),
+                             QLatin1String(payables ? "JHPay" : "XSReceive"))
+                        .arg(payType)
+                        .arg(adjust));
+    const char* advanceField = payables ? "YFAmount" : "YSAmount";
+    const char* paidField = payables ? "FKAmount" : "SKAmount";
+    auto t = open(payables ? "TfrmQryPayTotal" : "TfrmQryRecTotal");
+    QVERIFY(t);
+    QCOMPARE(t->rowCount(), 1);
+    QCOMPARE(shownFigure(*t, 0, "BeAmount"), QStringLiteral("100"));
+    QCOMPARE(shownFigure(*t, 0, "HKAmount"), QStringLiteral("100"));
+    QCOMPARE(shownFigure(*t, 0, advanceField), advance);
+    QCOMPARE(shownFigure(*t, 0, paidField), paid);
+    QCOMPARE(shownFigure(*t, 0, "AdjustAmount"), adjusted);
+    QCOMPARE(shownFigure(*t, 0, "EnAmount"), closing);
+    t.reset();
+    auto d = open(payables ? "TfrmQryPayDetail" : "TfrmQryRecDetail");
+    QVERIFY(d);
+    const int row = rowOf(*d, "OrderNo", QStringLiteral("FK-1"));
+    QVERIFY(row >= 0);
+    QCOMPARE(shownFigure(*d, row, advanceField), advance);
+    QCOMPARE(shownFigure(*d, row, paidField), paid);
+    QCOMPARE(shownFigure(*d, row, "AdjustAmount"), adjusted);
+    QCOMPARE(shownFigure(*d, row, payables ? "EnAmount" : "EndAmount"), closing);
+    QVERIFY(boxes->messages().isEmpty());
 }
 
 void TestAnalysisQueries::grossMarginWithoutTax()
