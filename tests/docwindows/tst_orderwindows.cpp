@@ -514,4 +514,4 @@ void TestBuyOrder::auditOnALostConnection()
     QVERIFY(!boxes->messages().contains(QStringLiteral("SQL语句存在语法错误")));
 }
 
-#include "tst_buyorder.moc"
+#include "tst_orderwindows.moc"
