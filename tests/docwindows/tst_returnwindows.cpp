@@ -265,4 +265,4 @@ void TestBuyReturn::lineTypedByKeysGoesBack()
 }
 
 BRIMTEK_QTEST_MAIN(TestBuyReturn)
-#include "tst_buyreturn.moc"
+#include "tst_returnwindows.moc"
