@@ -380,4 +380,4 @@ void TestCwExpense::pickersByWindow()
 }
 
 BRIMTEK_QTEST_MAIN(TestCwExpense)
-#include "tst_cwexpense.moc"
+#include "tst_cashwindows.moc"
