@@ -101,6 +101,14 @@ QString gridField(TBrimGrid* grid)
     return grid->model()->headerData(i.column(), Qt::Horizontal, Qt::UserRole).toString();
 }
 
+// A caption at the right of its column, next to its field.
+QLabel* captionLabel(QWidget* parent, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
 bool isEmptyValue(const QVariant& v)
 {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
@@ -124,305 +132,336 @@ TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmGo
     dtsGoodsStore = new DataSet(this);
     dsBrand = new DataSet(this);
 
-    auto lineEdit = [this](QWidget* parent, const char* name, const QString& field, bool number = false) {
-        auto* e = new QLineEdit(parent);
-        e->setObjectName(QLatin1String(name));
-        if (number)
-            e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (!field.isEmpty())
-            bindField(e, field);
-        return e;
-    };
-    auto label = [](QWidget* parent, const QString& text) {
-        auto* l = new QLabel(text, parent);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
-    auto checkBox = [this](const char* name, const QString& text, const QString& field) {
-        auto* c = new QCheckBox(text, pnlBody);
-        c->setObjectName(QLatin1String(name));
-        bindField(c, field);
-        return c;
-    };
-
     auto* body = new QVBoxLayout(pnlBody);
     body->setContentsMargins(0, 0, 0, 0);
-
-    // Code and name above the pages.
-    auto* head = new QGridLayout;
-    suidbGoodsCode = lineEdit(pnlBody, "suidbGoodsCode", QStringLiteral("GoodsCode"));
-    suidbGoodsName = lineEdit(pnlBody, "suidbGoodsName", QStringLiteral("GoodsName"));
-    head->addWidget(label(pnlBody, QStringLiteral("商品编号")), 0, 0);
-    head->addWidget(suidbGoodsCode, 0, 1);
-    head->addWidget(label(pnlBody, QStringLiteral("商品名称")), 0, 2);
-    head->addWidget(suidbGoodsName, 0, 3);
-    head->setColumnStretch(1, 2);
-    head->setColumnStretch(3, 5);
-    body->addLayout(head);
-
+    buildCodeAndName(body);
     pgcGoods = new QTabWidget(pnlBody);
     pgcGoods->setObjectName(QStringLiteral("pgcGoods"));
     body->addWidget(pgcGoods, 1);
-
-    // ---- "基本信息"
-    tsBase = new QWidget;
-    tsBase->setObjectName(QStringLiteral("tsBase"));
-    {
-        auto* g = new QGridLayout(tsBase);
-        suidbBarCode = lineEdit(tsBase, "suidbBarCode", QStringLiteral("BarCode"));
-        edtGoodsType = new QLineEdit(tsBase);
-        edtGoodsType->setObjectName(QStringLiteral("edtGoodsType"));
-        edtGoodsType->setReadOnly(true);
-        btGoodsType = NewButton(tsBase, "btGoodsType", QStringLiteral("......."));
-        btGoodsType->setFixedWidth(40);
-        auto* type = new QHBoxLayout;
-        type->setSpacing(2);
-        type->addWidget(edtGoodsType, 1);
-        type->addWidget(btGoodsType);
-        cmbBrand = new QComboBox(tsBase);
-        cmbBrand->setObjectName(QStringLiteral("cmbBrand"));
-        bindField(cmbBrand, QStringLiteral("BrandNo"));
-        suidbModel = lineEdit(tsBase, "suidbModel", QStringLiteral("Model"));
-        suidbClolor = lineEdit(tsBase, "suidbClolor", QStringLiteral("Clolor"));
-        suidbWeight = lineEdit(tsBase, "suidbWeight", QStringLiteral("Weight"));
-        suidbProduceArea = lineEdit(tsBase, "suidbProduceArea", QStringLiteral("ProduceArea"));
-        suidbProduceName = lineEdit(tsBase, "suidbProduceName", QStringLiteral("ProduceName"));
-        suidbBaseUnit = lineEdit(tsBase, "suidbBaseUnit", QStringLiteral("BaseUnit"));
-        suidbSmallUnit = lineEdit(tsBase, "suidbSmallUnit", QStringLiteral("SmallUnit"));
-        suidbSmallUnitQty = lineEdit(tsBase, "suidbSmallUnitQty", QStringLiteral("SmallUnitQty"), true);
-        suidbBigUnit = lineEdit(tsBase, "suidbBigUnit", QStringLiteral("BigUnit"));
-        suidbBigUnitQty = lineEdit(tsBase, "suidbBigUnitQty", QStringLiteral("BigUnitQty"), true);
-        suidbBRefPrice = lineEdit(tsBase, "suidbBRefPrice", QStringLiteral("BRefPrice"), true);
-        suidbSRefPrice = lineEdit(tsBase, "suidbSRefPrice", QStringLiteral("SRefPrice"), true);
-        suidbMemo = new QPlainTextEdit(tsBase);
-        suidbMemo->setObjectName(QStringLiteral("suidbMemo"));
-        suidbMemo->setFixedHeight(44);
-        bindField(suidbMemo, QStringLiteral("Memo"));
-
-        const QList<std::pair<QString, QWidget*>> left = {
-            {QStringLiteral("条码编号"), suidbBarCode},   {QStringLiteral("型号规格"), suidbModel},
-            {QStringLiteral("重    量"), suidbWeight},     {QStringLiteral("厂    家"), suidbProduceName},
-            {QStringLiteral("基本单位"), suidbBaseUnit},  {QStringLiteral("小件单位"), suidbSmallUnit},
-            {QStringLiteral("大件单位"), suidbBigUnit},
-        };
-        const QList<std::pair<QString, QWidget*>> right = {
-            {QStringLiteral("皮料种类"), suidbClolor},      {QStringLiteral("产    地"), suidbProduceArea},
-            {QStringLiteral("参考进价"), suidbBRefPrice},   {QStringLiteral("参考销价"), suidbSRefPrice},
-            {QStringLiteral("小件内装数"), suidbSmallUnitQty}, {QStringLiteral("大件内装数"), suidbBigUnitQty},
-        };
-        g->addWidget(label(tsBase, QStringLiteral("商品类别")), 0, 0);
-        g->addLayout(type, 0, 1);
-        g->addWidget(label(tsBase, QStringLiteral("品牌名称")), 0, 2);
-        g->addWidget(cmbBrand, 0, 3);
-        for (int i = 0; i < left.size(); ++i) {
-            g->addWidget(label(tsBase, left[i].first), i + 1, 0);
-            g->addWidget(left[i].second, i + 1, 1);
-        }
-        // The right column pairs the unit contents with their units.
-        const int rightRow[] = {1, 2, 3, 4, 6, 7};
-        for (int i = 0; i < right.size(); ++i) {
-            g->addWidget(label(tsBase, right[i].first), rightRow[i], 2);
-            g->addWidget(right[i].second, rightRow[i], 3);
-        }
-        g->addWidget(label(tsBase, QStringLiteral("备注")), 8, 0, Qt::AlignTop | Qt::AlignRight);
-        g->addWidget(suidbMemo, 8, 1, 1, 3);
-
-        grpBarCode = new QGroupBox(QStringLiteral("辅助条码"), tsBase);
-        grpBarCode->setObjectName(QStringLiteral("grpBarCode"));
-        auto* bl = new QVBoxLayout(grpBarCode);
-        grdBarCode = makeGrid(grpBarCode, "grdBarCode", dtsBarCode);
-        grdBarCode->setReadOnly(true);
-        TBrimGridColumn unit = gridColumn("UnitType", QStringLiteral("条码类型"), 66);
-        unit.pickList = kUnitTypes;
-        unit.keyList = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-        grdBarCode->setColumns({gridColumn("BarCode", QStringLiteral("条码"), 110), unit});
-        sptADD = NewButton(grpBarCode, "sptADD", QStringLiteral("新增[F7]"));
-        spdDelete = NewButton(grpBarCode, "spdDelete", QStringLiteral("删除[F8]"));
-        auto* bb = new QHBoxLayout;
-        bb->addWidget(sptADD);
-        bb->addWidget(spdDelete);
-        bl->addWidget(grdBarCode, 1);
-        bl->addLayout(bb);
-        grpBarCode->setMinimumWidth(250);
-        g->addWidget(grpBarCode, 0, 4, 9, 1);
-        g->setColumnStretch(1, 3);
-        g->setColumnStretch(3, 3);
-        g->setColumnStretch(4, 3);
-    }
-    pgcGoods->addTab(tsBase, QStringLiteral("基本信息"));
-
-    // ---- "其它价格"
-    tsPrices = new QWidget;
-    tsPrices->setObjectName(QStringLiteral("tsPrices"));
-    {
-        auto* g = new QGridLayout(tsPrices);
-        const QString buyCaptions[] = {QStringLiteral("进价级别1"), QStringLiteral("进价级别2"),
-                                       QStringLiteral("进价级别3"), QStringLiteral("进价级别4")};
-        const QString saleCaptions[] = {QStringLiteral("销价级别1"), QStringLiteral("销价级别2"),
-                                        QStringLiteral("销价级别3"), QStringLiteral("销价级别4")};
-        for (int i = 0; i < 4; ++i) {
-            const QString n = QString::number(i + 1);
-            suidbBPriceLevel[i] = lineEdit(tsPrices, QByteArray("suidbBPriceLevel" + n.toLatin1()).constData(),
-                                           QStringLiteral("BPriceLevel") + n, true);
-            suidbSPriceLevel[i] = lineEdit(tsPrices, QByteArray("suidbSPriceLevel" + n.toLatin1()).constData(),
-                                           QStringLiteral("SPriceLevel") + n, true);
-            g->addWidget(label(tsPrices, buyCaptions[i]), i, 0);
-            g->addWidget(suidbBPriceLevel[i], i, 1);
-            g->addWidget(label(tsPrices, saleCaptions[i]), i, 2);
-            g->addWidget(suidbSPriceLevel[i], i, 3);
-        }
-        suidbMaxBPrice = lineEdit(tsPrices, "suidbMaxBPrice", QStringLiteral("MaxBPrice"), true);
-        suidbMinSPrice = lineEdit(tsPrices, "suidbMinSPrice", QStringLiteral("MinSPrice"), true);
-        suidbCostPrice = lineEdit(tsPrices, "suidbCostPrice", QString(), true);
-        suidbCostPrice->setReadOnly(true);
-        suidbMemberPrice = lineEdit(tsPrices, "suidbMemberPrice", QStringLiteral("MemberPrice"), true);
-        g->addWidget(label(tsPrices, QStringLiteral("最高进价")), 4, 0);
-        g->addWidget(suidbMaxBPrice, 4, 1);
-        g->addWidget(label(tsPrices, QStringLiteral("最低销价")), 4, 2);
-        g->addWidget(suidbMinSPrice, 4, 3);
-        g->addWidget(label(tsPrices, QStringLiteral("成本价")), 5, 0);
-        g->addWidget(suidbCostPrice, 5, 1);
-        g->addWidget(label(tsPrices, QStringLiteral("会 员 价")), 5, 2);
-        g->addWidget(suidbMemberPrice, 5, 3);
-        g->setRowStretch(6, 1);
-        g->setColumnStretch(4, 1);
-    }
-    pgcGoods->addTab(tsPrices, QStringLiteral("其它价格"));
-
-    // ---- "促销设置": kept hidden, so the card leaves the promotion alone.
-    tsSales = new QWidget;
-    tsSales->setObjectName(QStringLiteral("tsSales"));
-    {
-        auto* g = new QGridLayout(tsSales);
-        suidbSBeginDate = new QDateTimeEdit(tsSales);
-        suidbSBeginDate->setObjectName(QStringLiteral("suidbSBeginDate"));
-        suidbSBeginDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        suidbSEndDate = new QDateTimeEdit(tsSales);
-        suidbSEndDate->setObjectName(QStringLiteral("suidbSEndDate"));
-        suidbSEndDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        suidbSalesQty = lineEdit(tsSales, "suidbSalesQty", QStringLiteral("SalesQty"), true);
-        suidbFinishSaleQty = lineEdit(tsSales, "suidbFinishSaleQty", QStringLiteral("FinishSaleQty"), true);
-        suidbFinishSaleQty->setReadOnly(true);
-        suidbSalesPrice = lineEdit(tsSales, "suidbSalesPrice", QStringLiteral("SalesPrice"), true);
-        cmbSalesType = new QComboBox(tsSales);
-        cmbSalesType->setObjectName(QStringLiteral("cmbSalesType"));
-        for (int i = 0; i < 3; ++i)
-            cmbSalesType->addItem(QStringList{QStringLiteral("按促销时间"), QStringLiteral("按促销量"),
-                                              QStringLiteral("按限时限量")}[i],
-                                  i + 1);
-        g->addWidget(label(tsSales, QStringLiteral("开始时间")), 0, 0);
-        g->addWidget(suidbSBeginDate, 0, 1);
-        g->addWidget(label(tsSales, QStringLiteral("结束时间")), 0, 2);
-        g->addWidget(suidbSEndDate, 0, 3);
-        g->addWidget(label(tsSales, QStringLiteral("促销限量")), 1, 0);
-        g->addWidget(suidbSalesQty, 1, 1);
-        g->addWidget(label(tsSales, QStringLiteral("已促销量")), 1, 2);
-        g->addWidget(suidbFinishSaleQty, 1, 3);
-        g->addWidget(label(tsSales, QStringLiteral("促销价")), 2, 0);
-        g->addWidget(suidbSalesPrice, 2, 1);
-        g->addWidget(cmbSalesType, 2, 3);
-        g->setRowStretch(3, 1);
-    }
-    pgcGoods->addTab(tsSales, QStringLiteral("促销设置"));
-
-    // ---- "其它信息"
-    tsOther = new QWidget;
-    tsOther->setObjectName(QStringLiteral("tsOther"));
-    {
-        auto* g = new QGridLayout(tsOther);
-        suidbMaxStorage = lineEdit(tsOther, "suidbMaxStorage", QStringLiteral("MaxStorage"), true);
-        suidbMinStorage = lineEdit(tsOther, "suidbMinStorage", QStringLiteral("MinStorage"), true);
-        suidbSUBRefPrice = lineEdit(tsOther, "suidbSUBRefPrice", QStringLiteral("SUBRefPrice"), true);
-        suidbSUSRefPrice = lineEdit(tsOther, "suidbSUSRefPrice", QStringLiteral("SUSRefPrice"), true);
-        suidbSUMemberPrice = lineEdit(tsOther, "suidbSUMemberPrice", QStringLiteral("SUMemberPrice"), true);
-        suidbBUBRefPrice = lineEdit(tsOther, "suidbBUBRefPrice", QStringLiteral("BUBRefPrice"), true);
-        suidbBUSRefPrice = lineEdit(tsOther, "suidbBUSRefPrice", QStringLiteral("BUSRefPrice"), true);
-        suidbBMemberPrice = lineEdit(tsOther, "suidbBMemberPrice", QStringLiteral("BMemberPrice"), true);
-        const QList<std::pair<QString, QLineEdit*>> rows = {
-            {QStringLiteral("最高库存"), suidbMaxStorage},       {QStringLiteral("最低库存"), suidbMinStorage},
-            {QStringLiteral("小件参考进价"), suidbSUBRefPrice},  {QStringLiteral("大件参考进价"), suidbBUBRefPrice},
-            {QStringLiteral("小件参考销价"), suidbSUSRefPrice},  {QStringLiteral("大件参考销价"), suidbBUSRefPrice},
-            {QStringLiteral("小件会员价"), suidbSUMemberPrice},  {QStringLiteral("大件会员价"), suidbBMemberPrice},
-        };
-        for (int i = 0; i < rows.size(); ++i) {
-            g->addWidget(label(tsOther, rows[i].first), i / 2, (i % 2) * 2);
-            g->addWidget(rows[i].second, i / 2, (i % 2) * 2 + 1);
-        }
-        auto* pic = new QGroupBox(QStringLiteral("图片"), tsOther);
-        auto* pl = new QVBoxLayout(pic);
-        imgPicture = new QLabel(pic);
-        imgPicture->setObjectName(QStringLiteral("imgPicture"));
-        imgPicture->setFixedSize(180, 150);
-        imgPicture->setFrameShape(QFrame::StyledPanel);
-        imgPicture->setScaledContents(true);
-        SpeedButton1 = NewButton(pic, "SpeedButton1", QStringLiteral("新增图片"));
-        SpeedButton2 = NewButton(pic, "SpeedButton2", QStringLiteral("删除图片"));
-        auto* pb = new QHBoxLayout;
-        pb->addWidget(SpeedButton1);
-        pb->addWidget(SpeedButton2);
-        pl->addWidget(imgPicture, 0, Qt::AlignHCenter);
-        pl->addLayout(pb);
-        g->addWidget(pic, 0, 4, 5, 1, Qt::AlignTop);
-        g->setRowStretch(5, 1);
-    }
-    pgcGoods->addTab(tsOther, QStringLiteral("其它信息"));
-
-    // ---- "库存信息"
-    tsStore = new QWidget;
-    tsStore->setObjectName(QStringLiteral("tsStore"));
-    {
-        auto* l = new QVBoxLayout(tsStore);
-        dbgGoodsStore = makeGrid(tsStore, "dbgGoodsStore", dtsGoodsStore);
-        dbgGoodsStore->setReadOnly(true);
-        dbgGoodsStore->setColumns({gridColumn("StoreCode", QStringLiteral("仓库编号"), 80),
-                                   gridColumn("StoreName", QStringLiteral("仓库名称"), 140),
-                                   gridColumn("Quantity", QStringLiteral("库存数"), 80),
-                                   gridColumn("LoseQty", QStringLiteral("损坏数量"), 80),
-                                   gridColumn("CostPrice", QStringLiteral("成本价"), 80),
-                                   gridColumn("Amount", QStringLiteral("当前库存金额"), 100)});
-        l->addWidget(dbgGoodsStore);
-    }
-    pgcGoods->addTab(tsStore, QStringLiteral("库存信息"));
-
-    // ---- "商品组成"
-    tsCombine = new QWidget;
-    tsCombine->setObjectName(QStringLiteral("tsCombine"));
-    {
-        auto* l = new QVBoxLayout(tsCombine);
-        dbgGoodsCombine = makeGrid(tsCombine, "dbgGoodsCombine", dtsGoodsCombine);
-        dbgGoodsCombine->setColumns({gridColumn("GoodsCode", QStringLiteral("商品编号"), 90),
-                                     gridColumn("GoodsName", QStringLiteral("商品名称"), 160),
-                                     gridColumn("Model", QStringLiteral("规格"), 90),
-                                     gridColumn("BaseUnit", QStringLiteral("基本单位"), 70),
-                                     gridColumn("Quantity", QStringLiteral("数量"), 70, false),
-                                     gridColumn("LoseRate", QStringLiteral("损耗率(%)"), 80, false)});
-        pmCombine = new QMenu(dbgGoodsCombine);
-        N1 = pmCombine->addAction(QStringLiteral("删除行"));
-        N1->setObjectName(QStringLiteral("N1"));
-        dbgGoodsCombine->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(dbgGoodsCombine, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& at) { pmCombine->popup(dbgGoodsCombine->viewport()->mapToGlobal(at)); });
-        connect(N1, &QAction::triggered, this, &TfrmGoodsEdit::N1Click);
-        l->addWidget(dbgGoodsCombine);
-    }
-    pgcGoods->addTab(tsCombine, QStringLiteral("商品组成"));
-
-    // Flags at the bottom.
-    auto* flags = new QHBoxLayout;
-    suidbStopFlag = checkBox("suidbStopFlag", QStringLiteral("停止"), QStringLiteral("StopFlag"));
-    suidbNewFlag = checkBox("suidbNewFlag", QStringLiteral("新商品"), QStringLiteral("NewFlag"));
-    suidbStoreFlag = checkBox("suidbStoreFlag", QStringLiteral("非存库商品"), QStringLiteral("StoreFlag"));
-    suidbDiscountFlag = checkBox("suidbDiscountFlag", QStringLiteral("非折扣商品"), QStringLiteral("DiscountFlag"));
-    suidbCombine = checkBox("suidbCombine", QStringLiteral("可拆分/组装"), QStringLiteral("CombineFlag"));
-    for (QCheckBox* c : {suidbStopFlag, suidbNewFlag, suidbStoreFlag, suidbDiscountFlag, suidbCombine})
-        flags->addWidget(c);
-    flags->addStretch();
-    body->addLayout(flags);
+    buildBasePage();
+    buildPricesPage();
+    buildPromotionPage();
+    buildOtherPage();
+    buildStockPage();
+    buildComponentsPage();
+    buildFlags(body);
 
     bindField(suidbSBeginDate, QStringLiteral("SBeginDate"));
     bindField(suidbSEndDate, QStringLiteral("SEndDate"));
     bindField(cmbSalesType, QStringLiteral("SalesType"));
 
+    connectButtons();
+    connectKeys();
+    // A new row starts in the category the owner's tree has selected.
+    connect(dtsBaseInfo, &DataSet::newRecord, this, [this] {
+        if (!strTypeNOValue.isEmpty() && dtsBaseInfo->hasField(QStringLiteral("GoodsTypeNo")))
+            dtsBaseInfo->setValue(QStringLiteral("GoodsTypeNo"), strTypeNOValue);
+    });
+    resize(840, 560);
+}
+
+// ---- building the card
+
+QLineEdit* TfrmGoodsEdit::boundEdit(QWidget* parent, const char* name, const QString& field, bool number)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (number)
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (!field.isEmpty())
+        bindField(e, field);
+    return e;
+}
+
+QCheckBox* TfrmGoodsEdit::boundCheckBox(const char* name, const QString& text, const QString& field)
+{
+    auto* c = new QCheckBox(text, pnlBody);
+    c->setObjectName(QLatin1String(name));
+    bindField(c, field);
+    return c;
+}
+
+// Code and name above the pages.
+void TfrmGoodsEdit::buildCodeAndName(QVBoxLayout* body)
+{
+    auto* head = new QGridLayout;
+    suidbGoodsCode = boundEdit(pnlBody, "suidbGoodsCode", QStringLiteral("GoodsCode"));
+    suidbGoodsName = boundEdit(pnlBody, "suidbGoodsName", QStringLiteral("GoodsName"));
+    head->addWidget(captionLabel(pnlBody, QStringLiteral("商品编号")), 0, 0);
+    head->addWidget(suidbGoodsCode, 0, 1);
+    head->addWidget(captionLabel(pnlBody, QStringLiteral("商品名称")), 0, 2);
+    head->addWidget(suidbGoodsName, 0, 3);
+    head->setColumnStretch(1, 2);
+    head->setColumnStretch(3, 5);
+    body->addLayout(head);
+}
+
+// The page "基本信息": category, brand, units, reference prices, memo and the extra barcodes.
+void TfrmGoodsEdit::buildBasePage()
+{
+    tsBase = new QWidget;
+    tsBase->setObjectName(QStringLiteral("tsBase"));
+    auto* g = new QGridLayout(tsBase);
+    suidbBarCode = boundEdit(tsBase, "suidbBarCode", QStringLiteral("BarCode"));
+    edtGoodsType = new QLineEdit(tsBase);
+    edtGoodsType->setObjectName(QStringLiteral("edtGoodsType"));
+    edtGoodsType->setReadOnly(true);
+    btGoodsType = NewButton(tsBase, "btGoodsType", QStringLiteral("......."));
+    btGoodsType->setFixedWidth(40);
+    auto* type = new QHBoxLayout;
+    type->setSpacing(2);
+    type->addWidget(edtGoodsType, 1);
+    type->addWidget(btGoodsType);
+    cmbBrand = new QComboBox(tsBase);
+    cmbBrand->setObjectName(QStringLiteral("cmbBrand"));
+    bindField(cmbBrand, QStringLiteral("BrandNo"));
+    suidbModel = boundEdit(tsBase, "suidbModel", QStringLiteral("Model"));
+    suidbClolor = boundEdit(tsBase, "suidbClolor", QStringLiteral("Clolor"));
+    suidbWeight = boundEdit(tsBase, "suidbWeight", QStringLiteral("Weight"));
+    suidbProduceArea = boundEdit(tsBase, "suidbProduceArea", QStringLiteral("ProduceArea"));
+    suidbProduceName = boundEdit(tsBase, "suidbProduceName", QStringLiteral("ProduceName"));
+    suidbBaseUnit = boundEdit(tsBase, "suidbBaseUnit", QStringLiteral("BaseUnit"));
+    suidbSmallUnit = boundEdit(tsBase, "suidbSmallUnit", QStringLiteral("SmallUnit"));
+    suidbSmallUnitQty = boundEdit(tsBase, "suidbSmallUnitQty", QStringLiteral("SmallUnitQty"), true);
+    suidbBigUnit = boundEdit(tsBase, "suidbBigUnit", QStringLiteral("BigUnit"));
+    suidbBigUnitQty = boundEdit(tsBase, "suidbBigUnitQty", QStringLiteral("BigUnitQty"), true);
+    suidbBRefPrice = boundEdit(tsBase, "suidbBRefPrice", QStringLiteral("BRefPrice"), true);
+    suidbSRefPrice = boundEdit(tsBase, "suidbSRefPrice", QStringLiteral("SRefPrice"), true);
+    suidbMemo = new QPlainTextEdit(tsBase);
+    suidbMemo->setObjectName(QStringLiteral("suidbMemo"));
+    suidbMemo->setFixedHeight(44);
+    bindField(suidbMemo, QStringLiteral("Memo"));
+
+    const QList<std::pair<QString, QWidget*>> left = {
+        {QStringLiteral("条码编号"), suidbBarCode},   {QStringLiteral("型号规格"), suidbModel},
+        {QStringLiteral("重    量"), suidbWeight},     {QStringLiteral("厂    家"), suidbProduceName},
+        {QStringLiteral("基本单位"), suidbBaseUnit},  {QStringLiteral("小件单位"), suidbSmallUnit},
+        {QStringLiteral("大件单位"), suidbBigUnit},
+    };
+    const QList<std::pair<QString, QWidget*>> right = {
+        {QStringLiteral("皮料种类"), suidbClolor},      {QStringLiteral("产    地"), suidbProduceArea},
+        {QStringLiteral("参考进价"), suidbBRefPrice},   {QStringLiteral("参考销价"), suidbSRefPrice},
+        {QStringLiteral("小件内装数"), suidbSmallUnitQty}, {QStringLiteral("大件内装数"), suidbBigUnitQty},
+    };
+    g->addWidget(captionLabel(tsBase, QStringLiteral("商品类别")), 0, 0);
+    g->addLayout(type, 0, 1);
+    g->addWidget(captionLabel(tsBase, QStringLiteral("品牌名称")), 0, 2);
+    g->addWidget(cmbBrand, 0, 3);
+    for (int i = 0; i < left.size(); ++i) {
+        g->addWidget(captionLabel(tsBase, left[i].first), i + 1, 0);
+        g->addWidget(left[i].second, i + 1, 1);
+    }
+    // The right column pairs the unit contents with their units.
+    const int rightRow[] = {1, 2, 3, 4, 6, 7};
+    for (int i = 0; i < right.size(); ++i) {
+        g->addWidget(captionLabel(tsBase, right[i].first), rightRow[i], 2);
+        g->addWidget(right[i].second, rightRow[i], 3);
+    }
+    g->addWidget(captionLabel(tsBase, QStringLiteral("备注")), 8, 0, Qt::AlignTop | Qt::AlignRight);
+    g->addWidget(suidbMemo, 8, 1, 1, 3);
+
+    grpBarCode = new QGroupBox(QStringLiteral("辅助条码"), tsBase);
+    grpBarCode->setObjectName(QStringLiteral("grpBarCode"));
+    auto* bl = new QVBoxLayout(grpBarCode);
+    grdBarCode = makeGrid(grpBarCode, "grdBarCode", dtsBarCode);
+    grdBarCode->setReadOnly(true);
+    TBrimGridColumn unit = gridColumn("UnitType", QStringLiteral("条码类型"), 66);
+    unit.pickList = kUnitTypes;
+    unit.keyList = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    grdBarCode->setColumns({gridColumn("BarCode", QStringLiteral("条码"), 110), unit});
+    sptADD = NewButton(grpBarCode, "sptADD", QStringLiteral("新增[F7]"));
+    spdDelete = NewButton(grpBarCode, "spdDelete", QStringLiteral("删除[F8]"));
+    auto* bb = new QHBoxLayout;
+    bb->addWidget(sptADD);
+    bb->addWidget(spdDelete);
+    bl->addWidget(grdBarCode, 1);
+    bl->addLayout(bb);
+    grpBarCode->setMinimumWidth(250);
+    g->addWidget(grpBarCode, 0, 4, 9, 1);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 3);
+    g->setColumnStretch(4, 3);
+    pgcGoods->addTab(tsBase, QStringLiteral("基本信息"));
+}
+
+// The page "其它价格": the price levels, the price limits, the cost and the member price.
+void TfrmGoodsEdit::buildPricesPage()
+{
+    tsPrices = new QWidget;
+    tsPrices->setObjectName(QStringLiteral("tsPrices"));
+    auto* g = new QGridLayout(tsPrices);
+    const QString buyCaptions[] = {QStringLiteral("进价级别1"), QStringLiteral("进价级别2"),
+                                   QStringLiteral("进价级别3"), QStringLiteral("进价级别4")};
+    const QString saleCaptions[] = {QStringLiteral("销价级别1"), QStringLiteral("销价级别2"),
+                                    QStringLiteral("销价级别3"), QStringLiteral("销价级别4")};
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        suidbBPriceLevel[i] = boundEdit(tsPrices, QByteArray("suidbBPriceLevel" + n.toLatin1()).constData(),
+                                        QStringLiteral("BPriceLevel") + n, true);
+        suidbSPriceLevel[i] = boundEdit(tsPrices, QByteArray("suidbSPriceLevel" + n.toLatin1()).constData(),
+                                        QStringLiteral("SPriceLevel") + n, true);
+        g->addWidget(captionLabel(tsPrices, buyCaptions[i]), i, 0);
+        g->addWidget(suidbBPriceLevel[i], i, 1);
+        g->addWidget(captionLabel(tsPrices, saleCaptions[i]), i, 2);
+        g->addWidget(suidbSPriceLevel[i], i, 3);
+    }
+    suidbMaxBPrice = boundEdit(tsPrices, "suidbMaxBPrice", QStringLiteral("MaxBPrice"), true);
+    suidbMinSPrice = boundEdit(tsPrices, "suidbMinSPrice", QStringLiteral("MinSPrice"), true);
+    suidbCostPrice = boundEdit(tsPrices, "suidbCostPrice", QString(), true);
+    suidbCostPrice->setReadOnly(true);
+    suidbMemberPrice = boundEdit(tsPrices, "suidbMemberPrice", QStringLiteral("MemberPrice"), true);
+    g->addWidget(captionLabel(tsPrices, QStringLiteral("最高进价")), 4, 0);
+    g->addWidget(suidbMaxBPrice, 4, 1);
+    g->addWidget(captionLabel(tsPrices, QStringLiteral("最低销价")), 4, 2);
+    g->addWidget(suidbMinSPrice, 4, 3);
+    g->addWidget(captionLabel(tsPrices, QStringLiteral("成本价")), 5, 0);
+    g->addWidget(suidbCostPrice, 5, 1);
+    g->addWidget(captionLabel(tsPrices, QStringLiteral("会 员 价")), 5, 2);
+    g->addWidget(suidbMemberPrice, 5, 3);
+    g->setRowStretch(6, 1);
+    g->setColumnStretch(4, 1);
+    pgcGoods->addTab(tsPrices, QStringLiteral("其它价格"));
+}
+
+// The page "促销设置": kept hidden, so the card leaves the promotion alone.
+void TfrmGoodsEdit::buildPromotionPage()
+{
+    tsSales = new QWidget;
+    tsSales->setObjectName(QStringLiteral("tsSales"));
+    auto* g = new QGridLayout(tsSales);
+    suidbSBeginDate = new QDateTimeEdit(tsSales);
+    suidbSBeginDate->setObjectName(QStringLiteral("suidbSBeginDate"));
+    suidbSBeginDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    suidbSEndDate = new QDateTimeEdit(tsSales);
+    suidbSEndDate->setObjectName(QStringLiteral("suidbSEndDate"));
+    suidbSEndDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    suidbSalesQty = boundEdit(tsSales, "suidbSalesQty", QStringLiteral("SalesQty"), true);
+    suidbFinishSaleQty = boundEdit(tsSales, "suidbFinishSaleQty", QStringLiteral("FinishSaleQty"), true);
+    suidbFinishSaleQty->setReadOnly(true);
+    suidbSalesPrice = boundEdit(tsSales, "suidbSalesPrice", QStringLiteral("SalesPrice"), true);
+    cmbSalesType = new QComboBox(tsSales);
+    cmbSalesType->setObjectName(QStringLiteral("cmbSalesType"));
+    for (int i = 0; i < 3; ++i)
+        cmbSalesType->addItem(QStringList{QStringLiteral("按促销时间"), QStringLiteral("按促销量"),
+                                          QStringLiteral("按限时限量")}[i],
+                              i + 1);
+    g->addWidget(captionLabel(tsSales, QStringLiteral("开始时间")), 0, 0);
+    g->addWidget(suidbSBeginDate, 0, 1);
+    g->addWidget(captionLabel(tsSales, QStringLiteral("结束时间")), 0, 2);
+    g->addWidget(suidbSEndDate, 0, 3);
+    g->addWidget(captionLabel(tsSales, QStringLiteral("促销限量")), 1, 0);
+    g->addWidget(suidbSalesQty, 1, 1);
+    g->addWidget(captionLabel(tsSales, QStringLiteral("已促销量")), 1, 2);
+    g->addWidget(suidbFinishSaleQty, 1, 3);
+    g->addWidget(captionLabel(tsSales, QStringLiteral("促销价")), 2, 0);
+    g->addWidget(suidbSalesPrice, 2, 1);
+    g->addWidget(cmbSalesType, 2, 3);
+    g->setRowStretch(3, 1);
+    pgcGoods->addTab(tsSales, QStringLiteral("促销设置"));
+}
+
+// The page "其它信息": stock limits, the prices of the small and big units, the picture.
+void TfrmGoodsEdit::buildOtherPage()
+{
+    tsOther = new QWidget;
+    tsOther->setObjectName(QStringLiteral("tsOther"));
+    auto* g = new QGridLayout(tsOther);
+    suidbMaxStorage = boundEdit(tsOther, "suidbMaxStorage", QStringLiteral("MaxStorage"), true);
+    suidbMinStorage = boundEdit(tsOther, "suidbMinStorage", QStringLiteral("MinStorage"), true);
+    suidbSUBRefPrice = boundEdit(tsOther, "suidbSUBRefPrice", QStringLiteral("SUBRefPrice"), true);
+    suidbSUSRefPrice = boundEdit(tsOther, "suidbSUSRefPrice", QStringLiteral("SUSRefPrice"), true);
+    suidbSUMemberPrice = boundEdit(tsOther, "suidbSUMemberPrice", QStringLiteral("SUMemberPrice"), true);
+    suidbBUBRefPrice = boundEdit(tsOther, "suidbBUBRefPrice", QStringLiteral("BUBRefPrice"), true);
+    suidbBUSRefPrice = boundEdit(tsOther, "suidbBUSRefPrice", QStringLiteral("BUSRefPrice"), true);
+    suidbBMemberPrice = boundEdit(tsOther, "suidbBMemberPrice", QStringLiteral("BMemberPrice"), true);
+    const QList<std::pair<QString, QLineEdit*>> rows = {
+        {QStringLiteral("最高库存"), suidbMaxStorage},       {QStringLiteral("最低库存"), suidbMinStorage},
+        {QStringLiteral("小件参考进价"), suidbSUBRefPrice},  {QStringLiteral("大件参考进价"), suidbBUBRefPrice},
+        {QStringLiteral("小件参考销价"), suidbSUSRefPrice},  {QStringLiteral("大件参考销价"), suidbBUSRefPrice},
+        {QStringLiteral("小件会员价"), suidbSUMemberPrice},  {QStringLiteral("大件会员价"), suidbBMemberPrice},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        g->addWidget(captionLabel(tsOther, rows[i].first), i / 2, (i % 2) * 2);
+        g->addWidget(rows[i].second, i / 2, (i % 2) * 2 + 1);
+    }
+    auto* pic = new QGroupBox(QStringLiteral("图片"), tsOther);
+    auto* pl = new QVBoxLayout(pic);
+    imgPicture = new QLabel(pic);
+    imgPicture->setObjectName(QStringLiteral("imgPicture"));
+    imgPicture->setFixedSize(180, 150);
+    imgPicture->setFrameShape(QFrame::StyledPanel);
+    imgPicture->setScaledContents(true);
+    SpeedButton1 = NewButton(pic, "SpeedButton1", QStringLiteral("新增图片"));
+    SpeedButton2 = NewButton(pic, "SpeedButton2", QStringLiteral("删除图片"));
+    auto* pb = new QHBoxLayout;
+    pb->addWidget(SpeedButton1);
+    pb->addWidget(SpeedButton2);
+    pl->addWidget(imgPicture, 0, Qt::AlignHCenter);
+    pl->addLayout(pb);
+    g->addWidget(pic, 0, 4, 5, 1, Qt::AlignTop);
+    g->setRowStretch(5, 1);
+    pgcGoods->addTab(tsOther, QStringLiteral("其它信息"));
+}
+
+// The page "库存信息": the goods' stock in each store, read only.
+void TfrmGoodsEdit::buildStockPage()
+{
+    tsStore = new QWidget;
+    tsStore->setObjectName(QStringLiteral("tsStore"));
+    auto* l = new QVBoxLayout(tsStore);
+    dbgGoodsStore = makeGrid(tsStore, "dbgGoodsStore", dtsGoodsStore);
+    dbgGoodsStore->setReadOnly(true);
+    dbgGoodsStore->setColumns({gridColumn("StoreCode", QStringLiteral("仓库编号"), 80),
+                               gridColumn("StoreName", QStringLiteral("仓库名称"), 140),
+                               gridColumn("Quantity", QStringLiteral("库存数"), 80),
+                               gridColumn("LoseQty", QStringLiteral("损坏数量"), 80),
+                               gridColumn("CostPrice", QStringLiteral("成本价"), 80),
+                               gridColumn("Amount", QStringLiteral("当前库存金额"), 100)});
+    l->addWidget(dbgGoodsStore);
+    pgcGoods->addTab(tsStore, QStringLiteral("库存信息"));
+}
+
+// The page "商品组成": the components of a goods split or assembled, with its pop-up menu.
+void TfrmGoodsEdit::buildComponentsPage()
+{
+    tsCombine = new QWidget;
+    tsCombine->setObjectName(QStringLiteral("tsCombine"));
+    auto* l = new QVBoxLayout(tsCombine);
+    dbgGoodsCombine = makeGrid(tsCombine, "dbgGoodsCombine", dtsGoodsCombine);
+    dbgGoodsCombine->setColumns({gridColumn("GoodsCode", QStringLiteral("商品编号"), 90),
+                                 gridColumn("GoodsName", QStringLiteral("商品名称"), 160),
+                                 gridColumn("Model", QStringLiteral("规格"), 90),
+                                 gridColumn("BaseUnit", QStringLiteral("基本单位"), 70),
+                                 gridColumn("Quantity", QStringLiteral("数量"), 70, false),
+                                 gridColumn("LoseRate", QStringLiteral("损耗率(%)"), 80, false)});
+    pmCombine = new QMenu(dbgGoodsCombine);
+    N1 = pmCombine->addAction(QStringLiteral("删除行"));
+    N1->setObjectName(QStringLiteral("N1"));
+    dbgGoodsCombine->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dbgGoodsCombine, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmCombine->popup(dbgGoodsCombine->viewport()->mapToGlobal(at)); });
+    connect(N1, &QAction::triggered, this, &TfrmGoodsEdit::N1Click);
+    l->addWidget(dbgGoodsCombine);
+    pgcGoods->addTab(tsCombine, QStringLiteral("商品组成"));
+}
+
+// The flags at the bottom.
+void TfrmGoodsEdit::buildFlags(QVBoxLayout* body)
+{
+    auto* flags = new QHBoxLayout;
+    suidbStopFlag = boundCheckBox("suidbStopFlag", QStringLiteral("停止"), QStringLiteral("StopFlag"));
+    suidbNewFlag = boundCheckBox("suidbNewFlag", QStringLiteral("新商品"), QStringLiteral("NewFlag"));
+    suidbStoreFlag = boundCheckBox("suidbStoreFlag", QStringLiteral("非存库商品"), QStringLiteral("StoreFlag"));
+    suidbDiscountFlag = boundCheckBox("suidbDiscountFlag", QStringLiteral("非折扣商品"), QStringLiteral("DiscountFlag"));
+    suidbCombine = boundCheckBox("suidbCombine", QStringLiteral("可拆分/组装"), QStringLiteral("CombineFlag"));
+    for (QCheckBox* c : {suidbStopFlag, suidbNewFlag, suidbStoreFlag, suidbDiscountFlag, suidbCombine})
+        flags->addWidget(c);
+    flags->addStretch();
+    body->addLayout(flags);
+}
+
+void TfrmGoodsEdit::connectButtons()
+{
     // The card's own save replaces the editor's (F5 clicks the same button).
     suibtSave->disconnect(this);
     connect(suibtSave, &QPushButton::clicked, this, &TfrmGoodsEdit::suibtSaveClick);
@@ -436,7 +475,11 @@ TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmGo
     connect(dbgGoodsCombine, &QAbstractItemView::doubleClicked, this, &TfrmGoodsEdit::dbgGoodsCombineDblClick);
     connect(dbgGoodsCombine->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { setComponentRow(gridRow(dbgGoodsCombine)); });
-    // F7 and F8 work the extra barcodes while their box is shown.
+}
+
+// F7 and F8 work the extra barcodes while their box is shown.
+void TfrmGoodsEdit::connectKeys()
+{
     auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
     connect(f7, &QShortcut::activated, this, [this] {
         if (grpBarCode->isVisible())
@@ -447,12 +490,6 @@ TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmGo
         if (grpBarCode->isVisible())
             spdDeleteClick();
     });
-    // A new row starts in the category the owner's tree has selected.
-    connect(dtsBaseInfo, &DataSet::newRecord, this, [this] {
-        if (!strTypeNOValue.isEmpty() && dtsBaseInfo->hasField(QStringLiteral("GoodsTypeNo")))
-            dtsBaseInfo->setValue(QStringLiteral("GoodsTypeNo"), strTypeNOValue);
-    });
-    resize(840, 560);
 }
 
 // ---- set-up

@@ -8,11 +8,14 @@
 
 #include <functional>
 
+class QCheckBox;
 class QDialog;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QTabWidget;
+class QVBoxLayout;
 class TBrimGrid;
 
 // The goods picker of the component page. The goods list's group sets it; the picker
@@ -154,6 +157,18 @@ protected:
     void FormClose() override;
 
 private:
+    QLineEdit* boundEdit(QWidget* parent, const char* name, const QString& field, bool number = false);
+    QCheckBox* boundCheckBox(const char* name, const QString& text, const QString& field);
+    void buildCodeAndName(QVBoxLayout* body);
+    void buildBasePage();
+    void buildPricesPage();
+    void buildPromotionPage();
+    void buildOtherPage();
+    void buildStockPage();
+    void buildComponentsPage();
+    void buildFlags(QVBoxLayout* body);
+    void connectButtons();
+    void connectKeys();
     void LoadStoreStock();
     void OpenComponents();
     void OpenExtraBarcodes();

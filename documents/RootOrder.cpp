@@ -156,7 +156,19 @@ void TfrmRootOrder::buildWindow()
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(4);
+    buildToolbar(root);
+    buildHeaderPanel(root);
+    buildLinesGrid(root);
+    buildRecordCountLine(root);
+    buildAuditFooter(root);
+    bindCommonFields();
+    buildOrderMenu();
+    buildLinesMenu();
+}
 
+// The command buttons, each with its key shown in its hint.
+void TfrmRootOrder::buildToolbar(QVBoxLayout* root)
+{
     suitbHead = new QToolBar(this);
     suitbHead->setObjectName(QStringLiteral("suitbHead"));
     suitbAdd = addToolButton("suitbAdd", bAdd, QStringLiteral("新  增"), QStringLiteral("Ctrl+A"));
@@ -190,8 +202,12 @@ void TfrmRootOrder::buildWindow()
     bNextOrder->setText(QStringLiteral("下一单"));
     bLastOrder->setText(QStringLiteral("最后单"));
     root->addWidget(suitbHead);
+}
 
-    // ---- header
+// The title, the red stamp, number, date and operator; the document's own header
+// fields go into pnlMainFields.
+void TfrmRootOrder::buildHeaderPanel(QVBoxLayout* root)
+{
     pnlMain = new QWidget(this);
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     auto* head = new QGridLayout(pnlMain);
@@ -236,8 +252,10 @@ void TfrmRootOrder::buildWindow()
     fields->setContentsMargins(0, 0, 0, 0);
     head->addWidget(pnlMainFields, 2, 0, 1, 6);
     root->addWidget(pnlMain);
+}
 
-    // ---- lines
+void TfrmRootOrder::buildLinesGrid(QVBoxLayout* root)
+{
     pnlDetail = new QWidget(this);
     pnlDetail->setObjectName(QStringLiteral("pnlDetail"));
     auto* lines = new QVBoxLayout(pnlDetail);
@@ -264,7 +282,10 @@ void TfrmRootOrder::buildWindow()
     root->addWidget(pnlDetail, 1);
     // The grid's own title click marks the column; the lines follow the marks in browse.
     connect(dbgDetail->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { SortLinesByMarks(); });
+}
 
+void TfrmRootOrder::buildRecordCountLine(QVBoxLayout* root)
+{
     pnlSum = new QWidget(this);
     pnlSum->setObjectName(QStringLiteral("pnlSum"));
     auto* sum = new QHBoxLayout(pnlSum);
@@ -275,8 +296,11 @@ void TfrmRootOrder::buildWindow()
     sum->addWidget(lbRecordCount);
     sum->addStretch(1);
     root->addWidget(pnlSum);
+}
 
-    // ---- footer
+// The audit date, the auditor and the stamps.
+void TfrmRootOrder::buildAuditFooter(QVBoxLayout* root)
+{
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     auto* foot = new QHBoxLayout(pnlBottom);
@@ -301,14 +325,21 @@ void TfrmRootOrder::buildWindow()
     foot->addWidget(imgHasRed);
     foot->addStretch(1);
     root->addWidget(pnlBottom);
+}
 
+// The fields every document has, bound to the controls of the header and footer.
+void TfrmRootOrder::bindCommonFields()
+{
     bindField(dbOrderNo, QStringLiteral("OrderNo"));
     bindField(dbOrderDate, QStringLiteral("OrderDate"));
     bindField(suidbOperator, QStringLiteral("Operator"));
     bindField(suidbCheckMan, QStringLiteral("CheckMan"));
     bindField(dbCheckDate, QStringLiteral("CheckDate"));
+}
 
-    // ---- pop-up menus
+// The header's pop-up menu: the commands, each enabled as its action is.
+void TfrmRootOrder::buildOrderMenu()
+{
     suiOrderMenu = new QMenu(this);
     suiOrderMenu->setObjectName(QStringLiteral("suiOrderMenu"));
     const QList<QPair<TBrimAction*, const char*>> items{
@@ -327,7 +358,11 @@ void TfrmRootOrder::buildWindow()
     pnlMain->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pnlMain, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { suiOrderMenu->popup(pnlMain->mapToGlobal(pos)); });
+}
 
+// The line grid's pop-up menu: saving its columns and editing the module's columns.
+void TfrmRootOrder::buildLinesMenu()
+{
     btSaveDesk = suiDetailMenu->addAction(QStringLiteral("保存列界面"));
     btSaveDesk->setObjectName(QStringLiteral("btSaveDesk"));
     connect(btSaveDesk, &QAction::triggered, this, [this] { SaveGridColumns(dbgDetail, strDDataSQL); });

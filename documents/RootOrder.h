@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 class TBrimGrid;
 struct TBrimGridColumn;
 
@@ -214,6 +215,14 @@ protected:
 
 private:
     void buildWindow();
+    void buildToolbar(QVBoxLayout* root);
+    void buildHeaderPanel(QVBoxLayout* root);
+    void buildLinesGrid(QVBoxLayout* root);
+    void buildRecordCountLine(QVBoxLayout* root);
+    void buildAuditFooter(QVBoxLayout* root);
+    void bindCommonFields();
+    void buildOrderMenu();
+    void buildLinesMenu();
     QToolButton* addToolButton(const char* name, TBrimAction* action, const QString& caption,
                                const QString& shortcut);
     void writeControl(QWidget* control);

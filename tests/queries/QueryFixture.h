@@ -23,6 +23,7 @@
 #include "TestServer.h"
 
 #include <QAbstractProxyModel>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMap>
 #include <QSqlQuery>
@@ -151,6 +152,34 @@ inline void doubleClickRow(TfrmRootReport& w, int row)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A double click on a row that rowOf found: fails when it found none.
+inline void doubleClickFoundRow(TfrmRootReport& w, int row)
+{
+    QVERIFY2(row >= 0, "the row is not listed");
+    doubleClickRow(w, row);
+}
+
+// A field of every row: texts as they stand, figures without trailing zeros.
+inline QStringList column(const TfrmRootReport& w, const QString& field)
+{
+    QStringList out;
+    for (int r = 0; r < w.rowCount(); ++r) {
+        const QVariant v = w.value(r, field);
+        out << (v.typeId() == QMetaType::QString || v.isNull() ? v.toString()
+                                                                : Decimal::fromVariant(v).normalized().toNormalizedString());
+    }
+    return out;
+}
+
+// The first row whose field reads value, or -1.
+inline int rowOf(const TfrmRootReport& w, const QString& field, const QString& value)
+{
+    for (int r = 0; r < w.rowCount(); ++r)
+        if (w.value(r, field).toString() == value)
+            return r;
+    return -1;
+}
+
 inline void typeInto(QLineEdit* e, const QString& text)
 {
     e->setFocus();
@@ -161,6 +190,28 @@ inline void typeInto(QLineEdit* e, const QString& text)
             QTest::keyClick(e, c.toLatin1());
         else
             QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Types into a filter's edit key by key.
+inline void typeFilter(TfrmRootReport& w, const QString& field, const QString& text, int op = 0)
+{
+    auto* e = qobject_cast<QLineEdit*>(w.filterControl(field, op));
+    QVERIFY2(e, qPrintable(field));
+    typeInto(e, text);
+}
+
+// Types a date into a filter's date edit, section by section, as the clerk does.
+inline void typeDate(TfrmRootReport& w, const QString& field, int op, const QDate& date)
+{
+    auto* d = qobject_cast<QDateEdit*>(w.filterControl(field, op));
+    QVERIFY2(d, qPrintable(field));
+    d->setFocus();
+    d->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(d, date.toString(QStringLiteral("yyyy")));
+    d->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClicks(d, date.toString(QStringLiteral("MM")));
+    d->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(d, date.toString(QStringLiteral("dd")));
 }
 
 // Compares the window's rows (by key) and its footer sums with the case's SQL: each

@@ -38,6 +38,14 @@
 #include <QtTest>
 #include <memory>
 
+using queryfixture::column;
+using queryfixture::doubleClickRow;
+using queryfixture::open;
+using queryfixture::rowOf;
+using queryfixture::typeDate;
+using queryfixture::typeFilter;
+using queryfixture::typeInto;
+
 namespace {
 
 // Goods G: 10 @ 2 taken in in November; in December 5 @ 2 received, 3 delivered, 2 moved
@@ -145,29 +153,6 @@ private slots:
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
-    std::unique_ptr<TfrmRootReport> open(const char* className)
-    {
-        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(QLatin1String(className), nullptr));
-        if (w)
-            w->show();
-        return w;
-    }
-    static QStringList column(const TfrmRootReport& w, const char* field)
-    {
-        QStringList out;
-        for (int r = 0; r < w.rowCount(); ++r) {
-            const QVariant v = w.value(r, QLatin1String(field));
-            out << (v.typeId() == QMetaType::QString || v.isNull() ? v.toString() : Decimal::fromVariant(v).normalized().toNormalizedString());
-        }
-        return out;
-    }
-    static int rowOf(const TfrmRootReport& w, const char* field, const QString& value)
-    {
-        for (int r = 0; r < w.rowCount(); ++r)
-            if (w.value(r, QLatin1String(field)).toString() == value)
-                return r;
-        return -1;
-    }
     static QString figure(const TfrmRootReport& w, int row, const char* field)
     {
         return Decimal::fromVariant(w.value(row, QLatin1String(field))).normalized().toNormalizedString();
@@ -177,51 +162,6 @@ private:
     {
         const QString cell = queryfixture::cellText(w, row, QLatin1String(field)).remove(QLatin1Char(',')).trimmed();
         return cell.isEmpty() ? QStringLiteral("0") : Decimal::fromString(cell).normalized().toNormalizedString();
-    }
-    static void doubleClickRow(TfrmRootReport& w, int row)
-    {
-        QString field;
-        for (int c = w.dbgReport->columnCountDefined() - 1; c >= 0 && field.isEmpty(); --c)
-            if (w.dbgReport->column(c).visible)
-                field = w.dbgReport->column(c).fieldName;
-        QModelIndex i = w.dtsReport->index(row, w.dtsReport->fieldIndex(field));
-        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(w.dbgReport->model()))
-            i = proxy->mapFromSource(i);
-        w.dbgReport->scrollTo(i);
-        const QPoint at = w.dbgReport->visualRect(i).center();
-        QTest::mouseClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void typeInto(QLineEdit* e, const QString& text)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        for (const QChar c : text)
-            if (c.unicode() < 128)
-                QTest::keyClick(e, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-    static void type(TfrmRootReport& w, const char* field, const QString& text, int op = 0)
-    {
-        auto* e = qobject_cast<QLineEdit*>(w.filterControl(QLatin1String(field), op));
-        QVERIFY2(e, field);
-        typeInto(e, text);
-    }
-    // Types a date into a date edit, section by section, as the clerk does.
-    static void typeDate(TfrmRootReport& w, const char* field, int op, const QDate& date)
-    {
-        auto* d = qobject_cast<QDateEdit*>(w.filterControl(QLatin1String(field), op));
-        QVERIFY2(d, field);
-        d->setFocus();
-        d->setSelectedSection(QDateTimeEdit::YearSection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("yyyy")));
-        d->setSelectedSection(QDateTimeEdit::MonthSection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("MM")));
-        d->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("dd")));
     }
     void checkBalances(TfrmRootReport& w, const char* balance, const QStringList& types, const QStringList& balances)
     {
@@ -286,7 +226,7 @@ void TestAnalysisQueries::movementSummaryFigures()
     QVERIFY(!w->toolButtonVisible(w->suitbAdd));
     QVERIFY(!w->toolButtonVisible(w->bbtBB));
     // A store narrows the movements: in the second store only the transfer came in.
-    type(*w, "StoreName", QStringLiteral("二号仓"));
+    typeFilter(*w, "StoreName", QStringLiteral("二号仓"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     const int g2 = rowOf(*w, "GoodsCode", QStringLiteral("G-01"));
     QCOMPARE(figure(*w, g2, "BeginQuantity"), QStringLiteral("0"));
@@ -742,8 +682,8 @@ void TestAnalysisQueries::slowMovingThresholds()
     ExecPlain(db(), kSlowMoving);
     auto w = open("TfrmQryXSZSTotal");
     QVERIFY(w);
-    type(*w, "OutQuantity", soldBelow);
-    type(*w, "Quantity", holdingAbove);
+    typeFilter(*w, "OutQuantity", soldBelow);
+    typeFilter(*w, "Quantity", holdingAbove);
     QTest::mouseClick(w->suiBtQuery, Qt::LeftButton);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
     QCOMPARE(column(*w, "GoodsCode"), goods);

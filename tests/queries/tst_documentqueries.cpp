@@ -18,6 +18,7 @@
 #include "PdfText.h"
 #include "QryDocuments.h"
 #include "QtTestMain.h"
+#include "QueryFixture.h"
 #include "QueryPeriods.h"
 #include "QueriesInstall.h"
 #include "RecordingMessageBoxes.h"
@@ -38,6 +39,12 @@
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
+
+using queryfixture::column;
+using queryfixture::doubleClickRow;
+using queryfixture::open;
+using queryfixture::rowOf;
+using queryfixture::typeFilter;
 
 namespace {
 
@@ -172,44 +179,6 @@ private slots:
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
-    std::unique_ptr<TfrmRootReport> open(const char* className)
-    {
-        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(QLatin1String(className), nullptr));
-        if (w)
-            w->show();
-        return w;
-    }
-    static QStringList column(const TfrmRootReport& w, const char* field)
-    {
-        QStringList out;
-        for (int r = 0; r < w.rowCount(); ++r)
-            out << w.value(r, QLatin1String(field)).toString();
-        return out;
-    }
-    static int rowOf(const TfrmRootReport& w, const char* field, const QString& value)
-    {
-        for (int r = 0; r < w.rowCount(); ++r)
-            if (w.value(r, QLatin1String(field)).toString() == value)
-                return r;
-        return -1;
-    }
-    // A double click on the row's last shown cell (clear of the frozen columns), as the
-    // clerk does it.
-    static void doubleClickRow(TfrmRootReport& w, int row)
-    {
-        QString field;
-        for (int c = w.dbgReport->columnCountDefined() - 1; c >= 0 && field.isEmpty(); --c)
-            if (w.dbgReport->column(c).visible)
-                field = w.dbgReport->column(c).fieldName;
-        QModelIndex i = w.dtsReport->index(row, w.dtsReport->fieldIndex(field));
-        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(w.dbgReport->model()))
-            i = proxy->mapFromSource(i);
-        w.dbgReport->scrollTo(i);
-        const QPoint at = w.dbgReport->visualRect(i).center();
-        QTest::mouseClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // Opens a drop-down and clicks the item showing `text`.
     static bool pick(QComboBox* box, const QString& text)
     {
@@ -225,24 +194,6 @@ private:
         }
         box->hidePopup();
         return box->currentText() == text;
-    }
-    // Types into an edit key by key (texts beyond ASCII as the input method hands them).
-    static void typeInto(QLineEdit* e, const QString& text)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        for (const QChar c : text)
-            if (c.unicode() < 128)
-                QTest::keyClick(e, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-    static void type(TfrmRootReport& w, const char* field, const QString& text, int op = 0)
-    {
-        auto* e = qobject_cast<QLineEdit*>(w.filterControl(QLatin1String(field), op));
-        QVERIFY2(e, field);
-        typeInto(e, text);
     }
 
     std::unique_ptr<TDMFM> dm;
@@ -422,19 +373,19 @@ void TestDocumentQueries::alarms()
     QCOMPARE(w->dbgReport->footerValue("NowQuantity").toDouble(), now.toDouble());
     QCOMPARE(w->dbgReport->footerValue(field).toDouble(), figure.toDouble());
     // Code and name contain, the store is exact.
-    type(*w, "GoodsCode", goods.mid(1, 3));
+    typeFilter(*w, "GoodsCode", goods.mid(1, 3));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->rowCount(), 1);
-    type(*w, "GoodsCode", QString());
+    typeFilter(*w, "GoodsCode", QString());
     const QString store = w->value(0, "StoreName").toString();
-    type(*w, "StoreName", store.left(2));
+    typeFilter(*w, "StoreName", store.left(2));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->rowCount(), 0);
-    type(*w, "StoreName", store);
+    typeFilter(*w, "StoreName", store);
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->rowCount(), 1);
-    type(*w, "StoreName", QString());
-    type(*w, "GoodsName", QStringLiteral("正常"));
+    typeFilter(*w, "StoreName", QString());
+    typeFilter(*w, "GoodsName", QStringLiteral("正常"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->rowCount(), 0);
     // The desktop's alarm entries open this window.
@@ -447,8 +398,8 @@ void TestDocumentQueries::summaryDetailDocumentChainWithQuotes()
     auto w = open("TfrmQryJHOrderTotal");
     QVERIFY(w);
     QCOMPARE(column(*w, "OrderNo"), (QStringList{"PO'1", "PO-2", "PO-3", "PO-4"}));
-    type(*w, "SupplierName", QStringLiteral("O'Brien 纸业"));
-    type(*w, "StoreName", QStringLiteral("一号仓"));
+    typeFilter(*w, "SupplierName", QStringLiteral("O'Brien 纸业"));
+    typeFilter(*w, "StoreName", QStringLiteral("一号仓"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(column(*w, "OrderNo"), (QStringList{"PO'1", "PO-2"}));
     QCOMPARE(w->dbgReport->footerValue("SupplierCode"), QStringLiteral("合计"));
@@ -487,7 +438,7 @@ void TestDocumentQueries::expenseSummaryHandsKindAndNumber()
     auto w = open("TfrmQryJHExpenseTotal");
     QCOMPARE(column(*w, "OrderNo"), (QStringList{"EX-1", "EX-2"}));
     QCOMPARE(column(*w, "Amount"), (QStringList{"80", "9"}));
-    type(*w, "c.ExpenseName", QStringLiteral("运输"));
+    typeFilter(*w, "c.ExpenseName", QStringLiteral("运输"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(column(*w, "Amount"), (QStringList{"50", "9"}));
     doubleClickRow(*w, 0);
@@ -527,10 +478,10 @@ void TestDocumentQueries::accountNameTypedByHandFiltersNothing()
                     "('FK-1', '2026-03-05', 'S1', 'AX', 10), ('FK-2', '2026-03-06', 'S1', null, 20)");
     auto w = open("TfrmQryJHPayTotal");
     QCOMPARE(column(*w, "OrderNo"), (QStringList{"FK-1", "FK-2"}));
-    type(*w, "AccSubjectName", QStringLiteral("招商银行"));
+    typeFilter(*w, "AccSubjectName", QStringLiteral("招商银行"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->rowCount(), 2);
-    type(*w, "AccSubjectCode", QStringLiteral("ax1"));
+    typeFilter(*w, "AccSubjectCode", QStringLiteral("ax1"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(column(*w, "OrderNo"), QStringList{"FK-1"});
     QCOMPARE(w->value(0, "AccSubjectName").toString(), QStringLiteral("招商银行"));
@@ -671,10 +622,10 @@ void TestDocumentQueries::orderCompletionFigures()
     QCOMPARE(purchases->value(0, "NotInQty").toDouble(), 0.0);
     QCOMPARE(purchases->dbgReport->footerValue("NotInQty").toDouble(), 5.0);
     // The goods code filters whole (any case); a double click opens the order, a second replaces it.
-    type(*purchases, "GoodsCode", QStringLiteral("A00"));
+    typeFilter(*purchases, "GoodsCode", QStringLiteral("A00"));
     QTest::keyClick(purchases.get(), Qt::Key_F5);
     QCOMPARE(purchases->rowCount(), 0);
-    type(*purchases, "GoodsCode", QStringLiteral("a001"));
+    typeFilter(*purchases, "GoodsCode", QStringLiteral("a001"));
     QTest::keyClick(purchases.get(), Qt::Key_F5);
     QCOMPARE(purchases->rowCount(), 2);
     doubleClickRow(*purchases, 0);

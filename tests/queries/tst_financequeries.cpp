@@ -16,6 +16,7 @@
 #include "Language.h"
 #include "QryClientLevel.h"
 #include "QtTestMain.h"
+#include "QueryFixture.h"
 #include "QueryPeriods.h"
 #include "QueriesInstall.h"
 #include "RecordingMessageBoxes.h"
@@ -32,6 +33,13 @@
 #include <QLineEdit>
 #include <QtTest>
 #include <memory>
+
+using queryfixture::column;
+using queryfixture::doubleClickFoundRow;
+using queryfixture::open;
+using queryfixture::rowOf;
+using queryfixture::typeDate;
+using queryfixture::typeFilter;
 
 namespace {
 
@@ -124,67 +132,6 @@ private slots:
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
-    std::unique_ptr<TfrmRootReport> open(const QString& className)
-    {
-        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(className, nullptr));
-        if (w)
-            w->show();
-        return w;
-    }
-    static QStringList column(const TfrmRootReport& w, const char* field)
-    {
-        QStringList out;
-        for (int r = 0; r < w.rowCount(); ++r) {
-            const QVariant v = w.value(r, QLatin1String(field));
-            out << (v.typeId() == QMetaType::QString || v.isNull() ? v.toString()
-                                                                    : Decimal::fromVariant(v).normalized().toNormalizedString());
-        }
-        return out;
-    }
-    static int rowOf(const TfrmRootReport& w, const char* field, const QString& value)
-    {
-        for (int r = 0; r < w.rowCount(); ++r)
-            if (w.value(r, QLatin1String(field)).toString() == value)
-                return r;
-        return -1;
-    }
-    static void doubleClickRow(TfrmRootReport& w, int row)
-    {
-        QVERIFY(row >= 0);
-        QString field;
-        for (int c = w.dbgReport->columnCountDefined() - 1; c >= 0 && field.isEmpty(); --c)
-            if (w.dbgReport->column(c).visible)
-                field = w.dbgReport->column(c).fieldName;
-        QModelIndex i = w.dtsReport->index(row, w.dtsReport->fieldIndex(field));
-        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(w.dbgReport->model()))
-            i = proxy->mapFromSource(i);
-        w.dbgReport->scrollTo(i);
-        const QPoint at = w.dbgReport->visualRect(i).center();
-        QTest::mouseClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void type(TfrmRootReport& w, const char* field, int op, const QString& text)
-    {
-        auto* e = qobject_cast<QLineEdit*>(w.filterControl(QLatin1String(field), op));
-        QVERIFY2(e, field);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        QTest::keyClicks(e, text);
-    }
-    static void typeDate(TfrmRootReport& w, int op, const QDate& date)
-    {
-        auto* d = qobject_cast<QDateEdit*>(w.filterControl(QStringLiteral("OrderDate"), op));
-        QVERIFY(d);
-        d->setFocus();
-        d->setSelectedSection(QDateTimeEdit::YearSection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("yyyy")));
-        d->setSelectedSection(QDateTimeEdit::MonthSection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("MM")));
-        d->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("dd")));
-    }
 
     std::unique_ptr<TDMFM> dm;
     std::unique_ptr<RecordingMessageBoxes> boxes;
@@ -252,18 +199,18 @@ void TestFinanceQueries::accountDetailOpensTransfersNotOpenings()
 {
     ExecPlain(db(), kAccounts);
     auto w = open(QStringLiteral("TfrmQryAccountDetail"));
-    doubleClickRow(*w, rowOf(*w, "AccSubjectCode", QStringLiteral("a2")));   // the opening row
+    doubleClickFoundRow(*w, rowOf(*w, "AccSubjectCode", QStringLiteral("a2")));   // the opening row
     QVERIFY(w->findChildren<TfrmRootOrder*>().isEmpty());
     QVERIFY(boxes->messages().isEmpty());
     int transfer = -1;
     for (int r = 0; r < w->rowCount(); ++r)
         if (w->value(r, QStringLiteral("Type")).toString() == QStringLiteral("转帐收入"))
             transfer = r;
-    doubleClickRow(*w, transfer);
+    doubleClickFoundRow(*w, transfer);
     auto* doc = w->findChild<TfrmRootOrder*>(QStringLiteral("frmCWBank"));
     QVERIFY(doc);
     QCOMPARE(doc->shownOrderNo(), QStringLiteral("YH-1"));
-    doubleClickRow(*w, rowOf(*w, "OrderNo", QStringLiteral("QF-1")));
+    doubleClickFoundRow(*w, rowOf(*w, "OrderNo", QStringLiteral("QF-1")));
     auto* expense = w->findChild<TfrmRootOrder*>(QStringLiteral("frmCWExpense"));
     QVERIFY(expense);
     QCOMPARE(expense->shownOrderNo(), QStringLiteral("QF-1"));
@@ -280,7 +227,7 @@ void TestFinanceQueries::accountTotalDrillsIntoTheAccount()
     QCOMPARE(column(*w, "NowOutAmount").at(a1), QStringLiteral("30"));
     QCOMPARE(column(*w, "EndAmount").at(a1), QStringLiteral("120"));
     QCOMPARE(w->dbgReport->footerValue(QStringLiteral("EndAmount")), QStringLiteral("620.00"));
-    doubleClickRow(*w, rowOf(*w, "AccSubjectCode", QStringLiteral("a2")));
+    doubleClickFoundRow(*w, rowOf(*w, "AccSubjectCode", QStringLiteral("a2")));
     auto* detail = w->findChild<TfrmRootReport*>(QStringLiteral("frmQryAccountDetail"));
     QVERIFY(detail);
     QCOMPARE(detail->filterText(detail->filterControl(QStringLiteral("AccSubjectCode"))), QStringLiteral("a2"));
@@ -326,7 +273,7 @@ void TestFinanceQueries::rowsOpenTheirDocumentByType()
     auto w = open(query);
     QVERIFY(w);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
-    doubleClickRow(*w, rowOf(*w, "OrderNo", orderNo));
+    doubleClickFoundRow(*w, rowOf(*w, "OrderNo", orderNo));
     const QList<TfrmRootOrder*> opened = w->findChildren<TfrmRootOrder*>();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first()->objectName(), window);
@@ -341,8 +288,8 @@ void TestFinanceQueries::debtDaysAreComparedAsANumber()
     ExecQuery(db(), "insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo, Amount, CheckFlag) values "
                     "('XS-OLD', ?, 'C1', 'ST1', 1, 5, 1)", {old});
     auto w = open(QStringLiteral("TfrmQryClientTotal"));
-    typeDate(*w, 31, old.addDays(-1));
-    typeDate(*w, 32, QDate::currentDate().addYears(1));
+    typeDate(*w, "OrderDate", 31, old.addDays(-1));
+    typeDate(*w, "OrderDate", 32, QDate::currentDate().addYears(1));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QVERIFY(w->rowCount() > 1);
     // A reversed delivery and its red copy owe nothing.
@@ -352,10 +299,10 @@ void TestFinanceQueries::debtDaysAreComparedAsANumber()
     QCOMPARE(rowOf(*w, "OrderNo", QStringLiteral("XS-R")), -1);
     QCOMPARE(rowOf(*w, "OrderNo", QStringLiteral("XS-RR")), -1);
     QVERIFY(rowOf(*w, "OrderNo", QStringLiteral("XS-7")) >= 0);
-    type(*w, "QKDays", 15, QStringLiteral("30"));
+    typeFilter(*w, "QKDays", QStringLiteral("30"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(column(*w, "OrderNo"), QStringList{"XS-OLD"});
-    type(*w, "QKDays", 15, QStringLiteral("30 or 1=1"));
+    typeFilter(*w, "QKDays", QStringLiteral("30 or 1=1"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->rowCount(), 0);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
@@ -382,7 +329,7 @@ void TestFinanceQueries::mobileSummariesKeepToMobileDocuments()
     const bool mobile = query.contains(QLatin1String("MB"));
     // The drill opens the ordinary detail restricted to that document, in the same period.
     if (mobile) {
-        doubleClickRow(*w, 0);
+        doubleClickFoundRow(*w, 0);
         const QList<TfrmRootReport*> details = w->findChildren<TfrmRootReport*>();
         QCOMPARE(details.size(), 1);
         QCOMPARE(column(*details.first(), "OrderNo"), listed);
@@ -456,10 +403,10 @@ void TestFinanceQueries::clientSummariesDrillIntoOneRow()
         QCOMPARE(column(*w, "LinkCount"), (QStringList{"2", "1"}));
     }
     // The customer code narrows the summary.
-    type(*w, "ClientCode", 23, QStringLiteral("l2"));
+    typeFilter(*w, "ClientCode", QStringLiteral("l2"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(column(*w, "ClientCode"), QStringList{"CL2"});
-    type(*w, "ClientCode", 23, QString());
+    typeFilter(*w, "ClientCode", QString());
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->rowCount(), 2);
 
@@ -474,10 +421,10 @@ void TestFinanceQueries::clientSummariesDrillIntoOneRow()
         QCOMPARE(d.filterText(d.filterControl(QStringLiteral("ClientCode"))), QLatin1String(code));
         QCOMPARE(d.filterText(d.filterControl(QStringLiteral("ClientName"))), QString::fromUtf8(name));
     };
-    doubleClickRow(*w, rowOf(*w, "ClientCode", QStringLiteral("CL1")));
+    doubleClickFoundRow(*w, rowOf(*w, "ClientCode", QStringLiteral("CL1")));
     lines(firstLines, "CL1", "华联超市");
     // A second drill replaces the detail.
-    doubleClickRow(*w, rowOf(*w, "ClientCode", QStringLiteral("CL2")));
+    doubleClickFoundRow(*w, rowOf(*w, "ClientCode", QStringLiteral("CL2")));
     lines(secondLines, "CL2", "联华便利");
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
 }
@@ -503,7 +450,7 @@ void TestFinanceQueries::documentSummariesDrillIntoTheirLines()
     auto w = open(summary);
     QVERIFY(w);
     const char* key = summary.contains(QLatin1String("CW")) ? "OrderNo" : "ExpenseCode";
-    doubleClickRow(*w, rowOf(*w, key, row));
+    doubleClickFoundRow(*w, rowOf(*w, key, row));
     const QList<TfrmRootReport*> details = w->findChildren<TfrmRootReport*>(detail);
     QCOMPARE(details.size(), 1);
     QStringList shown = column(*details.first(), "OrderNo");
@@ -531,13 +478,13 @@ void TestFinanceQueries::priceAnalysesAskForTheirDates()
     auto w = open(query);
     QVERIFY(w);
     QCOMPARE(column(*w, "OrderNo"), orders);
-    type(*w, "GoodsCode", 21, QStringLiteral("G-0"));
+    typeFilter(*w, "GoodsCode", QStringLiteral("G-0"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(column(*w, "OrderNo"), orders);
-    type(*w, "GoodsCode", 21, QStringLiteral("H-0"));
+    typeFilter(*w, "GoodsCode", QStringLiteral("H-0"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->rowCount(), 0);
-    type(*w, "GoodsCode", 21, QString());
+    typeFilter(*w, "GoodsCode", QString());
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(column(*w, "OrderNo"), orders);
     // Without a begin date the window asks and keeps what it shows.

@@ -13,6 +13,7 @@
 #include "Language.h"
 #include "Main/MainCommands.h"
 #include "QtTestMain.h"
+#include "QueryFixture.h"
 #include "QueriesInstall.h"
 #include "QueryPeriods.h"
 #include "RecordingMessageBoxes.h"
@@ -28,6 +29,11 @@
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
+
+using queryfixture::column;
+using queryfixture::doubleClickFoundRow;
+using queryfixture::open;
+using queryfixture::rowOf;
 
 namespace {
 
@@ -77,46 +83,6 @@ private slots:
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
-    std::unique_ptr<TfrmRootReport> open(const QString& className)
-    {
-        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(className, nullptr));
-        if (w)
-            w->show();
-        return w;
-    }
-    static QStringList column(const TfrmRootReport& w, const QString& field)
-    {
-        QStringList out;
-        for (int r = 0; r < w.rowCount(); ++r) {
-            const QVariant v = w.value(r, field);
-            out << (v.typeId() == QMetaType::QString || v.isNull() ? v.toString()
-                                                                    : Decimal::fromVariant(v).normalized().toNormalizedString());
-        }
-        return out;
-    }
-    static int rowOf(const TfrmRootReport& w, const char* field, const QString& value)
-    {
-        for (int r = 0; r < w.rowCount(); ++r)
-            if (w.value(r, QLatin1String(field)).toString() == value)
-                return r;
-        return -1;
-    }
-    static void doubleClickRow(TfrmRootReport& w, int row)
-    {
-        QVERIFY(row >= 0);
-        QString field;
-        for (int c = w.dbgReport->columnCountDefined() - 1; c >= 0 && field.isEmpty(); --c)
-            if (w.dbgReport->column(c).visible)
-                field = w.dbgReport->column(c).fieldName;
-        QModelIndex i = w.dtsReport->index(row, w.dtsReport->fieldIndex(field));
-        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(w.dbgReport->model()))
-            i = proxy->mapFromSource(i);
-        w.dbgReport->scrollTo(i);
-        const QPoint at = w.dbgReport->visualRect(i).center();
-        QTest::mouseClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // An empty date edit: the clerk opens its calendar, moves to the day and presses Enter.
     static void pickDate(TfrmRootReport& w, int op, const QDate& date)
     {
@@ -236,19 +202,19 @@ void TestProductionQueries::goodsReceiptsDrillToTheOrderItself()
         probeRegistered_ = true;
     }
     auto w = open(QStringLiteral("TfrmQrySCInStoreGoodsTotal"));
-    doubleClickRow(*w, rowOf(*w, "GoodsCode", "KIT-01"));
+    doubleClickFoundRow(*w, rowOf(*w, "GoodsCode", "KIT-01"));
     TfrmRootReport* orders = drilled(*w, "frmQrySCManuDetail");
     QVERIFY(orders);
     QCOMPARE(column(*orders, "OrderNo"), (QStringList{"MO1", "MO2"}));
     QCOMPARE(orders->filterText(orders->filterControl("GoodsCode")), QStringLiteral("KIT-01"));
     QCOMPARE(orders->filterText(orders->filterControl("GoodsName")), QStringLiteral("工具套装"));
     QCOMPARE(orders->filterText(orders->filterControl("OrderDate", 31)), QStringLiteral("2026-12-01"));
-    doubleClickRow(*orders, rowOf(*orders, "OrderNo", "MO1"));
+    doubleClickFoundRow(*orders, rowOf(*orders, "OrderNo", "MO1"));
     TfrmRootReport* lines = drilled(*orders, "frmQrySCManuDetail_TT");
     QVERIFY(lines);
     QCOMPARE(column(*lines, "MGoodsCode"), QStringList{"MAT-A"});
     QVERIFY(lines->tbC->isEnabled());
-    doubleClickRow(*lines, 0);
+    doubleClickFoundRow(*lines, 0);
     auto* order = lines->findChild<QWidget*>(QStringLiteral("frmSCManuOrder"));
     QVERIFY(order);
     if (probeRegistered_) {
@@ -263,7 +229,7 @@ void TestProductionQueries::goodsReceiptsDrillToTheOrderItself()
 void TestProductionQueries::workshopDrillShowsEveryWorkshopWithItsEditFilled()
 {
     auto w = open(QStringLiteral("TfrmQrySCInStoreDepTotal"));
-    doubleClickRow(*w, rowOf(*w, "DepartmentName", "二车间"));
+    doubleClickFoundRow(*w, rowOf(*w, "DepartmentName", "二车间"));
     TfrmRootReport* orders = drilled(*w, "frmQrySCManuDetail");
     QVERIFY(orders);
     QCOMPARE(column(*orders, "OrderNo"), (QStringList{"MO1", "MO2"}));

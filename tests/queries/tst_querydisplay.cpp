@@ -29,6 +29,7 @@
 
 using queryfixture::cellText;
 using queryfixture::open;
+using queryfixture::rowOf;
 
 namespace {
 
@@ -78,16 +79,6 @@ private slots:
     void englishConditionsUseEnglishPunctuation();
     void theGoodsCategoryFilterIsNamedInTheSingular();
     void translatedValuesFitTheirColumn();
-
-private:
-    static int rowOf(TfrmRootReport& w, const QString& field, const QString& value)
-    {
-        for (int r = 0; r < w.rowCount(); ++r)
-            if (w.value(r, field).toString() == value)
-                return r;
-        return -1;
-    }
-
 };
 
 void TestQueryDisplay::init()
