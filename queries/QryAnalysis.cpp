@@ -938,7 +938,10 @@ void InstallFinanceQueryWindows()
     const QList<QueryDescriptor> members = FinanceQueryDescriptors();
     for (const QueryDescriptor& d : members) {
         if (d.className == QLatin1String("TfrmQryAccountTotal"))
-            RegisterQueryWindow(d, {}, ownDrill(accountQuery(), {{QStringLiteral("AccSubjectCode"), QStringLiteral("AccSubjectCode")}}, {}));
+            // The row's account by its number: the code edit the detail shows reads "contains",
+            // which would take in every account whose code begins with the row's.
+            RegisterQueryWindow(d, {}, ownDrill(accountQuery(), {{QStringLiteral("AccSubjectCode"), QStringLiteral("AccSubjectCode")}},
+                                                {QStringLiteral("AccSubjectNo"), QStringLiteral("AccSubjectCode")}));
         else if (d.className == QLatin1String("TfrmQryAccountDetail"))
             RegisterQueryWindow(d, ownQuery(accountQuery()));
         else if (d.className == QLatin1String("TfrmQryCKJHCheckAlas"))
@@ -1023,7 +1026,10 @@ QList<QueryDescriptor> ProductionQueryDescriptors()
     d.filters = period() << filter("商品编号", "GoodsCode", 23, 0, "suiEdtGoodsCode") << filter("商品名称", "GoodsName", 21, 7, "suiGoodsName")
                          << filter("部门车间名称", "DepartmentName", 21, 5, "suiEdtDepartment")
                          << filter("部门车间编号", "DepartmentCode", 23, 0, "suiEdtDepartmentCode");
-    d.drill = toDetail("TfrmQrySCManuDetail", "GoodsCode = ?", fields({"GoodsCode"}), {});
+    // The row is a goods of a workshop: the detail lists that workshop's orders (by its
+    // code, none for orders without one), not every workshop's orders of the goods.
+    d.drill = toDetail("TfrmQrySCManuDetail", "GoodsCode = ? And DepartmentCode is not distinct from ?",
+                       fields({"GoodsCode", "DepartmentCode"}), {});
     d.drill.rowEdits = rowToEdits({"GoodsCode", "GoodsName", "DepartmentName"});
     out << d;
 
