@@ -865,9 +865,10 @@ QList<QueryDescriptor> FinanceQueryDescriptors()
 
     // By expense item: the detail opens each line's document by the type the template
     // names, so purchase, sales and other expenses open whatever their numbers look like.
+    // A line may name no item: its row drills into the lines without one.
     d = monthMember("TfrmQryExpenseTotal", "费用汇总表", "SQLExpenseTotal", 1, itemSums, "ExpenseCode");
     d.filters = itemPanel(false);
-    d.drill = toDetail("TfrmQryExpenseDetail", "ExpenseCode = ?", {QStringLiteral("ExpenseCode")},
+    d.drill = toDetail("TfrmQryExpenseDetail", "ExpenseCode is not distinct from ?", {QStringLiteral("ExpenseCode")},
                        fields({"EmployeeName", "DepartmentName"}));
     out << d;
     d = monthMember("TfrmQryExpenseDetail", "费用明细表", "SQLExpenseDetail", 2, docSums, "LineKey");
@@ -876,7 +877,7 @@ QList<QueryDescriptor> FinanceQueryDescriptors()
     out << d;
     d = monthMember("TfrmQryInComeTotal", "其他收入汇总表", "SQLCWIncomeTotal", 1, itemSums, "ExpenseCode");
     d.filters = itemPanel(false);
-    d.drill = toDetail("TfrmQryInComeDetail", "ExpenseCode = ?", {QStringLiteral("ExpenseCode")},
+    d.drill = toDetail("TfrmQryInComeDetail", "ExpenseCode is not distinct from ?", {QStringLiteral("ExpenseCode")},
                        fields({"EmployeeName", "DepartmentName"}));
     out << d;
     d = monthMember("TfrmQryInComeDetail", "其他收入明细表", "SQLIncomeDetail", 2, docSums, "LineKey");

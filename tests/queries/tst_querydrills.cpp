@@ -50,7 +50,8 @@ struct DrillCase {
 
 // Beside the family documents: a second petty-cash account whose code holds the first
 // one's and the seeded cash account's ("1001" holds "100" and "001") and shares its name,
-// payments and receipts through the accounts, an expense on the month's last minute;
+// payments and receipts through the accounts, an expense on the month's last minute, a
+// sales expense with a line that names no item;
 // returns of both kinds into the second store;
 // manufacturing orders of two workshops that share a name (one code beginning the
 // other's), one without a workshop, one just before the month; a material return with
@@ -64,6 +65,10 @@ const char* const kFamilyDrillTraps =
     "insert into CWExpense (OrderNo, OrderDate, RePayType, EmployeeNo, Amount, CheckFlag) values "
     "('QF-3', '2026-12-31 23:59', 'A2', 'E2', 4, 1);"
     "insert into CWExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount) values ('QF-3', 1, 'X3', 4);"
+    "insert into XSExpense (OrderNo, OrderDate, ClientNo, ExpenseType, Amount, CheckFlag) values "
+    "('XE-1', '2026-12-31 23:59', 'C2', '我方支付', 3.5, 1), ('XE-0', '2026-11-30 23:59', 'C1', '我方支付', 9, 1);"
+    "insert into XSExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount) values ('XE-1', 1, 'X1', 2), ('XE-1', 2, null, 1.5),"
+    "('XE-0', 1, null, 9);"
     "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName) values ('D1', 'B1', '一车间'), ('D2', 'B10', '一车间');"
     "insert into SCManuOrder (OrderNo, OrderDate, DepartmentNo, GoodsNo, Quantity, InStoreQty, CheckFlag) values "
     "('SC-0', '2026-11-30 23:59', 'D1', 'Q1', 5, 5, 1), ('SC-1', '2026-12-01 00:00', 'D1', 'Q1', 10, 4, 1),"
@@ -115,9 +120,10 @@ QList<DrillCase> drillCases()
         {"TfrmQryXSReceiveTotal", "TfrmQryXSReceiveDetail", "OrderNo", {"Amount"}, {"Amount"}, 2, nullptr, true},
         // Expenses and other income, by document and by item.
         {"TfrmQryJHExpenseTotal", "TfrmQryJHExpenseDetail", "OrderNo+ExpenseType", {"Amount"}, {"Amount"}, 1, nullptr, true},
+        {"TfrmQryXSExpenseTotal", "TfrmQryXSExpenseDetail", "OrderNo", {"Amount"}, {"Amount"}, 1, nullptr, true},
         {"TfrmQryCWExpenseTotal", "TfrmQryCWExpenseDetail", "OrderNo", {"Amount"}, {"Amount"}, 3, nullptr, true},
         {"TfrmQryCWInComeTotal", "TfrmQryCWInComeDetail", "OrderNo", {"Amount"}, {"Amount"}, 2, nullptr, true},
-        {"TfrmQryExpenseTotal", "TfrmQryExpenseDetail", "ExpenseCode", {"Amount"}, {"Amount"}, 3, nullptr, true},
+        {"TfrmQryExpenseTotal", "TfrmQryExpenseDetail", "ExpenseCode", {"Amount"}, {"Amount"}, 4, nullptr, true},
         {"TfrmQryInComeTotal", "TfrmQryInComeDetail", "ExpenseCode", {"Amount"}, {"Amount"}, 2, nullptr, true},
         // Accounts: the detail's opening row moves nothing, its documents what the row did.
         {"TfrmQryAccountTotal", "TfrmQryAccountDetail", "AccSubjectNo", {"NowInAmount", "NowOutAmount"},
