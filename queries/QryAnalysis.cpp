@@ -865,9 +865,10 @@ QList<QueryDescriptor> FinanceQueryDescriptors()
 
     // By expense item: the detail opens each line's document by the type the template
     // names, so purchase, sales and other expenses open whatever their numbers look like.
+    // A line may name no item: its row drills into the lines without one.
     d = monthMember("TfrmQryExpenseTotal", "费用汇总表", "SQLExpenseTotal", 1, itemSums, "ExpenseCode");
     d.filters = itemPanel(false);
-    d.drill = toDetail("TfrmQryExpenseDetail", "ExpenseCode = ?", {QStringLiteral("ExpenseCode")},
+    d.drill = toDetail("TfrmQryExpenseDetail", "ExpenseCode is not distinct from ?", {QStringLiteral("ExpenseCode")},
                        fields({"EmployeeName", "DepartmentName"}));
     out << d;
     d = monthMember("TfrmQryExpenseDetail", "费用明细表", "SQLExpenseDetail", 2, docSums, "LineKey");
@@ -876,7 +877,7 @@ QList<QueryDescriptor> FinanceQueryDescriptors()
     out << d;
     d = monthMember("TfrmQryInComeTotal", "其他收入汇总表", "SQLCWIncomeTotal", 1, itemSums, "ExpenseCode");
     d.filters = itemPanel(false);
-    d.drill = toDetail("TfrmQryInComeDetail", "ExpenseCode = ?", {QStringLiteral("ExpenseCode")},
+    d.drill = toDetail("TfrmQryInComeDetail", "ExpenseCode is not distinct from ?", {QStringLiteral("ExpenseCode")},
                        fields({"EmployeeName", "DepartmentName"}));
     out << d;
     d = monthMember("TfrmQryInComeDetail", "其他收入明细表", "SQLIncomeDetail", 2, docSums, "LineKey");
@@ -938,7 +939,10 @@ void InstallFinanceQueryWindows()
     const QList<QueryDescriptor> members = FinanceQueryDescriptors();
     for (const QueryDescriptor& d : members) {
         if (d.className == QLatin1String("TfrmQryAccountTotal"))
-            RegisterQueryWindow(d, {}, ownDrill(accountQuery(), {{QStringLiteral("AccSubjectCode"), QStringLiteral("AccSubjectCode")}}, {}));
+            // The row's account by its number: the code edit the detail shows reads "contains",
+            // which would take in every account whose code begins with the row's.
+            RegisterQueryWindow(d, {}, ownDrill(accountQuery(), {{QStringLiteral("AccSubjectCode"), QStringLiteral("AccSubjectCode")}},
+                                                {QStringLiteral("AccSubjectNo"), QStringLiteral("AccSubjectCode")}));
         else if (d.className == QLatin1String("TfrmQryAccountDetail"))
             RegisterQueryWindow(d, ownQuery(accountQuery()));
         else if (d.className == QLatin1String("TfrmQryCKJHCheckAlas"))
@@ -1023,7 +1027,10 @@ QList<QueryDescriptor> ProductionQueryDescriptors()
     d.filters = period() << filter("商品编号", "GoodsCode", 23, 0, "suiEdtGoodsCode") << filter("商品名称", "GoodsName", 21, 7, "suiGoodsName")
                          << filter("部门车间名称", "DepartmentName", 21, 5, "suiEdtDepartment")
                          << filter("部门车间编号", "DepartmentCode", 23, 0, "suiEdtDepartmentCode");
-    d.drill = toDetail("TfrmQrySCManuDetail", "GoodsCode = ?", fields({"GoodsCode"}), {});
+    // The row is a goods of a workshop: the detail lists that workshop's orders (by its
+    // code, none for orders without one), not every workshop's orders of the goods.
+    d.drill = toDetail("TfrmQrySCManuDetail", "GoodsCode = ? And DepartmentCode is not distinct from ?",
+                       fields({"GoodsCode", "DepartmentCode"}), {});
     d.drill.rowEdits = rowToEdits({"GoodsCode", "GoodsName", "DepartmentName"});
     out << d;
 

@@ -358,7 +358,8 @@ void TfrmRootReport::buildWindow()
     connect(n10, &QAction::triggered, this, [this] { SaveGridColumns(dbgReport, strMDataSQL); });
     AddModuleColumnsItem(QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系"));
     AttachDetailMenu(dbgReport);
-    report::OfferDefaultListPrint(this, dbgReport);
+    // The condition line is shown only when there is a condition, on screen and on paper.
+    report::OfferDefaultListPrint(this, dbgReport, false);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);

@@ -76,6 +76,7 @@ ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout
     ReportBand pageHeader{BandType::PageHeader, 7};
     ReportObject condition = MakeText(QRectF(0, 0, width * 0.75, 6),
                                       TranslateText(QStringLiteral("查询条件：[查询条件]")), 8);
+    condition.name = QLatin1String(kListConditionObject);
     condition.wordWrap = true;
     condition.stretch = true;
     pageHeader.objects << condition
@@ -277,11 +278,24 @@ std::unique_ptr<StreamedListPrint> StreamedListPrintOf(const TBrimGrid& grid, co
 
 namespace {
 constexpr const char* kGridProperty = "defaultListGrid";
+constexpr const char* kNoEmptyConditionProperty = "defaultListNoEmptyCondition";
 }
 
-void OfferDefaultListPrint(TfrmRoot* window, TBrimGrid* grid)
+void OfferDefaultListPrint(TfrmRoot* window, TBrimGrid* grid, bool emptyConditionLine)
 {
     window->setProperty(kGridProperty, QVariant::fromValue(static_cast<QObject*>(grid)));
+    window->setProperty(kNoEmptyConditionProperty, !emptyConditionLine);
+}
+
+bool DefaultListPrintsEmptyCondition(const TfrmRoot* window)
+{
+    return !window || !window->property(kNoEmptyConditionProperty).toBool();
+}
+
+void LeaveOutListCondition(ReportTemplate& t)
+{
+    for (ReportBand& band : t.bands)
+        band.objects.removeIf([](const ReportObject& o) { return o.name == QLatin1String(kListConditionObject); });
 }
 
 TBrimGrid* DefaultListGrid(const TfrmRoot* window)

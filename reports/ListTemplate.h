@@ -102,8 +102,17 @@ std::unique_ptr<StreamedListPrint> StreamedListPrintOf(const TBrimGrid& grid, co
 // Name of the print-menu item of the default list ("Pm" + this is its object name).
 inline constexpr const char* kDefaultListItem = "DefaultList";
 
+// The name of the condition text ("查询条件：[查询条件]") in the default list's page header.
+inline constexpr const char* kListConditionObject = "ListCondition";
+
 // Marks window as a list printed from grid (its print menu gets "默认列表" first).
-void OfferDefaultListPrint(TfrmRoot* window, TBrimGrid* grid);
+// emptyConditionLine false: a print with no condition leaves the condition line out,
+// as the window shows none.
+void OfferDefaultListPrint(TfrmRoot* window, TBrimGrid* grid, bool emptyConditionLine = true);
+// False when the window's default list leaves an empty condition line out.
+bool DefaultListPrintsEmptyCondition(const TfrmRoot* window);
+// Takes the condition line out of a default list's page header.
+void LeaveOutListCondition(ReportTemplate& t);
 // The grid a window prints its default list from; nullptr when it offers none.
 TBrimGrid* DefaultListGrid(const TfrmRoot* window);
 // Puts "默认列表" at the top of a window's print menu when the window offers it.

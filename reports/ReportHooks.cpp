@@ -94,6 +94,13 @@ void ApplyVariables(const QVariantHash& vars, ReportInputs& inputs)
         inputs.setVariable(it.key(), ReportVariableValue(it.value()));
 }
 
+// A window whose list shows no empty condition prints none either.
+bool PrintsConditionLine(const TfrmRoot* window, const QVariantHash& vars)
+{
+    return DefaultListPrintsEmptyCondition(window)
+           || !ReportVariableValue(vars.value(QStringLiteral("查询条件"))).toString().trimmed().isEmpty();
+}
+
 // Puts a data set back in the order it had before a template sorted it for printing,
 // also when printing failed.
 class SortRestorer {
@@ -147,12 +154,18 @@ void PrintWithWindow(TfrmRoot* window, const QString& reportNo)
             if (streamed) {
                 ReportInputs inputs;
                 inputs.title = window->windowTitle();
-                ApplyVariables(WindowReportVariables(window, &streamed->reportTemplate()), inputs);
+                ReportTemplate tmpl = streamed->reportTemplate();
+                const QVariantHash vars = WindowReportVariables(window, &tmpl);
+                if (!PrintsConditionLine(window, vars))
+                    LeaveOutListCondition(tmpl);
+                ApplyVariables(vars, inputs);
                 streamed->addTo(inputs);
-                ShowOrPrintReport(streamed->reportTemplate(), inputs, window);
+                ShowOrPrintReport(tmpl, inputs, window);
                 return;
             }
-            const ReportTemplate tmpl = DefaultListTemplate(*grid, window->frDBDataSet1, window->windowTitle());
+            ReportTemplate tmpl = DefaultListTemplate(*grid, window->frDBDataSet1, window->windowTitle());
+            if (!PrintsConditionLine(window, WindowReportVariables(window, &tmpl)))
+                LeaveOutListCondition(tmpl);
             ReportInputs inputs = sources.inputs;
             inputs.title = window->windowTitle();
             prepare(tmpl, inputs);

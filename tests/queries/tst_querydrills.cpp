@@ -33,6 +33,10 @@ using queryfixture::FigureCase;
 
 // A summary, its detail, the figures of a row and the detail's figures that make them:
 // "A-B" is A less B summed over the detail's rows.
+// rowKey "A+B": the row is told by A and B together, and the detail's lines carry both.
+// storeFilter: the summary's store edit, read again on each store (none: nullptr).
+// families: the case stands on the family documents (queryfixture::kFamilyTraps and
+// kFamilyDrillTraps below) as well as the shared traps.
 struct DrillCase {
     const char* summary;
     const char* detail;
@@ -40,12 +44,58 @@ struct DrillCase {
     QStringList summaryFields;
     QStringList detailFields;
     int expectedRows;
+    const char* storeFilter = "StoreName";
+    bool families = false;
 };
+
+// Beside the family documents: a second petty-cash account whose code holds the first
+// one's and the seeded cash account's ("1001" holds "100" and "001") and shares its name,
+// payments and receipts through the accounts, an expense on the month's last minute, a
+// sales expense with a line that names no item;
+// returns of both kinds into the second store;
+// manufacturing orders of two workshops that share a name (one code beginning the
+// other's), one without a workshop, one just before the month; a material return with
+// lines in the second store.
+const char* const kFamilyDrillTraps =
+    "insert into JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, TypeNo, BeginAmount) values "
+    "('A2', '1001', '备用金', '00000004', 3);"
+    "update JHPay set RePayType = 'A1' where OrderNo = 'FK-1';"
+    "update XSReceive set RePayType = 'A2' where OrderNo = 'SK-1';"
+    "update XSReceive set RePayType = '0000000001' where OrderNo = 'SK-2';"
+    "insert into CWExpense (OrderNo, OrderDate, RePayType, EmployeeNo, Amount, CheckFlag) values "
+    "('QF-3', '2026-12-31 23:59', 'A2', 'E2', 4, 1);"
+    "insert into CWExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount) values ('QF-3', 1, 'X3', 4);"
+    "insert into XSExpense (OrderNo, OrderDate, ClientNo, ExpenseType, Amount, CheckFlag) values "
+    "('XE-1', '2026-12-31 23:59', 'C2', '我方支付', 3.5, 1), ('XE-0', '2026-11-30 23:59', 'C1', '我方支付', 9, 1);"
+    "insert into XSExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount) values ('XE-1', 1, 'X1', 2), ('XE-1', 2, null, 1.5),"
+    "('XE-0', 1, null, 9);"
+    "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName) values ('D1', 'B1', '一车间'), ('D2', 'B10', '一车间');"
+    "insert into SCManuOrder (OrderNo, OrderDate, DepartmentNo, GoodsNo, Quantity, InStoreQty, CheckFlag) values "
+    "('SC-0', '2026-11-30 23:59', 'D1', 'Q1', 5, 5, 1), ('SC-1', '2026-12-01 00:00', 'D1', 'Q1', 10, 4, 1),"
+    "('SC-2', '2026-12-31 23:59', 'D2', 'Q1', 6, 0, 0), ('SC-3', '2026-12-15', null, 'Q3', 2, 1.5, 1),"
+    "('SC-4', '2026-12-16', 'D1', 'Q3', 3, 0, 1);"
+    "insert into SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, TakeQuantity, UsedQty) values "
+    "('SC-0', 1, 'Q2', 10, 10, 10), ('SC-1', 1, 'Q2', 20, 8, 8), ('SC-1', 2, 'Q3', 5, 5, 2), ('SC-2', 1, 'Q2', 12, 0, 0),"
+    "('SC-3', 1, 'Q2', 4, 4, 3);"
+    "insert into JHReOrder (OrderNo, OrderDate, SupplierNo, StoreNo, BuyAmount, TaxAmount, Amount, CheckFlag) values "
+    "('CT-2', '2026-12-15', 'S2', 'ST2', 4, 0.52, 4.52, 1);"
+    "insert into JHReOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, BuyAmount, TaxAmount, Amount, InStoreQty) values "
+    "('CT-2', 1, 'Q1', 2, 2, 4, 0.52, 4.52, 2);"
+    "insert into XSReOrder (OrderNo, OrderDate, ClientNo, StoreNo, SaleAmount, TaxAmount, Amount, CheckFlag) values "
+    "('XT-2', '2026-12-15', 'C2', 'ST2', 10, 0, 10, 0);"
+    "insert into XSReOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, SaleAmount, TaxAmount, Amount, OutStoreQty) values "
+    "('XT-2', 1, 'Q2', 2, 5, 10, 0, 10, 0);"
+    "insert into SCReturnMaterial (OrderNo, OrderDate, StoreNo, CKAmount, CheckFlag) values ('TL-3', '2026-12-20', 'ST2', 1.5, 1);"
+    "insert into SCReturnMaterialDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
+    "('TL-3', 1, 'Q3', 1, 1.5, 1.5)";
 
 QList<DrillCase> drillCases()
 {
     const QStringList jh = {"Quantity", "BuyAmount", "TaxAmount", "Amount"};
     const QStringList xs = {"Quantity", "SaleAmount", "TaxAmount", "Amount"};
+    const QStringList jhOrder = {"Quantity", "InStoreQty", "BuyAmount", "TaxAmount", "Amount"};
+    const QStringList xsOrder = {"Quantity", "OutStoreQty", "SaleAmount", "TaxAmount", "Amount"};
+    const QStringList progress = {"JGQuantity", "InStoreQty", "UnFinishQty"};
     return {
         {"TfrmQryCKSupplierTotal", "TfrmQryCKSupplierDetail", "SupplierNo", jh, jh, 3},
         {"TfrmQryCKGoodsTotal", "TfrmQryCKGoodsDetail", "GoodsNo", jh, jh, 3},
@@ -59,8 +109,36 @@ QList<DrillCase> drillCases()
         {"TfrmQryCKXSCheckTotal", "TfrmQryCKXSCheckDetail", "OrderNo", xs, xs, 3},
         {"TfrmQryCKTotal", "TfrmQryCKDetail", "GoodsNo",
          {"EndQuantity-BeginQuantity", "EndAmount-BeginAmount"}, {"InQuantity-OutQuantity", "InAmount-OutAmount"}, 3},
-        {"TfrmQryPayTotal", "TfrmQryPayDetail", "SupplierNo", {"HKAmount", "FKAmount"}, {"HKAmount", "FKAmount"}, 3},
-        {"TfrmQryRecTotal", "TfrmQryRecDetail", "ClientNo", {"HKAmount", "SKAmount"}, {"HKAmount", "SKAmount"}, 3},
+        {"TfrmQryPayTotal", "TfrmQryPayDetail", "SupplierNo", {"HKAmount", "FKAmount"}, {"HKAmount", "FKAmount"}, 3, nullptr},
+        {"TfrmQryRecTotal", "TfrmQryRecDetail", "ClientNo", {"HKAmount", "SKAmount"}, {"HKAmount", "SKAmount"}, 3, nullptr},
+        // Orders and their returns: the header's figures are its lines'.
+        {"TfrmQryJHOrderTotal", "TfrmQryJHOrderDetail", "OrderNo", jhOrder, jhOrder, 2, "StoreName", true},
+        {"TfrmQryJHReOederTatol", "TfrmQryJHReturnOrderDetail", "OrderNo", jhOrder, jhOrder, 2, "StoreName", true},
+        {"TfrmQryXSOrderTatol", "TfrmQryXSOrderDetail", "OrderNo", xsOrder, xsOrder, 2, "StoreName", true},
+        {"TfrmQryXSReOrderTotal", "TfrmQryXSReOrderDetail", "OrderNo", xsOrder, xsOrder, 2, "StoreName", true},
+        {"TfrmQryJHPayTotal", "TfrmQryJHPayDetail", "OrderNo", {"Amount"}, {"Amount"}, 2, nullptr, true},
+        {"TfrmQryXSReceiveTotal", "TfrmQryXSReceiveDetail", "OrderNo", {"Amount"}, {"Amount"}, 2, nullptr, true},
+        // Expenses and other income, by document and by item.
+        {"TfrmQryJHExpenseTotal", "TfrmQryJHExpenseDetail", "OrderNo+ExpenseType", {"Amount"}, {"Amount"}, 1, nullptr, true},
+        {"TfrmQryXSExpenseTotal", "TfrmQryXSExpenseDetail", "OrderNo", {"Amount"}, {"Amount"}, 1, nullptr, true},
+        {"TfrmQryCWExpenseTotal", "TfrmQryCWExpenseDetail", "OrderNo", {"Amount"}, {"Amount"}, 3, nullptr, true},
+        {"TfrmQryCWInComeTotal", "TfrmQryCWInComeDetail", "OrderNo", {"Amount"}, {"Amount"}, 2, nullptr, true},
+        {"TfrmQryExpenseTotal", "TfrmQryExpenseDetail", "ExpenseCode", {"Amount"}, {"Amount"}, 4, nullptr, true},
+        {"TfrmQryInComeTotal", "TfrmQryInComeDetail", "ExpenseCode", {"Amount"}, {"Amount"}, 2, nullptr, true},
+        // Accounts: the detail's opening row moves nothing, its documents what the row did.
+        {"TfrmQryAccountTotal", "TfrmQryAccountDetail", "AccSubjectNo", {"NowInAmount", "NowOutAmount"},
+         {"NowInAmount", "NowOutAmount"}, 5, nullptr, true},
+        // Production: an order's material lines (no figure of the order is theirs), the
+        // goods' orders (of its workshop), a receipt's materials at their cost, the lines
+        // of material issues and returns.
+        {"TfrmQrySCManuDetail", "TfrmQrySCManuDetail_TT", "OrderNo", {}, {}, 4, nullptr, true},
+        {"TfrmQrySCInStoreGoodsTotal", "TfrmQrySCManuDetail", "GoodsCode", progress, progress, 2, nullptr, true},
+        {"TfrmQrySCInStoreDepTotal", "TfrmQrySCManuDetail", "GoodsCode+DepartmentCode", progress, progress, 4, nullptr, true},
+        {"TfrmQrySCInStoreTotal", "TfrmQrySCInStoreDetail", "OrderNo", {"CKAmount"}, {"CKAmount"}, 2, "StoreName", true},
+        {"TfrmQryTakeMateriTotal", "TfrmQryTakeMaterialDetail", "OrderNo", {"Quantity", "CKAmount"}, {"Quantity", "CKAmount"},
+         2, "StoreName", true},
+        {"TfrmQryTakeReMaterialTotal", "TfrmQryTakeReMaterialDetail", "OrderNo", {"Quantity", "CKAmount"},
+         {"Quantity", "CKAmount"}, 3, "StoreName", true},
     };
 }
 
@@ -133,12 +211,10 @@ QList<FigureCase> figureCases()
 #undef DEC_JH
 #undef DEC_XS
 
-// The store filter of each summary: its field and the operator of its edit.
-QString storeField(const char* summary)
+// The store filter of a summary; empty when it has none.
+QString storeField(const DrillCase& c)
 {
-    return QLatin1String(summary) == QLatin1String("TfrmQryPayTotal") || QLatin1String(summary) == QLatin1String("TfrmQryRecTotal")
-               ? QString()
-               : QStringLiteral("StoreName");
+    return c.storeFilter ? QLatin1String(c.storeFilter) : QString();
 }
 
 using queryfixture::doubleClickRow;
@@ -185,7 +261,7 @@ void TestQueryDrills::everyDrillSumsToItsRow_data()
     const QList<DrillCase> cases = drillCases();
     for (int i = 0; i < cases.size(); ++i) {
         QTest::newRow(cases.at(i).summary) << i << QString();
-        if (!storeField(cases.at(i).summary).isEmpty()) {
+        if (!storeField(cases.at(i)).isEmpty()) {
             QTest::newRow(qPrintable(QStringLiteral("%1 北仓").arg(QLatin1String(cases.at(i).summary)))) << i << QStringLiteral("北仓");
             QTest::newRow(qPrintable(QStringLiteral("%1 南仓").arg(QLatin1String(cases.at(i).summary)))) << i << QStringLiteral("南仓");
         }
@@ -197,10 +273,15 @@ void TestQueryDrills::everyDrillSumsToItsRow()
     QFETCH(int, which);
     QFETCH(QString, store);
     const DrillCase c = drillCases().at(which);
+    if (c.families) {
+        ExecPlain(db(), queryfixture::kCounterSales);
+        ExecPlain(db(), queryfixture::kFamilyTraps);
+        ExecPlain(db(), kFamilyDrillTraps);
+    }
     auto w = open(QLatin1String(c.summary));
     QVERIFY(w);
     if (!store.isEmpty()) {
-        auto* e = qobject_cast<QLineEdit*>(w->filterControl(storeField(c.summary)));
+        auto* e = qobject_cast<QLineEdit*>(w->filterControl(storeField(c)));
         QVERIFY(e);
         typeInto(e, store);
         QTest::keyClick(w.get(), Qt::Key_F5);
@@ -211,8 +292,12 @@ void TestQueryDrills::everyDrillSumsToItsRow()
     QSet<QString> keys;
     int linesSeen = 0;
     const QString detailName = ModuleNameOfClass(QLatin1String(c.detail));
+    const QStringList keyFields = QString::fromLatin1(c.rowKey).split(QLatin1Char('+'));
     for (int r = 0; r < w->rowCount(); ++r) {
-        const QString key = w->value(r, QLatin1String(c.rowKey)).toString();
+        QStringList keyParts;
+        for (const QString& k : keyFields)
+            keyParts << w->value(r, k).toString();
+        const QString key = keyParts.join(QLatin1Char('/'));
         QVERIFY2(!keys.contains(key), qPrintable(key));
         keys.insert(key);
         doubleClickRow(*w, r);
@@ -232,13 +317,15 @@ void TestQueryDrills::everyDrillSumsToItsRow()
                      sumOf(*w, r, c.summaryFields.at(f)).normalized().toNormalizedString());
         }
         // The detail lists only the row's own key where it shows it.
-        const int keyColumn = detail->dtsReport->fieldIndex(QLatin1String(c.rowKey));
-        if (keyColumn >= 0)
+        for (int k = 0; k < keyFields.size(); ++k) {
+            if (detail->dtsReport->fieldIndex(keyFields.at(k)) < 0)
+                continue;
             for (int l = 0; l < detail->rowCount(); ++l) {
-                const QVariant v = detail->value(l, QLatin1String(c.rowKey));
-                if (!v.isNull() || !key.isEmpty())
-                    QCOMPARE(v.toString(), key);
+                const QVariant v = detail->value(l, keyFields.at(k));
+                if (!v.isNull() || !keyParts.at(k).isEmpty())
+                    QCOMPARE(v.toString(), keyParts.at(k));
             }
+        }
         delete detail;
     }
     QVERIFY(linesSeen > 0);

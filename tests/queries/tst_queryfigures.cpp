@@ -20,91 +20,40 @@
 #include <memory>
 
 using queryfixture::FigureCase;
+using queryfixture::kFamilyTraps;
 
 namespace {
 
-const char* const kFamilyTraps =
-    // Purchase and sales orders and their returns.
-    "insert into JHOrder (OrderNo, OrderDate, SupplierNo, StoreNo, BuyAmount, TaxAmount, Amount, CheckFlag) values "
-    "('CG-0', '2026-11-30 23:59', 'S1', 'ST1', 10, 0, 10, 1),"
-    "('CG-1', '2026-12-01 00:00', 'S1', 'ST1', 65, 5.85, 70.85, 1),"
-    "('CG-2', '2026-12-31 23:59', 'S2', 'ST2', 8, 0, 8, 0);"
-    "insert into JHOrderDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Price, BuyAmount, TaxAmount, Amount, InStoreQty) values "
-    "('CG-0', 1, 'Q1', null, 5, 2, 10, 0, 10, 5),"
-    "('CG-1', 1, 'Q1', null, 10, 2, 20, 0, 20, 10), ('CG-1', 2, 'Q3', 'ST2', 30, 1.5, 45, 5.85, 50.85, 12.5),"
-    "('CG-2', 1, 'Q2', null, 4, 2, 8, 0, 8, 0);"
-    "insert into JHReOrder (OrderNo, OrderDate, SupplierNo, StoreNo, BuyAmount, TaxAmount, Amount, CheckFlag) values "
-    "('CT-0', '2026-11-30 23:59', 'S3', 'ST1', 2, 0, 2, 1), ('CT-1', '2026-12-31 23:59', 'S3', 'ST1', 3, 0, 3, 0);"
-    "insert into JHReOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, BuyAmount, TaxAmount, Amount, InStoreQty) values "
-    "('CT-0', 1, 'Q3', 1, 2, 2, 0, 2, 1), ('CT-1', 1, 'Q3', 1.5, 2, 3, 0, 3, 0);"
-    "insert into XSOrder (OrderNo, OrderDate, ClientNo, StoreNo, SaleAmount, TaxAmount, Amount, CheckFlag) values "
-    "('XD-0', '2026-11-30 23:59', 'C1', 'ST1', 15, 0, 15, 1),"
-    "('XD-1', '2026-12-01 00:00', 'C1', 'ST1', 35, 3.9, 38.9, 1),"
-    "('XD-2', '2026-12-31 23:59', 'C2', 'ST2', 5, 0, 5, 0);"
-    "insert into XSOrderDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Price, SaleAmount, TaxAmount, Amount, OutStoreQty) values "
-    "('XD-0', 1, 'Q1', null, 3, 5, 15, 0, 15, 3),"
-    "('XD-1', 1, 'Q1', 'ST2', 1, 5, 5, 0, 5, 1), ('XD-1', 2, 'Q3', null, 6, 5, 30, 3.9, 33.9, 2.5),"
-    "('XD-2', 1, 'Q2', null, 1, 5, 5, 0, 5, 0);"
-    "insert into XSReOrder (OrderNo, OrderDate, ClientNo, StoreNo, SaleAmount, TaxAmount, Amount, CheckFlag) values "
-    "('XT-0', '2026-11-30 23:59', 'C3', 'ST1', 5, 0, 5, 1), ('XT-1', '2026-12-20', 'C3', 'ST1', 7.5, 0, 7.5, 1);"
-    "insert into XSReOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, SaleAmount, TaxAmount, Amount, OutStoreQty) values "
-    "('XT-0', 1, 'Q3', 1, 5, 5, 0, 5, 1), ('XT-1', 1, 'Q3', 1.5, 5, 7.5, 0, 7.5, 0);"
-    // What the payments and receipts of the shared traps settle.
-    "insert into JHPayDetail (OrderNo, SerialNo, PayOrderNo, NowCollated, Adjust, Amount) values "
-    "('FK-1', 1, 'JH-1', 20, 0, 20), ('FK-1', 2, 'JH-2', 9.5, 0.5, 10), ('FK-2', 1, 'JH-3', 1, 0, 1);"
-    "insert into XSReceiveDetail (OrderNo, SerialNo, PayOrderNo, NowCollated, Adjust, Amount) values "
-    "('SK-1', 1, 'XS-1', 20, 0, 20), ('SK-2', 1, 'XS-3', 2, 0, 2);"
-    // Expense items: two named alike, one code the beginning of another.
-    "insert into JBExpense (ExpenseNo, ExpenseCode, ExpenseName, TypeNo) values "
-    "('X1', 'F1', '运费', '00000002'), ('X2', 'F10', '运费', '00000002'), ('X3', 'F2', '房租', '00000002');"
-    "insert into JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, TypeNo, BeginAmount) values "
-    "('A1', '100', '备用金', '00000004', 0);"
-    "insert into CWExpense (OrderNo, OrderDate, RePayType, EmployeeNo, Amount, CheckFlag) values "
-    "('QF-0', '2026-11-30 23:59', 'A1', 'E1', 5, 1), ('QF-1', '2026-12-01 00:00', 'A1', 'E1', 30, 1),"
-    "('QF-2', '2026-12-31 23:59', 'A1', 'E2', 7, 0);"
-    "insert into CWExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount) values "
-    "('QF-0', 1, 'X1', 5), ('QF-1', 1, 'X1', 10), ('QF-1', 2, 'X2', 20), ('QF-2', 1, 'X3', 7);"
-    "insert into CWInCome (OrderNo, OrderDate, RePayType, EmployeeNo, Amount, CheckFlag) values "
-    "('QS-0', '2026-11-30 23:59', 'A1', 'E1', 2, 1), ('QS-1', '2026-12-01 00:00', 'A1', 'E1', 10, 1),"
-    "('QS-2', '2026-12-31 23:59', 'A1', 'E2', 3, 0);"
-    "insert into CWInComeDetail (OrderNo, SerialNo, ExpenseNo, Amount) values "
-    "('QS-0', 1, 'X1', 2), ('QS-1', 1, 'X1', 4), ('QS-1', 2, 'X2', 6), ('QS-2', 1, 'X1', 3);"
-    "insert into JHExpense (OrderNo, OrderDate, SupplierNo, ExpenseType, Amount, CheckFlag) values "
-    "('CF-0', '2026-11-30 23:59', 'S1', '对方垫付', 1, 1), ('CF-1', '2026-12-31 23:59', 'S1', '对方垫付', 12, 1);"
-    "insert into JHExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount) values "
-    "('CF-0', 1, 'X1', 1), ('CF-1', 1, 'X1', 4), ('CF-1', 2, 'X2', 8);"
-    // Production: plans, receipts of finished goods with the materials they used, issues
-    // and returns of materials (one return without lines).
-    "insert into SCMPlan (OrderNo, OrderDate, GoodsNo, Quantity, ManuQuantity, CheckFlag) values "
-    "('MP-0', '2026-11-30 23:59', 'Q1', 8, 2, 1), ('MP-1', '2026-12-01 00:00', 'Q1', 10, 4, 1),"
-    "('MP-2', '2026-12-31 23:59', 'Q3', 5, 0, 0), ('MP-3', '2026-12-15', 'Q1', 1.5, 0, 1);"
-    "insert into SCInStoreOrder (OrderNo, OrderDate, StoreNo, GoodsNo, Quantity, CKAmount, CheckFlag) values "
-    "('RK-0', '2026-11-30 23:59', 'ST1', 'Q1', 2, 2, 1), ('RK-1', '2026-12-01 00:00', 'ST1', 'Q1', 4, 9.75, 1),"
-    "('RK-2', '2026-12-31 23:59', 'ST2', 'Q3', 1, 2, 0);"
-    "insert into SCInStoreOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
-    "('RK-0', 1, 'Q2', 1, 2, 2), ('RK-1', 1, 'Q2', 3, 2, 6), ('RK-1', 2, 'Q3', 2.5, 1.5, 3.75), ('RK-2', 1, 'Q2', 1, 2, 2);"
-    "insert into SCTakeMaterial (OrderNo, OrderDate, StoreNo, CKAmount, CheckFlag) values "
-    "('LL-0', '2026-11-30 23:59', 'ST1', 2, 1), ('LL-1', '2026-12-01 00:00', 'ST1', 12.25, 1),"
-    "('LL-2', '2026-12-31 23:59', 'ST2', 4, 0);"
-    "insert into SCTakeMaterialDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
-    "('LL-0', 1, 'Q2', 1, 2, 2), ('LL-1', 1, 'Q2', 5, 2, 10), ('LL-1', 2, 'Q3', 1.5, 1.5, 2.25), ('LL-2', 1, 'Q2', 2, 2, 4);"
-    "insert into SCReturnMaterial (OrderNo, OrderDate, StoreNo, CKAmount, CheckFlag) values "
-    "('TL-0', '2026-11-30 23:59', 'ST1', 2, 1), ('TL-1', '2026-12-31 23:59', 'ST1', 3, 1), ('TL-2', '2026-12-10', 'ST2', 0, 0);"
-    "insert into SCReturnMaterialDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount) values "
-    "('TL-0', 1, 'Q2', 1, 2, 2), ('TL-1', 1, 'Q2', 1, 2, 2), ('TL-1', 2, 'Q3', 0.5, 2, 1);"
-    // Customers by kind, industry and status; a status and an industry nobody has.
-    "insert into KHBClientKind (ClientKindNo, ClientKindName) values ('KX1', '批发商'), ('KX2', '代理商');"
-    "insert into KHBIndustry (IndustryNo, IndustryName) values ('IX1', '文具'), ('IX2', '餐饮');"
-    "insert into KHBStatus (KHStatusNo, KHStatusNAme) values ('TX1', '老客户');"
-    "update JBClient set ClientKindNo = 'KX1', IndustryNo = 'IX1' where ClientNo in ('C1', 'C2');"
-    "update JBClient set ClientKindNo = 'KX2', KHStatusNo = 'TX1' where ClientNo = 'C3';"
-    // Counter sales on the month's last minute and just before the month, beside the
-    // counter's shared sales.
-    "insert into QTSaleORder (OrderNo, OrderDate, ShopNo, StoreNo, CashierNo, CashAmount, CardAmount, RealAmount, "
-    "AdjustAmount, Amount) values ('LS-3', '2026-12-31 23:59', 'P1', 'W1', 'C1', 2, 1, 3, 0, 3), "
-    "('LS-9', '2026-11-30 23:59', 'P2', 'W1', 'C2', 7, 0, 7, 0, 7);"
-    "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, TaxAmount) values "
-    "('LS-3', 1, 'G3', 1, 3, 3, 0.3), ('LS-9', 1, 'G3', 1, 7, 7, 0)";
+// Customer relations: sale chances of two clients that share a name with goods lines (one
+// chance of the client whose code begins the other's, one without lines), interviews and
+// contact records of each; all listed whatever their date.
+// Material requirements: goods Q1 made of Q2 (two per piece, 10% lost) and of half a Q3;
+// Q2 held in the planning store and, more of it, in a store planning leaves out; runs on
+// the month's first and last minute and one just before it, one with the same goods planned
+// twice and a component planned of its own. The new goods are Q1 and Q3 of the shared three.
+const char* const kRelationTraps =
+    "insert into KHSaleChance (SaleChanceNo, ClientNo, Theme, CreateDate, PreAmount, DiffAmount) values "
+    "('JC1', 'C1', '复印纸', '2026-11-30 23:59', 100, 5), ('JC2', 'C2', '复印纸', '2026-12-31 23:59', 50, 0),"
+    "('JC3', 'C3', '文具', '2026-12-05', 10, 0);"
+    "insert into KHSaleChanceDetail (SaleChanceNo, GoodsNo, CPrice, Quantity, CAmount, WePrice, WeAmount, ClientPrice, "
+    "ClientAmount, DiffAmount) values ('JC1', 'Q1', 2, 10, 20, 3, 30, 2.5, 25, -5), ('JC1', 'Q3', 1.5, 4, 6, 2, 8, 2, 8, 0),"
+    "('JC2', 'Q2', 2, 1.5, 3, 3, 4.5, 2.8, 4.2, -0.3);"
+    "insert into KHInterview (InteviewNo, ClientNo, InterviewDate, InterViewTime, InterviewContent) values "
+    "('HF1', 'C1', '2026-12-01 00:00', '10:00', '送货'), ('HF2', 'C2', '2026-11-30 23:59', '15:30', '送货'),"
+    "('HF3', 'C3', '2027-01-02', '09:00', '报价');"
+    "insert into KHContact (ContactNo, ClientNo, ContactDate, Content) values "
+    "('LX1', 'C1', '2026-12-01 00:00', '电话'), ('LX2', 'C2', '2026-12-31 23:59', '上门'), ('LX3', 'C1', '2026-11-30 23:59', '电话'),"
+    "('LX4', 'C3', '2026-12-10', '邮件');"
+    "update JBStore set MrpFlag = 1 where StoreNo = 'ST1';"
+    "update JBGoods set MinStorage = 2 where GoodsNo = 'Q2';"
+    "insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity, LoseRate) values ('Q1', 'Q2', 2, 10), ('Q1', 'Q3', 0.5, 0);"
+    "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('Q2', 'ST1', 5), ('Q2', 'ST2', 100), ('Q3', 'ST1', 1);"
+    "insert into SCMrp (OrderNo, OrderDate, Operator, IsSafe, IsLose) values "
+    "('MR-0', '2026-11-30 23:59', '系统管理员', 0, 0), ('MR-1', '2026-12-01 00:00', '系统管理员', 1, 1),"
+    "('MR-2', '2026-12-31 23:59', '系统管理员', 0, 0);"
+    "insert into SCMrpDetail (OrderNo, SerialNo, GoodsNo, Quantity) values "
+    "('MR-0', 1, 'Q1', 3), ('MR-1', 1, 'Q1', 10), ('MR-2', 1, 'Q1', 4), ('MR-2', 2, 'Q1', 2), ('MR-2', 3, 'Q3', 1);"
+    "update JBGoods set NewFlag = 1 where GoodsNo in ('Q1', 'Q3')";
 
 #define DECEMBER(h) h ".OrderDate >= '2026-12-01' and " h ".OrderDate < '2027-01-01'"
 
@@ -187,6 +136,51 @@ QList<Family> families()
           {"TfrmQryShopSaleT", "ShopCode", {"CashAmount", "CardAmount", "RealAmount", "AdjustAmount", "Amount"},
            "select p.ShopCode, sum(h.CashAmount), sum(h.CardAmount), sum(h.RealAmount), sum(h.AdjustAmount), sum(h.Amount) "
            "from QTSaleORder h join QTShop p on p.ShopNo = h.ShopNo where " DECEMBER("h") " group by p.ShopCode"}}},
+        // Customer relations by the customer's number (its code shown), never its name.
+        {"relations",
+         {{"TfrmQryClientChanceDetail", "SaleChanceNo+GoodsCode+ClientCode",
+           {"Quantity", "CAmount", "WeAmount", "ClientAMount", "DiffAmount"},
+           "select s.SaleChanceNo || '/' || g.GoodsCode || '/' || c.ClientCode, d.Quantity, d.CAmount, d.WeAmount, "
+           "d.ClientAmount, d.DiffAmount from KHSaleChanceDetail d join KHSaleChance s on s.SaleChanceNo = d.SaleChanceNo "
+           "join JBClient c on c.ClientNo = s.ClientNo join JBGoods g on g.GoodsNo = d.GoodsNo"},
+          {"TfrmQryClientInterview", "InteviewNo+ClientCode", {},
+           "select i.InteviewNo || '/' || c.ClientCode from KHInterview i join JBClient c on c.ClientNo = i.ClientNo"},
+          {"TfrmQryClientLinkDetail", "ContactNo+ClientCode", {},
+           "select k.ContactNo || '/' || c.ClientCode from KHContact k join JBClient c on c.ClientNo = k.ClientNo"}}},
+        // Material requirements of the month's runs: what the run's plans need of each
+        // component, raised by its loss where the run says so, against the planning stores'
+        // stock (less the safety stock where the run says so).
+        {"materials",
+         {{"TfrmQryMaterialAny", "OrderNo+GoodsCode", {"MaterialQty", "StQty", "DiffQty"},
+           "with p as (select OrderNo, GoodsNo, sum(Quantity) as q from SCMrpDetail group by OrderNo, GoodsNo), "
+           "n as (select p.OrderNo, c.CGoodsNo as GoodsNo, p.q * c.Quantity * case when m.IsLose = 1 "
+           "then 1 + c.LoseRate / 100 else 1 end as q from p join SCMrp m on m.OrderNo = p.OrderNo "
+           "join JBGoodsCombine c on c.GoodsNo = p.GoodsNo "
+           "union all select p.OrderNo, p.GoodsNo, p.q from p where p.GoodsNo in (select CGoodsNo from JBGoodsCombine)), "
+           "s as (select k.GoodsNo, sum(k.Quantity) as q from CKCurrStore k join JBStore t on t.StoreNo = k.StoreNo "
+           "where t.MrpFlag = 1 group by k.GoodsNo) "
+           "select m.OrderNo || '/' || g.GoodsCode, sum(n.q), coalesce(max(s.q), 0), "
+           "coalesce(max(s.q), 0) - case when m.IsSafe = 1 then coalesce(max(g.MinStorage), 0) else 0 end - sum(n.q) "
+           "from n join SCMrp m on m.OrderNo = n.OrderNo join JBGoods g on g.GoodsNo = n.GoodsNo "
+           "left join s on s.GoodsNo = n.GoodsNo where " DECEMBER("m") " group by m.OrderNo, m.IsSafe, g.GoodsCode"},
+          // The new goods' stock moved by every audited document whatever its date: in and
+          // out, and what stays (at cost).
+          {"TfrmQryNewGoodsTotal", "GoodsCode", {"InQuantity", "InAmount", "OutQuantity", "OutAmount", "Quantity", "Amount"},
+           "select g.GoodsCode, coalesce(sum(m.q) filter (where m.q > 0), 0), coalesce(sum(m.a) filter (where m.q > 0), 0), "
+           "coalesce(-sum(m.q) filter (where m.q < 0), 0), coalesce(-sum(m.a) filter (where m.q < 0), 0), "
+           "coalesce(sum(m.q), 0), coalesce(sum(m.a), 0) from JBGoods g left join ("
+           "select b.GoodsNo, x.sg * b.Quantity as q, x.sg * coalesce(b.CKAmount, b.BuyAmount) as a from CKJHCheck h "
+           "join CKJHCheckDetail b on b.OrderNo = h.OrderNo cross join lateral (select case when h.InOutTypeNo = 2 "
+           "then -1 else 1 end as sg) x where h.CheckFlag = 1 "
+           "union all select b.GoodsNo, x.sg * b.Quantity, x.sg * b.CKAmount from CKXSCheck h join CKXSCheckDetail b "
+           "on b.OrderNo = h.OrderNo cross join lateral (select case when h.InOutTypeNo = 2 then 1 else -1 end as sg) x "
+           "where h.CheckFlag = 1 "
+           "union all select b.GoodsNo, -b.Quantity, -b.CKAmount from SCTakeMaterial h join SCTakeMaterialDetail b "
+           "on b.OrderNo = h.OrderNo where h.CheckFlag = 1 "
+           "union all select b.GoodsNo, b.Quantity, b.CKAmount from SCReturnMaterial h join SCReturnMaterialDetail b "
+           "on b.OrderNo = h.OrderNo where h.CheckFlag = 1 "
+           "union all select h.GoodsNo, h.Quantity, h.CKAmount from SCInStoreOrder h where h.CheckFlag = 1"
+           ") m on m.GoodsNo = g.GoodsNo where g.NewFlag = 1 group by g.GoodsCode"}}},
         {"customers",
          {{"TfrmQryClientKind", "ClientKindNo", {"Qty"},
            "select k.ClientKindNo, (select count(*) from JBClient c where c.ClientKindNo = k.ClientKindNo) from KHBClientKind k"},
@@ -222,6 +216,7 @@ void TestQueryFigures::init()
     QVERIFY(openSet());
     ExecPlain(db(), queryfixture::kCounterSales);
     ExecPlain(db(), kFamilyTraps);
+    ExecPlain(db(), kRelationTraps);
 }
 
 void TestQueryFigures::cleanup()

@@ -184,6 +184,8 @@ private slots:
     void f5RefreshAndExplanationToggle();
     void nothingToPrintSaysSo();
     void printedVariablesKeepQuotes();
+    void theDefaultListPrintsAConditionLineOnlyForACondition_data();
+    void theDefaultListPrintsAConditionLineOnlyForACondition();
     void twoMarkedTitlesOrderGridExportAndPrintAlike();
     void costColumnsMaskedWithoutTheRight();
     void pickersFillEveryEditOfTheirContext();
@@ -702,6 +704,55 @@ void TestRootReport::printedVariablesKeepQuotes()
     QCOMPARE(vars.value("查询条件").toString(), QStringLiteral("'【时间段：2026-03-01 - 2026-03-31】  并且 【备注 包含 o''h】 '"));
     QCOMPARE(vars.value("打印员").toString(), QStringLiteral("'O''Neil'"));
     QCOMPARE(vars.value("操作员").toString(), QStringLiteral("'O''Neil'"));
+}
+
+void TestRootReport::theDefaultListPrintsAConditionLineOnlyForACondition_data()
+{
+    QTest::addColumn<bool>("period");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<bool>("readAll");
+    QTest::addColumn<QString>("line");
+    // The window shows no condition line without a condition; its printout neither.
+    QTest::newRow("no condition, paged rows") << false << QString() << false << QString();
+    QTest::newRow("no condition, rows read whole") << false << QString() << true << QString();
+    QTest::newRow("the month") << true << QString() << false << QStringLiteral("查询条件：【时间段:本月】");
+    QTest::newRow("the month, rows read whole") << true << QString() << true << QStringLiteral("查询条件：【时间段:本月】");
+    QTest::newRow("a filter alone") << false << QStringLiteral("急") << false << QStringLiteral("查询条件：【备注 包含 急】");
+}
+
+void TestRootReport::theDefaultListPrintsAConditionLineOnlyForACondition()
+{
+    QFETCH(bool, period);
+    QFETCH(QString, memo);
+    QFETCH(bool, readAll);
+    QFETCH(QString, line);
+    QueryDescriptor d = rootReportTotalMember();
+    if (!period)
+        d.defaultPeriod = QueryPeriod::None;
+    d.readAll = readAll;
+    RegisterQueryWindow(d);
+    auto w = openTotal();
+    if (!memo.isEmpty()) {
+        setText(*w, "Memo", 23, memo);
+        w->suiBtQuery->click();
+    }
+    QVERIFY(w->rowCount() > 0);
+    QCOMPARE(w->pnlQueryExplain->isVisible(), !line.isEmpty());
+    QAction* item = nullptr;
+    for (QAction* a : w->suiPrintMenu->actions())
+        if (a->objectName() == QStringLiteral("PmDefaultList"))
+            item = a;
+    QVERIFY(item);
+    w->PrintMenuClick(item);
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(printed.size(), 1);
+    QStringList conditionLines;
+    for (const QString& t : printed.first().pageTexts(0))
+        if (t.contains(QStringLiteral("查询条件")))
+            conditionLines << t.trimmed();
+    QCOMPARE(conditionLines, line.isEmpty() ? QStringList() : QStringList{line});
+    // The rows print all the same.
+    QVERIFY(printed.first().pageTexts(0).contains(QStringLiteral("CG-01")));
 }
 
 void TestRootReport::twoMarkedTitlesOrderGridExportAndPrintAlike()
