@@ -57,6 +57,8 @@ declare
     v_goods   varchar[];
     v_costs   numeric[];
     v_changes integer[];
+    v_stores  varchar[];
+    v_moves   numeric[];
 begin
     FailedLine := 0;
     if coalesce(array_length(Goods, 1), 0) <> coalesce(array_length(Stores, 1), 0)
@@ -77,23 +79,29 @@ begin
     if coalesce(WithCost, false) then
         perform 1 from JBGoods g where g.GoodsNo = any(Goods) order by g.GoodsNo for update;
     end if;
-    perform 1 from CKCurrStore c
-     where (c.GoodsNo, c.StoreNo) in (select t.g, t.s from unnest(Goods, Stores) as t(g, s))
-     order by c.GoodsNo, c.StoreNo for update;
-    -- The stock each line would find, the stock before it plus the lines before it of
-    -- the same goods and store; the first line that would leave it below zero goes the
-    -- loop's way, which refuses it after posting the lines before it as it always did.
-    if coalesce(NegInFlag, 0) = 1 and exists (
-        select 1
-          from (select t.d, coalesce(c.Quantity, 0) + sum(t.d) over (partition by t.g, t.s order by t.i) as after
-                  from (select u.g, u.s, u.i,
-                               case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end as d
-                          from unnest(Goods, Stores, Quantities) with ordinality as u(g, s, q, i)) t
-                  left join CKCurrStore c on c.GoodsNo = t.g and c.StoreNo = t.s) r
-         where r.d < 0 and r.after < 0) then
-        select e.FailedLine, e.FailedQty into FailedLine, FailedQty
-          from P_PostStockLinesEach(Goods, Stores, Quantities, Prices, WithCost, NegInFlag, InOutFlag) e;
-        return;
+    -- The stock rows are locked in key order as the stock each line would find is read:
+    -- the stock before the posting plus the lines before it of the same goods and
+    -- store. The first line that would leave it below zero goes the loop's way, which
+    -- refuses it after posting the lines before it as it always did.
+    if coalesce(NegInFlag, 0) = 1 then
+        if exists (
+            select 1
+              from (select t.d, coalesce(c.Quantity, 0) + sum(t.d) over (partition by t.g, t.s order by t.i) as after
+                      from (select u.g, u.s, u.i,
+                                   case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end as d
+                              from unnest(Goods, Stores, Quantities) with ordinality as u(g, s, q, i)) t
+                      left join (select k.GoodsNo, k.StoreNo, k.Quantity from CKCurrStore k
+                                  where (k.GoodsNo, k.StoreNo) in (select x.g, x.s from unnest(Goods, Stores) as x(g, s))
+                                  order by k.GoodsNo, k.StoreNo for update) c on c.GoodsNo = t.g and c.StoreNo = t.s) r
+             where r.d < 0 and r.after < 0) then
+            select e.FailedLine, e.FailedQty into FailedLine, FailedQty
+              from P_PostStockLinesEach(Goods, Stores, Quantities, Prices, WithCost, NegInFlag, InOutFlag) e;
+            return;
+        end if;
+    else
+        perform 1 from CKCurrStore c
+         where (c.GoodsNo, c.StoreNo) in (select t.g, t.s from unnest(Goods, Stores) as t(g, s))
+         order by c.GoodsNo, c.StoreNo for update;
     end if;
     if coalesce(WithCost, false) then
         -- The k-th line of each goods averaged in the k-th step against the stock over all
@@ -139,12 +147,20 @@ begin
           from unnest(v_goods, v_costs) as u(g, cost)
          where g.GoodsNo = u.g and g.CostPrice is distinct from u.cost;
     end if;
+    -- The rows there are moved by an update (an insert that meets its row would run the
+    -- row's insert trigger first); the rows missing are inserted, in key order.
+    select array_agg(m.g order by m.g, m.s), array_agg(m.s order by m.g, m.s), array_agg(m.d order by m.g, m.s)
+      into v_goods, v_stores, v_moves
+      from (select u.g, u.s, sum(case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end) as d
+              from unnest(Goods, Stores, Quantities) as u(g, s, q)
+             group by u.g, u.s) m;
+    update CKCurrStore c set Quantity = c.Quantity + m.d
+      from unnest(v_goods, v_stores, v_moves) as m(g, s, d)
+     where c.GoodsNo = m.g and c.StoreNo = m.s;
     insert into CKCurrStore as c (GoodsNo, StoreNo, Quantity)
-    select t.g, t.s, sum(t.d)
-      from (select u.g, u.s, case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end as d
-              from unnest(Goods, Stores, Quantities) as u(g, s, q)) t
-     group by t.g, t.s
-     order by t.g, t.s
+    select m.g, m.s, m.d from unnest(v_goods, v_stores, v_moves) as m(g, s, d)
+     where not exists (select 1 from CKCurrStore k where k.GoodsNo = m.g and k.StoreNo = m.s)
+     order by m.g, m.s
     on conflict (GoodsNo, StoreNo) do update set Quantity = c.Quantity + excluded.Quantity;
 end $$
 GO
