@@ -57,8 +57,6 @@ declare
     v_goods   varchar[];
     v_costs   numeric[];
     v_changes integer[];
-    v_stores  varchar[];
-    v_moves   numeric[];
 begin
     FailedLine := 0;
     if coalesce(array_length(Goods, 1), 0) <> coalesce(array_length(Stores, 1), 0)
@@ -82,11 +80,14 @@ begin
     -- The stock rows are locked in key order as the stock each line would find is read:
     -- the stock before the posting plus the lines before it of the same goods and
     -- store. The first line that would leave it below zero goes the loop's way, which
-    -- refuses it after posting the lines before it as it always did.
+    -- refuses it after posting the lines before it as it always did. Lines are told
+    -- apart by the bytes of their keys (collation "C", a cheaper sort): equal keys are
+    -- equal bytes.
     if coalesce(NegInFlag, 0) = 1 then
         if exists (
             select 1
-              from (select t.d, coalesce(c.Quantity, 0) + sum(t.d) over (partition by t.g, t.s order by t.i) as after
+              from (select t.d, coalesce(c.Quantity, 0)
+                           + sum(t.d) over (partition by t.g collate "C", t.s collate "C" order by t.i) as after
                       from (select u.g, u.s, u.i,
                                    case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end as d
                               from unnest(Goods, Stores, Quantities) with ordinality as u(g, s, q, i)) t
@@ -114,9 +115,9 @@ begin
           from (
         with recursive l as materialized (
             select t.g, t.i, t.p, t.d,
-                   row_number() over (partition by t.g order by t.i) as k,
+                   row_number() over (partition by t.g collate "C" order by t.i) as k,
                    round(coalesce((select sum(c.Quantity) from CKCurrStore c where c.GoodsNo = t.g), 0)
-                         + coalesce(sum(t.d) over (partition by t.g order by t.i
+                         + coalesce(sum(t.d) over (partition by t.g collate "C" order by t.i
                                                    rows between unbounded preceding and 1 preceding), 0), 4) as total
               from (select u.g, u.i, coalesce(u.p, 0) as p,
                            case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end as d
@@ -149,17 +150,17 @@ begin
     end if;
     -- The rows there are moved by an update (an insert that meets its row would run the
     -- row's insert trigger first); the rows missing are inserted, in key order.
-    select array_agg(m.g order by m.g, m.s), array_agg(m.s order by m.g, m.s), array_agg(m.d order by m.g, m.s)
-      into v_goods, v_stores, v_moves
+    update CKCurrStore c set Quantity = c.Quantity + m.d
       from (select u.g, u.s, sum(case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end) as d
               from unnest(Goods, Stores, Quantities) as u(g, s, q)
-             group by u.g, u.s) m;
-    update CKCurrStore c set Quantity = c.Quantity + m.d
-      from unnest(v_goods, v_stores, v_moves) as m(g, s, d)
+             group by u.g, u.s) m
      where c.GoodsNo = m.g and c.StoreNo = m.s;
     insert into CKCurrStore as c (GoodsNo, StoreNo, Quantity)
-    select m.g, m.s, m.d from unnest(v_goods, v_stores, v_moves) as m(g, s, d)
-     where not exists (select 1 from CKCurrStore k where k.GoodsNo = m.g and k.StoreNo = m.s)
+    select m.g, m.s, m.d
+      from (select u.g, u.s, sum(case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end) as d
+              from unnest(Goods, Stores, Quantities) as u(g, s, q)
+             where not exists (select 1 from CKCurrStore k where k.GoodsNo = u.g and k.StoreNo = u.s)
+             group by u.g, u.s) m
      order by m.g, m.s
     on conflict (GoodsNo, StoreNo) do update set Quantity = c.Quantity + excluded.Quantity;
 end $$
