@@ -42,8 +42,8 @@ GO
 -- per line). With WithCost each goods' cost is averaged over its lines in line order,
 -- each line against the stock over all stores the lines before it left, exactly as
 -- P_UpdateCostPrice would per line (a recursive step per line of a goods, rounded as
--- it rounds); the cost is written once, the stock of each goods and store moved by one
--- grouped upsert. The goods rows and then the stock rows are locked in key order, the
+-- it rounds); the cost is written once, the stock of each goods and store moved once
+-- for all its lines. The goods rows and then the stock rows are locked in key order, the
 -- order P_LockStockRows keeps. With NegInFlag 1 the first line the stock cannot cover
 -- stops the posting: its place (from 1) and the stock it found are returned and the
 -- caller refuses; otherwise FailedLine is 0.
