@@ -242,14 +242,15 @@ int main(int argc, char** argv)
         loop << ThroughEngine(session, kind) / 1000.0;
     const double e = bench::Median(engine), f = bench::Median(setBased), b = bench::Median(bare);
     QTextStream out(stdout);
+    auto ms = [](double v) { return QString::number(v, 'f', 2).rightJustified(9); };
     out << "50-line goods received, saved and audited, median of " << runs << " interleaved runs\n"
-        << "  DocumentStore + PostingService      " << QString::number(e, 'f', 2).rightJustified(9) << " ms\n"
-        << "    of which the save                   " << QString::number(bench::Median(saves), 'f', 2).rightJustified(9) << " ms\n"
-        << "    of which the locks and cost trail   " << QString::number(bench::Median(extras), 'f', 2).rightJustified(9) << " ms (more than the floor)\n"
-        << "  set-based, one statement a table    " << QString::number(f, 'f', 2).rightJustified(9) << " ms (floor)\n"
-        << "  the same with the per-line loop     " << QString::number(bench::Median(loop), 'f', 2).rightJustified(9) << " ms (the posting before, for scale)\n"
-        << "  row by row posting functions        " << QString::number(b, 'f', 2).rightJustified(9) << " ms (for scale)\n"
-        << "  ratio to the floor                  " << QString::number(bench::Ratio(e, f), 'f', 2).rightJustified(9) << "\n";
+        << "  DocumentStore + PostingService      " << ms(e) << " ms\n"
+        << "    of which the save                   " << ms(bench::Median(saves)) << " ms\n"
+        << "    of which the locks and cost trail   " << ms(bench::Median(extras)) << " ms (more than the floor)\n"
+        << "  set-based, one statement a table    " << ms(f) << " ms (floor)\n"
+        << "  the same with the per-line loop     " << ms(bench::Median(loop)) << " ms (the posting before, for scale)\n"
+        << "  row by row posting functions        " << ms(b) << " ms (for scale)\n"
+        << "  ratio to the floor                  " << ms(bench::Ratio(e, f)) << "\n";
     out.flush();
     bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e, QStringLiteral("set-based posting of the same rows"), f);
     return 0;

@@ -153,7 +153,8 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
     {
         TransactionGuard tx(db);
         ExecQuery(db,
-                  "update CKCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = current_date, BeginTime = to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS'), "
+                  "update CKCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = current_date, "
+                  "BeginTime = to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS'), "
                   "EndTime = to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS'), "
                   "Amount = (select sum(d.CKAmount) from CKCheckDetail d where d.OrderNo = ?) "
                   "where OrderNo = ? and coalesce(CheckFlag, 0) = 0",
