@@ -1,12 +1,16 @@
 // A 50-line goods received saved and audited end to end through DocumentStore and
 // PostingService (data sets, number drawn in the save, the audit frame's locks and
-// the kind's steps), beside its floor: the same rows written set-based, one statement
-// per table, in the same two commits (the save, then the audit): the number drawn from
-// its counter, the header, every line in one insert; then the audit flag, the cost of
-// every goods averaged in one update, the stock of every line in one upsert and the
-// payable. The program does more than that floor: it keeps the cost before the posting
-// for a later reversal (one trail row per goods), locks the goods and stock rows in a
-// fixed order and reads the document again under the locks; the row by row functions a
+// the kind's steps), beside its floor: the same rows and columns written set-based, one
+// statement per table, in the same two transactions (the save, then the audit): the
+// number drawn from its counter, the header, every line in one insert; then the audit
+// stamp (flag, auditor, date), the cost, last buying date and price of every goods in
+// one update, the stock of every line in one upsert and the payable. The program does
+// more than that floor, measured apart: it locks the goods and stock rows in a fixed
+// order (P_LockStockRows) and keeps the cost before the posting for a later reversal
+// (P_KeepCostTrail, one trail row per goods); besides, it draws the number in a commit
+// of its own, reads the columns' types for the save's checks and reads the document
+// again under the locks. The same engine path with the stock posted by the per-line
+// loop it had before (P_PostStockLinesEach) and the row by row functions a
 // hand-written routine would call are printed for scale. Prints the medians and ratios.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
@@ -37,7 +41,7 @@ QString BenchGoods(int i)
     return QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0'));
 }
 
-qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* saveUs = nullptr)
+qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* saveUs = nullptr, QString* orderNo = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -68,6 +72,8 @@ qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* s
     }
     if (saveUs)
         *saveUs = t.nsecsElapsed() / 1000;
+    if (orderNo)
+        *orderNo = saved.orderNo;
     const PostingResult audited = PostingService(session).audit(kind, saved.orderNo, GoodsReceivedSteps());
     if (!audited.ok) {
         std::fprintf(stderr, "audit failed: %s\n", qPrintable(audited.text));
@@ -102,14 +108,18 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
     }
     {
         TransactionGuard tx(db);
-        ExecQuery(db, "update CKJHCheck set CheckFlag = 1 where OrderNo = ? and coalesce(CheckFlag, 0) = 0", {no});
         ExecQuery(db,
-                  "update JBGoods g set CostPrice = case "
+                  "update CKJHCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = current_date "
+                  "where OrderNo = ? and coalesce(CheckFlag, 0) = 0",
+                  {no});
+        ExecQuery(db,
+                  "update JBGoods g set LastBuyDate = now(), LastBuyPrice = l.p, CostPrice = case "
                   "  when s.total + l.q <= 0 then g.CostPrice "
                   "  when s.total <= 0 then round(l.v / l.q, 6) "
                   "  when s.total * coalesce(g.CostPrice, 0) + l.v < 0 then g.CostPrice "
                   "  else round((s.total * coalesce(g.CostPrice, 0) + l.v) / (s.total + l.q), 6) end "
-                  "from (select d.GoodsNo, sum(d.Quantity) as q, sum(d.Quantity * d.Price) as v "
+                  "from (select d.GoodsNo, sum(d.Quantity) as q, sum(d.Quantity * d.Price) as v, "
+                  "             (array_agg(d.Price order by d.SerialNo desc))[1] as p "
                   "        from CKJHCheckDetail d where d.OrderNo = ? group by d.GoodsNo) l "
                   "cross join lateral (select coalesce(sum(c.Quantity), 0) as total from CKCurrStore c "
                   "                     where c.GoodsNo = l.GoodsNo) s "
@@ -127,6 +137,26 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
         tx.commit();
     }
     return t.nsecsElapsed() / 1000;
+}
+
+// What the program does beyond the floor, on a document the engine saved and audited:
+// the ordered locks of the goods and stock rows and the cost trail of every goods, in a
+// transaction rolled back afterwards.
+qint64 Extras(const QSqlDatabase& db, const QString& orderNo, const QStringList& goods)
+{
+    const QString goodsArray = QLatin1Char('{') + goods.join(QLatin1Char(',')) + QLatin1Char('}');
+    const QString stores = QLatin1Char('{') + QStringList(QList<QString>(goods.size(), QStringLiteral("W"))).join(QLatin1Char(','))
+                           + QLatin1Char('}');
+    const QString tens = QLatin1Char('{') + QStringList(QList<QString>(goods.size(), QStringLiteral("10"))).join(QLatin1Char(','))
+                         + QLatin1Char('}');
+    QElapsedTimer t;
+    TransactionGuard tx(db);
+    t.start();
+    ExecQuery(db, "select P_LockStockRows(cast(? as varchar[]), cast(? as varchar[]))", {goodsArray, stores});
+    ExecQuery(db,
+              "select P_KeepCostTrail('CKJHCheck', ?, cast(? as varchar[]), cast(? as numeric[]), cast(? as numeric[]), true)",
+              {orderNo, goodsArray, tens, tens});
+    return t.nsecsElapsed() / 1000;   // the guard rolls back
 }
 
 qint64 BareSql(const QSqlDatabase& db, int run)
@@ -192,22 +222,35 @@ int main(int argc, char** argv)
     ThroughEngine(session, kind);
     SetBased(db, goods);
     BareSql(db, 0);
-    QList<double> engine, setBased, bare, saves;
+    QList<double> engine, setBased, bare, saves, extras, loop;
     for (int r = 1; r <= runs; ++r) {
         qint64 save = 0;
-        engine << ThroughEngine(session, kind, &save) / 1000.0;
+        QString no;
+        engine << ThroughEngine(session, kind, &save, &no) / 1000.0;
         saves << save / 1000.0;
+        extras << Extras(db, no, goods) / 1000.0;
         setBased << SetBased(db, goods) / 1000.0;
         bare << BareSql(db, r) / 1000.0;
     }
+    // The engine once more with the stock posted by the loop it had before, for scale.
+    ExecPlain(db, "alter function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer) "
+                  "rename to P_PostStockLinesGrouped;"
+                  "alter function P_PostStockLinesEach(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer) "
+                  "rename to P_PostStockLines");
+    ThroughEngine(session, kind);
+    for (int r = 1; r <= runs; ++r)
+        loop << ThroughEngine(session, kind) / 1000.0;
     const double e = bench::Median(engine), f = bench::Median(setBased), b = bench::Median(bare);
     QTextStream out(stdout);
+    auto ms = [](double v) { return QString::number(v, 'f', 2).rightJustified(9); };
     out << "50-line goods received, saved and audited, median of " << runs << " interleaved runs\n"
-        << "  DocumentStore + PostingService      " << QString::number(e, 'f', 2).rightJustified(9) << " ms\n"
-        << "    of which the save                   " << QString::number(bench::Median(saves), 'f', 2).rightJustified(9) << " ms\n"
-        << "  set-based, one statement a table    " << QString::number(f, 'f', 2).rightJustified(9) << " ms (floor)\n"
-        << "  row by row posting functions        " << QString::number(b, 'f', 2).rightJustified(9) << " ms (for scale)\n"
-        << "  ratio to the floor                  " << QString::number(bench::Ratio(e, f), 'f', 2).rightJustified(9) << "\n";
+        << "  DocumentStore + PostingService      " << ms(e) << " ms\n"
+        << "    of which the save                   " << ms(bench::Median(saves)) << " ms\n"
+        << "    of which the locks and cost trail   " << ms(bench::Median(extras)) << " ms (more than the floor)\n"
+        << "  set-based, one statement a table    " << ms(f) << " ms (floor)\n"
+        << "  the same with the per-line loop     " << ms(bench::Median(loop)) << " ms (the posting before, for scale)\n"
+        << "  row by row posting functions        " << ms(b) << " ms (for scale)\n"
+        << "  ratio to the floor                  " << ms(bench::Ratio(e, f)) << "\n";
     out.flush();
     bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e, QStringLiteral("set-based posting of the same rows"), f);
     return 0;

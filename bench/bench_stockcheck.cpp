@@ -1,11 +1,16 @@
 // A 5,000-line stock-taking by store saved through DocumentStore and audited
-// through its service (the audit frame's locks, EndTime, Amount, the stamp), beside
-// its floor: the same document saved and audited set-based, in the same two commits:
-// the number drawn from its counter, the header and all lines in one insert each; then
-// the audit flag and amount, and every line's difference posted to the stock in one
-// update. The audit only; and the row by row posting functions a hand-written routine
-// would call (P_LockStockRows, then P_InOutCurrStock per line) are printed for scale.
-// Prints the medians and ratios.
+// through its service (the audit frame's locks, the times, Amount, the stamp), beside
+// its floor: the same rows and columns saved and audited set-based, in the same two
+// transactions: the number drawn from its counter, the header and all lines in one
+// insert each; then the header's stamp, times and amount in one update, and every
+// line's difference posted to the stock in one update that leaves no stock below zero
+// (negative stock is refused). The program does more than the floor: it draws the
+// number in a commit of its own, reads the columns' types for the save's checks, reads
+// the document again and locks the goods' stock rows in key order (P_LockStockRows,
+// measured apart). The same engine path with the stock posted by the per-line loop it
+// had before (P_PostStockLinesEach), and the row by row posting functions a
+// hand-written routine would call (P_LockStockRows, then P_InOutCurrStock per line),
+// are printed for scale. Prints the medians and ratios.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_stockcheck [runs]
@@ -109,6 +114,19 @@ qint64 BarePosting(const QSqlDatabase& db, const QStringList& goods)
     return elapsed;
 }
 
+// The ordered locks of the stock rows the audit takes beyond the floor, alone.
+qint64 Locks(const QSqlDatabase& db, const QStringList& goods)
+{
+    const QString goodsArray = QLatin1Char('{') + goods.join(QLatin1Char(',')) + QLatin1Char('}');
+    const QString storeArray =
+        QLatin1Char('{') + QStringList(QList<QString>(goods.size(), QStringLiteral("W"))).join(QLatin1Char(',')) + QLatin1Char('}');
+    QElapsedTimer t;
+    TransactionGuard tx(db);
+    t.start();
+    ExecQuery(db, "select P_LockStockRows(cast(? as varchar[]), cast(? as varchar[]))", {goodsArray, storeArray});
+    return t.nsecsElapsed() / 1000;   // the guard rolls back
+}
+
 // The floor: save and audit of the same lines, one statement a table; undone afterwards
 // outside the measurement.
 qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
@@ -135,15 +153,22 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
     {
         TransactionGuard tx(db);
         ExecQuery(db,
-                  "update CKCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = now(), "
+                  "update CKCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = current_date, "
+                  "BeginTime = to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS'), "
+                  "EndTime = to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS'), "
                   "Amount = (select sum(d.CKAmount) from CKCheckDetail d where d.OrderNo = ?) "
                   "where OrderNo = ? and coalesce(CheckFlag, 0) = 0",
                   {no, no});
-        ExecQuery(db,
-                  "update CKCurrStore c set Quantity = c.Quantity + d.Quantity "
-                  "from (select GoodsNo, sum(Quantity) as Quantity from CKCheckDetail where OrderNo = ? group by GoodsNo) d "
-                  "where c.GoodsNo = d.GoodsNo and c.StoreNo = 'W'",
-                  {no});
+        const QSqlQuery moved =
+            ExecQuery(db,
+                      "update CKCurrStore c set Quantity = c.Quantity + d.Quantity "
+                      "from (select GoodsNo, sum(Quantity) as Quantity from CKCheckDetail where OrderNo = ? group by GoodsNo) d "
+                      "where c.GoodsNo = d.GoodsNo and c.StoreNo = 'W' and c.Quantity + d.Quantity >= 0",
+                      {no});
+        if (moved.numRowsAffected() != goods.size()) {
+            std::fprintf(stderr, "floor: stock would go below zero\n");
+            std::exit(1);
+        }
         tx.commit();
     }
     const qint64 elapsed = t.nsecsElapsed() / 1000;
@@ -188,14 +213,25 @@ int main(int argc, char** argv)
     ThroughService(session, kind);
     SetBased(db, goods);
     BarePosting(db, goods);
-    QList<double> saves, audits, totals, floors, bare;
+    QList<double> saves, audits, totals, floors, bare, locks, loop;
     for (int r = 0; r < runs; ++r) {
         const CheckTimes c = ThroughService(session, kind);
         saves << c.save / 1000.0;
         audits << c.audit / 1000.0;
         totals << (c.save + c.audit) / 1000.0;
+        locks << Locks(db, goods) / 1000.0;
         floors << SetBased(db, goods) / 1000.0;
         bare << BarePosting(db, goods) / 1000.0;
+    }
+    // The service once more with the stock posted by the loop it had before, for scale.
+    ExecPlain(db, "alter function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer) "
+                  "rename to P_PostStockLinesGrouped;"
+                  "alter function P_PostStockLinesEach(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer) "
+                  "rename to P_PostStockLines");
+    ThroughService(session, kind);
+    for (int r = 0; r < runs; ++r) {
+        const CheckTimes c = ThroughService(session, kind);
+        loop << (c.save + c.audit) / 1000.0;
     }
     const double s = bench::Median(saves), a = bench::Median(audits), total = bench::Median(totals),
                  f = bench::Median(floors), b = bench::Median(bare);
@@ -208,7 +244,9 @@ int main(int argc, char** argv)
     line("save (DocumentStore)", s, {});
     line("audit (AuditStockTaking)", a, {});
     line("save + audit", total, QStringLiteral("   ratio to the floor ") + ratio(total));
+    line("  of which the ordered stock row locks", bench::Median(locks), QStringLiteral("   (more than the floor)"));
     line("set-based save + audit (floor)", f, {});
+    line("save + audit with the per-line loop", bench::Median(loop), QStringLiteral("   (the posting before, for scale)"));
     line("P_LockStockRows + P_InOutCurrStock per line", b, QStringLiteral("   (the audit's stock only, for scale)"));
     out.flush();
     bench::TableRow(QStringLiteral("%1-line stock-taking, save + audit").arg(kCheckLines), total,
