@@ -8,8 +8,11 @@
 #include "SqlUtil.h"
 
 #include <QCoreApplication>
+#include <QMultiHash>
+#include <QSet>
 #include <QDialog>
 #include <QTreeWidget>
+#include <algorithm>
 
 QEvent::Type RefreshListEventType()
 {
@@ -82,13 +85,23 @@ QString nameOf(const TTypeTable& t, const QString& name)
     return name;
 }
 
-void fill(QTreeWidgetItem* node, const QString& parentKey, const TTypeTable& t, const QString& sql)
+// The categories below parentKey hang under node, in key order, each with its own
+// below it; a category met again (a loop in the parents) is not hung twice.
+void fill(QTreeWidgetItem* node, const QString& parentKey, const TTypeTable& t, const DataSet& ds,
+          const QMultiHash<qlonglong, int>& children, QSet<int>& placed)
 {
-    DataSet ds;
-    ds.open(DMFM->PADOConnetion1, sql, {parentKey.isEmpty() ? QStringLiteral("0") : parentKey});
+    bool numeric = false;
+    const qlonglong parent = (parentKey.isEmpty() ? QStringLiteral("0") : parentKey).toLongLong(&numeric);
+    if (!numeric)
+        return;
     const int fp = ds.fieldIndex(t.parentField), fk = ds.fieldIndex(t.keyField), fn = ds.fieldIndex(t.nameField),
               fa = ds.fieldIndex(QStringLiteral("AutoCode"));
-    for (int i = 0; i < ds.recordCount(); ++i) {
+    QList<int> rows = children.values(parent);
+    std::sort(rows.begin(), rows.end());   // the rows' own (key) order
+    for (const int i : rows) {
+        if (placed.contains(i))
+            continue;
+        placed.insert(i);
         TNodeData d;
         d.ParentID = ds.valueAt(i, fp).toString();
         d.SonID = ds.valueAt(i, fk).toString();
@@ -96,7 +109,7 @@ void fill(QTreeWidgetItem* node, const QString& parentKey, const TTypeTable& t, 
         d.AutoValue = fa < 0 ? QString() : ds.valueAt(i, fa).toString();
         auto* child = new QTreeWidgetItem(node, QStringList{d.Soncaption});
         SetNodeData(child, d);
-        fill(child, d.SonID, t, sql);
+        fill(child, d.SonID, t, ds, children, placed);
     }
 }
 
@@ -105,11 +118,21 @@ void fill(QTreeWidgetItem* node, const QString& parentKey, const TTypeTable& t, 
 void LoadTypeTree(QTreeWidget* tree, QTreeWidgetItem* node, const QString& parentKey, const TTypeTable& t)
 {
     const QSqlDatabase db = DMFM->PADOConnetion1;
-    // ParentNo holds the parent's key as a number.
-    const QString sql = QStringLiteral("select * from %1 where %2=CAST(? AS bigint) order by %3")
-                            .arg(QuotedTable(db, t.table), QuotedColumn(db, t.table, t.parentField),
-                                 QuotedColumn(db, t.table, t.keyField));
-    fill(node, parentKey, t, sql);
+    // Every category read by one statement and hung in memory, instead of one statement
+    // per category. ParentNo holds the parent's key as a number.
+    DataSet ds;
+    ds.open(db, QStringLiteral("select * from %1 order by %2")
+                    .arg(QuotedTable(db, t.table), QuotedColumn(db, t.table, t.keyField)));
+    const int fp = ds.fieldIndex(t.parentField);
+    QMultiHash<qlonglong, int> children;
+    for (int i = 0; fp >= 0 && i < ds.recordCount(); ++i) {
+        bool numeric = false;
+        const qlonglong parent = ds.valueAt(i, fp).toString().toLongLong(&numeric);
+        if (numeric)
+            children.insert(parent, i);
+    }
+    QSet<int> placed;
+    fill(node, parentKey, t, ds, children, placed);
     if (tree)
         tree->expandAll();
 }

@@ -50,13 +50,34 @@ inline double QueryWindowMs(const QString& className, QString& statement, QVaria
     return ms;
 }
 
-// The bare paged model in a plain view on the same statement.
-inline double BarePagedModelMs(const QString& statement, const QVariantList& values, const QString& key)
+// The order a window's paged list shows its rows in (its order field, then the key),
+// read from the statement as the list runs it, so that the bare model beside it reads
+// the same first page: a floor ordered by the key alone would skip the window's sort.
+inline QList<PagedQueryModel::SortField> ListOrder(const PagedQueryModel& list)
+{
+    QList<PagedQueryModel::SortField> order;
+    const QString ordered = list.orderedStatement();
+    const qsizetype at = ordered.lastIndexOf(QStringLiteral(" order by "));
+    if (at < 0)
+        return order;
+    for (const QString& part : ordered.mid(at + 10).split(QLatin1Char(','))) {
+        const QString field = part.section(QLatin1Char('"'), 1, 1);
+        if (!field.isEmpty())
+            order << PagedQueryModel::SortField{field, part.contains(QStringLiteral("\" desc")) ? Qt::DescendingOrder
+                                                                                              : Qt::AscendingOrder};
+    }
+    return order;
+}
+
+// The bare paged model in a plain view on the same statement (and, given, the same order).
+inline double BarePagedModelMs(const QString& statement, const QVariantList& values, const QString& key,
+                               const QList<PagedQueryModel::SortField>& order = {})
 {
     QElapsedTimer t;
     t.start();
     PagedQueryModel model;
     model.setKeyField(key);
+    model.setDefaultOrder(order);
     model.setQuery(DMFM->PADOConnetion1, statement, values);
     QTableView view;
     view.setModel(&model);

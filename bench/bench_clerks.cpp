@@ -269,5 +269,12 @@ int main(int argc, char** argv)
     for (qsizetype i = 0; i < po.size(); ++i)
         bench::TableRow(QStringLiteral("the machine: pgbench %1, %2 connections").arg(scripts.at(i)).arg(many), pm.at(i),
                         QStringLiteral("1 connection"), po.at(i), QStringLiteral("tps"));
+    // The target's own measure: the clerks' gain from `many` connections against the gain
+    // pgbench's simple update, five statements of its own per transaction with one row
+    // updated in a shared table, gets from the same connections in the same rounds.
+    if (!po.isEmpty() && o > 0 && po.first() > 0)
+        bench::TableRow(QStringLiteral("%1 connections against 1, gain in documents per second").arg(many), s / o,
+                        QStringLiteral("pgbench simple-update's own %1/1 gain").arg(many), pm.first() / po.first(),
+                        QStringLiteral("×"));
     return 0;
 }

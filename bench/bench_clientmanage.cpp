@@ -1,7 +1,7 @@
 // Time to the first screen of the customer progress window (TfrmClientManage) over
 // 10^5 customers: the window is created, shown, its customer list's first rows read
 // and painted, the first customer's contact records loaded; beside the bare paged model
-// in a plain view on the statement, values and key the window's list ran. The two run
+// in a plain view on the statement, values, order and key the window's list ran. The two run
 // interleaved (window, bare, window, bare …) after one warm-up of each.
 //
 // Run: scripts/bench.sh --clientmanage  (builds, starts a throw-away server, runs this)
@@ -21,7 +21,7 @@
 
 namespace {
 
-double BenchClientWindowMs(QString& statement, QVariantList& values)
+double BenchClientWindowMs(QString& statement, QVariantList& values, QList<PagedQueryModel::SortField>& order)
 {
     QElapsedTimer t;
     t.start();
@@ -35,6 +35,7 @@ double BenchClientWindowMs(QString& statement, QVariantList& values)
     if (w.pagedBaseData) {
         statement = w.pagedBaseData->statement();
         values = w.pagedBaseData->statementValues();
+        order = bench::ListOrder(*w.pagedBaseData);
     }
     w.close();
     return ms;
@@ -74,14 +75,15 @@ int main(int argc, char** argv)
 
     QString statement;
     QVariantList values;
-    BenchClientWindowMs(statement, values);   // the statement the bare model runs
+    QList<PagedQueryModel::SortField> order;
+    BenchClientWindowMs(statement, values, order);   // the statement the bare model runs
     if (statement.isEmpty()) {
         std::fprintf(stderr, "the customer list is not paged: nothing to compare\n");
         return 1;
     }
     const QList<double> ms = bench::InterleavedMedians(
-        runs, {[&] { return BenchClientWindowMs(statement, values); },
-               [&] { return bench::BarePagedModelMs(statement, values, QStringLiteral("ClientNo")); }});
+        runs, {[&] { return BenchClientWindowMs(statement, values, order); },
+               [&] { return bench::BarePagedModelMs(statement, values, QStringLiteral("ClientNo"), order); }});
     QTextStream out(stdout);
     out << "customers " << customers << ", TfrmClientManage first screen ms (median of " << runs
         << " interleaved runs)\n"

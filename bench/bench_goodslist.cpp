@@ -1,6 +1,6 @@
 // Time to the first screen of the goods list over 100,000 goods: the window is created,
 // shown and its first rows painted; beside its floor, the bare paged model in a plain
-// view on the statement, values and key the window's list ran. The same window reading
+// view on the statement, values, order and key the window's list ran. The same window reading
 // every row into its data set is printed for scale. The sides run interleaved after one
 // warm-up of each.
 //
@@ -22,7 +22,8 @@
 
 namespace {
 
-double FirstScreenMs(bool paged, int& rowsRead, QString* statement = nullptr, QVariantList* values = nullptr)
+double FirstScreenMs(bool paged, int& rowsRead, QString* statement = nullptr, QVariantList* values = nullptr,
+                     QList<PagedQueryModel::SortField>* order = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -43,6 +44,7 @@ double FirstScreenMs(bool paged, int& rowsRead, QString* statement = nullptr, QV
     if (statement && w.pagedBaseData) {
         *statement = w.pagedBaseData->statement();
         *values = w.pagedBaseData->statementValues();
+        *order = bench::ListOrder(*w.pagedBaseData);
     }
     w.close();
     return ms;
@@ -89,14 +91,15 @@ int main(int argc, char** argv)
     int pagedRows = 0, wholeRows = 0;
     QString statement;
     QVariantList values;
-    FirstScreenMs(true, pagedRows, &statement, &values);   // the statement the bare model runs
+    QList<PagedQueryModel::SortField> order;
+    FirstScreenMs(true, pagedRows, &statement, &values, &order);   // the statement the bare model runs
     if (statement.isEmpty()) {
         std::fprintf(stderr, "the goods list is not paged: nothing to compare\n");
         return 1;
     }
     const QList<double> ms = bench::InterleavedMedians(
         runs, {[&] { return FirstScreenMs(true, pagedRows); },
-               [&] { return bench::BarePagedModelMs(statement, values, QStringLiteral("GoodsNo")); },
+               [&] { return bench::BarePagedModelMs(statement, values, QStringLiteral("GoodsNo"), order); },
                [&] { return FirstScreenMs(false, wholeRows); }});
     QTextStream out(stdout);
     out << "goods     list                 first screen ms (median of " << runs << " interleaved)   rows read\n"

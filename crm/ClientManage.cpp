@@ -131,16 +131,28 @@ TfrmClientManage::TfrmClientManage(QWidget* parent) : TfrmRootBaseInfo(QStringLi
 void TfrmClientManage::IniForm()
 {
     TfrmRootBaseInfo::IniForm();
-    for (Tab& t : tabs) {
-        QString sql;
-        if (GetModuleSQL(t.dataNo, sql))
-            t.sql = sql;
-        initDbGrid(t.grid, t.dataNo);
-    }
     if (QItemSelectionModel* s = dbgBaseInfo->selectionModel())
         connect(s, &QItemSelectionModel::currentRowChanged, this, [this] { loadTab(); });
     suiPageControl1->setCurrentIndex(0);
     loadTab();
+    opened_ = true;
+}
+
+// A tab's statement and columns are read when the tab is first shown: the opening
+// reads the first tab's only, instead of eight statements and eight column sets of
+// which the clerk sees one.
+void TfrmClientManage::prepareTab(Tab& t)
+{
+    if (t.prepared)
+        return;
+    t.prepared = true;
+    QString sql;
+    if (GetModuleSQL(t.dataNo, sql))
+        t.sql = sql;
+    initDbGrid(t.grid, t.dataNo);
+    // The opening translates the grids it has; a tab prepared later translates its own.
+    if (opened_)
+        TranslateDBGridEh(t.grid);
 }
 
 int TfrmClientManage::currentTab() const { return suiPageControl1->currentIndex(); }
@@ -168,6 +180,7 @@ void TfrmClientManage::loadTab()
         return;
     captionMenu();
     Tab& t = tabs[currentTab()];
+    prepareTab(t);
     const QString client = currentClientNo();
     if (client.isEmpty() || t.sql.isEmpty())
         return;

@@ -31,6 +31,7 @@ public:
         DataSet* rows = nullptr;
         DataSetModel* model = nullptr;
         QString sql;
+        bool prepared = false;   // statement and columns read (when the tab is first shown)
     };
     QList<Tab> tabs;
     QTabWidget* suiPageControl1;
@@ -68,6 +69,9 @@ private:
     bool locateTab(Tab& t, const QVariant& key);
     int tabRow(const Tab& t) const;
     void captionMenu();
+    void prepareTab(Tab& t);
     bool mayRun(const QString& right);
     void openWizard(const QString& className);
+
+    bool opened_ = false;   // the opening (and its translation pass) is over
 };

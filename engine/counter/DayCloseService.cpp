@@ -159,6 +159,27 @@ void RefuseLinesWithoutGoods(const QSqlDatabase& db)
             CloseText("零售单【%1】第%2行没有商品编号，不能日结").arg(q.value(0).toString()).arg(q.value(1).toInt())};
 }
 
+// A counter sale without a store cannot become a day order: its goods would leave no
+// store's stock, and the close would still report success. Refused before anything is
+// written, naming the sales (the first ten); a sale without lines moves nothing and
+// is closed as before.
+void RefuseSalesWithoutStore(const QSqlDatabase& db)
+{
+    if (!CloseHasRow(db, QStringLiteral("select 1 from qt_close_lines where coalesce(StoreNo, '') = '' limit 1")))
+        return;
+    QSqlQuery q = ExecQuery(db, QStringLiteral("select distinct t.OrderNo from qt_close_taken t "
+                                               "join QTSaleOrderDetail a on a.OrderNo = t.OrderNo "
+                                               "where coalesce(t.StoreNo, '') = '' order by t.OrderNo limit 11"));
+    QStringList sales;
+    while (q.next())
+        sales << q.value(0).toString();
+    if (sales.size() > 10) {
+        sales.resize(10);
+        sales << QStringLiteral("…");
+    }
+    throw PostingRefusal{CloseText("零售单【%1】没有仓库，不能日结").arg(sales.join(QStringLiteral("、")))};
+}
+
 // Every taken counter line grouped at once into its day-order line (qt_close_lines):
 // goods, price, discount, cost price and line memo within a business day, store,
 // guide and kind, numbered within its day order; returns turned positive.
@@ -297,8 +318,7 @@ void NumberDayOrders(const Session& session, const QVector<DayGroup>& groups)
                TextArrayLiteral(guide), QStringLiteral("{") + guideNull.join(QLatin1Char(',')) + QStringLiteral("}"),
                QStringLiteral("{") + adjust.join(QLatin1Char(',')) + QStringLiteral("}"), TextArrayLiteral(orderNos),
                TextArrayLiteral(deliveryNos), TextArrayLiteral(receiptNos)});
-    // A line finds its group by equal store: a sale without a store has no lines, as
-    // the day order of such a sale never had.
+    // A line finds its group by equal store (a sale without a store was refused above).
     ExecPlain(db, QStringLiteral("update qt_close_lines l set GroupNo = g.GroupNo from qt_close_groups g "
                                  "where g.IsReturn = l.IsReturn and g.Day = l.Day and g.StoreNo = l.StoreNo "
                                  "and g.EmployeeNo is not distinct from l.EmployeeNo"));
@@ -460,6 +480,7 @@ DayCloseResult DayCloseService::close(const Progress& progress)
         step(10);
         GroupLines(db);
         RefuseLinesWithoutGoods(db);
+        RefuseSalesWithoutStore(db);
         const QVector<DayGroup> groups = DayGroups(db);
         if (groups.isEmpty()) {
             result.information = true;

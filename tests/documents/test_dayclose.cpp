@@ -34,7 +34,7 @@ struct Line {
 struct Sale {
     const char* no;
     const char* date;
-    const char* store;
+    const char* store;      // nullptr: sold without a store
     const char* guide;      // nullptr: sold without a guide
     const char* adjust;
     std::vector<Line> lines;
@@ -70,7 +70,7 @@ protected:
         ExecQuery(on,
                   "insert into QTSaleORder (OrderNo, OrderDate, StoreNo, EmployeeNo, AdjustAmount, Memo) "
                   "values (?, cast(? as timestamp), ?, ?, cast(? as numeric), 'x')",
-                  {s.no, s.date, s.store, s.guide ? QVariant(s.guide) : QVariant(QMetaType::fromType<QString>()), s.adjust});
+                  {s.no, s.date, s.store ? QVariant(s.store) : QVariant(QMetaType::fromType<QString>()), s.guide ? QVariant(s.guide) : QVariant(QMetaType::fromType<QString>()), s.adjust});
         int serial = 0;
         for (const Line& l : s.lines)
             ExecQuery(on,
@@ -190,6 +190,64 @@ TEST_F(DayClose, EdgeCases)
         EXPECT_EQ(text("select count(*) from QTSaleORder where Memo = '1'"), "0");
         if (!c.ok && !c.sales.empty())
             EXPECT_TRUE(r.text.contains(QStringLiteral("的出库数量可能使库存变为负数"))) << qPrintable(r.text);
+    }
+}
+
+// A counter sale with lines but without a store would give a day order whose goods
+// leave no stock: the close refuses, naming the sales, and writes nothing.
+TEST_F(DayClose, SalesWithoutStoreRefused)
+{
+    const struct {
+        const char* name;
+        std::vector<Sale> sales;
+        const char* refused;   // the sales the refusal names; nullptr: the close goes through
+    } cases[] = {
+        {"one sale without a store among sound ones",
+         {{"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}},
+          {"S2", "2026-12-01 10:00", nullptr, "E1", "0", {{"G1", "2", "10", nullptr, "20"}}},
+          {"S3", "2026-12-01 11:00", "W2", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}}},
+         "S2"},
+        {"a blank store", {{"S1", "2026-12-01 09:00", "", nullptr, "0", {{"G2", "1", "5", nullptr, "5"}}}}, "S1"},
+        {"a return without a store", {{"S1", "2026-12-01 09:00", nullptr, "E1", "0", {{"G1", "-1", "10", nullptr, "-10"}}}}, "S1"},
+        {"two sales without a store, both named",
+         {{"S1", "2026-12-01 09:00", nullptr, "E1", "0", {{"G1", "1", "10", nullptr, "10"}}},
+          {"S2", "2026-12-02 09:00", "", "E2", "0", {{"G2", "1", "5", nullptr, "5"}}}},
+         "S1、S2"},
+        {"a sale without a store and without lines moves nothing and is closed",
+         {{"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}},
+          {"S2", "2026-12-01 10:00", nullptr, "E1", "0", {}}},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExecPlain(db(), "delete from QTSaleOrderDetail; delete from QTSaleORder; delete from XSOrderDetail; delete from XSOrder; "
+                        "delete from XSReOrderDetail; delete from XSReOrder; delete from CKXSCheckDetail; delete from CKXSCheck; "
+                        "delete from XSReceiveDetail; delete from XSReceive; delete from CKCurrStore; "
+                        "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G1', 'W1', 100), ('G2', 'W1', 100), "
+                        "('G1', 'W2', 100); update JBAccountDetail set Amount = 1000 where AccSubjectCode = '003'");
+        for (const Sale& s : c.sales)
+            write(db(), s);
+        const DayCloseResult r = DayCloseService(desk()).close();
+        if (!c.refused) {
+            EXPECT_TRUE(r.ok) << qPrintable(r.text);
+            EXPECT_EQ(stock("G1", "W1"), "99.00");
+            EXPECT_EQ(text("select count(*) from QTSaleORder where TotalFlag = 1"), QString::number(int(c.sales.size())));
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.text, QStringLiteral("零售数据日结失败！出错原因:零售单【%1】没有仓库，不能日结").arg(QString::fromUtf8(c.refused)));
+        EXPECT_EQ(r.salesOrders + r.returnOrders, 0);
+        // Nothing written: no documents, stock and account as they were, every sale still open.
+        EXPECT_EQ(text("select (select count(*) from XSOrder) + (select count(*) from XSReOrder) + (select count(*) from CKXSCheck) "
+                       "+ (select count(*) from XSReceive) + (select count(*) from XSOrderDetail) "
+                       "+ (select count(*) from CKXSCheckDetail)"),
+                  "0");
+        EXPECT_EQ(stock("G1", "W1"), "100.00");
+        EXPECT_EQ(stock("G2", "W1"), "100.00");
+        EXPECT_EQ(stock("G1", "W2"), "100.00");
+        EXPECT_EQ(account(), "1000.00");
+        EXPECT_EQ(text("select count(*) from QTSaleORder where coalesce(TotalFlag, 0) = 0 and Memo = 'x'"),
+                  QString::number(int(c.sales.size())));
     }
 }
 
