@@ -17,10 +17,10 @@
 #include "RootSelectOrder.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
-#include "documents/PostingService.h"
-#include "documents/PurchasingPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
+#include "posting/PostingService.h"
+#include "posting/PurchasingPostings.h"
 #include "purchasing/BuyOrder.h"
 
 #include <QCheckBox>

@@ -16,9 +16,9 @@
 #include "RootSelectOrder.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/PurchasingPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/PurchasingPostings.h"
 #include "purchasing/BuyReturnOrder.h"
 
 #include <QCheckBox>

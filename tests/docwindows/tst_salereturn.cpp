@@ -17,9 +17,9 @@
 #include "RootSelectOrder.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/SalesPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/SalesPostings.h"
 #include "sales/SaleReturnOrder.h"
 
 #include <QCheckBox>
