@@ -1,6 +1,6 @@
 #include "BackupWindows.h"
 
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "BackupService.h"
 #include "CurrentSession.h"
 #include "DmBrim.h"

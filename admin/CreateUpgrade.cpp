@@ -1,7 +1,7 @@
 #include "CreateUpgrade.h"
 
 #include "AccountUpgrade.h"
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "BaseData.h"
 #include "DataRoutines.h"
 #include "DbError.h"
@@ -12,7 +12,7 @@
 #include "MessageBox.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
-#include "UpgradeVersions.h"
+#include "system/UpgradeVersions.h"
 
 #include <QCoreApplication>
 #include <QDir>

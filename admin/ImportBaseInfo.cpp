@@ -4,7 +4,7 @@
 #include "CurrentSession.h"
 #include "DbError.h"
 #include "DmBrim.h"
-#include "ImportService.h"
+#include "system/ImportService.h"
 #include "Language.h"
 #include "MessageBox.h"
 #include "SqlUtil.h"

@@ -5,7 +5,7 @@
 #include "DmBrim.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "MobileSettings.h"
+#include "system/MobileSettings.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

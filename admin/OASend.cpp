@@ -1,6 +1,6 @@
 #include "OASend.h"
 
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "CurrentSession.h"
 #include "DbError.h"
 #include "Language.h"

@@ -1,6 +1,6 @@
 #include "Operators.h"
 
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "BaseData.h"
 #include "CounterEdits.h"
 #include "CurrentSession.h"

@@ -3,7 +3,7 @@
 // written back to the goods) are printed with the module's label templates, exported
 // to a workbook, to the three files of a label printing program or to a scale's goods
 // file. TfrmOutChengType "选择导出类型" chooses the scale brand.
-#include "LabelExport.h"
+#include "system/LabelExport.h"
 #include "RootDialog.h"
 
 #include <functional>

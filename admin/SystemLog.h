@@ -2,7 +2,7 @@
 // TfrmSystemLog "系统日志": the operation log read page by page, sorted by the server
 // on the marked titles, filtered with bound values, and pruned of exactly the rows
 // shown (UserLogService checks the right and records the clearing).
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "RootDialog.h"
 
 class PagedQueryModel;

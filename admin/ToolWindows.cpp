@@ -1,6 +1,6 @@
 #include "ToolWindows.h"
 
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "BaseData.h"
 #include "CreateUpgrade.h"
 #include "DataRoutines.h"

@@ -8,7 +8,7 @@
 #include "Decimal.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "VoucherService.h"
+#include "system/VoucherService.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include "DmBrim.h"
-#include "FinanceService.h"
+#include "records/FinanceService.h"
 #include "LanguageDataSet.h"
 #include "MessageBox.h"
 #include "RootSet.h"

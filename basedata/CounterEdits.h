@@ -1,7 +1,7 @@
 #pragma once
 // Editors and pickers of the counter masters (member and stored-value cards, shops,
 // cashiers with their rights) and of the program's operators.
-#include "CounterStore.h"
+#include "records/CounterStore.h"
 #include "RootSet.h"
 #include "Select.h"
 

@@ -13,7 +13,7 @@
 #include "Globals.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "counter/TopUpService.h"
+#include "countersales/TopUpService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "GoodsEdit.h"
 
-#include "GoodsService.h"
+#include "records/GoodsService.h"
 
 #include "BarCodeInput.h"
 #include "BaseData.h"

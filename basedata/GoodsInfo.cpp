@@ -2,7 +2,7 @@
 
 #include "CurrentSession.h"
 #include "FailureText.h"
-#include "GoodsService.h"
+#include "records/GoodsService.h"
 #include "BaseDataInstall.h"
 #include "DataSet.h"
 #include "DataSetSource.h"
@@ -10,7 +10,7 @@
 #include "DmBrim.h"
 #include "FindOrPick.h"
 #include "Globals.h"
-#include "GoodsListService.h"
+#include "records/GoodsListService.h"
 #include "GridExport.h"
 #include "Grid/BrimGrid.h"
 #include "Language.h"

@@ -2,7 +2,7 @@
 
 #include "DataSet.h"
 #include "DmBrim.h"
-#include "FinanceService.h"
+#include "records/FinanceService.h"
 #include "Globals.h"
 #include "LanguageDataSet.h"
 #include "MessageBox.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the customer and supplier windows share: the list with its quick search and
 // its report links, and the editor that keeps the partner's running balance safe.
-#include "PartnerBalance.h"
+#include "records/PartnerBalance.h"
 #include "QuickSearch.h"
 #include "RootBaseInfo.h"
 #include "RootSet.h"

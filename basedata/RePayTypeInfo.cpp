@@ -7,7 +7,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include "DmBrim.h"
-#include "FinanceService.h"
+#include "records/FinanceService.h"
 #include "FindOrPick.h"
 #include "Globals.h"
 #include "InOutTypeInfo.h"

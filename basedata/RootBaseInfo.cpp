@@ -2,7 +2,7 @@
 
 #include "CurrentSession.h"
 #include "FailureText.h"
-#include "RecordService.h"
+#include "records/RecordService.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DbError.h"

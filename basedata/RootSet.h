@@ -10,7 +10,7 @@
 // and only then, the owner's list is refreshed and the log line written.
 #include "DataSet.h"
 #include "FailureText.h"
-#include "RecordService.h"
+#include "records/RecordService.h"
 #include "RootDialog.h"
 
 #include <QList>

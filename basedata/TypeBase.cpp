@@ -4,7 +4,7 @@
 #include "Buttons.h"
 #include "CurrentSession.h"
 #include "FailureText.h"
-#include "RecordService.h"
+#include "records/RecordService.h"
 
 #include "DataSet.h"
 #include "DataSetSource.h"

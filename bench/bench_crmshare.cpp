@@ -8,7 +8,7 @@
 // (cmake --build build --target bench_crmshare; scripts/bench.sh --crmshare does both.)
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "crm/ClientShareService.h"
+#include "clients/ClientShareService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 #include "BenchStats.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "counter/DayCloseService.h"
+#include "countersales/DayCloseService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,7 +11,7 @@
 //                                build/bin/bench_import [goods] [runs]
 #include "BenchStats.h"
 #include "CopyRows.h"
-#include "ImportService.h"
+#include "system/ImportService.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "Workbook.h"

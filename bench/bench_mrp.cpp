@@ -17,7 +17,7 @@
 #include "SqlUtil.h"
 #include "StockLocks.h"
 #include "TestDatabases.h"
-#include "production/Mrp.h"
+#include "mrp/Mrp.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

@@ -9,7 +9,7 @@
 //
 // Run with a server of your own: BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                build/bin/bench_reset [documents] [runs]
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "BenchStats.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"

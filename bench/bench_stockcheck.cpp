@@ -19,9 +19,9 @@
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
-#include "documents/StockTaking.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
+#include "posting/StockTaking.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -17,9 +17,9 @@
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
-#include "documents/WholeStockTaking.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
+#include "posting/WholeStockTaking.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

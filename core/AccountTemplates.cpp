@@ -6,7 +6,7 @@
 #include "SchemaVersions.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
-#include "documents/DemonstrationPostings.h"
+#include "posting/DemonstrationPostings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "MainForm.h"
 
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "DbError.h"
 #include "DmBrim.h"
 #include "AccountBranches.h"

@@ -4,7 +4,7 @@
 #include "Globals.h"
 #include "DataRoutines.h"
 #include "SqlUtil.h"
-#include "crm/ClientRights.h"
+#include "clients/ClientRights.h"
 
 #include <QDate>
 #include <QSysInfo>

@@ -6,7 +6,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "QTSaleCheck.h"
-#include "counter/DayCloseService.h"
+#include "countersales/DayCloseService.h"
 
 #include <QApplication>
 #include <QFrame>

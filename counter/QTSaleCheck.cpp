@@ -9,7 +9,7 @@
 #include "Language.h"
 #include "ListTemplate.h"
 #include "MessageBox.h"
-#include "counter/DayCloseService.h"
+#include "countersales/DayCloseService.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

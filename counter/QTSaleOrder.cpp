@@ -10,7 +10,7 @@
 #include "MessageBox.h"
 #include "RootSelectOrder.h"
 #include "SqlUtil.h"
-#include "counter/CounterSaleService.h"
+#include "countersales/CounterSaleService.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include "Decimal.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "counter/ShopSettingsService.h"
+#include "countersales/ShopSettingsService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

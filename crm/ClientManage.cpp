@@ -15,11 +15,11 @@
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "RecordService.h"
+#include "records/RecordService.h"
 #include "SqlUtil.h"
 #include "Main/MainCommands.h"
 #include "WindowHandOver.h"
-#include "crm/SaleChance.h"
+#include "clients/SaleChance.h"
 
 #include <QAbstractProxyModel>
 #include <QItemSelectionModel>

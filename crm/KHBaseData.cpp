@@ -13,7 +13,7 @@
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "RecordService.h"
+#include "records/RecordService.h"
 
 #include <QAbstractProxyModel>
 #include <QComboBox>

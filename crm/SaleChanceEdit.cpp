@@ -11,7 +11,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "SqlUtil.h"
-#include "crm/SaleChance.h"
+#include "clients/SaleChance.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -10,7 +10,7 @@
 #include "MessageBox.h"
 #include "SqlUtil.h"
 #include "TypeBase.h"
-#include "crm/ClientShareService.h"
+#include "clients/ClientShareService.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "FindOrPick.h"
 #include "Language.h"
 #include "MessageBox.h"
-#include "documents/DocumentKind.h"
+#include "posting/DocumentKind.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -9,8 +9,8 @@
 #include "MessageBox.h"
 #include "SelectGoods.h"
 #include "SqlUtil.h"
-#include "documents/DocumentKind.h"
-#include "documents/PriceRules.h"
+#include "posting/DocumentKind.h"
+#include "posting/PriceRules.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

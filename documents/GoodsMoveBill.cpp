@@ -9,8 +9,8 @@
 #include "MessageBox.h"
 #include "RootSelectOrder.h"
 #include "SqlUtil.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentRules.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentRules.h"
 
 #include <QComboBox>
 #include <QGridLayout>

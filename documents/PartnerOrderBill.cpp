@@ -7,10 +7,10 @@
 #include "MessageBox.h"
 #include "RootSelectOrder.h"
 #include "SqlUtil.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentRules.h"
-#include "documents/PostingHelpers.h"
-#include "documents/PurchasingPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentRules.h"
+#include "posting/PostingHelpers.h"
+#include "posting/PurchasingPostings.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>

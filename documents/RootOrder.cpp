@@ -14,7 +14,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "SqlUtil.h"
-#include "documents/DocumentStore.h"
+#include "posting/DocumentStore.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>

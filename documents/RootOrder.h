@@ -8,8 +8,8 @@
 // PostingService), which owns its transaction and words its failures: the window
 // asks, calls one service and shows the outcome.
 #include "RootMDI.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
 
 #include <QList>
 #include <QPointer>

@@ -15,7 +15,7 @@
 #include "MessageBox.h"
 #include "RootSelectOrder.h"
 #include "SelectUnit.h"
-#include "documents/LineArithmetic.h"
+#include "posting/LineArithmetic.h"
 #include "LineImport.h"
 #include "SqlUtil.h"
 #include "Workbook.h"

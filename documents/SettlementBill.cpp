@@ -13,8 +13,8 @@
 #include "MessageBox.h"
 #include "SelectSettleDetail.h"
 #include "SqlUtil.h"
-#include "documents/DocumentStore.h"
-#include "documents/PurchasingPostings.h"
+#include "posting/DocumentStore.h"
+#include "posting/PurchasingPostings.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -10,7 +10,7 @@
 // What differs between the two sides (texts, the partner's lookup and columns, the
 // picker, whether a refused "选单" speaks) is one SettlementWindowSide value.
 #include "RootOrderBill.h"
-#include "documents/SettlementPostings.h"
+#include "posting/SettlementPostings.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "UserLog.h"
 
-#include "admin/AdminServices.h"
+#include "system/AdminServices.h"
 
 #include "Language.h"
 #include "ModuleMeta.h"

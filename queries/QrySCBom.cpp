@@ -13,7 +13,7 @@
 #include "MessageBox.h"
 #include "SelectGoods.h"
 #include "SqlUtil.h"
-#include "documents/ProductionPostings.h"
+#include "posting/ProductionPostings.h"
 
 #include <QAbstractProxyModel>
 #include <QGridLayout>

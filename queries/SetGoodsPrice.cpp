@@ -5,7 +5,7 @@
 #include "DbError.h"
 #include "DmBrim.h"
 #include "FailureText.h"
-#include "GoodsPrices.h"
+#include "records/GoodsPrices.h"
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "MessageBox.h"

@@ -7,7 +7,7 @@
 #include "Main/MainCommands.h"
 #include "MessageBox.h"
 #include "WindowHandOver.h"
-#include "documents/FinancePostings.h"
+#include "posting/FinancePostings.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "Main/MainCommands.h"
 #include "MessageBox.h"
 #include "RootSet.h"
-#include "documents/ProductionPostings.h"
+#include "posting/ProductionPostings.h"
 
 #include <QKeyEvent>
 #include <QDateEdit>

@@ -12,7 +12,7 @@
 #include "Main/MainCommands.h"
 #include "MessageBox.h"
 #include "SqlUtil.h"
-#include "production/Mrp.h"
+#include "mrp/Mrp.h"
 
 #include <QCheckBox>
 #include <QComboBox>

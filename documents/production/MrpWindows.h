@@ -3,10 +3,10 @@
 // (TfrmSCSOmrpBala, a wizard of three pages), the demand-integration query that
 // projects a goods' stock (TfrmQrySCRequery) and the MRP run (TfrmMRPCalculate). They
 // ask and show; the balance, its confirmation and the runs are services of
-// engine/production/Mrp.h.
+// engine/mrp/Mrp.h.
 #include "DataSet.h"
 #include "RootDialog.h"
-#include "production/Mrp.h"
+#include "mrp/Mrp.h"
 
 #include <QDateTime>
 

@@ -14,8 +14,8 @@
 #include "RootSelectOrder.h"
 #include "SqlUtil.h"
 #include "WindowHandOver.h"
-#include "documents/ProductionPostings.h"
-#include "documents/StockPostings.h"
+#include "posting/ProductionPostings.h"
+#include "posting/StockPostings.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "BuyReturnOrder.h"
 #include "Main/MainCommands.h"
 #include "WindowHandOver.h"
-#include "documents/PurchasingPostings.h"
+#include "posting/PurchasingPostings.h"
 
 namespace {
 

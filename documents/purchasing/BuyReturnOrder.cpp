@@ -1,6 +1,6 @@
 #include "BuyReturnOrder.h"
 
-#include "documents/PurchasingPostings.h"
+#include "posting/PurchasingPostings.h"
 
 namespace {
 

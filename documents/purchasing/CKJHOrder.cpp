@@ -3,7 +3,7 @@
 #include "JHExpense.h"
 #include "Main/MainCommands.h"
 #include "WindowHandOver.h"
-#include "documents/PurchasingPostings.h"
+#include "posting/PurchasingPostings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "Main/MainCommands.h"
 #include "WindowHandOver.h"
 #include "XSExpense.h"
-#include "documents/PostingHelpers.h"
-#include "documents/SalesPostings.h"
+#include "posting/PostingHelpers.h"
+#include "posting/SalesPostings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

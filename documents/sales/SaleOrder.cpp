@@ -10,8 +10,8 @@
 #include "RootSelectOrder.h"
 #include "SaleReturnOrder.h"
 #include "SqlUtil.h"
-#include "documents/PostingHelpers.h"
-#include "documents/SalesPostings.h"
+#include "posting/PostingHelpers.h"
+#include "posting/SalesPostings.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>

@@ -1,6 +1,6 @@
 #include "SaleReturnOrder.h"
 
-#include "documents/SalesPostings.h"
+#include "posting/SalesPostings.h"
 
 namespace {
 

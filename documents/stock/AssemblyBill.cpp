@@ -8,7 +8,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "PriceStock.h"
-#include "documents/StockPostings.h"
+#include "posting/StockPostings.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "PriceStock.h"
 #include "SelectCKAdjPrice.h"
 #include "WindowHandOver.h"
-#include "documents/CostAdjustment.h"
+#include "posting/CostAdjustment.h"
 
 #include <QAction>
 #include <QMenu>

@@ -15,8 +15,8 @@
 #include "SqlUtil.h"
 #include "WholeCheckPickers.h"
 #include "WindowHandOver.h"
-#include "documents/StockTaking.h"
-#include "documents/WholeStockTaking.h"
+#include "posting/StockTaking.h"
+#include "posting/WholeStockTaking.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

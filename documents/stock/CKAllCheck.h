@@ -4,7 +4,7 @@
 // (only while the document is being added), "盘点数据汇总" puts the sums of the audited
 // count entries on the list, and the audit sums them again, shows what looks missed
 // or counted in excess (TfrmAllCheckMsg) and, once confirmed, stores the summed lines
-// and posts their differences in one transaction (engine/documents/WholeStockTaking.h).
+// and posts their differences in one transaction (engine/posting/WholeStockTaking.h).
 // No red reversal.
 #include "StockBill.h"
 

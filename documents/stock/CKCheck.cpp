@@ -14,7 +14,7 @@
 #include "SelectUnit.h"
 #include "StockTakingPickers.h"
 #include "WindowHandOver.h"
-#include "documents/StockTaking.h"
+#include "posting/StockTaking.h"
 
 #include <QLineEdit>
 #include <QMenu>

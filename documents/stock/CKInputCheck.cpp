@@ -9,7 +9,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "SqlUtil.h"
-#include "documents/WholeStockTaking.h"
+#include "posting/WholeStockTaking.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -10,7 +10,7 @@
 #include "RootSelectOrder.h"
 #include "SqlUtil.h"
 #include "WindowHandOver.h"
-#include "documents/StockPostings.h"
+#include "posting/StockPostings.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "DataSet.h"
 #include "DocumentLookups.h"
 #include "Grid/BrimGrid.h"
-#include "documents/StockPostings.h"
+#include "posting/StockPostings.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "DocumentLookups.h"
 #include "Main/MainCommands.h"
 #include "WindowHandOver.h"
-#include "documents/StockPostings.h"
+#include "posting/StockPostings.h"
 
 #include <QComboBox>
 #include <QGridLayout>

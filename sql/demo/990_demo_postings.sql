@@ -1,6 +1,6 @@
 -- The demonstration documents audited by the engine when the set is built, in the order
 -- a clerk would have audited them (by date): PostDemonstrationDocuments
--- (engine/documents/DemonstrationPostings.h) posts each as the audit of its window does
+-- (engine/posting/DemonstrationPostings.h) posts each as the audit of its window does
 -- and drops this list, so the set's stock, cost, balances, accounts and order progress
 -- are what its documents posted. A document audited already is not listed again.
 create table if not exists DemoPostings (

@@ -1,7 +1,7 @@
 // The administration services against a real account set: the rights catalogue,
 // granting rights, the password change, the operation log's filter and clear, and
 // internal messages handed out once.
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "InjectionStrings.h"
 #include "ModuleMeta.h"
 #include "SqlUtil.h"

@@ -5,7 +5,7 @@
 #include "BaseDataTest.h"
 #include "CurrentSession.h"
 #include "ImportBaseInfo.h"
-#include "ImportService.h"
+#include "system/ImportService.h"
 #include "InjectionStrings.h"
 #include "TestHelpers.h"
 #include "Workbook.h"

@@ -4,7 +4,7 @@
 #include "BaseDataTest.h"
 #include "Grid/BrimGrid.h"
 #include "IniFile.h"
-#include "LabelExport.h"
+#include "system/LabelExport.h"
 #include "PdfText.h"
 #include "PrintBarcode.h"
 #include "ReportEngine.h"

@@ -1,6 +1,6 @@
 // The message dialog through its buttons and keys: moving operators, sending to
 // several receivers in one go, and the refusals of an empty message or receiver list.
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "BaseDataTest.h"
 #include "OASend.h"
 #include "QueriesInstall.h"

@@ -1,6 +1,6 @@
 // The operator windows through the clerk's door: the password change dialog and the
 // rights editor, driven by keys and clicks.
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "BaseDataTest.h"
 #include "Operators.h"
 #include "TestHelpers.h"

@@ -2,7 +2,7 @@
 // table, the seed rows after a full reset, names that are no table, a rollback, the
 // refusal of non-system operators and a document saved meanwhile by another
 // workstation (emptied whole or kept whole).
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "SqlUtil.h"
 #include "TestHelpers.h"
 #include "TestServer.h"

@@ -1,6 +1,6 @@
 // The log viewer through its inputs and buttons: filters, the two-title sort and a
 // clear of exactly the rows shown.
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "BaseDataTest.h"
 #include "PagedQueryModel.h"
 #include "SystemLog.h"

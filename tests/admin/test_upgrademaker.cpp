@@ -10,7 +10,7 @@
 #include "ServerOps.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "UpgradeVersions.h"
+#include "system/UpgradeVersions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 // WeChat view by hand-over only, and the one row of MB_SysSet.
 #include "BaseDataTest.h"
 #include "MobileSet.h"
-#include "MobileSettings.h"
+#include "system/MobileSettings.h"
 #include "TestHelpers.h"
-#include "VoucherService.h"
+#include "system/VoucherService.h"
 #include "Vouchers.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 // The category tree and its edit dialog, through the goods categories.
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "BaseDataTest.h"
 #include "DataSet.h"
 #include "FindOrPick.h"

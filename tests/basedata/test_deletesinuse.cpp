@@ -13,7 +13,7 @@
 #include "GoodsInfo.h"
 #include "PartnerTypes.h"
 #include "RePayTypeInfo.h"
-#include "RecordService.h"
+#include "records/RecordService.h"
 #include "StoreInfo.h"
 #include "SupplierInfo.h"
 #include "TypeWindows.h"

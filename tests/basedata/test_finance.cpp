@@ -4,7 +4,7 @@
 #include "BaseDataTest.h"
 #include "BaseDataInstall.h"
 #include "DataSet.h"
-#include "FinanceService.h"
+#include "records/FinanceService.h"
 #include "FindOrPick.h"
 #include "InOutTypeInfo.h"
 #include "Main/MainCommands.h"

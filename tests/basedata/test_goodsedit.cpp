@@ -15,7 +15,7 @@
 #include "DataRoutines.h"
 #include "CurrentSession.h"
 #include "DbError.h"
-#include "GoodsService.h"
+#include "records/GoodsService.h"
 #include "SqlUtil.h"
 #include <QSqlError>
 #include <QSqlQuery>

@@ -5,7 +5,7 @@
 #include "Decimal.h"
 #include "FindOrPick.h"
 #include "GoodsInfo.h"
-#include "GoodsListService.h"
+#include "records/GoodsListService.h"
 #include "GridExport.h"
 #include "Grid/BrimGrid.h"
 #include "InjectionStrings.h"

@@ -1,6 +1,6 @@
 // The record service: keys and change numbers drawn by workstations saving at once.
 #include "DataSet.h"
-#include "RecordService.h"
+#include "records/RecordService.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
 

@@ -1,6 +1,6 @@
 // The customer-relation type tables window: ten pages chosen in a list, each read
 // once, with its own editor; system rows and rows in use stay.
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "ActionRun.h"
 #include "BaseDataTest.h"
 #include "DataSet.h"

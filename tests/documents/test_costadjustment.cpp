@@ -8,9 +8,9 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/CostAdjustment.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
+#include "posting/CostAdjustment.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -8,13 +8,13 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/CostAdjustment.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/PurchasingPostings.h"
-#include "documents/SalesPostings.h"
-#include "documents/StockPostings.h"
-#include "documents/StockTaking.h"
+#include "posting/CostAdjustment.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/PurchasingPostings.h"
+#include "posting/SalesPostings.h"
+#include "posting/StockPostings.h"
+#include "posting/StockTaking.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -5,11 +5,11 @@
 #include "DbError.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "counter/CounterSaleService.h"
-#include "counter/DayCloseService.h"
-#include "counter/TopUpService.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
+#include "countersales/CounterSaleService.h"
+#include "countersales/DayCloseService.h"
+#include "countersales/TopUpService.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
 
 #include <QThread>
 #include <algorithm>

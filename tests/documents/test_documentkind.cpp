@@ -2,8 +2,8 @@
 // the kinds' tables and counters against a fresh account set.
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
 
 #include <QSet>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
 
 #include <QDate>
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "Numbering.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
-#include "documents/PostingService.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
+#include "posting/PostingService.h"
 
 #include <QDate>
 #include <QSqlQuery>

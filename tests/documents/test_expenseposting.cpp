@@ -9,8 +9,8 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
 
 #include <gtest/gtest.h>
 

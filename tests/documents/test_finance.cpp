@@ -5,10 +5,10 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
-#include "documents/FinancePostings.h"
-#include "documents/PostingService.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
+#include "posting/FinancePostings.h"
+#include "posting/PostingService.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/GeneratedDocuments.h"
-#include "documents/PostingService.h"
+#include "posting/GeneratedDocuments.h"
+#include "posting/PostingService.h"
 
 #include <gtest/gtest.h>
 

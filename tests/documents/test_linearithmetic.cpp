@@ -3,7 +3,7 @@
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/LineArithmetic.h"
+#include "posting/LineArithmetic.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

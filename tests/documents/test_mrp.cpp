@@ -6,7 +6,7 @@
 #include "Language.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "production/Mrp.h"
+#include "mrp/Mrp.h"
 
 #include <gtest/gtest.h>
 #include <QThread>

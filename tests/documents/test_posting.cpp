@@ -5,9 +5,9 @@
 #include "InjectionStrings.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingHelpers.h"
-#include "documents/PostingService.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingHelpers.h"
+#include "posting/PostingService.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

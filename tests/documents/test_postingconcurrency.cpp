@@ -3,8 +3,8 @@
 #include "DbError.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
 
 #include <QRandomGenerator>
 #include <atomic>

@@ -2,8 +2,8 @@
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/LineArithmetic.h"
-#include "documents/PriceRules.h"
+#include "posting/LineArithmetic.h"
+#include "posting/PriceRules.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/ProductionPostings.h"
-#include "documents/StockPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/ProductionPostings.h"
+#include "posting/StockPostings.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -3,9 +3,9 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/PurchasingPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/PurchasingPostings.h"
 
 #include <QThread>
 #include <atomic>

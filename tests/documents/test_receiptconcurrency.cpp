@@ -4,10 +4,10 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/SalesPostings.h"
-#include "documents/SettlementPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/SalesPostings.h"
+#include "posting/SettlementPostings.h"
 
 #include <gtest/gtest.h>
 #include <latch>

@@ -6,9 +6,9 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/SalesPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/SalesPostings.h"
 
 #include <gtest/gtest.h>
 

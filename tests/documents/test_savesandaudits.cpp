@@ -5,11 +5,11 @@
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
-#include "documents/PostingService.h"
-#include "documents/SalesPostings.h"
-#include "documents/StockPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
+#include "posting/PostingService.h"
+#include "posting/SalesPostings.h"
+#include "posting/StockPostings.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

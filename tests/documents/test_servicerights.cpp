@@ -3,22 +3,22 @@
 // One table: a clerk holds every right of the module but the one the call needs, is
 // refused, and the same call goes through once that right is granted (so the refusal
 // is the missing right's, not another failure).
-#include "AdminServices.h"
+#include "system/AdminServices.h"
 #include "CostRecompute.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "basedata/GoodsService.h"
-#include "basedata/FinanceService.h"
-#include "basedata/RecordService.h"
-#include "counter/CounterSaleService.h"
-#include "counter/TopUpService.h"
-#include "crm/SaleChance.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
-#include "documents/PostingService.h"
-#include "production/Mrp.h"
+#include "records/GoodsService.h"
+#include "records/FinanceService.h"
+#include "records/RecordService.h"
+#include "countersales/CounterSaleService.h"
+#include "countersales/TopUpService.h"
+#include "clients/SaleChance.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
+#include "posting/PostingService.h"
+#include "mrp/Mrp.h"
 
 #include <functional>
 #include <ostream>

@@ -5,9 +5,9 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/StockPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/StockPostings.h"
 
 #include <gtest/gtest.h>
 #include <latch>

@@ -8,11 +8,11 @@
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
-#include "documents/PostingService.h"
-#include "documents/PurchasingPostings.h"
-#include "documents/SalesPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
+#include "posting/PostingService.h"
+#include "posting/PurchasingPostings.h"
+#include "posting/SalesPostings.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/StockPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/StockPostings.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/StockTaking.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/StockTaking.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

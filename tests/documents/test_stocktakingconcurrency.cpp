@@ -7,10 +7,10 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/PostingService.h"
-#include "documents/StockPostings.h"
-#include "documents/StockTaking.h"
+#include "posting/DocumentKind.h"
+#include "posting/PostingService.h"
+#include "posting/StockPostings.h"
+#include "posting/StockTaking.h"
 
 #include <gtest/gtest.h>
 #include <latch>

@@ -6,10 +6,10 @@
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
-#include "documents/PostingService.h"
-#include "documents/PurchasingPostings.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
+#include "posting/PostingService.h"
+#include "posting/PurchasingPostings.h"
 
 #include <QThread>
 #include <atomic>

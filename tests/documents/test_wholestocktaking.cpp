@@ -5,11 +5,11 @@
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/DocumentStore.h"
-#include "documents/PostingService.h"
-#include "documents/StockTaking.h"
-#include "documents/WholeStockTaking.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
+#include "posting/PostingService.h"
+#include "posting/StockTaking.h"
+#include "posting/WholeStockTaking.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "SelectGoods.h"
 #include "SelectUnit.h"
 #include "TestHelpers.h"
-#include "documents/DocumentKind.h"
-#include "documents/LineArithmetic.h"
+#include "posting/DocumentKind.h"
+#include "posting/LineArithmetic.h"
 
 #include <QLineEdit>
 #include <QTest>

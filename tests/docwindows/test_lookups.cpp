@@ -4,7 +4,7 @@
 #include "DocumentLookups.h"
 #include "Select.h"
 #include "TypeBase.h"
-#include "documents/DocumentKind.h"
+#include "posting/DocumentKind.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -15,7 +15,7 @@
 #include "RecordingMessageBoxes.h"
 #include "SqlUtil.h"
 #include "WindowHandOver.h"
-#include "documents/DocumentKind.h"
+#include "posting/DocumentKind.h"
 #include "purchasing/JHExpense.h"
 #include "sales/XSExpense.h"
 

@@ -21,7 +21,7 @@
 #include "TestServer.h"
 #include "stock/MaterialBills.h"
 #include "stock/ProductionReceipt.h"
-#include "documents/ProductionPostings.h"
+#include "posting/ProductionPostings.h"
 
 #include <QDialog>
 #include <QMenu>

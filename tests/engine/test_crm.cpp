@@ -3,9 +3,9 @@
 #include "DbError.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
-#include "crm/ClientRights.h"
-#include "crm/ClientShareService.h"
-#include "crm/SaleChance.h"
+#include "clients/ClientRights.h"
+#include "clients/ClientShareService.h"
+#include "clients/SaleChance.h"
 
 #include <QSqlQuery>
 #include <QThread>

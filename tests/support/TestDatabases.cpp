@@ -2,7 +2,7 @@
 
 #include "DbError.h"
 #include "SchemaVersions.h"
-#include "documents/DemonstrationPostings.h"
+#include "posting/DemonstrationPostings.h"
 #include "SqlUtil.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "DocumentsInstall.h"
 #include "Globals.h"
 #include "Language.h"
-#include "documents/WholeStockTaking.h"
+#include "posting/WholeStockTaking.h"
 #include "stock/AllCheckMsg.h"
 #include "stock/CKAllCheck.h"
 #include "stock/CKInputCheck.h"

@@ -1,0 +1,419 @@
+#include "DocumentKind.h"
+
+#include "posting/CostAdjustment.h"
+#include "posting/ProductionPostings.h"
+#include "posting/FinancePostings.h"
+#include "posting/PurchasingPostings.h"
+#include "posting/SalesPostings.h"
+#include "posting/SettlementPostings.h"
+#include "posting/StockPostings.h"
+#include "posting/StockTaking.h"
+#include "posting/WholeStockTaking.h"
+
+namespace {
+
+// The steps of a kind whose steps need nothing of the kind.
+template <PostingSteps (*Steps)()>
+PostingSteps Fixed(const DocumentKind&)
+{
+    return Steps();
+}
+
+DocumentKind Kind(const char* moduleNo, const char* caption, const char* header, const char* lines, const char* counter,
+                  const char* headerSql, const char* lineSql, LockGroup group, int number)
+{
+    DocumentKind k;
+    k.moduleNo = QString::fromLatin1(moduleNo);
+    k.caption = QString::fromUtf8(caption);
+    k.headerTable = QString::fromLatin1(header);
+    k.lineTable = QString::fromLatin1(lines);
+    k.counter = QString::fromLatin1(counter);
+    k.headerSql = QString::fromLatin1(headerSql);
+    k.lineSql = QString::fromLatin1(lineSql);
+    k.lockGroup = group;
+    k.lockNumber = number;
+    return k;
+}
+
+const QStringList kGoodsFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("Amount")};
+const QStringList kBuyFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("BuyAmount"),
+                             QStringLiteral("TaxAmount"), QStringLiteral("Amount")};
+const QStringList kSaleFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("SaleAmount"),
+                              QStringLiteral("TaxAmount"), QStringLiteral("Amount")};
+const QStringList kSettleFooter{QStringLiteral("PayOrderNo"), QStringLiteral("NowCollated"), QStringLiteral("Adjust"),
+                                QStringLiteral("Amount")};
+const QStringList kStockFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
+const QStringList kExpenseFooter{QStringLiteral("ExpenseCode"), QStringLiteral("Amount")};
+
+QVector<DocumentKind> Build()
+{
+    using G = LockGroup;
+    QVector<DocumentKind> all;
+    const QStringList buyLines{QStringLiteral("Quantity"), QStringLiteral("BuyAmount"), QStringLiteral("TaxAmount"),
+                               QStringLiteral("Amount")};
+    const QStringList saleLines{QStringLiteral("Quantity"), QStringLiteral("SaleAmount"), QStringLiteral("TaxAmount"),
+                                QStringLiteral("Amount"), QStringLiteral("CKAmount")};
+    const QStringList orderHeader{QStringLiteral("Amount"), QStringLiteral("BuyAmount"), QStringLiteral("TaxAmount"),
+                                  QStringLiteral("PreAmount")};
+    const QStringList saleHeader{QStringLiteral("Amount"), QStringLiteral("SaleAmount"), QStringLiteral("TaxAmount"),
+                                 QStringLiteral("PreAmount"), QStringLiteral("CKAmount")};
+
+    // ---- orders and returns
+    {
+        auto k = Kind("frmBuyOrder", "采购订单", "JHOrder", "JHOrderDetail", "JHOrder", "SQLJHOrder", "SQLJHOrderDetail",
+                      G::OrdersAndReturns, 1);
+        k.steps = Fixed<PurchaseOrderSteps>;
+        k.footerFields = kBuyFooter;
+        k.priceProposal = PriceProposal::Purchase;
+        k.unitPrices = UnitPriceSource::Purchase;
+        k.highestPriceWarning = true;
+        k.orderKind = OrderKind::PurchaseOrder;
+        k.postsCost = true;   // settled orders receive their goods at audit
+        k.redNegatedHeader = orderHeader;
+        k.redNegatedLines = buyLines;
+        k.redClearedLines = {QStringLiteral("InStoreQty"), QStringLiteral("ReturnQty")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmBuyReturnOrder", "采购退回单", "JHReOrder", "JHReOrderDetail", "JHReOrder", "SQLJHReOrder",
+                      "SQLJHReORderDetail", G::OrdersAndReturns, 2);
+        k.steps = Fixed<PurchaseReturnSteps>;
+        k.footerFields = kBuyFooter;
+        k.priceProposal = PriceProposal::Purchase;
+        k.unitPrices = UnitPriceSource::Purchase;
+        k.orderKind = OrderKind::PurchaseReturn;
+        k.isReturn = true;
+        k.postsCost = true;
+        k.redNegatedHeader = orderHeader;
+        k.redNegatedLines = buyLines;
+        k.redClearedLines = {QStringLiteral("InStoreQty")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmSaleOrder", "销售订单", "XSOrder", "XSOrderDetail", "XSOrder", "SQLXSOrder", "SQLXSOderDetail",
+                      G::OrdersAndReturns, 3);
+        k.steps = Fixed<SaleOrderSteps>;
+        k.footerFields = kSaleFooter;
+        k.priceProposal = PriceProposal::Sale;
+        k.unitPrices = UnitPriceSource::Sale;
+        k.orderKind = OrderKind::SalesOrder;
+        k.redNegatedHeader = saleHeader;
+        k.redNegatedLines = saleLines;
+        k.redClearedLines = {QStringLiteral("OutStoreQty"), QStringLiteral("ReturnQty")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmSaleReturnOrder", "销售退回单", "XSReOrder", "XSReOrderDetail", "XSReOrder", "SQLXSReOrder",
+                      "SQLXSReOrderDetail", G::OrdersAndReturns, 4);
+        k.steps = Fixed<SaleReturnSteps>;
+        k.footerFields = kSaleFooter;
+        k.priceProposal = PriceProposal::Sale;
+        k.unitPrices = UnitPriceSource::Sale;
+        k.orderKind = OrderKind::SalesReturn;
+        k.isReturn = true;
+        k.redNegatedHeader = saleHeader;
+        k.redNegatedLines = saleLines;
+        k.redClearedLines = {QStringLiteral("OutStoreQty")};
+        all << k;
+    }
+    // Production: the plan and the manufacturing order lock before the documents that
+    // record their progress in them (ProductionPostings.h). Neither has red copies.
+    {
+        auto k = Kind("frmSCMPlan", "主生产计划单", "SCMPlan", "", "SCMPlan", "SQLSCMPlan", "", G::OrdersAndReturns, 5);
+        k.steps = Fixed<PlanSteps>;
+        k.saveRefusal = PlanRefusal;
+        k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
+        k.redNegatedHeader = {};
+        k.redNegatedLines = {};
+        all << k;
+    }
+    {
+        auto k = Kind("frmSCManuOrder", "加工单", "SCManuOrder", "SCManuOrderDetail", "SCManuOrder", "SQLSCManuOrder",
+                      "SQLSCManuOrderDetail", G::OrdersAndReturns, 6);
+        k.steps = Fixed<ManuOrderSteps>;
+        k.saveRefusal = ManuOrderRefusal;
+        k.footerFields = kStockFooter;
+        k.redNegatedHeader = {};
+        k.redNegatedLines = {};
+        all << k;
+    }
+    // ---- goods received or delivered, expenses, stock documents
+    {
+        auto k = Kind("frmCKJHOrder", "采购入库单", "CKJHCheck", "CKJHCheckDetail", "CKJHCheck", "SQLCKJHCheck",
+                      "SQLCKJHCheckeDetail", G::GoodsAndExpenses, 1);
+        k.footerFields = kBuyFooter;
+        k.priceProposal = PriceProposal::Purchase;
+        k.unitPrices = UnitPriceSource::Purchase;
+        k.steps = Fixed<GoodsReceivedSteps>;   // InOutTypeNo 1 in, 2 back out
+        k.postsCost = true;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount"), QStringLiteral("PayAmount"),
+                              QStringLiteral("AdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("TaxAmount"),
+                             QStringLiteral("BuyAmount"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmJHExpense", "采购费用单", "JHExpense", "JHExpenseDetail", "JHExpense", "SQLJHExpense",
+                      "SQLJHExpenseDetail", G::GoodsAndExpenses, 2);
+        k.steps = Fixed<PurchaseExpenseSteps>;
+        k.footerFields = kExpenseFooter;
+        k.lineValueHandlers = false;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("Amount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKXSOrder", "销售出库单", "CKXSCheck", "CKXSCheckDetail", "CKXSCheck", "SQLCKXSCheck",
+                      "SQLCKXSCheckeDetail", G::GoodsAndExpenses, 3);
+        k.footerFields = kSaleFooter;
+        k.priceProposal = PriceProposal::Sale;
+        k.unitPrices = UnitPriceSource::Sale;
+        k.steps = Fixed<GoodsDeliveredSteps>;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount"), QStringLiteral("PayAmount"),
+                              QStringLiteral("AdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("TaxAmount"),
+                             QStringLiteral("SaleAmount"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmXSExpense", "销售费用单", "XSExpense", "XSExpenseDetail", "XSExpens", "SQLXSExpense",
+                      "SQLXSExpenseDetail", G::GoodsAndExpenses, 4);
+        k.steps = Fixed<SaleExpenseSteps>;
+        k.footerFields = kExpenseFooter;
+        k.lineValueHandlers = false;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("Amount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmInitStoreGoods", "期初库存", "CKInitStore", "CKInitStoreDetail", "CKInitStore",
+                      "SQLCKInitStore", "SQLCKInitStoreDetail", G::GoodsAndExpenses, 5);
+        k.footerFields = kStockFooter;
+        k.steps = Fixed<OpeningStockSteps>;   // cost at each line's CKPrice
+        k.saveRefusal = StoreStockRefusal;
+        k.postsCost = true;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    // Stock documents: their postings are their own steps (StockPostings.h); the
+    // red copy negates the cost values with the quantities.
+    {
+        auto k = Kind("frmCKMove", "仓库调拨单", "CKMove", "CKMoveDetail", "CKMove", "SQLCKMove", "SQLCKMoveDetail",
+                      G::GoodsAndExpenses, 6);
+        k.steps = Fixed<TransferSteps>;
+        k.saveRefusal = TransferRefusal;
+        k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount"),
+                          QStringLiteral("Amount")};
+        k.priceProposal = PriceProposal::SaleReference;
+        k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Amount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKOtherInOut", "其他收发货单", "CKOtherInOut", "CKOtherInOutDetail", "CKOtherInOut",
+                      "SQLCKOtherInOut", "SQLCKOtherInOutDetail", G::GoodsAndExpenses, 7);
+        k.steps = Fixed<OtherInOutSteps>;
+        k.saveRefusal = OtherInOutRefusal;
+        k.footerFields = kStockFooter;
+        k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Amount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
+        all << k;
+    }
+    const struct {
+        const char* module; const char* caption; const char* header; int number; bool cost;
+    } assembled[] = {
+        {"frmCKCombine", "组装单", "CKCombine", 8, true},   // the assembled goods at its cost
+        {"frmCKDepart", "拆卸单", "CKDepart", 9, false},
+    };
+    for (const auto& a : assembled) {
+        const QString header = QString::fromLatin1(a.header);
+        auto k = Kind(a.module, a.caption, a.header, "", a.header, "", "", G::GoodsAndExpenses, a.number);
+        k.lineTable = header + QStringLiteral("Detail");
+        k.headerSql = QStringLiteral("SQL") + header;
+        k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
+        k.footerFields = kStockFooter;
+        k.postsCost = a.cost;
+        k.steps = a.cost ? Fixed<AssemblySteps> : Fixed<DismantlingSteps>;
+        k.saveRefusal = a.cost ? AssemblyRefusal : DismantlingRefusal;
+        k.dismantling = !a.cost;
+        k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Quantity")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKLose", "报损单", "CKLose", "CKLoseDetail", "CKLose", "SQLCKLose", "SQLCKLoseDetail",
+                      G::GoodsAndExpenses, 10);
+        k.steps = Fixed<LossSteps>;
+        k.saveRefusal = StoreStockRefusal;
+        k.footerFields = kStockFooter;
+        k.redNegatedHeader = {QStringLiteral("CKAmount")};
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
+        all << k;
+    }
+    // Stock-taking: method one counts a store on one document; method two lists the
+    // store's stock on a whole stock-taking fed by count entries. Zero counts are
+    // accepted and a unit quantity sets the counted quantity.
+    const QStringList checkFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"),
+                                  QStringLiteral("AccountQuantity"), QStringLiteral("RealQuantity"),
+                                  QStringLiteral("CKAmount")};
+    {
+        auto k = Kind("frmCKCheck", "盘点单（方法一）", "CKCheck", "CKCheckDetail", "CKCheck", "SQLCKCheck",
+                      "SQLCKCheckeDetail", G::GoodsAndExpenses, 11);
+        k.steps = Fixed<StockTakingSteps>;
+        k.saveRefusal = StockTakingRefusal;
+        k.stockTaking = true;
+        k.footerFields = checkFooter;
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKAdjPrice", "成本调价单", "CKAdjustPc", "CKAdjustPcDetail", "CKAdjustPc", "SQLCKAdjPrice",
+                      "SQLCKAdjPriceDetail", G::GoodsAndExpenses, 12);
+        k.steps = Fixed<CostAdjustmentSteps>;
+        k.saveRefusal = DatedStockRefusal;
+        k.footerFields = kGoodsFooter;
+        k.lineValueHandlers = false;
+        k.postsCost = true;
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKAllCheck", "盘点单（方法二）", "CKWholeCheck", "CKWholeCheckDetail", "CKWholeCheck",
+                      "SQLCKWholeCheck", "SQLCKWholeCheckDetail", G::GoodsAndExpenses, 13);
+        k.steps = Fixed<StockTakingSteps>;
+        k.stockTaking = true;
+        k.footerFields = checkFooter;
+        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmCKInputCheck", "盘点数录入单（方法二）", "CKSaveCheck", "CKSaveCheckDetail", "CKSaveCheck",
+                      "SQLCKSaveCheck", "SQLCKSaveCheckDetail", G::GoodsAndExpenses, 14);
+        k.steps = Fixed<CountEntrySteps>;
+        k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
+        k.redNegatedHeader = {};
+        k.redNegatedLines = {QStringLiteral("Quantity")};
+        all << k;
+    }
+    // Material issue and return, and the production receipt: stock documents whose
+    // steps also move the manufacturing order's progress.
+    {
+        const struct {
+            const char* module; const char* caption; const char* header; int number;
+        } production[] = {
+            {"frmSCTakeMaterial", "领料单", "SCTakeMaterial", 15},
+            {"frmReturnMaterial", "退料单", "SCReturnMaterial", 16},
+            {"frmSCInStoreOrder", "生产验收入库单", "SCInStoreOrder", 17},
+        };
+        for (const auto& p : production) {
+            const QString header = QString::fromLatin1(p.header);
+            auto k = Kind(p.module, p.caption, p.header, "", p.header, "", "", G::GoodsAndExpenses, p.number);
+            k.lineTable = header + QStringLiteral("Detail");
+            k.headerSql = QStringLiteral("SQL") + header;
+            k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
+            k.footerFields = kStockFooter;
+            const bool receipt = header == QLatin1String("SCInStoreOrder");
+            k.steps = receipt ? Fixed<ProductionReceiptSteps>
+                              : header == QLatin1String("SCTakeMaterial") ? Fixed<MaterialIssueSteps>
+                                                                          : Fixed<MaterialReturnSteps>;
+            k.saveRefusal = receipt ? ProductionReceiptRefusal : MaterialRefusal;
+            k.postsCost = receipt;   // the finished goods come in at the material cost
+            k.redNegatedHeader = receipt ? QStringList{QStringLiteral("CKAmount"), QStringLiteral("Quantity")}
+                                         : QStringList{QStringLiteral("CKAmount")};
+            k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
+            all << k;
+        }
+    }
+    // ---- payments and receipts, cash documents
+    {
+        auto k = Kind("frmJHPay", "采购付款单", "JHPay", "JHPayDetail", "JHPay", "SQLJHPay", "SQLJHPayDetail",
+                      G::PaymentsAndReceipts, 1);
+        k.steps = Fixed<SupplierPaymentSteps>;
+        k.footerFields = kSettleFooter;
+        k.lineValueHandlers = false;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
+        all << k;
+    }
+    {
+        auto k = Kind("frmXSPay", "销售收款单", "XSReceive", "XSReceiveDetail", "XSReceive", "SQLXSPay",
+                      "SQLXSPayDetail", G::PaymentsAndReceipts, 2);
+        k.steps = Fixed<CustomerReceiptSteps>;
+        k.footerFields = kSettleFooter;
+        k.lineValueHandlers = false;
+        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
+        k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
+        all << k;
+    }
+    // Finance documents: money between the firm and its settlement accounts. The
+    // income picker's module SQL keys keep their historic spelling.
+    {
+        const struct {
+            const char* module; const char* caption; const char* header; const char* headerSql; const char* lineSql;
+            int number; bool income;
+        } finance[] = {
+            {"frmCWExpense", "其他费用单", "CWExpense", "SQLCWExpense", "SQLCWExpenseDetail", 3, false},
+            {"frmCWIncome", "其他收入单", "CWInCome", "SQLCWIncome", "SQLCWIncomeDetail", 4, true},
+            {"frmCWBank", "银行存取款单", "CWBank", "SQLCWBank", "SQLCWBankDetail", 5, false},
+        };
+        for (const auto& f : finance) {
+            const QString header = QString::fromLatin1(f.header);
+            auto k = Kind(f.module, f.caption, f.header, "", f.header, f.headerSql, f.lineSql, G::PaymentsAndReceipts,
+                          f.number);
+            k.lineTable = header + QStringLiteral("Detail");
+            // The transfer's lines carry both accounts; its window shows no footer row.
+            k.footerFields = header == QLatin1String("CWBank")
+                                 ? QStringList{QStringLiteral("OutRePayCode"), QStringLiteral("Amount")}
+                                 : QStringList{QStringLiteral("ExpenseName"), QStringLiteral("Amount")};
+            k.lineValueHandlers = false;
+            k.incomeItems = f.income;
+            k.steps = FinanceSteps;
+            k.financeDocument = f.income                           ? FinanceDocument::Income
+                                : header == QLatin1String("CWBank") ? FinanceDocument::Transfer
+                                                                   : FinanceDocument::Expense;
+            k.redNegatedHeader = {QStringLiteral("Amount")};
+            k.redNegatedLines = {QStringLiteral("Amount")};
+            all << k;
+        }
+    }
+    return all;
+}
+
+} // namespace
+
+const QVector<DocumentKind>& DocumentKinds()
+{
+    static const QVector<DocumentKind> all = Build();
+    return all;
+}
+
+QString DocumentSaveRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines)
+{
+    return kind.saveRefusal ? kind.saveRefusal(header, lines) : QString();
+}
+
+const DocumentKind* FindDocumentKind(const QString& moduleNo)
+{
+    for (const DocumentKind& k : DocumentKinds())
+        if (k.moduleNo.compare(moduleNo, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+const DocumentKind* DocumentKindOfTable(const QString& headerTable)
+{
+    for (const DocumentKind& k : DocumentKinds())
+        if (k.headerTable.compare(headerTable, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+bool IsDocumentTable(const QString& table)
+{
+    if (table.isEmpty())
+        return false;   // a kind without lines has no line table
+    for (const DocumentKind& k : DocumentKinds())
+        if (k.headerTable.compare(table, Qt::CaseInsensitive) == 0 || k.lineTable.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// What the document framework knows about each kind of document: its tables and
+// keys, its counter, its module SQL keys and footer, and every choice that depends
+// on the kind (which price is proposed, which reference prices a unit change
+// takes, stock-taking quantities, income items, cost from CKPrice, the
+// highest-price warning, which order kind it is). Code downstream asks the
+// descriptor, never a module number.
+#include "posting/LineArithmetic.h"
+#include "posting/PriceRules.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+// The groups in which a posting locks document headers: orders and returns first,
+// then goods received or delivered, expenses and stock documents, then payments and
+// receipts. Within a group kinds lock by their number.
+enum class LockGroup { OrdersAndReturns = 1, GoodsAndExpenses = 2, PaymentsAndReceipts = 3 };
+
+// Order kinds of the order-progress function (its JXFlag); None for other kinds.
+enum class OrderKind { None = -1, PurchaseOrder = 0, PurchaseReturn = 1, SalesOrder = 2, SalesReturn = 3 };
+
+// Stock direction of a posting on audit: into stock (flag 0) or out of it (1).
+enum class StockMove { None = -1, In = 0, Out = 1 };
+
+// The cash documents, whose steps move accounts: which one a kind is.
+enum class FinanceDocument { Expense, Income, Transfer };
+
+struct DocumentKind;
+struct PostingSteps;   // PostingService.h
+class DataSet;
+// Makes the audit, red-reversal and un-audit steps of a kind.
+using PostingStepsOf = PostingSteps (*)(const DocumentKind&);
+// The check before a document of the kind is saved, worded as the operator reads it;
+// empty when it may be saved.
+using SaveRefusalOf = QString (*)(const DataSet& header, const DataSet& lines);
+
+struct DocumentKind {
+    QString moduleNo;          // the window's form name: key of rights, module SQL, columns, templates
+    QString caption;           // the window's caption, untranslated
+    QString headerTable;
+    QString lineTable;         // empty: the kind has no lines
+    QString headerKey = QStringLiteral("OrderNo");
+    QString lineKey = QStringLiteral("OrderNo");
+    QString counter;           // JBBill row that numbers it
+    QString headerSql;         // module SQL keys (XTSqlData)
+    QString lineSql;
+    QStringList footerFields;  // first shows the total's caption, the others their sums
+    LockGroup lockGroup = LockGroup::GoodsAndExpenses;
+    int lockNumber = 0;        // order of the kind inside its group
+    bool tablesExist = true;   // false: the account set has no tables for it yet
+
+    // Line entry and arithmetic.
+    PriceProposal priceProposal = PriceProposal::None;
+    UnitPriceSource unitPrices = UnitPriceSource::None;
+    bool stockTaking = false;          // quantity 0 allowed, unit quantity sets RealQuantity
+    bool incomeItems = false;          // the line's item picker offers income items
+    bool highestPriceWarning = false;  // warn above the goods' highest purchase price
+    bool lineValueHandlers = true;     // false: settlement lines, only their sum is kept
+    // Postings: the kind's steps say what an audit moves (stock, cost, balances,
+    // generated documents); a kind without steps cannot be audited.
+    PostingStepsOf steps = nullptr;
+    // What must hold before it is stored: checked by the engine's save for every caller
+    // (DocumentSaveRefusal); the windows ask the same to put the cursor on what to mend.
+    SaveRefusalOf saveRefusal = nullptr;
+    bool dismantling = false;          // the assembled goods go out and their components in
+    std::optional<FinanceDocument> financeDocument;   // the cash documents only
+    bool postsCost = false;            // its steps may move the goods' cost (kept for taking it back)
+    OrderKind orderKind = OrderKind::None;   // the order table this kind is, for progress
+    bool isReturn = false;             // goods go back: a purchase or sales return
+    // Columns a red copy negates, and progress columns it starts at 0.
+    QStringList redNegatedHeader{QStringLiteral("Amount")};
+    QStringList redNegatedLines{QStringLiteral("Quantity"), QStringLiteral("Amount")};
+    QStringList redClearedLines;
+
+    LineRules lineRules() const { return {stockTaking, unitPrices, highestPriceWarning, lineValueHandlers}; }
+    // Fixed place of the kind in the lock order.
+    int lockRank() const { return int(lockGroup) * 1000 + lockNumber; }
+};
+
+// Every kind of the purchasing, sales, cash and stock documents, in lock order.
+const QVector<DocumentKind>& DocumentKinds();
+// The kind of a module number or a header table (any case); nullptr when none.
+const DocumentKind* FindDocumentKind(const QString& moduleNo);
+const DocumentKind* DocumentKindOfTable(const QString& headerTable);
+
+// The kind's check before saving (its saveRefusal); empty when it has none or the
+// document may be saved.
+QString DocumentSaveRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines);
+
+// The header and line tables of every kind, lower case: the only tables a posting
+// helper accepts by name.
+bool IsDocumentTable(const QString& table);

@@ -1,0 +1,743 @@
+#include "DocumentStore.h"
+
+#include "DbError.h"
+#include "FailureText.h"
+#include "Language.h"
+#include "Numbering.h"
+#include "SqlUtil.h"
+#include "UserLog.h"
+#include "StockLocks.h"
+#include "posting/PostingService.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+struct StoreRefusal {
+    QString text;
+};
+
+QString Ident(const QString& table)
+{
+    return QuoteIdent(table.toLower());
+}
+
+// A column as the save needs it: its type without length or precision (arrays of
+// values are cast to it, and the column's own limits are checked where the row is
+// written, so that a value too long fails instead of being cut), and those limits,
+// which word a failure.
+struct Column {
+    QString name;        // lower case
+    QString baseType;    // "numeric", "character varying", ...
+    int precision = 0;   // numeric(precision, scale); 0 when unbounded
+    int scale = 0;
+    int length = 0;      // varchar(length); 0 when unbounded
+};
+
+// The columns of the header table and of the line table (when there is one), read in
+// one statement.
+std::pair<QVector<Column>, QVector<Column>> Columns(const QSqlDatabase& db, const QString& headerTable,
+                                                    const QString& lineTable)
+{
+    std::pair<QVector<Column>, QVector<Column>> columns;
+    const QString header = headerTable.toLower();
+    QSqlQuery q = ExecQuery(db,
+        QStringLiteral("select c.relname, a.attname, format_type(a.atttypid, null), "
+                       "case when a.atttypid = 'numeric'::regtype and a.atttypmod >= 4 then ((a.atttypmod - 4) >> 16) & 65535 end, "
+                       "case when a.atttypid = 'numeric'::regtype and a.atttypmod >= 4 then (a.atttypmod - 4) & 65535 end, "
+                       "case when a.atttypid in ('varchar'::regtype, 'bpchar'::regtype) and a.atttypmod >= 4 then a.atttypmod - 4 end "
+                       "from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace "
+                       "where n.nspname = current_schema() and c.relname in (?, ?) and a.attnum > 0 and not a.attisdropped "
+                       "and a.attgenerated = '' order by c.relname, a.attnum"),
+        {header, lineTable.isEmpty() ? header : lineTable.toLower()});
+    while (q.next()) {
+        QVector<Column>& into = q.value(0).toString() == header ? columns.first : columns.second;
+        into.push_back({q.value(1).toString().toLower(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toInt(),
+                        q.value(5).toInt()});
+    }
+    return columns;
+}
+
+bool BlankLine(const DataSet& lines, int recNo)
+{
+    const int goods = lines.fieldIndex(QStringLiteral("GoodsNo"));
+    return goods >= 0 && lines.valueAt(recNo, goods).toString().trimmed().isEmpty();
+}
+
+// The columns of a table a data set carries, each with its field. OrderNo is always
+// written (from the number saved under); RowVersion is the server's.
+struct Mapping {
+    QVector<Column> columns;
+    QVector<int> fields;   // -1: OrderNo
+};
+
+Mapping Map(const QVector<Column>& tableColumns, const DataSet& ds)
+{
+    Mapping m;
+    for (const Column& c : tableColumns) {
+        if (c.name == QLatin1String("rowversion"))
+            continue;
+        const int f = c.name == QLatin1String("orderno") ? -1 : ds.fieldIndex(c.name);
+        if (f < 0 && c.name != QLatin1String("orderno"))
+            continue;
+        m.columns.push_back(c);
+        m.fields.push_back(f);
+    }
+    return m;
+}
+
+QVariant FieldValue(const DataSet& ds, int recNo, int field, const QString& orderNo)
+{
+    return field < 0 ? QVariant(orderNo) : SqlValue(ds.valueAt(recNo, field));
+}
+
+// One element of an array literal, appended to the literal: quoted, or NULL. Numbers
+// go as they are (without the zeros a column of fixed scale puts back itself, when
+// trimmed); texts are quoted and escaped only where they need it.
+void AppendArrayElement(QString& out, const QVariant& v, bool trimmedNumbers)
+{
+    if (!v.isValid() || v.isNull()) {
+        out += QLatin1String("NULL");
+        return;
+    }
+    QString text;
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        out += QString::number(v.toLongLong());
+        return;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        out += QString::number(v.toULongLong());
+        return;
+    case QMetaType::QDateTime:
+        // As the driver sends a bound time: in UTC, read by the server in its own zone.
+        text = v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('Z');
+        break;
+    case QMetaType::QDate:
+        text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        break;
+    case QMetaType::QTime:
+        text = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+        break;
+    case QMetaType::Bool:
+        text = v.toBool() ? QStringLiteral("t") : QStringLiteral("f");
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        text = QString::number(v.toDouble(), 'g', 17);
+        break;
+    case QMetaType::QByteArray:
+        text = QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().toHex());
+        break;
+    default:
+        if (IsDecimalVariant(v)) {
+            const Decimal& d = *static_cast<const Decimal*>(v.constData());
+            out += trimmedNumbers ? d.toNormalizedString() : d.toString();
+            return;
+        }
+        text = v.toString();
+    }
+    AppendArrayText(out, text);
+}
+
+// Two values of a column that the server would store alike: both null, or of one
+// type and equal (numbers also of one scale, which an unbounded column keeps).
+bool SameColumnValue(const QVariant& a, const QVariant& b)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return an == bn;
+    if (a.metaType() != b.metaType())
+        return false;
+    if (IsDecimalVariant(a)) {
+        const Decimal& x = *static_cast<const Decimal*>(a.constData());
+        const Decimal& y = *static_cast<const Decimal*>(b.constData());
+        return x.scale() == y.scale() && x == y;
+    }
+    return a == b;
+}
+
+// The lines to write in one statement, whatever their number: a column whose value
+// differs between lines travels as one array, bound once and unnested; a column of
+// one value on every line (the document's number, a column no line fills, a count
+// not taken yet) travels as that value alone.
+struct LineArrays {
+    QString columns;    // c1, c2, ...
+    QString unnest;     // (select unnest(cast(? as t1[])) as c1, cast(? as t2) as c2, ...) as n
+    QString rowOfNew;   // (n.c1, n.c2, ...)
+    QString rowOfOld;   // (d.c1, d.c2, ...)
+    QString pairing;    // "n.serialno = d.serialno and " when the lines are numbered
+    int goodsValue = -1;   // which of the values holds the lines' goods; -1 without goods
+    bool goodsArray = false;
+    QString goodsType;
+    QVariantList values;
+    int rows = 0;
+};
+
+LineArrays Arrays(const Mapping& m, const DataSet& lines, const QVector<int>& recNos, const QString& orderNo)
+{
+    LineArrays a;
+    const QVariant number(orderNo);
+    const auto valueOf = [&](int field, qsizetype k) { return field < 0 ? number : lines.valueAt(recNos.at(k), field); };
+    // Which columns hold one value on every line. No line: every column an (empty)
+    // array; several lines: at least one array, so that the select gives one row per
+    // line.
+    QVector<bool> single(m.columns.size(), false);
+    if (!recNos.isEmpty()) {
+        bool anyArray = false;
+        for (int i = 0; i < m.columns.size(); ++i) {
+            const int field = m.fields[i];
+            bool same = true;
+            if (field >= 0) {
+                const QVariant first = valueOf(field, 0);
+                for (qsizetype k = 1; k < recNos.size() && same; ++k)
+                    same = SameColumnValue(first, valueOf(field, k));
+            }
+            single[i] = same;
+            anyArray = anyArray || !same;
+        }
+        if (!anyArray && recNos.size() > 1 && !single.isEmpty()) {
+            // Lines alike in every column: the first column not the number goes as an array.
+            int i = 0;
+            while (i + 1 < m.fields.size() && m.fields[i] < 0)
+                ++i;
+            single[i] = false;
+        }
+    }
+    QStringList names, selects, ofNew, ofOld;
+    for (int i = 0; i < m.columns.size(); ++i) {
+        const Column& c = m.columns[i];
+        const QString name = QuoteIdent(c.name);
+        names << name;
+        const QString type =
+            c.baseType == QLatin1String("timestamp without time zone") ? QStringLiteral("timestamp with time zone") : c.baseType;
+        ofNew << QStringLiteral("n.") + name;
+        ofOld << QStringLiteral("d.") + name;
+        if (c.name == QLatin1String("goodsno")) {
+            a.goodsValue = i;
+            a.goodsArray = !single[i];
+            a.goodsType = type;
+        }
+        const int field = m.fields[i];
+        if (single[i]) {
+            selects << QStringLiteral("cast(? as %1) as %2").arg(type, name);
+            a.values << SqlValue(valueOf(field, 0));
+            continue;
+        }
+        selects << QStringLiteral("unnest(cast(? as %1[])) as %2").arg(type, name);
+        // A numeric column of fixed scale stores 12 as 12.0000 itself.
+        const bool trimmed = c.baseType == QLatin1String("numeric") && c.precision > 0;
+        QString literal;
+        literal.reserve(qsizetype(recNos.size()) * 8 + 2);
+        literal += QLatin1Char('{');
+        for (qsizetype k = 0; k < recNos.size(); ++k) {
+            if (k > 0)
+                literal += QLatin1Char(',');
+            AppendArrayElement(literal, valueOf(field, k), trimmed);
+        }
+        literal += QLatin1Char('}');
+        a.values << literal;
+    }
+    a.columns = names.join(QStringLiteral(", "));
+    // The arrays unnested side by side in the select list: the server streams their
+    // elements row by row, where unnest(a, b, ...) in the from list would first copy
+    // every array into a store of its own (on disk past work_mem).
+    a.unnest = QStringLiteral("(select %1) as n").arg(selects.join(QStringLiteral(", ")));
+    a.rowOfNew = QStringLiteral("row(%1)").arg(ofNew.join(QStringLiteral(", ")));
+    a.rowOfOld = QStringLiteral("row(%1)").arg(ofOld.join(QStringLiteral(", ")));
+    // Lines pair up by their number first: an equality the server can hash, so a
+    // document of thousands of lines is compared in one pass, not line by line.
+    if (names.contains(QStringLiteral("\"serialno\"")))
+        a.pairing = QStringLiteral("n.\"serialno\" = d.\"serialno\" and ");
+    a.rows = recNos.size();
+    return a;
+}
+
+// The goods of the lines, share-locked in key order by the statement that writes
+// them before it writes a line: a line's foreign key takes the same lock on its
+// goods row anyway, but in line order; postings lock goods rows in key order (after
+// the document headers, as the save has its header by now), so taking them all in
+// that order first means a save and a posting over the same goods wait for each
+// other instead of deadlocking. The lock reads the goods from the value the
+// statement binds for them ($n, n its place among the statement's values), so they
+// travel once; the statement ends in where <gate>, met once before the first row.
+struct GoodsLock {
+    QString with;   // "with goods_locked as materialized (...) "
+    QString gate;   // "(select count(*) from goods_locked) >= 0"
+};
+
+GoodsLock LockOfGoods(const LineArrays& a, int valuesBefore)
+{
+    GoodsLock lock;
+    if (a.goodsValue < 0 || a.rows == 0)
+        return lock;
+    const QString bound = QStringLiteral("$%1").arg(valuesBefore + a.goodsValue + 1);
+    lock.with = QStringLiteral("with goods_locked as materialized (select 1 from JBGoods where GoodsNo = %1 "
+                               "order by GoodsNo for key share) ")
+                    .arg(a.goodsArray ? QStringLiteral("any(cast(%1 as %2[]))").arg(bound, a.goodsType)
+                                      : QStringLiteral("cast(%1 as %2)").arg(bound, a.goodsType));
+    lock.gate = QStringLiteral("(select count(*) from goods_locked) >= 0");
+    return lock;
+}
+
+// The lines of a new document, all in one statement; empty text for no lines.
+SqlStatement NewLinesStatement(const QString& table, const LineArrays& a)
+{
+    if (a.rows == 0)
+        return {};
+    const GoodsLock lock = LockOfGoods(a, 0);
+    return {lock.with + QStringLiteral("insert into %1 (%2) select * from %3").arg(Ident(table), a.columns, a.unnest)
+                + (lock.gate.isEmpty() ? QString() : QStringLiteral(" where ") + lock.gate),
+            a.values};
+}
+
+// Writes the lines of a stored document: only what differs from the stored lines (a
+// line changed is replaced, one gone is deleted, one added inserted), so an edit of
+// the header alone writes no line. Both statements go in one round trip.
+void WriteChangedLines(const QSqlDatabase& db, const QString& table, const LineArrays& a, const QString& orderNo)
+{
+    const QString t = Ident(table);
+    // The delete goes first and takes the locks (its first value is the number).
+    const GoodsLock lock = LockOfGoods(a, 1);
+    QList<SqlStatement> statements{
+        {lock.with
+             + QStringLiteral("delete from %1 d where d.OrderNo = ? and not exists "
+                              "(select 1 from %2 where %5%3 is not distinct from %4)")
+                   .arg(t, a.unnest, a.rowOfNew, a.rowOfOld, a.pairing)
+             + (lock.gate.isEmpty() ? QString() : QStringLiteral(" and ") + lock.gate),
+         QVariantList{orderNo} + a.values}};
+    if (a.rows > 0)
+        statements.append({QStringLiteral("insert into %1 (%2) select n.* from %3 where not exists "
+                                          "(select 1 from %1 d where d.OrderNo = ? and %6%4 is not distinct from %5)")
+                                .arg(t, a.columns, a.unnest, a.rowOfOld, a.rowOfNew, a.pairing),
+                            a.values + QVariantList{orderNo}});
+    ExecStatements(db, statements);
+}
+
+// True when a reading of the stored lines would give the data set nothing it does not
+// hold: its fields are the line table's columns, in the table's order and of the
+// kinds and scales the table gives them (so its values are already held as the
+// server stores them), and every row was written. Then a new document's lines are
+// not read back.
+bool LinesHeldAsStored(const QVector<Column>& tableColumns, const DataSet& lines, const QVector<int>& lineRecs)
+{
+    if (tableColumns.size() != lines.fieldCount() || lineRecs.size() != lines.allRowCount()
+        || lines.recordCount() != lines.allRowCount() || !lines.deletedRows().isEmpty())
+        return false;
+    for (int f = 0; f < tableColumns.size(); ++f) {
+        const Column& c = tableColumns.at(f);
+        const FieldDef& d = lines.fieldDef(f);
+        if (d.name.toLower() != c.name || c.name == QLatin1String("rowversion"))
+            return false;
+        bool same = false;
+        switch (d.kind) {
+        case FieldKind::Text:
+            same = c.baseType == QLatin1String("character varying") || c.baseType == QLatin1String("text");
+            break;
+        case FieldKind::Integer:
+            same = c.baseType == QLatin1String("integer") || c.baseType == QLatin1String("smallint")
+                   || c.baseType == QLatin1String("bigint");
+            break;
+        case FieldKind::Decimal:
+            same = c.baseType == QLatin1String("numeric") && c.precision > 0 && d.scale == c.scale;
+            break;
+        case FieldKind::Date:
+            same = c.baseType == QLatin1String("date");
+            break;
+        case FieldKind::Boolean:
+            same = c.baseType == QLatin1String("boolean");
+            break;
+        default:
+            break;
+        }
+        if (!same)
+            return false;
+    }
+    // A reading gives the lines in the order of their numbers: they must stand so.
+    const int serial = lines.fieldIndex(QStringLiteral("SerialNo"));
+    if (serial < 0)
+        return false;
+    qlonglong last = std::numeric_limits<qlonglong>::min();
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const QVariant v = lines.valueAt(r, serial);
+        if (v.isNull() || v.toLongLong() <= last)
+            return false;
+        last = v.toLongLong();
+    }
+    return true;
+}
+
+SqlStatement InsertHeaderStatement(const QString& table, const Mapping& m, const DataSet& ds, const QString& orderNo)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (int i = 0; i < m.columns.size(); ++i) {
+        names << QuoteIdent(m.columns[i].name);
+        marks << QStringLiteral("?");
+        values << FieldValue(ds, ds.recNo(), m.fields[i], orderNo);
+    }
+    return {QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(Ident(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            values};
+}
+
+// The stored header takes the window's copy when it is still the one the window
+// read (same RowVersion) and not audited; the refusal otherwise says which.
+void UpdateHeader(const QSqlDatabase& db, const QString& table, const Mapping& m, const DataSet& ds,
+                  const QString& orderNo, bool hasVersion)
+{
+    QStringList sets;
+    QVariantList values;
+    for (int i = 0; i < m.columns.size(); ++i) {
+        if (m.fields[i] < 0)
+            continue;
+        sets << QuoteIdent(m.columns[i].name) + QStringLiteral(" = ?");
+        values << FieldValue(ds, ds.recNo(), m.fields[i], orderNo);
+    }
+    // A header without columns of its own to write still takes its version step.
+    if (sets.isEmpty())
+        sets << QStringLiteral("OrderNo = OrderNo");
+    QString where = QStringLiteral(" where OrderNo = ? and coalesce(CheckFlag, 0) = 0");
+    values << orderNo;
+    const int versionField = ds.fieldIndex(QStringLiteral("RowVersion"));
+    if (hasVersion && versionField >= 0) {
+        where += QStringLiteral(" and coalesce(RowVersion, 0) = ?");
+        values << ds.valueAt(ds.recNo(), versionField).toLongLong();
+    }
+    QSqlQuery q = ExecQuery(db, QStringLiteral("update %1 set %2").arg(Ident(table), sets.join(QStringLiteral(", "))) + where,
+                            values);
+    if (q.numRowsAffected() > 0)
+        return;
+    const QVariant flag =
+        ScalarQuery(db, QStringLiteral("select coalesce(CheckFlag, 0) from %1 where OrderNo = ?").arg(Ident(table)), {orderNo});
+    if (flag.isValid() && flag.toInt() == 1)
+        throw StoreRefusal{TranslateText(QStringLiteral("该单已审核，不能修改或者删除。"))};
+    throw StoreRefusal{TranslateText(QStringLiteral("保存失败")) + QStringLiteral("！") + TranslateText(QStringLiteral("出错原因"))
+                       + QStringLiteral("：") + TranslateText(QStringLiteral("记录已被其他用户修改或删除"))};
+}
+
+void SetAll(DataSet& ds, const QString& field, const QVariant& value)
+{
+    if (!ds.hasField(field))
+        return;
+    FieldSignalHold hold(ds);
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        ds.setRecNo(r);
+        ds.edit();
+        ds.setValue(field, value);
+        ds.post();
+    }
+}
+
+} // namespace
+
+void DocumentStore::open(const QString& orderNo, DataSet& header, DataSet& lines) const
+{
+    const QSqlDatabase& db = session_.db;
+    const QString where = orderNo.isEmpty() ? QStringLiteral(" where false") : QStringLiteral(" where OrderNo = ?");
+    const QVariantList values = orderNo.isEmpty() ? QVariantList() : QVariantList{orderNo};
+    header.open(db, QStringLiteral("select * from %1").arg(Ident(kind_.headerTable)) + where, values);
+    if (!kind_.lineTable.isEmpty()) {
+        // In SerialNo order, put so by the data set: the lines of one document among
+        // 10^6 of a table are read through the key's index or a scan as the server
+        // finds best, and no plan of the server's hangs on a sort of 10^5 lines.
+        lines.open(db, QStringLiteral("select * from %1").arg(Ident(kind_.lineTable)) + where, values,
+                   QStringLiteral("SerialNo"));
+    }
+}
+
+namespace {
+
+QString LargestValue(const Column& c)
+{
+    const QString whole(qMax(c.precision - c.scale, 0), QLatin1Char('9'));
+    return c.scale > 0 ? (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') + QString(c.scale, QLatin1Char('9'))
+                       : whole;
+}
+
+bool PastColumn(const Column& c, const QVariant& v, DbFailure kind)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (kind == DbFailure::TooLong)
+        return c.length > 0 && v.toString().size() > c.length;
+    if (c.precision <= 0)
+        return false;
+    // numeric(p, s) takes values that round, at s places, below 10^(p - s).
+    bool ok = false;
+    const Decimal d = Decimal::fromVariant(v, &ok);
+    const std::optional<Decimal> bound = Decimal::parse(QStringLiteral("1e%1").arg(c.precision - c.scale));
+    return ok && bound && d.round(c.scale).abs() >= *bound;
+}
+
+// What the server's error does not say: which field of which line is past its
+// column, or which line names goods that do not exist.
+FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Mapping& headerMap, const DataSet& lines,
+                               const Mapping& lineMap, const QVector<int>& lineRecs, const QString& lineTable)
+{
+    FailureContext context;
+    auto captionsOf = [&](const DataSet& ds) {
+        for (int f = 0; f < ds.fieldCount(); ++f)
+            context.caption(ds.fieldDef(f).name, ds.fieldDef(f).displayCaption());
+    };
+    auto find = [&](const DataSet& ds, const Mapping& m, int recNo, int line) {
+        for (int i = 0; i < m.columns.size(); ++i) {
+            if (m.fields[i] < 0 || !PastColumn(m.columns[i], ds.valueAt(recNo, m.fields[i]), e.kind()))
+                continue;
+            captionsOf(ds);
+            context.line = line;
+            if (e.kind() == DbFailure::TooLong) {
+                context.tooLongField = m.columns[i].name;
+            } else {
+                context.overflowField = m.columns[i].name;
+                context.largestValue = LargestValue(m.columns[i]);
+            }
+            return true;
+        }
+        return false;
+    };
+    if (e.kind() == DbFailure::TooLong || e.kind() == DbFailure::Overflow) {
+        if (header.recNo() >= 0 && find(header, headerMap, header.recNo(), 0))
+            return context;
+        for (int r : lineRecs)
+            if (find(lines, lineMap, r, r + 1))
+                return context;
+    }
+    if (e.kind() == DbFailure::NotNull) {
+        // null value in column "serialno" of relation "ckjhcheckdetail": the first line
+        // (or the header) without it.
+        const QString column = FailedColumn(e);
+        const bool ofLines = lines.isActive() && e.message().contains(QStringLiteral("relation \"%1\"").arg(lineTable.toLower()));
+        captionsOf(ofLines ? lines : header);
+        const int f = ofLines ? lines.fieldIndex(column) : -1;
+        for (int r : lineRecs)
+            if (f >= 0 && lines.valueAt(r, f).isNull()) {
+                context.line = r + 1;
+                break;
+            }
+        return context;
+    }
+    if (e.kind() == DbFailure::StillReferenced) {
+        // DETAIL:  Key (goodsno)=(X9) is not present in table "jbgoods".
+        static const QRegularExpression missing(QStringLiteral("Key \\(goodsno\\)=\\((.*)\\) is not present"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const auto m = missing.match(e.message());
+        const int goods = lines.isActive() ? lines.fieldIndex(QStringLiteral("GoodsNo")) : -1;
+        if (m.hasMatch() && goods >= 0) {
+            const int code = lines.fieldIndex(QStringLiteral("GoodsCode"));
+            for (int r : lineRecs) {
+                if (lines.valueAt(r, goods).toString() != m.captured(1))
+                    continue;
+                context.line = r + 1;
+                const QString shown = code >= 0 ? lines.valueAt(r, code).toString().trimmed() : QString();
+                context.missingGoods = shown.isEmpty() ? m.captured(1) : shown;
+                break;
+            }
+        }
+    }
+    return context;
+}
+
+} // namespace
+
+QString DocumentStore::drawNumber() const
+{
+    const NumberResult n = NewBillNo(session_, kind_.counter, 1);
+    if (!n.ok())
+        throw StoreRefusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")};
+    return n.number;
+}
+
+StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, bool showStored) const
+{
+    StoreResult result;
+    const QSqlDatabase& db = session_.db;
+    header.checkBrowseMode();
+    if (lines.isActive())
+        lines.checkBrowseMode();
+    QString orderNo = header.value(QStringLiteral("OrderNo")).toString().trimmed();
+    const bool draws = isNew && session_.options.getBillType != kBillNoManual;
+    Mapping headerMap, lineMap;
+    QVector<int> lineRecs;
+    bool linesHeld = false;
+    try {
+        if (const QString refusal = RightRefusal(session_, kind_.moduleNo, isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
+            !refusal.isEmpty())
+            throw StoreRefusal{refusal};
+        // The kind's own rules hold for every caller, not only for its window: a
+        // transfer into its own store is refused here, before a number is drawn.
+        if (const QString refusal = DocumentSaveRefusal(kind_, header, lines); !refusal.isEmpty())
+            throw StoreRefusal{refusal};
+        // The number is drawn in a step of its own, so that the counter row is held
+        // for an instant and not for the whole save: saves of one kind run side by
+        // side. The draw is one statement, committed as it runs. A save that fails
+        // afterwards leaves a gap; a number is never given twice. Inside a caller's
+        // transaction the draw joins it (and holds the counter until the caller ends it).
+        bool drawn = false;
+        if (draws && !TransactionGuard::active(db)) {
+            orderNo = drawNumber();
+            drawn = true;
+        }
+        TransactionGuard tx(db);
+        if (draws && !drawn)
+            orderNo = drawNumber();
+        if (isNew && orderNo.isEmpty())
+            throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
+                               + TranslateText(QStringLiteral("不能为空"))};
+        const bool withLines = lines.isActive() && !kind_.lineTable.isEmpty();
+        const auto [headerColumns, lineColumns] = Columns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
+        headerMap = Map(headerColumns, header);
+        // A new document's header and lines go to the server in one round trip.
+        QList<SqlStatement> newDocument;
+        if (isNew) {
+            newDocument << InsertHeaderStatement(kind_.headerTable, headerMap, header, orderNo);
+        } else {
+            const bool hasVersion = std::any_of(headerColumns.begin(), headerColumns.end(),
+                                                [](const Column& c) { return c.name == QLatin1String("rowversion"); });
+            UpdateHeader(db, kind_.headerTable, headerMap, header, orderNo, hasVersion);
+        }
+        if (withLines) {
+            lineMap = Map(lineColumns, lines);
+            for (int r = 0; r < lines.recordCount(); ++r)
+                if (!BlankLine(lines, r))
+                    lineRecs << r;
+            const LineArrays arrays = Arrays(lineMap, lines, lineRecs, orderNo);
+            if (!isNew)
+                WriteChangedLines(db, kind_.lineTable, arrays, orderNo);
+            else if (const SqlStatement s = NewLinesStatement(kind_.lineTable, arrays); !s.sql.isEmpty())
+                newDocument << s;
+            linesHeld = isNew && LinesHeldAsStored(lineColumns, lines, lineRecs);
+        }
+        ExecStatements(db, newDocument);
+        tx.commit();
+    } catch (const StoreRefusal& r) {
+        result.text = r.text;
+        return result;
+    } catch (const DbError& e) {
+        result.text = SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
+        return result;
+    }
+    // Written: the data sets show the document as stored, numbered. New lines held
+    // as stored take their number where they are instead of being read back (a
+    // whole store's stock-taking is 10^5 lines).
+    if (showStored && linesHeld) {
+        header.open(db, QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
+        lines.markAllWritten({{lines.fieldIndex(QStringLiteral("OrderNo")), orderNo}});
+        lines.setConnection(db);
+        lines.setCommandText(QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.lineTable)), {orderNo},
+                             QStringLiteral("SerialNo"));
+        if (!lines.isEmpty())
+            lines.first();
+    } else if (showStored) {
+        open(orderNo, header, lines);
+    }
+    result.ok = true;
+    result.orderNo = orderNo;
+    return result;
+}
+
+StoreResult DocumentStore::remove(const QString& orderNo, const QVariant& readVersion) const
+{
+    StoreResult result;
+    const QSqlDatabase& db = session_.db;
+    try {
+        if (const QString refusal = RightRefusal(session_, kind_.moduleNo, QStringLiteral("bDelete")); !refusal.isEmpty())
+            throw StoreRefusal{refusal};
+        TransactionGuard tx(db);
+        QSqlQuery q = ExecQuery(db,
+                                QStringLiteral("select coalesce(CheckFlag, 0), coalesce((to_jsonb(h) ->> 'rowversion')::bigint, 0) "
+                                               "from %1 h where OrderNo = ? for update")
+                                    .arg(Ident(kind_.headerTable)),
+                                {orderNo});
+        const bool found = q.next();
+        if (found && q.value(0).toInt() == 1)
+            throw StoreRefusal{TranslateText(QStringLiteral("该单已审核，不能修改或者删除。"))};
+        // Gone, or changed by another clerk since the window read it: nothing is deleted.
+        if (!found || (readVersion.isValid() && !readVersion.isNull() && q.value(1).toLongLong() != readVersion.toLongLong()))
+            throw StoreRefusal{TranslateText(QStringLiteral("删除失败")) + QStringLiteral("！")
+                               + TranslateText(QStringLiteral("出错原因")) + QStringLiteral("：")
+                               + TranslateText(QStringLiteral("记录已被其他用户修改或删除"))};
+        if (!kind_.lineTable.isEmpty())
+            ExecQuery(db, QStringLiteral("delete from %1 where OrderNo = ?").arg(Ident(kind_.lineTable)), {orderNo});
+        ExecQuery(db, QStringLiteral("delete from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
+        tx.commit();
+    } catch (const StoreRefusal& r) {
+        result.text = r.text;
+        return result;
+    } catch (const DbError& e) {
+        FailureContext context;
+        context.action = FailedAction::Delete;
+        result.text = FailureText(e, context);
+        return result;
+    }
+    result.ok = true;
+    result.orderNo = orderNo;
+    return result;
+}
+
+void DocumentStore::copy(DataSet& header, DataSet& lines, DataSet& newHeader, DataSet& newLines)
+{
+    header.checkBrowseMode();
+    newHeader.cloneStructure(header);
+    newHeader.append();
+    {
+        FieldSignalHold hold(newHeader);
+        for (int f = 0; f < header.fieldCount() && !header.isEmpty(); ++f)
+            newHeader.setValue(f, header.value(f));
+    }
+    newHeader.post();
+    // A copy starts as a new document: no number, no audit or reversal stamp.
+    FieldSignalHold hold(newHeader);
+    newHeader.edit();
+    for (const char* f : {"OrderNo", "CheckMan", "CheckDate", "RedMan", "RedDate", "BillOrderNo"})
+        if (newHeader.hasField(QLatin1String(f)))
+            newHeader.setValue(QLatin1String(f), QVariant());
+    for (const char* f : {"CheckFlag", "RedFlag", "HasRed"})
+        if (newHeader.hasField(QLatin1String(f)))
+            newHeader.setValue(QLatin1String(f), 0);
+    newHeader.post();
+    if (!lines.isActive())
+        return;
+    lines.checkBrowseMode();
+    newLines.cloneFrom(lines, true);
+    for (int r = newLines.recordCount() - 1; r >= 0; --r) {
+        if (BlankLine(newLines, r)) {
+            newLines.setRecNo(r);
+            newLines.deleteRecord();
+        }
+    }
+    SetAll(newLines, QStringLiteral("OrderNo"), QVariant());
+    if (!newLines.isEmpty())
+        newLines.first();
+}
+
+QString DocumentStore::navigate(DocumentMove move, const QString& current) const
+{
+    const QString table = Ident(kind_.headerTable);
+    QVariant v;
+    switch (move) {
+    case DocumentMove::First:
+        v = ScalarQuery(session_.db, QStringLiteral("select min(OrderNo collate \"C\") from %1").arg(table));
+        break;
+    case DocumentMove::Last:
+        v = ScalarQuery(session_.db, QStringLiteral("select max(OrderNo collate \"C\") from %1").arg(table));
+        break;
+    case DocumentMove::Prior:
+        v = ScalarQuery(session_.db,
+                        QStringLiteral("select max(OrderNo collate \"C\") from %1 where OrderNo collate \"C\" < ?").arg(table),
+                        {current});
+        break;
+    case DocumentMove::Next:
+        v = ScalarQuery(session_.db,
+                        QStringLiteral("select min(OrderNo collate \"C\") from %1 where OrderNo collate \"C\" > ?").arg(table),
+                        {current});
+        break;
+    }
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Opening, saving, deleting, copying and paging through the documents of one kind.
+// A save writes header and lines in one transaction (the caller's when one is
+// open), each table's lines in one statement. A new document draws its number in
+// a short step of its own first (inside a caller's transaction: in it), so saves
+// of one kind do not queue on the counter; a failed save leaves a gap in the
+// numbers, never a duplicate. An edited document is written only when its stored
+// header is still the one the window read (RowVersion, which every update of the
+// header steps) and not audited; its lines are written by difference. Failures
+// come back worded for the operator.
+#include "DataSet.h"
+#include "Session.h"
+#include "posting/DocumentKind.h"
+
+#include <QString>
+
+struct StoreResult {
+    bool ok = false;
+    QString orderNo;   // the number saved under
+    QString text;      // refusal or failure; empty on success
+};
+
+enum class DocumentMove { First, Prior, Next, Last };
+
+class DocumentStore {
+public:
+    DocumentStore(const Session& session, const DocumentKind& kind) : session_(session), kind_(kind) {}
+
+    // The document's header and lines (in SerialNo order); an empty number opens
+    // both empty with the tables' columns.
+    void open(const QString& orderNo, DataSet& header, DataSet& lines) const;
+
+    // Writes the current header row and its lines. Lines without goods (when the
+    // lines have GoodsNo) are not written. isNew: numbered now unless the account
+    // set numbers by hand (the typed OrderNo is kept then); else the stored rows of
+    // the header's OrderNo are replaced, refused when it is audited or when another
+    // clerk changed or deleted it since the header's RowVersion was read. The data sets
+    // take the number, and are marked written, only when the save went through.
+    // showStored false leaves them as they were written (the save of copies that the
+    // caller throws away, reading the stored document itself): nothing is read back.
+    StoreResult save(DataSet& header, DataSet& lines, bool isNew, bool showStored = true) const;
+
+    // Deletes a document that is not audited, lines first. With the RowVersion the
+    // window read, a document changed since is not deleted.
+    StoreResult remove(const QString& orderNo, const QVariant& readVersion = {}) const;
+
+    // A copy in memory of a document, to be saved as a new one: no number, not
+    // audited, not reversed, every row pending as new; lines without goods left out.
+    static void copy(DataSet& header, DataSet& lines, DataSet& newHeader, DataSet& newLines);
+
+    // The number of the first, previous, next or last document in text order of the
+    // numbers; empty when there is none that way.
+    QString navigate(DocumentMove move, const QString& current) const;
+
+private:
+    QString drawNumber() const;
+    Session session_;
+    DocumentKind kind_;
+};

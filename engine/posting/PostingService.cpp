@@ -1,0 +1,540 @@
+#include "PostingService.h"
+
+#include "DbError.h"
+#include "FailureText.h"
+#include "Language.h"
+#include "Numbering.h"
+#include "SqlUtil.h"
+#include "UserLog.h"
+#include "posting/GeneratedDocuments.h"
+#include "posting/PostingHelpers.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <optional>
+#include <algorithm>
+
+namespace {
+
+// A refusal found by the frame itself: worded at once, nothing kept. Its state
+// refusals (audited, reversed) are information, as the window's own checks are.
+struct Refusal {
+    QString text;
+    bool information = true;
+};
+
+QString T(const char* chinese)
+{
+    return TranslateText(QString::fromUtf8(chinese));
+}
+
+QString HeaderIdent(const DocumentKind& kind)
+{
+    return QuoteIdent(kind.headerTable.toLower());
+}
+
+QString LineIdent(const DocumentKind& kind)
+{
+    return QuoteIdent(kind.lineTable.toLower());
+}
+
+QStringList TableColumns(const QSqlDatabase& db, const QString& table)
+{
+    QStringList columns;
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select column_name from information_schema.columns "
+                                           "where table_schema = current_schema() and table_name = ? order by ordinal_position"),
+                            {table.toLower()});
+    while (q.next())
+        columns << q.value(0).toString();
+    return columns;
+}
+
+// The header and lines in one round trip, with the server's date where asked for.
+// Statements sent first, in the same round trip, are run in order before the reading;
+// more data sets may be opened after it, in the same round trip too.
+void ReadDocument(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo, DataSet& header,
+                  DataSet& lines, QDate* today = nullptr, const QList<SqlStatement>& first = {},
+                  const QList<DataSet::Opening>& after = {})
+{
+    DataSet date;
+    QList<DataSet::Opening> openings;
+    for (const SqlStatement& s : first)
+        openings.append({nullptr, s.sql, s.values});
+    if (today)
+        openings.append({&date, QStringLiteral("select current_date"), {}});
+    openings.append({&header, QStringLiteral("select * from %1 where OrderNo = ?").arg(HeaderIdent(kind)), {orderNo}});
+    if (kind.lineTable.isEmpty())
+        lines.close();
+    else
+        // In the order of their numbers, kept by the data set: the server need not sort.
+        openings.append({&lines, QStringLiteral("select * from %1 where OrderNo = ?").arg(LineIdent(kind)), {orderNo},
+                         QStringLiteral("SerialNo")});
+    openings += after;
+    DataSet::openTogether(db, openings);
+    if (today)
+        *today = date.isEmpty() ? QDate() : date.valueAt(0, 0).toDate();
+}
+
+// (goods, store) of every goods line: the line's store when it has one.
+QList<StockKey> StockKeys(const DataSet& lines, const QString& headerStore)
+{
+    QList<StockKey> keys;
+    if (!lines.isActive())
+        return keys;
+    const int goods = lines.fieldIndex(QStringLiteral("GoodsNo"));
+    const int store = lines.fieldIndex(QStringLiteral("StoreNo"));
+    if (goods < 0)
+        return keys;
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const QString g = lines.valueAt(r, goods).toString().trimmed();
+        if (g.isEmpty())
+            continue;
+        QString s = store >= 0 ? lines.valueAt(r, store).toString().trimmed() : QString();
+        if (s.isEmpty())
+            s = headerStore;
+        if (!s.isEmpty())
+            keys << StockKey(g, s);
+    }
+    return keys;
+}
+
+// The lock of the rows of a table by their keys, in key order; nothing for no keys.
+void LockKeys(QList<SqlStatement>& into, const char* table, const char* key, QStringList values)
+{
+    values.removeAll(QString());
+    values.removeDuplicates();
+    if (values.isEmpty())
+        return;
+    std::sort(values.begin(), values.end());
+    into.append({QStringLiteral("select 1 from %1 where %2 = any(cast(? as varchar[])) order by %2 for update")
+                     .arg(QLatin1String(table), QLatin1String(key)),
+                 {TextArrayLiteral(values)}});
+}
+
+// The conditional update that makes the document this posting's own, or the
+// refusal that says why it cannot be.
+void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const DocumentKind& kind, PostingAction action,
+                   const QString& orderNo, const QDate& date, int attempt = 0)
+{
+    QSqlQuery q;
+    switch (action) {
+    case PostingAction::Audit:
+        q = ExecQuery(db,
+                      QStringLiteral("update %1 set CheckFlag = 1, CheckMan = ?, CheckDate = ? "
+                                     "where OrderNo = ? and coalesce(CheckFlag, 0) = 0")
+                          .arg(HeaderIdent(kind)),
+                      {session.operatorName, date.startOfDay(), orderNo});
+        break;
+    case PostingAction::Red:
+        q = ExecQuery(db,
+                      QStringLiteral("update %1 set HasRed = 1 where OrderNo = ? and coalesce(CheckFlag, 0) = 1 "
+                                     "and coalesce(HasRed, 0) = 0 and coalesce(RedFlag, 0) = 0")
+                          .arg(HeaderIdent(kind)),
+                      {orderNo});
+        break;
+    case PostingAction::UnAudit:
+        q = ExecQuery(db,
+                      QStringLiteral("update %1 set CheckFlag = 0, CheckMan = '', CheckDate = null "
+                                     "where OrderNo = ? and coalesce(CheckFlag, 0) = 1 "
+                                     "and coalesce(HasRed, 0) = 0 and coalesce(RedFlag, 0) = 0")
+                          .arg(HeaderIdent(kind)),
+                      {orderNo});
+        break;
+    }
+    if (q.numRowsAffected() > 0)
+        return;
+    // Another session may have changed the flags since the document was read: word
+    // the refusal from what is stored now.
+    QSqlQuery f = ExecQuery(db,
+                            QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), coalesce(RedFlag, 0) "
+                                           "from %1 where OrderNo = ?")
+                                .arg(HeaderIdent(kind)),
+                            {orderNo});
+    if (!f.next())
+        throw Refusal{T("该单不存在。")};
+    const bool audited = f.value(0).toInt() == 1, reversed = f.value(1).toInt() == 1, redCopy = f.value(2).toInt() == 1;
+    switch (action) {
+    case PostingAction::Audit:
+        if (audited)
+            throw Refusal{T("该单已审核，不能再次审核。")};
+        break;
+    case PostingAction::Red:
+        if (reversed)
+            throw Refusal{T("该单已冲红，不能再次冲红。")};
+        if (redCopy)
+            throw Refusal{T("红单不能冲红。")};
+        if (!audited)
+            throw Refusal{T("该单未审核，不能冲红。")};
+        break;
+    case PostingAction::UnAudit:
+        if (!audited)
+            throw Refusal{T("该单未审核，不能反审核。")};
+        if (reversed)
+            throw Refusal{T("该单已冲红，不能反审核。")};
+        if (redCopy)
+            throw Refusal{T("红单不能反审核。")};
+        break;
+    }
+    // The stored flags allow it after all: the row the update waited on was replaced
+    // (deleted and written again) by a save that committed meanwhile. Try once more
+    // on the row as it stands now.
+    if (attempt < 2)
+        return TakeOwnHeader(db, session, kind, action, orderNo, date, attempt + 1);
+    throw Refusal{T("记录已被其他用户修改或删除")};
+}
+
+// The red copy: header and goods lines under the new number, its amounts and
+// quantities negated and its progress columns at 0, stamped red and audited.
+void WriteRedCopy(const QSqlDatabase& db, const Session& session, const DocumentKind& kind, const QString& orderNo,
+                  const QString& redNo, const QDate& date)
+{
+    const QStringList headerColumns = TableColumns(db, kind.headerTable);
+    QStringList pairs{QStringLiteral("'orderno', cast(? as text)"), QStringLiteral("'redflag', 1"),
+                      QStringLiteral("'hasred', 0"), QStringLiteral("'checkflag', 1"),
+                      QStringLiteral("'redman', cast(? as text)"), QStringLiteral("'reddate', cast(? as timestamp)"),
+                      QStringLiteral("'memo', cast(? as text)")};
+    for (const QString& c : kind.redNegatedHeader) {
+        const QString col = c.toLower();
+        if (headerColumns.contains(col))
+            pairs << QStringLiteral("'%1', -h.%2").arg(col, QuoteIdent(col));
+    }
+    const QString memo = T("冲红单据[") + orderNo + QLatin1Char(']');
+    ExecQuery(db,
+              QStringLiteral("insert into %1 select (jsonb_populate_record(null::%1, to_jsonb(h) || jsonb_build_object(%2))).* "
+                             "from %1 h where h.OrderNo = ?")
+                  .arg(HeaderIdent(kind), pairs.join(QStringLiteral(", "))),
+              {redNo, session.operatorName, date.startOfDay(), memo, orderNo});
+    if (kind.lineTable.isEmpty())
+        return;
+    const QStringList lineColumns = TableColumns(db, kind.lineTable);
+    QStringList linePairs{QStringLiteral("'orderno', cast(? as text)")};
+    for (const QString& c : kind.redNegatedLines) {
+        const QString col = c.toLower();
+        if (lineColumns.contains(col))
+            linePairs << QStringLiteral("'%1', -d.%2").arg(col, QuoteIdent(col));
+    }
+    for (const QString& c : kind.redClearedLines) {
+        const QString col = c.toLower();
+        if (lineColumns.contains(col))
+            linePairs << QStringLiteral("'%1', 0").arg(col);
+    }
+    const QString goodsOnly = lineColumns.contains(QStringLiteral("goodsno")) ? QStringLiteral(" and d.GoodsNo is not null")
+                                                                               : QString();
+    ExecQuery(db,
+              QStringLiteral("insert into %1 select (jsonb_populate_record(null::%1, to_jsonb(d) || jsonb_build_object(%2))).* "
+                             "from %1 d where d.OrderNo = ?%3")
+                  .arg(LineIdent(kind), linePairs.join(QStringLiteral(", ")), goodsOnly),
+              {redNo, orderNo});
+}
+
+FailedAction FailedActionOf(PostingAction a)
+{
+    switch (a) {
+    case PostingAction::Audit: return FailedAction::Audit;
+    case PostingAction::Red: return FailedAction::Red;
+    case PostingAction::UnAudit: return FailedAction::UnAudit;
+    }
+    return FailedAction::Audit;
+}
+
+} // namespace
+
+int PostingContext::stockFlag(StockMove onAudit) const
+{
+    const int flag = onAudit == StockMove::Out ? 1 : 0;
+    return action == PostingAction::UnAudit ? 1 - flag : flag;
+}
+
+QString PostingContext::text(const QString& headerField) const
+{
+    return HeaderText(header, headerField.toLatin1().constData());
+}
+
+Decimal PostingContext::number(const QString& headerField) const
+{
+    const int i = header.fieldIndex(headerField);
+    if (i < 0 || header.isEmpty())
+        return {};
+    const QVariant v = header.valueAt(0, i);
+    return v.isNull() ? Decimal() : Decimal::fromVariant(v);
+}
+
+PostingSteps StepsOf(const DocumentKind& kind)
+{
+    return kind.steps ? kind.steps(kind) : PostingSteps{};
+}
+
+PostingResult PostingService::audit(const DocumentKind& kind, const QString& orderNo)
+{
+    return run(PostingAction::Audit, kind, orderNo, StepsOf(kind));
+}
+
+PostingResult PostingService::red(const DocumentKind& kind, const QString& orderNo)
+{
+    return run(PostingAction::Red, kind, orderNo, StepsOf(kind));
+}
+
+PostingResult PostingService::unAudit(const DocumentKind& kind, const QString& orderNo)
+{
+    return run(PostingAction::UnAudit, kind, orderNo, StepsOf(kind));
+}
+
+PostingResult PostingService::audit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps)
+{
+    return run(PostingAction::Audit, kind, orderNo, steps);
+}
+
+PostingResult PostingService::red(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps)
+{
+    return run(PostingAction::Red, kind, orderNo, steps);
+}
+
+PostingResult PostingService::unAudit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps)
+{
+    return run(PostingAction::UnAudit, kind, orderNo, steps);
+}
+
+bool PostingService::LockUnaudited(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo)
+{
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select 1 from %1 where OrderNo = ? and coalesce(CheckFlag, 0) = 0 for update")
+                                .arg(HeaderIdent(kind)),
+                            {orderNo});
+    return q.next();
+}
+
+namespace {
+
+// Everything a plan names, each key tagged with what it is: two plans cover the
+// same rows when one's set holds the other's.
+QSet<QString> PlanKeys(const LockPlan& p)
+{
+    QSet<QString> keys;
+    for (const auto& [k, no] : p.headers)
+        if (!no.isEmpty())
+            keys.insert(QStringLiteral("h\n") + k->headerTable.toLower() + QLatin1Char('\n') + no);
+    auto add = [&](const char* tag, const QStringList& values) {
+        for (const QString& v : values)
+            if (!v.isEmpty())
+                keys.insert(QLatin1String(tag) + QLatin1Char('\n') + v);
+    };
+    add("c", p.counters);
+    add("g", p.goods);
+    add("p", p.suppliers);
+    add("l", p.clients);
+    add("a", p.accounts);
+    for (const StockKey& k : p.stock)
+        keys.insert(QStringLiteral("s\n") + k.first + QLatin1Char('\n') + k.second);
+    return keys;
+}
+
+void Merge(LockPlan& into, const LockPlan& more)
+{
+    for (const auto& h : more.headers)
+        if (!into.headers.contains(h))
+            into.headers.append(h);
+    into.counters += more.counters;
+    into.goods += more.goods;
+    into.suppliers += more.suppliers;
+    into.clients += more.clients;
+    into.accounts += more.accounts;
+    for (const StockKey& k : more.stock)
+        if (!into.stock.contains(k))
+            into.stock << k;
+}
+
+} // namespace
+
+LockPlan PostingService::plan(const PostingContext& c, const PostingSteps& steps) const
+{
+    LockPlan plan;
+    plan.headers.append({&c.kind, c.orderNo});
+    if (c.action == PostingAction::Red && !c.kind.counter.isEmpty())
+        plan.counters << c.kind.counter;
+    plan.stock = StockKeys(c.lines, c.text(QStringLiteral("StoreNo")));
+    plan.suppliers << c.text(QStringLiteral("SupplierNo"));
+    plan.clients << c.text(QStringLiteral("ClientNo"));
+    plan.accounts << c.text(QStringLiteral("RePayType"));
+    if (steps.plan)
+        steps.plan(c, plan);
+    return plan;
+}
+
+QList<SqlStatement> PostingService::lock(PostingContext& c, LockPlan plan) const
+{
+    const QSqlDatabase& db = session_.db;
+    std::stable_sort(plan.headers.begin(), plan.headers.end(), [](const auto& a, const auto& b) {
+        if (a.first->lockRank() != b.first->lockRank())
+            return a.first->lockRank() < b.first->lockRank();
+        return a.second < b.second;
+    });
+    QSet<QString> lockedHeaders;
+    for (const auto& [k, no] : plan.headers) {
+        const QString key = k->headerTable.toLower() + QLatin1Char('\n') + no;
+        if (no.isEmpty() || lockedHeaders.contains(key))
+            continue;
+        lockedHeaders.insert(key);
+        if (k == &c.kind && no == c.orderNo)
+            TakeOwnHeader(db, session_, c.kind, c.action, c.orderNo, c.date);
+        else
+            ExecQuery(db, QStringLiteral("select 1 from %1 where OrderNo = ? for update").arg(HeaderIdent(*k)), {no});
+    }
+    // Counters whose numbers were drawn before the posting are not held.
+    QStringList counters;
+    for (const QString& counter : plan.counters)
+        if (c.drawnNumbers.value(counter).isEmpty())
+            counters << counter;
+    QList<SqlStatement> locks;
+    LockKeys(locks, "JBBill", "BillName", counters);
+    if (!plan.goods.isEmpty()) {
+        // Goods named on their own join the goods of the stock rows in one ordered
+        // lock, so every goods row is still taken in key order.
+        QStringList goods = plan.goods;
+        for (const StockKey& k : plan.stock)
+            goods << k.first;
+        LockKeys(locks, "JBGoods", "GoodsNo", goods);
+    }
+    if (const SqlStatement stock = LockStockRowsStatement(plan.stock); !stock.sql.isEmpty())
+        locks.append(stock);
+    LockKeys(locks, "JBSupplier", "SupplierNo", plan.suppliers);
+    LockKeys(locks, "JBClient", "ClientNo", plan.clients);
+    LockKeys(locks, "JBAccountDetail", "AccSubjectNo", plan.accounts);
+    return locks;
+}
+
+PostingResult PostingService::run(PostingAction action, const DocumentKind& kind, const QString& orderNo,
+                                  const PostingSteps& steps)
+{
+    PostingResult result;
+    // A kind whose steps were never written would be stamped audited with nothing
+    // posted.
+    if (!steps.post) {
+        result.text = T("该类单据没有过账步骤，不能审核。");
+        return result;
+    }
+    const QString right = action == PostingAction::Audit ? QStringLiteral("bCheck")
+                        : action == PostingAction::Red   ? QStringLiteral("bRed")
+                                                         : QStringLiteral("bUnCheck");
+    const QSqlDatabase& db = session_.db;
+    try {
+        if (const QString refusal = RightRefusal(session_, kind.moduleNo, right); !refusal.isEmpty()) {
+            result.text = refusal;
+            return result;
+        }
+        PostingContext c(session_, kind, action);
+        c.orderNo = orderNo;
+        c.sourceNo = orderNo;
+        // Reads the document and plans every row it will lock.
+        auto readAndPlan = [&] {
+            ReadDocument(db, kind, orderNo, c.header, c.lines, &c.date);
+            if (c.header.isEmpty())
+                throw Refusal{action == PostingAction::Audit ? T("空单不能审核！") : T("该单不存在。")};
+            // The documents of a counter daily close stay as the close made them: the
+            // counter sales behind them stay closed, so taking them back would leave books
+            // and counter apart (a correction is a counter return, closed next day).
+            if (action != PostingAction::Audit && c.header.hasField(QStringLiteral("QTCloseFlag"))
+                && c.number(QStringLiteral("QTCloseFlag")) == Decimal(1))
+                throw Refusal{T("该单由零售日结生成，不能反审核或红冲！")};
+            return plan(c, steps);
+        };
+        LockPlan planned;
+        const bool ownTransaction = !TransactionGuard::active(db);
+        if (ownTransaction) {
+            // The numbers of the red copy and of the documents the steps generate are
+            // drawn before the posting, as a save draws its number: each draw is one
+            // statement committed as it runs, so the counter rows are held for an
+            // instant, not for the whole posting, and postings of one kind run side by
+            // side. A number the posting then does not use leaves a gap; none is given
+            // twice. A counter that cannot give one is drawn again in the posting,
+            // which refuses where it needs it. The document is read and planned
+            // outside any transaction: it is read again under the locks anyway.
+            planned = readAndPlan();
+            QStringList counters = planned.counters;
+            counters.removeDuplicates();
+            for (const QString& counter : counters) {
+                const NumberResult n = counter.isEmpty() ? NumberResult{} : NewBillNo(session_, counter, 1);
+                if (n.ok() && !n.number.isEmpty())
+                    c.drawnNumbers[counter] << n.number;
+            }
+        }
+        TransactionGuard tx(db);
+        if (!ownTransaction)
+            planned = readAndPlan();
+
+        // The cost of the goods before the steps (an audit keeps it in the goods' chain
+        // of cost postings, a reversal gives it back: PostingHelpers.h) is read with
+        // the document, under the locks.
+        DataSet costRows;
+        const auto costGoodsOf = [](const LockPlan& p) {
+            QStringList goods = p.goods;
+            for (const StockKey& k : p.stock)
+                goods << k.first;
+            return goods;
+        };
+        // The plan is made from the document as read before any lock; a save
+        // committed before the header's lock was granted may have changed what it
+        // names (lines, partner, account, source order). So the document is read and
+        // planned again under the locks: when the new plan names a row not locked,
+        // every lock is let go and taken again, in order, for both plans together.
+        // Inside a caller's transaction the locks of a plan that fell short are let go
+        // through a savepoint; in the posting's own transaction, which holds nothing
+        // else yet, the transaction starts again instead, so that the usual case (the
+        // plan holds) costs no savepoint.
+        for (int round = 0;; ++round) {
+            std::optional<Savepoint> locks;
+            if (!ownTransaction)
+                locks.emplace(db, QStringLiteral("posting_locks"));
+            // The locks below the headers go with the reading, in one round trip.
+            QList<DataSet::Opening> after;
+            costRows.close();
+            if (const SqlStatement cost = GoodsCostStateStatement(costGoodsOf(planned)); !cost.sql.isEmpty())
+                after.append({&costRows, cost.sql, cost.values});
+            ReadDocument(db, kind, orderNo, c.header, c.lines, nullptr, lock(c, planned), after);
+            if (c.header.isEmpty())
+                throw Refusal{T("该单不存在。")};
+            const LockPlan now = plan(c, steps);
+            if (PlanKeys(planned).contains(PlanKeys(now))) {
+                if (locks)
+                    locks->release();
+                break;
+            }
+            if (round >= 8)
+                throw Refusal{T("记录已被其他用户修改或删除")};
+            if (locks)
+                locks->rollback();
+            else
+                ExecPlain(db, QStringLiteral("rollback; begin"));
+            Merge(planned, now);
+        }
+
+        // ---- what is posted: the document as it stands now, or its red copy
+        if (action == PostingAction::Red) {
+            const QString redNo = DrawGeneratedNumber(c, kind.counter);
+            WriteRedCopy(db, session_, kind, orderNo, redNo, c.date);
+            c.orderNo = redNo;
+            result.redNo = redNo;
+            ReadDocument(db, kind, c.orderNo, c.header, c.lines);
+        }
+
+        const GoodsCostState costBefore = GoodsCostStateOf(costRows);
+        steps.post(c);
+        if (action == PostingAction::Audit)
+            KeepCostTrail(db, kind.headerTable, orderNo, costBefore, kind.postsCost);
+        else
+            TakeCostTrail(db, kind.headerTable, orderNo, costBefore);
+        tx.commit();
+        result.ok = true;
+    } catch (const Refusal& r) {
+        result.information = r.information;
+        result.text = r.text;
+    } catch (const PostingRefusal& r) {
+        result.information = r.information;
+        result.text = r.text;
+    } catch (const DbError& e) {
+        FailureContext context;
+        context.action = FailedActionOf(action);
+        result.text = FailureText(e, context);
+    }
+    return result;
+}

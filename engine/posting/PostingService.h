@@ -1,0 +1,119 @@
+#pragma once
+// The audit, red-reversal and un-audit frames of documents. Each runs in the
+// caller's transaction when one is open (TransactionGuard joins it), else in its
+// own, and in this order:
+//   1. reads the document and its lines, and plans every row it will lock;
+//   2. takes the locks in one fixed order: document headers kind by kind (orders
+//      and returns, then goods and expenses, then payments and receipts; within a
+//      group by kind number, then by document number), its own header in its
+//      kind's place through a conditional flag update (audit: not audited yet;
+//      red and un-audit: audited, not reversed, not a red copy), then counters,
+//      goods and stock rows, suppliers and clients, settlement accounts;
+//   3. reads the document again under those locks and plans again: when the new
+//      plan names a row not locked (a save committed before the header's lock was
+//      granted), the locks are let go (a savepoint) and taken again in order;
+//   4. runs the kind's posting steps in their own order, so a refusal names its
+//      line; a red reversal first writes its red copy and posts that.
+// Two postings therefore wait for each other instead of deadlocking, a document is
+// never posted twice, and a refusal or failure keeps nothing.
+#include "DataSet.h"
+#include "Session.h"
+#include "SqlUtil.h"
+#include "StockLocks.h"
+#include "posting/DocumentKind.h"
+
+#include <QDate>
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+enum class PostingAction { Audit, Red, UnAudit };
+
+// Rows a posting will change beyond its own header and its lines' stock.
+struct LockPlan {
+    QVector<QPair<const DocumentKind*, QString>> headers;   // other documents
+    QStringList counters;                                   // JBBill rows numbers are drawn from
+    QList<StockKey> stock;                                  // (goods, store)
+    QStringList goods;                                      // goods rows beyond those of the stock rows
+    QStringList suppliers;
+    QStringList clients;
+    QStringList accounts;                                   // JBAccountDetail keys
+};
+
+// What the steps of a posting see.
+struct PostingContext {
+    const Session& session;
+    const DocumentKind& kind;
+    PostingAction action;
+    QString orderNo;      // the document posted: the red copy for a reversal
+    QString sourceNo;     // the document the command was given for
+    DataSet header;       // its header row, current
+    DataSet lines;        // its lines in SerialNo order
+    QDate date;           // the server's date of the posting
+    // Numbers drawn for the posting before its transaction, by counter (a short step
+    // of their own, so that no counter row is held for the length of the posting);
+    // DrawGeneratedNumber takes them first.
+    QHash<QString, QStringList> drawnNumbers;
+
+    PostingContext(const Session& s, const DocumentKind& k, PostingAction a) : session(s), kind(k), action(a) {}
+    // Audit and the red copy post with the audit's flags; un-audit with the opposite.
+    int stockFlag(StockMove onAudit) const;
+    bool add() const { return action != PostingAction::UnAudit; }
+    int addFlag() const { return action == PostingAction::UnAudit ? 1 : 0; }
+    QString text(const QString& headerField) const;
+    Decimal number(const QString& headerField) const;
+    QSqlDatabase db() const { return session.db; }
+};
+
+// Thrown by a kind's steps to refuse the posting with a text of its own (shown as
+// it stands, not as a failure); nothing of the posting is kept. A refusal of what the
+// document stands on (its source finished, it is paid or delivered) is information;
+// one that repeats a check of the save (a missing account) is shown as an error.
+struct PostingRefusal {
+    QString text;
+    bool information = false;
+};
+
+struct PostingSteps {
+    // Adds what the steps will lock beyond the document's own rows.
+    std::function<void(const PostingContext&, LockPlan&)> plan;
+    std::function<void(PostingContext&)> post;
+};
+
+// The steps of a kind, from its descriptor; empty (no post) for a kind without
+// steps, which PostingService refuses to post.
+PostingSteps StepsOf(const DocumentKind& kind);
+
+struct PostingResult {
+    bool ok = false;
+    bool information = false;   // a refusal the window tells in an information box
+    QString text;      // refusal or failure, worded for the operator; empty on success
+    QString redNo;     // the red copy's number after a reversal
+};
+
+class PostingService {
+public:
+    explicit PostingService(const Session& session) : session_(session) {}
+    // Without steps given, the kind's own (StepsOf).
+    PostingResult audit(const DocumentKind& kind, const QString& orderNo);
+    PostingResult red(const DocumentKind& kind, const QString& orderNo);
+    PostingResult unAudit(const DocumentKind& kind, const QString& orderNo);
+    PostingResult audit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
+    PostingResult red(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
+    PostingResult unAudit(const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
+
+    // For a delete or an edited save: locks the header when it is not audited. False
+    // when it is audited or gone (the caller refuses "该单已审核，不能修改或者删除。").
+    static bool LockUnaudited(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo);
+
+private:
+    LockPlan plan(const PostingContext& c, const PostingSteps& steps) const;
+    // Takes the header locks and returns the statements of the other locks, in order,
+    // for the caller to send with its reading of the document.
+    QList<SqlStatement> lock(PostingContext& c, LockPlan plan) const;
+    PostingResult run(PostingAction action, const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
+    Session session_;
+};
