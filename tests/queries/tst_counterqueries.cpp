@@ -197,56 +197,6 @@ private slots:
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
-    std::unique_ptr<TfrmRootReport> open(const QString& className)
-    {
-        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(className, nullptr));
-        if (w)
-            w->show();
-        return w;
-    }
-    static QStringList column(const TfrmRootReport& w, const char* field)
-    {
-        QStringList out;
-        for (int r = 0; r < w.rowCount(); ++r) {
-            const QVariant v = w.value(r, QLatin1String(field));
-            out << (v.typeId() == QMetaType::QString || v.isNull() ? v.toString()
-                                                                    : Decimal::fromVariant(v).normalized().toNormalizedString());
-        }
-        return out;
-    }
-    static int rowOf(const TfrmRootReport& w, const char* field, const QString& value)
-    {
-        for (int r = 0; r < w.rowCount(); ++r)
-            if (w.value(r, QLatin1String(field)).toString() == value)
-                return r;
-        return -1;
-    }
-    static void doubleClickRow(TfrmRootReport& w, int row)
-    {
-        QVERIFY(row >= 0);
-        QString field;
-        for (int c = w.dbgReport->columnCountDefined() - 1; c >= 0 && field.isEmpty(); --c)
-            if (w.dbgReport->column(c).visible)
-                field = w.dbgReport->column(c).fieldName;
-        QModelIndex i = w.dtsReport->index(row, w.dtsReport->fieldIndex(field));
-        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(w.dbgReport->model()))
-            i = proxy->mapFromSource(i);
-        w.dbgReport->scrollTo(i);
-        const QPoint at = w.dbgReport->visualRect(i).center();
-        QTest::mouseClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w.dbgReport->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void type(TfrmRootReport& w, const char* field, int op, const QString& text)
-    {
-        auto* e = qobject_cast<QLineEdit*>(w.filterControl(QLatin1String(field), op));
-        QVERIFY2(e, field);
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        QTest::keyClicks(e, text);
-    }
-
     std::unique_ptr<TDMFM> dm;
     std::unique_ptr<RecordingMessageBoxes> boxes;
     std::unique_ptr<testsupport::ScratchDatabases> scratch;
@@ -282,34 +232,34 @@ void TestCounterQueries::cleanup()
 
 void TestCounterQueries::goodsSummaryAndItsDetail()
 {
-    auto w = open(QStringLiteral("TfrmQryQTXSGoodsTotal"));
+    auto w = queryfixture::open(QStringLiteral("TfrmQryQTXSGoodsTotal"));
     QVERIFY(w);
     // This month only: November's 50 cans stay out.
-    const int g1 = rowOf(*w, "GoodsCode", QStringLiteral("g1"));
+    const int g1 = queryfixture::rowOf(*w, "GoodsCode", QStringLiteral("g1"));
     QVERIFY(g1 >= 0);
-    QCOMPARE(column(*w, "Quantity").at(g1), QStringLiteral("5"));
-    QCOMPARE(column(*w, "AmountIncludeTax").at(g1), QStringLiteral("10"));
-    QCOMPARE(column(*w, "TaxAmount").at(g1), QStringLiteral("0.6"));
-    QCOMPARE(column(*w, "Amount").at(g1), QStringLiteral("9.4"));
+    QCOMPARE(queryfixture::column(*w, "Quantity").at(g1), QStringLiteral("5"));
+    QCOMPARE(queryfixture::column(*w, "AmountIncludeTax").at(g1), QStringLiteral("10"));
+    QCOMPARE(queryfixture::column(*w, "TaxAmount").at(g1), QStringLiteral("0.6"));
+    QCOMPARE(queryfixture::column(*w, "Amount").at(g1), QStringLiteral("9.4"));
     QCOMPARE(w->rowCount(), 3);
 
-    doubleClickRow(*w, g1);
+    queryfixture::doubleClickFoundRow(*w, g1);
     auto* detail = w->findChild<TfrmRootReport*>(QStringLiteral("frmQryQTXSGoodsDetail"));
     QVERIFY(detail);
-    QStringList orders = column(*detail, "OrderNo");
+    QStringList orders = queryfixture::column(*detail, "OrderNo");
     orders.sort();
     QCOMPARE(orders, (QStringList{"LS-1", "LS-2"}));
     // A second drill replaces the open detail.
-    doubleClickRow(*w, rowOf(*w, "GoodsCode", QStringLiteral("g3")));
+    queryfixture::doubleClickFoundRow(*w, queryfixture::rowOf(*w, "GoodsCode", QStringLiteral("g3")));
     const QList<TfrmRootReport*> details = w->findChildren<TfrmRootReport*>(QStringLiteral("frmQryQTXSGoodsDetail"));
     QCOMPARE(details.size(), 1);
-    QCOMPARE(column(*details.first(), "OrderNo"), QStringList{"LS-2"});
+    QCOMPARE(queryfixture::column(*details.first(), "OrderNo"), QStringList{"LS-2"});
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
 }
 
 void TestCounterQueries::categorySummaryTakesTheCategoriesBelow()
 {
-    auto w = open(QStringLiteral("TfrmQryQTDay"));
+    auto w = queryfixture::open(QStringLiteral("TfrmQryQTDay"));
     QVERIFY(w);
     QCOMPARE(w->rowCount(), 4);   // 饮料 and 果汁 in the north, 饮料 and 零食 in the south
     auto* category = qobject_cast<QLineEdit*>(w->filterControl(QStringLiteral("AutoCode"), 4));
@@ -345,10 +295,10 @@ void TestCounterQueries::categorySummaryTakesTheCategoriesBelow()
     QCOMPARE(treeShown, QStringLiteral("饮料"));   // the click marked the node
     QCOMPARE(category->text(), QStringLiteral("饮料"));
     w->suiBtQuery->click();
-    QStringList kinds = column(*w, "GoodsTypeName");
+    QStringList kinds = queryfixture::column(*w, "GoodsTypeName");
     kinds.sort();
     QCOMPARE(kinds, (QStringList{"果汁", "饮料", "饮料"}));
-    type(*w, "ShopName", 23, QStringLiteral("north"));
+    queryfixture::typeFilter(*w, QStringLiteral("ShopName"), QStringLiteral("north"), 23);
     w->suiBtQuery->click();
     QCOMPARE(w->rowCount(), 2);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
@@ -356,20 +306,20 @@ void TestCounterQueries::categorySummaryTakesTheCategoriesBelow()
 
 void TestCounterQueries::cashierSummarySumsThePayments()
 {
-    auto w = open(QStringLiteral("TfrmQryQTXSCashierTotal"));
+    auto w = queryfixture::open(QStringLiteral("TfrmQryQTXSCashierTotal"));
     QVERIFY(w);
-    const int c1 = rowOf(*w, "CashierCode", QStringLiteral("c1"));
-    const int c2 = rowOf(*w, "CashierCode", QStringLiteral("c2"));
+    const int c1 = queryfixture::rowOf(*w, "CashierCode", QStringLiteral("c1"));
+    const int c2 = queryfixture::rowOf(*w, "CashierCode", QStringLiteral("c2"));
     QVERIFY(c1 >= 0 && c2 >= 0);
-    QCOMPARE(column(*w, "CashAmount").at(c1), QStringLiteral("10"));
-    QCOMPARE(column(*w, "AdjustAmount").at(c1), QStringLiteral("0.5"));
-    QCOMPARE(column(*w, "CardAmount").at(c2), QStringLiteral("9"));
+    QCOMPARE(queryfixture::column(*w, "CashAmount").at(c1), QStringLiteral("10"));
+    QCOMPARE(queryfixture::column(*w, "AdjustAmount").at(c1), QStringLiteral("0.5"));
+    QCOMPARE(queryfixture::column(*w, "CardAmount").at(c2), QStringLiteral("9"));
     QCOMPARE(w->dbgReport->footerValue(QStringLiteral("Amount")), QStringLiteral("19.50"));
 }
 
 void TestCounterQueries::topUpPointsOpenOnEveryTopUp()
 {
-    auto w = open(QStringLiteral("TfrmQryQTAddCardPoint"));
+    auto w = queryfixture::open(QStringLiteral("TfrmQryQTAddCardPoint"));
     QVERIFY(w);
     // The dates show this month of the server's day (15 December), yet every top-up is read.
     auto* begin = qobject_cast<QDateEdit*>(w->filterControl(QStringLiteral("AddDate"), 31));
@@ -381,7 +331,7 @@ void TestCounterQueries::topUpPointsOpenOnEveryTopUp()
     QVERIFY(w->lblExplain->text().isEmpty());
     // The next query applies the dates shown.
     w->suiBtQuery->click();
-    QCOMPARE(column(*w, "AddCardNo"), QStringList{"A2"});
+    QCOMPARE(queryfixture::column(*w, "AddCardNo"), QStringList{"A2"});
 }
 
 void TestCounterQueries::counterFiguresAgreeWithTheirBaseTables_data()
@@ -402,7 +352,7 @@ void TestCounterQueries::counterFiguresAgreeWithTheirBaseTables()
     QFETCH(int, which);
     ExecPlain(db(), kCounterTraps);
     const FigureCase c = counterFamilies().at(family).cases.at(which);
-    auto w = open(QLatin1String(c.window));
+    auto w = queryfixture::open(QLatin1String(c.window));
     QVERIFY(w);
     queryfixture::compareFigures(db(), *w, c);
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
@@ -421,11 +371,11 @@ void TestCounterQueries::drillDetailSumsToItsRow()
     QFETCH(int, which);
     ExecPlain(db(), kCounterTraps);
     const DrillCase c = drillCases().at(which);
-    auto w = open(QLatin1String(c.summary));
+    auto w = queryfixture::open(QLatin1String(c.summary));
     QVERIFY(w);
-    const int row = rowOf(*w, c.keyField, QLatin1String(c.key));
+    const int row = queryfixture::rowOf(*w, c.keyField, QLatin1String(c.key));
     QVERIFY2(row >= 0, c.key);
-    doubleClickRow(*w, row);
+    queryfixture::doubleClickFoundRow(*w, row);
     const QList<TfrmRootReport*> details = w->findChildren<TfrmRootReport*>(QLatin1String(c.detail));
     QCOMPARE(details.size(), 1);
     TfrmRootReport& detail = *details.first();
@@ -447,7 +397,7 @@ void TestCounterQueries::drillDetailSumsToItsRow()
 void TestCounterQueries::withdrawalsTakeTheTypedCashierCode()
 {
     ExecPlain(db(), kCounterTraps);
-    auto w = open(QStringLiteral("TfrmQryQTOverTotal"));
+    auto w = queryfixture::open(QStringLiteral("TfrmQryQTOverTotal"));
     QVERIFY(w);
     QCOMPARE(w->rowCount(), 3);
     auto* code = qobject_cast<QLineEdit*>(w->filterControl(QStringLiteral("CashierCode"), 21));
@@ -459,14 +409,14 @@ void TestCounterQueries::withdrawalsTakeTheTypedCashierCode()
         return int(QDialog::Rejected);
     };
     QTest::mouseDClick(code, Qt::LeftButton);
-    type(*w, "CashierCode", 21, QStringLiteral("c1"));
+    queryfixture::typeFilter(*w, QStringLiteral("CashierCode"), QStringLiteral("c1"), 21);
     QTest::keyClick(code, Qt::Key_Return);
     BaseDataModalRunner() = previous;
     w->suiBtQuery->click();
     QCOMPARE(pickersOpened, 0);
     QCOMPARE(code->text(), QStringLiteral("c1"));
-    QCOMPARE(column(*w, "CashierCode"), QStringList{"c1"});
-    QCOMPARE(column(*w, "GetAmount"), QStringList{"150"});
+    QCOMPARE(queryfixture::column(*w, "CashierCode"), QStringList{"c1"});
+    QCOMPARE(queryfixture::column(*w, "GetAmount"), QStringList{"150"});
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
 }
 
