@@ -77,7 +77,7 @@ private slots:
     void figures_data();
     void figures();
     void goodsReceiptsDrillToTheOrderItself();
-    void workshopDrillShowsEveryWorkshopWithItsEditFilled();
+    void workshopDrillShowsItsWorkshopWithItsEditFilled();
     void parameterWindowsOpenEmptyAndAskForDates_data();
     void parameterWindowsOpenEmptyAndAskForDates();
 
@@ -224,15 +224,15 @@ void TestProductionQueries::goodsReceiptsDrillToTheOrderItself()
     QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
 }
 
-// Workshop two's row: the kit's orders of every workshop, the workshop edit filled; the
-// query button then narrows to that workshop.
-void TestProductionQueries::workshopDrillShowsEveryWorkshopWithItsEditFilled()
+// Workshop two's row: the kit's orders of that workshop only (the row's own figures), the
+// workshop edit filled; the query button keeps the same orders.
+void TestProductionQueries::workshopDrillShowsItsWorkshopWithItsEditFilled()
 {
     auto w = open(QStringLiteral("TfrmQrySCInStoreDepTotal"));
     doubleClickFoundRow(*w, rowOf(*w, "DepartmentName", "二车间"));
     TfrmRootReport* orders = drilled(*w, "frmQrySCManuDetail");
     QVERIFY(orders);
-    QCOMPARE(column(*orders, "OrderNo"), (QStringList{"MO1", "MO2"}));
+    QCOMPARE(column(*orders, "OrderNo"), QStringList{"MO2"});
     QCOMPARE(orders->filterText(orders->filterControl("DepartmentName")), QStringLiteral("二车间"));
     QTest::mouseClick(orders->suiBtQuery, Qt::LeftButton);
     QCOMPARE(column(*orders, "OrderNo"), QStringList{"MO2"});
