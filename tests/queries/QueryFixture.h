@@ -239,6 +239,19 @@ inline void doubleClickRow(TfrmRootReport& w, int row)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A figure as the grid's cell shows it to the clerk, separators taken out and trailing
+// zeros dropped; a blank cell is 0, and a text that is no figure stays as it reads (so it
+// fails any comparison with a figure).
+inline QString shownFigure(TfrmRootReport& w, int row, const QString& field)
+{
+    const QString cell = cellText(w, row, field).remove(QLatin1Char(',')).trimmed();
+    if (cell.isEmpty())
+        return QStringLiteral("0");
+    bool ok = false;
+    const Decimal d = Decimal::fromString(cell, &ok);
+    return ok ? d.normalized().toNormalizedString() : cell;
+}
+
 // A double click on a row that rowOf found: fails when it found none.
 inline void doubleClickFoundRow(TfrmRootReport& w, int row)
 {
@@ -308,19 +321,11 @@ inline void typeDate(TfrmRootReport& w, const QString& field, int op, const QDat
 inline void compareFigures(const QSqlDatabase& db, TfrmRootReport& w, const FigureCase& c)
 {
     auto text = [](const QVariant& v) { return Decimal::fromVariant(v).normalized().toNormalizedString(); };
-    auto shownFigure = [&](int row, const QString& field) {
-        const QString cell = cellText(w, row, field).remove(QLatin1Char(',')).trimmed();
-        if (cell.isEmpty())
-            return QStringLiteral("0");   // an empty figure shows as a blank cell
-        bool ok = false;
-        const Decimal d = Decimal::fromString(cell, &ok);
-        return ok ? d.normalized().toNormalizedString() : cell;   // a text that is no figure fails the comparison
-    };
     QMap<QString, QStringList> shown;
     for (int r = 0; r < w.rowCount(); ++r) {
         QStringList figures;
         for (const QString& f : c.figures)
-            figures << shownFigure(r, f);
+            figures << shownFigure(w, r, f);
         QStringList parts;
         for (const QString& k : QString::fromLatin1(c.key).split(QLatin1Char('+')))
             parts << w.value(r, k).toString();

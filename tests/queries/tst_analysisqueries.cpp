@@ -157,11 +157,9 @@ private:
     {
         return Decimal::fromVariant(w.value(row, QLatin1String(field))).normalized().toNormalizedString();
     }
-    // A figure as the grid's cell shows it (separators taken out; a blank cell is 0).
     static QString shownFigure(TfrmRootReport& w, int row, const char* field)
     {
-        const QString cell = queryfixture::cellText(w, row, QLatin1String(field)).remove(QLatin1Char(',')).trimmed();
-        return cell.isEmpty() ? QStringLiteral("0") : Decimal::fromString(cell).normalized().toNormalizedString();
+        return queryfixture::shownFigure(w, row, QLatin1String(field));
     }
     void checkBalances(TfrmRootReport& w, const char* balance, const QStringList& types, const QStringList& balances)
     {

@@ -174,7 +174,7 @@ QList<DrillCase> drillCases()
 
 Decimal shownFigure(TfrmRootReport& w, int row, const QString& field)
 {
-    return Decimal::fromString(queryfixture::cellText(w, row, field).remove(QLatin1Char(',')).trimmed());
+    return Decimal::fromString(queryfixture::shownFigure(w, row, field));
 }
 
 } // namespace
