@@ -6,11 +6,12 @@
 // line's difference posted to the stock in one update that leaves no stock below zero
 // (negative stock is refused). The program does more than the floor: it draws the
 // number in a commit of its own, reads the columns' types for the save's checks, reads
-// the document again and locks the goods' stock rows in key order (P_LockStockRows,
-// measured apart). The same engine path with the stock posted by the per-line loop it
-// had before (P_PostStockLinesEach), and the row by row posting functions a
-// hand-written routine would call (P_LockStockRows, then P_InOutCurrStock per line),
-// are printed for scale. Prints the medians and ratios.
+// the document again, locks the goods' stock rows in key order (P_LockStockRows) and
+// keeps the cost before the posting for a reversal (P_GoodsCostState, P_KeepCostTrail):
+// the locks and the cost trail are measured apart. The same engine path with the
+// stock posted by the per-line loop it had before (P_PostStockLinesEach), and the row
+// by row posting functions a hand-written routine would call (P_LockStockRows, then
+// P_InOutCurrStock per line), are printed for scale. Prints the medians and ratios.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_stockcheck [runs]
@@ -127,6 +128,32 @@ qint64 Locks(const QSqlDatabase& db, const QStringList& goods)
     return t.nsecsElapsed() / 1000;   // the guard rolls back
 }
 
+// The cost trail the audit keeps beyond the floor, alone: the goods' stock and cost read
+// under the locks (P_GoodsCostState, every row to the program) and kept after the
+// posting (P_KeepCostTrail; a count changes no cost, so it keeps no row).
+qint64 CostTrail(const QSqlDatabase& db, const QStringList& goods)
+{
+    const QString goodsArray = QLatin1Char('{') + goods.join(QLatin1Char(',')) + QLatin1Char('}');
+    const QString tens =
+        QLatin1Char('{') + QStringList(QList<QString>(goods.size(), QStringLiteral("10"))).join(QLatin1Char(',')) + QLatin1Char('}');
+    QElapsedTimer t;
+    TransactionGuard tx(db);
+    t.start();
+    QSqlQuery state = ExecQuery(db, "select GoodsNo, Stock, CostPrice from P_GoodsCostState(cast(? as varchar[]))", {goodsArray});
+    int rows = 0;
+    while (state.next())
+        ++rows;
+    ExecQuery(db,
+              "select P_KeepCostTrail('CKCheck', 'BENCH', cast(? as varchar[]), cast(? as numeric[]), cast(? as numeric[]), false)",
+              {goodsArray, tens, tens});
+    const qint64 elapsed = t.nsecsElapsed() / 1000;
+    if (rows != goods.size()) {
+        std::fprintf(stderr, "cost trail: %d goods read\n", rows);
+        std::exit(1);
+    }
+    return elapsed;   // the guard rolls back
+}
+
 // The floor: save and audit of the same lines, one statement a table; undone afterwards
 // outside the measurement.
 qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
@@ -199,7 +226,8 @@ int main(int argc, char** argv)
                                  "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) "
                                  "select 'G' || lpad(i::text, 5, '0'), 'g' || i, 'goods ' || i, 10 "
                                  "from generate_series(1, %1) i;"
-                                 "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) select GoodsNo, 'W', 10 from JBGoods")
+                                 "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) select GoodsNo, 'W', 10 from JBGoods;"
+                                 "analyze JBGoods; analyze CKCurrStore")
                       .arg(kCheckLines));
     QStringList goods;
     for (int i = 1; i <= kCheckLines; ++i)
@@ -213,13 +241,14 @@ int main(int argc, char** argv)
     ThroughService(session, kind);
     SetBased(db, goods);
     BarePosting(db, goods);
-    QList<double> saves, audits, totals, floors, bare, locks, loop;
+    QList<double> saves, audits, totals, floors, bare, locks, trails, loop;
     for (int r = 0; r < runs; ++r) {
         const CheckTimes c = ThroughService(session, kind);
         saves << c.save / 1000.0;
         audits << c.audit / 1000.0;
         totals << (c.save + c.audit) / 1000.0;
         locks << Locks(db, goods) / 1000.0;
+        trails << CostTrail(db, goods) / 1000.0;
         floors << SetBased(db, goods) / 1000.0;
         bare << BarePosting(db, goods) / 1000.0;
     }
@@ -245,6 +274,7 @@ int main(int argc, char** argv)
     line("audit (AuditStockTaking)", a, {});
     line("save + audit", total, QStringLiteral("   ratio to the floor ") + ratio(total));
     line("  of which the ordered stock row locks", bench::Median(locks), QStringLiteral("   (more than the floor)"));
+    line("  of which the cost trail", bench::Median(trails), QStringLiteral("   (more than the floor)"));
     line("set-based save + audit (floor)", f, {});
     line("save + audit with the per-line loop", bench::Median(loop), QStringLiteral("   (the posting before, for scale)"));
     line("P_LockStockRows + P_InOutCurrStock per line", b, QStringLiteral("   (the audit's stock only, for scale)"));
