@@ -8,7 +8,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,6 +51,61 @@ QHostAddress PeerOf(qintptr descriptor)
 
 } // namespace
 
+// Closes refused connections on a thread of its own. Closing a connection is the
+// system's costliest step of a refusal (it ends the connection with the peer); done in
+// the event loop, a flood's closes would stand between a terminal's connection, queued
+// behind the flood, and its print. Every descriptor handed over is closed, at the latest
+// when the server goes.
+class PdaDescriptorCloser {
+public:
+    PdaDescriptorCloser() : thread_([this] { run(); }) {}
+    ~PdaDescriptorCloser()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void close(int descriptor)
+    {
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            first = waiting_.empty();
+            waiting_.push_back(descriptor);
+        }
+        if (first)
+            wake_.notify_one();
+    }
+
+private:
+    void run()
+    {
+        std::vector<int> taken;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+            taken.swap(waiting_);
+            const bool last = stopping_;
+            lock.unlock();
+            for (const int descriptor : taken)
+                ::close(descriptor);
+            taken.clear();
+            lock.lock();
+            if (last && waiting_.empty())
+                return;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<int> waiting_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 QString CheckPdaLine(const QString& line, PdaRequest* request)
 {
     if (line.isEmpty())
@@ -70,7 +129,9 @@ QString CheckPdaLine(const QString& line, PdaRequest* request)
 }
 
 PdaPrintServer::PdaPrintServer(QObject* parent)
-    : QObject(parent), server_(new DescriptorServer([this](qintptr descriptor) { accept(descriptor); }, this))
+    : QObject(parent),
+      server_(new DescriptorServer([this](qintptr descriptor) { accept(descriptor); }, this)),
+      closer_(std::make_unique<PdaDescriptorCloser>())
 {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
@@ -205,7 +266,7 @@ void PdaPrintServer::accept(qintptr descriptor)
     const QHostAddress address = PeerOf(descriptor);
     const QString peer = peerText(address);
     if (const QString reason = refusalOf(address, peer); !reason.isEmpty()) {
-        ::close(int(descriptor));
+        closer_->close(int(descriptor));
         ++handled_;
         emit refused(peer, reason);
         return;

@@ -15,9 +15,11 @@
 #include <QPair>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QTcpServer;
 class QTcpSocket;
+class PdaDescriptorCloser;
 
 // A request line as the terminal sent it (CR LF taken off), checked. Empty reason: valid.
 struct PdaRequest {
@@ -85,6 +87,7 @@ private:
     static QString peerText(const QHostAddress& address);
 
     QTcpServer* server_;
+    std::unique_ptr<PdaDescriptorCloser> closer_;   // closes refused connections beside the loop
     QList<QPair<QHostAddress, int>> peers_;
     QString encoding_ = QStringLiteral("GBK");
     std::function<qint64()> now_;

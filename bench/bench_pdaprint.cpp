@@ -26,6 +26,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -132,9 +133,12 @@ int main(int argc, char** argv)
         settle.exec();
         return printed > before ? ms : -1;
     };
-    // The system's own share of a flood: the same connections accepted and closed on a
-    // bare listening socket, no Qt, no checks; what the server cannot do without.
-    auto bareAcceptClose = [&] {
+    // The system's own share of a flood: the same connections accepted on a bare
+    // listening socket, no Qt, no checks; what the server cannot do without before it
+    // reaches the terminal's connection queued behind them. The server closes what it
+    // refuses on a thread beside its loop, so the closes are measured apart, after.
+    QList<double> bareCloses;
+    auto bareAccepts = [&] {
         const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in at{};
         at.sin_family = AF_INET;
@@ -153,14 +157,20 @@ int main(int argc, char** argv)
             else
                 ::close(fd);
         }
+        std::vector<int> accepted;
+        accepted.reserve(clients.size());
         QElapsedTimer t;
         t.start();
         for (size_t i = 0; i < clients.size(); ++i) {
             const int fd = ::accept(listener, nullptr, nullptr);
             if (fd >= 0)
-                ::close(fd);
+                accepted.push_back(fd);
         }
         const double ms = bench::Ms(t);
+        t.start();
+        for (const int fd : accepted)
+            ::close(fd);
+        bareCloses << bench::Ms(t);
         for (const int fd : clients)
             ::close(fd);
         ::close(listener);
@@ -169,17 +179,19 @@ int main(int argc, char** argv)
     const QList<double> medians = bench::InterleavedMedians(runs, {[&] { return request(Flood::Sockets); },
                                                                    [&] { return request(Flood::None); },
                                                                    [&] { return request(Flood::QtSockets); },
-                                                                   bareAcceptClose});
+                                                                   bareAccepts});
     std::printf("flood: %d connections, runs: %d, printed: %d\n", flood, runs, printed);
     std::printf("  the flood from QTcpSockets in this process: %.1f ms (%.2fx the quiet server)\n", medians.at(2),
                 bench::Ratio(medians.at(2), medians.at(1)));
-    std::printf("  the same connections accepted and closed on a bare socket: %.1f ms\n", medians.at(3));
+    std::sort(bareCloses.begin(), bareCloses.end());
+    std::printf("  the same connections accepted on a bare socket: %.1f ms; their closes, apart: %.1f ms\n", medians.at(3),
+                bareCloses.isEmpty() ? -1.0 : bareCloses.at(bareCloses.size() / 2));
     const int lines = w.Memo1->blockCount();
     std::printf("  lines in the window's log: %d\n", lines);
     bench::TableRow(QStringLiteral("print server: valid request under %1 connections").arg(flood), medians.at(0),
                     QStringLiteral("on a quiet server"), medians.at(1));
     bench::TableRow(QStringLiteral("print server: valid request under %1 connections, against what the system must do").arg(flood),
-                    medians.at(0), QStringLiteral("the quiet request plus the bare accept and close of the flood"),
+                    medians.at(0), QStringLiteral("the quiet request plus the bare accepts of the flood"),
                     medians.at(1) + medians.at(3));
     w.close();
     return 0;

@@ -10,6 +10,7 @@
 #include "TestHelpers.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDir>
 #include <QLineEdit>
 #include <QMap>
@@ -289,6 +290,33 @@ TEST_F(PdaPrint, HostileInputIsRefusedLoggedAndTheNextValidRequestStillPrints)
         w->TcpServer1->limits.lineTimeoutMs = 5000;
         send(*w, "1XS-1\r\n");
         EXPECT_EQ(drain(*w).size(), 1) << c.name << s(w->Memo1->toPlainText());
+    }
+}
+
+// A refused connection is closed by the server, not left open: each peer of a burst of
+// refused ones sees its connection end, and those still being closed when the window
+// goes are closed then.
+TEST_F(PdaPrint, RefusedConnectionsAreClosed)
+{
+    for (const bool closeWindow : {false, true}) {
+        SCOPED_TRACE(closeWindow ? "window closed at once" : "window open");
+        auto w = open();
+        QSignalSpy refused(w->TcpServer1, &PdaPrintServer::refused);
+        std::vector<std::unique_ptr<QTcpSocket>> sockets;
+        for (int i = 0; i < 50; ++i) {
+            sockets.push_back(std::make_unique<QTcpSocket>());
+            ASSERT_TRUE(sockets.back()->bind(QHostAddress("127.0.0.2")));   // outside the empty allow-list
+            sockets.back()->connectToHost(QHostAddress::LocalHost, port);
+        }
+        ASSERT_TRUE(waitFor([&] { return refused.count() >= 50; })) << refused.count();
+        if (closeWindow)
+            w.reset();
+        EXPECT_TRUE(waitFor([&] {
+            return std::all_of(sockets.cbegin(), sockets.cend(),
+                               [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
+        }));
+        if (w)
+            EXPECT_EQ(w->TcpServer1->openConnections(), 0);
     }
 }
 
