@@ -164,7 +164,9 @@ void TfrmClientManage::makeTabGrid(Tab& t)
     if (!t.key.isEmpty())
         connect(t.grid, &QAbstractItemView::doubleClicked, this, &TfrmClientManage::NOpenClick);
     // The input-method name the opening gives every list view.
-    for (QAbstractItemView* v : t.grid->findChildren<QAbstractItemView*>() << t.grid)
+    QList<QAbstractItemView*> views = t.grid->findChildren<QAbstractItemView*>();
+    views << t.grid;
+    for (QAbstractItemView* v : std::as_const(views))
         v->setProperty("imeName", GImeName);
     t.page->layout()->addWidget(t.grid);
 }
