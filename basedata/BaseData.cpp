@@ -121,8 +121,8 @@ void LoadTypeTree(QTreeWidget* tree, QTreeWidgetItem* node, const QString& paren
     // Every category read by one statement and hung in memory, instead of one statement
     // per category. ParentNo holds the parent's key as a number.
     DataSet ds;
-    ds.open(db, QStringLiteral("select * from %1 order by %2")
-                    .arg(QuotedTable(db, t.table), QuotedColumn(db, t.table, t.keyField)));
+    const QPair<QString, QString> quoted = QuotedTableAndColumn(db, t.table, t.keyField);
+    ds.open(db, QStringLiteral("select * from %1 order by %2").arg(quoted.first, quoted.second));
     const int fp = ds.fieldIndex(t.parentField);
     QMultiHash<qlonglong, int> children;
     for (int i = 0; fp >= 0 && i < ds.recordCount(); ++i) {

@@ -68,7 +68,7 @@ TfrmGoodsInfo::TfrmGoodsInfo(QWidget* parent) : TfrmRootBaseInfo(QStringLiteral(
     SetupTypeTree(QStringLiteral("商品类别"));
     suitreeGoodsType = suiTreeType;
     suitreeGoodsType->setObjectName(QStringLiteral("suitreeGoodsType"));
-    frmSRootSet = CreateEditor(QStringLiteral("TfrmGoodsEdit"), this);
+    setEditorMaker([this] { return CreateEditor(QStringLiteral("TfrmGoodsEdit"), this); });
 
     // Tool bar: the inherited query becomes the advanced one beside the quick search.
     bQuery->setText(QStringLiteral("高级查询"));

@@ -381,21 +381,29 @@ bool TfrmRootBaseInfo::hasListField(const QString& field) const
     return dtsBaseData->hasField(field);
 }
 
+TfrmRootSet* TfrmRootBaseInfo::editor()
+{
+    if (!frmSRootSet && editorMaker_)
+        frmSRootSet = editorMaker_();
+    return frmSRootSet;
+}
+
 void TfrmRootBaseInfo::showEditor(int editFlag)
 {
-    frmSRootSet->strTableName = strMTableName;
-    frmSRootSet->strTableKey = strBTableKey;
-    frmSRootSet->strBaseSQL = FillCondition(strBSQL, editFlag == 1 ? QStringLiteral("1=2") : QStringLiteral("1=1"));
-    frmSRootSet->baseValues.clear();
-    frmSRootSet->strKeyValue = editFlag == 1 ? QString() : currentValue(strBTableKey).toString();
-    frmSRootSet->strTypeNOValue = editFlag == 1 ? strBTypeNoValue : QString();
-    frmSRootSet->strTypeNameValue = editFlag == 1 ? strBTypeNameValue : QString();
-    frmSRootSet->intEdit = editFlag;
+    TfrmRootSet* card = editor();
+    card->strTableName = strMTableName;
+    card->strTableKey = strBTableKey;
+    card->strBaseSQL = FillCondition(strBSQL, editFlag == 1 ? QStringLiteral("1=2") : QStringLiteral("1=1"));
+    card->baseValues.clear();
+    card->strKeyValue = editFlag == 1 ? QString() : currentValue(strBTableKey).toString();
+    card->strTypeNOValue = editFlag == 1 ? strBTypeNoValue : QString();
+    card->strTypeNameValue = editFlag == 1 ? strBTypeNameValue : QString();
+    card->intEdit = editFlag;
     const QVariant key = currentValue(strBTableKey);
-    ShowModal(frmSRootSet);
+    ShowModal(card);
     // On the row just saved (where the order puts it), else back on the row the
     // operator was on, when it is still there.
-    if (!frmSRootSet->strKeyValue.isEmpty() && LocateKey(frmSRootSet->strKeyValue))
+    if (!card->strKeyValue.isEmpty() && LocateKey(card->strKeyValue))
         return;
     if (editFlag != 1)
         LocateKey(key);
@@ -407,21 +415,21 @@ void TfrmRootBaseInfo::bAddExecute()
         ShowInfoBox(TranslateText(QStringLiteral("请在本单位信息中设置机构标志")));
         return;
     }
-    if (!frmSRootSet)
+    if (!editor())
         return;
     showEditor(1);
 }
 
 void TfrmRootBaseInfo::bEditExecute()
 {
-    if (!frmSRootSet || currentValue(strBTableKey).isNull())
+    if (currentValue(strBTableKey).isNull() || !editor())
         return;
     showEditor(2);
 }
 
 void TfrmRootBaseInfo::bViewExecute()
 {
-    if (!frmSRootSet || rowCount() == 0)
+    if (rowCount() == 0 || !editor())
         return;
     showEditor(3);
 }

@@ -7,6 +7,7 @@
 #include "WindowHandOver.h"
 
 #include <QPointer>
+#include <functional>
 
 class DataSet;
 class DbError;
@@ -30,6 +31,10 @@ public:
     QString strBTypeNoValue;
     QString strBTypeNameValue;
     TfrmRootSet* frmSRootSet = nullptr;         // the record editor, owned by the list
+    // The record editor, made at its first use when the list was given a maker (a card
+    // of many pages costs the list's opening nothing until a row is added or opened).
+    TfrmRootSet* editor();
+    void setEditorMaker(std::function<TfrmRootSet*()> maker) { editorMaker_ = std::move(maker); }
     // Large lists (goods, customers) read their rows a page at a time.
     bool blnPaged = false;
     // The field the rows are ordered by (the key breaks ties); empty: the list's code
@@ -107,6 +112,7 @@ private:
     int rowOfKey(const QVariant& key) const;
     int lastRow();
 
+    std::function<TfrmRootSet*()> editorMaker_;
     WindowHandOver handOver_;
     QString orderField_;
     bool orderKnown_ = false;

@@ -43,7 +43,7 @@ inline double QueryWindowMs(const QString& className, QString& statement, QVaria
     QApplication::processEvents();
     ReadFirstScreen(w->dbgReport->model());
     w->dbgReport->viewport()->grab();
-    const double ms = double(t.elapsed());
+    const double ms = Ms(t);
     statement = w->statement();
     values = w->statementValues();
     w->close();
@@ -86,7 +86,9 @@ inline double BarePagedModelMs(const QString& statement, const QVariantList& val
     QApplication::processEvents();
     ReadFirstScreen(&model);
     view.viewport()->grab();
-    return double(t.elapsed());
+    // To the microsecond, as the windows beside it are timed: whole milliseconds cut
+    // off up to one from a floor of ten.
+    return Ms(t);
 }
 
 // Window and bare model in turn, `runs` times each; prints medians, ratio and the table row.

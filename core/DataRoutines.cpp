@@ -84,6 +84,19 @@ bool OpenModuleFields(const QString& dataNo, DataSet& ds)
 
 bool GetModuleKeyField(const QString& dataNo, QString& keyField)
 {
+    // The opening window's column rows are at hand: the key is the first row marked as
+    // one. Without rows the read below tells what is missing, as it always did.
+    if (const WindowCatalogue* c = OpeningCatalogue();
+        c && c->dataNo.compare(dataNo, Qt::CaseInsensitive) == 0 && !c->fields.isEmpty()) {
+        keyField.clear();
+        for (const SqlFieldRow& r : c->fields)
+            if (r.keyFlag) {
+                keyField = r.sqFieldName;
+                return true;
+            }
+        ShowInfoBox(QStringLiteral("该模块的SQL语句没有设置主键!"));
+        return false;
+    }
     const MetaFailure f = GetModuleKeyField(MainDb(), dataNo, keyField);
     if (f == MetaFailure::None)
         return true;

@@ -48,7 +48,7 @@ TfrmClientManage::TfrmClientManage(QWidget* parent) : TfrmRootBaseInfo(QStringLi
     blnPaged = true;
     typeTable = {QStringLiteral("JBClientType"), QStringLiteral("TypeNo"), QStringLiteral("TypeName")};
     SetupTypeTree(QStringLiteral("客户类别"));
-    frmSRootSet = new TfrmClientEdit(this);
+    setEditorMaker([this]() -> TfrmRootSet* { return new TfrmClientEdit(this); });
 
     auto tab = [](const char* dataNo, const char* table, const char* key, const char* noun,
                   std::function<TfrmRootClientSet*(QWidget*)> editor) {
@@ -91,16 +91,11 @@ TfrmClientManage::TfrmClientManage(QWidget* parent) : TfrmRootBaseInfo(QStringLi
     for (int i = 0; i < tabs.size(); ++i) {
         Tab& t = tabs[i];
         t.rows = new DataSet(this);
-        t.grid = new TBrimGrid(suiPageControl1);
-        t.grid->setObjectName(QLatin1String(grids[i]));
-        t.grid->setReadOnly(true);
-        t.grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(t.grid, &QWidget::customContextMenuRequested, this, [this, grid = t.grid](const QPoint& at) {
-            suipopClientDetail->popup(grid->viewport()->mapToGlobal(at));
-        });
-        if (!t.key.isEmpty())
-            connect(t.grid, &QAbstractItemView::doubleClicked, this, &TfrmClientManage::NOpenClick);
-        suiPageControl1->addTab(t.grid, QString::fromUtf8(captions[i]));
+        t.gridName = QLatin1String(grids[i]);
+        t.page = new QWidget(suiPageControl1);
+        auto* pageLayout = new QVBoxLayout(t.page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        suiPageControl1->addTab(t.page, QString::fromUtf8(captions[i]));
     }
     static_cast<QVBoxLayout*>(layout())->addWidget(suiPageControl1, 1);
     connect(suiPageControl1, &QTabWidget::currentChanged, this, [this] { loadTab(); });
@@ -146,6 +141,7 @@ void TfrmClientManage::prepareTab(Tab& t)
     if (t.prepared)
         return;
     t.prepared = true;
+    makeTabGrid(t);
     QString sql;
     if (GetModuleSQL(t.dataNo, sql))
         t.sql = sql;
@@ -153,6 +149,26 @@ void TfrmClientManage::prepareTab(Tab& t)
     // The opening translates the grids it has; a tab prepared later translates its own.
     if (opened_)
         TranslateDBGridEh(t.grid);
+}
+
+// The grids of the tabs not shown cost the opening nothing: each is made with its tab.
+void TfrmClientManage::makeTabGrid(Tab& t)
+{
+    t.grid = new TBrimGrid(t.page);
+    t.grid->setObjectName(t.gridName);
+    t.grid->setReadOnly(true);
+    t.grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(t.grid, &QWidget::customContextMenuRequested, this, [this, grid = t.grid](const QPoint& at) {
+        suipopClientDetail->popup(grid->viewport()->mapToGlobal(at));
+    });
+    if (!t.key.isEmpty())
+        connect(t.grid, &QAbstractItemView::doubleClicked, this, &TfrmClientManage::NOpenClick);
+    // The input-method name the opening gives every list view.
+    QList<QAbstractItemView*> views = t.grid->findChildren<QAbstractItemView*>();
+    views << t.grid;
+    for (QAbstractItemView* v : std::as_const(views))
+        v->setProperty("imeName", GImeName);
+    t.page->layout()->addWidget(t.grid);
 }
 
 int TfrmClientManage::currentTab() const { return suiPageControl1->currentIndex(); }
@@ -205,6 +221,8 @@ void TfrmClientManage::loadTab()
 
 int TfrmClientManage::tabRow(const Tab& t) const
 {
+    if (!t.grid)
+        return -1;
     QModelIndex i = t.grid->currentIndex();
     if (auto* proxy = qobject_cast<QAbstractProxyModel*>(t.grid->model()))
         i = proxy->mapToSource(i);

@@ -27,6 +27,8 @@ public:
         QString key;          // empty: read only
         QString noun;         // the menu items' noun
         std::function<TfrmRootClientSet*(QWidget*)> editor;
+        QWidget* page = nullptr;   // the tab's page; its grid is made when the tab is first shown
+        QString gridName;
         TBrimGrid* grid = nullptr;
         DataSet* rows = nullptr;
         DataSetModel* model = nullptr;
@@ -70,6 +72,7 @@ private:
     int tabRow(const Tab& t) const;
     void captionMenu();
     void prepareTab(Tab& t);
+    void makeTabGrid(Tab& t);
     bool mayRun(const QString& right);
     void openWizard(const QString& className);
 

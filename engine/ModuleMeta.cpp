@@ -84,6 +84,25 @@ QString QuotedColumn(const QSqlDatabase& db, const QString& table, const QString
     return QuoteIdent(RequireColumn(db, table, column).name);
 }
 
+QPair<QString, QString> QuotedTableAndColumn(const QSqlDatabase& db, const QString& table, const QString& column)
+{
+    const QVariantList row = RowQuery(db,
+        QStringLiteral("select c.relname, (select a.attname from pg_attribute a where a.attrelid = c.oid "
+                       "and a.attnum > 0 and not a.attisdropped and lower(a.attname) = lower(?) "
+                       "order by a.attnum limit 1) "
+                       "from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                       "where n.nspname = current_schema() and c.relkind in ('r','p','v','m','f') "
+                       "and lower(c.relname) = lower(?) order by (c.relname = ?) desc limit 1"),
+        {column.trimmed(), table, table});
+    if (row.isEmpty() || row.at(0).toString().isEmpty())
+        throw DbError(QStringLiteral("【") + table + QStringLiteral("】") + QStringLiteral("不存在"),
+                      QStringLiteral("42P01"), DbFailure::Syntax);
+    if (row.at(1).isNull() || row.at(1).toString().isEmpty())
+        throw DbError(QStringLiteral("【") + column + QStringLiteral("】") + QStringLiteral("不存在"),
+                      QStringLiteral("42703"), DbFailure::Syntax);
+    return {QuoteIdent(row.at(0).toString()), QuoteIdent(row.at(1).toString())};
+}
+
 // ---------------------------------------------------------------- module metadata
 
 MetaFailure GetModuleSQL(const QSqlDatabase& db, const QString& dataNo, QString& sql)

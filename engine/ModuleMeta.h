@@ -9,6 +9,7 @@
 #include "Session.h"
 
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 #include <QVariantList>
 
@@ -70,6 +71,9 @@ QDateTime GetServerTime(const QSqlDatabase& db);
 // The column as a quoted identifier after checking it against the table in the
 // catalogue (spelling without regard to case). Throws DbError when absent.
 QString QuotedColumn(const QSqlDatabase& db, const QString& table, const QString& column);
+// The table and one of its columns quoted as the catalogue spells them, both checked in
+// one statement (the same refusals as QuotedTable, then QuotedColumn).
+QPair<QString, QString> QuotedTableAndColumn(const QSqlDatabase& db, const QString& table, const QString& column);
 // Text of a value as the routines above hand it back (numbers without trailing
 // zeros, date-times as yyyy-MM-dd HH:mm:ss).
 QString ValueText(const QVariant& v, int postgresTypeOid = 0);

@@ -4,6 +4,8 @@
 #include "DataSet.h"
 #include "Decimal.h"
 #include "FindOrPick.h"
+#include "GoodsEdit.h"
+#include "Language.h"
 #include "GoodsInfo.h"
 #include "records/GoodsListService.h"
 #include "GridExport.h"
@@ -21,6 +23,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -112,6 +116,53 @@ TEST_F(GoodsList, AddWithoutTheGoodsCardRegisteredDoesNothing)
     EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
     EXPECT_EQ(modalShown, w->frmSRootSet ? 1 : 0);
     EXPECT_TRUE(boxes->messages().isEmpty());
+}
+
+// The goods card is made when a goods is first opened, not with the list: made then, it
+// opens on the goods the clerk chose in the grid, in the program's language, and the
+// same card serves the next opening.
+TEST_F(GoodsList, TheCardMadeAtFirstUseOpensOnTheChosenGoods)
+{
+    const auto english = qScopeGuard([] { GLanguageFlag = 0; });
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        GLanguageFlag = language;
+        modalShown = 0;
+        auto w = openList();
+        auto cellOf = [&](const QString& key) {
+            int column = 0;
+            while (w->dbgBaseInfo->isColumnHidden(column))
+                ++column;
+            return w->dbgBaseInfo->visualRect(w->dbgBaseInfo->model()->index(rowOf(*w, key), column)).center();
+        };
+        QDialog* firstCard = nullptr;
+        auto expectCard = [&](const char* code, const char* name) {
+            onNextDialog([&, code, name](QDialog* d) {
+                auto* card = qobject_cast<TfrmGoodsEdit*>(d);
+                ASSERT_NE(card, nullptr);
+                EXPECT_EQ(card->parentWidget(), w.get());
+                EXPECT_EQ(card->suidbGoodsCode->text(), code);
+                EXPECT_EQ(card->suidbGoodsName->text(), name);
+                EXPECT_EQ(card->windowTitle(), TranslateText(QStringLiteral("商品资料编辑")));
+                EXPECT_EQ(card->pgcGoods->tabText(0), TranslateText(QStringLiteral("基本信息")));
+                if (!firstCard)
+                    firstCard = card;
+                EXPECT_EQ(card, firstCard) << "a second card was made";
+                card->suibtCancel->click();   // closed as the clerk closes it
+                EXPECT_FALSE(card->isVisible());
+            });
+        };
+        // A double click opens the goods to look at.
+        expectCard("A002", "Hex key set");
+        QTest::mouseClick(w->dbgBaseInfo->viewport(), Qt::LeftButton, {}, cellOf("1111000002"));
+        QTest::mouseDClick(w->dbgBaseInfo->viewport(), Qt::LeftButton, {}, cellOf("1111000002"));
+        // Another row, then the change button.
+        expectCard("B003", "Bolt 100%");
+        QTest::mouseClick(w->dbgBaseInfo->viewport(), Qt::LeftButton, {}, cellOf("1111000003"));
+        EXPECT_TRUE(w->bEdit->run()) << "w->bEdit did not run";
+        EXPECT_EQ(modalShown, 2);
+    }
+    EXPECT_NE(TranslateText(QStringLiteral("基本信息")), QStringLiteral("基本信息"));
 }
 
 // ---------------------------------------------------------------- delete

@@ -1,6 +1,7 @@
 #include "DataSetRoutines.h"
 #include "Globals.h"
 #include "InjectionStrings.h"
+#include "ModuleMeta.h"
 #include "DataRoutines.h"
 #include "SqlUtil.h"
 #include "TestServer.h"
@@ -332,6 +333,39 @@ TEST_F(Lookups, CatalogueRoutines)
     ExecPlain(db(), "create table TLook3 (A int)");
     GetPrimaryKeyColumns("TLook3", cols);
     EXPECT_EQ(cols, "");
+}
+
+// The table and its column checked in one statement say what the two checks one after
+// the other say: the same spelling, the same refusal for a missing table or column and
+// for hostile names.
+TEST_F(Lookups, TableAndColumnCheckedTogetherAsOneAfterTheOther)
+{
+    auto apart = [&](const QString& table, const QString& column) {
+        try {
+            const QString t = QuotedTable(db(), table);
+            return t + "." + QuotedColumn(db(), table, column);
+        } catch (const DbError& e) {
+            return e.message() + " " + e.sqlState();
+        }
+    };
+    auto together = [&](const QString& table, const QString& column) {
+        try {
+            const QPair<QString, QString> q = QuotedTableAndColumn(db(), table, column);
+            return q.first + "." + q.second;
+        } catch (const DbError& e) {
+            return e.message() + " " + e.sqlState();
+        }
+    };
+    QList<QPair<QString, QString>> cases = {
+        {"TLook", "DownLogNo"}, {"tlook", "downlogno"}, {"TLOOK", " Code "}, {"TLook", "Missing"},
+        {"NoTable", "Code"},    {"NoTable", "Missing"},  {"", ""},
+    };
+    for (const QString& s : InjectionStrings())
+        cases << qMakePair(s, QStringLiteral("Code")) << qMakePair(QStringLiteral("TLook"), s);
+    for (const auto& c : cases)
+        EXPECT_EQ(together(c.first, c.second), apart(c.first, c.second)) << qPrintable(c.first + "/" + c.second);
+    EXPECT_EQ(together("tlook", "code"), "\"tlook\".\"code\"");
+    EXPECT_EQ(together("TLook", "Missing"), "【Missing】不存在 42703");
 }
 
 struct TableNameCase {

@@ -882,6 +882,9 @@ void TestRoot::catalogueOfAnOpeningReadAtOnce()
         QCOMPARE(rows.at(0).cClientName, QString());
         QCOMPARE(rows.at(1).cClientName, QStringLiteral("品名"));
         QCOMPARE(rows.at(1).fieldWidth, 100);
+        QString key;
+        QVERIFY(GetModuleKeyField(QStringLiteral("SQLProbe"), key));
+        QCOMPARE(key, QStringLiteral("Quantity"));
         QCOMPARE(menu(), (QStringList{"Pm511:甲's", "Pm512:乙", "-", "Designer:报表设计器"}));
         // Another data number is read for itself.
         QVERIFY(!GetModuleSQL(QStringLiteral("SQLOther"), sql));

@@ -3,6 +3,7 @@
 #include "ActionRun.h"
 #include "BaseDataTest.h"
 #include "ClientManage.h"
+#include "ClientInfo.h"
 #include "ClientSet.h"
 #include "SaleChanceEdit.h"
 #include "DataSet.h"
@@ -123,6 +124,38 @@ TEST_F(ClientManageWindow, AddingACustomerOnANodeWithChildrenIsRefused)
     RUN_ACTION(w.bAdd);
     EXPECT_EQ(boxes->messages(), QStringList{"只能在最后一级增加！"});
     EXPECT_EQ(modalShown, 0);
+}
+
+// The customer card is made when a customer is first opened, not with the window: made
+// then, it opens on the customer chosen in the list, and the same card serves the next.
+TEST_F(ClientManageWindow, TheCustomerCardMadeAtFirstUseOpensOnTheChosenCustomer)
+{
+    TfrmClientManage w;
+    w.show();
+    QDialog* firstCard = nullptr;
+    auto expectCard = [&](const char* code, const char* name) {
+        onNextDialog([&, code, name](QDialog* d) {
+            auto* card = qobject_cast<TfrmClientEdit*>(d);
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->parentWidget(), &w);
+            EXPECT_EQ(card->edtCode->text(), code);
+            EXPECT_EQ(card->edtName->text(), name);
+            if (!firstCard)
+                firstCard = card;
+            EXPECT_EQ(card, firstCard) << "a second card was made";
+            card->suibtCancel->click();   // closed as the clerk closes it
+            EXPECT_FALSE(card->isVisible());
+        });
+    };
+    // A double click opens the customer to look at; another row, then the change button.
+    expectCard("c3", "Three");
+    clickCustomer(w, "C3");
+    const QModelIndex at = w.dbgBaseInfo->currentIndex();
+    QTest::mouseDClick(w.dbgBaseInfo->viewport(), Qt::LeftButton, {}, w.dbgBaseInfo->visualRect(at).center());
+    expectCard("c1", "One");
+    clickCustomer(w, "C1");
+    RUN_ACTION(w.bEdit);
+    EXPECT_EQ(modalShown, 2);
 }
 
 TEST_F(ClientManageWindow, AContactRecordChecksItsFieldsInOrderAndSavesForTheCustomer)
