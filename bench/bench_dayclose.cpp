@@ -79,9 +79,9 @@ create temp table f_lines on commit drop as
   Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount
  from (select coalesce(a.Quantity, 0) < 0 as IsReturn, cast(b.OrderDate as date) as Day, b.StoreNo, b.EmployeeNo,
         a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '') as Memo,
-        sum(abs(coalesce(a.Quantity, 0))) as Quantity,
-        sum(case when coalesce(a.Quantity, 0) < 0 then -coalesce(a.Amount, 0) else coalesce(a.Amount, 0) end) as Amount,
-        sum(case when coalesce(a.Quantity, 0) < 0 then -coalesce(a.CKAmount, 0) else coalesce(a.CKAmount, 0) end) as CKAmount
+        case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Quantity, 0)) else sum(coalesce(a.Quantity, 0)) end as Quantity,
+        case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Amount, 0)) else sum(coalesce(a.Amount, 0)) end as Amount,
+        case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.CKAmount, 0)) else sum(coalesce(a.CKAmount, 0)) end as CKAmount
        from QTSaleOrderDetail a join QTSaleORder b on b.OrderNo = a.OrderNo where coalesce(b.TotalFlag, 0) = 0
        group by 1, 2, 3, 4, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')) g;
 create temp table f_groups on commit drop as

@@ -206,11 +206,14 @@ void GroupLines(const QSqlDatabase& db)
                       "Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount from ("
                       " select coalesce(a.Quantity, 0) < 0 as IsReturn, b.Day, b.StoreNo, "
                       " b.EmployeeNo, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '') as Memo, "
-                      " sum(abs(coalesce(a.Quantity, 0))) as Quantity, "
-                      " sum(case when coalesce(a.Quantity, 0) < 0 then -coalesce(a.Amount, 0) else coalesce(a.Amount, 0) end) "
-                      " as Amount, "
-                      " sum(case when coalesce(a.Quantity, 0) < 0 then -coalesce(a.CKAmount, 0) else coalesce(a.CKAmount, 0) end) "
-                      " as CKAmount "
+                      // A day-order line holds lines of one kind: its sums are turned
+                      // positive once, not each counter line on its way into them.
+                      " case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Quantity, 0)) "
+                      " else sum(coalesce(a.Quantity, 0)) end as Quantity, "
+                      " case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Amount, 0)) "
+                      " else sum(coalesce(a.Amount, 0)) end as Amount, "
+                      " case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.CKAmount, 0)) "
+                      " else sum(coalesce(a.CKAmount, 0)) end as CKAmount "
                       " from QTSaleOrderDetail a join qt_close_taken b on b.OrderNo = a.OrderNo "
                       " group by 1, 2, 3, 4, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')) g"));
 }
