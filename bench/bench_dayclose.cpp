@@ -63,11 +63,13 @@ double Close(const Session& session)
 // orders' lines, the day orders, the deliveries with their lines at the goods' cost,
 // the receipts with their lines); the stock moves by one update of the grouped
 // quantities per store and goods, the account by one, and the counter sales close by one.
-// What the close does beyond it: the marks of the taken sales, the advisory lock and the
-// row locks in the framework's order, the check for lines without goods, the retail
-// customer and account made where missing, the numbers drawn one by one as every
-// document draws them, and the stock posted line by line (P_PostStockLines), so that a
-// refused stock-out names its goods and stock.
+// The rounding-off is looked up only for the sales that dropped some, as the close does.
+// What the close does beyond it: the taken sales kept in a temporary table (which the
+// server reads without parallel workers, where the floor's grouping may use them), the
+// advisory lock and the row locks in the framework's order, the check for lines without
+// goods, the retail customer and account made where missing, the numbers drawn one by
+// one as every document draws them, and the stock posted line by line
+// (P_PostStockLines), so that a refused stock-out names its goods and stock.
 const char* const kFloor = R"SQL(
 create temp table f_lines on commit drop as
  select IsReturn, Day, StoreNo, EmployeeNo,
@@ -77,9 +79,9 @@ create temp table f_lines on commit drop as
   Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount
  from (select coalesce(a.Quantity, 0) < 0 as IsReturn, cast(b.OrderDate as date) as Day, b.StoreNo, b.EmployeeNo,
         a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '') as Memo,
-        sum(abs(coalesce(a.Quantity, 0))) as Quantity,
-        sum(case when coalesce(a.Quantity, 0) < 0 then -coalesce(a.Amount, 0) else coalesce(a.Amount, 0) end) as Amount,
-        sum(case when coalesce(a.Quantity, 0) < 0 then -coalesce(a.CKAmount, 0) else coalesce(a.CKAmount, 0) end) as CKAmount
+        case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Quantity, 0)) else sum(coalesce(a.Quantity, 0)) end as Quantity,
+        case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Amount, 0)) else sum(coalesce(a.Amount, 0)) end as Amount,
+        case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.CKAmount, 0)) else sum(coalesce(a.CKAmount, 0)) end as CKAmount
        from QTSaleOrderDetail a join QTSaleORder b on b.OrderNo = a.OrderNo where coalesce(b.TotalFlag, 0) = 0
        group by 1, 2, 3, 4, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')) g;
 create temp table f_groups on commit drop as
@@ -92,7 +94,7 @@ create temp table f_groups on commit drop as
  cross join lateral (select sum(Amount) as Amount, sum(CKAmount) as CKAmount from f_lines l where l.GroupNo = g.GroupNo) s
  left join (select not exists (select 1 from QTSaleOrderDetail d where d.OrderNo = h.OrderNo
    and coalesce(d.Quantity, 0) >= 0) as IsReturn, cast(h.OrderDate as date) as Day, h.StoreNo, h.EmployeeNo,
-   sum(coalesce(h.AdjustAmount, 0)) as Adjust from QTSaleORder h where coalesce(h.TotalFlag, 0) = 0
+   sum(h.AdjustAmount) as Adjust from QTSaleORder h where coalesce(h.TotalFlag, 0) = 0 and coalesce(h.AdjustAmount, 0) <> 0
    and exists (select 1 from QTSaleOrderDetail d where d.OrderNo = h.OrderNo) group by 1, 2, 3, 4) a
   on a.IsReturn = g.IsReturn and a.Day = g.Day and a.StoreNo = g.StoreNo and a.EmployeeNo is not distinct from g.EmployeeNo
  cross join (select

@@ -6,7 +6,9 @@
 //   floor      the same ordered statement streamed by bare libpq (single-row mode,
 //              on the driver's own connection) and its cells written from libpq's
 //              texts through libxlsxwriter in constant-memory mode (.xlsx only): no
-//              QVariant, no QString, nothing the export could leave out;
+//              QVariant, no QString, numbers by std::from_chars and times read by
+//              position, nothing the export could leave out (the export also counts
+//              the rows first, in the same snapshot);
 //   memory     peak growth of the resident set during the export (VmHWM), which
 //              stays flat as the rows grow when the rows stream.
 // The .xlsx export and its floor run in five interleaved rounds (medians); HTML and
@@ -36,7 +38,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <type_traits>
 
@@ -67,6 +71,34 @@ struct Libpq {
                && get(getvalue, "PQgetvalue") && get(clear, "PQclear");
     }
 };
+
+// A number from the server's text, the fastest exact way (no locale, no copy).
+double Number(const char* text)
+{
+    double v = 0;
+    std::from_chars(text, text + std::strlen(text), v);
+    return v;
+}
+
+// "yyyy-mm-dd hh:mm:ss" read by position; any other form by sscanf.
+lxw_datetime Stamp(const char* text)
+{
+    lxw_datetime dt{};
+    const auto two = [text](int at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    if (std::strlen(text) == 19) {
+        dt.year = two(0) * 100 + two(2);
+        dt.month = two(5);
+        dt.day = two(8);
+        dt.hour = two(11);
+        dt.min = two(14);
+        dt.sec = two(17);
+        return dt;
+    }
+    double second = 0;
+    std::sscanf(text, "%d-%d-%d %d:%d:%lf", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.min, &second);
+    dt.sec = second;
+    return dt;
+}
 
 // The floor: the ordered statement's rows one at a time from libpq, each cell written
 // as the export types it (numbers as numbers, the stamp as a date and time, texts as
@@ -100,16 +132,12 @@ bool WriteFloor(const QSqlDatabase& db, const QString& statement, const QString&
     while (void* r = pq.getResult(conn)) {
         if (pq.resultStatus(r) == kSingleTuple && pq.ntuples(r) == 1) {
             ++row;
-            worksheet_write_number(ws, row, 0, std::strtod(pq.getvalue(r, 0, 0), nullptr), nullptr);
+            worksheet_write_number(ws, row, 0, Number(pq.getvalue(r, 0, 0)), nullptr);
             worksheet_write_string(ws, row, 1, pq.getvalue(r, 0, 1), nullptr);
             worksheet_write_string(ws, row, 2, pq.getvalue(r, 0, 2), nullptr);
-            worksheet_write_number(ws, row, 3, std::strtod(pq.getvalue(r, 0, 3), nullptr), nullptr);
-            worksheet_write_number(ws, row, 4, std::strtod(pq.getvalue(r, 0, 4), nullptr), nullptr);
-            lxw_datetime dt{};
-            double second = 0;
-            std::sscanf(pq.getvalue(r, 0, 5), "%d-%d-%d %d:%d:%lf", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.min,
-                        &second);
-            dt.sec = second;
+            worksheet_write_number(ws, row, 3, Number(pq.getvalue(r, 0, 3)), nullptr);
+            worksheet_write_number(ws, row, 4, Number(pq.getvalue(r, 0, 4)), nullptr);
+            lxw_datetime dt = Stamp(pq.getvalue(r, 0, 5));
             worksheet_write_datetime(ws, row, 5, &dt, timeFormat);
         } else if (pq.resultStatus(r) != 2 /* PGRES_TUPLES_OK, the end */) {
             ok = false;

@@ -207,7 +207,7 @@ GridStreamSource::GridStreamSource(QTableView* grid, const PagedQueryModel& rows
           QVariantList values;
           for (const QVariant& v : rows.statementValues()) values << SqlValue(v);
           return values;
-      }())
+      }(), {}, rows.statement())
 {
     // The grid's proxy keeps the list's columns one for one.
     const QAbstractItemModel* model = grid->model();
@@ -245,6 +245,13 @@ QVariant GridStreamSource::value(int row, int field) const
     if (v.typeId() == QMetaType::Bool || (yesNo_.at(field) && (v.isNull() || number)))
         return !v.isNull() && (v.toInt() != 0 || v.toBool()) ? QStringLiteral("√") : QString();
     return v;
+}
+
+bool GridStreamSource::serverText(int row, int field, report::ServerText& cell) const
+{
+    // A yes/no column shows ticks, not the server's values.
+    if (field < 0 || field >= columns_.size() || yesNo_.at(field)) return false;
+    return rows_.serverText(row, columns_.at(field), cell);
 }
 
 GridRowSource::GridRowSource(QTableView* grid) : grid_(grid)

@@ -86,6 +86,7 @@ public:
     QVariant value(int row, int field) const override;
     report::FieldType fieldType(int field) const override;
     bool forwardOnly() const override { return true; }
+    bool serverText(int row, int field, report::ServerText& cell) const override;
     // The fields of the list the columns show, in the same order.
     QStringList listFields() const { return fields_; }
 

@@ -2,6 +2,7 @@
 
 #include "Decimal.h"
 #include "DbError.h"
+#include "PsqlResult.h"
 #include "SqlUtil.h"
 
 #include <QAbstractItemModel>
@@ -104,7 +105,7 @@ FieldType FieldTypeOfColumn(const QSqlField& field)
 } // namespace
 
 StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values,
-                                       const QStringList& sumFields)
+                                       const QStringList& sumFields, const QString& countedSql)
 {
     // Bound through the driver, which writes values into the statement's text: a NUL
     // would end it early. Refused before any connection is made.
@@ -123,9 +124,14 @@ StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& 
     };
     if (!db.open())
         fail(db.lastError());
-    QString text = sql.trimmed();
-    while (text.endsWith(QLatin1Char(';')))
-        text.chop(1);
+    const auto bare = [](const QString& statement) {
+        QString text = statement.trimmed();
+        while (text.endsWith(QLatin1Char(';')))
+            text.chop(1);
+        return text;
+    };
+    const QString text = bare(sql);
+    const QString counted = countedSql.trimmed().isEmpty() ? text : bare(countedSql);
     // One snapshot for the count and the rows, so that the file holds as many rows as
     // its count says even while others write.
     QSqlQuery begin(db);
@@ -134,10 +140,10 @@ StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& 
     query_ = std::make_unique<QSqlQuery>(db);
     QSqlQuery& q = *query_;
     q.setForwardOnly(true);
-    QString counted = QStringLiteral("select count(*)");
+    QString count = QStringLiteral("select count(*)");
     for (const QString& f : sumFields)
-        counted += QStringLiteral(", sum(") + QuoteIdent(f) + QLatin1Char(')');
-    if (!q.prepare(counted + QStringLiteral(" from (") + text + QStringLiteral("\n) as counted_rows")))
+        count += QStringLiteral(", sum(") + QuoteIdent(f) + QLatin1Char(')');
+    if (!q.prepare(count + QStringLiteral(" from (") + counted + QStringLiteral("\n) as counted_rows")))
         fail(q.lastError());
     for (const QVariant& v : values)
         q.addBindValue(v);
@@ -182,16 +188,30 @@ bool StatementRowSource::advanceTo(int row) const
     while (at_ < row) {
         if (!query_->next()) {
             query_.reset();
+            raw_.reset();
             current_.clear();
+            converted_ = true;
             return false;
         }
         ++at_;
     }
     current_.clear();
+    converted_ = false;
+    return true;
+}
+
+// The current row as values, once: a writer that takes the server's texts never asks.
+bool StatementRowSource::convertCurrent() const
+{
+    if (converted_)
+        return true;
+    if (!query_)
+        return false;
     for (int i = 0; i < fields_.size(); ++i) {
         const QVariant v = query_->value(i);
         current_ << (exact_.at(i) && !v.isNull() ? Decimal::fromVariant(v).toVariant() : v);
     }
+    converted_ = true;
     return true;
 }
 
@@ -201,7 +221,29 @@ QVariant StatementRowSource::value(int row, int field) const
         return {};
     if (row != at_ && !advanceTo(row))
         return {};
+    convertCurrent();
     return current_.value(field);
+}
+
+bool StatementRowSource::serverText(int row, int field, ServerText& cell) const
+{
+    if (row < 0 || row >= rows_ || field < 0 || field >= fields_.size())
+        return false;
+    if (row != at_ && !advanceTo(row))
+        return false;
+    if (!query_)
+        return false;
+    if (!raw_)
+        raw_ = std::make_unique<PsqlResult>(*query_);
+    if (rawAt_ != at_) {
+        if (!raw_->ok() || !raw_->seek(*query_))
+            return false;
+        rawAt_ = at_;
+    }
+    cell.type = raw_->type(field);
+    cell.text = raw_->isNull(field) ? nullptr : raw_->text(field);
+    cell.length = cell.text ? raw_->length(field) : 0;
+    return true;
 }
 
 ItemModelRowSource::ItemModelRowSource(const QAbstractItemModel* model, int headerRole, int valueRole)

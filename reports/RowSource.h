@@ -10,6 +10,7 @@
 
 class QAbstractItemModel;
 class QSqlQuery;
+class PsqlResult;
 
 namespace report {
 
@@ -18,6 +19,14 @@ namespace report {
 // Unknown leaves the decision to the column's values.
 enum class FieldType { Unknown, Number, Text, Date, DateTime };
 FieldType FieldTypeOfMetaType(int typeId);
+
+// A cell as the server sent it: its text (UTF-8, valid until the source moves on; null
+// for SQL null) and the server's type of its column (23 integer, 1700 numeric...).
+struct ServerText {
+    const char* text = nullptr;
+    int length = 0;
+    unsigned type = 0;
+};
 
 class RowSource {
 public:
@@ -31,6 +40,14 @@ public:
     // True when the field's values are hidden from the operator ("******" on screen):
     // a printout shows them so too.
     virtual bool fieldMasked(int field) const { Q_UNUSED(field); return false; }
+    // The cell as the server's text, where the source reads the server's result itself
+    // and its value() is that text as the driver converts it, nothing more; false
+    // otherwise (then ask value()). Asked in the same row order as value().
+    virtual bool serverText(int row, int field, ServerText& cell) const
+    {
+        Q_UNUSED(row); Q_UNUSED(field); Q_UNUSED(cell);
+        return false;
+    }
 
     // Index of a field, -1 when the source has none of that name.
     int fieldIndex(const QString& name) const;
@@ -97,11 +114,13 @@ private:
 // value() is asked in row order: any field of the current row or of a later row.
 // The sums of sumFields (columns as the statement names them) come from the same
 // snapshot, so that a printed total adds up the rows printed above it.
+// countedSql, where given, is the same rows without their order (the same values bind
+// to it): they are counted and summed from it, without sorting them for nothing.
 // Throws DbError when the statement cannot be run.
 class StatementRowSource : public RowSource {
 public:
     StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values = {},
-                       const QStringList& sumFields = {});
+                       const QStringList& sumFields = {}, const QString& countedSql = {});
     ~StatementRowSource() override;
     StatementRowSource(const StatementRowSource&) = delete;
     StatementRowSource& operator=(const StatementRowSource&) = delete;
@@ -111,11 +130,13 @@ public:
     QVariant value(int row, int field) const override;
     FieldType fieldType(int field) const override { return types_.value(field, FieldType::Text); }
     bool forwardOnly() const override { return true; }
+    bool serverText(int row, int field, ServerText& cell) const override;
     // The exact sum of a field named in sumFields over all rows (null without rows).
     QVariant total(const QString& field) const { return totals_.value(field.toLower()); }
 
 private:
     bool advanceTo(int row) const;
+    bool convertCurrent() const;
 
     QString name_;
     QStringList fields_;
@@ -125,7 +146,12 @@ private:
     QHash<QString, QVariant> totals_;
     mutable std::unique_ptr<QSqlQuery> query_;
     mutable int at_ = -1;
+    // The current row's values, converted when value() first asks for one of them.
     mutable QVariantList current_;
+    mutable bool converted_ = false;
+    // The driver's own result, read where a writer takes the server's texts.
+    mutable std::unique_ptr<PsqlResult> raw_;
+    mutable int rawAt_ = -1;
 };
 
 // Rows of another source in another order (a sorted view).

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <QTimeZone>
+
+#include <charconv>
 
 #include <xlsxwriter.h>
 
@@ -217,6 +220,110 @@ QString RtfEscape(const QString& s)
     return out;
 }
 
+// The digits of the server's text of an integer or exact numeric: an optional minus,
+// digits, and after a point more digits; false for anything else (NaN, exponents).
+bool PlainNumberText(const char* s, int n, int& digits, int& fraction)
+{
+    int i = s[0] == '-' ? 1 : 0;
+    digits = fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (s[i] >= '0' && s[i] <= '9') {
+            ++digits;
+            if (point) ++fraction;
+        } else if (s[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0;
+}
+
+// Digits at s[0..n) as a number; false when one is no digit.
+bool Digits(const char* s, int n, int& value)
+{
+    value = 0;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+// "yyyy-mm-dd" at s (the server's ISO date), a valid date.
+bool IsoDate(const char* s, lxw_datetime& dt)
+{
+    return s[4] == '-' && s[7] == '-' && Digits(s, 4, dt.year) && Digits(s + 5, 2, dt.month) && Digits(s + 8, 2, dt.day)
+           && QDate::isValid(dt.year, dt.month, dt.day);
+}
+
+// Times without zone are read as local time; where the local zone never moves its
+// clock, that is the time as it stands, and the server's text can be written directly.
+bool LocalTimeIsPlain()
+{
+    static const bool plain = [] {
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        // No change of the clock, ever: none before the far future.
+        return zone.isValid() && !zone.previousTransition(QDateTime(QDate(9999, 12, 31), QTime(0, 0), Qt::UTC)).atUtc.isValid()
+               && zone.offsetFromUtc(now) == now.toLocalTime().offsetFromUtc();
+    }();
+    return plain;
+}
+
+// A cell written from the server's text, as the driver's value of it would have been
+// written (CellOf): the same number, text, date or time. False where the text is not
+// one known to come out the same; then the value is written instead.
+bool WriteServerCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const ServerText& cell, FieldType column,
+                     lxw_format* dateFormat, lxw_format* timeFormat)
+{
+    if (!cell.text) return true;   // null: an empty cell
+    const char* s = cell.text;
+    const int n = cell.length;
+    switch (column) {
+    case FieldType::Number: {
+        int digits = 0, fraction = 0;
+        const bool integer = cell.type == 20 || cell.type == 21 || cell.type == 23;
+        // An exact numeric within what a Decimal holds exactly: its double is that of its text.
+        if (!(integer || cell.type == 1700) || !PlainNumberText(s, n, digits, fraction)
+            || digits > 36 || fraction > Decimal::MaxScale)
+            return false;
+        double number = 0;
+        if (std::from_chars(s, s + n, number).ec != std::errc()) return false;
+        worksheet_write_number(ws, row, col, number == 0 ? 0.0 : number, nullptr);
+        return true;
+    }
+    case FieldType::Text:
+    case FieldType::Unknown:
+        // Texts of UTF-8 as the driver reads them; an empty one leaves the cell empty.
+        if (cell.type != 25 && cell.type != 1043 && cell.type != 1042 && cell.type != 19) return false;
+        if (n > 0) worksheet_write_string(ws, row, col, s, nullptr);
+        return true;
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        lxw_datetime dt{};
+        if (cell.type == 1082 && n == 10) {
+            if (!IsoDate(s, dt)) return false;
+            worksheet_write_datetime(ws, row, col, &dt, dateFormat);
+            return true;
+        }
+        // A time to the second; one with fractions of a second goes the value's way.
+        if (cell.type == 1114 && n == 19 && LocalTimeIsPlain()) {
+            int second = 0;
+            if (!IsoDate(s, dt) || s[10] != ' ' || s[13] != ':' || s[16] != ':' || !Digits(s + 11, 2, dt.hour)
+                || !Digits(s + 14, 2, dt.min) || !Digits(s + 17, 2, second) || dt.hour > 23 || dt.min > 59 || second > 59)
+                return false;
+            dt.sec = second;
+            worksheet_write_datetime(ws, row, col, &dt, dt.hour == 0 && dt.min == 0 && second == 0 ? dateFormat : timeFormat);
+            return true;
+        }
+        return false;
+    }
+    }
+    return false;
+}
+
 } // namespace
 
 void WriteXlsx(const ExportTable& table, const QString& fileName, const QString& sheetName)
@@ -244,11 +351,17 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
     }
     const QVector<FieldType> types = ColumnTypes(table);
     const int rows = table.rows ? table.rows->rowCount() : 0;
+    // Where the source hands over the server's texts, a cell goes from that text into the
+    // file, without a QVariant or QString between them.
+    ServerText server;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < table.columns.size(); ++c) {
-            const Cell cell = CellOf(table.rows->value(r, table.columns.at(c)), types.at(c));
             const lxw_row_t row = lxw_row_t(r + 1);
             const lxw_col_t col = lxw_col_t(c);
+            if (table.rows->serverText(r, table.columns.at(c), server)
+                && WriteServerCell(ws, row, col, server, types.at(c), dateFormat, timeFormat))
+                continue;
+            const Cell cell = CellOf(table.rows->value(r, table.columns.at(c)), types.at(c));
             switch (cell.kind) {
             case Cell::Empty: break;
             case Cell::Number: worksheet_write_number(ws, row, col, cell.number, nullptr); break;

@@ -12,6 +12,7 @@
 #include "posting/PostingService.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVector>
@@ -123,9 +124,11 @@ void FreshTempTable(const QSqlDatabase& db, const QString& name, const QString& 
     ExecPlain(db, QStringLiteral("delete from %1").arg(name));
 }
 
-// The counter sales this close takes: every one still open now, locked, so that a
-// delete waits and then finds it closed.
-void TakeOpenSales(const QSqlDatabase& db)
+// The counter sales this close takes: every one still open now, closed at once and so
+// locked, so that a delete waits and then finds it closed. Nobody else sees them
+// closed before the close commits; a refused close rolls them back open. Returns how
+// many were taken.
+int TakeOpenSales(const QSqlDatabase& db)
 {
     // One close at a time on the set: a second one waits here and then finds only what
     // is still open.
@@ -134,13 +137,17 @@ void TakeOpenSales(const QSqlDatabase& db)
     // table alone.
     FreshTempTable(db, QStringLiteral("qt_close_taken"),
                    QStringLiteral("OrderNo varchar, Day date, StoreNo varchar, EmployeeNo varchar, AdjustAmount numeric"));
-    // Marked and locked by one update; a sale deleted meanwhile is waited for and then
-    // not taken.
-    ExecPlain(db, QStringLiteral("with taken as (update QTSaleORder set Memo = '1' where coalesce(TotalFlag, 0) = 0 "
-                                 "returning OrderNo, cast(OrderDate as date), StoreNo, EmployeeNo, AdjustAmount) "
-                                 "insert into qt_close_taken select * from taken"));
+    // Taken, closed and locked by one update (one new version of each sale, not one
+    // for a mark and another for the close); a sale deleted meanwhile is waited for and
+    // then not taken.
+    const int taken = ExecQuery(db, QStringLiteral("with taken as (update QTSaleORder set TotalFlag = 1, Memo = '' "
+                                                   "where coalesce(TotalFlag, 0) = 0 "
+                                                   "returning OrderNo, cast(OrderDate as date), StoreNo, EmployeeNo, AdjustAmount) "
+                                                   "insert into qt_close_taken select * from taken"))
+                          .numRowsAffected();
     // Counted for the planner: the statements below join it with every counter line.
     ExecPlain(db, QStringLiteral("analyze qt_close_taken"));
+    return taken;
 }
 
 // A counter line without goods cannot become a day-order line: the clerk is told which
@@ -199,11 +206,14 @@ void GroupLines(const QSqlDatabase& db)
                       "Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount from ("
                       " select coalesce(a.Quantity, 0) < 0 as IsReturn, b.Day, b.StoreNo, "
                       " b.EmployeeNo, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '') as Memo, "
-                      " sum(abs(coalesce(a.Quantity, 0))) as Quantity, "
-                      " sum(case when coalesce(a.Quantity, 0) < 0 then -coalesce(a.Amount, 0) else coalesce(a.Amount, 0) end) "
-                      " as Amount, "
-                      " sum(case when coalesce(a.Quantity, 0) < 0 then -coalesce(a.CKAmount, 0) else coalesce(a.CKAmount, 0) end) "
-                      " as CKAmount "
+                      // A day-order line holds lines of one kind: its sums are turned
+                      // positive once, not each counter line on its way into them.
+                      " case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Quantity, 0)) "
+                      " else sum(coalesce(a.Quantity, 0)) end as Quantity, "
+                      " case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Amount, 0)) "
+                      " else sum(coalesce(a.Amount, 0)) end as Amount, "
+                      " case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.CKAmount, 0)) "
+                      " else sum(coalesce(a.CKAmount, 0)) end as CKAmount "
                       " from QTSaleOrderDetail a join qt_close_taken b on b.OrderNo = a.OrderNo "
                       " group by 1, 2, 3, 4, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')) g"));
 }
@@ -227,17 +237,24 @@ QVector<DayGroup> DayGroups(const QSqlDatabase& db)
     if (groups.isEmpty())
         return groups;
     // A sale without lines drops nothing; one whose lines are all negative drops it on the
-    // return. Found by one pass over the lines.
+    // return. Only a sale that dropped something is looked at, by its own lines.
+    QHash<QString, int> groupOf;
+    const auto key = [](bool isReturn, const QDate& day, const QString& store, const QVariant& guide) {
+        return QString::number(int(isReturn)) + day.toString(Qt::ISODate) + QChar(0) + store + QChar(0)
+               + (guide.isNull() ? QStringLiteral("n") : QStringLiteral("g") + guide.toString());
+    };
+    for (int i = 0; i < groups.size(); ++i)
+        groupOf.insert(key(groups.at(i).isReturn, groups.at(i).day, groups.at(i).store, groups.at(i).guide), i);
     QSqlQuery a = ExecQuery(
-        db, QStringLiteral("select not s.HasSale, t.Day, t.StoreNo, t.EmployeeNo, sum(coalesce(t.AdjustAmount, 0)) "
-                           "from qt_close_taken t join (select d.OrderNo, bool_or(coalesce(d.Quantity, 0) >= 0) as HasSale "
-                           "from QTSaleOrderDetail d join qt_close_taken k on k.OrderNo = d.OrderNo group by d.OrderNo) s "
-                           "on s.OrderNo = t.OrderNo group by 1, 2, 3, 4"));
-    while (a.next())
-        for (DayGroup& g : groups)
-            if (g.isReturn == a.value(0).toBool() && g.day == a.value(1).toDate() && g.store == a.value(2).toString()
-                && g.guide.isNull() == a.value(3).isNull() && g.guide.toString() == a.value(3).toString())
-                g.adjust += Decimal::fromVariant(a.value(4));
+        db, QStringLiteral("select not s.HasSale, t.Day, t.StoreNo, t.EmployeeNo, sum(t.AdjustAmount) from qt_close_taken t "
+                           "cross join lateral (select bool_or(coalesce(d.Quantity, 0) >= 0) as HasSale "
+                           "from QTSaleOrderDetail d where d.OrderNo = t.OrderNo) s "
+                           "where coalesce(t.AdjustAmount, 0) <> 0 and s.HasSale is not null group by 1, 2, 3, 4"));
+    while (a.next()) {
+        const auto g = groupOf.constFind(key(a.value(0).toBool(), a.value(1).toDate(), a.value(2).toString(), a.value(3)));
+        if (g != groupOf.cend())
+            groups[*g].adjust += Decimal::fromVariant(a.value(4));
+    }
     return groups;
 }
 
@@ -449,14 +466,6 @@ void WriteReceipts(const Session& session, const QString& account)
               {account});
 }
 
-// The counter sales taken are closed; returns how many.
-int CloseTakenSales(const QSqlDatabase& db)
-{
-    return ExecQuery(db, QStringLiteral("update QTSaleORder a set TotalFlag = 1, Memo = '' "
-                                        "from qt_close_taken t where t.OrderNo = a.OrderNo"))
-        .numRowsAffected();
-}
-
 } // namespace
 
 DayCloseResult DayCloseService::close(const Progress& progress)
@@ -476,7 +485,7 @@ DayCloseResult DayCloseService::close(const Progress& progress)
     // one statement for all day orders, however many lines the day had.
     try {
         TransactionGuard tx(db);
-        TakeOpenSales(db);
+        const int taken = TakeOpenSales(db);
         step(10);
         GroupLines(db);
         RefuseLinesWithoutGoods(db);
@@ -500,7 +509,7 @@ DayCloseResult DayCloseService::close(const Progress& progress)
         step(95);
         for (const DayGroup& g : groups)
             (g.isReturn ? result.returnOrders : result.salesOrders)++;
-        result.closedSales = CloseTakenSales(db);
+        result.closedSales = taken;
         tx.commit();
         step(100);
         result.ok = true;

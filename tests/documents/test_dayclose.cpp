@@ -251,6 +251,50 @@ TEST_F(DayClose, SalesWithoutStoreRefused)
     }
 }
 
+// The rounding-off a counter sale dropped lands on one day order of its day, store and
+// guide: the sales order when the sale has a line of quantity 0 or more, else the
+// return; a sale without lines drops nothing. Each day order carries the sum of its
+// sales, and its delivery and receipt carry it too (a return's receipt pays it out).
+TEST_F(DayClose, RoundingOffLandsOnItsDayOrder)
+{
+    const std::vector<Sale> sales = {
+        {"S1", "2026-12-01 09:00", "W1", "E1", "0.5", {{"G1", "2", "10", nullptr, "20"}}},
+        {"S2", "2026-12-01 10:00", "W1", "E1", "0.3", {{"G1", "-1", "10", nullptr, "-10"}}},
+        {"S3", "2026-12-01 11:00", "W1", "E1", "0.2", {}},
+        {"S4", "2026-12-01 12:00", "W1", nullptr, "0.1", {{"G2", "1", "5", nullptr, "5"}}},
+        {"S5", "2026-12-01 13:00", "W1", "E1", "0.25", {{"G2", "1", "5", nullptr, "5"}, {"G1", "-1", "10", nullptr, "-10"}}},
+        {"S6", "2026-12-01 14:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}},
+        {"S7", "2026-12-02 09:00", "W1", "E1", "0", {{"G1", "-1", "10", nullptr, "-10"}}},
+    };
+    for (const Sale& s : sales)
+        write(db(), s);
+    const DayCloseResult r = DayCloseService(desk()).close();
+    ASSERT_TRUE(r.ok) << qPrintable(r.text);
+    EXPECT_EQ(r.closedSales, 7);
+    const struct {
+        const char* what;
+        const char* sql;
+        const char* expected;
+    } checks[] = {
+        {"sales orders", "select string_agg(cast(OrderDate as date) || ' ' || coalesce(EmployeeNo, '-') || ' ' || tmpAdjAmount, ';' "
+                         "order by OrderDate, EmployeeNo nulls first) from XSOrder",
+         "2026-12-01 - 0.10;2026-12-01 E1 0.75"},
+        {"returns", "select string_agg(cast(OrderDate as date) || ' ' || coalesce(EmployeeNo, '-') || ' ' || tmpAdjAmount, ';' "
+                    "order by OrderDate, EmployeeNo nulls first) from XSReOrder",
+         "2026-12-01 E1 0.30;2026-12-02 E1 0.00"},
+        {"deliveries", "select string_agg(InOutTypeNo || ' ' || coalesce(EmployeeNo, '-') || ' ' || AdjustAmount || ' ' || PayAmount, ';' "
+                       "order by OrderDate, InOutTypeNo, EmployeeNo nulls first) from CKXSCheck",
+         "1 - 0.10 4.90;1 E1 0.75 34.25;2 E1 0.30 19.70;2 E1 0.00 10.00"},
+        {"receipts", "select string_agg(coalesce(h.EmployeeNo, '-') || ' ' || h.TAdjustAmount || ' ' || d.Adjust || ' ' || d.NowCollated, ';' "
+                     "order by h.OrderDate, d.NowCollated) from XSReceive h join XSReceiveDetail d on d.OrderNo = h.OrderNo",
+         "E1 -0.30 -0.30 -19.70;- 0.10 0.10 4.90;E1 0.75 0.75 34.25;E1 0.00 0.00 -10.00"},
+    };
+    for (const auto& c : checks)
+        EXPECT_EQ(text(c.sql), QString::fromUtf8(c.expected)) << c.what;
+    // 1000 + 4.90 + 34.25 - 19.70 - 10.00
+    EXPECT_EQ(account(), "1009.45");
+}
+
 TEST_F(DayClose, ReturnDocumentsPutBackAndPayOut)
 {
     write(db(), {"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "-2", "10", nullptr, "-20"}}});

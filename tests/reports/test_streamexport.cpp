@@ -10,11 +10,14 @@
 #include "TestServer.h"
 #include "Workbook.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -146,6 +149,86 @@ TEST_F(StreamExport, AStatementSourceReadsForwardInOneSnapshot)
     // A row gone by is not read again.
     EXPECT_FALSE(rows.value(3, 0).isValid());
     EXPECT_FALSE(rows.value(500, 0).isValid());
+}
+
+// A source that hides the server's texts, so that every cell goes the values' way; or
+// hands them over and counts the cells it did.
+class ServerTextsOrNot : public report::RowSource {
+public:
+    ServerTextsOrNot(const report::RowSource& rows, bool texts) : rows_(rows), texts_(texts) {}
+    QStringList fieldNames() const override { return rows_.fieldNames(); }
+    int rowCount() const override { return rows_.rowCount(); }
+    QVariant value(int row, int field) const override { return rows_.value(row, field); }
+    report::FieldType fieldType(int field) const override { return rows_.fieldType(field); }
+    bool forwardOnly() const override { return rows_.forwardOnly(); }
+    bool serverText(int row, int field, report::ServerText& cell) const override
+    {
+        const bool given = texts_ && rows_.serverText(row, field, cell);
+        handed += given;
+        return given;
+    }
+    mutable int handed = 0;
+
+private:
+    const report::RowSource& rows_;
+    bool texts_;
+};
+
+// A workbook written from the server's texts holds the very cells the values would
+// have given: numbers, texts, dates and times alike, and the values' way where the
+// text is one it does not take as it stands (fractions of seconds, a time zone, a
+// float, digits beyond the exact ones, NaN, a yes/no).
+TEST_F(StreamExport, CellsFromTheServersTextsAreTheCellsOfTheValues)
+{
+    ExecPlain(db(), "create table typed_rows (n int, i int, b bigint, s smallint, a numeric(18,2), x numeric, t text, "
+                    "v varchar(20), c char(4), d date, ts timestamp, tz timestamptz, f float8, flag boolean)");
+    ExecPlain(db(), "insert into typed_rows values "
+                    "(1, -7, 9007199254740993, 3, 1234.56, 0.1, 'plain', '商品 é', 'ab', date '2026-02-28', "
+                    " timestamp '2026-03-01 00:00:00', timestamptz '2026-03-01 10:00:00+00', 0.1, true), "
+                    "(2, 0, -9223372036854775808, -32768, -0.05, 123456789012345678.123456789012345678, '', '', '', "
+                    " date '0001-01-01', timestamp '2026-12-31 23:59:59', null, -2.5e-300, false), "
+                    "(3, null, null, null, null, 0.1234567890123456789012345, null, null, null, null, "
+                    " timestamp '2026-06-15 08:30:00.25', null, 'NaN', null), "
+                    "(4, 2147483647, 1, 1, 0, 'NaN', '  spaced  ', 'x\"<&>', 'a', date '1900-03-01', "
+                    " timestamp '1899-12-31 12:00:00', null, 1e300, true), "
+                    "(5, 1, 1, 1, 99999999999999.99, -1.5e-18, '0123', '5.50', '12', date '9999-12-31', "
+                    " timestamp '2000-02-29 00:00:01', null, 3, false)");
+    const QString sql = "select i, b, s, a, x, t, v, c, d, ts, tz, f, flag from typed_rows order by n";
+    const auto write = [&](bool texts, const QString& file) {
+        report::StatementRowSource rows(db(), sql);
+        ServerTextsOrNot source(rows, texts);
+        report::WriteXlsx(report::ExportTable::allFields(&source), file, "typed");
+        return source.handed;
+    };
+    const QString fromTexts = path("texts.xlsx"), fromValues = path("values.xlsx");
+    EXPECT_GT(write(true, fromTexts), 40);
+    EXPECT_EQ(write(false, fromValues), 0);
+    const report::Sheet a = report::ReadXlsx(fromTexts), b = report::ReadXlsx(fromValues);
+    ASSERT_EQ(a.rows.size(), 6);
+    ASSERT_EQ(b.rows.size(), 6);
+    for (int r = 0; r < a.rows.size(); ++r) {
+        for (int c = 0; c < 13; ++c) {
+            const QVariant x = a.rows.at(r).value(c), y = b.rows.at(r).value(c);
+            EXPECT_EQ(x.typeId(), y.typeId()) << "row " << r << " column " << c;
+            if (x.typeId() == QMetaType::Double)
+                EXPECT_TRUE(x.toDouble() == y.toDouble() || (std::isnan(x.toDouble()) && std::isnan(y.toDouble())))
+                    << "row " << r << " column " << c << ": " << x.toDouble() << " " << y.toDouble();
+            else if (x.typeId() == QMetaType::QDateTime)
+                EXPECT_EQ(x.toDateTime(), y.toDateTime()) << "row " << r << " column " << c;
+            else
+                EXPECT_EQ(x.toString(), y.toString()) << "row " << r << " column " << c;
+        }
+    }
+    // What the cells hold, so that both ways cannot agree on something else.
+    EXPECT_EQ(a.rows.at(1).value(1).toDouble(), 9007199254740992.0);
+    EXPECT_EQ(a.rows.at(1).value(3).toDouble(), 1234.56);
+    EXPECT_EQ(a.rows.at(1).value(6).toString(), QStringLiteral("商品 é"));
+    EXPECT_EQ(a.rows.at(1).value(7).toString(), QStringLiteral("ab  "));
+    EXPECT_EQ(a.rows.at(1).value(8).toDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(a.rows.at(1).value(9).typeId(), QMetaType::QDate);   // midnight: a date
+    EXPECT_EQ(a.rows.at(2).value(9).toDateTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    EXPECT_FALSE(a.rows.at(2).value(5).isValid());   // an empty text: an empty cell
+    EXPECT_EQ(a.rows.at(4).value(6).toString(), QStringLiteral("x\"<&>"));
 }
 
 // A value holding a NUL would end the statement's text where the driver writes it in:
