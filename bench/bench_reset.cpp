@@ -2,10 +2,14 @@
 // the option combinations that decide its work (everything goes; base data kept with the
 // opening stock replayed; base data kept without it), each beside its floor: one TRUNCATE
 // of the same tables, the fastest way PostgreSQL empties them (it needs no index, writes
-// no row and fires no row trigger). What a mode does besides emptying tables (the
-// opening stock replayed, the counters reset, the log line) is the reset's own; the
-// bare deletes of the same tables are printed for scale. Every run empties a fresh copy
-// of the grown set (create database … template), made and dropped outside the timed part.
+// no row and fires no row trigger), and where base data are kept the fewest statements
+// that leave the kept rows as the reset leaves them: one update per table of the rows
+// whose running figures differ, and with the opening stock one update giving each goods
+// its opening cost and one insert of the current stock grouped from the opening lines.
+// Both sides' kept rows are compared after every run: a floor that leaves other rows is
+// said so. The bare deletes of the same tables are printed for scale. Every run empties a
+// fresh copy of the grown set (create database … template), made and dropped outside the
+// timed part.
 //
 // Run with a server of your own: BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                build/bin/bench_reset [documents] [runs]
@@ -155,6 +159,68 @@ private:
     std::unique_ptr<testsupport::OwnConnection> conn_;
 };
 
+// The rows a reset that keeps base data leaves behind, as one digest (the tables it
+// writes besides emptying them).
+QString KeptRows(const QSqlDatabase& db)
+{
+    QStringList parts;
+    for (const char* t : {"JBGoods", "CKCurrStore", "JBClient", "JBSupplier", "JBBill", "JBAccountDetail", "JBBank",
+                          "CKInitStore", "CKInitStoreDetail"})
+        parts << ScalarQuery(db, QStringLiteral("select md5(coalesce(string_agg(x::text, '|' order by x::text), '')) "
+                                                "from %1 x")
+                                     .arg(QString::fromLatin1(t)))
+                     .toString();
+    return parts.join(QLatin1Char(' '));
+}
+
+// Besides emptying its tables, the fewest statements that leave the kept rows as the
+// reset leaves them (the running figures back to nothing or to the opening values; with
+// the opening stock, each goods' opening cost and the current stock from the opening
+// lines). The opening cost is the lines' average: the grown set has one line per goods.
+void FloorOfKeptRows(const QSqlDatabase& db, bool first)
+{
+    ExecPlain(db, first ? QStringLiteral(
+                              "update JBClient set AdvanceAmount = 0, NeedRecive = PreAmount, SaleAmount = 0, "
+                              "SplusAmount = 0, SaleCount = 0 where (AdvanceAmount, NeedRecive, SaleAmount, "
+                              "SplusAmount, SaleCount) is distinct from (0, PreAmount, 0, 0, 0);"
+                              "update JBSupplier set AdvanceAmount = 0, NeedPay = PreAmount, BuyAmount = 0, "
+                              "SplusAmount = 0, BuyCount = 0 where (AdvanceAmount, NeedPay, BuyAmount, SplusAmount, "
+                              "BuyCount) is distinct from (0, PreAmount, 0, 0, 0);"
+                              "update JBAccountDetail set Amount = BeginAmount where Amount is distinct from BeginAmount;"
+                              "update JBBank set NowAmount = BeginAmount where NowAmount is distinct from BeginAmount")
+                        : QStringLiteral(
+                              "update JBClient set AdvanceAmount = 0, NeedRecive = 0, SaleAmount = 0, SplusAmount = 0, "
+                              "SaleCount = 0, PreAmount = 0 where (AdvanceAmount, NeedRecive, SaleAmount, SplusAmount, "
+                              "SaleCount, PreAmount) is distinct from (0, 0, 0, 0, 0, 0);"
+                              "update JBSupplier set AdvanceAmount = 0, NeedPay = 0, BuyAmount = 0, SplusAmount = 0, "
+                              "BuyCount = 0, PreAmount = 0 where (AdvanceAmount, NeedPay, BuyAmount, SplusAmount, "
+                              "BuyCount, PreAmount) is distinct from (0, 0, 0, 0, 0, 0);"
+                              "update JBAccountDetail set Amount = 0, BeginAmount = 0 "
+                              "where (Amount, BeginAmount) is distinct from (0, 0);"
+                              "update JBBank set NowAmount = 0, BeginAmount = 0 "
+                              "where (NowAmount, BeginAmount) is distinct from (0, 0)"));
+    ExecPlain(db, QStringLiteral("update JBBill set BillDate = null, BillLine = null, BillCount = null, OrderNo = null "
+                                 "where (BillDate, BillLine, BillCount, OrderNo) is distinct from (null, null, null, null)"));
+    if (!first) {
+        ExecPlain(db, QStringLiteral("update JBGoods set CostPrice = 0, LastBuyPrice = 0, LastBuyDate = null "
+                                     "where (CostPrice, LastBuyPrice, LastBuyDate) is distinct from (0, 0, null)"));
+        return;
+    }
+    ExecPlain(db, QStringLiteral(
+        "update JBGoods g set CostPrice = coalesce(o.cost, 0), LastBuyPrice = 0, LastBuyDate = null "
+        "from JBGoods k left join (select a.GoodsNo, case when sum(a.Quantity) > 0 "
+        "then round(sum(a.Quantity * a.CKPrice) / sum(a.Quantity), 6) else 0 end as cost "
+        "from CKInitStoreDetail a join CKInitStore b on a.OrderNo = b.OrderNo where b.CheckFlag = 1 "
+        "group by a.GoodsNo) o on o.GoodsNo = k.GoodsNo "
+        "where g.GoodsNo = k.GoodsNo "
+        "and (g.CostPrice, g.LastBuyPrice, g.LastBuyDate) is distinct from (coalesce(o.cost, 0), 0, null)"));
+    ExecPlain(db, QStringLiteral(
+        "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) "
+        "select a.GoodsNo, coalesce(a.StoreNo, b.StoreNo), sum(coalesce(a.Quantity, 0)) "
+        "from CKInitStoreDetail a join CKInitStore b on a.OrderNo = b.OrderNo where b.CheckFlag = 1 "
+        "group by 1, 2"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -198,6 +264,7 @@ int main(int argc, char** argv)
     };
     for (const Case& c : cases) {
         QStringList tables;
+        QString resetRows, floorRows;
         const QList<double> medians = bench::InterleavedMedians(
             runs,
             {[&] {
@@ -206,7 +273,10 @@ int main(int argc, char** argv)
                  t.start();
                  tables = ResetService::reset(Session{copy.db(), QStringLiteral("001"), QStringLiteral("001")},
                                               c.options);
-                 return bench::Ms(t);
+                 const double ms = bench::Ms(t);
+                 if (c.options.keepBase)
+                     resetRows = KeptRows(copy.db());
+                 return ms;
              },
              [&] {
                  Copy copy(scratch, grown);
@@ -217,8 +287,13 @@ int main(int argc, char** argv)
                  t.start();
                  TransactionGuard tx(copy.db());
                  ExecPlain(copy.db(), QStringLiteral("truncate ") + names.join(QStringLiteral(", ")));
+                 if (c.options.keepBase)
+                     FloorOfKeptRows(copy.db(), c.options.keepFirst);
                  tx.commit();
-                 return bench::Ms(t);
+                 const double ms = bench::Ms(t);
+                 if (c.options.keepBase)
+                     floorRows = KeptRows(copy.db());
+                 return ms;
              },
              [&] {
                  Copy copy(scratch, grown);
@@ -233,14 +308,21 @@ int main(int argc, char** argv)
                  return bench::Ms(t);
              }},
             false);
-        std::printf("%s: %lld tables emptied, reset %.1f ms, one TRUNCATE %.1f ms (floor), bare deletes %.1f ms\n",
-                    c.name, static_cast<long long>(tables.size()), medians.at(0), medians.at(1), medians.at(2));
+        const char* floorName = !c.options.keepBase ? "one TRUNCATE of its tables"
+                                : c.options.keepFirst ? "one TRUNCATE of its tables, the kept figures and the opening "
+                                                        "stock set by one statement per table"
+                                                      : "one TRUNCATE of its tables, the kept figures zeroed by one "
+                                                        "statement per table";
+        std::printf("%s: %lld tables emptied, reset %.1f ms, floor %.1f ms (%s), bare deletes %.1f ms\n", c.name,
+                    static_cast<long long>(tables.size()), medians.at(0), medians.at(1), floorName, medians.at(2));
+        if (resetRows != floorRows)
+            std::printf("  the floor leaves other rows than the reset: it is no floor of this mode\n");
         bench::TableRow(QStringLiteral("reset of %1 documents (%2 lines, %3 goods): %4")
                             .arg(documents)
                             .arg(lines)
                             .arg(goods)
                             .arg(QString::fromLatin1(c.name)),
-                        medians.at(0), QStringLiteral("one TRUNCATE of its tables"), medians.at(1));
+                        medians.at(0), QString::fromLatin1(floorName), medians.at(1));
     }
     return 0;
 }

@@ -240,16 +240,28 @@ QStringList ResetService::tablesToEmpty(const QSqlDatabase& db, const ResetOptio
     QSqlQuery q = ExecQuery(db, QStringLiteral("select TableName, coalesce(TType, 0) from XTTables "
                                                "where coalesce(SysDefault, 0) = 0 and TLevel between -3 and 8 "
                                                "order by TLevel desc, TableName"));
+    // Base data kept without the opening stock: the opening stock documents go whole.
+    const QStringList opening{QStringLiteral("CKInitStoreDetail"), QStringLiteral("CKInitStore")};
+    const bool dropOpening = o.keepBase && !o.keepFirst;
+    const auto isOpening = [&](const QString& name) { return opening.contains(name, Qt::CaseInsensitive); };
     while (q.next()) {
         const QString name = q.value(0).toString();
         const bool isUser = name.compare(QLatin1String("JBUser"), Qt::CaseInsensitive) == 0;
-        if (o.keepBase && q.value(1).toInt() == 1 && !isUser)
+        if (o.keepBase && q.value(1).toInt() == 1 && !isUser && !(dropOpening && isOpening(name)))
             continue;
         if (o.keepUsers && isUser)
             continue;
         const QString table = CatalogTableName(db, name);
         if (!table.isEmpty() && !out.contains(table))
             out << table;   // a name that is no table of the set is passed over
+    }
+    if (dropOpening) {
+        // Emptied whether or not the catalogue lists them.
+        for (const QString& name : opening) {
+            const QString table = CatalogTableName(db, name);
+            if (!table.isEmpty() && !out.contains(table))
+                out << table;
+        }
     }
     return out;
 }
@@ -306,35 +318,61 @@ QStringList ResetService::reset(const Session& session, const ResetOptions& o)
         }
 
         if (o.keepBase) {
-            ExecPlain(db, QStringLiteral(
-                "update JBClient set AdvanceAmount = 0, NeedRecive = 0, SaleAmount = 0, SplusAmount = 0, SaleCount = 0;"
-                "update JBSupplier set AdvanceAmount = 0, NeedPay = 0, BuyAmount = 0, SplusAmount = 0, BuyCount = 0;"
-                "update JBBill set BillDate = null, BillLine = null, BillCount = null, OrderNo = null;"
-                "update JBAccountDetail set Amount = 0;"
-                "update JBBank set NowAmount = 0;"
-                "update JBGoods set CostPrice = 0, LastBuyPrice = 0, LastBuyDate = null"));
-            if (o.keepFirst) {
-                ExecPlain(db, QStringLiteral("update JBSupplier set NeedPay = PreAmount;"
-                                             "update JBClient set NeedRecive = PreAmount;"
-                                             "update JBAccountDetail set Amount = BeginAmount;"
-                                             "update JBBank set NowAmount = BeginAmount"));
-                // The audited opening stock is posted again, at its cost price.
+            // The running figures go back to nothing, or to the opening values where
+            // those are kept. Each table is written once, and only the rows whose
+            // figures differ: the rows come out as writing every row would leave them,
+            // without a new version of every goods row and its cost trigger each time.
+            const bool first = o.keepFirst;
+            const auto zero = [&](const QString& table, const QList<std::pair<const char*, const char*>>& columns) {
+                QStringList sets, names, values;
+                for (const auto& [column, value] : columns) {
+                    if (qstrcmp(column, value) == 0)
+                        continue;   // a column that keeps its value
+                    sets << QString::fromLatin1(column) + QStringLiteral(" = ") + QString::fromLatin1(value);
+                    names << QString::fromLatin1(column);
+                    values << QString::fromLatin1(value);
+                }
+                ExecPlain(db, QStringLiteral("update %1 set %2 where (%3) is distinct from (%4)")
+                                  .arg(table, sets.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")),
+                                       values.join(QStringLiteral(", "))));
+            };
+            zero(QStringLiteral("JBClient"), {{"AdvanceAmount", "0"},
+                                              {"NeedRecive", first ? "PreAmount" : "0"},
+                                              {"SaleAmount", "0"},
+                                              {"SplusAmount", "0"},
+                                              {"SaleCount", "0"},
+                                              {"PreAmount", first ? "PreAmount" : "0"}});
+            zero(QStringLiteral("JBSupplier"), {{"AdvanceAmount", "0"},
+                                                {"NeedPay", first ? "PreAmount" : "0"},
+                                                {"BuyAmount", "0"},
+                                                {"SplusAmount", "0"},
+                                                {"BuyCount", "0"},
+                                                {"PreAmount", first ? "PreAmount" : "0"}});
+            zero(QStringLiteral("JBBill"),
+                 {{"BillDate", "null"}, {"BillLine", "null"}, {"BillCount", "null"}, {"OrderNo", "null"}});
+            zero(QStringLiteral("JBAccountDetail"),
+                 {{"Amount", first ? "BeginAmount" : "0"}, {"BeginAmount", first ? "BeginAmount" : "0"}});
+            zero(QStringLiteral("JBBank"),
+                 {{"NowAmount", first ? "BeginAmount" : "0"}, {"BeginAmount", first ? "BeginAmount" : "0"}});
+            zero(QStringLiteral("JBGoods"), {{"CostPrice", "0"}, {"LastBuyPrice", "0"}, {"LastBuyDate", "null"}});
+            if (first) {
+                // The audited opening stock is posted again, at its cost price: one line
+                // per goods, store and price, in goods and store order, posted together
+                // (P_PostStockLines: the cost and stock a line at a time would leave).
+                // The price orders lines of one goods and store, so the four arrays
+                // stay line for line.
                 ExecPlain(db, QStringLiteral(
-                    "select P_UpdateCostPrice(s.GoodsNo, s.Quantity, s.CKPrice, 0), "
-                    "P_InOutCurrStock(s.GoodsNo, s.StoreNo, s.Quantity, 0, 0) "
+                    "select p.FailedLine from (select "
+                    "array_agg(s.GoodsNo order by s.GoodsNo, s.StoreNo, s.CKPrice) as g, "
+                    "array_agg(s.StoreNo order by s.GoodsNo, s.StoreNo, s.CKPrice) as st, "
+                    "array_agg(s.Quantity order by s.GoodsNo, s.StoreNo, s.CKPrice) as q, "
+                    "array_agg(s.CKPrice order by s.GoodsNo, s.StoreNo, s.CKPrice) as pr "
                     "from (select a.GoodsNo, sum(coalesce(a.Quantity, 0)) as Quantity, "
                     "coalesce(a.StoreNo, b.StoreNo) as StoreNo, a.CKPrice "
                     "from CKInitStoreDetail a join CKInitStore b on a.OrderNo = b.OrderNo "
                     "where coalesce(b.CheckFlag, 0) = 1 "
-                    "group by a.GoodsNo, coalesce(a.StoreNo, b.StoreNo), a.CKPrice "
-                    "order by a.GoodsNo, coalesce(a.StoreNo, b.StoreNo)) s"));
-            } else {
-                ExecPlain(db, QStringLiteral("update JBSupplier set PreAmount = 0;"
-                                             "update JBClient set PreAmount = 0;"
-                                             "update JBAccountDetail set BeginAmount = 0;"
-                                             "update JBBank set BeginAmount = 0;"
-                                             "delete from CKInitStoreDetail;"
-                                             "delete from CKInitStore"));
+                    "group by a.GoodsNo, coalesce(a.StoreNo, b.StoreNo), a.CKPrice) s) l "
+                    "cross join lateral P_PostStockLines(l.g, l.st, l.q, l.pr, true, 0, 0) p"));
             }
         } else {
             ExecPlain(db, QStringLiteral("select P_SeedAccountRows()"));

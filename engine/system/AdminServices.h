@@ -114,13 +114,14 @@ struct ResetOptions {
 class ResetService {
 public:
     // Empties the account set as the catalogue XTTables says, highest level first, in
-    // one transaction: every table it empties is locked IN EXCLUSIVE MODE before the
-    // first delete, so a document another workstation saves meanwhile is emptied whole
+    // one transaction: every table it empties is locked IN ACCESS EXCLUSIVE MODE before
+    // it is emptied, so a document another workstation saves meanwhile is emptied whole
     // or lands whole afterwards. Names that are no table of the set are passed over.
     // Without keepBase the seed rows come back and the registry's organisation code is
     // cleared after the commit. Refused (DbError, BusinessRule) unless the session's
     // operator is a system user. Returns the tables emptied, in order.
     static QStringList reset(const Session& session, const ResetOptions& options);
-    // The tables a reset with these options empties, in order (read only).
+    // The tables a reset with these options empties, in order (read only): with base
+    // data kept but not the opening stock, the opening stock documents too.
     static QStringList tablesToEmpty(const QSqlDatabase& db, const ResetOptions& options);
 };

@@ -109,6 +109,113 @@ INSTANTIATE_TEST_SUITE_P(
                       ResetCase{"KeepAll", {true, true, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The rows a reset that keeps base data writes, as one text per table.
+QStringList KeptRows(const QSqlDatabase& db)
+{
+    QStringList out;
+    for (const char* t : {"JBGoods", "CKCurrStore", "JBClient", "JBSupplier", "JBBill", "JBAccountDetail", "JBBank",
+                          "CKInitStore", "CKInitStoreDetail"})
+        out << QString::fromLatin1(t) + QStringLiteral(": ")
+                   + ScalarQuery(db, QStringLiteral("select coalesce(string_agg(x::text, E'\\n' order by x::text), '') "
+                                                    "from %1 x")
+                                         .arg(QString::fromLatin1(t)))
+                         .toString();
+    return out;
+}
+
+// Figures the reset has to put back: opening lines of one goods in several stores and at
+// several prices (the cost moves more than once), a line taking stock out, one of nothing,
+// an opening stock not audited, counters already at nothing or never set, a bank.
+void AddKeptFigures(const QSqlDatabase& db)
+{
+    ExecPlain(db, "insert into CKInitStoreDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, CKPrice) values "
+                  "('YS-QC-0101', 101, '1001000004', '1001000003', 7, 9.75),"
+                  "('YS-QC-0101', 102, '1001000004', '1001000002', 13, 8.333333),"
+                  "('YS-QC-0101', 103, '1001000005', '1001000002', -10, 5),"
+                  "('YS-QC-0101', 104, '1001000002', '1001000003', 0, 3),"
+                  "('YS-QC-0101', 105, '1001000003', '1001000001', 30, 3.5)");
+    ExecPlain(db, "insert into CKInitStore (OrderNo, StoreNo, CheckFlag) values ('RS-QC-0002', '1001000001', 0);"
+                  "insert into CKInitStoreDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, CKPrice) "
+                  "values ('RS-QC-0002', 1, '1001000001', '1001000001', 999, 77)");
+    ExecPlain(db, "update JBClient set SaleCount = null, PreAmount = 15.5 where ClientNo = (select min(ClientNo) from JBClient);"
+                  "update JBSupplier set AdvanceAmount = 3, PreAmount = null "
+                  "where SupplierNo = (select min(SupplierNo) from JBSupplier);"
+                  "update JBGoods set LastBuyPrice = null, LastBuyDate = localtimestamp(0) "
+                  "where GoodsNo = (select min(GoodsNo) from JBGoods);"
+                  "insert into JBBank (BankNo, BankName, BeginAmount, NowAmount) values ('B1', 'bank', 50, 80), "
+                  "('B2', 'bank 2', 0, 0)");
+}
+
+class ResetKeptRows : public Reset, public ::testing::WithParamInterface<ResetCase> {};
+
+// The running figures are written back table by table and the opening stock posted
+// in one statement: the kept rows come out as the statements of a row at a time leave
+// them (every row written, each opening line posted by P_UpdateCostPrice and
+// P_InOutCurrStock in goods and store order).
+TEST_P(ResetKeptRows, AsWritingEveryRowAndPostingLineByLineLeavesThem)
+{
+    const ResetOptions o = GetParam().options;
+    const QString otherDb = scratch.freshDemoSet();
+    testsupport::OwnConnection other(otherDb);
+    ASSERT_TRUE(other.ok());
+    AddKeptFigures(d());
+    AddKeptFigures(other.db());
+    ASSERT_EQ(KeptRows(d()), KeptRows(other.db()));
+
+    ResetService::reset(admin(), o);
+
+    const QSqlDatabase& r = other.db();
+    TransactionGuard tx(r);
+    QStringList names;
+    for (const QString& t : ResetService::tablesToEmpty(r, o))
+        if (t.compare("CKInitStore", Qt::CaseInsensitive) != 0 && t.compare("CKInitStoreDetail", Qt::CaseInsensitive) != 0)
+            names << QuoteIdent(t);
+    ExecPlain(r, "truncate " + names.join(", "));
+    ExecPlain(r, "update JBClient set AdvanceAmount = 0, NeedRecive = 0, SaleAmount = 0, SplusAmount = 0, SaleCount = 0;"
+                 "update JBSupplier set AdvanceAmount = 0, NeedPay = 0, BuyAmount = 0, SplusAmount = 0, BuyCount = 0;"
+                 "update JBBill set BillDate = null, BillLine = null, BillCount = null, OrderNo = null;"
+                 "update JBAccountDetail set Amount = 0;"
+                 "update JBBank set NowAmount = 0;"
+                 "update JBGoods set CostPrice = 0, LastBuyPrice = 0, LastBuyDate = null");
+    if (o.keepFirst) {
+        ExecPlain(r, "update JBSupplier set NeedPay = PreAmount;"
+                     "update JBClient set NeedRecive = PreAmount;"
+                     "update JBAccountDetail set Amount = BeginAmount;"
+                     "update JBBank set NowAmount = BeginAmount");
+        ExecPlain(r, "select P_UpdateCostPrice(s.GoodsNo, s.Quantity, s.CKPrice, 0), "
+                     "P_InOutCurrStock(s.GoodsNo, s.StoreNo, s.Quantity, 0, 0) "
+                     "from (select a.GoodsNo, sum(coalesce(a.Quantity, 0)) as Quantity, "
+                     "coalesce(a.StoreNo, b.StoreNo) as StoreNo, a.CKPrice "
+                     "from CKInitStoreDetail a join CKInitStore b on a.OrderNo = b.OrderNo "
+                     "where coalesce(b.CheckFlag, 0) = 1 "
+                     "group by a.GoodsNo, coalesce(a.StoreNo, b.StoreNo), a.CKPrice "
+                     "order by a.GoodsNo, coalesce(a.StoreNo, b.StoreNo)) s");
+    } else {
+        ExecPlain(r, "update JBSupplier set PreAmount = 0;"
+                     "update JBClient set PreAmount = 0;"
+                     "update JBAccountDetail set BeginAmount = 0;"
+                     "update JBBank set BeginAmount = 0;"
+                     "delete from CKInitStoreDetail;"
+                     "delete from CKInitStore");
+    }
+    tx.commit();
+
+    const QStringList mine = KeptRows(d()), expected = KeptRows(r);
+    ASSERT_EQ(mine.size(), expected.size());
+    for (int i = 0; i < mine.size(); ++i)
+        EXPECT_EQ(s(mine.at(i)), s(expected.at(i)));
+    // The figures are there to be put back.
+    if (o.keepFirst)
+        EXPECT_EQ(count("select count(*) from CKCurrStore"), 12);
+    else
+        EXPECT_EQ(count("select count(*) from CKInitStoreDetail"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ResetKeptRows,
+                         ::testing::Values(ResetCase{"KeepBaseAndOpening", {true, true, false}},
+                                           ResetCase{"KeepBaseNoOpening", {true, false, true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Reset, AFullResetLeavesTheSeedRowsOfAnEmptySet)
 {
     ResetService::reset(admin(), {});
