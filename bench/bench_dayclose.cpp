@@ -37,6 +37,11 @@ void Reopen(const QSqlDatabase& db)
                       "update QTSaleORder set TotalFlag = 0, Memo = '';"
                       "update CKCurrStore set Quantity = 1000000;"
                       "update JBAccountDetail set Amount = 0 where AccSubjectCode = '003'"));
+    // The reopening leaves a dead version of every sale, stock row and document row behind;
+    // a live set's autovacuum clears them, and neither the close nor its floor should read
+    // through the last run's.
+    ExecPlain(db, QStringLiteral("vacuum analyze QTSaleORder, CKCurrStore, JBAccountDetail, JBBill, XSOrder, XSOrderDetail, "
+                                 "XSReOrder, XSReOrderDetail, CKXSCheck, CKXSCheckDetail, XSReceive, XSReceiveDetail"));
 }
 
 // The milliseconds at which the last close reported each step (its progress values).
