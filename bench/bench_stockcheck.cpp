@@ -92,15 +92,23 @@ CheckTimes ThroughService(const Session& session, const DocumentKind& kind)
     return times;
 }
 
+// An array parameter's text: the values, or one value as many times as there are goods.
+QString ArrayText(const QStringList& values)
+{
+    return QLatin1Char('{') + values.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QString ArrayText(qsizetype count, const QString& value)
+{
+    return ArrayText(QStringList(QList<QString>(count, value)));
+}
+
 // The same differences posted by hand: the rows locked in key order, then one
 // stock call per line; undone afterwards outside the measurement.
 qint64 BarePosting(const QSqlDatabase& db, const QStringList& goods)
 {
-    const QString goodsArray = QLatin1Char('{') + goods.join(QLatin1Char(',')) + QLatin1Char('}');
-    QStringList stores;
-    for (int i = 0; i < goods.size(); ++i)
-        stores << QStringLiteral("W");
-    const QString storeArray = QLatin1Char('{') + stores.join(QLatin1Char(',')) + QLatin1Char('}');
+    const QString goodsArray = ArrayText(goods);
+    const QString storeArray = ArrayText(goods.size(), QStringLiteral("W"));
     QElapsedTimer t;
     t.start();
     {
@@ -118,9 +126,8 @@ qint64 BarePosting(const QSqlDatabase& db, const QStringList& goods)
 // The ordered locks of the stock rows the audit takes beyond the floor, alone.
 qint64 Locks(const QSqlDatabase& db, const QStringList& goods)
 {
-    const QString goodsArray = QLatin1Char('{') + goods.join(QLatin1Char(',')) + QLatin1Char('}');
-    const QString storeArray =
-        QLatin1Char('{') + QStringList(QList<QString>(goods.size(), QStringLiteral("W"))).join(QLatin1Char(',')) + QLatin1Char('}');
+    const QString goodsArray = ArrayText(goods);
+    const QString storeArray = ArrayText(goods.size(), QStringLiteral("W"));
     QElapsedTimer t;
     TransactionGuard tx(db);
     t.start();
@@ -133,9 +140,8 @@ qint64 Locks(const QSqlDatabase& db, const QStringList& goods)
 // posting (P_KeepCostTrail; a count changes no cost, so it keeps no row).
 qint64 CostTrail(const QSqlDatabase& db, const QStringList& goods)
 {
-    const QString goodsArray = QLatin1Char('{') + goods.join(QLatin1Char(',')) + QLatin1Char('}');
-    const QString tens =
-        QLatin1Char('{') + QStringList(QList<QString>(goods.size(), QStringLiteral("10"))).join(QLatin1Char(',')) + QLatin1Char('}');
+    const QString goodsArray = ArrayText(goods);
+    const QString tens = ArrayText(goods.size(), QStringLiteral("10"));
     QElapsedTimer t;
     TransactionGuard tx(db);
     t.start();
@@ -158,7 +164,7 @@ qint64 CostTrail(const QSqlDatabase& db, const QStringList& goods)
 // outside the measurement.
 qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
 {
-    const QString goodsArray = QLatin1Char('{') + goods.join(QLatin1Char(',')) + QLatin1Char('}');
+    const QString goodsArray = ArrayText(goods);
     QElapsedTimer t;
     t.start();
     QString no;
