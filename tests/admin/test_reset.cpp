@@ -140,7 +140,7 @@ void AddKeptFigures(const QSqlDatabase& db)
     ExecPlain(db, "update JBClient set SaleCount = null, PreAmount = 15.5 where ClientNo = (select min(ClientNo) from JBClient);"
                   "update JBSupplier set AdvanceAmount = 3, PreAmount = null "
                   "where SupplierNo = (select min(SupplierNo) from JBSupplier);"
-                  "update JBGoods set LastBuyPrice = null, LastBuyDate = localtimestamp(0) "
+                  "update JBGoods set LastBuyPrice = null, LastBuyDate = timestamp '2026-03-02 10:30:00' "
                   "where GoodsNo = (select min(GoodsNo) from JBGoods);"
                   "insert into JBBank (BankNo, BankName, BeginAmount, NowAmount) values ('B1', 'bank', 50, 80), "
                   "('B2', 'bank 2', 0, 0)");
