@@ -878,9 +878,17 @@ void TfrmRoot::ClearInputControls()
 
 void TfrmRoot::ApplyImeName(const QString& imeName)
 {
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        ApplyImeNameTo(w, imeName);
+}
+
+void TfrmRoot::ApplyImeNameTo(QWidget* root, const QString& imeName)
+{
     // Input methods are chosen per session on this platform; the name is kept on every
     // input control for the controls that pick their own.
-    for (QWidget* w : findChildren<QWidget*>()) {
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : std::as_const(widgets)) {
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractItemView*>(w))
             w->setProperty("imeName", imeName);

@@ -133,6 +133,8 @@ public:
     void OpenModuleFieldsSnapshot(const QString& dataNo, DataSet& ds);
     void ClearInputControls();
     void ApplyImeName(const QString& imeName);
+    // The same for one widget and its children (a part of the window made after its opening).
+    static void ApplyImeNameTo(QWidget* root, const QString& imeName);
     void TranslateComponent();
     void TranslateDBGridEh(TBrimGrid* grid);
     static void TranslateComboBox(QComboBox* combo);

@@ -163,11 +163,8 @@ void TfrmClientManage::makeTabGrid(Tab& t)
     });
     if (!t.key.isEmpty())
         connect(t.grid, &QAbstractItemView::doubleClicked, this, &TfrmClientManage::NOpenClick);
-    // The input-method name the opening gives every list view.
-    QList<QAbstractItemView*> views = t.grid->findChildren<QAbstractItemView*>();
-    views << t.grid;
-    for (QAbstractItemView* v : std::as_const(views))
-        v->setProperty("imeName", GImeName);
+    // The input-method name the opening gives every input control.
+    ApplyImeNameTo(t.grid, GImeName);
     t.page->layout()->addWidget(t.grid);
 }
 
