@@ -7,6 +7,13 @@
 
 namespace {
 
+// The refusal for a table or column the catalogue does not hold.
+DbError Missing(const QString& name, const QString& state)
+{
+    return DbError(QStringLiteral("【") + name + QStringLiteral("】") + QStringLiteral("不存在"), state,
+                   DbFailure::Syntax);
+}
+
 struct ColumnInfo {
     QString name;
     bool text = false;
@@ -18,8 +25,7 @@ QVector<ColumnInfo> CatalogColumns(const QSqlDatabase& db, const QString& table)
 {
     const QString real = CatalogTableName(db, table);
     if (real.isEmpty())
-        throw DbError(QStringLiteral("【") + table + QStringLiteral("】") + QStringLiteral("不存在"),
-                      QStringLiteral("42P01"), DbFailure::Syntax);
+        throw Missing(table, QStringLiteral("42P01"));
     QSqlQuery q = ExecQuery(db,
         QStringLiteral("select a.attname, t.typcategory = 'S', a.attgenerated <> '' or a.attidentity = 'a' "
                        "from pg_attribute a join pg_class c on c.oid = a.attrelid "
@@ -38,8 +44,7 @@ ColumnInfo RequireColumn(const QSqlDatabase& db, const QString& table, const QSt
     for (const ColumnInfo& c : CatalogColumns(db, table))
         if (c.name.compare(column.trimmed(), Qt::CaseInsensitive) == 0)
             return c;
-    throw DbError(QStringLiteral("【") + column + QStringLiteral("】") + QStringLiteral("不存在"),
-                  QStringLiteral("42703"), DbFailure::Syntax);
+    throw Missing(column, QStringLiteral("42703"));
 }
 
 // "col = ?" for other types, "lower(col) = lower(?)" for text columns.
@@ -95,11 +100,9 @@ QPair<QString, QString> QuotedTableAndColumn(const QSqlDatabase& db, const QStri
                        "and lower(c.relname) = lower(?) order by (c.relname = ?) desc limit 1"),
         {column.trimmed(), table, table});
     if (row.isEmpty() || row.at(0).toString().isEmpty())
-        throw DbError(QStringLiteral("【") + table + QStringLiteral("】") + QStringLiteral("不存在"),
-                      QStringLiteral("42P01"), DbFailure::Syntax);
+        throw Missing(table, QStringLiteral("42P01"));
     if (row.at(1).isNull() || row.at(1).toString().isEmpty())
-        throw DbError(QStringLiteral("【") + column + QStringLiteral("】") + QStringLiteral("不存在"),
-                      QStringLiteral("42703"), DbFailure::Syntax);
+        throw Missing(column, QStringLiteral("42703"));
     return {QuoteIdent(row.at(0).toString()), QuoteIdent(row.at(1).toString())};
 }
 
