@@ -233,10 +233,11 @@ int main(int argc, char** argv)
         bare << BareSql(db, r) / 1000.0;
     }
     // The engine once more with the stock posted by the loop it had before, for scale.
-    ExecPlain(db, "alter function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer) "
-                  "rename to P_PostStockLinesGrouped;"
-                  "alter function P_PostStockLinesEach(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer) "
-                  "rename to P_PostStockLines");
+    ExecPlain(db, "alter function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer, "
+                  "boolean) rename to P_PostStockLinesGrouped;"
+                  "create function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer, "
+                  "boolean default false, out FailedLine integer, out FailedQty numeric) language sql "
+                  "as 'select * from P_PostStockLinesEach($1, $2, $3, $4, $5, $6, $7)'");
     ThroughEngine(session, kind);
     for (int r = 1; r <= runs; ++r)
         loop << ThroughEngine(session, kind) / 1000.0;

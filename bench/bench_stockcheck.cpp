@@ -6,12 +6,13 @@
 // line's difference posted to the stock in one update that leaves no stock below zero
 // (negative stock is refused). The program does more than the floor: it draws the
 // number in a commit of its own, reads the columns' types for the save's checks, reads
-// the document again, locks the goods' stock rows in key order (P_LockStockRows) and
-// keeps the cost before the posting for a reversal (P_GoodsCostState, P_KeepCostTrail):
-// the locks and the cost trail are measured apart. The same engine path with the
-// stock posted by the per-line loop it had before (P_PostStockLinesEach), and the row
-// by row posting functions a hand-written routine would call (P_LockStockRows, then
-// P_InOutCurrStock per line), are printed for scale. Prints the medians and ratios.
+// the document again and locks the goods' stock rows in key order (P_LockStockRows):
+// the locks are measured apart. A count moves no cost, so the audit keeps no cost
+// trail (P_GoodsCostState, P_KeepCostTrail are for the kinds that post cost). The same
+// engine path with the stock posted by the per-line loop it had before
+// (P_PostStockLinesEach), and the row by row posting functions a hand-written routine
+// would call (P_LockStockRows, then P_InOutCurrStock per line), are printed for scale.
+// Prints the medians and ratios.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_stockcheck [runs]
@@ -135,31 +136,6 @@ qint64 Locks(const QSqlDatabase& db, const QStringList& goods)
     return t.nsecsElapsed() / 1000;   // the guard rolls back
 }
 
-// The cost trail the audit keeps beyond the floor, alone: the goods' stock and cost read
-// under the locks (P_GoodsCostState, every row to the program) and kept after the
-// posting (P_KeepCostTrail; a count changes no cost, so it keeps no row).
-qint64 CostTrail(const QSqlDatabase& db, const QStringList& goods)
-{
-    const QString goodsArray = ArrayText(goods);
-    const QString tens = ArrayText(goods.size(), QStringLiteral("10"));
-    QElapsedTimer t;
-    TransactionGuard tx(db);
-    t.start();
-    QSqlQuery state = ExecQuery(db, "select GoodsNo, Stock, CostPrice from P_GoodsCostState(cast(? as varchar[]))", {goodsArray});
-    int rows = 0;
-    while (state.next())
-        ++rows;
-    ExecQuery(db,
-              "select P_KeepCostTrail('CKCheck', 'BENCH', cast(? as varchar[]), cast(? as numeric[]), cast(? as numeric[]), false)",
-              {goodsArray, tens, tens});
-    const qint64 elapsed = t.nsecsElapsed() / 1000;
-    if (rows != goods.size()) {
-        std::fprintf(stderr, "cost trail: %d goods read\n", rows);
-        std::exit(1);
-    }
-    return elapsed;   // the guard rolls back
-}
-
 // The floor: save and audit of the same lines, one statement a table; undone afterwards
 // outside the measurement.
 qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
@@ -247,22 +223,22 @@ int main(int argc, char** argv)
     ThroughService(session, kind);
     SetBased(db, goods);
     BarePosting(db, goods);
-    QList<double> saves, audits, totals, floors, bare, locks, trails, loop;
+    QList<double> saves, audits, totals, floors, bare, locks, loop;
     for (int r = 0; r < runs; ++r) {
         const CheckTimes c = ThroughService(session, kind);
         saves << c.save / 1000.0;
         audits << c.audit / 1000.0;
         totals << (c.save + c.audit) / 1000.0;
         locks << Locks(db, goods) / 1000.0;
-        trails << CostTrail(db, goods) / 1000.0;
         floors << SetBased(db, goods) / 1000.0;
         bare << BarePosting(db, goods) / 1000.0;
     }
     // The service once more with the stock posted by the loop it had before, for scale.
-    ExecPlain(db, "alter function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer) "
-                  "rename to P_PostStockLinesGrouped;"
-                  "alter function P_PostStockLinesEach(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer) "
-                  "rename to P_PostStockLines");
+    ExecPlain(db, "alter function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer, "
+                  "boolean) rename to P_PostStockLinesGrouped;"
+                  "create function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer, "
+                  "boolean default false, out FailedLine integer, out FailedQty numeric) language sql "
+                  "as 'select * from P_PostStockLinesEach($1, $2, $3, $4, $5, $6, $7)'");
     ThroughService(session, kind);
     for (int r = 0; r < runs; ++r) {
         const CheckTimes c = ThroughService(session, kind);
@@ -280,7 +256,6 @@ int main(int argc, char** argv)
     line("audit (AuditStockTaking)", a, {});
     line("save + audit", total, QStringLiteral("   ratio to the floor ") + ratio(total));
     line("  of which the ordered stock row locks", bench::Median(locks), QStringLiteral("   (more than the floor)"));
-    line("  of which the cost trail", bench::Median(trails), QStringLiteral("   (more than the floor)"));
     line("set-based save + audit (floor)", f, {});
     line("save + audit with the per-line loop", bench::Median(loop), QStringLiteral("   (the posting before, for scale)"));
     line("P_LockStockRows + P_InOutCurrStock per line", b, QStringLiteral("   (the audit's stock only, for scale)"));

@@ -305,7 +305,7 @@ PostingSteps OrderSettlementSteps(SettlementSide side, bool isReturn)
             if (goods) {
                 DeleteGeneratedDocument(db, goodsTable, g);
                 SetBillField(db, table, c.orderNo, QString(), goodsLink);
-                PostStockLines(c.session, c.lines, store, c.stockFlag(move), s.withCost);
+                PostStockLines(c, c.lines, store, c.stockFlag(move), s.withCost);
                 if (settle == 1)
                     s.partnerAmount(db, partner, 0, !positive, amount);
                 postProgress();
@@ -352,7 +352,7 @@ PostingSteps OrderSettlementSteps(SettlementSide side, bool isReturn)
             s.insertGoods(c.session, c.header, g, memo, from);
             s.insertGoodsLines(c.session, c.lines, g, from);
             SetBillField(db, table, c.orderNo, g, goodsLink);
-            PostStockLines(c.session, c.lines, store, c.stockFlag(move), s.withCost);
+            PostStockLines(c, c.lines, store, c.stockFlag(move), s.withCost);
             if (settle == 1)
                 s.partnerAmount(db, partner, 0, positive, amount);
             if (red)
@@ -456,7 +456,7 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
         const QString p = c.action != PostingAction::UnAudit && doMoney ? DrawGeneratedNumber(c, moneyTable) : QString();
 
         const StockMove move = s.goodsIn == primary ? StockMove::In : StockMove::Out;
-        PostStockLines(c.session, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), s.withCost);
+        PostStockLines(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), s.withCost);
         if (c.action == PostingAction::UnAudit) {
             if (collate) {
                 DeleteGeneratedDocument(db, moneyTable, oldMoney);

@@ -318,8 +318,10 @@ QString NumericArrayLiteral(const QStringList& values)
 
 } // namespace
 
-void PostStockLines(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
-                    bool costFromCKPrice)
+namespace {
+
+void PostStockLinesHeld(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
+                        bool costFromCKPrice, const QSet<StockKey>* held)
 {
     // Every line in one statement, in line order (P_PostStockLines): the cost and stock
     // of each line are worked out as a call per line would, without a round trip per
@@ -341,13 +343,18 @@ void PostStockLines(const Session& session, DataSet& lines, const QString& store
     });
     if (goodsList.isEmpty())
         return;
+    // The rows are held when the frame locked the stock row of every line (and so its
+    // goods row).
+    bool locked = held != nullptr;
+    for (qsizetype i = 0; locked && i < goodsList.size(); ++i)
+        locked = held->contains(StockKey(goodsList.at(i), stores.at(i)));
     const int negInFlag = session.options.minusStorage ? 0 : 1;
     const QVariantList failed =
         RowQuery(db,
                  QStringLiteral("select FailedLine, FailedQty from P_PostStockLines(cast(? as varchar[]), cast(? as varchar[]), "
-                                "cast(? as numeric[]), cast(? as numeric[]), ?, ?, ?)"),
+                                "cast(? as numeric[]), cast(? as numeric[]), ?, ?, ?, ?)"),
                  {TextArrayLiteral(goodsList), TextArrayLiteral(stores), NumericArrayLiteral(quantities),
-                  NumericArrayLiteral(prices), withCost, negInFlag, inOutFlag});
+                  NumericArrayLiteral(prices), withCost, negInFlag, inOutFlag, locked});
     const int line = failed.isEmpty() ? 0 : failed.at(0).toInt();
     if (line > 0 && line <= goodsList.size() && !session.options.minusStorage) {
         const Decimal stock = failed.at(1).isNull() ? Decimal() : Decimal::fromVariant(failed.at(1));
@@ -356,6 +363,20 @@ void PostStockLines(const Session& session, DataSet& lines, const QString& store
         throw DbError(NegativeStockText(name, stock), QString::fromLatin1(BusinessCode::NegativeStock),
                       DbFailure::BusinessRule);
     }
+}
+
+} // namespace
+
+void PostStockLines(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
+                    bool costFromCKPrice)
+{
+    PostStockLinesHeld(session, lines, storeNo, inOutFlag, withCost, costFromCKPrice, nullptr);
+}
+
+void PostStockLines(const PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
+                    bool costFromCKPrice)
+{
+    PostStockLinesHeld(c.session, lines, storeNo, inOutFlag, withCost, costFromCKPrice, &c.lockedStock);
 }
 
 namespace {

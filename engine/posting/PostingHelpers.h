@@ -76,6 +76,10 @@ int MoveStock(const QSqlDatabase& db, const QString& goodsNo, const QString& sto
 // BusinessRule DbError (code BR001) naming the goods and its current stock.
 void PostStockLines(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
                     bool costFromCKPrice = false);
+// The same inside a posting: lines whose stock rows the frame holds locked
+// (PostingContext::lockedStock) are not locked again.
+void PostStockLines(const PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
+                    bool costFromCKPrice = false);
 // The raised text of a refused stock-out.
 QString NegativeStockText(const QString& goodsName, const Decimal& stock);
 

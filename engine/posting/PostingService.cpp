@@ -464,7 +464,8 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
 
         // The cost of the goods before the steps (an audit keeps it in the goods' chain
         // of cost postings, a reversal gives it back: PostingHelpers.h) is read with
-        // the document, under the locks.
+        // the document, under the locks. A kind whose steps never move the cost has no
+        // place in the chain: nothing is read or kept for it.
         DataSet costRows;
         const auto costGoodsOf = [](const LockPlan& p) {
             QStringList goods = p.goods;
@@ -488,8 +489,9 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             // The locks below the headers go with the reading, in one round trip.
             QList<DataSet::Opening> after;
             costRows.close();
-            if (const SqlStatement cost = GoodsCostStateStatement(costGoodsOf(planned)); !cost.sql.isEmpty())
-                after.append({&costRows, cost.sql, cost.values});
+            if (kind.postsCost)
+                if (const SqlStatement cost = GoodsCostStateStatement(costGoodsOf(planned)); !cost.sql.isEmpty())
+                    after.append({&costRows, cost.sql, cost.values});
             ReadDocument(db, kind, orderNo, c.header, c.lines, nullptr, lock(c, planned), after);
             if (c.header.isEmpty())
                 throw Refusal{T("该单不存在。")};
@@ -497,6 +499,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             if (PlanKeys(planned).contains(PlanKeys(now))) {
                 if (locks)
                     locks->release();
+                c.lockedStock = QSet<StockKey>(planned.stock.cbegin(), planned.stock.cend());
                 break;
             }
             if (round >= 8)
@@ -519,10 +522,12 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
 
         const GoodsCostState costBefore = GoodsCostStateOf(costRows);
         steps.post(c);
-        if (action == PostingAction::Audit)
-            KeepCostTrail(db, kind.headerTable, orderNo, costBefore, kind.postsCost);
-        else
-            TakeCostTrail(db, kind.headerTable, orderNo, costBefore);
+        if (kind.postsCost) {
+            if (action == PostingAction::Audit)
+                KeepCostTrail(db, kind.headerTable, orderNo, costBefore, kind.postsCost);
+            else
+                TakeCostTrail(db, kind.headerTable, orderNo, costBefore);
+        }
         tx.commit();
         result.ok = true;
     } catch (const Refusal& r) {

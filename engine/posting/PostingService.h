@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -57,6 +58,10 @@ struct PostingContext {
     // of their own, so that no counter row is held for the length of the posting);
     // DrawGeneratedNumber takes them first.
     QHash<QString, QStringList> drawnNumbers;
+    // The stock rows (goods, store) the frame holds locked, with their goods rows
+    // (P_LockStockRows), for the length of the posting: lines among them are posted
+    // without locking them again (PostStockLines).
+    QSet<StockKey> lockedStock;
 
     PostingContext(const Session& s, const DocumentKind& k, PostingAction a) : session(s), kind(k), action(a) {}
     // Audit and the red copy post with the audit's flags; un-audit with the opposite.

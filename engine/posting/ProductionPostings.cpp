@@ -131,7 +131,7 @@ PostingSteps MaterialSteps(bool issue)
         const bool lowers = issue ? c.action != PostingAction::Audit : c.action == PostingAction::Audit;
         if (lowers)
             RefuseIssuedBelowUsed(c);
-        PostStockLines(c.session, c.lines, store, c.stockFlag(issue ? StockMove::Out : StockMove::In), false);
+        PostStockLines(c, c.lines, store, c.stockFlag(issue ? StockMove::Out : StockMove::In), false);
     };
     return s;
 }

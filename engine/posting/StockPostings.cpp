@@ -136,7 +136,7 @@ PostingSteps OpeningStockSteps()
         const QString store = StkRequiredStore(c, "StoreNo", "仓库");
         // The audit and the red copy value the stock at each line's cost; taking it
         // out again leaves the averaging alone (the posting frame gives the cost back).
-        PostStockLines(c.session, c.lines, store, c.stockFlag(StockMove::In), c.action != PostingAction::UnAudit, true);
+        PostStockLines(c, c.lines, store, c.stockFlag(StockMove::In), c.action != PostingAction::UnAudit, true);
     };
     return s;
 }
@@ -180,7 +180,7 @@ PostingSteps OtherInOutSteps()
         if (f != 0 && f != 1)
             return;   // no direction: only the stamp
         const QString store = StkRequiredStore(c, "StoreNo", "仓库");
-        PostStockLines(c.session, c.lines, store, c.stockFlag(f == 0 ? StockMove::In : StockMove::Out), false);
+        PostStockLines(c, c.lines, store, c.stockFlag(f == 0 ? StockMove::In : StockMove::Out), false);
     };
     return s;
 }
@@ -204,7 +204,7 @@ PostingSteps AssemblySteps()
                 throw DbError(NegativeStockText(StkGoodsName(c.db(), goods), stock),
                               QString::fromLatin1(BusinessCode::NegativeStock), DbFailure::BusinessRule);
         }
-        PostStockLines(c.session, c.lines, store, c.stockFlag(StockMove::Out), false);
+        PostStockLines(c, c.lines, store, c.stockFlag(StockMove::Out), false);
     };
     return s;
 }
@@ -225,7 +225,7 @@ PostingSteps DismantlingSteps()
                 StkThrowStockCheck(StkGoodsName(c.db(), goods), stock);
         }
         // No cost changes: the components come back at the cost they have.
-        PostStockLines(c.session, c.lines, store, c.stockFlag(StockMove::In), false);
+        PostStockLines(c, c.lines, store, c.stockFlag(StockMove::In), false);
     };
     return s;
 }
@@ -235,7 +235,7 @@ PostingSteps LossSteps()
     PostingSteps s;
     s.post = [](PostingContext& c) {
         const QString store = StkRequiredStore(c, "StoreNo", "仓库");
-        PostStockLines(c.session, c.lines, store, c.stockFlag(StockMove::Out), false);
+        PostStockLines(c, c.lines, store, c.stockFlag(StockMove::Out), false);
         // The red copy's negated quantities lower the total as the un-audit does.
         StkUpdateLoseQty(c.db(), store, c.lines, c.add());
     };

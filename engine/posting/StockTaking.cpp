@@ -135,7 +135,7 @@ PostingSteps StockTakingSteps()
             throw PostingRefusal{StkTakeNoStoreText()};
         // The difference goes in on audit (a negative one lowers the stock, under the
         // negative-stock rule) and out again on un-audit.
-        PostStockLines(c.session, c.lines, store, c.stockFlag(StockMove::In), false);
+        PostStockLines(c, c.lines, store, c.stockFlag(StockMove::In), false);
         StkTakeSetEndTime(c, c.action == PostingAction::Audit);
     };
     return s;

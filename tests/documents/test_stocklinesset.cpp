@@ -22,11 +22,12 @@ namespace {
 using testsupport::EngineAccountSetTest;
 
 // The loop, word for word as the set ran it before its lines were grouped: the
-// reference every case is held against.
+// reference every case is held against. It takes the grouped function's place, so it
+// takes Locked too (the loop locks each row as it goes, held or not).
 constexpr const char* kLoop = R"(
 create or replace function P_PostStockLines(
     Goods varchar[], Stores varchar[], Quantities numeric[], Prices numeric[],
-    WithCost boolean, NegInFlag integer, InOutFlag integer,
+    WithCost boolean, NegInFlag integer, InOutFlag integer, Locked boolean default false,
     out FailedLine integer, out FailedQty numeric)
 language plpgsql as $$
 declare
@@ -130,6 +131,13 @@ const QList<Case>& Cases()
          {{"C", nullptr, "1", "1"}, {"A", nullptr, "1", "1"}}, Then::Nothing, "\"goods A\" "},
         {"refused on a store without a stock row", Kind::Delivered, false, "",
          {{"B", "S3", "0", "1"}, {"C", "S2", "0.0001", "1"}}, Then::Nothing, "\"goods C\" "},
+        {"each goods on one line: stock in another store, none, a null cost, one taken out", Kind::Received, true,
+         "update JBGoods set CostPrice = 4 where GoodsNo = 'A';"
+         "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('A', 'S2', 6), ('C', 'S1', 3)",
+         {{"A", nullptr, "4", "7"}, {"B", nullptr, "2", "3"}, {"C", nullptr, "-1", "5"}}, Then::UnAudit},
+        {"each goods on one line, refused where a line takes out more than the stock", Kind::Received, false,
+         "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('A', 'S1', 1), ('B', 'S1', 4)",
+         {{"B", nullptr, "-4", "1"}, {"C", nullptr, "2", "1"}, {"A", nullptr, "-3", "1"}}, Then::Nothing, "\"goods A\" "},
     };
     return cases;
 }

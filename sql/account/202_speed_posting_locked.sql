@@ -1,0 +1,214 @@
+-- A posting's stock and cost statements without the work its frame has done already.
+--
+-- P_PostStockLines takes Locked: true when the caller holds the goods rows and the stock
+-- rows of every line, locked in key order by P_LockStockRows, as the posting frame
+-- does before a document's steps run. The lines are then not locked a second time, and
+-- the stock each line would find is read without a lock (nobody else can change those
+-- rows now). Without it the function locks as before. Besides, whatever the caller:
+--   - a document that takes no stock away (a receipt) is not checked for negative stock;
+--   - a document naming each goods on one line only averages each goods' cost in one
+--     step (the same arithmetic as P_UpdateCostPrice for that line), without the
+--     recursive step per line that several lines of one goods need;
+--   - the rows missing from the stock are not looked for when the caller holds them
+--     (P_LockStockRows made them).
+drop function if exists P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer)
+GO
+create or replace function P_PostStockLines(
+    Goods varchar[], Stores varchar[], Quantities numeric[], Prices numeric[],
+    WithCost boolean, NegInFlag integer, InOutFlag integer, Locked boolean default false,
+    out FailedLine integer, out FailedQty numeric)
+language plpgsql as $$
+declare
+    v_out     boolean := coalesce(InOutFlag, 0) = 1;
+    v_locked  boolean := coalesce(Locked, false);
+    v_goods   varchar[];
+    v_costs   numeric[];
+    v_changes integer[];
+    v_any_out boolean;
+    v_repeats boolean;
+begin
+    FailedLine := 0;
+    if coalesce(array_length(Goods, 1), 0) <> coalesce(array_length(Stores, 1), 0)
+       or coalesce(array_length(Goods, 1), 0) <> coalesce(array_length(Quantities, 1), 0) then
+        raise exception using errcode = 'BR003', message = 'goods, stores and quantities differ in length';
+    end if;
+    if coalesce(array_length(Goods, 1), 0) = 0 then
+        return;
+    end if;
+    if exists (select 1 from unnest(Goods, Stores, Quantities) as t(g, s, q)
+                where t.g is null or t.s is null or t.q <> round(t.q, 4)
+                   or not exists (select 1 from JBGoods j where j.GoodsNo = t.g)
+                   or not exists (select 1 from JBStore j where j.StoreNo = t.s)) then
+        select e.FailedLine, e.FailedQty into FailedLine, FailedQty
+          from P_PostStockLinesEach(Goods, Stores, Quantities, Prices, WithCost, NegInFlag, InOutFlag) e;
+        return;
+    end if;
+    if coalesce(WithCost, false) and not v_locked then
+        perform 1 from JBGoods g where g.GoodsNo = any(Goods) order by g.GoodsNo for update;
+    end if;
+    -- Whether a line takes stock away.
+    v_any_out := exists (select 1 from unnest(Quantities) as u(q) where case when v_out then u.q > 0 else u.q < 0 end);
+    -- The stock rows are locked in key order (unless the caller holds them) as the
+    -- stock each line would find is read: the stock before the posting plus the lines
+    -- before it of the same goods and store. The first line that would leave it below
+    -- zero goes the loop's way, which refuses it after posting the lines before it as
+    -- it always did. Lines are told apart by the bytes of their keys (collation "C", a
+    -- cheaper sort): equal keys are equal bytes.
+    if coalesce(NegInFlag, 0) = 1 and v_any_out then
+        if v_locked then
+            if exists (
+                select 1
+                  from (select t.d, coalesce(c.Quantity, 0)
+                               + sum(t.d) over (partition by t.g collate "C", t.s collate "C" order by t.i) as after
+                          from (select u.g, u.s, u.i,
+                                       case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end as d
+                                  from unnest(Goods, Stores, Quantities) with ordinality as u(g, s, q, i)) t
+                          left join CKCurrStore c on c.GoodsNo = t.g and c.StoreNo = t.s) r
+                 where r.d < 0 and r.after < 0) then
+                select e.FailedLine, e.FailedQty into FailedLine, FailedQty
+                  from P_PostStockLinesEach(Goods, Stores, Quantities, Prices, WithCost, NegInFlag, InOutFlag) e;
+                return;
+            end if;
+        elsif exists (
+            select 1
+              from (select t.d, coalesce(c.Quantity, 0)
+                           + sum(t.d) over (partition by t.g collate "C", t.s collate "C" order by t.i) as after
+                      from (select u.g, u.s, u.i,
+                                   case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end as d
+                              from unnest(Goods, Stores, Quantities) with ordinality as u(g, s, q, i)) t
+                      left join (select k.GoodsNo, k.StoreNo, k.Quantity from CKCurrStore k
+                                  where (k.GoodsNo, k.StoreNo) in (select x.g, x.s from unnest(Goods, Stores) as x(g, s))
+                                  order by k.GoodsNo, k.StoreNo for update) c on c.GoodsNo = t.g and c.StoreNo = t.s) r
+             where r.d < 0 and r.after < 0) then
+            select e.FailedLine, e.FailedQty into FailedLine, FailedQty
+              from P_PostStockLinesEach(Goods, Stores, Quantities, Prices, WithCost, NegInFlag, InOutFlag) e;
+            return;
+        end if;
+    elsif not v_locked then
+        perform 1 from CKCurrStore c
+         where (c.GoodsNo, c.StoreNo) in (select t.g, t.s from unnest(Goods, Stores) as t(g, s))
+         order by c.GoodsNo, c.StoreNo for update;
+    end if;
+    if coalesce(WithCost, false) then
+        select exists (select 1 from unnest(Goods) as u(g) group by u.g collate "C" having count(*) > 1) into v_repeats;
+        if not v_repeats then
+            -- One line per goods: its one averaging step against the stock over all
+            -- stores before the posting, the cost moved at most once.
+            update JBGoods g set CostPrice = n.cost
+              from (select u.g,
+                           case
+                               when s.total + u.d <= 0 then j.CostPrice
+                               when s.total <= 0 then round(u.p, 6)
+                               when (s.total * coalesce(j.CostPrice, 0) + u.d * u.p) < 0 then j.CostPrice
+                               else round((s.total * coalesce(j.CostPrice, 0) + u.d * u.p) / (s.total + u.d), 6)
+                           end as cost
+                      from (select t.g, coalesce(t.p, 0) as p,
+                                   case when v_out then -coalesce(t.q, 0) else coalesce(t.q, 0) end as d
+                              from unnest(Goods, Quantities, Prices) as t(g, q, p)) u
+                      join JBGoods j on j.GoodsNo = u.g
+                     cross join lateral (select round(coalesce(sum(c.Quantity), 0), 4) as total
+                                           from CKCurrStore c where c.GoodsNo = u.g) s) n
+             where g.GoodsNo = n.g and g.CostPrice is distinct from n.cost;
+        else
+            -- The k-th line of each goods averaged in the k-th step against the stock over
+            -- all stores before the posting plus its lines before it (rounded to the
+            -- stock's four places, as the stored sum is). Changes counts how often the
+            -- cost moved: the goods' rows take each new cost (JBGoods_CostToStores), so
+            -- where it moved more than once every stock row of the goods was rewritten at
+            -- the last cost.
+            select array_agg(f.g order by f.g), array_agg(f.cost order by f.g), array_agg(f.changes order by f.g)
+              into v_goods, v_costs, v_changes
+              from (
+            with recursive l as materialized (
+                select t.g, t.i, t.p, t.d,
+                       row_number() over (partition by t.g collate "C" order by t.i) as k,
+                       round(coalesce((select sum(c.Quantity) from CKCurrStore c where c.GoodsNo = t.g), 0)
+                             + coalesce(sum(t.d) over (partition by t.g collate "C" order by t.i
+                                                       rows between unbounded preceding and 1 preceding), 0), 4) as total
+                  from (select u.g, u.i, coalesce(u.p, 0) as p,
+                               case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end as d
+                          from unnest(Goods, Quantities, Prices) with ordinality as u(g, q, p, i)) t
+            ), c(g, k, cost, changes) as (
+                select g.GoodsNo::varchar, 0::bigint, g.CostPrice::numeric, 0
+                  from JBGoods g where g.GoodsNo = any(Goods)
+                union all
+                select c.g, c.k + 1, n.cost, c.changes + case when n.cost is distinct from c.cost then 1 else 0 end
+                  from c join l on l.g = c.g and l.k = c.k + 1
+                 cross join lateral (select case
+                        when l.total + l.d <= 0 then c.cost
+                        when l.total <= 0 then round(l.p, 6)
+                        when (l.total * coalesce(c.cost, 0) + l.d * l.p) < 0 then c.cost
+                        else round((l.total * coalesce(c.cost, 0) + l.d * l.p) / (l.total + l.d), 6)
+                    end as cost) n
+            )
+            select distinct on (c.g) c.g, c.cost, c.changes from c order by c.g, c.k desc) f;
+            if exists (select 1 from unnest(v_changes) x where x > 1) then
+                perform 1 from CKCurrStore s
+                 where s.GoodsNo in (select u.g from unnest(v_goods, v_changes) as u(g, n) where u.n > 1)
+                 order by s.GoodsNo, s.StoreNo for update;
+                update CKCurrStore s set CostPrice = u.cost
+                  from unnest(v_goods, v_costs, v_changes) as u(g, cost, n)
+                 where s.GoodsNo = u.g and u.n > 1;
+            end if;
+            update JBGoods g set CostPrice = u.cost
+              from unnest(v_goods, v_costs) as u(g, cost)
+             where g.GoodsNo = u.g and g.CostPrice is distinct from u.cost;
+        end if;
+    end if;
+    -- The rows there are moved by an update (an insert that meets its row would run the
+    -- row's insert trigger first); the rows missing are inserted, in key order. Rows
+    -- the caller holds are all there: P_LockStockRows made the missing ones.
+    update CKCurrStore c set Quantity = c.Quantity + m.d
+      from (select u.g, u.s, sum(case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end) as d
+              from unnest(Goods, Stores, Quantities) as u(g, s, q)
+             group by u.g, u.s) m
+     where c.GoodsNo = m.g and c.StoreNo = m.s;
+    if not v_locked then
+        insert into CKCurrStore as c (GoodsNo, StoreNo, Quantity)
+        select m.g, m.s, m.d
+          from (select u.g, u.s, sum(case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end) as d
+                  from unnest(Goods, Stores, Quantities) as u(g, s, q)
+                 where not exists (select 1 from CKCurrStore k where k.GoodsNo = u.g and k.StoreNo = u.s)
+                 group by u.g, u.s) m
+         order by m.g, m.s
+        on conflict (GoodsNo, StoreNo) do update set Quantity = c.Quantity + excluded.Quantity;
+    end if;
+end $$
+GO
+-- P_LockStockRows locks the stock rows there first and looks for the missing ones only
+-- when it locked fewer than the lines name: the goods rows, taken first, keep every
+-- other posting of the same goods out, so the rows it then creates are its own. Same
+-- rows locked, goods before stock, each in key order.
+create or replace function P_LockStockRows(Goods varchar[], Stores varchar[])
+returns integer
+language plpgsql as $$
+declare
+    n    integer;
+    keys integer;
+begin
+    if coalesce(array_length(Goods, 1), 0) <> coalesce(array_length(Stores, 1), 0) then
+        raise exception using errcode = 'BR003', message = 'goods and stores differ in length';
+    end if;
+    perform 1 from JBGoods g where g.GoodsNo in (select unnest(Goods)) order by g.GoodsNo for update;
+    perform 1 from CKCurrStore c
+     where (c.GoodsNo, c.StoreNo) in (select t.g, t.s from unnest(Goods, Stores) as t(g, s))
+     order by c.GoodsNo, c.StoreNo for update;
+    get diagnostics n = row_count;
+    select count(*) into keys
+      from (select distinct t.g, t.s from unnest(Goods, Stores) as t(g, s)
+             where t.g is not null and t.s is not null) k;
+    if n < keys then
+        insert into CKCurrStore (GoodsNo, StoreNo, Quantity)
+            select distinct t.g, t.s, 0 from unnest(Goods, Stores) as t(g, s)
+             where t.g is not null and t.s is not null
+               and not exists (select 1 from CKCurrStore k where k.GoodsNo = t.g and k.StoreNo = t.s)
+             order by 1, 2
+            on conflict do nothing;
+        perform 1 from CKCurrStore c
+         where (c.GoodsNo, c.StoreNo) in (select t.g, t.s from unnest(Goods, Stores) as t(g, s))
+         order by c.GoodsNo, c.StoreNo for update;
+        get diagnostics n = row_count;
+    end if;
+    return n;
+end $$
+GO
