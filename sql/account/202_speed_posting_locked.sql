@@ -5,7 +5,10 @@
 -- does before a document's steps run. The lines are then not locked a second time, and
 -- the stock each line would find is read without a lock (nobody else can change those
 -- rows now). Without it the function locks as before. Besides, whatever the caller:
---   - a document that takes no stock away (a receipt) is not checked for negative stock;
+--   - a document that takes no stock away (a receipt) is not checked for negative stock,
+--     and where the rows are held and no goods and store has lines both taking away
+--     and bringing in, each goods and store is checked once for what all its lines
+--     leave, without following the lines one by one;
 --   - a document naming each goods on one line only averages each goods' cost in one
 --     step (the same arithmetic as P_UpdateCostPrice for that line), without the
 --     recursive step per line that several lines of one goods need;
@@ -24,8 +27,14 @@ declare
     v_goods   varchar[];
     v_costs   numeric[];
     v_changes integer[];
+    v_keys_g  varchar[];
+    v_keys_s  varchar[];
+    v_keys_d  numeric[];
     v_any_out boolean;
+    v_mixed   boolean;
     v_repeats boolean;
+    v_moved   bigint;
+    v_short   boolean;
 begin
     FailedLine := 0;
     if coalesce(array_length(Goods, 1), 0) <> coalesce(array_length(Stores, 1), 0)
@@ -35,10 +44,12 @@ begin
     if coalesce(array_length(Goods, 1), 0) = 0 then
         return;
     end if;
+    -- Goods and stores the caller holds locked exist: their stock rows do.
     if exists (select 1 from unnest(Goods, Stores, Quantities) as t(g, s, q)
                 where t.g is null or t.s is null or t.q <> round(t.q, 4)
-                   or not exists (select 1 from JBGoods j where j.GoodsNo = t.g)
-                   or not exists (select 1 from JBStore j where j.StoreNo = t.s)) then
+                   or (not v_locked
+                       and (not exists (select 1 from JBGoods j where j.GoodsNo = t.g)
+                            or not exists (select 1 from JBStore j where j.StoreNo = t.s)))) then
         select e.FailedLine, e.FailedQty into FailedLine, FailedQty
           from P_PostStockLinesEach(Goods, Stores, Quantities, Prices, WithCost, NegInFlag, InOutFlag) e;
         return;
@@ -46,25 +57,52 @@ begin
     if coalesce(WithCost, false) and not v_locked then
         perform 1 from JBGoods g where g.GoodsNo = any(Goods) order by g.GoodsNo for update;
     end if;
-    -- Whether a line takes stock away.
-    v_any_out := exists (select 1 from unnest(Quantities) as u(q) where case when v_out then u.q > 0 else u.q < 0 end);
-    -- The stock rows are locked in key order (unless the caller holds them) as the
-    -- stock each line would find is read: the stock before the posting plus the lines
-    -- before it of the same goods and store. The first line that would leave it below
-    -- zero goes the loop's way, which refuses it after posting the lines before it as
-    -- it always did. Lines are told apart by the bytes of their keys (collation "C", a
-    -- cheaper sort): equal keys are equal bytes.
+    -- Rows the caller holds, for lines that move no cost: each line moves its row in
+    -- one update that returns what it left. Where no goods and store has two lines, a
+    -- line taking away leaves just what the line would have found and left, so the
+    -- check against negative stock is the update's own result. Two lines on one row
+    -- (the update moved fewer rows than there are lines) or a line the stock cannot
+    -- cover undo the update and the lines go the grouped way below.
+    if v_locked and not coalesce(WithCost, false) then
+        begin
+            with moved as (
+                update CKCurrStore c set Quantity = c.Quantity + t.d
+                  from (select u.g, u.s, case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end as d
+                          from unnest(Goods, Stores, Quantities) as u(g, s, q)) t
+                 where c.GoodsNo = t.g and c.StoreNo = t.s
+                returning c.Quantity as after, t.d)
+            select count(*), coalesce(bool_or(m.d < 0 and m.after < 0), false) into v_moved, v_short from moved m;
+            if v_moved <> cardinality(Goods) or (coalesce(NegInFlag, 0) = 1 and v_short) then
+                raise exception using errcode = 'BR099', message = 'posted line by line';
+            end if;
+            return;
+        exception when sqlstate 'BR099' then
+            null;
+        end;
+    end if;
+    -- What the document moves per goods and store; whether a line takes stock away, and
+    -- whether a goods and store has lines both taking away and bringing in (then the
+    -- order of its lines decides whether the stock ever goes below zero).
+    select array_agg(m.g), array_agg(m.s), array_agg(m.d), coalesce(bool_or(m.taken), false),
+           coalesce(bool_or(m.taken and m.brought), false)
+      into v_keys_g, v_keys_s, v_keys_d, v_any_out, v_mixed
+      from (select u.g, u.s, sum(u.d) as d, bool_or(u.d < 0) as taken, bool_or(u.d > 0) as brought
+              from (select t.g, t.s, case when v_out then -coalesce(t.q, 0) else coalesce(t.q, 0) end as d
+                      from unnest(Goods, Stores, Quantities) as t(g, s, q)) u
+             group by u.g, u.s) m;
+    -- The stock each line would find: the stock before the posting plus the lines before
+    -- it of the same goods and store. The first line that would leave it below zero goes
+    -- the loop's way, which refuses it after posting the lines before it as it always
+    -- did. Where the caller holds the rows, nobody else can move them: they are read as
+    -- they stand, and where every goods and store only takes away (or only brings in)
+    -- its lowest stock is what all its lines leave. Otherwise the rows are locked in key
+    -- order as they are read and each line is followed (lines told apart by the bytes of
+    -- their keys, collation "C": equal keys are equal bytes).
     if coalesce(NegInFlag, 0) = 1 and v_any_out then
-        if v_locked then
-            if exists (
-                select 1
-                  from (select t.d, coalesce(c.Quantity, 0)
-                               + sum(t.d) over (partition by t.g collate "C", t.s collate "C" order by t.i) as after
-                          from (select u.g, u.s, u.i,
-                                       case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end as d
-                                  from unnest(Goods, Stores, Quantities) with ordinality as u(g, s, q, i)) t
-                          left join CKCurrStore c on c.GoodsNo = t.g and c.StoreNo = t.s) r
-                 where r.d < 0 and r.after < 0) then
+        if v_locked and not v_mixed then
+            if exists (select 1 from unnest(v_keys_g, v_keys_s, v_keys_d) as m(g, s, d)
+                         left join CKCurrStore c on c.GoodsNo = m.g and c.StoreNo = m.s
+                        where m.d < 0 and coalesce(c.Quantity, 0) + m.d < 0) then
                 select e.FailedLine, e.FailedQty into FailedLine, FailedQty
                   from P_PostStockLinesEach(Goods, Stores, Quantities, Prices, WithCost, NegInFlag, InOutFlag) e;
                 return;
@@ -159,17 +197,13 @@ begin
     -- row's insert trigger first); the rows missing are inserted, in key order. Rows
     -- the caller holds are all there: P_LockStockRows made the missing ones.
     update CKCurrStore c set Quantity = c.Quantity + m.d
-      from (select u.g, u.s, sum(case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end) as d
-              from unnest(Goods, Stores, Quantities) as u(g, s, q)
-             group by u.g, u.s) m
+      from unnest(v_keys_g, v_keys_s, v_keys_d) as m(g, s, d)
      where c.GoodsNo = m.g and c.StoreNo = m.s;
     if not v_locked then
         insert into CKCurrStore as c (GoodsNo, StoreNo, Quantity)
         select m.g, m.s, m.d
-          from (select u.g, u.s, sum(case when v_out then -coalesce(u.q, 0) else coalesce(u.q, 0) end) as d
-                  from unnest(Goods, Stores, Quantities) as u(g, s, q)
-                 where not exists (select 1 from CKCurrStore k where k.GoodsNo = u.g and k.StoreNo = u.s)
-                 group by u.g, u.s) m
+          from unnest(v_keys_g, v_keys_s, v_keys_d) as m(g, s, d)
+         where not exists (select 1 from CKCurrStore k where k.GoodsNo = m.g and k.StoreNo = m.s)
          order by m.g, m.s
         on conflict (GoodsNo, StoreNo) do update set Quantity = c.Quantity + excluded.Quantity;
     end if;
@@ -208,6 +242,50 @@ begin
          where (c.GoodsNo, c.StoreNo) in (select t.g, t.s from unnest(Goods, Stores) as t(g, s))
          order by c.GoodsNo, c.StoreNo for update;
         get diagnostics n = row_count;
+    end if;
+    return n;
+end $$
+GO
+-- P_KeepCostTrail reads each goods' cost, stock and latest posting of its chain once,
+-- in the statement that adds the audit to the chain; the chain's earlier postings are
+-- marked unknown afterwards, only where the cost was written outside the chain, and
+-- never the audit's own row. The same rows kept.
+create or replace function P_KeepCostTrail(
+    DocTable varchar, OrderNo varchar, Goods varchar[], Stocks numeric[], Costs numeric[], KeepMoved boolean)
+returns integer
+language plpgsql as $$
+#variable_conflict use_column
+declare
+    v_table  varchar := lower(P_KeepCostTrail.DocTable);
+    v_stale  varchar[];
+    n        integer;
+begin
+    with b as materialized (
+        select b.g, b.c, g.CostPrice as cost, s.stock, l.Seq, l.CostAfter
+          from unnest(Goods, Stocks, Costs) as b(g, s, c)
+          join JBGoods g on g.GoodsNo = b.g
+         cross join lateral (select coalesce(sum(c.Quantity), 0) as stock from CKCurrStore c where c.GoodsNo = b.g) s
+          left join lateral (select t.Seq, t.CostAfter from CKCostTrail t where t.GoodsNo = b.g
+                              order by t.Seq desc limit 1) l on true
+         where g.CostPrice is distinct from b.c
+            or (coalesce(KeepMoved, false) and s.stock <> coalesce(b.s, 0))
+    ), kept as (
+        insert into CKCostTrail as t (DocTable, OrderNo, GoodsNo, Seq, CostBefore, CostAfter, Known, StockAfter)
+            select v_table, P_KeepCostTrail.OrderNo, b.g, coalesce(b.Seq, 0) + 1, b.c, b.cost, 1, b.stock
+              from b
+            on conflict (DocTable, OrderNo, GoodsNo) do update
+                set Seq = excluded.Seq, CostBefore = excluded.CostBefore,
+                    CostAfter = excluded.CostAfter, Known = 1, StockAfter = excluded.StockAfter
+            returning 1
+    )
+    select coalesce(array_agg(b.g) filter (where b.Seq is not null and b.CostAfter is distinct from b.c), '{}'),
+           (select count(*) from kept)
+      into v_stale, n
+      from b;
+    if cardinality(v_stale) > 0 then
+        update CKCostTrail t set Known = 0
+         where t.GoodsNo = any(v_stale) and t.Known = 1
+           and not (t.DocTable = v_table and t.OrderNo = P_KeepCostTrail.OrderNo);
     end if;
     return n;
 end $$
