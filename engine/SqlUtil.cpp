@@ -608,6 +608,23 @@ TransactionGuard::~TransactionGuard()
         ReleaseFailedStatements(db_);
 }
 
+void TransactionGuard::commit(const QList<SqlStatement>& last)
+{
+    bool rollbackOnly = false;
+    {
+        QMutexLocker lock(&txMutex);
+        rollbackOnly = txStates.value(db_.connectionName()).rollbackOnly;
+    }
+    if (done_ || !owner_ || rollbackOnly || last.isEmpty()) {
+        ExecStatements(db_, last);
+        commit();
+        return;
+    }
+    ExecStatements(db_, QList<SqlStatement>(last) << SqlStatement{QStringLiteral("commit"), {}});
+    done_ = true;
+    ReleaseFailedStatements(db_);
+}
+
 void TransactionGuard::commit()
 {
     if (done_)

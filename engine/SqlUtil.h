@@ -114,6 +114,10 @@ public:
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
     void commit();
+    // The last statements of the unit of work (rows nobody reads), then commit(): for
+    // the guard that owns the transaction the statements and the commit go in one
+    // round trip. A failure of any of them raises and the transaction rolls back.
+    void commit(const QList<SqlStatement>& last);
     // This guard opened the transaction (false: it joined one already open).
     bool owner() const { return owner_; }
     // A guard is open on the connection.

@@ -442,14 +442,16 @@ void DocumentStore::open(const QString& orderNo, DataSet& header, DataSet& lines
     const QSqlDatabase& db = session_.db;
     const QString where = orderNo.isEmpty() ? QStringLiteral(" where false") : QStringLiteral(" where OrderNo = ?");
     const QVariantList values = orderNo.isEmpty() ? QVariantList() : QVariantList{orderNo};
-    header.open(db, QStringLiteral("select * from %1").arg(Ident(kind_.headerTable)) + where, values);
+    QList<DataSet::Opening> openings{{&header, QStringLiteral("select * from %1").arg(Ident(kind_.headerTable)) + where, values}};
     if (!kind_.lineTable.isEmpty()) {
         // In SerialNo order, put so by the data set: the lines of one document among
         // 10^6 of a table are read through the key's index or a scan as the server
         // finds best, and no plan of the server's hangs on a sort of 10^5 lines.
-        lines.open(db, QStringLiteral("select * from %1").arg(Ident(kind_.lineTable)) + where, values,
-                   QStringLiteral("SerialNo"));
+        openings.append({&lines, QStringLiteral("select * from %1").arg(Ident(kind_.lineTable)) + where, values,
+                         QStringLiteral("SerialNo")});
     }
+    // Header and lines in one round trip.
+    DataSet::openTogether(db, openings);
 }
 
 namespace {
@@ -614,8 +616,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
                 newDocument << s;
             linesHeld = isNew && LinesHeldAsStored(lineColumns, lines, lineRecs);
         }
-        ExecStatements(db, newDocument);
-        tx.commit();
+        tx.commit(newDocument);
     } catch (const StoreRefusal& r) {
         result.text = r.text;
         return result;

@@ -454,16 +454,15 @@ GoodsCostState GoodsCostStateOf(const DataSet& rows)
     return state;
 }
 
-void KeepCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before,
-                   bool postsCost)
+SqlStatement KeepCostTrailStatement(const QString& table, const QString& orderNo, const GoodsCostState& before,
+                                    bool postsCost)
 {
     if (before.goods.isEmpty())
-        return;
-    ExecQuery(db,
-              QStringLiteral("select P_KeepCostTrail(?, ?, cast(? as varchar[]), cast(? as numeric[]), "
-                             "cast(? as numeric[]), ?)"),
-              {table, orderNo, TextArrayLiteral(before.goods), NumericArrayLiteral(before.stocks),
-               NumericArrayLiteral(before.costs), postsCost});
+        return {};
+    return {QStringLiteral("select P_KeepCostTrail(?, ?, cast(? as varchar[]), cast(? as numeric[]), "
+                           "cast(? as numeric[]), ?)"),
+            {table, orderNo, TextArrayLiteral(before.goods), NumericArrayLiteral(before.stocks),
+             NumericArrayLiteral(before.costs), postsCost}};
 }
 
 void TakeCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before)

@@ -522,13 +522,16 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
 
         const GoodsCostState costBefore = GoodsCostStateOf(costRows);
         steps.post(c);
+        // An audit's cost trail is the last statement of the posting: it goes with the commit.
+        QList<SqlStatement> last;
         if (kind.postsCost) {
-            if (action == PostingAction::Audit)
-                KeepCostTrail(db, kind.headerTable, orderNo, costBefore, kind.postsCost);
-            else
+            if (action != PostingAction::Audit)
                 TakeCostTrail(db, kind.headerTable, orderNo, costBefore);
+            else if (const SqlStatement keep = KeepCostTrailStatement(kind.headerTable, orderNo, costBefore, kind.postsCost);
+                     !keep.sql.isEmpty())
+                last << keep;
         }
-        tx.commit();
+        tx.commit(last);
         result.ok = true;
     } catch (const Refusal& r) {
         result.information = r.information;

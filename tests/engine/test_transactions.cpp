@@ -89,6 +89,50 @@ TEST_F(Transactions, AJoinedGuardLeftWithoutCommitRollsTheOwnerBack)
     EXPECT_EQ(committedRows(), QList<int>{3});
 }
 
+// The last statements of a unit of work go with its commit: written and committed by
+// the owner, rolled back with everything before them when one fails, and left to the
+// owner's commit by a joined guard.
+TEST_F(Transactions, TheLastStatementsGoWithTheCommit)
+{
+    const SqlStatement four{QStringLiteral("insert into probe_rows (k) values (?)"), {4}};
+    const SqlStatement five{QStringLiteral("insert into probe_rows (k) values (?)"), {5}};
+    {
+        TransactionGuard owner(db());
+        insert(1);
+        owner.commit({four, five});
+    }
+    EXPECT_FALSE(TransactionGuard::active(db()));
+    EXPECT_EQ(committedRows(), (QList<int>{1, 4, 5}));
+
+    // A duplicate key among them: nothing of the unit is written.
+    try {
+        TransactionGuard owner(db());
+        insert(2);
+        owner.commit({{QStringLiteral("insert into probe_rows (k) values (?)"), {6}}, four});
+        ADD_FAILURE() << "a failing last statement was committed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbFailure::DuplicateKey);
+    }
+    EXPECT_FALSE(TransactionGuard::active(db()));
+    EXPECT_EQ(committedRows(), (QList<int>{1, 4, 5}));
+
+    {
+        TransactionGuard owner(db());
+        {
+            TransactionGuard joined(db());
+            joined.commit({{QStringLiteral("insert into probe_rows (k) values (?)"), {7}}});
+        }
+        EXPECT_EQ(committedRows(), (QList<int>{1, 4, 5})) << "the joined guard committed the owner's work";
+        owner.commit();
+    }
+    EXPECT_EQ(committedRows(), (QList<int>{1, 4, 5, 7}));
+    // The connection goes on as usual.
+    TransactionGuard again(db());
+    insert(8);
+    again.commit();
+    EXPECT_EQ(committedRows(), (QList<int>{1, 4, 5, 7, 8}));
+}
+
 TEST_F(Transactions, ASavepointInsideAJoinedGuardSurvivesAnExpectedError)
 {
     TransactionGuard owner(db());
