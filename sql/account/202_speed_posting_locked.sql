@@ -228,20 +228,23 @@ begin
      where (c.GoodsNo, c.StoreNo) in (select t.g, t.s from unnest(Goods, Stores) as t(g, s))
      order by c.GoodsNo, c.StoreNo for update;
     get diagnostics n = row_count;
-    select count(*) into keys
-      from (select distinct t.g, t.s from unnest(Goods, Stores) as t(g, s)
-             where t.g is not null and t.s is not null) k;
-    if n < keys then
-        insert into CKCurrStore (GoodsNo, StoreNo, Quantity)
-            select distinct t.g, t.s, 0 from unnest(Goods, Stores) as t(g, s)
-             where t.g is not null and t.s is not null
-               and not exists (select 1 from CKCurrStore k where k.GoodsNo = t.g and k.StoreNo = t.s)
-             order by 1, 2
-            on conflict do nothing;
-        perform 1 from CKCurrStore c
-         where (c.GoodsNo, c.StoreNo) in (select t.g, t.s from unnest(Goods, Stores) as t(g, s))
-         order by c.GoodsNo, c.StoreNo for update;
-        get diagnostics n = row_count;
+    -- As many rows as lines: every line's row is there (none is counted twice).
+    if n < cardinality(Goods) then
+        select count(*) into keys
+          from (select distinct t.g, t.s from unnest(Goods, Stores) as t(g, s)
+                 where t.g is not null and t.s is not null) k;
+        if n < keys then
+            insert into CKCurrStore (GoodsNo, StoreNo, Quantity)
+                select distinct t.g, t.s, 0 from unnest(Goods, Stores) as t(g, s)
+                 where t.g is not null and t.s is not null
+                   and not exists (select 1 from CKCurrStore k where k.GoodsNo = t.g and k.StoreNo = t.s)
+                 order by 1, 2
+                on conflict do nothing;
+            perform 1 from CKCurrStore c
+             where (c.GoodsNo, c.StoreNo) in (select t.g, t.s from unnest(Goods, Stores) as t(g, s))
+             order by c.GoodsNo, c.StoreNo for update;
+            get diagnostics n = row_count;
+        end if;
     end if;
     return n;
 end $$
