@@ -800,6 +800,7 @@ void DataSet::load(QSqlQuery& q)
     QVector<FieldDef> old = fields_;
     fields_.clear();
     fieldByLowerName_.clear();
+    fieldBySpelling_.clear();
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         FieldDef d;
@@ -950,6 +951,7 @@ void DataSet::addField(const QString& name, FieldKind kind, int size, int scale)
     d.scale = kind == FieldKind::Decimal ? scale : -1;
     if (!fieldByLowerName_.contains(name.toLower()))
         fieldByLowerName_.insert(name.toLower(), int(fields_.size()));
+    fieldBySpelling_.clear();
     fields_.push_back(d);
 }
 
@@ -969,7 +971,13 @@ void DataSet::createDataSet()
 
 int DataSet::fieldIndex(const QString& name) const
 {
-    return fieldByLowerName_.value(name.trimmed().toLower(), -1);
+    // A step asks for the same few fields once per row: each spelling is looked up
+    // without case once, and then as it is written.
+    if (const auto it = fieldBySpelling_.constFind(name); it != fieldBySpelling_.cend())
+        return *it;
+    const int i = fieldByLowerName_.value(name.trimmed().toLower(), -1);
+    fieldBySpelling_.insert(name, i);
+    return i;
 }
 
 int DataSet::requireField(const QString& name) const
@@ -1763,6 +1771,7 @@ void DataSet::cloneStructure(const DataSet& other)
         close();
     fields_ = other.fields_;
     fieldByLowerName_ = other.fieldByLowerName_;
+    fieldBySpelling_.clear();
     db_ = other.db_;
     updateTable_ = other.updateTable_;
     keyFields_ = other.keyFields_;

@@ -342,6 +342,7 @@ private:
 
     QVector<FieldDef> fields_;
     QHash<QString, int> fieldByLowerName_;
+    mutable QHash<QString, int> fieldBySpelling_;   // the answers of fieldIndex, by the name as asked
     QVector<Row> rows_;           // in reading order (sorting only reorders the view)
     QVector<Row> deleted_;        // rows read from the database and deleted since
     QVector<int> view_;           // storage indexes the filter shows, in shown order
