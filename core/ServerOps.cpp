@@ -338,8 +338,12 @@ bool ExecuteSQLScript(const QSqlDatabase& conn, const QString& fileName)
 
 bool KillDatabaseSessions(const QSqlDatabase& conn, const QString& database)
 {
+    // Other users are other clients: the server's own workers in the database (an
+    // autovacuum worker, a parallel worker) are no one to ask about, and the restore's
+    // drop ends them itself.
     QSqlQuery q = ExecQuery(conn,
-        QStringLiteral("select pid from pg_stat_activity where datname = ? and pid <> pg_backend_pid() order by pid"),
+        QStringLiteral("select pid from pg_stat_activity where datname = ? and pid <> pg_backend_pid() "
+                       "and backend_type = 'client backend' order by pid"),
         {database});
     QList<qint64> pids;
     while (q.next())
