@@ -551,6 +551,13 @@ struct TxState {
 // table is shared by all of them.
 QMutex txMutex;
 QHash<QString, TxState> txStates;
+
+// A joined guard left without commit() marked the connection's transaction for rollback.
+bool MarkedForRollback(const QSqlDatabase& db)
+{
+    QMutexLocker lock(&txMutex);
+    return txStates.value(db.connectionName()).rollbackOnly;
+}
 } // namespace
 
 bool TransactionGuard::active(const QSqlDatabase& db)
@@ -610,12 +617,7 @@ TransactionGuard::~TransactionGuard()
 
 void TransactionGuard::commit(const QList<SqlStatement>& last)
 {
-    bool rollbackOnly = false;
-    {
-        QMutexLocker lock(&txMutex);
-        rollbackOnly = txStates.value(db_.connectionName()).rollbackOnly;
-    }
-    if (done_ || !owner_ || rollbackOnly || last.isEmpty()) {
+    if (done_ || !owner_ || last.isEmpty() || MarkedForRollback(db_)) {
         ExecStatements(db_, last);
         commit();
         return;
@@ -632,12 +634,7 @@ void TransactionGuard::commit()
     done_ = true;
     if (!owner_)
         return;
-    bool rollbackOnly = false;
-    {
-        QMutexLocker lock(&txMutex);
-        rollbackOnly = txStates.value(db_.connectionName()).rollbackOnly;
-    }
-    if (rollbackOnly) {
+    if (MarkedForRollback(db_)) {
         db_.rollback();
         ReleaseFailedStatements(db_);
         throw DbError(QStringLiteral("事务中的一步失败，全部已撤销"), QString(), DbFailure::Other);
