@@ -454,15 +454,15 @@ GoodsCostState GoodsCostStateOf(const DataSet& rows)
     return state;
 }
 
-SqlStatement KeepCostTrailStatement(const QString& table, const QString& orderNo, const GoodsCostState& before,
-                                    bool postsCost)
+SqlStatement KeepCostTrailStatement(const QString& table, const QString& orderNo, const GoodsCostState& before)
 {
     if (before.goods.isEmpty())
         return {};
+    // KeepMoved: a goods whose stock moved is kept too.
     return {QStringLiteral("select P_KeepCostTrail(?, ?, cast(? as varchar[]), cast(? as numeric[]), "
-                           "cast(? as numeric[]), ?)"),
+                           "cast(? as numeric[]), true)"),
             {table, orderNo, TextArrayLiteral(before.goods), NumericArrayLiteral(before.stocks),
-             NumericArrayLiteral(before.costs), postsCost}};
+             NumericArrayLiteral(before.costs)}};
 }
 
 void TakeCostTrail(const QSqlDatabase& db, const QString& table, const QString& orderNo, const GoodsCostState& before)

@@ -95,12 +95,11 @@ struct GoodsCostState {
 // from the rows it gave.
 SqlStatement GoodsCostStateStatement(QStringList goods);
 GoodsCostState GoodsCostStateOf(const DataSet& rows);
-// The statement that, after an audit of the document (table, orderNo), adds it to the
-// chain of cost postings of each goods whose cost it changed (and, when the kind posts
-// cost, whose stock it moved: the averaging may have kept a cost that taking it back
-// would not); empty text when no goods was read before.
-SqlStatement KeepCostTrailStatement(const QString& table, const QString& orderNo, const GoodsCostState& before,
-                                    bool postsCost);
+// The statement that, after an audit of the document (table, orderNo) of a kind that
+// posts cost, adds it to the chain of cost postings of each goods whose cost it changed
+// or whose stock it moved (the averaging may have kept a cost that taking it back would
+// not); empty text when no goods was read before.
+SqlStatement KeepCostTrailStatement(const QString& table, const QString& orderNo, const GoodsCostState& before);
 // After the document was taken back (its value averaged out by the steps): the latest
 // cost posting of a goods gives back the cost before it where the quantity left is
 // zero or nothing moved since its audit, and otherwise lets the averaging stand, so

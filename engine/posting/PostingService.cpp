@@ -527,7 +527,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         if (kind.postsCost) {
             if (action != PostingAction::Audit)
                 TakeCostTrail(db, kind.headerTable, orderNo, costBefore);
-            else if (const SqlStatement keep = KeepCostTrailStatement(kind.headerTable, orderNo, costBefore, kind.postsCost);
+            else if (const SqlStatement keep = KeepCostTrailStatement(kind.headerTable, orderNo, costBefore);
                      !keep.sql.isEmpty())
                 last << keep;
         }
