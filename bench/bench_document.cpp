@@ -19,6 +19,7 @@
 #include "BenchStats.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
+#include "StockLocks.h"
 #include "TestDatabases.h"
 #include "posting/DocumentKind.h"
 #include "posting/DocumentStore.h"
@@ -103,7 +104,7 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
         ExecQuery(db,
                   "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, BuyAmount, Amount) "
                   "select ?, l.n, l.g, 2, 10, 20, 20 from unnest(cast(? as varchar[])) with ordinality as l(g, n)",
-                  {no, QStringLiteral("{") + goods.join(QLatin1Char(',')) + QLatin1Char('}')});
+                  {no, TextArrayLiteral(goods)});
         tx.commit();
     }
     {
@@ -144,11 +145,9 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
 // transaction rolled back afterwards.
 qint64 Extras(const QSqlDatabase& db, const QString& orderNo, const QStringList& goods)
 {
-    const QString goodsArray = QLatin1Char('{') + goods.join(QLatin1Char(',')) + QLatin1Char('}');
-    const QString stores = QLatin1Char('{') + QStringList(QList<QString>(goods.size(), QStringLiteral("W"))).join(QLatin1Char(','))
-                           + QLatin1Char('}');
-    const QString tens = QLatin1Char('{') + QStringList(QList<QString>(goods.size(), QStringLiteral("10"))).join(QLatin1Char(','))
-                         + QLatin1Char('}');
+    const QString goodsArray = TextArrayLiteral(goods);
+    const QString stores = TextArrayLiteral(QStringList(goods.size(), QStringLiteral("W")));
+    const QString tens = TextArrayLiteral(QStringList(goods.size(), QStringLiteral("10")));
     QElapsedTimer t;
     TransactionGuard tx(db);
     t.start();

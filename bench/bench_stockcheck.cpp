@@ -20,6 +20,7 @@
 #include "BenchStats.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
+#include "StockLocks.h"
 #include "TestDatabases.h"
 #include "posting/DocumentKind.h"
 #include "posting/DocumentStore.h"
@@ -93,23 +94,12 @@ CheckTimes ThroughService(const Session& session, const DocumentKind& kind)
     return times;
 }
 
-// An array parameter's text: the values, or one value as many times as there are goods.
-QString ArrayText(const QStringList& values)
-{
-    return QLatin1Char('{') + values.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
-QString ArrayText(qsizetype count, const QString& value)
-{
-    return ArrayText(QStringList(QList<QString>(count, value)));
-}
-
 // The same differences posted by hand: the rows locked in key order, then one
 // stock call per line; undone afterwards outside the measurement.
 qint64 BarePosting(const QSqlDatabase& db, const QStringList& goods)
 {
-    const QString goodsArray = ArrayText(goods);
-    const QString storeArray = ArrayText(goods.size(), QStringLiteral("W"));
+    const QString goodsArray = TextArrayLiteral(goods);
+    const QString storeArray = TextArrayLiteral(QStringList(goods.size(), QStringLiteral("W")));
     QElapsedTimer t;
     t.start();
     {
@@ -127,8 +117,8 @@ qint64 BarePosting(const QSqlDatabase& db, const QStringList& goods)
 // The ordered locks of the stock rows the audit takes beyond the floor, alone.
 qint64 Locks(const QSqlDatabase& db, const QStringList& goods)
 {
-    const QString goodsArray = ArrayText(goods);
-    const QString storeArray = ArrayText(goods.size(), QStringLiteral("W"));
+    const QString goodsArray = TextArrayLiteral(goods);
+    const QString storeArray = TextArrayLiteral(QStringList(goods.size(), QStringLiteral("W")));
     QElapsedTimer t;
     TransactionGuard tx(db);
     t.start();
@@ -140,7 +130,7 @@ qint64 Locks(const QSqlDatabase& db, const QStringList& goods)
 // outside the measurement.
 qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
 {
-    const QString goodsArray = ArrayText(goods);
+    const QString goodsArray = TextArrayLiteral(goods);
     QElapsedTimer t;
     t.start();
     QString no;
