@@ -3,13 +3,14 @@
 // the kind's steps), beside its floor: the same rows and columns written set-based, one
 // statement per table, in the same two transactions (the save, then the audit): the
 // number drawn from its counter, the header, every line in one insert; then the audit
-// stamp (flag, auditor, date), the cost, last buying date and price of every goods in
-// one update, the stock of every line in one upsert and the payable. The program does
-// more than that floor, measured apart: it locks the goods and stock rows in a fixed
-// order (P_LockStockRows) and keeps the cost before the posting for a later reversal
-// (P_KeepCostTrail, one trail row per goods); besides, it draws the number in a commit
+// stamp (flag, auditor, date); the cost, last buying date and price of every goods and
+// its cost trail (the cost before and after and the stock after, one row per goods, which
+// a later reversal reads) in one statement; the stock of every line in one upsert and the
+// payable. The program does more than that floor, measured apart: it locks the goods and
+// stock rows in a fixed order (P_LockStockRows); besides, it draws the number in a commit
 // of its own, reads the columns' types for the save's checks and reads the document
-// again under the locks. The same engine path with the stock posted by the per-line
+// again under the locks. After the runs the two sides' trails of their last documents
+// are compared row for row. The same engine path with the stock posted by the per-line
 // loop it had before (P_PostStockLinesEach) and the row by row functions a
 // hand-written routine would call are printed for scale. Prints the medians and ratios.
 //
@@ -85,7 +86,7 @@ qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* s
 
 // The floor. The bench's lines name each goods once, so averaging the cost per goods
 // over the whole document is the same arithmetic as P_UpdateCostPrice line by line.
-qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
+qint64 SetBased(const QSqlDatabase& db, const QStringList& goods, QString* orderNo = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -113,19 +114,30 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
                   "update CKJHCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = current_date "
                   "where OrderNo = ? and coalesce(CheckFlag, 0) = 0",
                   {no});
+        // The cost, last buying date and price of every goods, and the goods' cost trail
+        // (the cost before and after and the stock after, one row per goods whose cost
+        // or stock moved, numbered on from the goods' latest), in one statement.
         ExecQuery(db,
-                  "update JBGoods g set LastBuyDate = now(), LastBuyPrice = l.p, CostPrice = case "
-                  "  when s.total + l.q <= 0 then g.CostPrice "
-                  "  when s.total <= 0 then round(l.v / l.q, 6) "
-                  "  when s.total * coalesce(g.CostPrice, 0) + l.v < 0 then g.CostPrice "
-                  "  else round((s.total * coalesce(g.CostPrice, 0) + l.v) / (s.total + l.q), 6) end "
-                  "from (select d.GoodsNo, sum(d.Quantity) as q, sum(d.Quantity * d.Price) as v, "
-                  "             (array_agg(d.Price order by d.SerialNo desc))[1] as p "
-                  "        from CKJHCheckDetail d where d.OrderNo = ? group by d.GoodsNo) l "
-                  "cross join lateral (select coalesce(sum(c.Quantity), 0) as total from CKCurrStore c "
-                  "                     where c.GoodsNo = l.GoodsNo) s "
-                  "where g.GoodsNo = l.GoodsNo",
-                  {no});
+                  "with l as (select d.GoodsNo, sum(d.Quantity) as q, sum(d.Quantity * d.Price) as v, "
+                  "                  (array_agg(d.Price order by d.SerialNo desc))[1] as p "
+                  "             from CKJHCheckDetail d where d.OrderNo = ? group by d.GoodsNo), "
+                  "b as (select l.GoodsNo, l.q, l.v, l.p, g.CostPrice as before, s.total, t.Seq from l "
+                  "        join JBGoods g on g.GoodsNo = l.GoodsNo "
+                  "       cross join lateral (select coalesce(sum(c.Quantity), 0) as total from CKCurrStore c "
+                  "                            where c.GoodsNo = l.GoodsNo) s "
+                  "        left join lateral (select t.Seq from CKCostTrail t where t.GoodsNo = l.GoodsNo "
+                  "                            order by t.Seq desc limit 1) t on true), "
+                  "u as (update JBGoods g set LastBuyDate = now(), LastBuyPrice = b.p, CostPrice = case "
+                  "        when b.total + b.q <= 0 then g.CostPrice "
+                  "        when b.total <= 0 then round(b.v / b.q, 6) "
+                  "        when b.total * coalesce(g.CostPrice, 0) + b.v < 0 then g.CostPrice "
+                  "        else round((b.total * coalesce(g.CostPrice, 0) + b.v) / (b.total + b.q), 6) end "
+                  "      from b where g.GoodsNo = b.GoodsNo returning g.GoodsNo, g.CostPrice) "
+                  "insert into CKCostTrail (DocTable, OrderNo, GoodsNo, Seq, CostBefore, CostAfter, Known, StockAfter) "
+                  "select 'ckjhcheck', ?, b.GoodsNo, coalesce(b.Seq, 0) + 1, b.before, u.CostPrice, 1, b.total + b.q "
+                  "  from b join u on u.GoodsNo = b.GoodsNo "
+                  " where u.CostPrice is distinct from b.before or b.q <> 0",
+                  {no, no});
         ExecQuery(db,
                   "insert into CKCurrStore as c (GoodsNo, StoreNo, Quantity) "
                   "select d.GoodsNo, 'W', sum(d.Quantity) from CKJHCheckDetail d where d.OrderNo = ? group by d.GoodsNo "
@@ -137,25 +149,33 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
                   {no});
         tx.commit();
     }
+    if (orderNo)
+        *orderNo = no;
     return t.nsecsElapsed() / 1000;
 }
 
-// What the program does beyond the floor, on a document the engine saved and audited:
-// the ordered locks of the goods and stock rows and the cost trail of every goods, in a
-// transaction rolled back afterwards.
-qint64 Extras(const QSqlDatabase& db, const QString& orderNo, const QStringList& goods)
+// What the program does beyond the floor: the ordered locks of the goods and stock rows,
+// in a transaction rolled back afterwards.
+qint64 Extras(const QSqlDatabase& db, const QStringList& goods)
 {
     const QString goodsArray = TextArrayLiteral(goods);
     const QString stores = TextArrayLiteral(QStringList(goods.size(), QStringLiteral("W")));
-    const QString tens = TextArrayLiteral(QStringList(goods.size(), QStringLiteral("10")));
     QElapsedTimer t;
     TransactionGuard tx(db);
     t.start();
     ExecQuery(db, "select P_LockStockRows(cast(? as varchar[]), cast(? as varchar[]))", {goodsArray, stores});
-    ExecQuery(db,
-              "select P_KeepCostTrail('CKJHCheck', ?, cast(? as varchar[]), cast(? as numeric[]), cast(? as numeric[]), true)",
-              {orderNo, goodsArray, tens, tens});
     return t.nsecsElapsed() / 1000;   // the guard rolls back
+}
+
+// A document's cost trail as text, row by row (the sequence and stock after depend on
+// what was posted before it, so they are left out).
+QString Trail(const QSqlDatabase& db, const QString& orderNo)
+{
+    return ScalarQuery(db,
+                       "select string_agg(concat_ws(':', DocTable, GoodsNo, CostBefore, CostAfter, Known), ',' "
+                       "order by GoodsNo) from CKCostTrail where OrderNo = ?",
+                       {orderNo})
+        .toString();
 }
 
 qint64 BareSql(const QSqlDatabase& db, int run)
@@ -222,14 +242,20 @@ int main(int argc, char** argv)
     SetBased(db, goods);
     BareSql(db, 0);
     QList<double> engine, setBased, bare, saves, extras, loop;
+    QString engineNo, floorNo;
     for (int r = 1; r <= runs; ++r) {
         qint64 save = 0;
-        QString no;
-        engine << ThroughEngine(session, kind, &save, &no) / 1000.0;
+        engine << ThroughEngine(session, kind, &save, &engineNo) / 1000.0;
         saves << save / 1000.0;
-        extras << Extras(db, no, goods) / 1000.0;
-        setBased << SetBased(db, goods) / 1000.0;
+        extras << Extras(db, goods) / 1000.0;
+        setBased << SetBased(db, goods, &floorNo) / 1000.0;
         bare << BareSql(db, r) / 1000.0;
+    }
+    const QString engineTrail = Trail(db, engineNo);
+    if (engineTrail.isEmpty() || engineTrail != Trail(db, floorNo)) {
+        std::fprintf(stderr, "the floor keeps another cost trail than the program:\n%s\n%s\n", qPrintable(engineTrail),
+                     qPrintable(Trail(db, floorNo)));
+        return 1;
     }
     // The engine once more with the stock posted by the loop it had before, for scale.
     ExecPlain(db, "alter function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer, "
@@ -246,12 +272,13 @@ int main(int argc, char** argv)
     out << "50-line goods received, saved and audited, median of " << runs << " interleaved runs\n"
         << "  DocumentStore + PostingService      " << ms(e) << " ms\n"
         << "    of which the save                   " << ms(bench::Median(saves)) << " ms\n"
-        << "    of which the locks and cost trail   " << ms(bench::Median(extras)) << " ms (more than the floor)\n"
+        << "    of which the stock row locks        " << ms(bench::Median(extras)) << " ms (more than the floor)\n"
         << "  set-based, one statement a table    " << ms(f) << " ms (floor)\n"
         << "  the same with the per-line loop     " << ms(bench::Median(loop)) << " ms (the posting before, for scale)\n"
         << "  row by row posting functions        " << ms(b) << " ms (for scale)\n"
         << "  ratio to the floor                  " << ms(bench::Ratio(e, f)) << "\n";
     out.flush();
     bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e, QStringLiteral("set-based posting of the same rows"), f);
+    if (qEnvironmentVariableIsSet("BENCH_KEEP")) { std::fprintf(stderr, "kept %s\n", qPrintable(database)); std::fflush(nullptr); std::_Exit(0); }
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 
+#include <any>
+
 namespace {
 QAtomicInt scopedCounter;
 } // namespace
@@ -80,6 +82,7 @@ struct SessionStatements {
     int backend = 0;
     QHash<QString, QString> names;   // statement text -> name on the server
     QStringList stale;               // names no longer kept, still to free on the server
+    QHash<QString, std::any> memos;  // what callers keep for the session (SessionMemo)
 };
 constexpr int kMaxSessionStatements = 400;
 constexpr char kSessionStatementsProperty[] = "brimtekSessionStatements";
@@ -122,6 +125,7 @@ SessionStatements* StatementsOf(const QSqlDatabase& db)
     if (kept->connection != connection || kept->backend != backend) {
         kept->names.clear();
         kept->stale.clear();
+        kept->memos.clear();
         kept->connection = connection;
         kept->backend = backend;
     }
@@ -293,7 +297,10 @@ bool MayChangeColumns(const QString& sql)
 void ForgetSessionStatements(const QSqlDatabase& db)
 {
     SessionStatements* kept = StatementsOf(db);
-    if (!kept || kept->names.isEmpty())
+    if (!kept)
+        return;
+    kept->memos.clear();
+    if (kept->names.isEmpty())
         return;
     const QStringList names = kept->names.values();
     kept->names.clear();
@@ -428,6 +435,24 @@ void ExecStatements(const QSqlDatabase& db, const QList<SqlStatement>& statement
     for (qsizetype i = 1; i < statements.size(); ++i)
         if (!NextBatchResult(db, q, statements))
             RaiseQueryError(db, q);
+}
+
+std::any SessionMemo(const QSqlDatabase& db, const QString& key)
+{
+    const SessionStatements* kept = StatementsOf(db);
+    return kept ? kept->memos.value(key) : std::any();
+}
+
+void KeepSessionMemo(const QSqlDatabase& db, const QString& key, std::any value)
+{
+    if (SessionStatements* kept = StatementsOf(db))
+        kept->memos.insert(key, std::move(value));
+}
+
+void ForgetSessionMemo(const QSqlDatabase& db, const QString& key)
+{
+    if (SessionStatements* kept = StatementsOf(db))
+        kept->memos.remove(key);
 }
 
 int KeptPreparedStatements(const QSqlDatabase& db)

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <any>
+
 // Runs sql (positional '?' placeholders) with the values bound in order. A statement
 // with values is prepared once per server session and run by name afterwards (see
 // KeptPreparedStatements).
@@ -66,6 +68,13 @@ void ExecStatement(const QSqlDatabase& db, const QString& sql, const QVariantLis
 // freed every time; text that may change a table's columns (create, alter, drop) frees
 // them. How many statements the connection keeps prepared now.
 int KeptPreparedStatements(const QSqlDatabase& db);
+// What a caller keeps for the connection's server session under a key (the columns of
+// a table, say): forgotten with the session (the connection opened again) and whenever
+// the connection runs text that may change a table's columns. Empty when nothing is
+// kept, or where the connection keeps no statements either.
+std::any SessionMemo(const QSqlDatabase& db, const QString& key);
+void KeepSessionMemo(const QSqlDatabase& db, const QString& key, std::any value);
+void ForgetSessionMemo(const QSqlDatabase& db, const QString& key);
 
 // A connection of its own for the length of a scope, on the server of another
 // connection; removed from Qt's registry when the scope ends.

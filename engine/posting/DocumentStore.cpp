@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <any>
+#include <memory>
 #include <limits>
 
 namespace {
@@ -39,11 +41,28 @@ struct Column {
 };
 
 // The columns of the header table and of the line table (when there is one), read in
-// one statement.
-std::pair<QVector<Column>, QVector<Column>> Columns(const QSqlDatabase& db, const QString& headerTable,
-                                                    const QString& lineTable)
+// one statement once per server session: they change only with the tables, and text
+// run on the connection that may change a table lets them go (SessionMemo). A save
+// that fails lets them go as well (ForgetColumns), so one stale after another clerk's
+// upgrade costs one failed save at most.
+using TableColumns = std::pair<QVector<Column>, QVector<Column>>;
+
+QString ColumnsKey(const QString& headerTable, const QString& lineTable)
 {
-    std::pair<QVector<Column>, QVector<Column>> columns;
+    return QStringLiteral("document columns\n") + headerTable.toLower() + QLatin1Char('\n') + lineTable.toLower();
+}
+
+void ForgetColumns(const QSqlDatabase& db, const QString& headerTable, const QString& lineTable)
+{
+    ForgetSessionMemo(db, ColumnsKey(headerTable, lineTable));
+}
+
+TableColumns Columns(const QSqlDatabase& db, const QString& headerTable, const QString& lineTable)
+{
+    const QString key = ColumnsKey(headerTable, lineTable);
+    if (const std::any kept = SessionMemo(db, key); kept.has_value())
+        return *std::any_cast<std::shared_ptr<const TableColumns>>(kept);
+    TableColumns columns;
     const QString header = headerTable.toLower();
     QSqlQuery q = ExecQuery(db,
         QStringLiteral("select c.relname, a.attname, format_type(a.atttypid, null), "
@@ -59,6 +78,7 @@ std::pair<QVector<Column>, QVector<Column>> Columns(const QSqlDatabase& db, cons
         into.push_back({q.value(1).toString().toLower(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toInt(),
                         q.value(5).toInt()});
     }
+    KeepSessionMemo(db, key, std::make_shared<const TableColumns>(columns));
     return columns;
 }
 
@@ -621,6 +641,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
         result.text = r.text;
         return result;
     } catch (const DbError& e) {
+        ForgetColumns(db, kind_.headerTable, lines.isActive() && !kind_.lineTable.isEmpty() ? kind_.lineTable : QString());
         result.text = SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
         return result;
     }

@@ -102,6 +102,45 @@ TEST_F(DocumentStoreTest, FailedSaveLeavesAGapNeverADuplicate)
     EXPECT_TRUE(saved.orderNo.endsWith("-0002")) << qPrintable(saved.orderNo);
 }
 
+// The save reads the tables' columns once a session. A column added on the clerk's own
+// connection is written by the next save; one changed by another clerk's upgrade fails
+// one save at most, and the next is written with the columns as they stand.
+TEST_F(DocumentStoreTest, ColumnsChangedUnderTheSavesAreReadAgain)
+{
+    DocumentStore store(withNumbering(0), Receipts());
+    // A new document whose first line carries a value in a column of its own.
+    auto saveWithExtra = [&](const QVariant& extra) {
+        DataSet h, l;
+        store.open({}, h, l);
+        fill(h, l);
+        if (l.hasField(QStringLiteral("ExtraNote"))) {
+            l.first();
+            l.edit();
+            l.setValue("ExtraNote", extra);
+            l.post();
+        }
+        return store.save(h, l, true);
+    };
+    ASSERT_TRUE(saveWithExtra({}).ok);
+
+    ExecPlain(db(), "alter table CKJHCheckDetail add column ExtraNote varchar(10)");
+    const StoreResult second = saveWithExtra("kept");
+    ASSERT_TRUE(second.ok) << qPrintable(second.text);
+    EXPECT_EQ(ScalarQuery(db(), "select ExtraNote from CKJHCheckDetail where OrderNo = ? and SerialNo = 1", {second.orderNo})
+                  .toString(),
+              "kept");
+
+    {
+        testsupport::OwnConnection other(accountDb);
+        ASSERT_TRUE(other.ok());
+        ExecPlain(other.db(), "alter table CKJHCheckDetail alter column ExtraNote type integer using null");
+    }
+    const StoreResult stale = saveWithExtra(7);
+    const StoreResult fresh = stale.ok ? stale : saveWithExtra(7);
+    ASSERT_TRUE(fresh.ok) << qPrintable(fresh.text);
+    EXPECT_EQ(count("select ExtraNote from CKJHCheckDetail where OrderNo = ? and SerialNo = 1", {fresh.orderNo}), 7);
+}
+
 // A kind's rules before saving hold for every caller of the save, not only for the
 // window that asks them first: refused documents store nothing and use no number.
 struct KindRuleCase {
