@@ -279,6 +279,5 @@ int main(int argc, char** argv)
         << "  ratio to the floor                  " << ms(bench::Ratio(e, f)) << "\n";
     out.flush();
     bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e, QStringLiteral("set-based posting of the same rows"), f);
-    if (qEnvironmentVariableIsSet("BENCH_KEEP")) { std::fprintf(stderr, "kept %s\n", qPrintable(database)); std::fflush(nullptr); std::_Exit(0); }
     return 0;
 }

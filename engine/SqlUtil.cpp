@@ -455,6 +455,26 @@ void ForgetSessionMemo(const QSqlDatabase& db, const QString& key)
         kept->memos.remove(key);
 }
 
+void ExecAtomically(const QSqlDatabase& db, const QList<SqlStatement>& statements)
+{
+    if (statements.size() <= 1 || TransactionGuard::active(db)) {
+        ExecStatements(db, statements);
+        return;
+    }
+    QSqlQuery q = ExecForwardBatch(db, statements);
+    if (!q.isActive()) {
+        // A connection that keeps no statements runs them one by one, in a transaction.
+        TransactionGuard tx(db);
+        for (const SqlStatement& s : statements)
+            ExecQuery(db, s.sql, s.values);
+        tx.commit();
+        return;
+    }
+    for (qsizetype i = 1; i < statements.size(); ++i)
+        if (!NextBatchResult(db, q, statements))
+            RaiseQueryError(db, q);
+}
+
 int KeptPreparedStatements(const QSqlDatabase& db)
 {
     const SessionStatements* kept = StatementsOf(db);
@@ -591,7 +611,7 @@ bool TransactionGuard::active(const QSqlDatabase& db)
     return txStates.value(db.connectionName()).depth > 0;
 }
 
-TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
+TransactionGuard::TransactionGuard(QSqlDatabase db, Begin begin) : db_(std::move(db))
 {
     // The table is shared, the connection is this thread's alone: the lock guards the
     // table only, never a round trip to the server, so that one clerk's BEGIN does not
@@ -606,7 +626,10 @@ TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
             st.rollbackOnly = false;
         ++st.depth;
     }
-    if (first) {
+    if (first && begin == Begin::WithNextRoundTrip) {
+        owner_ = true;
+        beginPending_ = true;
+    } else if (first) {
         if (!db_.transaction()) {
             const QSqlError e = db_.lastError();
             QMutexLocker lock(&txMutex);
@@ -615,6 +638,14 @@ TransactionGuard::TransactionGuard(QSqlDatabase db) : db_(std::move(db))
         }
         owner_ = true;
     }
+}
+
+QString TransactionGuard::takeBegin()
+{
+    if (!beginPending_)
+        return {};
+    beginPending_ = false;
+    return QStringLiteral("begin");
 }
 
 TransactionGuard::~TransactionGuard()
@@ -634,7 +665,8 @@ TransactionGuard::~TransactionGuard()
         if (--it->depth <= 0)
             txStates.erase(it);
     }
-    if (rollback)
+    // A transaction whose BEGIN was never sent holds nothing to roll back.
+    if (rollback && !beginPending_)
         db_.rollback();
     if (owner_)
         ReleaseFailedStatements(db_);
@@ -642,12 +674,19 @@ TransactionGuard::~TransactionGuard()
 
 void TransactionGuard::commit(const QList<SqlStatement>& last)
 {
+    // A transaction whose BEGIN is still to be sent begins with the last statements.
+    QList<SqlStatement> all;
+    if (!done_ && !last.isEmpty())
+        if (const QString begin = takeBegin(); !begin.isEmpty())
+            all << SqlStatement{begin, {}};
+    all << last;
     if (done_ || !owner_ || last.isEmpty() || MarkedForRollback(db_)) {
-        ExecStatements(db_, last);
+        ExecStatements(db_, all);
         commit();
         return;
     }
-    ExecStatements(db_, QList<SqlStatement>(last) << SqlStatement{QStringLiteral("commit"), {}});
+    all << SqlStatement{QStringLiteral("commit"), {}};
+    ExecStatements(db_, all);
     done_ = true;
     ReleaseFailedStatements(db_);
 }
@@ -659,6 +698,13 @@ void TransactionGuard::commit()
     done_ = true;
     if (!owner_)
         return;
+    if (beginPending_) {
+        // Nothing ran in it: there is nothing to commit, or to roll back.
+        beginPending_ = false;
+        if (MarkedForRollback(db_))
+            throw DbError(QStringLiteral("事务中的一步失败，全部已撤销"), QString(), DbFailure::Other);
+        return;
+    }
     if (MarkedForRollback(db_)) {
         db_.rollback();
         ReleaseFailedStatements(db_);

@@ -39,6 +39,10 @@ bool NextBatchResult(const QSqlDatabase& db, QSqlQuery& q, const QList<SqlStatem
 // Runs statements whose rows nobody reads in one round trip, in order; the first
 // failure is raised and the rest do not run.
 void ExecStatements(const QSqlDatabase& db, const QList<SqlStatement>& statements);
+// The same, all or none: outside a transaction the statements go in one round trip,
+// which the server runs as one transaction of its own (a failure undoes those before
+// it); inside one they join it.
+void ExecAtomically(const QSqlDatabase& db, const QList<SqlStatement>& statements);
 // Raises the query's error as a DbError. A statement that failed inside a transaction
 // cannot free its server-side prepared statement until the transaction is over (the
 // server refuses every command but the end), so the query is kept until then and
@@ -118,7 +122,11 @@ QString QuotedTable(const QSqlDatabase& db, const QString& table);
 // Savepoint. Guards are used on the thread that owns the connection.
 class TransactionGuard {
 public:
-    explicit TransactionGuard(QSqlDatabase db);
+    // When a guard that opens the transaction sends its BEGIN: at once, or as the first
+    // statement of the caller's next round trip (the caller puts takeBegin() first in
+    // it and runs nothing on the connection before).
+    enum class Begin { Now, WithNextRoundTrip };
+    explicit TransactionGuard(QSqlDatabase db, Begin begin = Begin::Now);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
@@ -129,6 +137,9 @@ public:
     void commit(const QList<SqlStatement>& last);
     // This guard opened the transaction (false: it joined one already open).
     bool owner() const { return owner_; }
+    // For Begin::WithNextRoundTrip: the statement that opens the transaction, once
+    // ("begin"); empty when it was sent already or the guard joined an open one.
+    QString takeBegin();
     // A guard is open on the connection.
     static bool active(const QSqlDatabase& db);
 
@@ -136,6 +147,7 @@ private:
     QSqlDatabase db_;
     bool owner_ = false;
     bool done_ = false;
+    bool beginPending_ = false;
 };
 
 // A savepoint inside a transaction, for code that must go on after an expected error.

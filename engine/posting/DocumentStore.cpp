@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <any>
 #include <memory>
+#include <optional>
 #include <limits>
 
 namespace {
@@ -606,7 +607,13 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
             orderNo = drawNumber();
             drawn = true;
         }
-        TransactionGuard tx(db);
+        // A new document saved in a transaction of its own is written in one round
+        // trip, header and lines, which the server runs as one transaction
+        // (ExecAtomically); an edit, or a save inside a caller's transaction, runs in a
+        // guard's.
+        std::optional<TransactionGuard> tx;
+        if (!isNew || TransactionGuard::active(db))
+            tx.emplace(db);
         if (draws && !drawn)
             orderNo = drawNumber();
         if (isNew && orderNo.isEmpty())
@@ -636,7 +643,10 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
                 newDocument << s;
             linesHeld = isNew && LinesHeldAsStored(lineColumns, lines, lineRecs);
         }
-        tx.commit(newDocument);
+        if (tx)
+            tx->commit(newDocument);
+        else
+            ExecAtomically(db, newDocument);
     } catch (const StoreRefusal& r) {
         result.text = r.text;
         return result;

@@ -73,6 +73,7 @@ struct PartnerSide {
     void (*insertMoney)(const Session&, const DataSet&, const QString&, bool, int, const QString&);
     void (*insertMoneyLine)(const Session&, const DataSet&, const QString&, bool, const QString&, const QString&,
                             GeneratedSource);
+    SqlStatement (*partnerAmountStatement)(const QString&, int, bool, const Decimal&);   // what partnerAmount runs
 };
 
 void InsertCKXSCheckLines(const Session& session, const DataSet& lines, const QString& orderNo, GeneratedSource)
@@ -94,7 +95,7 @@ const PartnerSide& PartnerSideOf(SettlementSide side)
         true, true,
         false, false, true, false, false, false, true, false, false, false, false, false, true,
         &UpdateSupplierAmount, "SupplierNo", &AddCKJHCheckPaid, &InsertCKJHCheck, &InsertCKJHCheckDetail,
-        &InsertJHPay, &InsertJHPayDetail};
+        &InsertJHPay, &InsertJHPayDetail, &SupplierAmountStatement};
     static const PartnerSide customer{
         "CKXSCheck", "XSReceive", "frmCKXSOrder", "frmXSPay", "CKXSCheckOrderNo", "XSReceiveOrderNo",
         "frmSaleOrder", "frmSaleReturnOrder", "XSOrder", "XSReOrder", "OutStoreQty",
@@ -107,7 +108,7 @@ const PartnerSide& PartnerSideOf(SettlementSide side)
         false, false,
         true, true, false, true, true, true, false, true, true, true, true, true, false,
         &UpdateClientAmount, "ClientNo", &AddCKXSCheckPaid, &InsertCKXSCheck, &InsertCKXSCheckLines,
-        &InsertXSReceive, &InsertXSReceiveDetail};
+        &InsertXSReceive, &InsertXSReceiveDetail, &ClientAmountStatement};
     return side == SettlementSide::Supplier ? supplier : customer;
 }
 
@@ -481,8 +482,9 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
         } else if (!collate || primary || s.returnWithoutMoneyMoves) {
             // Not collected, or a reversal whose money was taken back on its own:
             // the amount goes to the balance (back to it, for a reversal). Goods sent
-            // back to a supplier move no money then.
-            s.partnerAmount(db, partner, 0, primary, amount);
+            // back to a supplier move no money then. No later step reads the balance:
+            // it goes with the commit.
+            c.atCommit << s.partnerAmountStatement(partner, 0, primary, amount);
         }
         // A document without a source names no order line: no progress to post.
         if (s.progressNeedsSource && source.isEmpty())
@@ -491,7 +493,8 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
         if (primary) {
             UpdateOrderFinish(db, c.lines, c.addFlag(), int(s.order), 1);
             if (s.keepsLastBuyPrice && c.action != PostingAction::UnAudit)
-                UpdateLastBuyPrice(db, c.lines, PartnerOrderDate(c));
+                if (const SqlStatement last = LastBuyPriceStatement(c.lines, PartnerOrderDate(c)); !last.sql.isEmpty())
+                    c.atCommit << last;
             if (s.refuseOverReturn)
                 SalesRefuseOverReturn(db, named);
         } else {

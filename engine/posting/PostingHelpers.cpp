@@ -82,13 +82,19 @@ void AddPaid(const QSqlDatabase& db, const char* table, const QString& orderNo, 
                   {Bound(paid), Bound(adjust), orderNo});
 }
 
+SqlStatement AddToBalanceStatement(const char* table, const char* column, const char* key, const QString& keyValue,
+                                   const Decimal& amount)
+{
+    return {QStringLiteral("update %1 set %2 = coalesce(%2, 0) + cast(? as numeric) where %3 = ?")
+                .arg(QLatin1String(table), QLatin1String(column), QLatin1String(key)),
+            {Bound(amount), keyValue}};
+}
+
 void AddToBalance(const QSqlDatabase& db, const char* table, const char* column, const char* key, const QString& keyValue,
                   const Decimal& amount)
 {
-    ExecStatement(db,
-                  QStringLiteral("update %1 set %2 = coalesce(%2, 0) + cast(? as numeric) where %3 = ?")
-                      .arg(QLatin1String(table), QLatin1String(column), QLatin1String(key)),
-                  {Bound(amount), keyValue});
+    const SqlStatement s = AddToBalanceStatement(table, column, key, keyValue, amount);
+    ExecStatement(db, s.sql, s.values);
 }
 
 } // namespace
@@ -498,14 +504,28 @@ void UpdateManuFinish(const QSqlDatabase& db, DataSet& lines, int add)
     });
 }
 
+SqlStatement SupplierAmountStatement(const QString& supplierNo, int kind, bool add, const Decimal& amount)
+{
+    return AddToBalanceStatement("JBSupplier", kind != 0 ? "AdvanceAmount" : "NeedPay", "SupplierNo", supplierNo,
+                                 Signed(add, amount));
+}
+
+SqlStatement ClientAmountStatement(const QString& clientNo, int kind, bool add, const Decimal& amount)
+{
+    return AddToBalanceStatement("JBClient", kind != 0 ? "AdvanceAmount" : "NeedRecive", "ClientNo", clientNo,
+                                 Signed(add, amount));
+}
+
 void UpdateSupplierAmount(const QSqlDatabase& db, const QString& supplierNo, int kind, bool add, const Decimal& amount)
 {
-    AddToBalance(db, "JBSupplier", kind != 0 ? "AdvanceAmount" : "NeedPay", "SupplierNo", supplierNo, Signed(add, amount));
+    const SqlStatement s = SupplierAmountStatement(supplierNo, kind, add, amount);
+    ExecStatement(db, s.sql, s.values);
 }
 
 void UpdateClientAmount(const QSqlDatabase& db, const QString& clientNo, int kind, bool add, const Decimal& amount)
 {
-    AddToBalance(db, "JBClient", kind != 0 ? "AdvanceAmount" : "NeedRecive", "ClientNo", clientNo, Signed(add, amount));
+    const SqlStatement s = ClientAmountStatement(clientNo, kind, add, amount);
+    ExecStatement(db, s.sql, s.values);
 }
 
 void UpdateAccountAmount(const QSqlDatabase& db, const QString& accSubjectNo, bool add, const Decimal& amount)
@@ -513,7 +533,7 @@ void UpdateAccountAmount(const QSqlDatabase& db, const QString& accSubjectNo, bo
     AddToBalance(db, "JBAccountDetail", "Amount", "AccSubjectNo", accSubjectNo, Signed(add, amount));
 }
 
-void UpdateLastBuyPrice(const QSqlDatabase& db, DataSet& lines, const QDateTime& date)
+SqlStatement LastBuyPriceStatement(DataSet& lines, const QDateTime& date)
 {
     // One statement for all lines; a goods on several lines takes its last line's price.
     QStringList goods, prices;
@@ -525,13 +545,18 @@ void UpdateLastBuyPrice(const QSqlDatabase& db, DataSet& lines, const QDateTime&
         prices << LineDecimal(lines, r, "Price").toString();
     });
     if (goods.isEmpty())
-        return;
-    ExecStatement(db,
-                  QStringLiteral("update JBGoods g set LastBuyDate = ?, LastBuyPrice = l.Price "
-                                 "from (select distinct on (GoodsNo) GoodsNo, Price "
-                                 "from unnest(cast(? as varchar[]), cast(? as numeric[])) with ordinality as u(GoodsNo, Price, n) "
-                                 "order by GoodsNo, n desc) l where g.GoodsNo = l.GoodsNo"),
-                  {date, TextArrayLiteral(goods), NumericArrayLiteral(prices)});
+        return {};
+    return {QStringLiteral("update JBGoods g set LastBuyDate = ?, LastBuyPrice = l.Price "
+                           "from (select distinct on (GoodsNo) GoodsNo, Price "
+                           "from unnest(cast(? as varchar[]), cast(? as numeric[])) with ordinality as u(GoodsNo, Price, n) "
+                           "order by GoodsNo, n desc) l where g.GoodsNo = l.GoodsNo"),
+            {date, TextArrayLiteral(goods), NumericArrayLiteral(prices)}};
+}
+
+void UpdateLastBuyPrice(const QSqlDatabase& db, DataSet& lines, const QDateTime& date)
+{
+    if (const SqlStatement s = LastBuyPriceStatement(lines, date); !s.sql.isEmpty())
+        ExecStatement(db, s.sql, s.values);
 }
 
 void AddCKJHCheckPaid(const QSqlDatabase& db, const QString& orderNo, const Decimal& paid, const Decimal& adjust)

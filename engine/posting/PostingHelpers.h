@@ -122,6 +122,12 @@ void UpdateClientAmount(const QSqlDatabase& db, const QString& clientNo, int kin
 void UpdateAccountAmount(const QSqlDatabase& db, const QString& accSubjectNo, bool add, const Decimal& amount);
 // LastBuyDate := date, LastBuyPrice := the line's Price for each goods line.
 void UpdateLastBuyPrice(const QSqlDatabase& db, DataSet& lines, const QDateTime& date);
+// The statements the three above run, for a step that leaves them to the posting's
+// commit (PostingContext::atCommit). LastBuyPriceStatement's text is empty when the
+// lines name no goods.
+SqlStatement SupplierAmountStatement(const QString& supplierNo, int kind, bool add, const Decimal& amount);
+SqlStatement ClientAmountStatement(const QString& clientNo, int kind, bool add, const Decimal& amount);
+SqlStatement LastBuyPriceStatement(DataSet& lines, const QDateTime& date);
 
 // ---- paid amounts of open documents
 void AddCKJHCheckPaid(const QSqlDatabase& db, const QString& orderNo, const Decimal& paid, const Decimal& adjust);

@@ -51,16 +51,14 @@ QStringList TableColumns(const QSqlDatabase& db, const QString& table)
 }
 
 // The header and lines in one round trip, with the server's date where asked for.
-// Statements sent first, in the same round trip, are run in order before the reading;
-// more data sets may be opened after it, in the same round trip too.
+// Statements sent first (the posting's locks), in the same round trip, are run in order
+// before the reading; more data sets may be opened after it, in the same round trip too.
 void ReadDocument(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo, DataSet& header,
-                  DataSet& lines, QDate* today = nullptr, const QList<SqlStatement>& first = {},
+                  DataSet& lines, QDate* today = nullptr, const QList<DataSet::Opening>& first = {},
                   const QList<DataSet::Opening>& after = {})
 {
     DataSet date;
-    QList<DataSet::Opening> openings;
-    for (const SqlStatement& s : first)
-        openings.append({nullptr, s.sql, s.values});
+    QList<DataSet::Opening> openings = first;
     if (today)
         openings.append({&date, QStringLiteral("select current_date"), {}});
     openings.append({&header, QStringLiteral("select * from %1 where OrderNo = ?").arg(HeaderIdent(kind)), {orderNo}});
@@ -114,34 +112,44 @@ void LockKeys(QList<SqlStatement>& into, const char* table, const char* key, QSt
 
 // The conditional update that makes the document this posting's own, or the
 // refusal that says why it cannot be.
+SqlStatement OwnHeaderUpdate(const Session& session, const DocumentKind& kind, PostingAction action,
+                             const QString& orderNo, const QDate& date)
+{
+    switch (action) {
+    case PostingAction::Audit:
+        return {QStringLiteral("update %1 set CheckFlag = 1, CheckMan = ?, CheckDate = ? "
+                               "where OrderNo = ? and coalesce(CheckFlag, 0) = 0")
+                    .arg(HeaderIdent(kind)),
+                {session.operatorName, date.startOfDay(), orderNo}};
+    case PostingAction::Red:
+        return {QStringLiteral("update %1 set HasRed = 1 where OrderNo = ? and coalesce(CheckFlag, 0) = 1 "
+                               "and coalesce(HasRed, 0) = 0 and coalesce(RedFlag, 0) = 0")
+                    .arg(HeaderIdent(kind)),
+                {orderNo}};
+    case PostingAction::UnAudit:
+        break;
+    }
+    return {QStringLiteral("update %1 set CheckFlag = 0, CheckMan = '', CheckDate = null "
+                           "where OrderNo = ? and coalesce(CheckFlag, 0) = 1 "
+                           "and coalesce(HasRed, 0) = 0 and coalesce(RedFlag, 0) = 0")
+                .arg(HeaderIdent(kind)),
+            {orderNo}};
+}
+
+// The same update as a statement of a batch whose one row counts the rows it took.
+DataSet::Opening OwnHeaderTaking(DataSet& taken, const Session& session, const DocumentKind& kind,
+                                 PostingAction action, const QString& orderNo, const QDate& date)
+{
+    const SqlStatement update = OwnHeaderUpdate(session, kind, action, orderNo, date);
+    return {&taken, QStringLiteral("with taken as (") + update.sql + QStringLiteral(" returning 1) select count(*) from taken"),
+            update.values};
+}
+
 void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const DocumentKind& kind, PostingAction action,
                    const QString& orderNo, const QDate& date, int attempt = 0)
 {
-    QSqlQuery q;
-    switch (action) {
-    case PostingAction::Audit:
-        q = ExecQuery(db,
-                      QStringLiteral("update %1 set CheckFlag = 1, CheckMan = ?, CheckDate = ? "
-                                     "where OrderNo = ? and coalesce(CheckFlag, 0) = 0")
-                          .arg(HeaderIdent(kind)),
-                      {session.operatorName, date.startOfDay(), orderNo});
-        break;
-    case PostingAction::Red:
-        q = ExecQuery(db,
-                      QStringLiteral("update %1 set HasRed = 1 where OrderNo = ? and coalesce(CheckFlag, 0) = 1 "
-                                     "and coalesce(HasRed, 0) = 0 and coalesce(RedFlag, 0) = 0")
-                          .arg(HeaderIdent(kind)),
-                      {orderNo});
-        break;
-    case PostingAction::UnAudit:
-        q = ExecQuery(db,
-                      QStringLiteral("update %1 set CheckFlag = 0, CheckMan = '', CheckDate = null "
-                                     "where OrderNo = ? and coalesce(CheckFlag, 0) = 1 "
-                                     "and coalesce(HasRed, 0) = 0 and coalesce(RedFlag, 0) = 0")
-                          .arg(HeaderIdent(kind)),
-                      {orderNo});
-        break;
-    }
+    const SqlStatement update = OwnHeaderUpdate(session, kind, action, orderNo, date);
+    QSqlQuery q = ExecQuery(db, update.sql, update.values);
     if (q.numRowsAffected() > 0)
         return;
     // Another session may have changed the flags since the document was read: word
@@ -361,24 +369,28 @@ LockPlan PostingService::plan(const PostingContext& c, const PostingSteps& steps
     return plan;
 }
 
-QList<SqlStatement> PostingService::lock(PostingContext& c, LockPlan plan) const
+QList<DataSet::Opening> PostingService::lock(PostingContext& c, LockPlan plan, DataSet& taken) const
 {
-    const QSqlDatabase& db = session_.db;
     std::stable_sort(plan.headers.begin(), plan.headers.end(), [](const auto& a, const auto& b) {
         if (a.first->lockRank() != b.first->lockRank())
             return a.first->lockRank() < b.first->lockRank();
         return a.second < b.second;
     });
+    // The headers first, in their order; the document's own is taken by its update,
+    // whose count of rows taken goes to taken.
+    QList<DataSet::Opening> openings;
     QSet<QString> lockedHeaders;
+    taken.close();
     for (const auto& [k, no] : plan.headers) {
         const QString key = k->headerTable.toLower() + QLatin1Char('\n') + no;
         if (no.isEmpty() || lockedHeaders.contains(key))
             continue;
         lockedHeaders.insert(key);
         if (k == &c.kind && no == c.orderNo)
-            TakeOwnHeader(db, session_, c.kind, c.action, c.orderNo, c.date);
+            openings.append(OwnHeaderTaking(taken, session_, c.kind, c.action, c.orderNo, c.date));
         else
-            ExecQuery(db, QStringLiteral("select 1 from %1 where OrderNo = ? for update").arg(HeaderIdent(*k)), {no});
+            openings.append({nullptr, QStringLiteral("select 1 from %1 where OrderNo = ? for update").arg(HeaderIdent(*k)),
+                             {no}});
     }
     // Counters whose numbers were drawn before the posting are not held.
     QStringList counters;
@@ -400,7 +412,9 @@ QList<SqlStatement> PostingService::lock(PostingContext& c, LockPlan plan) const
     LockKeys(locks, "JBSupplier", "SupplierNo", plan.suppliers);
     LockKeys(locks, "JBClient", "ClientNo", plan.clients);
     LockKeys(locks, "JBAccountDetail", "AccSubjectNo", plan.accounts);
-    return locks;
+    for (const SqlStatement& s : locks)
+        openings.append({nullptr, s.sql, s.values});
+    return openings;
 }
 
 PostingResult PostingService::run(PostingAction action, const DocumentKind& kind, const QString& orderNo,
@@ -458,7 +472,8 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                     c.drawnNumbers[counter] << n.number;
             }
         }
-        TransactionGuard tx(db);
+        // The posting's own transaction opens with its first round trip, the locks.
+        TransactionGuard tx(db, ownTransaction ? TransactionGuard::Begin::WithNextRoundTrip : TransactionGuard::Begin::Now);
         if (!ownTransaction)
             planned = readAndPlan();
 
@@ -486,13 +501,24 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             std::optional<Savepoint> locks;
             if (!ownTransaction)
                 locks.emplace(db, QStringLiteral("posting_locks"));
-            // The locks below the headers go with the reading, in one round trip.
+            // The locks go with the reading, in one round trip.
             QList<DataSet::Opening> after;
             costRows.close();
             if (kind.postsCost)
                 if (const SqlStatement cost = GoodsCostStateStatement(costGoodsOf(planned)); !cost.sql.isEmpty())
                     after.append({&costRows, cost.sql, cost.values});
-            ReadDocument(db, kind, orderNo, c.header, c.lines, nullptr, lock(c, planned), after);
+            DataSet taken;
+            QList<DataSet::Opening> first;
+            if (const QString begin = tx.takeBegin(); !begin.isEmpty())
+                first.append({nullptr, begin, {}});
+            first += lock(c, planned, taken);
+            ReadDocument(db, kind, orderNo, c.header, c.lines, nullptr, first, after);
+            // The action's update took no row: the refusal says why (or, where the row
+            // it waited on was written again meanwhile, the update is tried again).
+            if (taken.isEmpty() || taken.valueAt(0, 0).toLongLong() == 0) {
+                TakeOwnHeader(db, session_, kind, action, orderNo, c.date);
+                ReadDocument(db, kind, orderNo, c.header, c.lines);
+            }
             if (c.header.isEmpty())
                 throw Refusal{T("该单不存在。")};
             const LockPlan now = plan(c, steps);
@@ -522,8 +548,9 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
 
         const GoodsCostState costBefore = GoodsCostStateOf(costRows);
         steps.post(c);
-        // An audit's cost trail is the last statement of the posting: it goes with the commit.
-        QList<SqlStatement> last;
+        // What the steps left to the commit, and an audit's cost trail, the last statement of
+        // the posting, go with the commit.
+        QList<SqlStatement> last = c.atCommit;
         if (kind.postsCost) {
             if (action != PostingAction::Audit)
                 TakeCostTrail(db, kind.headerTable, orderNo, costBefore);

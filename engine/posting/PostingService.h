@@ -62,6 +62,10 @@ struct PostingContext {
     // (P_LockStockRows), for the length of the posting: lines among them are posted
     // without locking them again (PostStockLines).
     QSet<StockKey> lockedStock;
+    // Writes whose rows nobody reads that a step leaves to the end of the posting: they
+    // go to the server with its commit, in one round trip, after every step has run. A
+    // step leaves here only writes no later step reads.
+    QList<SqlStatement> atCommit;
 
     PostingContext(const Session& s, const DocumentKind& k, PostingAction a) : session(s), kind(k), action(a) {}
     // Audit and the red copy post with the audit's flags; un-audit with the opposite.
@@ -116,9 +120,10 @@ public:
 
 private:
     LockPlan plan(const PostingContext& c, const PostingSteps& steps) const;
-    // Takes the header locks and returns the statements of the other locks, in order,
-    // for the caller to send with its reading of the document.
-    QList<SqlStatement> lock(PostingContext& c, LockPlan plan) const;
+    // The statements of the posting's locks, in order, for the caller to send with its
+    // reading of the document: the headers first, the document's own taken by the
+    // action's update, whose one row in taken counts the rows it took.
+    QList<DataSet::Opening> lock(PostingContext& c, LockPlan plan, DataSet& taken) const;
     PostingResult run(PostingAction action, const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
     Session session_;
 };

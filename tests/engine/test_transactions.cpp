@@ -133,6 +133,67 @@ TEST_F(Transactions, TheLastStatementsGoWithTheCommit)
     EXPECT_EQ(committedRows(), (QList<int>{1, 4, 5, 7, 8}));
 }
 
+// Statements run all or none: alone in one round trip that the server runs as one
+// transaction, or inside the caller's.
+TEST_F(Transactions, StatementsRunAtomicallyAloneOrInTheCallersTransaction)
+{
+    auto row = [](int k) { return SqlStatement{QStringLiteral("insert into probe_rows (k) values (?)"), {k}}; };
+    ExecAtomically(db(), {row(1), row(2)});
+    EXPECT_EQ(committedRows(), (QList<int>{1, 2}));
+
+    // The second fails: the first is undone with it, and the connection is not left in
+    // a transaction.
+    try {
+        ExecAtomically(db(), {row(3), row(1)});
+        ADD_FAILURE() << "a failing statement was committed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbFailure::DuplicateKey);
+    }
+    EXPECT_EQ(committedRows(), (QList<int>{1, 2}));
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from probe_rows where k = 3")).toInt(), 0);
+
+    {
+        TransactionGuard owner(db());
+        ExecAtomically(db(), {row(4), row(5)});
+        EXPECT_EQ(committedRows(), (QList<int>{1, 2})) << "the statements committed the caller's work";
+    }
+    EXPECT_EQ(committedRows(), (QList<int>{1, 2})) << "the caller's rollback kept them";
+}
+
+// A guard that opens its transaction with the caller's next round trip: what runs in
+// that round trip and after it is one unit of work, committed or rolled back whole.
+TEST_F(Transactions, ATransactionBegunWithTheNextRoundTripIsOneUnitOfWork)
+{
+    auto row = [](int k) { return SqlStatement{QStringLiteral("insert into probe_rows (k) values (?)"), {k}}; };
+    {
+        TransactionGuard guard(db(), TransactionGuard::Begin::WithNextRoundTrip);
+        ExecStatements(db(), {{guard.takeBegin(), {}}, row(1)});
+        EXPECT_TRUE(guard.takeBegin().isEmpty()) << "begun twice";
+        insert(2);
+        EXPECT_EQ(committedRows(), QList<int>{}) << "rows committed before the guard's commit";
+    }
+    EXPECT_EQ(committedRows(), QList<int>{}) << "the guard left without commit kept rows";
+    {
+        TransactionGuard guard(db(), TransactionGuard::Begin::WithNextRoundTrip);
+        ExecStatements(db(), {{guard.takeBegin(), {}}, row(1)});
+        guard.commit({row(2)});
+    }
+    EXPECT_EQ(committedRows(), (QList<int>{1, 2}));
+    // Nothing sent before its commit: the last statements begin it, all or none.
+    try {
+        TransactionGuard guard(db(), TransactionGuard::Begin::WithNextRoundTrip);
+        guard.commit({row(3), row(1)});
+        ADD_FAILURE() << "a failing last statement was committed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbFailure::DuplicateKey);
+    }
+    EXPECT_EQ(committedRows(), (QList<int>{1, 2}));
+    // Joining an open transaction, it has no BEGIN to give.
+    TransactionGuard owner(db());
+    TransactionGuard joined(db(), TransactionGuard::Begin::WithNextRoundTrip);
+    EXPECT_TRUE(joined.takeBegin().isEmpty());
+}
+
 TEST_F(Transactions, ASavepointInsideAJoinedGuardSurvivesAnExpectedError)
 {
     TransactionGuard owner(db());
