@@ -7,7 +7,7 @@
 // (negative stock is refused). The program does more than the floor: it draws the
 // number in a commit of its own, reads the columns' types for the save's checks, reads
 // the document again and locks the goods' stock rows in key order (P_LockStockRows):
-// the locks are measured apart. A count moves no cost, so the audit keeps no cost
+// the locks are measured apart. Each side starts on the stock table vacuumed. A count moves no cost, so the audit keeps no cost
 // trail (P_GoodsCostState, P_KeepCostTrail are for the kinds that post cost). The same
 // engine path with the stock posted by the per-line loop it had before
 // (P_PostStockLinesEach), and the row by row posting functions a hand-written routine
@@ -213,13 +213,19 @@ int main(int argc, char** argv)
     ThroughService(session, kind);
     SetBased(db, goods);
     BarePosting(db, goods);
+    // Every run leaves a dead version of each stock row behind (the posting, then the
+    // reset of the quantities): both sides start on the table vacuumed, as autovacuum
+    // keeps a live set's, instead of on whatever the runs before left.
+    auto vacuum = [&db] { ExecPlain(db, "vacuum CKCurrStore"); };
     QList<double> saves, audits, totals, floors, bare, locks, loop;
     for (int r = 0; r < runs; ++r) {
+        vacuum();
         const CheckTimes c = ThroughService(session, kind);
         saves << c.save / 1000.0;
         audits << c.audit / 1000.0;
         totals << (c.save + c.audit) / 1000.0;
         locks << Locks(db, goods) / 1000.0;
+        vacuum();
         floors << SetBased(db, goods) / 1000.0;
         bare << BarePosting(db, goods) / 1000.0;
     }

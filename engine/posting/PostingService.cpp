@@ -497,9 +497,13 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         // through a savepoint; in the posting's own transaction, which holds nothing
         // else yet, the transaction starts again instead, so that the usual case (the
         // plan holds) costs no savepoint.
+        // A caller that holds the document's header locked in its transaction holds the
+        // document (every save and delete takes the header first): the document read
+        // above is the one posted, and only the locks are taken.
+        const bool held = documentHeld_ && !ownTransaction;
         for (int round = 0;; ++round) {
             std::optional<Savepoint> locks;
-            if (!ownTransaction)
+            if (!ownTransaction && !held)
                 locks.emplace(db, QStringLiteral("posting_locks"));
             // The locks go with the reading, in one round trip.
             QList<DataSet::Opening> after;
@@ -512,16 +516,20 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             if (const QString begin = tx.takeBegin(); !begin.isEmpty())
                 first.append({nullptr, begin, {}});
             first += lock(c, planned, taken);
-            ReadDocument(db, kind, orderNo, c.header, c.lines, nullptr, first, after);
+            if (held)
+                DataSet::openTogether(db, first + after);
+            else
+                ReadDocument(db, kind, orderNo, c.header, c.lines, nullptr, first, after);
             // The action's update took no row: the refusal says why (or, where the row
             // it waited on was written again meanwhile, the update is tried again).
             if (taken.isEmpty() || taken.valueAt(0, 0).toLongLong() == 0) {
                 TakeOwnHeader(db, session_, kind, action, orderNo, c.date);
-                ReadDocument(db, kind, orderNo, c.header, c.lines);
+                if (!held)
+                    ReadDocument(db, kind, orderNo, c.header, c.lines);
             }
             if (c.header.isEmpty())
                 throw Refusal{T("该单不存在。")};
-            const LockPlan now = plan(c, steps);
+            const LockPlan now = held ? planned : plan(c, steps);
             if (PlanKeys(planned).contains(PlanKeys(now))) {
                 if (locks)
                     locks->release();

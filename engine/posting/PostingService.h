@@ -106,6 +106,15 @@ struct PostingResult {
 class PostingService {
 public:
     explicit PostingService(const Session& session) : session_(session) {}
+    // The caller runs the posting in its own transaction and holds the document's header
+    // locked there (every save and delete takes the header first, so the document
+    // stands as the caller read it): the posting reads the document once, not again
+    // under its locks.
+    PostingService& holdingDocument()
+    {
+        documentHeld_ = true;
+        return *this;
+    }
     // Without steps given, the kind's own (StepsOf).
     PostingResult audit(const DocumentKind& kind, const QString& orderNo);
     PostingResult red(const DocumentKind& kind, const QString& orderNo);
@@ -126,4 +135,5 @@ private:
     QList<DataSet::Opening> lock(PostingContext& c, LockPlan plan, DataSet& taken) const;
     PostingResult run(PostingAction action, const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
     Session session_;
+    bool documentHeld_ = false;
 };

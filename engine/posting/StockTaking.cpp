@@ -172,7 +172,8 @@ StockTakingAudit AuditStockTaking(const Session& session, const DocumentKind& ki
                                  "where h.OrderNo = ?")
                       .arg(StkTakeHeaderIdent(kind), StkTakeLineIdent(kind)),
                   {StockTakingTimeText(db), orderNo});
-        const PostingResult posted = PostingService(session).audit(kind, orderNo, StockTakingSteps());
+        // The header is held since StkTakeLockHeader.
+        const PostingResult posted = PostingService(session).holdingDocument().audit(kind, orderNo, StockTakingSteps());
         if (!posted.ok) {
             result.text = posted.text;
             result.addedLines = 0;
