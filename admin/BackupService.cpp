@@ -122,8 +122,7 @@ BackupService::Result BackupService::restoreAsNew(const Session& session, const 
         QSqlDatabase main = session.db;
         ScopedConnection maint(main, MaintenanceDBName());
         if (maint.open())
-            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(database.trimmed())
-                                       + QStringLiteral(" with (force)"));
+            DropOwnDatabase(maint.db(), database.trimmed());
         return Result::Failed;
     }
     return Result::Done;

@@ -78,6 +78,6 @@ bool WriteAccountTemplate(const QSqlDatabase& maintenance, const QStringList& sc
         QFile::remove(fileName);
         ok = BackupDatabase(maintenance, name, fileName);
     }
-    QSqlQuery(maintenance).exec(QStringLiteral("drop database if exists ") + QuoteIdent(name) + QStringLiteral(" with (force)"));
+    DropOwnDatabase(maintenance, name);
     return ok;
 }

@@ -201,6 +201,12 @@ bool DropDatabase(QSqlDatabase& conn, const QString& database)
     return true;
 }
 
+bool DropOwnDatabase(const QSqlDatabase& conn, const QString& database)
+{
+    const QString drop = QStringLiteral("drop database if exists ") + QuoteIdent(database);
+    return QSqlQuery(conn).exec(drop) || QSqlQuery(conn).exec(drop + QStringLiteral(" with (force)"));
+}
+
 bool BackupDatabase(const QSqlDatabase& conn, const QString& database, const QString& fileName)
 {
     if (database.isEmpty() || fileName.isEmpty())
@@ -278,15 +284,13 @@ bool RestoreDatabase(const QString& backupFile, const QString& database, const Q
             tx.commit();
         } catch (const DbError&) {
             // The copy is ours alone: whoever sits in it now is put out with it.
-            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(incoming)
-                                       + QStringLiteral(" with (force)"));
+            DropOwnDatabase(maint.db(), incoming);
             if (wasOnTarget)
                 UseDatabase(main, database);
             throw;
         }
         if (replacing)
-            QSqlQuery(maint.db()).exec(QStringLiteral("drop database ") + QuoteIdent(outgoing)
-                                       + QStringLiteral(" with (force)"));
+            DropOwnDatabase(maint.db(), outgoing);
         if (wasOnTarget)
             UseDatabase(main, database);
         return true;

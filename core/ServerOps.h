@@ -35,6 +35,12 @@ void CreateDatabase(const QSqlDatabase& conn, const QString& database);
 // Drops a database; a server error is raised. When conn stands in it, conn moves
 // to the maintenance database first.
 bool DropDatabase(QSqlDatabase& conn, const QString& database);
+// Drops a database of the program's own making that nobody else should be in (a
+// scratch set, a copy put aside), conn standing elsewhere; false when it stays. The
+// server ends its own workers in it (autovacuum) and waits for closing sessions; only
+// sessions still there then are put out (which a role that is no superuser cannot do
+// to the server's workers, so that comes second).
+bool DropOwnDatabase(const QSqlDatabase& conn, const QString& database);
 bool DatabaseExists(const QSqlDatabase& conn, const QString& database);
 
 // Environment of the server's tools (pg_dump, pg_restore) run for conn's server.
