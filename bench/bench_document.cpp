@@ -9,10 +9,11 @@
 // payable. The program does more than that floor, measured apart: it locks the goods and
 // stock rows in a fixed order (P_LockStockRows); besides, it draws the number in a commit
 // of its own, reads the columns' types for the save's checks (once a session) and reads
-// the document again under the locks. After the runs the two sides' trails of their last documents
-// are compared row for row. The same engine path with the stock posted by the per-line
-// loop it had before (P_PostStockLinesEach) and the row by row functions a
-// hand-written routine would call are printed for scale. Prints the medians and ratios.
+// the document again under the locks. After the runs the two sides' trails of their
+// last documents are compared row for row. The same engine path with the stock posted
+// by the per-line loop it had before (P_PostStockLinesEach) and the row by row
+// functions a hand-written routine would call are printed for scale. Prints the medians
+// and ratios.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_document [runs]

@@ -418,23 +418,31 @@ bool NextBatchResult(const QSqlDatabase& db, QSqlQuery& q, const QList<SqlStatem
     RaiseQueryError(db, q);
 }
 
+namespace {
+// Runs the statements in one round trip, raising the first failure; false, with
+// nothing run, where the connection keeps no statements and cannot send them so.
+bool ExecInOneRoundTrip(const QSqlDatabase& db, const QList<SqlStatement>& statements)
+{
+    QSqlQuery q = ExecForwardBatch(db, statements);
+    if (!q.isActive())
+        return false;
+    for (qsizetype i = 1; i < statements.size(); ++i)
+        if (!NextBatchResult(db, q, statements))
+            RaiseQueryError(db, q);
+    return true;
+}
+} // namespace
+
 void ExecStatements(const QSqlDatabase& db, const QList<SqlStatement>& statements)
 {
     if (statements.size() == 1) {
         ExecQuery(db, statements.first().sql, statements.first().values);
         return;
     }
-    if (statements.isEmpty())
+    if (statements.isEmpty() || ExecInOneRoundTrip(db, statements))
         return;
-    QSqlQuery q = ExecForwardBatch(db, statements);
-    if (!q.isActive()) {
-        for (const SqlStatement& s : statements)
-            ExecQuery(db, s.sql, s.values);
-        return;
-    }
-    for (qsizetype i = 1; i < statements.size(); ++i)
-        if (!NextBatchResult(db, q, statements))
-            RaiseQueryError(db, q);
+    for (const SqlStatement& s : statements)
+        ExecQuery(db, s.sql, s.values);
 }
 
 std::any SessionMemo(const QSqlDatabase& db, const QString& key)
@@ -461,18 +469,13 @@ void ExecAtomically(const QSqlDatabase& db, const QList<SqlStatement>& statement
         ExecStatements(db, statements);
         return;
     }
-    QSqlQuery q = ExecForwardBatch(db, statements);
-    if (!q.isActive()) {
-        // A connection that keeps no statements runs them one by one, in a transaction.
-        TransactionGuard tx(db);
-        for (const SqlStatement& s : statements)
-            ExecQuery(db, s.sql, s.values);
-        tx.commit();
+    if (ExecInOneRoundTrip(db, statements))
         return;
-    }
-    for (qsizetype i = 1; i < statements.size(); ++i)
-        if (!NextBatchResult(db, q, statements))
-            RaiseQueryError(db, q);
+    // A connection that keeps no statements runs them one by one, in a transaction.
+    TransactionGuard tx(db);
+    for (const SqlStatement& s : statements)
+        ExecQuery(db, s.sql, s.values);
+    tx.commit();
 }
 
 int KeptPreparedStatements(const QSqlDatabase& db)

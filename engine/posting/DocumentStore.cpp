@@ -589,6 +589,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
     Mapping headerMap, lineMap;
     QVector<int> lineRecs;
     bool linesHeld = false;
+    const bool withLines = lines.isActive() && !kind_.lineTable.isEmpty();
     try {
         if (const QString refusal = RightRefusal(session_, kind_.moduleNo, isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
             !refusal.isEmpty())
@@ -619,7 +620,6 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
         if (isNew && orderNo.isEmpty())
             throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
                                + TranslateText(QStringLiteral("不能为空"))};
-        const bool withLines = lines.isActive() && !kind_.lineTable.isEmpty();
         const auto [headerColumns, lineColumns] = Columns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
         headerMap = Map(headerColumns, header);
         // A new document's header and lines go to the server in one round trip.
@@ -651,7 +651,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
         result.text = r.text;
         return result;
     } catch (const DbError& e) {
-        ForgetColumns(db, kind_.headerTable, lines.isActive() && !kind_.lineTable.isEmpty() ? kind_.lineTable : QString());
+        ForgetColumns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
         result.text = SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
         return result;
     }
