@@ -952,7 +952,6 @@ void TfrmRootOrder::SetsuiToolar(int kind)
             a->setEnabled(false);
 }
 
-void TfrmRootOrder::SetBrowseMode() { SetsuiToolar(3); }
 
 void TfrmRootOrder::HideStamps()
 {

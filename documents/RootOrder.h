@@ -106,7 +106,6 @@ public:
     virtual void EditBill();
     virtual void ValidateBill(DataSet& master, DataSet& detail, QString& errorText);
     virtual void SaveBill(int flag, QString& errorText);
-    virtual void SetBrowseMode();
     virtual void DeleteBill(const QString& orderNo, int flag, QString& errorText);
     virtual void ReloadBill();
     virtual void SetFooterSums();
