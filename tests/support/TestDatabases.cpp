@@ -260,15 +260,35 @@ void ScratchDatabases::forget(const QString& name)
     names_.removeAll(name);
 }
 
+namespace {
+// A plain drop ends an autovacuum worker in the database but waits for client sessions
+// (five seconds, then fails); a forced one ends client sessions but may not end an
+// autovacuum worker for a role that is no superuser. Either order falls back on the
+// other.
+void DropDatabase(const QSqlDatabase& db, const QString& name, bool plainFirst)
+{
+    const QString plain = QStringLiteral("drop database if exists ") + QuoteIdent(name);
+    const QString forced = plain + QStringLiteral(" with (force)");
+    if (!QSqlQuery(db).exec(plainFirst ? plain : forced))
+        QSqlQuery(db).exec(plainFirst ? forced : plain);
+}
+} // namespace
+
+void ScratchDatabases::drop(const QString& name)
+{
+    Maintenance m;
+    DropDatabase(m.db, name, true);
+    forget(name);
+}
+
 ScratchDatabases::~ScratchDatabases()
 {
     if (names_.isEmpty())
         return;
+    // A test may leave a session behind (a list's read connection): forced first.
     Maintenance m;
-    for (const QString& n : names_) {
-        QSqlQuery q(m.db);
-        q.exec(QStringLiteral("drop database if exists ") + QuoteIdent(n) + QStringLiteral(" with (force)"));
-    }
+    for (const QString& n : names_)
+        DropDatabase(m.db, n, false);
 }
 
 OwnConnection::OwnConnection(const QString& database)
