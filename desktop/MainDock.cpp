@@ -421,7 +421,8 @@ void TfrmMainDock::runTurnover()
     chartLabels_.clear();
     chartValues_.clear();
     // Every day of the period is a point: a day without deliveries is 0, so the line
-    // does not run straight between two days with sales. Only days with sales carry a mark.
+    // does not run straight between two days with sales. Only days with deliveries carry
+    // their value as a label.
     double low = 0;
     double high = 0;
     for (QDate day = begin; day.isValid() && day <= end; day = day.addDays(1)) {
@@ -444,8 +445,8 @@ void TfrmMainDock::runTurnover()
     x->setLabelsAngle(chartLabels_.size() > 8 ? -45 : 0);
     x->setTruncateLabels(false);
     // Round steps from a multiple of the step at or below the lowest value to one above
-    // the highest, so that the top mark stays inside the chart.
-    // A period without deliveries shows 0 to 5.
+    // the highest, so that the top label stays inside the chart; a period without
+    // deliveries shows 0 to 5.
     const double step = high > low ? roundAxisStep(high - low) : 1;
     const double bottom = std::floor(low / step + 1e-9) * step;
     const double top = high > low ? (std::floor(high / step + 1e-9) + 1) * step : 5;
