@@ -15,6 +15,7 @@
 #include "MessageBox.h"
 #include "SqlUtil.h"
 #include "posting/DocumentStore.h"
+#include "posting/HeaderTotals.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -1001,24 +1002,16 @@ void TfrmRootOrder::UnAuditBill(DataSet&, DataSet&, QString& errorText) { errorT
 
 void TfrmRootOrder::SetHeaderTotals()
 {
-    for (const QString& f : slstFieldNames.mid(1)) {
-        if (!dtsMain->hasField(f) || !dtsDetail->hasField(f))
-            continue;
-        // Summed from the rows themselves: the grid's sums wait while its controls are held.
-        const int field = dtsDetail->fieldIndex(f);
-        Decimal sum;
-        for (int r = 0; r < dtsDetail->recordCount(); ++r)
-            sum += Decimal::fromVariant(dtsDetail->valueAt(r, field));
-        dtsMain->setValue(f, QVariant::fromValue(sum));
+    // The kind's totals as the engine's save works them out (it does so again for
+    // every caller); a window without a kind sums its footer's columns.
+    DocumentKind kind = effectiveKind();
+    if (!kind_) {
+        for (const QString& f : slstFieldNames.mid(1))
+            kind.headerTotals.push_back({f, f});
+        kind.countsLines = true;
     }
-    if (dtsMain->hasField(QStringLiteral("RecordCount")) && dtsDetail->isActive()) {
-        int count = 0;
-        const int f = dtsDetail->fieldIndex(BlankLineField());
-        for (int r = 0; r < dtsDetail->recordCount(); ++r)
-            if (f < 0 || !dtsDetail->valueAt(r, f).toString().trimmed().isEmpty())
-                ++count;
-        dtsMain->setValue(QStringLiteral("RecordCount"), count);
-    }
+    if (dtsDetail->isActive())
+        ApplyDocumentHeaderTotals(kind, *dtsMain, *dtsDetail);
 }
 
 QString TfrmRootOrder::SaveDocument()

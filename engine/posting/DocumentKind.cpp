@@ -1,5 +1,7 @@
 #include "DocumentKind.h"
 
+#include "DataSet.h"
+
 #include "posting/CostAdjustment.h"
 #include "posting/ProductionPostings.h"
 #include "posting/FinancePostings.h"
@@ -35,6 +37,25 @@ DocumentKind Kind(const char* moduleNo, const char* caption, const char* header,
     return k;
 }
 
+// Header columns that are the sums of the line columns of the same name.
+QVector<HeaderTotal> Sums(std::initializer_list<const char*> columns)
+{
+    QVector<HeaderTotal> sums;
+    for (const char* c : columns)
+        sums.push_back({QLatin1String(c), QLatin1String(c)});
+    return sums;
+}
+
+// A settlement's lines make its totals only when it settles documents (PayType 1
+// or 3); an advance or a direct payment keeps no lines and its amount is typed.
+bool SettlementTotalsFromLines(const DataSet& header)
+{
+    if (!header.isActive() || header.isEmpty() || !header.hasField(QStringLiteral("PayType")))
+        return false;
+    const int payType = header.value(QStringLiteral("PayType")).toInt();
+    return payType == 1 || payType == 3;
+}
+
 const QStringList kGoodsFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("Amount")};
 const QStringList kBuyFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("BuyAmount"),
                              QStringLiteral("TaxAmount"), QStringLiteral("Amount")};
@@ -64,6 +85,8 @@ QVector<DocumentKind> Build()
                       G::OrdersAndReturns, 1);
         k.steps = Fixed<PurchaseOrderSteps>;
         k.footerFields = kBuyFooter;
+        k.headerTotals = Sums({"BuyAmount", "TaxAmount", "Amount"});
+        k.countsLines = true;
         k.priceProposal = PriceProposal::Purchase;
         k.unitPrices = UnitPriceSource::Purchase;
         k.highestPriceWarning = true;
@@ -79,6 +102,8 @@ QVector<DocumentKind> Build()
                       "SQLJHReORderDetail", G::OrdersAndReturns, 2);
         k.steps = Fixed<PurchaseReturnSteps>;
         k.footerFields = kBuyFooter;
+        k.headerTotals = Sums({"BuyAmount", "TaxAmount", "Amount"});
+        k.countsLines = true;
         k.priceProposal = PriceProposal::Purchase;
         k.unitPrices = UnitPriceSource::Purchase;
         k.orderKind = OrderKind::PurchaseReturn;
@@ -94,6 +119,8 @@ QVector<DocumentKind> Build()
                       G::OrdersAndReturns, 3);
         k.steps = Fixed<SaleOrderSteps>;
         k.footerFields = kSaleFooter;
+        k.headerTotals = Sums({"SaleAmount", "TaxAmount", "Amount"});
+        k.countsLines = true;
         k.priceProposal = PriceProposal::Sale;
         k.unitPrices = UnitPriceSource::Sale;
         k.orderKind = OrderKind::SalesOrder;
@@ -107,6 +134,8 @@ QVector<DocumentKind> Build()
                       "SQLXSReOrderDetail", G::OrdersAndReturns, 4);
         k.steps = Fixed<SaleReturnSteps>;
         k.footerFields = kSaleFooter;
+        k.headerTotals = Sums({"SaleAmount", "TaxAmount", "Amount"});
+        k.countsLines = true;
         k.priceProposal = PriceProposal::Sale;
         k.unitPrices = UnitPriceSource::Sale;
         k.orderKind = OrderKind::SalesReturn;
@@ -142,6 +171,8 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmCKJHOrder", "采购入库单", "CKJHCheck", "CKJHCheckDetail", "CKJHCheck", "SQLCKJHCheck",
                       "SQLCKJHCheckeDetail", G::GoodsAndExpenses, 1);
         k.footerFields = kBuyFooter;
+        k.headerTotals = Sums({"Amount"});
+        k.countsLines = true;
         k.priceProposal = PriceProposal::Purchase;
         k.unitPrices = UnitPriceSource::Purchase;
         k.steps = Fixed<GoodsReceivedSteps>;   // InOutTypeNo 1 in, 2 back out
@@ -157,6 +188,9 @@ QVector<DocumentKind> Build()
                       "SQLJHExpenseDetail", G::GoodsAndExpenses, 2);
         k.steps = Fixed<PurchaseExpenseSteps>;
         k.footerFields = kExpenseFooter;
+        k.headerTotals = Sums({"Amount"});
+        k.countsLines = true;
+        k.countedLineColumns = {QStringLiteral("ExpenseNo")};
         k.lineValueHandlers = false;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
         k.redNegatedLines = {QStringLiteral("Amount")};
@@ -166,6 +200,8 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmCKXSOrder", "销售出库单", "CKXSCheck", "CKXSCheckDetail", "CKXSCheck", "SQLCKXSCheck",
                       "SQLCKXSCheckeDetail", G::GoodsAndExpenses, 3);
         k.footerFields = kSaleFooter;
+        k.headerTotals = Sums({"Amount", "CKAmount"});   // the cost beside the amount
+        k.countsLines = true;
         k.priceProposal = PriceProposal::Sale;
         k.unitPrices = UnitPriceSource::Sale;
         k.steps = Fixed<GoodsDeliveredSteps>;
@@ -180,6 +216,9 @@ QVector<DocumentKind> Build()
                       "SQLXSExpenseDetail", G::GoodsAndExpenses, 4);
         k.steps = Fixed<SaleExpenseSteps>;
         k.footerFields = kExpenseFooter;
+        k.headerTotals = Sums({"Amount"});
+        k.countsLines = true;
+        k.countedLineColumns = {QStringLiteral("ExpenseNo")};
         k.lineValueHandlers = false;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
         k.redNegatedLines = {QStringLiteral("Amount")};
@@ -189,6 +228,7 @@ QVector<DocumentKind> Build()
         auto k = Kind("frmInitStoreGoods", "期初库存", "CKInitStore", "CKInitStoreDetail", "CKInitStore",
                       "SQLCKInitStore", "SQLCKInitStoreDetail", G::GoodsAndExpenses, 5);
         k.footerFields = kStockFooter;
+        k.headerTotals = Sums({"CKAmount"});
         k.steps = Fixed<OpeningStockSteps>;   // cost at each line's CKPrice
         k.saveRefusal = StoreStockRefusal;
         k.postsCost = true;
@@ -205,6 +245,7 @@ QVector<DocumentKind> Build()
         k.saveRefusal = TransferRefusal;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount"),
                           QStringLiteral("Amount")};
+        k.headerTotals = Sums({"CKAmount", "Amount"});
         k.priceProposal = PriceProposal::SaleReference;
         k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Amount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
@@ -216,6 +257,7 @@ QVector<DocumentKind> Build()
         k.steps = Fixed<OtherInOutSteps>;
         k.saveRefusal = OtherInOutRefusal;
         k.footerFields = kStockFooter;
+        k.headerTotals = Sums({"CKAmount"});
         k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Amount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
         all << k;
@@ -233,6 +275,9 @@ QVector<DocumentKind> Build()
         k.headerSql = QStringLiteral("SQL") + header;
         k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
         k.footerFields = kStockFooter;
+        // The header's Quantity is the quantity made, not the components' sum.
+        k.headerTotals = Sums({"CKAmount"});
+        k.productCost = true;
         k.postsCost = a.cost;
         k.steps = a.cost ? Fixed<AssemblySteps> : Fixed<DismantlingSteps>;
         k.saveRefusal = a.cost ? AssemblyRefusal : DismantlingRefusal;
@@ -247,6 +292,7 @@ QVector<DocumentKind> Build()
         k.steps = Fixed<LossSteps>;
         k.saveRefusal = StoreStockRefusal;
         k.footerFields = kStockFooter;
+        k.headerTotals = Sums({"CKAmount"});
         k.redNegatedHeader = {QStringLiteral("CKAmount")};
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
         all << k;
@@ -264,6 +310,7 @@ QVector<DocumentKind> Build()
         k.saveRefusal = StockTakingRefusal;
         k.stockTaking = true;
         k.footerFields = checkFooter;
+        k.headerTotals = {{QStringLiteral("Amount"), QStringLiteral("CKAmount")}};   // the differences' value
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
         all << k;
     }
@@ -273,6 +320,7 @@ QVector<DocumentKind> Build()
         k.steps = Fixed<CostAdjustmentSteps>;
         k.saveRefusal = DatedStockRefusal;
         k.footerFields = kGoodsFooter;
+        k.headerTotals = Sums({"Amount"});
         k.lineValueHandlers = false;
         k.postsCost = true;
         all << k;
@@ -283,6 +331,7 @@ QVector<DocumentKind> Build()
         k.steps = Fixed<StockTakingSteps>;
         k.stockTaking = true;
         k.footerFields = checkFooter;
+        k.headerTotals = {{QStringLiteral("Amount"), QStringLiteral("CKAmount")}};   // the differences' value
         k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
         all << k;
     }
@@ -313,6 +362,9 @@ QVector<DocumentKind> Build()
             k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
             k.footerFields = kStockFooter;
             const bool receipt = header == QLatin1String("SCInStoreOrder");
+            // A receipt's Quantity is the quantity received, its CKPrice the materials' cost of one.
+            k.headerTotals = Sums({"CKAmount"});
+            k.productCost = receipt;
             k.steps = receipt ? Fixed<ProductionReceiptSteps>
                               : header == QLatin1String("SCTakeMaterial") ? Fixed<MaterialIssueSteps>
                                                                           : Fixed<MaterialReturnSteps>;
@@ -330,6 +382,11 @@ QVector<DocumentKind> Build()
                       G::PaymentsAndReceipts, 1);
         k.steps = Fixed<SupplierPaymentSteps>;
         k.footerFields = kSettleFooter;
+        k.headerTotals = {{QStringLiteral("Amount"), QStringLiteral("Amount")},
+                          {QStringLiteral("TAdjustAmount"), QStringLiteral("Adjust")}};
+        k.countsLines = true;
+        k.countedLineColumns = {QStringLiteral("PayOrderNo")};
+        k.totalsFromLines = SettlementTotalsFromLines;
         k.lineValueHandlers = false;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
         k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
@@ -340,6 +397,11 @@ QVector<DocumentKind> Build()
                       "SQLXSPayDetail", G::PaymentsAndReceipts, 2);
         k.steps = Fixed<CustomerReceiptSteps>;
         k.footerFields = kSettleFooter;
+        k.headerTotals = {{QStringLiteral("Amount"), QStringLiteral("Amount")},
+                          {QStringLiteral("TAdjustAmount"), QStringLiteral("Adjust")}};
+        k.countsLines = true;
+        k.countedLineColumns = {QStringLiteral("PayOrderNo")};
+        k.totalsFromLines = SettlementTotalsFromLines;
         k.lineValueHandlers = false;
         k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
         k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
@@ -365,6 +427,12 @@ QVector<DocumentKind> Build()
             k.footerFields = header == QLatin1String("CWBank")
                                  ? QStringList{QStringLiteral("OutRePayCode"), QStringLiteral("Amount")}
                                  : QStringList{QStringLiteral("ExpenseName"), QStringLiteral("Amount")};
+            k.headerTotals = Sums({"Amount"});
+            k.countsLines = true;
+            // A transfer's line counts with both its accounts, the others' with their item.
+            k.countedLineColumns = header == QLatin1String("CWBank")
+                                       ? QStringList{QStringLiteral("OutRePayType"), QStringLiteral("InRePayType")}
+                                       : QStringList{QStringLiteral("ExpenseNo")};
             k.lineValueHandlers = false;
             k.incomeItems = f.income;
             k.steps = FinanceSteps;

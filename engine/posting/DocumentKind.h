@@ -36,6 +36,13 @@ using PostingStepsOf = PostingSteps (*)(const DocumentKind&);
 // empty when it may be saved.
 using SaveRefusalOf = QString (*)(const DataSet& header, const DataSet& lines);
 
+// A header column that is the sum of a line column (the header's Amount of its lines'
+// Amount, a settlement's TAdjustAmount of its lines' Adjust).
+struct HeaderTotal {
+    QString header;
+    QString line;
+};
+
 struct DocumentKind {
     QString moduleNo;          // the window's form name: key of rights, module SQL, columns, templates
     QString caption;           // the window's caption, untranslated
@@ -67,6 +74,18 @@ struct DocumentKind {
     bool dismantling = false;          // the assembled goods go out and their components in
     std::optional<FinanceDocument> financeDocument;   // the cash documents only
     bool postsCost = false;            // its steps may move the goods' cost (kept for taking it back)
+    // What the header takes from its lines, worked out by the save for every caller
+    // (DocumentHeaderTotals, HeaderTotals.h) and by the window while it is typed: the
+    // sums, the count of lines (RecordCount), and the cost price of the goods made
+    // (CKPrice = CKAmount ÷ Quantity). A line counts when it has its goods (where the
+    // lines carry GoodsNo) and every column of countedLineColumns is filled.
+    QVector<HeaderTotal> headerTotals;
+    bool countsLines = false;
+    QStringList countedLineColumns;
+    bool productCost = false;
+    // Null: the lines always make the totals; else only when it answers true (a
+    // settlement's lines make its amount only when it settles documents).
+    bool (*totalsFromLines)(const DataSet& header) = nullptr;
     OrderKind orderKind = OrderKind::None;   // the order table this kind is, for progress
     bool isReturn = false;             // goods go back: a purchase or sales return
     // Columns a red copy negates, and progress columns it starts at 0.

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Language.h"
 #include "SqlUtil.h"
+#include "posting/HeaderTotals.h"
 #include "posting/PostingHelpers.h"
 
 #include <QSqlQuery>
@@ -425,7 +426,7 @@ Decimal AssemblyCostPrice(const DataSet& lines, const Decimal& quantity)
         for (int r = 0; r < lines.recordCount(); ++r)
             if (StkIsGoodsLine(lines, r))
                 sum += LineDecimal(lines, r, "CKAmount");
-    return sum.divide(quantity, 6).normalized();
+    return ProductCostPrice(sum, quantity);
 }
 
 QString ProductStoreHint(const DocumentKind& kind, const QString& storeNo)

@@ -260,6 +260,8 @@ TEST_P(SaveFailureWords, NamesTheFieldAndTheLine)
     lines.fieldDef(lines.fieldIndex("Price")).caption = QStringLiteral("单价");
     lines.fieldDef(lines.fieldIndex("Memo")).caption = QStringLiteral("备注");
     lines.fieldDef(lines.fieldIndex("SerialNo")).caption = QStringLiteral("序号");
+    // The header's Amount is the sum of its lines': each line carries half of it.
+    const bool total = QLatin1String(c.headerField) == QLatin1String("Amount");
     header.append();
     header.setValue("OrderNo", "R9");
     header.setValue("StoreNo", "S1");
@@ -271,6 +273,8 @@ TEST_P(SaveFailureWords, NamesTheFieldAndTheLine)
         lines.setValue("SerialNo", l);
         lines.setValue("GoodsNo", "G1");
         lines.setValue("Quantity", 1);
+        if (total)
+            lines.setValue("Amount", Decimal::fromVariant(c.value).divide(Decimal(2), 2).toVariant());
         if (l == 2 && *c.lineField)
             lines.setValue(c.lineField, c.value);
         lines.post();
