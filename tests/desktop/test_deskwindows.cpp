@@ -373,7 +373,9 @@ TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
     ASSERT_TRUE(testsupport::Connect(db(), scratch.freshDemoSet()));
     testsupport::LogInOperator(db(), QStringLiteral("900"), QStringLiteral("admin9"), true);
     GPosAccount = true;
-    const QDate today = serverDate();
+    // The month of the demonstration's counter sales, whatever the clock says now.
+    const QDate today = ScalarQuery(db(), "select max(OrderDate)::date from QTSaleORder").toDate();
+    ASSERT_TRUE(today.isValid());
     const QDate first(today.year(), today.month(), 1);
     const QDate last = first.addMonths(1).addDays(-1);
     auto at = [&](int day, int hour) { return QDateTime(first.addDays(day - 1), QTime(hour, 0)); };
