@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMap>
 #include <QPointer>
 #include <QSqlQuery>
@@ -351,6 +352,21 @@ TEST_F(DeskWindow, TheInputMethodBoxSetsTheNameWindowsTakeAfterwards)
     w->suiComboBox1->setCurrentIndex(0);
     EXPECT_EQ(GImeName, "pinyin");
     EXPECT_EQ(switched, QStringList{"pinyin"});
+}
+
+// The box lists every input method of the system: in English its panel is captioned for
+// any input method, not for a Chinese one.
+TEST_F(DeskWindow, TheInputMethodPanelIsCaptionedInTheLanguage)
+{
+    for (const auto& [language, caption] : {std::pair{0, QStringLiteral("中文输入法")}, std::pair{1, QStringLiteral("Input method")}}) {
+        GLanguageFlag = language;
+        auto w = showDesk();
+        QStringList titles;
+        for (const QLabel* l : w->dxLayoutGroup11->findChildren<QLabel*>())
+            titles << l->text();
+        EXPECT_EQ(titles, QStringList{caption}) << language;
+    }
+    GLanguageFlag = 0;
 }
 
 TEST_F(DeskWindow, AHeaderButtonTakesItsPanelOut)
