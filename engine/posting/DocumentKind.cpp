@@ -369,6 +369,8 @@ QVector<DocumentKind> Build()
                               : header == QLatin1String("SCTakeMaterial") ? Fixed<MaterialIssueSteps>
                                                                           : Fixed<MaterialReturnSteps>;
             k.saveRefusal = receipt ? ProductionReceiptRefusal : MaterialRefusal;
+            if (receipt)
+                k.storedRefusal = ProductionReceiptStoredRefusal;
             k.postsCost = receipt;   // the finished goods come in at the material cost
             k.redNegatedHeader = receipt ? QStringList{QStringLiteral("CKAmount"), QStringLiteral("Quantity")}
                                          : QStringList{QStringLiteral("CKAmount")};
@@ -458,6 +460,11 @@ const QVector<DocumentKind>& DocumentKinds()
 QString DocumentSaveRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines)
 {
     return kind.saveRefusal ? kind.saveRefusal(header, lines) : QString();
+}
+
+QString DocumentStoredRefusal(const DocumentKind& kind, const QSqlDatabase& db, const DataSet& header, const DataSet& lines)
+{
+    return kind.storedRefusal ? kind.storedRefusal(db, header, lines) : QString();
 }
 
 const DocumentKind* FindDocumentKind(const QString& moduleNo)

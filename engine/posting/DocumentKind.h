@@ -30,11 +30,15 @@ enum class FinanceDocument { Expense, Income, Transfer };
 struct DocumentKind;
 struct PostingSteps;   // PostingService.h
 class DataSet;
+class QSqlDatabase;
 // Makes the audit, red-reversal and un-audit steps of a kind.
 using PostingStepsOf = PostingSteps (*)(const DocumentKind&);
 // The check before a document of the kind is saved, worded as the operator reads it;
 // empty when it may be saved.
 using SaveRefusalOf = QString (*)(const DataSet& header, const DataSet& lines);
+// The same against what is stored (another document's progress); read without locks,
+// the audit checks again under its own.
+using StoredRefusalOf = QString (*)(const QSqlDatabase& db, const DataSet& header, const DataSet& lines);
 
 // A header column that is the sum of a line column (the header's Amount of its lines'
 // Amount, a settlement's TAdjustAmount of its lines' Adjust).
@@ -71,6 +75,7 @@ struct DocumentKind {
     // What must hold before it is stored: checked by the engine's save for every caller
     // (DocumentSaveRefusal); the windows ask the same to put the cursor on what to mend.
     SaveRefusalOf saveRefusal = nullptr;
+    StoredRefusalOf storedRefusal = nullptr;
     bool dismantling = false;          // the assembled goods go out and their components in
     std::optional<FinanceDocument> financeDocument;   // the cash documents only
     bool postsCost = false;            // its steps may move the goods' cost (kept for taking it back)
@@ -107,6 +112,9 @@ const DocumentKind* DocumentKindOfTable(const QString& headerTable);
 // The kind's check before saving (its saveRefusal); empty when it has none or the
 // document may be saved.
 QString DocumentSaveRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines);
+// The kind's check against the stored data (its storedRefusal); empty when it has none
+// or the document may be saved.
+QString DocumentStoredRefusal(const DocumentKind& kind, const QSqlDatabase& db, const DataSet& header, const DataSet& lines);
 
 // The header and line tables of every kind, lower case: the only tables a posting
 // helper accepts by name.

@@ -662,6 +662,8 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
         // transfer into its own store is refused here, before a number is drawn.
         if (const QString refusal = DocumentSaveRefusal(kind_, header, lines); !refusal.isEmpty())
             throw StoreRefusal{refusal};
+        if (const QString refusal = DocumentStoredRefusal(kind_, db, header, lines); !refusal.isEmpty())
+            throw StoreRefusal{refusal};
         // The number is drawn in a step of its own, so that the counter row is held
         // for an instant and not for the whole save: saves of one kind run side by
         // side. The draw is one statement, committed as it runs. A save that fails
