@@ -151,6 +151,8 @@ private slots:
     void enterIntoTheLinesDrawsTheCurrentCell();
     void aBoxAnsweredByEnterGivesTheKeyboardBack_data();
     void aBoxAnsweredByEnterGivesTheKeyboardBack();
+    void aRefusedSaveLeavesTheKeyboardOnTheFieldToMend_data();
+    void aRefusedSaveLeavesTheKeyboardOnTheFieldToMend();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -172,6 +174,23 @@ private:
             area_->setActiveSubWindow(sub);
         }
         return w;
+    }
+    // The program's main window at its first size in place of the plain frame, its boxes
+    // the real dialog answered by keys.
+    bool useTheProgramsMainWindow()
+    {
+        SetMainMdiArea(nullptr);
+        main_.reset();
+        auto* program = new TfrmMain;
+        main_.reset(program);
+        area_ = program->mdiArea;
+        program->show();
+        if (!TakesTheKeyboard(program))
+            return false;
+        guard_.answer = [](QWidget* w) { return qobject_cast<TfrmMessageBoxDialog*>(w) != nullptr; };
+        fx.boxes->answerByKeys = true;
+        fx.boxes->clear();
+        return true;
     }
     // A key to whatever has the keyboard; false when nothing has it.
     bool press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -868,17 +887,7 @@ void TestDocumentKeys::aBoxAnsweredByEnterGivesTheKeyboardBack()
                       "where ModuleNo = 'frmBuyOrder'",
                       {right});
     }
-    // The program's main window at its first size, in place of the plain frame.
-    SetMainMdiArea(nullptr);
-    main_.reset();
-    auto* program = new TfrmMain;
-    main_.reset(program);
-    area_ = program->mdiArea;
-    program->show();
-    QVERIFY(TakesTheKeyboard(program));
-    guard_.answer = [](QWidget* w) { return qobject_cast<TfrmMessageBoxDialog*>(w) != nullptr; };
-    fx.boxes->answerByKeys = true;
-    fx.boxes->clear();
+    QVERIFY(useTheProgramsMainWindow());
 
     TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
     QVERIFY(w);
@@ -927,6 +936,55 @@ void TestDocumentKeys::aBoxAnsweredByEnterGivesTheKeyboardBack()
                        {no}),
              check ? QStringLiteral("G1:12@1.1") : QStringLiteral("G1:12@5"));
     QVERIFY2(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()), qPrintable(FocusName()));
+    QVERIFY(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier));
+    QCOMPARE(fx.scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::aRefusedSaveLeavesTheKeyboardOnTheFieldToMend_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("中文") << 0;
+    QTest::newRow("English") << 1;
+}
+
+// Ctrl+S on a purchase order typed without its supplier is refused; the box answered with
+// Enter, the keyboard is on the supplier, where the refusal put it (the box's giving the
+// keyboard back does not undo that), and the clerk goes on by keys to the save and the audit.
+void TestDocumentKeys::aRefusedSaveLeavesTheKeyboardOnTheFieldToMend()
+{
+    QFETCH(int, language);
+    GLanguageFlag = language;
+    TranslationLanguage() = language;
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QLineEdit* supplier = w->lookups()->editOf(DocumentLookups::Supplier);
+    QVERIFY(supplier);
+    QCOMPARE(FocusName(), supplier->objectName());
+    // Past the supplier and the rest of the header to the lines.
+    for (int guard = 0; guard < 12 && !inGrid(w); ++guard)
+        QVERIFY(press(Qt::Key_Tab));
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    typeLine(w, 0, QStringLiteral("g1"), QStringLiteral("2"), QStringLiteral("5"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));   // refused, answered with Enter
+    QCOMPARE(fx.boxes->asked.size(), 1);
+    QCOMPARE(fx.boxes->asked.first().kind, int(mbkError));
+    QCOMPARE(fx.scalar("select count(*) from JHOrder"), QStringLiteral("0"));
+    QCOMPARE(w->toolbarKind(), 1);
+    QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == main_.get(); }));
+    QCOMPARE(FocusName(), supplier->objectName());
+    for (const QString& code : KeyedWindowOf(QStringLiteral("TfrmBuyOrder"))->headerCodes) {
+        QVERIFY(type(code));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(fx.boxes->messages().join('|')));
+    QCOMPARE(fx.scalar("select concat(SupplierNo, '/', StoreNo) from JHOrder where OrderNo = ?", {no}), QStringLiteral("S/W"));
     QVERIFY(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier));
     QCOMPARE(fx.scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
