@@ -225,12 +225,7 @@ void TfrmPartnerOrderBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmPartnerOrderBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red);
-    // The window goes on with the red copy.
-    if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
-        strMTableIDValue = lastRedNo();
-        ReloadBill();
-    }
+    errorText = RedDocument();
 }
 
 void TfrmPartnerOrderBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)

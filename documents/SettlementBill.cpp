@@ -457,20 +457,7 @@ void TfrmSettlementBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmSettlementBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    const QString reversed = shownOrderNo();
-    errorText = PostDocument(PostingAction::Red);
-    if (!errorText.isEmpty() || reversed.isEmpty())
-        return;
-    // The window shows the red copy.
-    const QVariant copy = ScalarQuery(DMFM->PADOConnetion1,
-                                      QStringLiteral("select OrderNo from %1 where coalesce(RedFlag, 0) = 1 and Memo = ? "
-                                                     "order by OrderNo desc limit 1")
-                                          .arg(QuoteIdent(kind_->headerTable.toLower())),
-                                      {TranslateText(QStringLiteral("冲红单据[")) + reversed + QLatin1Char(']')});
-    if (!copy.toString().isEmpty()) {
-        strMTableIDValue = copy.toString();
-        ReloadBill();
-    }
+    errorText = RedDocument();
 }
 
 void TfrmSettlementBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)
