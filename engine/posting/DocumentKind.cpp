@@ -62,6 +62,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmBuyOrder", "采购订单", "JHOrder", "JHOrderDetail", "JHOrder", "SQLJHOrder", "SQLJHOrderDetail",
                       G::OrdersAndReturns, 1);
+        k.typeNames = {QStringLiteral("进货订单")};
         k.steps = Fixed<PurchaseOrderSteps>;
         k.footerFields = kBuyFooter;
         k.priceProposal = PriceProposal::Purchase;
@@ -77,6 +78,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmBuyReturnOrder", "采购退回单", "JHReOrder", "JHReOrderDetail", "JHReOrder", "SQLJHReOrder",
                       "SQLJHReORderDetail", G::OrdersAndReturns, 2);
+        k.typeNames = {QStringLiteral("进货退回单")};
         k.steps = Fixed<PurchaseReturnSteps>;
         k.footerFields = kBuyFooter;
         k.priceProposal = PriceProposal::Purchase;
@@ -92,6 +94,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmSaleOrder", "销售订单", "XSOrder", "XSOrderDetail", "XSOrder", "SQLXSOrder", "SQLXSOderDetail",
                       G::OrdersAndReturns, 3);
+        k.typeNames = {QStringLiteral("销售订单")};
         k.steps = Fixed<SaleOrderSteps>;
         k.footerFields = kSaleFooter;
         k.priceProposal = PriceProposal::Sale;
@@ -105,6 +108,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmSaleReturnOrder", "销售退回单", "XSReOrder", "XSReOrderDetail", "XSReOrder", "SQLXSReOrder",
                       "SQLXSReOrderDetail", G::OrdersAndReturns, 4);
+        k.typeNames = {QStringLiteral("销售退回单")};
         k.steps = Fixed<SaleReturnSteps>;
         k.footerFields = kSaleFooter;
         k.priceProposal = PriceProposal::Sale;
@@ -120,6 +124,7 @@ QVector<DocumentKind> Build()
     // record their progress in them (ProductionPostings.h). Neither has red copies.
     {
         auto k = Kind("frmSCMPlan", "主生产计划单", "SCMPlan", "", "SCMPlan", "SQLSCMPlan", "", G::OrdersAndReturns, 5);
+        k.typeNames = {QStringLiteral("主生产计划单")};
         k.steps = Fixed<PlanSteps>;
         k.saveRefusal = PlanRefusal;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
@@ -130,6 +135,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmSCManuOrder", "加工单", "SCManuOrder", "SCManuOrderDetail", "SCManuOrder", "SQLSCManuOrder",
                       "SQLSCManuOrderDetail", G::OrdersAndReturns, 6);
+        k.typeNames = {QStringLiteral("生产单")};
         k.steps = Fixed<ManuOrderSteps>;
         k.saveRefusal = ManuOrderRefusal;
         k.footerFields = kStockFooter;
@@ -141,6 +147,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKJHOrder", "采购入库单", "CKJHCheck", "CKJHCheckDetail", "CKJHCheck", "SQLCKJHCheck",
                       "SQLCKJHCheckeDetail", G::GoodsAndExpenses, 1);
+        k.typeNames = {QStringLiteral("采购收货入库单"), QStringLiteral("采购退货出库单")};
         k.footerFields = kBuyFooter;
         k.priceProposal = PriceProposal::Purchase;
         k.unitPrices = UnitPriceSource::Purchase;
@@ -155,6 +162,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmJHExpense", "采购费用单", "JHExpense", "JHExpenseDetail", "JHExpense", "SQLJHExpense",
                       "SQLJHExpenseDetail", G::GoodsAndExpenses, 2);
+        k.typeNames = {QStringLiteral("采购费用单")};
         k.steps = Fixed<PurchaseExpenseSteps>;
         k.footerFields = kExpenseFooter;
         k.lineValueHandlers = false;
@@ -165,6 +173,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKXSOrder", "销售出库单", "CKXSCheck", "CKXSCheckDetail", "CKXSCheck", "SQLCKXSCheck",
                       "SQLCKXSCheckeDetail", G::GoodsAndExpenses, 3);
+        k.typeNames = {QStringLiteral("销售发货出库单"), QStringLiteral("销售退货入库单")};
         k.footerFields = kSaleFooter;
         k.priceProposal = PriceProposal::Sale;
         k.unitPrices = UnitPriceSource::Sale;
@@ -178,6 +187,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmXSExpense", "销售费用单", "XSExpense", "XSExpenseDetail", "XSExpens", "SQLXSExpense",
                       "SQLXSExpenseDetail", G::GoodsAndExpenses, 4);
+        k.typeNames = {QStringLiteral("销售费用单")};
         k.steps = Fixed<SaleExpenseSteps>;
         k.footerFields = kExpenseFooter;
         k.lineValueHandlers = false;
@@ -188,6 +198,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmInitStoreGoods", "期初库存", "CKInitStore", "CKInitStoreDetail", "CKInitStore",
                       "SQLCKInitStore", "SQLCKInitStoreDetail", G::GoodsAndExpenses, 5);
+        k.typeNames = {QStringLiteral("期初库存商品录入单")};
         k.footerFields = kStockFooter;
         k.steps = Fixed<OpeningStockSteps>;   // cost at each line's CKPrice
         k.saveRefusal = StoreStockRefusal;
@@ -201,6 +212,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKMove", "仓库调拨单", "CKMove", "CKMoveDetail", "CKMove", "SQLCKMove", "SQLCKMoveDetail",
                       G::GoodsAndExpenses, 6);
+        k.typeNames = {QStringLiteral("调拨单")};
         k.steps = Fixed<TransferSteps>;
         k.saveRefusal = TransferRefusal;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount"),
@@ -213,6 +225,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKOtherInOut", "其他收发货单", "CKOtherInOut", "CKOtherInOutDetail", "CKOtherInOut",
                       "SQLCKOtherInOut", "SQLCKOtherInOutDetail", G::GoodsAndExpenses, 7);
+        k.typeNames = {QStringLiteral("其他收发货单")};
         k.steps = Fixed<OtherInOutSteps>;
         k.saveRefusal = OtherInOutRefusal;
         k.footerFields = kStockFooter;
@@ -229,6 +242,7 @@ QVector<DocumentKind> Build()
     for (const auto& a : assembled) {
         const QString header = QString::fromLatin1(a.header);
         auto k = Kind(a.module, a.caption, a.header, "", a.header, "", "", G::GoodsAndExpenses, a.number);
+        k.typeNames = {k.caption};
         k.lineTable = header + QStringLiteral("Detail");
         k.headerSql = QStringLiteral("SQL") + header;
         k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
@@ -244,6 +258,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKLose", "报损单", "CKLose", "CKLoseDetail", "CKLose", "SQLCKLose", "SQLCKLoseDetail",
                       G::GoodsAndExpenses, 10);
+        k.typeNames = {QStringLiteral("报损单")};
         k.steps = Fixed<LossSteps>;
         k.saveRefusal = StoreStockRefusal;
         k.footerFields = kStockFooter;
@@ -260,6 +275,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKCheck", "盘点单（方法一）", "CKCheck", "CKCheckDetail", "CKCheck", "SQLCKCheck",
                       "SQLCKCheckeDetail", G::GoodsAndExpenses, 11);
+        k.typeNames = {QStringLiteral("盘点单（方法一）")};
         k.steps = Fixed<StockTakingSteps>;
         k.saveRefusal = StockTakingRefusal;
         k.stockTaking = true;
@@ -270,6 +286,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKAdjPrice", "成本调价单", "CKAdjustPc", "CKAdjustPcDetail", "CKAdjustPc", "SQLCKAdjPrice",
                       "SQLCKAdjPriceDetail", G::GoodsAndExpenses, 12);
+        k.typeNames = {QStringLiteral("成本调价单")};
         k.steps = Fixed<CostAdjustmentSteps>;
         k.saveRefusal = DatedStockRefusal;
         k.footerFields = kGoodsFooter;
@@ -280,6 +297,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKAllCheck", "盘点单（方法二）", "CKWholeCheck", "CKWholeCheckDetail", "CKWholeCheck",
                       "SQLCKWholeCheck", "SQLCKWholeCheckDetail", G::GoodsAndExpenses, 13);
+        k.typeNames = {QStringLiteral("盘点单（方法二）")};
         k.steps = Fixed<StockTakingSteps>;
         k.stockTaking = true;
         k.footerFields = checkFooter;
@@ -289,6 +307,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKInputCheck", "盘点数录入单（方法二）", "CKSaveCheck", "CKSaveCheckDetail", "CKSaveCheck",
                       "SQLCKSaveCheck", "SQLCKSaveCheckDetail", G::GoodsAndExpenses, 14);
+        k.typeNames = {QStringLiteral("盘点数录入单（方法二）")};
         k.steps = Fixed<CountEntrySteps>;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
         k.redNegatedHeader = {};
@@ -308,6 +327,7 @@ QVector<DocumentKind> Build()
         for (const auto& p : production) {
             const QString header = QString::fromLatin1(p.header);
             auto k = Kind(p.module, p.caption, p.header, "", p.header, "", "", G::GoodsAndExpenses, p.number);
+            k.typeNames = {k.caption};
             k.lineTable = header + QStringLiteral("Detail");
             k.headerSql = QStringLiteral("SQL") + header;
             k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
@@ -328,6 +348,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmJHPay", "采购付款单", "JHPay", "JHPayDetail", "JHPay", "SQLJHPay", "SQLJHPayDetail",
                       G::PaymentsAndReceipts, 1);
+        k.typeNames = {QStringLiteral("采购付款单")};
         k.steps = Fixed<SupplierPaymentSteps>;
         k.footerFields = kSettleFooter;
         k.lineValueHandlers = false;
@@ -338,6 +359,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmXSPay", "销售收款单", "XSReceive", "XSReceiveDetail", "XSReceive", "SQLXSPay",
                       "SQLXSPayDetail", G::PaymentsAndReceipts, 2);
+        k.typeNames = {QStringLiteral("销售收款单")};
         k.steps = Fixed<CustomerReceiptSteps>;
         k.footerFields = kSettleFooter;
         k.lineValueHandlers = false;
@@ -360,6 +382,7 @@ QVector<DocumentKind> Build()
             const QString header = QString::fromLatin1(f.header);
             auto k = Kind(f.module, f.caption, f.header, "", f.header, f.headerSql, f.lineSql, G::PaymentsAndReceipts,
                           f.number);
+            k.typeNames = {k.caption};
             k.lineTable = header + QStringLiteral("Detail");
             // The transfer's lines carry both accounts; its window shows no footer row.
             k.footerFields = header == QLatin1String("CWBank")

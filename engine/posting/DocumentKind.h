@@ -39,6 +39,10 @@ using SaveRefusalOf = QString (*)(const DataSet& header, const DataSet& lines);
 struct DocumentKind {
     QString moduleNo;          // the window's form name: key of rights, module SQL, columns, templates
     QString caption;           // the window's caption, untranslated
+    // The type names the documents overview (V_JXCAllOrder's OrderType) gives its rows,
+    // untranslated: a query drills by them into the kind's window. Goods received and
+    // delivered have two, one per direction.
+    QStringList typeNames;
     QString headerTable;
     QString lineTable;         // empty: the kind has no lines
     QString headerKey = QStringLiteral("OrderNo");
