@@ -147,6 +147,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKJHOrder", "采购入库单", "CKJHCheck", "CKJHCheckDetail", "CKJHCheck", "SQLCKJHCheck",
                       "SQLCKJHCheckeDetail", G::GoodsAndExpenses, 1);
+        k.settledBy = SettledBy::Payments;
         k.typeNames = {QStringLiteral("采购收货入库单"), QStringLiteral("采购退货出库单")};
         k.footerFields = kBuyFooter;
         k.priceProposal = PriceProposal::Purchase;
@@ -162,6 +163,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmJHExpense", "采购费用单", "JHExpense", "JHExpenseDetail", "JHExpense", "SQLJHExpense",
                       "SQLJHExpenseDetail", G::GoodsAndExpenses, 2);
+        k.settledBy = SettledBy::Payments;
         k.typeNames = {QStringLiteral("采购费用单")};
         k.steps = Fixed<PurchaseExpenseSteps>;
         k.footerFields = kExpenseFooter;
@@ -173,6 +175,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKXSOrder", "销售出库单", "CKXSCheck", "CKXSCheckDetail", "CKXSCheck", "SQLCKXSCheck",
                       "SQLCKXSCheckeDetail", G::GoodsAndExpenses, 3);
+        k.settledBy = SettledBy::Receipts;
         k.typeNames = {QStringLiteral("销售发货出库单"), QStringLiteral("销售退货入库单")};
         k.footerFields = kSaleFooter;
         k.priceProposal = PriceProposal::Sale;
@@ -187,6 +190,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmXSExpense", "销售费用单", "XSExpense", "XSExpenseDetail", "XSExpens", "SQLXSExpense",
                       "SQLXSExpenseDetail", G::GoodsAndExpenses, 4);
+        k.settledBy = SettledBy::Receipts;
         k.typeNames = {QStringLiteral("销售费用单")};
         k.steps = Fixed<SaleExpenseSteps>;
         k.footerFields = kExpenseFooter;
