@@ -206,18 +206,7 @@ namespace {
 
 SettleType SettleTypeOf(const PostingContext& c)
 {
-    const int v = HeaderInt(c, "SettleTypeFlag");
-    return v >= int(SettleType::ClearGoods) && v <= int(SettleType::GoodsAndMoney) ? SettleType(v) : SettleType::None;
-}
-
-bool SettlesGoods(SettleType t)
-{
-    return t == SettleType::ClearGoods || t == SettleType::GoodsAndMoney;
-}
-
-bool SettlesMoney(SettleType t)
-{
-    return t == SettleType::Prepay || t == SettleType::GoodsAndMoney;
+    return SettleTypeOfFlag(HeaderInt(c, "SettleTypeFlag"));
 }
 
 QString PartnerSettleSuffix(const PartnerSide& s, SettleType settle)
