@@ -30,7 +30,10 @@ namespace {
 QString SettleBillT(const char* text) { return TranslateText(QString::fromUtf8(text)); }
 
 // Kinds whose lines write off documents.
-bool SettleBillSettles(int payType) { return payType == 1 || payType == 3; }
+bool SettleBillSettles(int payType)
+{
+    return payType == int(PayKind::Payable) || payType == int(PayKind::AdvanceAgainstPayable);
+}
 
 QLineEdit* SettleBillEdit(QWidget* parent, const char* name)
 {
