@@ -991,12 +991,43 @@ void TfrmRootOrder::EditBill()
     HideStamps();
 }
 
-void TfrmRootOrder::ValidateBill(DataSet&, DataSet&, QString& errorText) { errorText.clear(); }
-void TfrmRootOrder::SaveBill(int, QString& errorText) { errorText.clear(); }
-void TfrmRootOrder::DeleteBill(const QString&, int, QString& errorText) { errorText.clear(); }
-void TfrmRootOrder::AuditBill(DataSet&, DataSet&, QString& errorText) { errorText.clear(); }
-void TfrmRootOrder::RedBill(DataSet&, DataSet&, QString& errorText) { errorText.clear(); }
-void TfrmRootOrder::UnAuditBill(DataSet&, DataSet&, QString& errorText) { errorText.clear(); }
+void TfrmRootOrder::ValidateBill(DataSet& master, DataSet& detail, QString& errorText)
+{
+    errorText.clear();
+    const QString refusal = DocumentSaveRefusal(effectiveKind(), master, detail);
+    if (!refusal.isEmpty())
+        RefuseBill(refusal, nullptr, errorText);
+}
+
+// The operations a kind must override: the base refuses them in words.
+void TfrmRootOrder::SaveBill(int, QString& errorText)
+{
+    errorText = RootOrderT("此窗口不能保存单据，单据没有保存！");
+    ShowErrorBox(errorText);
+}
+
+void TfrmRootOrder::DeleteBill(const QString&, int, QString& errorText)
+{
+    errorText = RootOrderT("此窗口不能删除单据，单据没有删除！");   // the command shows it
+}
+
+void TfrmRootOrder::AuditBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = RootOrderT("此窗口不能审核单据，单据没有审核！");
+    ShowErrorBox(errorText);
+}
+
+void TfrmRootOrder::RedBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = RootOrderT("此窗口不能冲红单据，单据没有冲红！");
+    ShowErrorBox(errorText);
+}
+
+void TfrmRootOrder::UnAuditBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = RootOrderT("此窗口不能反审核单据，单据没有反审核！");
+    ShowErrorBox(errorText);
+}
 
 // ---------------------------------------------------------------- operations for the kinds
 
@@ -1110,6 +1141,16 @@ QString TfrmRootOrder::PostDocument(PostingAction action)
         lastRedNo_ = r.redNo;
     ReloadBill();
     return r.ok ? QString() : r.text;
+}
+
+QString TfrmRootOrder::RedDocument()
+{
+    const QString error = PostDocument(PostingAction::Red);
+    if (error.isEmpty() && !lastRedNo_.isEmpty()) {
+        strMTableIDValue = lastRedNo_;
+        ReloadBill();
+    }
+    return error;
 }
 
 QString TfrmRootOrder::DeleteDocument(const QString& orderNo)

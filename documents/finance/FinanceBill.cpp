@@ -138,12 +138,7 @@ void TfrmFinanceBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmFinanceBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red);
-    // The window goes on with the red copy.
-    if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
-        strMTableIDValue = lastRedNo();
-        ReloadBill();
-    }
+    errorText = RedDocument();
 }
 
 void TfrmFinanceBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)

@@ -117,26 +117,26 @@ void TfrmStockBill::DeleteBill(const QString& orderNo, int, QString& errorText)
     errorText = DeleteDocument(orderNo);
 }
 
-void TfrmStockBill::AuditBill(DataSet&, DataSet&, QString& errorText)
-{
-    errorText = kind_ ? PostDocument(PostingAction::Audit) : QString();
-}
-
-void TfrmStockBill::RedBill(DataSet&, DataSet&, QString& errorText)
+// Without a kind there is nothing to post: the base says so.
+void TfrmStockBill::AuditBill(DataSet& master, DataSet& detail, QString& errorText)
 {
     if (!kind_)
-        return;
-    errorText = PostDocument(PostingAction::Red);
-    // The red copy is shown once it is stored; a refused reversal keeps the document.
-    if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
-        strMTableIDValue = lastRedNo();
-        ReloadBill();
-    }
+        return TfrmRootOrderBill::AuditBill(master, detail, errorText);
+    errorText = PostDocument(PostingAction::Audit);
 }
 
-void TfrmStockBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)
+void TfrmStockBill::RedBill(DataSet& master, DataSet& detail, QString& errorText)
 {
-    errorText = kind_ ? PostDocument(PostingAction::UnAudit) : QString();
+    if (!kind_)
+        return TfrmRootOrderBill::RedBill(master, detail, errorText);
+    errorText = RedDocument();
+}
+
+void TfrmStockBill::UnAuditBill(DataSet& master, DataSet& detail, QString& errorText)
+{
+    if (!kind_)
+        return TfrmRootOrderBill::UnAuditBill(master, detail, errorText);
+    errorText = PostDocument(PostingAction::UnAudit);
 }
 
 void TfrmStockBill::bQueryExecute() { OpenPickedDocument(); }

@@ -83,6 +83,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmBuyOrder", "采购订单", "JHOrder", "JHOrderDetail", "JHOrder", "SQLJHOrder", "SQLJHOrderDetail",
                       G::OrdersAndReturns, 1);
+        k.typeNames = {QStringLiteral("进货订单")};
         k.steps = Fixed<PurchaseOrderSteps>;
         k.footerFields = kBuyFooter;
         k.headerTotals = Sums({"BuyAmount", "TaxAmount", "Amount"});
@@ -100,6 +101,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmBuyReturnOrder", "采购退回单", "JHReOrder", "JHReOrderDetail", "JHReOrder", "SQLJHReOrder",
                       "SQLJHReORderDetail", G::OrdersAndReturns, 2);
+        k.typeNames = {QStringLiteral("进货退回单")};
         k.steps = Fixed<PurchaseReturnSteps>;
         k.footerFields = kBuyFooter;
         k.headerTotals = Sums({"BuyAmount", "TaxAmount", "Amount"});
@@ -117,6 +119,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmSaleOrder", "销售订单", "XSOrder", "XSOrderDetail", "XSOrder", "SQLXSOrder", "SQLXSOderDetail",
                       G::OrdersAndReturns, 3);
+        k.typeNames = {QStringLiteral("销售订单")};
         k.steps = Fixed<SaleOrderSteps>;
         k.footerFields = kSaleFooter;
         k.headerTotals = Sums({"SaleAmount", "TaxAmount", "Amount"});
@@ -132,6 +135,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmSaleReturnOrder", "销售退回单", "XSReOrder", "XSReOrderDetail", "XSReOrder", "SQLXSReOrder",
                       "SQLXSReOrderDetail", G::OrdersAndReturns, 4);
+        k.typeNames = {QStringLiteral("销售退回单")};
         k.steps = Fixed<SaleReturnSteps>;
         k.footerFields = kSaleFooter;
         k.headerTotals = Sums({"SaleAmount", "TaxAmount", "Amount"});
@@ -149,6 +153,7 @@ QVector<DocumentKind> Build()
     // record their progress in them (ProductionPostings.h). Neither has red copies.
     {
         auto k = Kind("frmSCMPlan", "主生产计划单", "SCMPlan", "", "SCMPlan", "SQLSCMPlan", "", G::OrdersAndReturns, 5);
+        k.typeNames = {QStringLiteral("主生产计划单")};
         k.steps = Fixed<PlanSteps>;
         k.saveRefusal = PlanRefusal;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
@@ -159,6 +164,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmSCManuOrder", "加工单", "SCManuOrder", "SCManuOrderDetail", "SCManuOrder", "SQLSCManuOrder",
                       "SQLSCManuOrderDetail", G::OrdersAndReturns, 6);
+        k.typeNames = {QStringLiteral("生产单")};
         k.steps = Fixed<ManuOrderSteps>;
         k.saveRefusal = ManuOrderRefusal;
         k.footerFields = kStockFooter;
@@ -170,6 +176,8 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKJHOrder", "采购入库单", "CKJHCheck", "CKJHCheckDetail", "CKJHCheck", "SQLCKJHCheck",
                       "SQLCKJHCheckeDetail", G::GoodsAndExpenses, 1);
+        k.settledBy = SettledBy::Payments;
+        k.typeNames = {QStringLiteral("采购收货入库单"), QStringLiteral("采购退货出库单")};
         k.footerFields = kBuyFooter;
         k.headerTotals = Sums({"Amount"});
         k.countsLines = true;
@@ -186,6 +194,8 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmJHExpense", "采购费用单", "JHExpense", "JHExpenseDetail", "JHExpense", "SQLJHExpense",
                       "SQLJHExpenseDetail", G::GoodsAndExpenses, 2);
+        k.settledBy = SettledBy::Payments;
+        k.typeNames = {QStringLiteral("采购费用单")};
         k.steps = Fixed<PurchaseExpenseSteps>;
         k.footerFields = kExpenseFooter;
         k.headerTotals = Sums({"Amount"});
@@ -199,6 +209,8 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKXSOrder", "销售出库单", "CKXSCheck", "CKXSCheckDetail", "CKXSCheck", "SQLCKXSCheck",
                       "SQLCKXSCheckeDetail", G::GoodsAndExpenses, 3);
+        k.settledBy = SettledBy::Receipts;
+        k.typeNames = {QStringLiteral("销售发货出库单"), QStringLiteral("销售退货入库单")};
         k.footerFields = kSaleFooter;
         k.headerTotals = Sums({"Amount", "CKAmount"});   // the cost beside the amount
         k.countsLines = true;
@@ -214,6 +226,8 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmXSExpense", "销售费用单", "XSExpense", "XSExpenseDetail", "XSExpens", "SQLXSExpense",
                       "SQLXSExpenseDetail", G::GoodsAndExpenses, 4);
+        k.settledBy = SettledBy::Receipts;
+        k.typeNames = {QStringLiteral("销售费用单")};
         k.steps = Fixed<SaleExpenseSteps>;
         k.footerFields = kExpenseFooter;
         k.headerTotals = Sums({"Amount"});
@@ -227,6 +241,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmInitStoreGoods", "期初库存", "CKInitStore", "CKInitStoreDetail", "CKInitStore",
                       "SQLCKInitStore", "SQLCKInitStoreDetail", G::GoodsAndExpenses, 5);
+        k.typeNames = {QStringLiteral("期初库存商品录入单")};
         k.footerFields = kStockFooter;
         k.headerTotals = Sums({"CKAmount"});
         k.steps = Fixed<OpeningStockSteps>;   // cost at each line's CKPrice
@@ -241,6 +256,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKMove", "仓库调拨单", "CKMove", "CKMoveDetail", "CKMove", "SQLCKMove", "SQLCKMoveDetail",
                       G::GoodsAndExpenses, 6);
+        k.typeNames = {QStringLiteral("调拨单")};
         k.steps = Fixed<TransferSteps>;
         k.saveRefusal = TransferRefusal;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount"),
@@ -254,6 +270,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKOtherInOut", "其他收发货单", "CKOtherInOut", "CKOtherInOutDetail", "CKOtherInOut",
                       "SQLCKOtherInOut", "SQLCKOtherInOutDetail", G::GoodsAndExpenses, 7);
+        k.typeNames = {QStringLiteral("其他收发货单")};
         k.steps = Fixed<OtherInOutSteps>;
         k.saveRefusal = OtherInOutRefusal;
         k.footerFields = kStockFooter;
@@ -271,6 +288,7 @@ QVector<DocumentKind> Build()
     for (const auto& a : assembled) {
         const QString header = QString::fromLatin1(a.header);
         auto k = Kind(a.module, a.caption, a.header, "", a.header, "", "", G::GoodsAndExpenses, a.number);
+        k.typeNames = {k.caption};
         k.lineTable = header + QStringLiteral("Detail");
         k.headerSql = QStringLiteral("SQL") + header;
         k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
@@ -289,6 +307,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKLose", "报损单", "CKLose", "CKLoseDetail", "CKLose", "SQLCKLose", "SQLCKLoseDetail",
                       G::GoodsAndExpenses, 10);
+        k.typeNames = {QStringLiteral("报损单")};
         k.steps = Fixed<LossSteps>;
         k.saveRefusal = StoreStockRefusal;
         k.footerFields = kStockFooter;
@@ -306,6 +325,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKCheck", "盘点单（方法一）", "CKCheck", "CKCheckDetail", "CKCheck", "SQLCKCheck",
                       "SQLCKCheckeDetail", G::GoodsAndExpenses, 11);
+        k.typeNames = {QStringLiteral("盘点单（方法一）")};
         k.steps = Fixed<StockTakingSteps>;
         k.saveRefusal = StockTakingRefusal;
         k.stockTaking = true;
@@ -317,6 +337,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKAdjPrice", "成本调价单", "CKAdjustPc", "CKAdjustPcDetail", "CKAdjustPc", "SQLCKAdjPrice",
                       "SQLCKAdjPriceDetail", G::GoodsAndExpenses, 12);
+        k.typeNames = {QStringLiteral("成本调价单")};
         k.steps = Fixed<CostAdjustmentSteps>;
         k.saveRefusal = DatedStockRefusal;
         k.footerFields = kGoodsFooter;
@@ -328,6 +349,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKAllCheck", "盘点单（方法二）", "CKWholeCheck", "CKWholeCheckDetail", "CKWholeCheck",
                       "SQLCKWholeCheck", "SQLCKWholeCheckDetail", G::GoodsAndExpenses, 13);
+        k.typeNames = {QStringLiteral("盘点单（方法二）")};
         k.steps = Fixed<StockTakingSteps>;
         k.stockTaking = true;
         k.footerFields = checkFooter;
@@ -338,6 +360,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmCKInputCheck", "盘点数录入单（方法二）", "CKSaveCheck", "CKSaveCheckDetail", "CKSaveCheck",
                       "SQLCKSaveCheck", "SQLCKSaveCheckDetail", G::GoodsAndExpenses, 14);
+        k.typeNames = {QStringLiteral("盘点数录入单（方法二）")};
         k.steps = Fixed<CountEntrySteps>;
         k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
         k.redNegatedHeader = {};
@@ -357,6 +380,7 @@ QVector<DocumentKind> Build()
         for (const auto& p : production) {
             const QString header = QString::fromLatin1(p.header);
             auto k = Kind(p.module, p.caption, p.header, "", p.header, "", "", G::GoodsAndExpenses, p.number);
+            k.typeNames = {k.caption};
             k.lineTable = header + QStringLiteral("Detail");
             k.headerSql = QStringLiteral("SQL") + header;
             k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
@@ -382,6 +406,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmJHPay", "采购付款单", "JHPay", "JHPayDetail", "JHPay", "SQLJHPay", "SQLJHPayDetail",
                       G::PaymentsAndReceipts, 1);
+        k.typeNames = {QStringLiteral("采购付款单")};
         k.steps = Fixed<SupplierPaymentSteps>;
         k.footerFields = kSettleFooter;
         k.headerTotals = {{QStringLiteral("Amount"), QStringLiteral("Amount")},
@@ -397,6 +422,7 @@ QVector<DocumentKind> Build()
     {
         auto k = Kind("frmXSPay", "销售收款单", "XSReceive", "XSReceiveDetail", "XSReceive", "SQLXSPay",
                       "SQLXSPayDetail", G::PaymentsAndReceipts, 2);
+        k.typeNames = {QStringLiteral("销售收款单")};
         k.steps = Fixed<CustomerReceiptSteps>;
         k.footerFields = kSettleFooter;
         k.headerTotals = {{QStringLiteral("Amount"), QStringLiteral("Amount")},
@@ -424,6 +450,7 @@ QVector<DocumentKind> Build()
             const QString header = QString::fromLatin1(f.header);
             auto k = Kind(f.module, f.caption, f.header, "", f.header, f.headerSql, f.lineSql, G::PaymentsAndReceipts,
                           f.number);
+            k.typeNames = {k.caption};
             k.lineTable = header + QStringLiteral("Detail");
             // The transfer's lines carry both accounts; its window shows no footer row.
             k.footerFields = header == QLatin1String("CWBank")

@@ -24,6 +24,10 @@ enum class OrderKind { None = -1, PurchaseOrder = 0, PurchaseReturn = 1, SalesOr
 // Stock direction of a posting on audit: into stock (flag 0) or out of it (1).
 enum class StockMove { None = -1, In = 0, Out = 1 };
 
+// Who settles a kind's documents line by line, their PayAmount + AdjustAmount the sum
+// settled: the supplier's payments or the customer's receipts.
+enum class SettledBy { Nothing, Payments, Receipts };
+
 // The cash documents, whose steps move accounts: which one a kind is.
 enum class FinanceDocument { Expense, Income, Transfer };
 
@@ -50,6 +54,10 @@ struct HeaderTotal {
 struct DocumentKind {
     QString moduleNo;          // the window's form name: key of rights, module SQL, columns, templates
     QString caption;           // the window's caption, untranslated
+    // The type names the documents overview (V_JXCAllOrder's OrderType) gives its rows,
+    // untranslated: a query drills by them into the kind's window. Goods received and
+    // delivered have two, one per direction.
+    QStringList typeNames;
     QString headerTable;
     QString lineTable;         // empty: the kind has no lines
     QString headerKey = QStringLiteral("OrderNo");
@@ -93,6 +101,7 @@ struct DocumentKind {
     bool (*totalsFromLines)(const DataSet& header) = nullptr;
     OrderKind orderKind = OrderKind::None;   // the order table this kind is, for progress
     bool isReturn = false;             // goods go back: a purchase or sales return
+    SettledBy settledBy = SettledBy::Nothing;   // goods documents and expenses
     // Columns a red copy negates, and progress columns it starts at 0.
     QStringList redNegatedHeader{QStringLiteral("Amount")};
     QStringList redNegatedLines{QStringLiteral("Quantity"), QStringLiteral("Amount")};

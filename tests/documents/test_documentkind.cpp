@@ -210,4 +210,21 @@ TEST_F(DocumentKindTables, HeaderTotalsNameColumnsOfTheTables)
     }
 }
 
+// Every kind names the type names the documents overview gives its rows, no name
+// belongs to two kinds, and the overview has each of them: a query drills by them.
+TEST_F(DocumentKindTables, TypeNamesAreTheOverviewsOwn)
+{
+    const QString overview = ScalarQuery(db(), "select pg_get_viewdef('v_jxcallorder'::regclass)").toString();
+    ASSERT_FALSE(overview.isEmpty());
+    QStringList seen;
+    for (const DocumentKind& k : DocumentKinds()) {
+        EXPECT_FALSE(k.typeNames.isEmpty()) << qPrintable(k.moduleNo);
+        for (const QString& name : k.typeNames) {
+            EXPECT_FALSE(seen.contains(name)) << qPrintable(name);
+            seen << name;
+            EXPECT_TRUE(overview.contains(QLatin1Char('\'') + name + QLatin1Char('\''))) << qPrintable(k.moduleNo + ": " + name);
+        }
+    }
+}
+
 } // namespace
