@@ -252,13 +252,15 @@ void TestStockWindows::transferAuditedRefusedReversedAndUnAudited()
     TfrmCKMove w;
     w.show();
 
-    // More than the out-store holds: refused with the transfer's own text, nothing moved.
+    // More than the out-store holds: refused naming the goods and its stock as a
+    // delivery short of stock is, once, nothing moved.
     const QString tooMuch = saveTransfer(w, {{"G", "5"}});
     QVERIFY(!tooMuch.isEmpty());
     boxes->clear();
     RUN_ACTION(w.bCheck);
-    QVERIFY2(lastBox().contains(QStringLiteral("系统在检查库存时发生错误！某些商品可能产生负库存")), qPrintable(lastBox()));
-    QVERIFY2(lastBox().contains(QStringLiteral("【商品甲】")) && lastBox().contains(QStringLiteral(":3")), qPrintable(lastBox()));
+    QCOMPARE(boxes->messages().size(), 1);
+    QCOMPARE(lastBox(), QStringLiteral("审核失败！出错原因：商品\"商品甲\" 的出库数量可能使库存变为负数！该商品当前库存为3"
+                                       "\r\n\r\n如果允许负库存，请在帐套参数中设置。"));
     QCOMPARE(stock("G", "S1"), QStringLiteral("3"));
     QCOMPARE(stock("G", "S2"), QStringLiteral("0"));
     QCOMPARE(w.shownOrderNo(), tooMuch);
@@ -310,8 +312,8 @@ void TestStockWindows::refusedReversalStaysOnTheDocument()
     RUN_ACTION(w.bRed);
     const QStringList errors = boxes->messagesOfKind(mbkError);
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().startsWith(QStringLiteral("冲红失败！出错原因：系统在检查库存时发生错误！某些商品可能产生负库存")), qPrintable(errors.first()));
-    QVERIFY2(errors.first().contains(QStringLiteral("【商品甲】 当前库存:0")), qPrintable(errors.first()));
+    QVERIFY2(errors.first().startsWith(QStringLiteral("冲红失败！出错原因：商品\"商品甲\" 的出库数量可能使库存变为负数！该商品当前库存为0")),
+             qPrintable(errors.first()));
     QCOMPARE(w.shownOrderNo(), no);
     QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("1"));
     QCOMPARE(scalar("select coalesce(HasRed, 0) from CKMove where OrderNo = ?", {no}), QStringLiteral("0"));
