@@ -466,7 +466,7 @@ void TfrmRootSet::ShowSaveFailure(const std::exception& error)
     QString field;
     if (failure.kind() == DbFailure::TooLong && dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty()) {
         try {
-            context.tooLongField = TooLongField(CurrentSession().db, strTableName, *dtsBaseInfo);
+            context.tooLongField = TooLongField(CurrentSession().db, strTableName, *dtsBaseInfo, &context.tooLongLimit);
         } catch (const DbError&) {
             // Only the wording loses its field: the failure itself is still shown below.
         }

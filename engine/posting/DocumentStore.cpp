@@ -517,6 +517,7 @@ FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Ma
             context.line = line;
             if (e.kind() == DbFailure::TooLong) {
                 context.tooLongField = m.columns[i].name;
+                context.tooLongLimit = m.columns[i].length;
             } else {
                 context.overflowField = m.columns[i].name;
                 context.largestValue = LargestValue(m.columns[i]);
