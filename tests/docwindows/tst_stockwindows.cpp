@@ -32,7 +32,9 @@
 #include "stock/AssemblyBill.h"
 #include "stock/StockDocuments.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,6 +63,8 @@ private slots:
     void transferLineTakesPricesAndComputesValues();
     void transferAuditedRefusedReversedAndUnAudited();
     void refusedReversalStaysOnTheDocument();
+    void textTheColumnCannotTakeIsRefusedNamingItsField_data();
+    void textTheColumnCannotTakeIsRefusedNamingItsField();
     void otherInOutTypesFollowTheDirection_data();
     void otherInOutTypesFollowTheDirection();
     void otherInOutWithoutDirectionIsRefused();
@@ -319,6 +323,83 @@ void TestStockWindows::refusedReversalStaysOnTheDocument()
     QCOMPARE(scalar("select coalesce(HasRed, 0) from CKMove where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(stock("G", "S1"), QStringLiteral("1"));
     QVERIFY(w.bRed->isEnabled());
+}
+
+// A memo past its column, or half a character pasted into the header's memo or a
+// line's: the save is refused naming the field as the clerk sees it (its label, its
+// column title, the line), with the column's limit; nothing is stored and the document
+// stays open for a correction.
+void TestStockWindows::textTheColumnCannotTakeIsRefusedNamingItsField_data()
+{
+    QTest::addColumn<bool>("inLine");    // the first line's memo cell, else the header's memo
+    QTest::addColumn<bool>("pasted");    // pasted (half a character is never typed), else typed
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("memo past its column") << false << false << QString(501, QLatin1Char('m'))
+                                          << QStringLiteral("保存失败！出错原因：【备注】内容太长，最多500个字符");
+    QTest::newRow("Chinese memo past its column") << false << true << QString(501, QChar(0x5b57))
+                                                  << QStringLiteral("保存失败！出错原因：【备注】内容太长，最多500个字符");
+    QTest::newRow("half a character in the memo") << false << true << QStringLiteral("备") + QChar(0xD83D)
+                                                  << QStringLiteral("保存失败！出错原因：【备注】含有无法保存的字符");
+    QTest::newRow("half a character in a line's memo") << true << true << QString(QChar(0xDC00))
+                                                       << QStringLiteral("保存失败！出错原因：第1行【备注】含有无法保存的字符");
+}
+
+void TestStockWindows::textTheColumnCannotTakeIsRefusedNamingItsField()
+{
+    QFETCH(bool, inLine);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G', 'S1', 3)");
+    TfrmCKMove w;
+    w.show();
+    RUN_ACTION(w.bAdd);
+    setHeader(w, {{"OutStoreNo", QStringLiteral("S1")}, {"OutStoreName", QStringLiteral("一号仓")},
+                  {"InStoreNo", QStringLiteral("S2")}, {"InStoreName", QStringLiteral("二号仓")}});
+    typeLines(w, {{"G", "1"}});
+    QGuiApplication::clipboard()->setText(text);
+    if (inLine) {
+        const QModelIndex cell = testsupport::GridCell(w.dbgDetail, 0, QStringLiteral("Memo"));
+        QVERIFY(cell.isValid());
+        w.dbgDetail->setFocus();
+        w.dbgDetail->setCurrentIndex(cell);
+        QTest::keyClick(w.dbgDetail, Qt::Key_F2);
+        QWidget* editor = w.dbgDetail->indexWidget(cell);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        for (int round = 0; round < 10 && w.dbgDetail->indexWidget(cell); ++round)
+            QCoreApplication::processEvents();
+        QVERIFY(!w.dbgDetail->indexWidget(cell));
+        QCOMPARE(w.dtsDetail->valueAt(0, w.dtsDetail->fieldIndex(QStringLiteral("Memo"))).toString(), text);
+    } else {
+        QVERIFY(w.suidbMemo);
+        w.suidbMemo->setFocus();
+        if (pasted)
+            QTest::keyClick(w.suidbMemo, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClicks(w.suidbMemo, text);
+        QCOMPARE(w.suidbMemo->text(), text);
+    }
+    boxes->clear();
+    RUN_ACTION(w.bSave);
+    QCOMPARE(boxes->messages(), QStringList{expected});
+    QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{expected});
+    QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("0"));
+    QCOMPARE(scalar("select count(*) from CKMoveDetail"), QStringLiteral("0"));
+    QVERIFY(w.bSave->isEnabled());
+    // Put right, the same document saves.
+    if (inLine) {
+        QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("Memo"), QStringLiteral("ok")));
+    } else {
+        w.suidbMemo->selectAll();
+        QTest::keyClicks(w.suidbMemo, QStringLiteral("ok"));
+    }
+    RUN_ACTION(w.bSave);
+    QVERIFY(!w.bSave->isEnabled());
+    QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("1"));
+    QCOMPARE(scalar(inLine ? "select Memo from CKMoveDetail" : "select Memo from CKMove"), QStringLiteral("ok"));
 }
 
 // ---------------------------------------------------------------- other in and out
