@@ -234,6 +234,9 @@ private:
     void writeControl(QWidget* control);
     void ensureHeaderEditing();
     void applyControlModes(bool writable);
+    // Puts on the copies handed to the store the captions the clerk sees (a header
+    // field's label, a line field's column title), by which a refused save names a field.
+    void captionFields(DataSet& header, DataSet& lines) const;
     DocumentKind effectiveKind() const;
     void openNavigated(const QString& orderNo);
 

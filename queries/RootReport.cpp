@@ -927,6 +927,11 @@ void TfrmRootReport::suiBtQueryClick()
     for (const TConditionRow& r : rows)
         fields << r.FieldsName;
     const TConditionSQL where = BuildConditionSQL(rows, fields);
+    // A value the server cannot be sent is named once here; nothing runs.
+    if (!where.refusal.isEmpty()) {
+        ShowInfoBox(where.refusal);
+        return;
+    }
     TConditionSQL condition;
     if (where.isEmpty()) {
         strQuerystr = {};

@@ -529,6 +529,7 @@ FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Ma
             context.line = line;
             if (e.kind() == DbFailure::TooLong) {
                 context.tooLongField = m.columns[i].name;
+                context.tooLongLimit = m.columns[i].length;
             } else {
                 context.overflowField = m.columns[i].name;
                 context.largestValue = LargestValue(m.columns[i]);
@@ -585,6 +586,30 @@ FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Ma
         }
     }
     return context;
+}
+
+// A text refused before it was sent (a NUL, half a character): the field and line
+// holding it, named as the clerk sees them. Looked for only once refused, so that a
+// save that goes through reads its values no second time.
+QString UnsendableSaveText(const DbError& e, const DataSet& header, const DataSet& lines, const QVector<int>& lineRecs)
+{
+    const auto find = [](const DataSet& ds, int recNo) {
+        for (int f = 0; f < ds.fieldCount(); ++f) {
+            const QString refusal =
+                UnsendableTextRefusal(TranslateText(ds.fieldDef(f).displayCaption()), ds.valueAt(recNo, f));
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+        return QString();
+    };
+    QString where;
+    if (header.isActive() && header.recNo() >= 0)
+        where = find(header, header.recNo());
+    for (qsizetype i = 0; where.isEmpty() && lines.isActive() && i < lineRecs.size(); ++i)
+        if (const QString refusal = find(lines, lineRecs.at(i)); !refusal.isEmpty())
+            where = TranslateText(QStringLiteral("第%1行")).arg(lineRecs.at(i) + 1) + refusal;
+    return TranslateText(QStringLiteral("保存失败")) + QStringLiteral("！") + TranslateText(QStringLiteral("出错原因"))
+           + QStringLiteral("：") + (where.isEmpty() ? e.message() : where);
 }
 
 } // namespace
@@ -718,7 +743,9 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
         return result;
     } catch (const DbError& e) {
         ForgetColumns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
-        result.text = SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
+        result.text = e.sqlState() == QLatin1String(BusinessCode::UnsendableText)
+                          ? UnsendableSaveText(e, header, lines, lineRecs)
+                          : SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
         return result;
     }
     // Written: the data sets show the document as stored, numbered. New lines held
