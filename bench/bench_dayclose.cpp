@@ -69,12 +69,14 @@ double Close(const Session& session)
 // the receipts with their lines); the stock moves by one update of the grouped
 // quantities per store and goods, the account by one, and the counter sales close by one.
 // The rounding-off is looked up only for the sales that dropped some, as the close does.
-// What the close does beyond it: the taken sales kept in a temporary table (which the
-// server reads without parallel workers, where the floor's grouping may use them), the
-// advisory lock and the row locks in the framework's order, the check for lines without
-// goods, the retail customer and account made where missing, the numbers drawn one by
-// one as every document draws them, and the stock posted line by line
-// (P_PostStockLines), so that a refused stock-out names its goods and stock.
+// What the close does beyond it: the taken sales passed from the update that closes
+// them straight to the grouping in one statement (which the server runs without
+// parallel workers, where the floor's grouping may use them), the advisory lock and the
+// row locks in the framework's order, the check for lines without goods, the retail
+// customer and account made where missing, each counter's numbers drawn by one
+// statement as every document's counter moves, and the stock posted through
+// P_PostStockLines with its rows held, so that a refused stock-out names its goods and
+// stock.
 const char* const kFloor = R"SQL(
 create temp table f_lines on commit drop as
  select IsReturn, Day, StoreNo, EmployeeNo,

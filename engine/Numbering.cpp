@@ -105,6 +105,50 @@ NumberResult NewBillNoDaily(const QSqlDatabase& db, const QString& billName, int
     return {prefix + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + DailySerial(line)};
 }
 
+NumberBatch NewBillNos(const Session& session, const QString& billName, int count)
+{
+    NumberBatch batch;
+    if (count <= 0)
+        return batch;
+    const QSqlDatabase& db = session.db;
+    // The counter moves once by the whole count; the statement returns where it ends,
+    // and the numbers are those the draws one by one would have ended on.
+    const bool daily = session.options.getBillType == kBillNoDaily;
+    static const QString keepsDay =
+        QStringLiteral("(BillDate is not null and cast(BillDate as date) >= cast(localtimestamp as date))");
+    QSqlQuery q = daily
+        ? ExecQuery(db,
+                    QStringLiteral("update JBBill set "
+                                   "BillLine = case when %1 then coalesce(BillLine, 0) + ? else ? end, "
+                                   "BillDate = case when %1 then cast(cast(BillDate as date) as timestamp) "
+                                   "else cast(cast(localtimestamp as date) as timestamp) end "
+                                   "where BillName = ? returning PreNo, BillLine, cast(BillDate as date)")
+                        .arg(keepsDay),
+                    {count, count, billName})
+        : ExecQuery(db,
+                    QStringLiteral("update JBBill set OrderNo = coalesce(OrderNo, 0) + ? "
+                                   "where BillName = ? returning PreNo, OrderNo"),
+                    {count, billName});
+    if (!q.next()) {
+        batch.failure = NumberingFailure::NoBillKind;
+        batch.detail = billName;
+        return batch;
+    }
+    const QString prefix = q.value(0).toString();
+    const qint64 last = AsInteger(q.value(1));
+    batch.numbers.reserve(count);
+    if (daily) {
+        const QString head = prefix + AsDate(q.value(2)).toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-');
+        for (qint64 line = last - count + 1; line <= last; ++line)
+            batch.numbers << head + DailySerial(line);
+    } else {
+        const QString head = session.orgCode + prefix;
+        for (qint64 n = last - count + 1; n <= last; ++n)
+            batch.numbers << head + RunningSerial(n, session.options.orderNoLength);
+    }
+    return batch;
+}
+
 NumberResult NextSerialCode(const Session& session, const QString& table, const QString& keyField, int width)
 {
     const QSqlDatabase& db = session.db;

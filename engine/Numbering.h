@@ -17,6 +17,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // Numbering modes of the account set (AccountOptions::getBillType).
 constexpr int kBillNoDaily = 0;     // prefix, YYYYMMDD, "-", serial of the day
@@ -43,6 +44,18 @@ struct NumberResult {
 NumberResult NewBillNo(const Session& session, const QString& billName, int save);
 NumberResult NewBillNoRunning(const Session& session, const QString& billName, int save);
 NumberResult NewBillNoDaily(const QSqlDatabase& db, const QString& billName, int save);
+
+// `count` numbers of one kind drawn by one statement under the counter row's lock:
+// the numbers, in order, that as many draws one after the other would give. Empty
+// for a count of 0 (the counter is not touched); a missing counter row is the
+// failure of the first number.
+struct NumberBatch {
+    QStringList numbers;
+    NumberingFailure failure = NumberingFailure::None;
+    QString detail;
+    bool ok() const { return failure == NumberingFailure::None; }
+};
+NumberBatch NewBillNos(const Session& session, const QString& billName, int count);
 
 // Next internal key of a base-data table: organisation code + serial of `width`
 // digits (6 for records, 4 for category nodes).

@@ -5,6 +5,7 @@
 #include "Decimal.h"
 #include "Language.h"
 #include "ModuleMeta.h"
+#include "Numbering.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
 #include "posting/GeneratedDocuments.h"
@@ -14,6 +15,7 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVector>
 
@@ -124,30 +126,66 @@ void FreshTempTable(const QSqlDatabase& db, const QString& name, const QString& 
     ExecPlain(db, QStringLiteral("delete from %1").arg(name));
 }
 
-// The counter sales this close takes: every one still open now, closed at once and so
-// locked, so that a delete waits and then finds it closed. Nobody else sees them
-// closed before the close commits; a refused close rolls them back open. Returns how
-// many were taken.
-int TakeOpenSales(const QSqlDatabase& db)
+// The sales this close took: those whose row this transaction wrote (the update that
+// took them is the close's only write to the sales). Read only on the way to a refusal.
+const char* const TakenSales =
+    "(select OrderNo, StoreNo from QTSaleORder where TotalFlag = 1 and xmin = cast(pg_current_xact_id() as xid))";
+
+// The counter sales this close takes, grouped at once into their day-order lines
+// (qt_close_lines) and the rounding-off their day orders carry (qt_close_adjust), by
+// one statement. Every sale still open now is taken by the update that closes it, and
+// so locked, so that a delete waits and then finds it closed. Nobody else sees them
+// closed before the close commits; a refused close rolls them back open. A line holds
+// goods, price, discount, cost price and line memo within a business day, store, guide
+// and kind, numbered within its day order; returns turned positive. The rounding-off is
+// counted once per sale that dropped some, on the sales day order of its day, store and
+// guide when it has a line of quantity 0 or more, else on the return; a sale without
+// lines drops nothing. Returns how many sales were taken.
+int TakeAndGroupSales(const QSqlDatabase& db)
 {
     // One close at a time on the set: a second one waits here and then finds only what
     // is still open.
     ExecQuery(db, QStringLiteral("select pg_advisory_xact_lock(?)"), {DayCloseLockKey});
-    // With what the grouping needs of each sale, so that its lines are joined with this
-    // table alone.
-    FreshTempTable(db, QStringLiteral("qt_close_taken"),
-                   QStringLiteral("OrderNo varchar, Day date, StoreNo varchar, EmployeeNo varchar, AdjustAmount numeric"));
-    // Taken, closed and locked by one update (one new version of each sale, not one
-    // for a mark and another for the close); a sale deleted meanwhile is waited for and
-    // then not taken.
-    const int taken = ExecQuery(db, QStringLiteral("with taken as (update QTSaleORder set TotalFlag = 1, Memo = '' "
-                                                   "where coalesce(TotalFlag, 0) = 0 "
-                                                   "returning OrderNo, cast(OrderDate as date), StoreNo, EmployeeNo, AdjustAmount) "
-                                                   "insert into qt_close_taken select * from taken"))
-                          .numRowsAffected();
-    // Counted for the planner: the statements below join it with every counter line.
-    ExecPlain(db, QStringLiteral("analyze qt_close_taken"));
-    return taken;
+    FreshTempTable(db, QStringLiteral("qt_close_lines"),
+                   QStringLiteral("IsReturn boolean, Day date, StoreNo varchar, EmployeeNo varchar, GroupNo integer, "
+                                  "SerialNo integer, GoodsNo varchar, OrigPrice numeric, Price numeric, Discount numeric, "
+                                  "CKPrice numeric, Memo varchar, Quantity numeric, Amount numeric, CKAmount numeric"));
+    FreshTempTable(db, QStringLiteral("qt_close_adjust"),
+                   QStringLiteral("IsReturn boolean, Day date, StoreNo varchar, EmployeeNo varchar, Adjust numeric"));
+    // The taken sales pass from the update to the grouping within the statement: one
+    // new version of each sale, no copy of them kept anywhere.
+    return ScalarQuery(
+               db,
+               QStringLiteral(
+                   "with taken as (update QTSaleORder set TotalFlag = 1, Memo = '' where coalesce(TotalFlag, 0) = 0 "
+                   " returning OrderNo, cast(OrderDate as date) as Day, StoreNo, EmployeeNo, AdjustAmount), "
+                   "lines as (insert into qt_close_lines (IsReturn, Day, StoreNo, EmployeeNo, SerialNo, GoodsNo, OrigPrice, "
+                   " Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount) "
+                   " select IsReturn, Day, StoreNo, EmployeeNo, "
+                   " row_number() over (partition by IsReturn, Day, StoreNo, EmployeeNo "
+                   " order by GoodsNo, Price, Discount, CKPrice, Memo), "
+                   " GoodsNo, round(Price * 100 / (case coalesce(Discount, 0) when 0 then 100 else Discount end), 3), "
+                   " Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount from ("
+                   "  select coalesce(a.Quantity, 0) < 0 as IsReturn, b.Day, b.StoreNo, "
+                   "  b.EmployeeNo, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '') as Memo, "
+                   // A day-order line holds lines of one kind: its sums are turned
+                   // positive once, not each counter line on its way into them.
+                   "  case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Quantity, 0)) "
+                   "  else sum(coalesce(a.Quantity, 0)) end as Quantity, "
+                   "  case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Amount, 0)) "
+                   "  else sum(coalesce(a.Amount, 0)) end as Amount, "
+                   "  case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.CKAmount, 0)) "
+                   "  else sum(coalesce(a.CKAmount, 0)) end as CKAmount "
+                   "  from QTSaleOrderDetail a join taken b on b.OrderNo = a.OrderNo "
+                   "  group by 1, 2, 3, 4, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')) g), "
+                   // Only a sale that dropped something is looked at, by its own lines.
+                   "adjust as (insert into qt_close_adjust (IsReturn, Day, StoreNo, EmployeeNo, Adjust) "
+                   " select not s.HasSale, t.Day, t.StoreNo, t.EmployeeNo, sum(t.AdjustAmount) from taken t "
+                   " cross join lateral (select bool_or(coalesce(d.Quantity, 0) >= 0) as HasSale "
+                   " from QTSaleOrderDetail d where d.OrderNo = t.OrderNo) s "
+                   " where coalesce(t.AdjustAmount, 0) <> 0 and s.HasSale is not null group by 1, 2, 3, 4) "
+                   "select count(*) from taken"))
+        .toInt();
 }
 
 // A counter line without goods cannot become a day-order line: the clerk is told which
@@ -158,9 +196,10 @@ void RefuseLinesWithoutGoods(const QSqlDatabase& db)
     if (!CloseHasRow(db, QStringLiteral("select 1 from qt_close_lines where coalesce(GoodsNo, '') = '' limit 1")))
         return;
     QSqlQuery q = ExecQuery(db, QStringLiteral("select a.OrderNo, a.SerialNo from QTSaleOrderDetail a "
-                                               "join qt_close_taken t on t.OrderNo = a.OrderNo "
+                                               "join %1 t on t.OrderNo = a.OrderNo "
                                                "where coalesce(a.GoodsNo, '') = '' "
-                                               "order by a.OrderNo, a.SerialNo limit 1"));
+                                               "order by a.OrderNo, a.SerialNo limit 1")
+                                    .arg(QLatin1String(TakenSales)));
     if (q.next())
         throw PostingRefusal{
             CloseText("零售单【%1】第%2行没有商品编号，不能日结").arg(q.value(0).toString()).arg(q.value(1).toInt())};
@@ -174,9 +213,10 @@ void RefuseSalesWithoutStore(const QSqlDatabase& db)
 {
     if (!CloseHasRow(db, QStringLiteral("select 1 from qt_close_lines where coalesce(StoreNo, '') = '' limit 1")))
         return;
-    QSqlQuery q = ExecQuery(db, QStringLiteral("select distinct t.OrderNo from qt_close_taken t "
+    QSqlQuery q = ExecQuery(db, QStringLiteral("select distinct t.OrderNo from %1 t "
                                                "join QTSaleOrderDetail a on a.OrderNo = t.OrderNo "
-                                               "where coalesce(t.StoreNo, '') = '' order by t.OrderNo limit 11"));
+                                               "where coalesce(t.StoreNo, '') = '' order by t.OrderNo limit 11")
+                                    .arg(QLatin1String(TakenSales)));
     QStringList sales;
     while (q.next())
         sales << q.value(0).toString();
@@ -187,40 +227,7 @@ void RefuseSalesWithoutStore(const QSqlDatabase& db)
     throw PostingRefusal{CloseText("零售单【%1】没有仓库，不能日结").arg(sales.join(QStringLiteral("、")))};
 }
 
-// Every taken counter line grouped at once into its day-order line (qt_close_lines):
-// goods, price, discount, cost price and line memo within a business day, store,
-// guide and kind, numbered within its day order; returns turned positive.
-void GroupLines(const QSqlDatabase& db)
-{
-    FreshTempTable(db, QStringLiteral("qt_close_lines"),
-                   QStringLiteral("IsReturn boolean, Day date, StoreNo varchar, EmployeeNo varchar, GroupNo integer, "
-                                  "SerialNo integer, GoodsNo varchar, OrigPrice numeric, Price numeric, Discount numeric, "
-                                  "CKPrice numeric, Memo varchar, Quantity numeric, Amount numeric, CKAmount numeric"));
-    ExecPlain(db, QStringLiteral(
-                      "insert into qt_close_lines (IsReturn, Day, StoreNo, EmployeeNo, SerialNo, GoodsNo, OrigPrice, Price, "
-                      "Discount, CKPrice, Memo, Quantity, Amount, CKAmount) "
-                      "select IsReturn, Day, StoreNo, EmployeeNo, "
-                      "row_number() over (partition by IsReturn, Day, StoreNo, EmployeeNo "
-                      "order by GoodsNo, Price, Discount, CKPrice, Memo), "
-                      "GoodsNo, round(Price * 100 / (case coalesce(Discount, 0) when 0 then 100 else Discount end), 3), "
-                      "Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount from ("
-                      " select coalesce(a.Quantity, 0) < 0 as IsReturn, b.Day, b.StoreNo, "
-                      " b.EmployeeNo, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '') as Memo, "
-                      // A day-order line holds lines of one kind: its sums are turned
-                      // positive once, not each counter line on its way into them.
-                      " case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Quantity, 0)) "
-                      " else sum(coalesce(a.Quantity, 0)) end as Quantity, "
-                      " case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Amount, 0)) "
-                      " else sum(coalesce(a.Amount, 0)) end as Amount, "
-                      " case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.CKAmount, 0)) "
-                      " else sum(coalesce(a.CKAmount, 0)) end as CKAmount "
-                      " from QTSaleOrderDetail a join qt_close_taken b on b.OrderNo = a.OrderNo "
-                      " group by 1, 2, 3, 4, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')) g"));
-}
-
-// The day orders, sales first, with the rounding-off their counter sales dropped:
-// counted once per counter sale, on the sales day order of its day, store and guide
-// when it has a line of quantity 0 or more, else on the return.
+// The day orders, sales first, with the rounding-off their counter sales dropped.
 QVector<DayGroup> DayGroups(const QSqlDatabase& db)
 {
     QVector<DayGroup> groups;
@@ -236,8 +243,6 @@ QVector<DayGroup> DayGroups(const QSqlDatabase& db)
     }
     if (groups.isEmpty())
         return groups;
-    // A sale without lines drops nothing; one whose lines are all negative drops it on the
-    // return. Only a sale that dropped something is looked at, by its own lines.
     QHash<QString, int> groupOf;
     const auto key = [](bool isReturn, const QDate& day, const QString& store, const QVariant& guide) {
         return QString::number(int(isReturn)) + day.toString(Qt::ISODate) + QChar(0) + store + QChar(0)
@@ -245,11 +250,7 @@ QVector<DayGroup> DayGroups(const QSqlDatabase& db)
     };
     for (int i = 0; i < groups.size(); ++i)
         groupOf.insert(key(groups.at(i).isReturn, groups.at(i).day, groups.at(i).store, groups.at(i).guide), i);
-    QSqlQuery a = ExecQuery(
-        db, QStringLiteral("select not s.HasSale, t.Day, t.StoreNo, t.EmployeeNo, sum(t.AdjustAmount) from qt_close_taken t "
-                           "cross join lateral (select bool_or(coalesce(d.Quantity, 0) >= 0) as HasSale "
-                           "from QTSaleOrderDetail d where d.OrderNo = t.OrderNo) s "
-                           "where coalesce(t.AdjustAmount, 0) <> 0 and s.HasSale is not null group by 1, 2, 3, 4"));
+    QSqlQuery a = ExecQuery(db, QStringLiteral("select IsReturn, Day, StoreNo, EmployeeNo, Adjust from qt_close_adjust"));
     while (a.next()) {
         const auto g = groupOf.constFind(key(a.value(0).toBool(), a.value(1).toDate(), a.value(2).toString(), a.value(3)));
         if (g != groupOf.cend())
@@ -281,33 +282,60 @@ QString RetailAccount(const QSqlDatabase& db)
     return number;
 }
 
-// Locks in the framework's order: counters, stock rows, customer, account.
-void LockCloseRows(const QSqlDatabase& db, const QString& account)
+// Locks in the framework's order: counters, stock rows, customer, account. Returns the
+// stock rows held whose goods and store exist: their lines are posted without being
+// locked or looked up again.
+QSet<StockKey> LockCloseRows(const QSqlDatabase& db, const QString& account)
 {
     ExecQuery(db, QStringLiteral("select 1 from JBBill where BillName = any(cast(? as text[])) order by BillName for update"),
               {TextArrayLiteral({QStringLiteral("CKXSCheck"), QStringLiteral("XSOrder"), QStringLiteral("XSReOrder"),
                                  QStringLiteral("XSReceive")})});
     QList<StockKey> keys;
-    QSqlQuery q = ExecQuery(db, QStringLiteral("select distinct GoodsNo, StoreNo from qt_close_lines "
-                                               "where GoodsNo is not null and StoreNo is not null"));
-    while (q.next())
-        keys << StockKey{q.value(0).toString(), q.value(1).toString()};
+    QSet<StockKey> held;
+    QSqlQuery q = ExecQuery(db, QStringLiteral("select l.GoodsNo, l.StoreNo, "
+                                               "exists (select 1 from JBGoods g where g.GoodsNo = l.GoodsNo) "
+                                               "and exists (select 1 from JBStore s where s.StoreNo = l.StoreNo) "
+                                               "from (select distinct GoodsNo, StoreNo from qt_close_lines "
+                                               "where GoodsNo is not null and StoreNo is not null) l"));
+    while (q.next()) {
+        const StockKey key{q.value(0).toString(), q.value(1).toString()};
+        keys << key;
+        if (q.value(2).toBool())
+            held.insert(key);
+    }
     LockStockRows(db, keys);
     ExecPlain(db, QStringLiteral("select 1 from JBClient where ClientNo = '0' for update"));
     ExecQuery(db, QStringLiteral("select 1 from JBAccountDetail where AccSubjectNo = ? for update"), {account});
+    return held;
 }
 
-// Each day order's three numbers, drawn in the groups' order (day order, goods delivery,
-// receipt), kept with the group in qt_close_groups; the lines learn their group.
+// Each counter's numbers drawn together, one statement a counter under its row lock,
+// and handed out in the groups' order: the numbers that drawing each day order's three
+// (day order, goods delivery, receipt) one after the other would give. They are kept
+// with the group in qt_close_groups; the lines learn their group.
+QStringList DrawCloseNumbers(const Session& session, const QString& counter, int count)
+{
+    const NumberBatch batch = NewBillNos(session, counter, count);
+    if (!batch.ok() || batch.numbers.size() != count)
+        throw PostingRefusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")};
+    return batch.numbers;
+}
+
 void NumberDayOrders(const Session& session, const QVector<DayGroup>& groups)
 {
     const QSqlDatabase& db = session.db;
-    QStringList no, kind, day, store, guide, adjust, orderNos, deliveryNos, receiptNos;
+    int returns = 0;
+    for (const DayGroup& g : groups)
+        returns += g.isReturn ? 1 : 0;
+    const QStringList salesNos = DrawCloseNumbers(session, QStringLiteral("XSOrder"), int(groups.size()) - returns);
+    const QStringList returnNos = DrawCloseNumbers(session, QStringLiteral("XSReOrder"), returns);
+    const QStringList deliveryNos = DrawCloseNumbers(session, QStringLiteral("CKXSCheck"), int(groups.size()));
+    const QStringList receiptNos = DrawCloseNumbers(session, QStringLiteral("XSReceive"), int(groups.size()));
+    QStringList no, kind, day, store, guide, adjust, orderNos;
+    int sale = 0, ret = 0;
     for (int i = 0; i < groups.size(); ++i) {
         const DayGroup& g = groups.at(i);
-        orderNos << DrawGeneratedNumber(session, g.isReturn ? QStringLiteral("XSReOrder") : QStringLiteral("XSOrder"));
-        deliveryNos << DrawGeneratedNumber(session, QStringLiteral("CKXSCheck"));
-        receiptNos << DrawGeneratedNumber(session, QStringLiteral("XSReceive"));
+        orderNos << (g.isReturn ? returnNos.at(ret++) : salesNos.at(sale++));
         no << QString::number(i);
         kind << (g.isReturn ? QStringLiteral("t") : QStringLiteral("f"));
         day << g.day.toString(Qt::ISODate);
@@ -425,7 +453,7 @@ void WriteDeliveries(const Session& session)
 // The stock the deliveries move: every sales line out, then every return line back,
 // in the day orders' order, so that a refusal names the line a posting per day order
 // would have named.
-void PostDeliveries(const Session& session)
+void PostDeliveries(const Session& session, const QSet<StockKey>& held)
 {
     for (const bool returns : {false, true}) {
         DataSet lines;
@@ -434,7 +462,7 @@ void PostDeliveries(const Session& session)
                                   "join CKXSCheckDetail d on d.OrderNo = g.DeliveryNo where g.IsReturn = ? "
                                   "order by g.GroupNo, d.SerialNo"),
                    {returns});
-        PostStockLines(session, lines, QString(), returns ? 0 : 1, false);
+        PostStockLines(session, lines, held, QString(), returns ? 0 : 1, false);
     }
 }
 
@@ -485,9 +513,8 @@ DayCloseResult DayCloseService::close(const Progress& progress)
     // one statement for all day orders, however many lines the day had.
     try {
         TransactionGuard tx(db);
-        const int taken = TakeOpenSales(db);
+        const int taken = TakeAndGroupSales(db);
         step(10);
-        GroupLines(db);
         RefuseLinesWithoutGoods(db);
         RefuseSalesWithoutStore(db);
         const QVector<DayGroup> groups = DayGroups(db);
@@ -497,13 +524,13 @@ DayCloseResult DayCloseService::close(const Progress& progress)
             return result;   // the guard rolls the marks back
         }
         const QString account = RetailAccount(db);
-        LockCloseRows(db, account);
+        const QSet<StockKey> held = LockCloseRows(db, account);
         step(30);
         NumberDayOrders(session_, groups);
         WriteDayOrders(session_, account);
         step(50);
         WriteDeliveries(session_);
-        PostDeliveries(session_);
+        PostDeliveries(session_, held);
         step(75);
         WriteReceipts(session_, account);
         step(95);

@@ -380,6 +380,12 @@ void PostStockLines(const Session& session, DataSet& lines, const QString& store
     PostStockLinesHeld(session, lines, storeNo, inOutFlag, withCost, costFromCKPrice, nullptr);
 }
 
+void PostStockLines(const Session& session, DataSet& lines, const QSet<StockKey>& held, const QString& storeNo,
+                    int inOutFlag, bool withCost, bool costFromCKPrice)
+{
+    PostStockLinesHeld(session, lines, storeNo, inOutFlag, withCost, costFromCKPrice, &held);
+}
+
 void PostStockLines(const PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
                     bool costFromCKPrice)
 {

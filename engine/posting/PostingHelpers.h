@@ -81,6 +81,10 @@ void PostStockLines(const Session& session, DataSet& lines, const QString& store
 // (PostingContext::lockedStock) are not locked again.
 void PostStockLines(const PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
                     bool costFromCKPrice = false);
+// The same for a caller that locked the stock rows of `held` itself (P_LockStockRows,
+// key order) and whose goods and stores exist.
+void PostStockLines(const Session& session, DataSet& lines, const QSet<StockKey>& held, const QString& storeNo,
+                    int inOutFlag, bool withCost, bool costFromCKPrice = false);
 // The raised text of a refused stock-out.
 QString NegativeStockText(const QString& goodsName, const Decimal& stock);
 

@@ -3,6 +3,7 @@
 // stores W1 and W2, guides E1 and E2, 100 of G1 and G2 in W1 and of G1 in W2, and the
 // seeded retail account of code "003".
 #include "DbError.h"
+#include "Numbering.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "countersales/CounterSaleService.h"
@@ -293,6 +294,89 @@ TEST_F(DayClose, RoundingOffLandsOnItsDayOrder)
         EXPECT_EQ(text(c.sql), QString::fromUtf8(c.expected)) << c.what;
     // 1000 + 4.90 + 34.25 - 19.70 - 10.00
     EXPECT_EQ(account(), "1009.45");
+}
+
+// The close draws each counter's numbers together: every day order, delivery and
+// receipt carries the number that drawing them one by one, day order by day order,
+// would have given, and the counters end where those draws leave them. Both numbering
+// modes, over counters that go on, start a new day, start from nothing and pass a width.
+TEST_F(DayClose, NumbersDrawnTogetherAreThoseDrawnOneByOne)
+{
+    const struct {
+        const char* name;
+        int billType;
+        const char* counters;   // update of JBBill before the close
+        const char* has;        // a number the close must have drawn
+    } modes[] = {
+        {"daily",
+         kBillNoDaily,
+         "update JBBill set BillLine = 7, BillDate = localtimestamp where BillName = 'XSOrder';"
+         "update JBBill set BillLine = 50, BillDate = localtimestamp - interval '1 day' where BillName = 'XSReOrder';"
+         "update JBBill set BillLine = null, BillDate = null where BillName = 'CKXSCheck';"
+         "update JBBill set BillLine = 9998, BillDate = localtimestamp where BillName = 'XSReceive'",
+         "-10000"},
+        {"running",
+         1,
+         "update JBBill set OrderNo = 41 where BillName = 'XSOrder';"
+         "update JBBill set OrderNo = 0 where BillName = 'XSReOrder';"
+         "update JBBill set OrderNo = null where BillName = 'CKXSCheck';"
+         "update JBBill set OrderNo = 998 where BillName = 'XSReceive'",
+         "1000"},
+    };
+    const std::vector<Sale> sales = {
+        {"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}, {"G2", "-1", "5", nullptr, "-5"}}},
+        {"S2", "2026-12-01 10:00", "W2", "E2", "0", {{"G1", "1", "10", nullptr, "10"}}},
+        {"S3", "2026-12-01 11:00", "W1", nullptr, "0", {{"G2", "2", "5", nullptr, "10"}}},
+        {"S4", "2026-12-02 09:00", "W1", "E1", "0", {{"G1", "-1", "10", nullptr, "-10"}}},
+        {"S5", "2026-12-02 10:00", "W2", "E1", "0", {{"G1", "2", "10", nullptr, "20"}}},
+        {"S6", "2026-12-02 11:00", "W2", "E2", "0", {{"G1", "-1", "10", nullptr, "-10"}}},
+    };
+    const char* const counterState =
+        "select string_agg(concat_ws('/', BillName, OrderNo, BillLine, cast(BillDate as date)), ';' order by BillName) "
+        "from JBBill where BillName in ('XSOrder', 'XSReOrder', 'CKXSCheck', 'XSReceive')";
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        ExecPlain(db(), "delete from QTSaleOrderDetail; delete from QTSaleORder; delete from XSOrderDetail; delete from XSOrder; "
+                        "delete from XSReOrderDetail; delete from XSReOrder; delete from CKXSCheckDetail; delete from CKXSCheck; "
+                        "delete from XSReceiveDetail; delete from XSReceive");
+        ExecPlain(db(), m.counters);
+        const QString before = text("select string_agg(format('update JBBill set OrderNo = %s, BillLine = %s, BillDate = %s "
+                                    "where BillName = %L', coalesce(OrderNo::text, 'null'), coalesce(BillLine::text, 'null'), "
+                                    "coalesce(quote_literal(BillDate), 'null'), BillName), ';') from JBBill "
+                                    "where BillName in ('XSOrder', 'XSReOrder', 'CKXSCheck', 'XSReceive')");
+        for (const Sale& s : sales)
+            write(db(), s);
+        Session clerk = desk();
+        clerk.options.getBillType = m.billType;
+        clerk.options.orderNoLength = 3;
+        const DayCloseResult r = DayCloseService(clerk).close();
+        ASSERT_TRUE(r.ok) << qPrintable(r.text);
+        ASSERT_EQ(r.salesOrders, 4);
+        ASSERT_EQ(r.returnOrders, 3);
+        // The day orders in the close's order (sales first, then by day, store and guide)
+        // with the delivery and receipt each names, and those naming it back.
+        const QString drawn = text(
+            "select string_agg(concat_ws('/', h.OrderNo, h.CKXSCheckOrderNo, h.XSReceiveOrderNo, c.XSReceiveOrderNo, "
+            "d.PayOrderNo), ';' order by h.IsReturn, h.OrderDate, h.StoreNo, h.EmployeeNo nulls first) from ("
+            " select false as IsReturn, OrderNo, OrderDate, StoreNo, EmployeeNo, CKXSCheckOrderNo, XSReceiveOrderNo from XSOrder"
+            " union all select true, OrderNo, OrderDate, StoreNo, EmployeeNo, CKXSCheckOrderNo, XSReceiveOrderNo from XSReOrder) h "
+            "left join CKXSCheck c on c.OrderNo = h.CKXSCheckOrderNo left join XSReceiveDetail d on d.OrderNo = h.XSReceiveOrderNo");
+        const QString after = text(counterState);
+        EXPECT_TRUE(drawn.contains(QString::fromUtf8(m.has))) << qPrintable(drawn);
+
+        // The same counters drawn one by one, from where they stood.
+        ExecPlain(db(), before);
+        QStringList oneByOne;
+        for (int i = 0; i < r.salesOrders + r.returnOrders; ++i) {
+            const bool isReturn = i >= r.salesOrders;
+            const QString order = NewBillNo(clerk, isReturn ? QStringLiteral("XSReOrder") : QStringLiteral("XSOrder"), 1).number;
+            const QString delivery = NewBillNo(clerk, QStringLiteral("CKXSCheck"), 1).number;
+            const QString receipt = NewBillNo(clerk, QStringLiteral("XSReceive"), 1).number;
+            oneByOne << QStringList{order, delivery, receipt, receipt, delivery}.join(QLatin1Char('/'));
+        }
+        EXPECT_EQ(drawn, oneByOne.join(QLatin1Char(';')));
+        EXPECT_EQ(after, text(counterState));
+    }
 }
 
 TEST_F(DayClose, ReturnDocumentsPutBackAndPayOut)
