@@ -12,8 +12,8 @@
 // (cmake --build build --target bench_clerks; scripts/throwaway-server.sh starts a server.)
 #include "BenchStats.h"
 #include "DataSet.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestDatabases.h"
 #include "posting/DocumentKind.h"
 #include "posting/DocumentStore.h"
 #include "posting/PostingService.h"
@@ -67,7 +67,7 @@ Round Run(const QString& database, int connections, int documentsEach, quint32 s
     std::mutex lock;
     for (int s = 0; s < connections; ++s)
         threads.emplace_back([&, s] {
-            testsupport::OwnConnection c(database);
+            scratchsets::OwnConnection c(database);
             Session session;
             session.db = c.db();
             session.operatorName = QStringLiteral("desk %1").arg(s);
@@ -195,9 +195,9 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     const int documentsEach = argc > 2 ? std::max(2, QString::fromLocal8Bit(argv[2]).toInt()) : 40;
     const int many = argc > 3 ? std::clamp(QString::fromLocal8Bit(argv[3]).toInt(), 1, 64) : 16;
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    testsupport::OwnConnection connection(database);
+    scratchsets::OwnConnection connection(database);
     if (!connection.ok()) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
         return 2;

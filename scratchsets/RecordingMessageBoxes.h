@@ -1,5 +1,6 @@
 #pragma once
-// Answers message boxes in tests without a modal loop and records every box asked.
+// Answers message boxes without a modal loop and records every box asked (tests, the
+// screenshot program, benchmarks that open windows).
 #include "MessageBox.h"
 
 #include <QList>
@@ -17,6 +18,10 @@ public:
     int defaultAnswer = mrNo;
 
     QList<MessageBoxRequest> asked;
+    // Told of answers queued for boxes that never came, when the recorder ends; a test
+    // program sets it to fail the running test. Unset, it prints the text.
+    using UnusedAnswersReport = void (*)(const char* text);
+    static UnusedAnswersReport unusedAnswersReport;
     QStringList messages() const;
     QStringList messagesOfKind(int kind) const;
     void clear() { asked.clear(); }

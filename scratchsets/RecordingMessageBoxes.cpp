@@ -1,7 +1,8 @@
 #include "RecordingMessageBoxes.h"
 
-#include <QTest>
-#include <gtest/gtest.h>
+#include <cstdio>
+
+RecordingMessageBoxes::UnusedAnswersReport RecordingMessageBoxes::unusedAnswersReport = nullptr;
 
 RecordingMessageBoxes::RecordingMessageBoxes() : previous_(CurrentMessageBoxPresenter())
 {
@@ -10,13 +11,13 @@ RecordingMessageBoxes::RecordingMessageBoxes() : previous_(CurrentMessageBoxPres
 
 RecordingMessageBoxes::~RecordingMessageBoxes()
 {
-    // An answer queued for a box that never came means the test checked less than it says.
+    // An answer queued for a box that never came means the caller checked less than it says.
     if (!queued_.isEmpty()) {
         const QByteArray text = QByteArray::number(queued_.size()) + " queued message box answer(s) never used";
-        if (::testing::UnitTest::GetInstance()->current_test_info())
-            ADD_FAILURE() << text.constData();
-        else if (QTest::currentTestFunction())
-            QTest::qFail(text.constData(), __FILE__, __LINE__);
+        if (unusedAnswersReport)
+            unusedAnswersReport(text.constData());
+        else
+            std::fprintf(stderr, "%s\n", text.constData());
     }
     SetMessageBoxPresenter(previous_ == this ? nullptr : previous_);
 }
