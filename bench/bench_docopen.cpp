@@ -10,7 +10,6 @@
 // or, with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 QT_QPA_PLATFORM=offscreen build/bin/bench_docopen [runs] [goods]
 // (goods: that many goods, and a tenth as many customers and suppliers, added first).
-#include "ScratchSets.h"
 #include "SelectStore.h"
 #include "BenchTiming.h"
 #include "DmBrim.h"
@@ -21,6 +20,7 @@
 #include "MessageBox.h"
 #include "OperatorLogin.h"
 #include "RootOrder.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "StartUp.h"
 

@@ -13,9 +13,9 @@
 //
 // Run with a server of your own: BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                build/bin/bench_reset [documents] [runs]
-#include "ScratchSets.h"
 #include "system/AdminServices.h"
 #include "BenchStats.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
 
