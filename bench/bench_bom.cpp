@@ -10,8 +10,8 @@
 #include "Globals.h"
 #include "QrySCBom.h"
 #include "QueryWindowBench.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestServer.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -29,9 +29,9 @@ int main(int argc, char** argv)
     TDMFM dm;
     bench::SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    if (!testsupport::Connect(DMFM->PADOConnetion1, database)) {
+    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
         return 2;
     }

@@ -21,8 +21,8 @@
 // BRIMTEK_PGBENCH_DIR names pgbench's folder, BRIMTEK_BENCH_DIR the folder of the script.)
 #include "BenchStats.h"
 #include "DataSet.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestDatabases.h"
 #include "posting/DocumentKind.h"
 #include "posting/DocumentStore.h"
 #include "posting/PostingService.h"
@@ -67,7 +67,7 @@ QString Goods(int i)
 //     failure <text>                      (the first failure, if any)
 int Clerk(const QString& database, int desk, int documents, quint32 seed)
 {
-    testsupport::OwnConnection c(database);
+    scratchsets::OwnConnection c(database);
     if (!c.ok()) {
         std::fprintf(stderr, "clerk %d cannot connect\n", desk);
         return 2;
@@ -248,11 +248,11 @@ public:
     {
         QString host;
         int port = 0;
-        testsupport::ServerHostPort(&host, &port);
+        scratchsets::ServerHostPort(&host, &port);
         QStringList args{QStringLiteral("-n"), QStringLiteral("-M"), QStringLiteral("prepared"), QStringLiteral("-f"), script_,
                          QStringLiteral("-c"), QString::number(connections), QStringLiteral("-j"), QString::number(connections),
                          QStringLiteral("-T"), QStringLiteral("3"), QStringLiteral("-h"), host, QStringLiteral("-U"),
-                         testsupport::ServerUser()};
+                         scratchsets::ServerUser()};
         if (port > 0)
             args << QStringLiteral("-p") << QString::number(port);
         args << database_;
@@ -294,9 +294,9 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     const int documentsEach = argc > 2 ? std::max(2, QString::fromLocal8Bit(argv[2]).toInt()) : 40;
     const int many = argc > 3 ? std::clamp(QString::fromLocal8Bit(argv[3]).toInt(), 1, kMaxConnections) : 16;
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    testsupport::OwnConnection connection(database);
+    scratchsets::OwnConnection connection(database);
     if (!connection.ok()) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
         return 2;

@@ -12,8 +12,8 @@
 #include "DmBrim.h"
 #include "Globals.h"
 #include "QueryWindowBench.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestServer.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -53,9 +53,9 @@ int main(int argc, char** argv)
     TDMFM dm;
     bench::SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    if (!testsupport::Connect(DMFM->PADOConnetion1, database)) {
+    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
         return 2;
     }

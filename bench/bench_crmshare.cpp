@@ -6,8 +6,8 @@
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_crmshare [customers] [runs]
 // (cmake --build build --target bench_crmshare; scripts/bench.sh --crmshare does both.)
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestDatabases.h"
 #include "clients/ClientShareService.h"
 
 #include <QCoreApplication>
@@ -32,9 +32,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int customers = argc > 1 ? std::max(2000, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    testsupport::OwnConnection connection(database);
+    scratchsets::OwnConnection connection(database);
     if (!connection.ok()) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
         return 2;

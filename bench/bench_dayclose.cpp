@@ -9,8 +9,8 @@
 //                                 build/bin/bench_dayclose [sales] [runs]
 // (scripts/bench.sh --dayclose starts a server and runs it.)
 #include "BenchStats.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestDatabases.h"
 #include "countersales/DayCloseService.h"
 
 #include <QCoreApplication>
@@ -177,9 +177,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int sales = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20000;
     const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    testsupport::OwnConnection connection(database);
+    scratchsets::OwnConnection connection(database);
     if (!connection.ok()) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
         return 2;

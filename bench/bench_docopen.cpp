@@ -18,10 +18,11 @@
 #include "Main/MainCommands.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "OperatorLogin.h"
 #include "RootOrder.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "StartUp.h"
-#include "TestServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,10 +72,10 @@ int benchDocOpenChild(const QStringList& args)
     TDMFM dm;
     BenchDocOpenSilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
-    if (!testsupport::Connect(DMFM->PADOConnetion1, database))
+    if (!scratchsets::Connect(DMFM->PADOConnetion1, database))
         return 2;
     GDBName = database;
-    testsupport::LogInOperator(DMFM->PADOConnetion1, QStringLiteral("001"), QStringLiteral("001"), true);
+    scratchsets::LogInOperator(DMFM->PADOConnetion1, QStringLiteral("001"), QStringLiteral("001"), true);
     GLanguageFlag = language;
     LoadQtTranslations(language);
     InstallBaseDataWindows();
@@ -108,13 +109,13 @@ int main(int argc, char** argv)
     TDMFM dm;
     BenchDocOpenSilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshDemoSet();
-    if (!testsupport::Connect(DMFM->PADOConnetion1, database)) {
+    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
         return 2;
     }
-    testsupport::LogInOperator(DMFM->PADOConnetion1, QStringLiteral("001"), QStringLiteral("001"), true);
+    scratchsets::LogInOperator(DMFM->PADOConnetion1, QStringLiteral("001"), QStringLiteral("001"), true);
     // A set grown by use: as many goods, and a tenth as many customers and suppliers, as asked.
     const int goods = args.size() > 2 ? args.at(2).toInt() : 0;
     if (goods > 0) {

@@ -22,9 +22,9 @@
 #include "BenchStats.h"
 #include "RoundTrips.h"
 #include "DataSet.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
-#include "TestDatabases.h"
 #include "posting/DocumentKind.h"
 #include "posting/DocumentStore.h"
 #include "posting/PostingService.h"
@@ -235,9 +235,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    testsupport::OwnConnection connection(database);
+    scratchsets::OwnConnection connection(database);
     if (!connection.ok()) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
         return 2;

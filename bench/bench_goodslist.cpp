@@ -7,12 +7,13 @@
 // Run: scripts/bench.sh --goodslist  (builds, starts a throw-away server, runs this)
 // or, with a server of your own:     BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                    QT_QPA_PLATFORM=offscreen build/bin/bench_goodslist [goods] [runs]
+#include "DmBrim.h"
 #include "GoodsInfo.h"
 #include "Globals.h"
 #include "QueryWindowBench.h"
+#include "ScratchSets.h"
 #include "SelectStore.h"
 #include "SqlUtil.h"
-#include "TestServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,9 +63,9 @@ int main(int argc, char** argv)
     TDMFM dm;
     bench::SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    if (!testsupport::Connect(DMFM->PADOConnetion1, database)) {
+    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
         return 2;
     }

@@ -11,9 +11,9 @@
 //                                build/bin/bench_import [goods] [runs]
 #include "BenchStats.h"
 #include "CopyRows.h"
+#include "ScratchSets.h"
 #include "system/ImportService.h"
 #include "SqlUtil.h"
-#include "TestDatabases.h"
 #include "Workbook.h"
 
 #include <QCoreApplication>
@@ -27,9 +27,9 @@ int main(int argc, char** argv)
     const int goods = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int runs = args.size() > 2 ? args.at(2).toInt() : 3;
 
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
-    if (!testsupport::Connect(db, scratch.freshAccountSet())) {
+    if (!scratchsets::Connect(db, scratch.freshAccountSet())) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER\n");
         return 2;
     }

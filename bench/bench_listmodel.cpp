@@ -20,8 +20,8 @@
 // figures are the medians over the rounds.
 #include "BenchTiming.h"
 #include "PagedQueryModel.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -73,7 +73,7 @@ void WaitForCount(PagedQueryModel& m)
 int Measure(const QString& kind, const QString& database)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
-    if (!testsupport::Connect(db, database)) {
+    if (!scratchsets::Connect(db, database)) {
         std::fprintf(stderr, "cannot connect\n");
         return 2;
     }
@@ -182,10 +182,10 @@ int main(int argc, char** argv)
 
     const QList<int> sizes = bench::RowCounts(args);
 
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.create();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("setup"));
-    if (!testsupport::Connect(db, database)) {
+    if (!scratchsets::Connect(db, database)) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
         return 2;
     }

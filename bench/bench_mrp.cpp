@@ -14,9 +14,9 @@
 //                                 build/bin/bench_mrp [runs]
 // (cmake --build build --target bench_mrp; scripts/bench.sh --mrp does both.)
 #include "BenchStats.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
-#include "TestDatabases.h"
 #include "mrp/Mrp.h"
 
 #include <QCoreApplication>
@@ -27,9 +27,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    testsupport::OwnConnection connection(database);
+    scratchsets::OwnConnection connection(database);
     if (!connection.ok()) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
         return 2;
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     // The event query alone in a session of its own, as it runs without the step: on the
     // step's connection it would pay for the memory the step left behind, and the step
     // for its.
-    testsupport::OwnConnection eventsConnection(database);
+    scratchsets::OwnConnection eventsConnection(database);
     if (!eventsConnection.ok()) {
         std::fprintf(stderr, "cannot connect a second time\n");
         return 2;

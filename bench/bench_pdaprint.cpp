@@ -17,8 +17,8 @@
 #include "MessageBox.h"
 #include "PDAPrint2.h"
 #include "PdaPrintServer.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestServer.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -54,8 +54,8 @@ int main(int argc, char** argv)
     TDMFM dm;
     SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
-    testsupport::ScratchDatabases scratch;
-    if (!testsupport::Connect(DMFM->PADOConnetion1, scratch.freshAccountSet())) {
+    scratchsets::ScratchDatabases scratch;
+    if (!scratchsets::Connect(DMFM->PADOConnetion1, scratch.freshAccountSet())) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER\n");
         return 2;
     }

@@ -14,8 +14,8 @@
 #include "PagedQueryModel.h"
 #include "QueryPeriods.h"
 #include "RootReport.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestServer.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -114,9 +114,9 @@ int main(int argc, char** argv)
     TDMFM dm;
     BenchQuerySilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    if (!testsupport::Connect(DMFM->PADOConnetion1, database)) {
+    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
         return 2;
     }

@@ -15,9 +15,9 @@
 //                                build/bin/bench_reset [documents] [runs]
 #include "system/AdminServices.h"
 #include "BenchStats.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
-#include "TestDatabases.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -137,10 +137,10 @@ void Grow(const QSqlDatabase& db, int documents)
 // A copy of the grown set for one run, dropped when the run is over.
 class Copy {
 public:
-    Copy(testsupport::ScratchDatabases& scratch, const QString& templateName)
+    Copy(scratchsets::ScratchDatabases& scratch, const QString& templateName)
         : scratch_(scratch), name_(scratch.create(templateName))
     {
-        conn_ = std::make_unique<testsupport::OwnConnection>(name_);
+        conn_ = std::make_unique<scratchsets::OwnConnection>(name_);
         if (!conn_->ok())
             qFatal("cannot connect to %s", qPrintable(name_));
     }
@@ -152,9 +152,9 @@ public:
     QSqlDatabase& db() { return conn_->db(); }
 
 private:
-    testsupport::ScratchDatabases& scratch_;
+    scratchsets::ScratchDatabases& scratch_;
     QString name_;
-    std::unique_ptr<testsupport::OwnConnection> conn_;
+    std::unique_ptr<scratchsets::OwnConnection> conn_;
 };
 
 // The rows a reset that keeps base data leaves behind, as one digest (the tables it
@@ -228,11 +228,11 @@ int main(int argc, char** argv)
     const int documents = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
 
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString grown = scratch.freshDemoSet();
     int lines = 0, goods = 0;
     {
-        testsupport::OwnConnection c(grown);
+        scratchsets::OwnConnection c(grown);
         if (!c.ok()) {
             std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER\n");
             return 2;

@@ -20,9 +20,9 @@
 // (cmake --build build --target bench_stockcheck; scripts/bench.sh --stockcheck starts a server and runs it.)
 #include "BenchStats.h"
 #include "DataSet.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
-#include "TestDatabases.h"
 #include "posting/DocumentKind.h"
 #include "posting/DocumentStore.h"
 #include "posting/StockTaking.h"
@@ -187,9 +187,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    testsupport::OwnConnection connection(database);
+    scratchsets::OwnConnection connection(database);
     if (!connection.ok()) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
         return 2;

@@ -15,8 +15,8 @@
 // (cmake --build build --target bench_stocktaking; scripts/bench.sh --stocktaking does both.)
 #include "BenchStats.h"
 #include "DataSet.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestDatabases.h"
 #include "posting/DocumentKind.h"
 #include "posting/DocumentStore.h"
 #include "posting/WholeStockTaking.h"
@@ -168,9 +168,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(10, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5;
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    testsupport::OwnConnection connection(database);
+    scratchsets::OwnConnection connection(database);
     if (!connection.ok()) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
         return 2;

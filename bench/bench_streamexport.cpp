@@ -25,8 +25,8 @@
 #include "Grid/BrimGrid.h"
 #include "PagedQueryModel.h"
 #include "PsqlResult.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
-#include "TestServer.h"
 #include "Workbook.h"
 
 #include <QApplication>
@@ -152,7 +152,7 @@ bool WriteFloor(const QSqlDatabase& db, const QString& statement, const QString&
 int MeasureExport(const QString& kind, const QString& format, const QString& database)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
-    if (!testsupport::Connect(db, database)) {
+    if (!scratchsets::Connect(db, database)) {
         std::fprintf(stderr, "cannot connect\n");
         return 2;
     }
@@ -204,10 +204,10 @@ int main(int argc, char** argv)
 
     const QList<int> sizes = bench::RowCounts(args);
 
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.create();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("setup"));
-    if (!testsupport::Connect(db, database)) {
+    if (!scratchsets::Connect(db, database)) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
         return 2;
     }

@@ -7,9 +7,9 @@
 #include "Globals.h"
 #include "MessageBox.h"
 #include "PagedQueryModel.h"
+#include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "SystemLog.h"
-#include "TestServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,9 +46,9 @@ int main(int argc, char** argv)
     TDMFM dm;
     SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
-    testsupport::ScratchDatabases scratch;
+    scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
-    if (!testsupport::Connect(DMFM->PADOConnetion1, database)) {
+    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER\n");
         return 2;
     }

@@ -18,7 +18,7 @@
 #include "ReportStore.h"
 #include "ReportTemplate.h"
 #include "RootOrderBill.h"
-#include "tst_rootorder_kind.h"
+#include "RootOrderProbe.h"
 #include "SqlUtil.h"
 #include "TemplateFactory.h"
 #include "TestServer.h"

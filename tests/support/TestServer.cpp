@@ -1,17 +1,20 @@
 #include "TestServer.h"
 
 #include "Globals.h"
-#include "SqlUtil.h"
+
+#include <QSqlError>
+#include <QTest>
 
 namespace testsupport {
 
-void LogInOperator(const QSqlDatabase& db, const QString& no, const QString& code, bool systemUser)
+void ReportMessageBoxMisuseAsFailures()
 {
-    ExecQuery(db, "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values (?,?,?,?) on conflict do nothing",
-              {no, code, QStringLiteral("操作员") + no, systemUser ? 1 : 0});
-    GOperatorNo = no;
-    GOperatorCode = code;
-    GOperatorName = QStringLiteral("操作员") + no;
+    RecordingMessageBoxes::failureReport = [](const char* text) {
+        if (::testing::UnitTest::GetInstance()->current_test_info())
+            ADD_FAILURE() << text;
+        else if (QTest::currentTestFunction())
+            QTest::qFail(text, __FILE__, __LINE__);
+    };
 }
 
 void AccountSetTest::SetUp()

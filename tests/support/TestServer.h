@@ -2,8 +2,9 @@
 // Shared fixture of the window-side tests: the databases of TestDatabases.h behind
 // the data module's main connection and the login globals, message boxes recorded.
 #include "DmBrim.h"
-#include "TestDatabases.h"
+#include "OperatorLogin.h"
 #include "RecordingMessageBoxes.h"
+#include "TestDatabases.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,8 +14,10 @@
 
 namespace testsupport {
 
-// Makes the operator exist in JBUser (named "操作员" + number) and logs it in.
-void LogInOperator(const QSqlDatabase& db, const QString& no, const QString& code, bool systemUser);
+// Makes a misused message box recorder (an answer queued for a box that never came, a
+// box answered by keys that did not take them) fail the running GoogleTest test or Qt
+// Test function; the test mains call it first.
+void ReportMessageBoxMisuseAsFailures();
 
 // Fixture for tests on an account set: DMFM's connection stands in a fresh account
 // set, GRegistryDBName names a fresh registry, message boxes are recorded.

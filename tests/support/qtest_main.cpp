@@ -1,6 +1,7 @@
 // main() for the Qt Test program of a test folder; see QtTestMain.h.
 #include "QtTestMain.h"
 #include "TestRun.h"
+#include "TestServer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +88,7 @@ bool RegisterQtTest(const char* sourcePath, QtTestRun run)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    testsupport::ReportMessageBoxMisuseAsFailures();
     const auto& registry = testsupport::Registry();
     const std::string file = testsupport::TakeSourceFileArgument(argc, argv);
     if (!file.empty()) {

@@ -2,12 +2,12 @@
 // and in English.
 #include "Screens.h"
 
-#include "../../tests/docwindows/tst_rootorder_kind.h"
 #include "BaseData.h"
 #include "DataSet.h"
 #include "Globals.h"
+#include "OperatorLogin.h"
+#include "RootOrderProbe.h"
 #include "ScreenAccountSet.h"
-#include "TestServer.h"
 
 #include <QApplication>
 
@@ -57,7 +57,7 @@ bool documentWindow(const QString& folder)
     ScreenAccountSet set;
     if (!set.ok())
         return false;
-    testsupport::LogInOperator(set.db(), QStringLiteral("001"), QStringLiteral("001"), true);
+    scratchsets::LogInOperator(set.db(), QStringLiteral("001"), QStringLiteral("001"), true);
     set.exec("insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit) values "
              "('G1', 'g0001', '可口可乐 330ml', 0, '箱'), ('G2', 'g0002', '康师傅红烧牛肉面', 0, '箱'), "
              "('G3', 'g0003', '雀巢咖啡 1+2 原味特浓装', 0, '箱')");

@@ -16,7 +16,7 @@ ScreenAccountSet::ScreenAccountSet()
     registryDb = scratch_.freshRegistry();
     GRegistryDBName = registryDb;
     accountDb = scratch_.freshAccountSet();
-    ok_ = testsupport::Connect(db(), accountDb);
+    ok_ = scratchsets::Connect(db(), accountDb);
     if (!ok_)
         std::fprintf(stderr, "no account set: %s\n", qPrintable(db().lastError().text()));
     GDBName = accountDb;

@@ -3,7 +3,7 @@
 // windows that read one; message boxes are answered, never shown.
 #include "DmBrim.h"
 #include "RecordingMessageBoxes.h"
-#include "TestServer.h"
+#include "ScratchSets.h"
 
 #include <memory>
 
@@ -24,7 +24,7 @@ public:
     QString registryDb;
 
 private:
-    testsupport::ScratchDatabases scratch_;
+    scratchsets::ScratchDatabases scratch_;
     std::unique_ptr<TDMFM> dm_;
     std::unique_ptr<RecordingMessageBoxes> boxes_;
     bool ok_ = false;

@@ -6,6 +6,7 @@
 #include "DbError.h"
 #include "Globals.h"
 #include "Msg.h"
+#include "OperatorLogin.h"
 #include "SqlUtil.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ bool upgradeWindows(const QString& folder)
     ScreenAccountSet set;
     if (!set.ok())
         return false;
-    testsupport::LogInOperator(set.db(), QStringLiteral("901"), QStringLiteral("sysop"), true);
+    scratchsets::LogInOperator(set.db(), QStringLiteral("901"), QStringLiteral("sysop"), true);
     RecordingMessageBoxes answers;   // "是否需要升级？" is answered Yes
     answers.defaultAnswer = mrYes;
     QTemporaryDir tmp;

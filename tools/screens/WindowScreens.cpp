@@ -139,8 +139,8 @@ bool startWindows(const QString& folder)
         return false;
     QTemporaryDir tmp;
     GIniFileName = tmp.filePath(QStringLiteral("ConfigServer.ini"));
-    WriteIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("servername"), testsupport::ServerName());
-    WriteIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("adm"), testsupport::ServerUser());
+    WriteIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("servername"), scratchsets::ServerName());
+    WriteIniString(GIniFileName, QStringLiteral("SysSet"), QStringLiteral("adm"), scratchsets::ServerUser());
     {
         RegistryLink reg;
         ExecQuery(reg.db(), QStringLiteral("insert into AccountInfo(AccountNo, AccountName, DBName) values (?,?,?), (?,?,?)"),

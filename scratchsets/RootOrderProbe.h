@@ -1,7 +1,7 @@
 #pragma once
-// The goods-received test window of the document-window tests (and of the screenshot
-// program): its module statements and column rows, and a window over CKJHCheck whose
-// audit is the plain posting. The real purchasing windows come with their own.
+// A goods-received window for the document-window tests and the screenshot program: its
+// module statements and column rows, and a window over CKJHCheck whose audit is the plain
+// posting. The real purchasing windows come with their own.
 #include "RootOrderBill.h"
 #include "SqlUtil.h"
 

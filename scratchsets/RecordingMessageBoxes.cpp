@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <cstdio>
+
+RecordingMessageBoxes::FailureReport RecordingMessageBoxes::failureReport = nullptr;
 
 RecordingMessageBoxes::RecordingMessageBoxes() : previous_(CurrentMessageBoxPresenter())
 {
@@ -15,7 +17,7 @@ RecordingMessageBoxes::RecordingMessageBoxes() : previous_(CurrentMessageBoxPres
 
 RecordingMessageBoxes::~RecordingMessageBoxes()
 {
-    // An answer queued for a box that never came means the test checked less than it says.
+    // An answer queued for a box that never came means the caller checked less than it says.
     if (!queued_.isEmpty())
         fail(QByteArray::number(queued_.size()) + " queued message box answer(s) never used");
     SetMessageBoxPresenter(previous_ == this ? nullptr : previous_);
@@ -23,10 +25,10 @@ RecordingMessageBoxes::~RecordingMessageBoxes()
 
 void RecordingMessageBoxes::fail(const QByteArray& text)
 {
-    if (::testing::UnitTest::GetInstance()->current_test_info())
-        ADD_FAILURE() << text.constData();
-    else if (QTest::currentTestFunction())
-        QTest::qFail(text.constData(), __FILE__, __LINE__);
+    if (failureReport)
+        failureReport(text.constData());
+    else
+        std::fprintf(stderr, "%s\n", text.constData());
 }
 
 MessageBoxAnswer RecordingMessageBoxes::present(const MessageBoxRequest& request)

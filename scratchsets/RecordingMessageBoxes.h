@@ -1,5 +1,6 @@
 #pragma once
-// Answers message boxes in tests without a modal loop and records every box asked.
+// Answers message boxes without a modal loop and records every box asked (tests, the
+// screenshot program, benchmarks that open windows).
 #include "MessageBox.h"
 
 #include <QList>
@@ -25,6 +26,11 @@ public:
     bool answerByKeys = false;
 
     QList<MessageBoxRequest> asked;
+    // Told when the recorder was used wrongly: answers queued for boxes that never came
+    // (when the recorder ends), a box answered by keys that did not take the keyboard or
+    // its key. A test program sets it to fail the running test. Unset, it prints the text.
+    using FailureReport = void (*)(const char* text);
+    static FailureReport failureReport;
     QStringList messages() const;
     QStringList messagesOfKind(int kind) const;
     void clear() { asked.clear(); }
