@@ -1,4 +1,5 @@
 #include "RootSet.h"
+#include "Select.h"
 
 #include "BaseData.h"
 #include "CurrentSession.h"
@@ -418,8 +419,11 @@ void TfrmRootSet::SaveData()
     how.table = strTableName;
     how.keyField = strTableKey;
     how.isNew = isNew;
-    // The list that opened the editor holds the add and change rights of its rows.
-    if (const auto* list = qobject_cast<const TfrmRoot*>(parentWidget()))
+    // The list that opened the editor holds the add and change rights of its rows; a
+    // picker, which has no rights of its own, names the list it stands for.
+    if (const auto* picker = qobject_cast<const TfrmSelect*>(parentWidget()))
+        how.moduleNo = picker->strRightModuleNo;
+    else if (const auto* list = qobject_cast<const TfrmRoot*>(parentWidget()))
         how.moduleNo = list->ModuleNo();
     saveSteps(how);
     const QString key = SaveRecord(CurrentSession(), *dtsBaseInfo, how);

@@ -10,6 +10,7 @@
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_clerks [rounds] [documents per connection] [connections]
 // (cmake --build build --target bench_clerks; scripts/throwaway-server.sh starts a server.)
+#include "Rights.h"
 #include "BenchStats.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
@@ -68,8 +69,8 @@ Round Run(const QString& database, int connections, int documentsEach, quint32 s
     for (int s = 0; s < connections; ++s)
         threads.emplace_back([&, s] {
             testsupport::OwnConnection c(database);
-            Session session;
-            session.db = c.db();
+            // The benchmark stands for the program at work: no operator's rights apply.
+            Session session = ProgramActsSession(c.db());
             session.operatorName = QStringLiteral("desk %1").arg(s);
             session.options.getBillType = 0;
             const DocumentKind& received = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));

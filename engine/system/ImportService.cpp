@@ -1,10 +1,10 @@
 #include "ImportService.h"
 
-#include "AdminServices.h"
 #include "CopyRows.h"
 #include "FailureText.h"
 #include "Language.h"
 #include "ModuleMeta.h"
+#include "Rights.h"
 #include "Numbering.h"
 #include "records/RecordService.h"
 #include "SqlUtil.h"
@@ -736,7 +736,6 @@ private:
 ImportResult ImportService::run(const Session& session, const ImportKind& kind, const ImportRows& rows,
                                 const QList<ImportPair>& map, const std::function<void(int, int)>& progress)
 {
-    if (!HasRight(session, session.operatorNo, QString::fromLatin1(kind.listModule), QStringLiteral("bAdd")))
-        throw DbError(NoRightText(), QString(), DbFailure::BusinessRule);
+    RequireRight(session, QString::fromLatin1(kind.listModule), QStringLiteral("bAdd"));
     return ImportRun(session, kind, rows, map, progress).run();
 }

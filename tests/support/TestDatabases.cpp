@@ -1,6 +1,7 @@
 #include "TestDatabases.h"
 
 #include "DbError.h"
+#include "Rights.h"
 #include "SchemaVersions.h"
 #include "posting/DemonstrationPostings.h"
 #include "SqlUtil.h"
@@ -303,9 +304,18 @@ void EngineAccountSetTest::TearDown()
 
 Session EngineAccountSetTest::session() const
 {
-    Session s;
-    s.db = db_;
+    Session s = ProgramActsSession(db_);
     s.options.registryDb = registryDb;
+    return s;
+}
+
+Session EngineAccountSetTest::operatorSession(const QString& no, const QString& code, const QString& name) const
+{
+    Session s = session();
+    s.programActs = false;
+    s.operatorNo = no;
+    s.operatorCode = code;
+    s.operatorName = name;
     return s;
 }
 
