@@ -1,7 +1,8 @@
--- The category trees and the department tree are windows whose saves and deletes
--- check a right of their module: each module gets its catalogue row (a module number
--- the catalogue does not know is refused by every service) and its place in the
--- rights editor's groups, so that an administrator can grant it.
+-- The category trees, the department tree, the account subjects and the settlement
+-- methods are windows whose saves and deletes check a right of their module: each
+-- module gets its catalogue row (a module number the catalogue does not know is
+-- refused by every service) and its place in the rights editor's groups, so that an
+-- administrator can grant it.
 insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain, SerialNo, GroupNo)
 select coalesce(max(ModuleId), 0) + 1, 'frmGoodsType', '商品类别', 1, coalesce(max(ModuleId), 0) + 1, '00010001'
 from XTModule
@@ -31,4 +32,9 @@ insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain, SerialNo, GroupNo)
 select coalesce(max(ModuleId), 0) + 1, 'frmAccountObj', '会计科目', 1, coalesce(max(ModuleId), 0) + 1, '00010002'
 from XTModule
 having not exists (select 1 from XTModule where lower(ModuleNo) = 'frmaccountobj')
+GO
+insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain, SerialNo, GroupNo)
+select coalesce(max(ModuleId), 0) + 1, 'frmBalanceType', '结算方式', 1, coalesce(max(ModuleId), 0) + 1, '00010002'
+from XTModule
+having not exists (select 1 from XTModule where lower(ModuleNo) = 'frmbalancetype')
 GO
