@@ -5,21 +5,28 @@
 #include "CurrentSession.h"
 #include "DmBrim.h"
 #include "Globals.h"
+#include "IniFile.h"
 #include "Language.h"
 #include "MainForm.h"
 #include "MessageBox.h"
 #include "ServerOps.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -37,7 +44,73 @@ QTimer* messagePoll()
     return nullptr;
 }
 
+// Where the last backup was saved, kept in the workstation's settings.
+const char* const kBackupSection = "BackUp";
+const char* const kLastFolderKey = "LastFolder";
+
+// Qt names the type of a folder and of a file in English whatever its language: the
+// file dialogs of the backup name them in the operator's.
+class BackupFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return tr8("文件夹");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? tr8("文件") : suffix + QLatin1Char(' ') + tr8("文件");
+    }
+};
+
 } // namespace
+
+QString TfrmBackUpBase::startFolder()
+{
+    const QString kept = GIniFileName.isEmpty()
+                             ? QString()
+                             : ReadIniString(GIniFileName, QLatin1String(kBackupSection), QLatin1String(kLastFolderKey));
+    if (!kept.isEmpty() && QFileInfo(kept).isDir())
+        return kept;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void TfrmBackUpBase::keepFolderOf(const QString& file)
+{
+    if (!GIniFileName.isEmpty())
+        WriteIniString(GIniFileName, QLatin1String(kBackupSection), QLatin1String(kLastFolderKey),
+                       QFileInfo(file).absolutePath());
+}
+
+QString TfrmBackUpBase::askFile(bool save, const QString& title, const QString& filter)
+{
+    // Qt's own dialog, not the desktop's: its texts follow the program's language.
+    QFileDialog dialog(this, title, QString(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setViewMode(QFileDialog::Detail);
+    // The types named before the folder is read: the model keeps what it read first.
+    BackupFileTypes types;
+    dialog.setIconProvider(&types);
+    // Size, type and date take the room their texts need, once the folder is read, and
+    // the dialog grows until they show whole beside the names: Qt sizes them for short
+    // English texts in a dialog too narrow to show them all.
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    const auto fit = [view, &dialog] {
+        for (int column : {1, 2, 3})
+            view->resizeColumnToContents(column);
+        const int missing = view->header()->length() - view->viewport()->width();
+        if (missing > 0)
+            dialog.resize(dialog.width() + missing, dialog.height());
+    };
+    if (view && model)
+        connect(model, &QFileSystemModel::directoryLoaded, view, fit);
+    dialog.setDirectory(startFolder());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
 
 TfrmBackUpBase::TfrmBackUpBase(const QString& name, const char* caption, const char* startCaption, QWidget* parent)
     : TfrmRootDialog(name, parent)
@@ -105,8 +178,7 @@ TfrmBackUp::TfrmBackUp(QWidget* parent) : TfrmBackUpBase(QStringLiteral("frmBack
 
 void TfrmBackUp::btnBrowseClick()
 {
-    const QString name = QFileDialog::getSaveFileName(this, tr8("保存") + QLatin1Char(' ') + tr8("文件"), QString(),
-                                                      tr8("数据备份文件 (*.dat)"));
+    const QString name = askFile(true, tr8("保存") + QLatin1Char(' ') + tr8("文件"), tr8("数据备份文件 (*.dat)"));
     if (!name.isEmpty())
         edtPath->setText(name + QStringLiteral(".dat"));
 }
@@ -117,8 +189,11 @@ void TfrmBackUp::btnStartClick()
         return;
     pbProgress->show();
     pbProgress->setValue(20);
-    const BackupService::Result r = BackupService::backup(CurrentSession(), GDBName, edtPath->text().trimmed());
+    const QString path = edtPath->text().trimmed();
+    const BackupService::Result r = BackupService::backup(CurrentSession(), GDBName, path);
     pbProgress->setValue(100);
+    if (r == BackupService::Result::Done)
+        keepFolderOf(BackupService::resolvePath(path));
     if (r == BackupService::Result::Done)
         ShowInfoBox(tr8("备份数据") + tr8("成功") + QStringLiteral("！"));
     else if (r == BackupService::Result::NoRight)
@@ -147,8 +222,7 @@ std::function<void()>& TfrmDataBaseRestore::endProgram()
 
 void TfrmDataBaseRestore::btnBrowseClick()
 {
-    const QString name = QFileDialog::getOpenFileName(this, tr8("打开") + QLatin1Char(' ') + tr8("文件"), QString(),
-                                                      tr8("备份文件 (*.dat)"));
+    const QString name = askFile(false, tr8("打开") + QLatin1Char(' ') + tr8("文件"), tr8("备份文件 (*.dat)"));
     if (!name.isEmpty())
         edtPath->setText(name);
 }

@@ -28,6 +28,13 @@ protected:
     // The typed path checked: false after the box (empty, folder missing, or a bare
     // name the operator did not want in the default folder).
     bool checkPath(const char* emptyCaption);
+    // The file dialog of "......." (save or open), opened in startFolder(); the name
+    // chosen, empty when cancelled.
+    QString askFile(bool save, const QString& title, const QString& filter);
+    // Where the file dialogs open: the folder of the last backup saved, else the user's
+    // documents (the home folder when there is none).
+    static QString startFolder();
+    static void keepFolderOf(const QString& file);
 };
 
 class TfrmBackUp : public TfrmBackUpBase {

@@ -355,6 +355,12 @@ bool TfrmImportBaseInfo::connectSource()
         ShowErrorBox(e.message());
         return false;
     }
+    // A workbook without a sheet has nothing to map or import: said here, on its page.
+    if (sourcePage_ == pgExcel && tables.isEmpty()) {
+        ShowErrorBox(QStringLiteral("【") + edtExcelPath->text().trimmed() + QStringLiteral("】")
+                     + tr8("没有工作表，无法导入") + QStringLiteral("！"));
+        return false;
+    }
     const QSignalBlocker block(cmbSourceTable);
     cmbSourceTable->clear();
     cmbSourceTable->addItems(tables);

@@ -2,7 +2,9 @@
 
 #include "Buttons.h"
 #include "FilterCondition.h"
+#include "MessageBox.h"
 #include "RootBaseInfo.h"
+#include "SqlUtil.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 QString QuickSearchCondition(const QString& codeField, const QString& codeText, const QString& nameField,
                              const QString& nameText, QVariantList& values)
@@ -79,6 +83,16 @@ void TQuickSearchPanel::search()
         return;
     const QString code = trimText ? edtCode->text().trimmed() : edtCode->text();
     const QString name = trimText ? edtName->text().trimmed() : edtName->text();
+    // A text the server cannot be sent (a pasted NUL or half a character) is refused
+    // here, once, naming the box it is in, before any statement is built.
+    for (const auto& [text, label, edit] : {std::tuple{code, lblCode, edtCode}, std::tuple{name, lblName, edtName}}) {
+        const QString caption = label->text().remove(QLatin1Char(':')).remove(QStringLiteral("：")).trimmed();
+        if (const QString refusal = UnsendableTextRefusal(caption, text); !refusal.isEmpty()) {
+            ShowInfoBox(refusal);
+            edit->setFocus();
+            return;
+        }
+    }
     QVariantList values;
     const QString condition = QuickSearchCondition(codeField, code, nameField, name, values);
     if (list->OpenList(condition, values) && list->rowCount() > 0)

@@ -481,7 +481,7 @@ void TfrmRootSet::ShowSaveFailure(const std::exception& error)
     QString field;
     if (failure.kind() == DbFailure::TooLong && dtsBaseInfo->isActive() && !dtsBaseInfo->isEmpty()) {
         try {
-            context.tooLongField = TooLongField(CurrentSession().db, strTableName, *dtsBaseInfo);
+            context.tooLongField = TooLongField(CurrentSession().db, strTableName, *dtsBaseInfo, &context.tooLongLimit);
         } catch (const DbError&) {
             // Only the wording loses its field: the failure itself is still shown below.
         }
@@ -535,7 +535,8 @@ bool TfrmRootSet::CheckInput()
                || dtsBaseInfo->value(field).toString().trimmed().isEmpty();
     };
     ProposeCode();
-    if (!CheckNulInput())
+    // First, so that no check of an editor that reads the server sends such a text.
+    if (!CheckTextInput())
         return false;
     for (const auto& [field, caption] : {std::pair{strCodeField, strCodeCaption}, std::pair{strNameField, strNameCaption}}) {
         if (!field.isEmpty() && empty(field)) {
@@ -549,14 +550,15 @@ bool TfrmRootSet::CheckInput()
     return CheckNumberInput();
 }
 
-bool TfrmRootSet::CheckNulInput()
+bool TfrmRootSet::CheckTextInput()
 {
     if (!dtsBaseInfo->isActive() || dtsBaseInfo->isEmpty())
         return true;
     const FailureContext context = failureContext();
     const QStringList fields = dtsBaseInfo->fieldNames();
     for (int i = 0; i < fields.size(); ++i) {
-        if (!HoldsNul(dtsBaseInfo->value(i)))
+        const QVariant value = dtsBaseInfo->value(i);
+        if (!HoldsNul(value) && !HoldsHalfCharacter(value))
             continue;
         const QString& field = fields.at(i);
         QString caption = context.captions.value(field.toLower());
@@ -564,7 +566,7 @@ bool TfrmRootSet::CheckNulInput()
             caption = strNameCaption;
         if (caption.isEmpty() && field.compare(strCodeField, Qt::CaseInsensitive) == 0)
             caption = strCodeCaption;
-        ShowInfoBox(NulFieldText(TranslateText(caption.isEmpty() ? field : caption)));
+        ShowInfoBox(UnsendableTextRefusal(TranslateText(caption.isEmpty() ? field : caption), value));
         if (QWidget* w = controlOf(field))
             w->setFocus();
         return false;
@@ -597,6 +599,10 @@ bool TfrmRootSet::CheckNumberInput()
 
 bool TfrmRootSet::RunSave()
 {
+    // Every editor's save comes here, its own input checks or not: a text the server
+    // cannot take as shown is refused naming its field, and nothing is written.
+    if (!CheckTextInput())
+        return false;
     try {
         SaveData();
     } catch (const std::exception& e) {

@@ -82,8 +82,9 @@ protected:
     virtual bool CheckInput();
     // Every editable number box holds a number (or nothing); else its field's message.
     bool CheckNumberInput();
-    // A text holding a NUL is refused naming its field.
-    bool CheckNulInput();
+    // A text of the row holding a NUL or half a character (it cannot be stored as
+    // shown) is refused naming its field.
+    bool CheckTextInput();
     // Column of the code and name (checked for "不能为空"); empty: no check.
     QString strCodeField;
     QString strNameField;

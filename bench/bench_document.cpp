@@ -10,7 +10,8 @@
 // stock rows in a fixed order (P_LockStockRows); besides, it draws the number in a commit
 // of its own, reads the columns' types for the save's checks (once a session) and reads
 // the document again under the locks. After the runs the two sides' trails of their
-// last documents are compared row for row. The same engine path with the stock posted
+// last documents are compared row for row. Beside the times, the round trips each side
+// makes for one document (RoundTrips.h), the program's save and audit apart. The same engine path with the stock posted
 // by the per-line loop it had before (P_PostStockLinesEach) and the row by row
 // functions a hand-written routine would call are printed for scale. Prints the medians
 // and ratios.
@@ -20,6 +21,7 @@
 // (cmake --build build --target bench_document; scripts/throwaway-server.sh starts a server.)
 #include "Rights.h"
 #include "BenchStats.h"
+#include "RoundTrips.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
@@ -45,8 +47,15 @@ QString BenchGoods(int i)
     return QStringLiteral("G%1").arg(i, 3, 10, QLatin1Char('0'));
 }
 
-qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* saveUs = nullptr, QString* orderNo = nullptr)
+// Round trips of one document: the program's save and audit, and the floor's.
+struct Trips {
+    std::uint64_t save = 0, audit = 0, floor = 0;
+};
+
+qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* saveUs = nullptr, QString* orderNo = nullptr,
+                     Trips* trips = nullptr)
 {
+    const std::uint64_t tripsBefore = bench::RoundTrips();
     QElapsedTimer t;
     t.start();
     DocumentStore store(session, kind);
@@ -76,6 +85,7 @@ qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* s
     }
     if (saveUs)
         *saveUs = t.nsecsElapsed() / 1000;
+    const std::uint64_t tripsSaved = bench::RoundTrips();
     if (orderNo)
         *orderNo = saved.orderNo;
     const PostingResult audited = PostingService(session).audit(kind, saved.orderNo, GoodsReceivedSteps());
@@ -83,13 +93,19 @@ qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* s
         std::fprintf(stderr, "audit failed: %s\n", qPrintable(audited.text));
         std::exit(1);
     }
-    return t.nsecsElapsed() / 1000;
+    const qint64 us = t.nsecsElapsed() / 1000;
+    if (trips) {
+        trips->save = tripsSaved - tripsBefore;
+        trips->audit = bench::RoundTrips() - tripsSaved;
+    }
+    return us;
 }
 
 // The floor. The bench's lines name each goods once, so averaging the cost per goods
 // over the whole document is the same arithmetic as P_UpdateCostPrice line by line.
-qint64 SetBased(const QSqlDatabase& db, const QStringList& goods, QString* orderNo = nullptr)
+qint64 SetBased(const QSqlDatabase& db, const QStringList& goods, QString* orderNo = nullptr, Trips* trips = nullptr)
 {
+    const std::uint64_t tripsBefore = bench::RoundTrips();
     QElapsedTimer t;
     t.start();
     QString no;
@@ -153,7 +169,10 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods, QString* order
     }
     if (orderNo)
         *orderNo = no;
-    return t.nsecsElapsed() / 1000;
+    const qint64 us = t.nsecsElapsed() / 1000;
+    if (trips)
+        trips->floor = bench::RoundTrips() - tripsBefore;
+    return us;
 }
 
 // What the program does beyond the floor: the ordered locks of the goods and stock rows,
@@ -245,12 +264,13 @@ int main(int argc, char** argv)
     BareSql(db, 0);
     QList<double> engine, setBased, bare, saves, extras, loop;
     QString engineNo, floorNo;
+    Trips trips;   // of the last run, on warm sessions as every run after the first
     for (int r = 1; r <= runs; ++r) {
         qint64 save = 0;
-        engine << ThroughEngine(session, kind, &save, &engineNo) / 1000.0;
+        engine << ThroughEngine(session, kind, &save, &engineNo, &trips) / 1000.0;
         saves << save / 1000.0;
         extras << Extras(db, goods) / 1000.0;
-        setBased << SetBased(db, goods, &floorNo) / 1000.0;
+        setBased << SetBased(db, goods, &floorNo, &trips) / 1000.0;
         bare << BareSql(db, r) / 1000.0;
     }
     const QString engineTrail = Trail(db, engineNo);
@@ -279,6 +299,13 @@ int main(int argc, char** argv)
         << "  the same with the per-line loop     " << ms(bench::Median(loop)) << " ms (the posting before, for scale)\n"
         << "  row by row posting functions        " << ms(b) << " ms (for scale)\n"
         << "  ratio to the floor                  " << ms(bench::Ratio(e, f)) << "\n";
+    if (trips.floor == 0)
+        out << "  round trips not counted: the driver's calls of the client library were not seen\n";
+    else
+        out << "round trips of one document (the last run)\n"
+            << "  DocumentStore + PostingService      " << QString::number(trips.save + trips.audit).rightJustified(9)
+            << " (save " << trips.save << ", audit " << trips.audit << ")\n"
+            << "  set-based, one statement a table    " << QString::number(trips.floor).rightJustified(9) << " (floor)\n";
     out.flush();
     bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e, QStringLiteral("set-based posting of the same rows"), f);
     return 0;

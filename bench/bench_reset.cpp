@@ -147,9 +147,7 @@ public:
     ~Copy()
     {
         conn_.reset();
-        testsupport::OwnConnection m(QStringLiteral("postgres"));
-        ExecPlain(m.db(), QStringLiteral("drop database if exists ") + QuoteIdent(name_) + QStringLiteral(" with (force)"));
-        scratch_.forget(name_);
+        scratch_.drop(name_);
     }
     QSqlDatabase& db() { return conn_->db(); }
 

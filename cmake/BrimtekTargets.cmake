@@ -30,6 +30,12 @@ set(BRIMTEK_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity translation unit")
 if(NOT BRIMTEK_DEBUG_INFO)
   add_compile_options(-g0)
 endif()
+# CI turns every compiler warning into an error, so that a new one cannot land unread;
+# a developer's build only prints them.
+option(BRIMTEK_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" ${_brimtek_ci})
+if(BRIMTEK_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
 
 # One fast linker; without it the compiler's default linker does the work.
 set(BRIMTEK_LINKER lld CACHE STRING "Linker passed as -fuse-ld= (lld, mold, gold; empty: the default)")

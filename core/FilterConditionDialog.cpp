@@ -260,8 +260,10 @@ void TfrmFilterCondition::suitbAddClick()
             edtValue->setFocus();
             return;
         }
-        if (edtValue->text().contains(QChar(0))) {
-            ShowInfoBox(NulFieldText(TranslateText(dtsFields->value(QStringLiteral("CFieldName")).toString())));
+        if (const QString refusal = UnsendableTextRefusal(
+                TranslateText(dtsFields->value(QStringLiteral("CFieldName")).toString()), edtValue->text());
+            !refusal.isEmpty()) {
+            ShowInfoBox(refusal);
             edtValue->setFocus();
             return;
         }

@@ -131,14 +131,6 @@ void WriteExitSystemLog()
     PagedQueryModel::closeReadConnections();
 }
 
-bool AskExitSystem()
-{
-    if (!AskExitQuestion())
-        return false;
-    WriteExitSystemLog();
-    return true;
-}
-
 ConnectionRecovery ApplicationEvents1Exception(QSqlDatabase& conn, const std::function<void()>& terminate)
 {
     if (IsConnectionAlive(conn))

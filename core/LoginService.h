@@ -31,10 +31,9 @@ void ApplyOperatorLogin(const OperatorIdentity& who);
 // opens it itself when it is missing).
 void OpenListReadConnection();
 
-// Asks "你真的要退出系统吗？"; Yes writes "退出系统" to the log and gives true.
-bool AskExitSystem();
-// The two halves, for the main window, which closes its windows in between; the log
-// line also closes the lists' read connection.
+// Asking "你真的要退出系统吗？" and writing "退出系统" to the log, for the main window,
+// which closes its windows in between; the log line also closes the lists' read
+// connection.
 bool AskExitQuestion();
 void WriteExitSystemLog();
 

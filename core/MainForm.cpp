@@ -309,8 +309,6 @@ QWidget* TfrmMain::runCommand(const QString& name, const WindowHandOver& handOve
     case CommandKind::Menu:
         break;
     }
-    if (name == QLatin1String("N62") && shown)
-        shown->showNormal();
     updateWindowActions();
     return shown;
 }

@@ -305,13 +305,6 @@ void SetRestoreSwapHook(std::function<void(const QString& copy)> hook)
     restoreSwapHook() = std::move(hook);
 }
 
-bool AttachDatabase(const QString&, const QString&, const QString&)
-{
-    ShowErrorBox(failureText(QStringLiteral("附加数据库"),
-                             TranslateText(QStringLiteral("PostgreSQL服务器不能附加数据库文件，请使用备份文件创建帐套"))));
-    return false;
-}
-
 bool ExecuteSQLScript(const QSqlDatabase& conn, const QString& fileName)
 {
     QFile f(fileName);

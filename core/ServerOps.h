@@ -62,9 +62,6 @@ QString DamagedBackupText();
 // For tests: runs when a restore has read the backup into its copy (named copy), just
 // before the copy takes the account set's name. Empty: none.
 void SetRestoreSwapHook(std::function<void(const QString& copy)> hook);
-// There are no detached database files on PostgreSQL: says so and gives false.
-bool AttachDatabase(const QString& dataFile, const QString& logFile, const QString& database);
-
 bool ExecuteSQLScript(const QSqlDatabase& conn, const QString& fileName);
 
 // Ends the other sessions on a database after asking; true when none were there or

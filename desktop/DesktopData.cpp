@@ -153,7 +153,7 @@ QList<DeskTurnoverDay> LoadDeskTurnover(const QSqlDatabase& db, const DeskPeriod
 {
     QSqlQuery q = ExecQuery(db,
                             QStringLiteral("select OrderDate::date as OrderDay, sum(Amount) as Amount from CKXSCheck "
-                                           "where OrderDate::date between ?::date and ?::date "
+                                           "where coalesce(InOutTypeNo, 1) = 1 and OrderDate::date between ?::date and ?::date "
                                            "group by OrderDate::date order by OrderDate::date"),
                             {period.begin, period.end});
     QList<DeskTurnoverDay> out;

@@ -66,8 +66,9 @@ QList<DeskEntry> LoadDeskUnaudited(const QSqlDatabase& db, const DeskPeriod& per
 // the five sales figures.
 QList<DeskFigure> LoadDeskShopFigures(const QSqlDatabase& db, const DeskPeriod& period, bool withCounter);
 
-// One point per day of the period that has delivered-goods documents (audited or not),
-// in day order.
+// One point per day of the period that has goods-delivered documents (out-type 1,
+// audited or not; goods taken back are not turnover), in day order: the documents the
+// sales total of Operations counts.
 QList<DeskTurnoverDay> LoadDeskTurnover(const QSqlDatabase& db, const DeskPeriod& period);
 
 // The notice's author guard: a system user may change any notice, anyone else only the

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMap>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,6 +32,8 @@
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -391,18 +394,47 @@ void TfrmMainDock::ClearTurnoverSeries()
         }
 }
 
+namespace {
+
+// The axis step: 1, 2, 2.5 or 5 times a power of ten, giving about six steps over span.
+double roundAxisStep(double span)
+{
+    const double raw = span / 6;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 2.5, 5.0})
+        if (raw <= m * magnitude * (1 + 1e-9))
+            return m * magnitude;
+    return 10 * magnitude;
+}
+
+} // namespace
+
 void TfrmMainDock::runTurnover()
 {
-    const QList<DeskTurnoverDay> days = LoadDeskTurnover(DMFM->PADOConnetion1, {dtSBeginDate->date(), dtSEndDate->date()});
+    const QDate begin = dtSBeginDate->date();
+    const QDate end = dtSEndDate->date();
+    QMap<QDate, double> sums;
+    for (const DeskTurnoverDay& d : LoadDeskTurnover(DMFM->PADOConnetion1, {begin, end}))
+        sums.insert(d.day, d.amount.toDouble());
     LineSeries1->clear();
+    LineSeries1->clearPointsConfiguration();
     chartLabels_.clear();
     chartValues_.clear();
-    double top = 0;
-    for (int i = 0; i < days.size(); ++i) {
-        chartLabels_ << days.at(i).day.toString(QStringLiteral("yyyy-MM-dd"));
-        chartValues_ << days.at(i).amount.toDouble();
-        LineSeries1->append(i, chartValues_.last());
-        top = qMax(top, chartValues_.last());
+    // Every day of the period is a point: a day without deliveries is 0, so the line
+    // does not run straight between two days with sales. Only days with deliveries carry
+    // their value as a label.
+    double low = 0;
+    double high = 0;
+    for (QDate day = begin; day.isValid() && day <= end; day = day.addDays(1)) {
+        const double value = sums.value(day, 0);
+        const int at = int(chartValues_.size());
+        chartLabels_ << day.toString(QStringLiteral("yyyy-MM-dd"));
+        chartValues_ << value;
+        LineSeries1->append(at, value);
+        if (!sums.contains(day))
+            LineSeries1->setPointConfiguration(at, QXYSeries::PointConfiguration::LabelVisibility, false);
+        low = qMin(low, value);
+        high = qMax(high, value);
     }
     for (QAbstractAxis* a : chart_->axes()) {
         chart_->removeAxis(a);
@@ -412,9 +444,16 @@ void TfrmMainDock::runTurnover()
     x->append(chartLabels_.isEmpty() ? QStringList{QString()} : chartLabels_);
     x->setLabelsAngle(chartLabels_.size() > 8 ? -45 : 0);
     x->setTruncateLabels(false);
+    // Round steps from a multiple of the step at or below the lowest value to one above
+    // the highest, so that the top label stays inside the chart; a period without
+    // deliveries shows 0 to 5.
+    const double step = high > low ? roundAxisStep(high - low) : 1;
+    const double bottom = std::floor(low / step + 1e-9) * step;
+    const double top = high > low ? (std::floor(high / step + 1e-9) + 1) * step : 5;
     auto* y = new QValueAxis(chart_);
-    y->setRange(0, top > 0 ? top * 1.15 : 1);
-    y->setLabelFormat(QStringLiteral("%.2f"));
+    y->setRange(bottom, top);
+    y->setTickCount(int(std::lround((top - bottom) / step)) + 1);
+    y->setLabelFormat(step == std::floor(step) ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
     LineSeries1->attachAxis(x);

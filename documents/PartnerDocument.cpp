@@ -116,11 +116,7 @@ void TfrmPartnerDocument::AuditBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmPartnerDocument::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red);
-    if (side_.followsRedCopy && errorText.isEmpty() && !lastRedNo().isEmpty()) {
-        strMTableIDValue = lastRedNo();
-        ReloadBill();
-    }
+    errorText = side_.followsRedCopy ? RedDocument() : PostDocument(PostingAction::Red);
     ShowPartnerState();
 }
 

@@ -189,11 +189,12 @@ void TfrmPartnerOrderBill::ValidateBill(DataSet& master, DataSet& detail, QStrin
         return;
     // The control to mend, by the check that failed (in the checks' order).
     QWidget* focus = nullptr;
-    if ((settle == 1 || settle == 3) && store.isEmpty())
+    const SettleType choice = SettleTypeOfFlag(settle);
+    if (SettlesGoods(choice) && store.isEmpty())
         focus = suidbStoreName;
     else if (detail.recordCount() <= 0)
         focus = nullptr;
-    else if (settle == 2 && !preAmount)
+    else if (choice == SettleType::Prepay && !preAmount)
         focus = suidbPreAmount;
     else
         focus = suidbRePayType;
@@ -225,12 +226,7 @@ void TfrmPartnerOrderBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmPartnerOrderBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red);
-    // The window goes on with the red copy.
-    if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
-        strMTableIDValue = lastRedNo();
-        ReloadBill();
-    }
+    errorText = RedDocument();
 }
 
 void TfrmPartnerOrderBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)

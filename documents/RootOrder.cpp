@@ -15,6 +15,7 @@
 #include "MessageBox.h"
 #include "SqlUtil.h"
 #include "posting/DocumentStore.h"
+#include "posting/HeaderTotals.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -445,6 +446,64 @@ void TfrmRootOrder::bindField(QWidget* control, const QString& field)
         connect(c, &QCheckBox::toggled, this, [this, c] { writeControl(c); });
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(control)) {
         connect(m, &QPlainTextEdit::textChanged, this, [this, m] { writeControl(m); });
+    }
+}
+
+namespace {
+
+// The text of the label standing for a header control: the label naming it as buddy,
+// else the one left of it in its grid. Padding between Chinese characters goes.
+QString HeaderCaptionOf(const QWidget* control)
+{
+    const QLabel* label = nullptr;
+    for (const QWidget* p = control->parentWidget(); p && !label; p = p->parentWidget())
+        for (const QLabel* l : p->findChildren<QLabel*>())
+            if (l->buddy() == control) {
+                label = l;
+                break;
+            }
+    if (!label)
+        if (const QWidget* parent = control->parentWidget())
+            if (auto* grid = qobject_cast<QGridLayout*>(parent->layout())) {
+                const int at = grid->indexOf(const_cast<QWidget*>(control));
+                int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+                if (at >= 0) {
+                    grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+                    if (column > 0)
+                        if (QLayoutItem* left = grid->itemAtPosition(row, column - 1))
+                            label = qobject_cast<QLabel*>(left->widget());
+                }
+            }
+    if (!label)
+        return {};
+    QString text = label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).remove(QStringLiteral("：")).trimmed();
+    bool latin = false;
+    for (const QChar c : text)
+        latin = latin || (c.isLetter() && c.unicode() < 0x80);
+    if (!latin)
+        text.remove(QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+void TfrmRootOrder::captionFields(DataSet& header, DataSet& lines) const
+{
+    for (const OrderBinding& b : bindings_) {
+        const int f = b.control ? header.fieldIndex(b.field) : -1;
+        if (f < 0 || !header.fieldDef(f).caption.isEmpty())
+            continue;
+        if (const QString caption = HeaderCaptionOf(b.control); !caption.isEmpty())
+            header.fieldDef(f).caption = caption;
+    }
+    if (!lines.isActive())
+        return;
+    for (const TBrimGridColumn& c : dbgDetail->columns()) {
+        const int f = lines.fieldIndex(c.fieldName);
+        if (f < 0 || !lines.fieldDef(f).caption.isEmpty())
+            continue;
+        if (const QString title = SplitBandedTitle(c.title).second.trimmed(); !title.isEmpty())
+            lines.fieldDef(f).caption = title;
     }
 }
 
@@ -952,7 +1011,6 @@ void TfrmRootOrder::SetsuiToolar(int kind)
             a->setEnabled(false);
 }
 
-void TfrmRootOrder::SetBrowseMode() { SetsuiToolar(3); }
 
 void TfrmRootOrder::HideStamps()
 {
@@ -991,35 +1049,58 @@ void TfrmRootOrder::EditBill()
     HideStamps();
 }
 
-void TfrmRootOrder::ValidateBill(DataSet&, DataSet&, QString& errorText) { errorText.clear(); }
-void TfrmRootOrder::SaveBill(int, QString& errorText) { errorText.clear(); }
-void TfrmRootOrder::DeleteBill(const QString&, int, QString& errorText) { errorText.clear(); }
-void TfrmRootOrder::AuditBill(DataSet&, DataSet&, QString& errorText) { errorText.clear(); }
-void TfrmRootOrder::RedBill(DataSet&, DataSet&, QString& errorText) { errorText.clear(); }
-void TfrmRootOrder::UnAuditBill(DataSet&, DataSet&, QString& errorText) { errorText.clear(); }
+void TfrmRootOrder::ValidateBill(DataSet& master, DataSet& detail, QString& errorText)
+{
+    errorText.clear();
+    const QString refusal = DocumentSaveRefusal(effectiveKind(), master, detail);
+    if (!refusal.isEmpty())
+        RefuseBill(refusal, nullptr, errorText);
+}
+
+// The operations a kind must override: the base refuses them in words.
+void TfrmRootOrder::SaveBill(int, QString& errorText)
+{
+    errorText = RootOrderT("此窗口不能保存单据，单据没有保存！");
+    ShowErrorBox(errorText);
+}
+
+void TfrmRootOrder::DeleteBill(const QString&, int, QString& errorText)
+{
+    errorText = RootOrderT("此窗口不能删除单据，单据没有删除！");   // the command shows it
+}
+
+void TfrmRootOrder::AuditBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = RootOrderT("此窗口不能审核单据，单据没有审核！");
+    ShowErrorBox(errorText);
+}
+
+void TfrmRootOrder::RedBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = RootOrderT("此窗口不能冲红单据，单据没有冲红！");
+    ShowErrorBox(errorText);
+}
+
+void TfrmRootOrder::UnAuditBill(DataSet&, DataSet&, QString& errorText)
+{
+    errorText = RootOrderT("此窗口不能反审核单据，单据没有反审核！");
+    ShowErrorBox(errorText);
+}
 
 // ---------------------------------------------------------------- operations for the kinds
 
 void TfrmRootOrder::SetHeaderTotals()
 {
-    for (const QString& f : slstFieldNames.mid(1)) {
-        if (!dtsMain->hasField(f) || !dtsDetail->hasField(f))
-            continue;
-        // Summed from the rows themselves: the grid's sums wait while its controls are held.
-        const int field = dtsDetail->fieldIndex(f);
-        Decimal sum;
-        for (int r = 0; r < dtsDetail->recordCount(); ++r)
-            sum += Decimal::fromVariant(dtsDetail->valueAt(r, field));
-        dtsMain->setValue(f, QVariant::fromValue(sum));
+    // The kind's totals as the engine's save works them out (it does so again for
+    // every caller); a window without a kind sums its footer's columns.
+    DocumentKind kind = effectiveKind();
+    if (!kind_) {
+        for (const QString& f : slstFieldNames.mid(1))
+            kind.headerTotals.push_back({f, f});
+        kind.countsLines = true;
     }
-    if (dtsMain->hasField(QStringLiteral("RecordCount")) && dtsDetail->isActive()) {
-        int count = 0;
-        const int f = dtsDetail->fieldIndex(BlankLineField());
-        for (int r = 0; r < dtsDetail->recordCount(); ++r)
-            if (f < 0 || !dtsDetail->valueAt(r, f).toString().trimmed().isEmpty())
-                ++count;
-        dtsMain->setValue(QStringLiteral("RecordCount"), count);
-    }
+    if (dtsDetail->isActive())
+        ApplyDocumentHeaderTotals(kind, *dtsMain, *dtsDetail);
 }
 
 QString TfrmRootOrder::SaveDocument()
@@ -1049,6 +1130,7 @@ QString TfrmRootOrder::SaveDocument()
                 header.setRecNo(dtsMain->recNo());
                 if (dtsDetail->isActive())
                     lines.cloneFrom(*dtsDetail);
+                captionFields(header, lines);
                 const StoreResult r =
                     DocumentStore(CurrentSession(), effectiveKind()).save(header, lines, intEdit == 1, false);
                 if (r.ok)
@@ -1118,6 +1200,16 @@ QString TfrmRootOrder::PostDocument(PostingAction action)
         lastRedNo_ = r.redNo;
     ReloadBill();
     return r.ok ? QString() : r.text;
+}
+
+QString TfrmRootOrder::RedDocument()
+{
+    const QString error = PostDocument(PostingAction::Red);
+    if (error.isEmpty() && !lastRedNo_.isEmpty()) {
+        strMTableIDValue = lastRedNo_;
+        ReloadBill();
+    }
+    return error;
 }
 
 QString TfrmRootOrder::DeleteDocument(const QString& orderNo)

@@ -101,12 +101,15 @@ public:
     void loadControls();
 
     // ---- virtual operations, in slot order
+    // Save, delete, audit, red reversal and un-audit belong to the document kinds: the
+    // base does none of them and says so (an error text, and a box where the command
+    // shows none), so a kind without its override never logs work that was not done.
+    // The base's check before a save is the engine's check of the window's kind.
     virtual void OpenBill();
     virtual void NewBill();
     virtual void EditBill();
     virtual void ValidateBill(DataSet& master, DataSet& detail, QString& errorText);
     virtual void SaveBill(int flag, QString& errorText);
-    virtual void SetBrowseMode();
     virtual void DeleteBill(const QString& orderNo, int flag, QString& errorText);
     virtual void ReloadBill();
     virtual void SetFooterSums();
@@ -136,6 +139,9 @@ public:
     QString PostDocument(PostingAction action);
     // The red copy the last successful red reversal of PostDocument wrote, else empty.
     QString lastRedNo() const { return lastRedNo_; }
+    // The red reversal through PostDocument; once it went through, the window goes on
+    // with the red copy. A refused reversal stays on the document. The failure text.
+    QString RedDocument();
     // Deletes the document through the kind's DocumentStore; the refusal text.
     QString DeleteDocument(const QString& orderNo);
 
@@ -228,6 +234,9 @@ private:
     void writeControl(QWidget* control);
     void ensureHeaderEditing();
     void applyControlModes(bool writable);
+    // Puts on the copies handed to the store the captions the clerk sees (a header
+    // field's label, a line field's column title), by which a refused save names a field.
+    void captionFields(DataSet& header, DataSet& lines) const;
     DocumentKind effectiveKind() const;
     void openNavigated(const QString& orderNo);
 

@@ -708,14 +708,6 @@ void TfrmRootOrderBill::AddGoodsByBarcode()
     const RootOrderBillMessageHold hold([this] { holdLineMessages(); }, [this] { releaseLineMessages(); });
     goodsEntry_->scanBarcode();
 }
-void TfrmRootOrderBill::GoodsPicked(DataSet& picked)
-{
-    // Each goods fills a line of its own; an empty line follows the last.
-    for (int r = 0; r < picked.recordCount(); ++r) {
-        picked.setRecNo(r);
-        goodsEntry_->goodsPickedRow(picked, r == picked.recordCount() - 1);
-    }
-}
 void TfrmRootOrderBill::SetLineStore(const QString& storeNo, const QString& storeName)
 {
     if (!dtsDetail->hasField(QStringLiteral("StoreNo")) || !dtsDetail->hasField(QStringLiteral("StoreName")))

@@ -76,8 +76,6 @@ public:
     // ---- goods entry and line lookups
     virtual void GoodsFieldChange(const QString& field);
     virtual void AddGoodsByBarcode();
-    // The goods picker chose these goods (its rows, current row first).
-    virtual void GoodsPicked(DataSet& picked);
     virtual void SetLineStore(const QString& storeNo, const QString& storeName);
     virtual void ClearLineGoods();
     virtual void LineStoreChange(const QString& field);

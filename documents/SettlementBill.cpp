@@ -30,7 +30,10 @@ namespace {
 QString SettleBillT(const char* text) { return TranslateText(QString::fromUtf8(text)); }
 
 // Kinds whose lines write off documents.
-bool SettleBillSettles(int payType) { return payType == 1 || payType == 3; }
+bool SettleBillSettles(int payType)
+{
+    return payType == int(PayKind::Payable) || payType == int(PayKind::AdvanceAgainstPayable);
+}
 
 QLineEdit* SettleBillEdit(QWidget* parent, const char* name)
 {
@@ -457,20 +460,7 @@ void TfrmSettlementBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmSettlementBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    const QString reversed = shownOrderNo();
-    errorText = PostDocument(PostingAction::Red);
-    if (!errorText.isEmpty() || reversed.isEmpty())
-        return;
-    // The window shows the red copy.
-    const QVariant copy = ScalarQuery(DMFM->PADOConnetion1,
-                                      QStringLiteral("select OrderNo from %1 where coalesce(RedFlag, 0) = 1 and Memo = ? "
-                                                     "order by OrderNo desc limit 1")
-                                          .arg(QuoteIdent(kind_->headerTable.toLower())),
-                                      {TranslateText(QStringLiteral("冲红单据[")) + reversed + QLatin1Char(']')});
-    if (!copy.toString().isEmpty()) {
-        strMTableIDValue = copy.toString();
-        ReloadBill();
-    }
+    errorText = RedDocument();
 }
 
 void TfrmSettlementBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)

@@ -62,17 +62,6 @@ void CopyRowsIntoRecord(DataSet& source, DataSet& target)
     }
 }
 
-void CopyCurrentRow(DataSet& source, DataSet& target)
-{
-    if (target.state() != DataSet::State::Edit && target.state() != DataSet::State::Insert)
-        target.edit();
-    for (int f = 0; f < source.fieldCount(); ++f) {
-        const int t = target.fieldIndex(source.fieldDef(f).name);
-        if (t >= 0)
-            target.setValue(t, source.value(f));
-    }
-}
-
 int MaxIntInDataSet(DataSet& ds, const QString& field)
 {
     const int f = ds.requireField(field);

@@ -17,9 +17,6 @@ void SetFieldForAllRows(DataSet& ds, int flag, const QString& field);
 // While the target is editing or inserting: every source row in turn copies the fields
 // the target also has into the target's current row (the last row's values remain).
 void CopyRowsIntoRecord(DataSet& source, DataSet& target);
-// Puts the target into edit state unless editing or inserting, then copies the
-// source's current row into it, field by field where the names match.
-void CopyCurrentRow(DataSet& source, DataSet& target);
 // The largest integer value of the field over the shown rows; 0 when none is larger.
 int MaxIntInDataSet(DataSet& ds, const QString& field);
 // True when at least two shown rows hold the value as the field's text (case-sensitive).

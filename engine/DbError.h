@@ -28,6 +28,7 @@ inline constexpr char NegativeStock[] = "BR001";   // a movement would leave the
 inline constexpr char NotFound[] = "BR002";        // the goods, order or order line named does not exist
 inline constexpr char BadArgument[] = "BR003";     // an argument outside its range
 inline constexpr char NoRight[] = "BR004";         // the operator lacks the right the call needs (raised by services)
+inline constexpr char UnsendableText[] = "BR005";  // a value holds a NUL or half a character (refused before sending)
 } // namespace BusinessCode
 
 // An error raised to the caller. what() is UTF-8 of message().

@@ -164,8 +164,9 @@ QString FailureText(const DbError& e, const FailureContext& c)
     }
     case DbFailure::TooLong:
         if (!c.tooLongField.isEmpty())
-            return SaveFailed(LineText(c) + Bracketed(CaptionOf(c, c.tooLongField))
-                              + TranslateText(QStringLiteral("内容太长")));
+            return SaveFailed(LineText(c) + Bracketed(CaptionOf(c, c.tooLongField)) + TranslateText(QStringLiteral("内容太长"))
+                              + (c.tooLongLimit > 0 ? TranslateText(QStringLiteral("，最多%1个字符")).arg(c.tooLongLimit)
+                                                    : QString()));
         return SaveFailed(ServerReason(e));
     case DbFailure::ConnectionLost: {
         const QString text = TranslateText(QStringLiteral("与服务器的连接已断开"));

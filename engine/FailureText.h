@@ -26,6 +26,8 @@ struct FailureContext {
     // The row's columns that a value too long may belong to, found by the window or
     // service that knows the values (lower-case name); empty when not known.
     QString tooLongField;
+    // The number of characters that column takes, named with it when known (> 0).
+    int tooLongLimit = 0;
     // A number past its column (22003): the column and the largest value it takes.
     QString overflowField;
     QString largestValue;

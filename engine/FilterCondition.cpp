@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Language.h"
+#include "SqlUtil.h"
 
 #include <QRegularExpression>
 
@@ -109,6 +110,9 @@ TConditionSQL BuildConditionSQL(const QList<TConditionRow>& rows, const QStringL
         const QString& V = r.CValue;
         const QString CF = TranslateText(r.CFieldName);
         const QString& op = r.Operator;
+        for (const QString* typed : {&V1, &r.CValue2})
+            if (out.refusal.isEmpty())
+                out.refusal = UnsendableTextRefusal(CF, *typed);
         QString term;
         QVariantList vals;
         QString expl;

@@ -33,6 +33,10 @@ struct TConditionSQL {
     QString condition;
     QVariantList values;
     QString explanation;
+    // The words refusing a value that cannot be sent to the server as typed (a NUL,
+    // half a character), naming its field; empty when every value can go. A caller
+    // shows it instead of running the condition.
+    QString refusal;
     bool isEmpty() const { return condition.isEmpty(); }
 };
 
@@ -44,7 +48,8 @@ QString DefaultConditionOperator(int dataType);
 // Builds the condition of the rows. A row is left out (with its connective) when its
 // field is not among allowedFields (compared without regard to case), or its data
 // type and comparison match no fixed form. A number that does not read as one, or a
-// date that does not read as one, gives a term that matches nothing.
+// date that does not read as one, gives a term that matches nothing. The first value
+// that cannot be sent as typed is named in the result's refusal.
 TConditionSQL BuildConditionSQL(const QList<TConditionRow>& rows, const QStringList& allowedFields);
 // The same over the rows of a condition data set (XTFilterTemp's layout).
 TConditionSQL BuildConditionSQL(DataSet& rows, const QStringList& allowedFields);

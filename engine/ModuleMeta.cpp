@@ -345,12 +345,6 @@ void OpenDataSet(const QSqlDatabase& db, DataSet& ds, const QString& sql, const 
     ds.open(db, sql, values);
 }
 
-void ReopenDataSet(DataSet& ds)
-{
-    ds.close();
-    ds.open();
-}
-
 QDateTime GetServerTime(const QSqlDatabase& db)
 {
     return ScalarQuery(db, QStringLiteral("select localtimestamp")).toDateTime();

@@ -59,7 +59,6 @@ void GetPrimaryKeyColumns(const QSqlDatabase& db, const QString& table, QString&
 // The first word after the first "from" of the statement, in lower case.
 void TableNameFromSQL(const QString& sql, QString& table);
 void OpenDataSet(const QSqlDatabase& db, DataSet& ds, const QString& sql, const QVariantList& values = {});
-void ReopenDataSet(DataSet& ds);
 // The server's clock (documents, logs and numbering never take the workstation's).
 QDateTime GetServerTime(const QSqlDatabase& db);
 

@@ -8,21 +8,6 @@ int SundayBasedDayOfWeek(const QDate& d)
     return d.dayOfWeek() % 7 + 1;
 }
 
-QDateTime AtMidnight(const QDate& d, const QDateTime& like)
-{
-    QDateTime r = like;
-    r.setDate(d);
-    r.setTime(QTime(0, 0));
-    return r;
-}
-
-QDateTime WithDate(const QDate& d, const QDateTime& like)
-{
-    QDateTime r = like;
-    r.setDate(d);
-    return r;
-}
-
 } // namespace
 
 QDate MonthStart(int months, const QDate& date)
@@ -58,34 +43,4 @@ QDate YearStart(int years, const QDate& date)
 QDate YearEnd(int years, const QDate& date)
 {
     return QDate(date.year() + years, 12, 31);
-}
-
-QDateTime MonthStart(int months, const QDateTime& date)
-{
-    return AtMidnight(MonthStart(months, date.date()), date);
-}
-
-QDateTime MonthEnd(int months, const QDateTime& date)
-{
-    return AtMidnight(MonthEnd(months, date.date()), date);
-}
-
-QDateTime WeekStart(int weeks, const QDateTime& date)
-{
-    return WithDate(WeekStart(weeks, date.date()), date);
-}
-
-QDateTime WeekEnd(int weeks, const QDateTime& date)
-{
-    return WithDate(WeekEnd(weeks, date.date()), date);
-}
-
-QDateTime YearStart(int years, const QDateTime& date)
-{
-    return AtMidnight(YearStart(years, date.date()), date);
-}
-
-QDateTime YearEnd(int years, const QDateTime& date)
-{
-    return AtMidnight(YearEnd(years, date.date()), date);
 }

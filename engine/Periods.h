@@ -3,19 +3,9 @@
 // month, last month, this week, last week, this year, last year).
 //
 // A count moves the period: 0 is the period of the date, -1 the one before, 1 the
-// one after. Month and year bounds have no time of day; week bounds keep the time
-// of day of the date. A week runs from Sunday to Saturday.
+// one after. A week runs from Sunday to Saturday.
 #include <QDate>
-#include <QDateTime>
 
-QDateTime MonthStart(int months, const QDateTime& date);
-QDateTime MonthEnd(int months, const QDateTime& date);
-QDateTime WeekStart(int weeks, const QDateTime& date);
-QDateTime WeekEnd(int weeks, const QDateTime& date);
-QDateTime YearStart(int years, const QDateTime& date);
-QDateTime YearEnd(int years, const QDateTime& date);
-
-// The same on plain dates.
 QDate MonthStart(int months, const QDate& date);
 QDate MonthEnd(int months, const QDate& date);
 QDate WeekStart(int weeks, const QDate& date);

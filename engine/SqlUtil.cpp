@@ -171,8 +171,9 @@ qsizetype ExecuteTextSize(const QString& name, const QVariantList& values)
 
 void AppendExecuteText(QString& text, const QSqlDriver* driver, const QString& name, const QVariantList& values)
 {
-    // The text goes to libpq as a C string: a NUL inside a value would end it there.
-    RefuseNul(values);
+    // The text goes to libpq as a C string: a NUL inside a value would end it there;
+    // half a character would arrive as "?".
+    RefuseUnsendable(values);
     text += QLatin1String("EXECUTE ");
     text += name;
     QSqlField f;
@@ -314,7 +315,7 @@ namespace {
 // Prepared by the driver for this run alone and freed with the query.
 QSqlQuery RunPreparedOnce(const QSqlDatabase& db, const QString& sql, const QVariantList& values, bool forward)
 {
-    RefuseNul(values);
+    RefuseUnsendable(values);
     QSqlQuery q(db);
     SetForward(q, forward);
     if (!q.prepare(sql))
@@ -770,6 +771,37 @@ void RefuseNul(const QVariantList& values)
 {
     for (const QVariant& v : values)
         if (HoldsNul(v))
-            throw DbError(NulFieldText(TranslateText(QStringLiteral("数据"))), QStringLiteral("BR005"),
+            throw DbError(NulFieldText(TranslateText(QStringLiteral("数据"))), QString::fromLatin1(BusinessCode::UnsendableText),
                           DbFailure::BusinessRule);
+}
+
+bool HoldsHalfCharacter(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::QString)
+        return !static_cast<const QString*>(value.constData())->isValidUtf16();
+    if (type == QMetaType::QStringList) {
+        for (const QString& t : *static_cast<const QStringList*>(value.constData()))
+            if (!t.isValidUtf16())
+                return true;
+    }
+    return false;
+}
+
+QString UnsendableTextRefusal(const QString& caption, const QVariant& value)
+{
+    if (HoldsNul(value))
+        return NulFieldText(caption);
+    if (HoldsHalfCharacter(value))
+        return QStringLiteral("【") + caption + QStringLiteral("】") + TranslateText(QStringLiteral("含有无法保存的字符"));
+    return {};
+}
+
+void RefuseUnsendable(const QVariantList& values)
+{
+    RefuseNul(values);
+    for (const QVariant& v : values)
+        if (HoldsHalfCharacter(v))
+            throw DbError(UnsendableTextRefusal(TranslateText(QStringLiteral("数据")), v),
+                          QString::fromLatin1(BusinessCode::UnsendableText), DbFailure::BusinessRule);
 }

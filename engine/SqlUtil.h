@@ -107,6 +107,17 @@ bool HoldsNul(const QVariant& value);
 QString NulFieldText(const QString& caption);
 // Raises a refusal (DbError, BusinessRule) when one of the values holds a NUL.
 void RefuseNul(const QVariantList& values);
+// Half of a UTF-16 pair without its other half (a paste from a broken source) has no
+// UTF-8 form: the driver would send "?" in its place, and what is stored would not be
+// what the clerk saw. HoldsHalfCharacter tells such a value.
+bool HoldsHalfCharacter(const QVariant& value);
+// The refusal of a field's value that cannot travel to the server as it stands,
+// naming the field: "【名称】不能含有空字符" for a NUL, "【名称】含有无法保存的字符" for
+// half a character; empty when the value can go.
+QString UnsendableTextRefusal(const QString& caption, const QVariant& value);
+// RefuseNul, and the same refusal for half a character: every statement's values pass
+// here before their text is written.
+void RefuseUnsendable(const QVariantList& values);
 // The catalogue's own spelling of a table of the connection's current schema,
 // found without regard to case; empty when there is none.
 QString CatalogTableName(const QSqlDatabase& db, const QString& table);

@@ -874,6 +874,7 @@ QList<QueryDescriptor> FinanceQueryDescriptors()
     d = monthMember("TfrmQryExpenseDetail", "费用明细表", "SQLExpenseDetail", 2, docSums, "LineKey");
     d.filters = itemPanel(true);
     d.drill = byTypeName();
+    d.translatedColumns = fields({"OrderType"});
     out << d;
     d = monthMember("TfrmQryInComeTotal", "其他收入汇总表", "SQLCWIncomeTotal", 1, itemSums, "ExpenseCode");
     d.filters = itemPanel(false);
@@ -883,6 +884,7 @@ QList<QueryDescriptor> FinanceQueryDescriptors()
     d = monthMember("TfrmQryInComeDetail", "其他收入明细表", "SQLIncomeDetail", 2, docSums, "LineKey");
     d.filters = itemPanel(true);
     d.drill = toBill("TfrmCWIncome");
+    d.translatedColumns = fields({"OrderType"});
     out << d;
 
     d = monthMember("TfrmQryAccountTotal", "现金银行汇总表", "SqlQryAccountTotal", 1,

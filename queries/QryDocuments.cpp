@@ -317,12 +317,14 @@ QList<QueryDescriptor> StockBillQueryDescriptors()
     // Both methods number on their own: the kind travels with the number.
     d.drill = toDetail("TfrmQryCKCheckDetail", "a.OrderType = ? And a.OrderNo = ?", fields({"OrderType", "OrderNo"}), {});
     d.maskedColumns = cost;
+    d.translatedColumns = fields({"OrderType"});
     out << d;
     d = monthMember("TfrmQryCKCheckDetail", "盘点单明细表", "SQLQryCKCheckDetail", 2, counted, "LineKey");
     d.filters = docPeriod() << orderNoFilter("a.OrderNo") << filter("盘点仓库", "StoreName", 21, 3, "suiEdtStore");
     // The kind of the row (either method), not the look of its number, picks the window.
     d.drill = {{}, QStringLiteral("OrderType"), {}, order, {}};
     d.maskedColumns = cost;
+    d.translatedColumns = fields({"OrderType"});
     out << d;
     return out;
 }

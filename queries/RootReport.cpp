@@ -94,13 +94,15 @@ QStringList rootReportDocumentTypeNames()
 const QList<RootReportSeededColumn>& rootReportSeededColumns()
 {
     const QString admin = QStringLiteral("系统管理员");
+    const QString mobile = QStringLiteral("手机端用户");
     static const QList<RootReportSeededColumn> columns = {
         {"CheckStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
         {"InOutTypeName", {QStringLiteral("进货入库"), QStringLiteral("退货出库"), QStringLiteral("销售出库"), QStringLiteral("退货入库")}},
         {"PayTypeName", {QStringLiteral("应付款"), QStringLiteral("预付款"), QStringLiteral("预付冲应付"), QStringLiteral("应付转预付"),
                          QStringLiteral("直接付款")}},
-        {"Operator", {admin}},
-        {"CheckMan", {admin}},
+        // The stamps of the system's own users: the administrator and the mobile client.
+        {"Operator", {admin, mobile}},
+        {"CheckMan", {admin, mobile}},
         {"ChkStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
         {"OrderTypeName", rootReportDocumentTypeNames()},
         // The kinds of stock movement, of payables and receivables rows and of account movements.
@@ -108,6 +110,8 @@ const QList<RootReportSeededColumn>& rootReportSeededColumns()
                   QStringLiteral("销售退货"), QStringLiteral("调拨出库"), QStringLiteral("调拨入库"), QStringLiteral("其他入库"),
                   QStringLiteral("其他出库"), QStringLiteral("组装入库"), QStringLiteral("组装出库"), QStringLiteral("拆分出库"),
                   QStringLiteral("拆分入库"), QStringLiteral("报损出库"), QStringLiteral("盘亏出库"), QStringLiteral("盘盈入库"),
+                  // production: material issued and returned, goods received from production
+                  QStringLiteral("领料出库"), QStringLiteral("退料入库"), QStringLiteral("生产入库"),
                   QStringLiteral("期初应付"), QStringLiteral("进货退回"), QStringLiteral("对方垫付"), QStringLiteral("我方垫付"),
                   QStringLiteral("应付款"), QStringLiteral("预付款"), QStringLiteral("预付冲应付"), QStringLiteral("应付转预付"),
                   QStringLiteral("直接付款"), QStringLiteral("期初应收"), QStringLiteral("销售退回"), QStringLiteral("应收款"),
@@ -118,6 +122,23 @@ const QList<RootReportSeededColumn>& rootReportSeededColumns()
                   QStringLiteral("销售出库")}},
     };
     return columns;
+}
+
+// The texts a template writes into its rows itself (the kinds it names between single
+// quotes, "采购收货"): system values, never anything a clerk typed.
+QStringList rootReportTemplateTexts(const QString& sql)
+{
+    static const QRegularExpression literal(QStringLiteral("'((?:[^']|'')*)'"));
+    QStringList texts;
+    for (auto it = literal.globalMatch(sql); it.hasNext();) {
+        const QString text = it.next().captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+        bool chinese = false;
+        for (const QChar ch : text)
+            chinese = chinese || ch.script() == QChar::Script_Han;
+        if (chinese && !texts.contains(text))
+            texts << text;
+    }
+    return texts;
 }
 
 bool rootReportIsSeeded(const QString& field)
@@ -739,12 +760,20 @@ void TfrmRootReport::applyColumnSettings()
 {
     if (dbgReport->columnCountDefined() == 0)
         return;
+    // A column the descriptor names as holding system values shows every value the
+    // template itself can write there too, beside the values known to every window.
+    const QStringList templateTexts = rootReportTemplateTexts(strReportSQL);
     for (const RootReportSeededColumn& s : rootReportSeededColumns()) {
         const int c = dbgReport->columnIndexOf(QLatin1String(s.field));
-        if (c >= 0) {
-            dbgReport->column(c).pickList = s.values;
-            dbgReport->column(c).keyList.clear();
-        }
+        if (c < 0)
+            continue;
+        QStringList values = s.values;
+        if (rootReportContains(desc_.translatedColumns, QLatin1String(s.field)))
+            for (const QString& text : templateTexts)
+                if (!values.contains(text))
+                    values << text;
+        dbgReport->column(c).pickList = values;
+        dbgReport->column(c).keyList.clear();
     }
     // Cost columns the operator may see read as plain figures (masked ones are text).
     if (!desc_.maskedColumns.isEmpty() && HasModuleRight(QStringLiteral("CostPriceView")))
@@ -898,6 +927,11 @@ void TfrmRootReport::suiBtQueryClick()
     for (const TConditionRow& r : rows)
         fields << r.FieldsName;
     const TConditionSQL where = BuildConditionSQL(rows, fields);
+    // A value the server cannot be sent is named once here; nothing runs.
+    if (!where.refusal.isEmpty()) {
+        ShowInfoBox(where.refusal);
+        return;
+    }
     TConditionSQL condition;
     if (where.isEmpty()) {
         strQuerystr = {};

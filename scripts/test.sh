@@ -16,13 +16,19 @@ export BRIMTEK_TEST_SKIPS
 status=0
 ctest --test-dir build --output-on-failure --no-tests=error -j "${BRIMTEK_JOBS:-$(nproc)}" "$@" || status=$?
 shopt -s nullglob
-skipped=("$BRIMTEK_TEST_SKIPS"/*.skipped)
+skipped=()
+for f in "$BRIMTEK_TEST_SKIPS"/*.skipped; do
+  # A program that skipped nothing may leave an empty file.
+  if [ -s "$f" ]; then skipped+=("$f"); fi
+done
+echo
 if [ ${#skipped[@]} -gt 0 ]; then
-  echo
   echo "Skipped tests (test file: test: reason):"
   for f in "${skipped[@]}"; do
     sed "s|^|  $(basename "$f" .skipped): |" "$f"
   done
+else
+  echo "Skipped tests: none"
 fi
 rm -rf "$BRIMTEK_TEST_SKIPS"
 exit "$status"

@@ -6,6 +6,7 @@
 // builds its trees the page prunes the main menu of separators and empty sub-menus.
 #include "MainForm.h"
 #include "RootMDI.h"
+#include "TileFrames.h"
 
 #include <QColor>
 #include <QList>
@@ -47,13 +48,13 @@ private:
 // empty the start page shows no logo.
 std::function<QPixmap(const QString& title)>& StartPageLogoSource();
 
-class TfrmGuidForm : public TfrmRootMDI {
+class TfrmGuidForm : public TfrmRootMDI, public TTileHost {
     Q_OBJECT
 public:
     explicit TfrmGuidForm(TfrmMain* mainWindow, QWidget* parent = nullptr);
     ~TfrmGuidForm() override;
 
-    TfrmMain* mainWindow() const { return main_; }
+    TfrmMain* mainWindow() const override { return main_; }
     // The start page that holds a control (a tile, a frame), or null.
     static TfrmGuidForm* StartPageOf(QWidget* w);
 
@@ -66,7 +67,7 @@ public:
     // without a command.
     void ClickMenuItem(const QString& name);
     // The click of a command tile.
-    void Myclick(TTileItem* tile);
+    void Myclick(TTileItem* tile) override;
     void LoadBannerPictures();
     void AddGroupIcon(const QString& file);
     void AddActionIcon(const QString& file);

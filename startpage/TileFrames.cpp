@@ -1,7 +1,6 @@
 #include "TileFrames.h"
 
 #include "FrameTable.h"
-#include "GuidForm.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "Language.h"
@@ -156,6 +155,14 @@ QAction* FindMainCommandAction(TfrmMain* mainWindow, const QString& name)
     return nullptr;
 }
 
+TTileHost* TTileHost::Of(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* host = dynamic_cast<TTileHost*>(p))
+            return host;
+    return nullptr;
+}
+
 namespace {
 QColor tileSetting(const QString& key)
 {
@@ -164,7 +171,7 @@ QColor tileSetting(const QString& key)
 
 TfrmMain* mainWindowOfControl(QWidget* control)
 {
-    if (TfrmGuidForm* page = TfrmGuidForm::StartPageOf(control))
+    if (TTileHost* page = TTileHost::Of(control))
         return page->mainWindow();
     QMdiArea* area = MainMdiArea();
     return area ? qobject_cast<TfrmMain*>(area->window()) : nullptr;
@@ -203,7 +210,7 @@ void SetupTileControl(const QString& folder, TTileControl* control, TfrmMain* ma
             // clicked: a page closed since then is never reached.
             if (t->detailCaption.isEmpty())
                 t->onClick = [](TTileItem* tile) {
-                    if (TfrmGuidForm* page = TfrmGuidForm::StartPageOf(tile))
+                    if (TTileHost* page = TTileHost::Of(tile))
                         page->Myclick(tile);
                 };
         } else if (IsLabelTile(name)) {

@@ -10,6 +10,18 @@
 
 class TfrmMain;
 
+// What the tile frames need of the page that holds them: the main window whose commands
+// the tiles run, and the click of a command tile. The start page is that page; the
+// frames know it only through this, so they do not depend on the page's class.
+class TTileHost {
+public:
+    virtual ~TTileHost() = default;
+    virtual TfrmMain* mainWindow() const = 0;
+    virtual void Myclick(TTileItem* tile) = 0;
+    // The host that holds a control (a tile, a frame), or null.
+    static TTileHost* Of(QWidget* w);
+};
+
 class TfrmRootFram : public QFrame {
     Q_OBJECT
 public:

@@ -1519,8 +1519,16 @@ void TBrimGrid::focusInEvent(QFocusEvent* event)
         || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::OtherFocusReason))
         return;
     const QModelIndex current = currentIndex();
-    if (current.isValid() && (current.flags() & Qt::ItemIsEditable))
+    if (current.isValid() && (current.flags() & Qt::ItemIsEditable)) {
+        // The cell stays where it was, shown as the current one as when the cursor moves
+        // to it: the focus frame alone is not drawn where the frozen columns cover it.
+        if (selectionModel() && !selectionModel()->isSelected(current)) {
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+            if (frozenView_)
+                frozenView_->viewport()->update();
+        }
         return;
+    }
     const int row = current.isValid() ? current.row() : 0;
     const QHeaderView* h = horizontalHeader();
     for (int v = 0; v < h->count(); ++v) {

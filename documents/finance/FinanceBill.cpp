@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "WindowHandOver.h"
 #include "posting/FinancePostings.h"
+#include "posting/HeaderTotals.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -75,16 +76,12 @@ bool TfrmFinanceBill::lineCounts(int row) const
 
 Decimal TfrmFinanceBill::countedTotal() const
 {
-    Decimal sum;
-    const int amount = dtsDetail->fieldIndex(QStringLiteral("Amount"));
-    if (amount < 0)
-        return sum;
-    for (int r = 0; r < dtsDetail->recordCount(); ++r) {
-        const QVariant v = dtsDetail->valueAt(r, amount);
-        if (lineCounts(r) && !v.isNull())
-            sum += Decimal::fromVariant(v);
-    }
-    return sum;
+    // The total the save stores: the counted lines' amounts, as the engine sums them.
+    if (kind_ && dtsDetail->isActive())
+        for (const HeaderTotalValue& t : DocumentHeaderTotals(*kind_, *dtsMain, *dtsDetail))
+            if (t.column == QLatin1String("Amount"))
+                return Decimal::fromVariant(t.value);
+    return {};
 }
 
 void TfrmFinanceBill::ValidateBill(DataSet& master, DataSet& detail, QString& errorText)
@@ -141,12 +138,7 @@ void TfrmFinanceBill::AuditBill(DataSet&, DataSet&, QString& errorText)
 
 void TfrmFinanceBill::RedBill(DataSet&, DataSet&, QString& errorText)
 {
-    errorText = PostDocument(PostingAction::Red);
-    // The window goes on with the red copy.
-    if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
-        strMTableIDValue = lastRedNo();
-        ReloadBill();
-    }
+    errorText = RedDocument();
 }
 
 void TfrmFinanceBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)

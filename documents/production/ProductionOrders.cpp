@@ -200,7 +200,8 @@ void TfrmProductionHeaderBill::AuditBill(DataSet&, DataSet&, QString& errorText)
     errorText = PostDocument(PostingAction::Audit);
 }
 
-void TfrmProductionHeaderBill::RedBill(DataSet&, DataSet&, QString& errorText) { errorText.clear(); }
+// Not offered; should it run, the engine refuses plans and orders in its own words.
+void TfrmProductionHeaderBill::RedBill(DataSet&, DataSet&, QString& errorText) { errorText = PostDocument(PostingAction::Red); }
 
 void TfrmProductionHeaderBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)
 {

@@ -8,6 +8,7 @@
 #include "RootSelectOrder.h"
 #include "SqlUtil.h"
 #include "WindowHandOver.h"
+#include "posting/ProductionPostings.h"
 #include "Main/MainCommands.h"
 
 #include <QGridLayout>
@@ -70,6 +71,20 @@ void TfrmMaterialBill::btBBClick()
             return;
         }
     FillFromManuOrder(no);
+}
+
+void TfrmMaterialBill::ValidateBill(DataSet& master, DataSet& detail, QString& errorText)
+{
+    TfrmStockBill::ValidateBill(master, detail, errorText);
+    if (!errorText.isEmpty() || !issue_)
+        return;
+    const QString excess = MaterialIssueExcessWarning(CurrentSession().db, detail);
+    if (excess.isEmpty())
+        return;
+    if (AskQuestionBox(excess + QStringLiteral("\n") + MaterialT("是否继续保存？")) != mrYes) {
+        errorText = excess;
+        dbgDetail->setFocus();
+    }
 }
 
 bool TfrmMaterialBill::FillFromManuOrder(const QString& orderNo)

@@ -19,6 +19,9 @@ public:
     // (issue) or the quantity issued so far (return), at the material's cost. False
     // when the order has no lines.
     bool FillFromManuOrder(const QString& orderNo);
+    // An issue taking more than its order lines still need is saved only when the
+    // clerk says so.
+    void ValidateBill(DataSet& master, DataSet& detail, QString& errorText) override;
 
 public slots:
     void btBBClick();

@@ -100,36 +100,7 @@ void TfrmSCInStoreOrder::scaleLines()
     showCost();
 }
 
-void TfrmSCInStoreOrder::showCost()
-{
-    if (!bSave->isEnabled() || !dtsMain->isActive() || dtsMain->isEmpty() || !dtsDetail->isActive())
-        return;
-    const Decimal quantity = ReceiptDecimal(*dtsMain, "Quantity");
-    Decimal sum;
-    const int goods = dtsDetail->fieldIndex(QStringLiteral("GoodsNo"));
-    const int amount = dtsDetail->fieldIndex(QStringLiteral("CKAmount"));
-    for (int r = 0; r < dtsDetail->recordCount(); ++r)
-        if (!dtsDetail->valueAt(r, goods).toString().trimmed().isEmpty())
-            sum = sum + Decimal::fromVariant(dtsDetail->valueAt(r, amount));
-    {
-        FieldSignalHold hold(*dtsMain);
-        if (dtsMain->state() == DataSet::State::Browse)
-            dtsMain->edit();
-        dtsMain->setValue(QStringLiteral("CKAmount"), sum.toVariant());
-        dtsMain->setValue(QStringLiteral("CKPrice"), AssemblyCostPrice(*dtsDetail, quantity).toVariant());
-    }
-    // Only the cost edits are shown again: the quantity may be the edit being typed
-    // into, and rewriting it ("3" shown as "3.0000") would put the next key behind it.
-    for (const auto& [edit, field] : {std::pair{suidbCKAmount, "CKAmount"}, std::pair{suidbCKPrice, "CKPrice"}}) {
-        const QString name = QLatin1String(field);
-        QString text = dtsMain->fieldByName(name).asString();
-        const int scale = dtsMain->fieldDef(dtsMain->fieldIndex(name)).scale;
-        if (!text.contains(QLatin1Char('*')) && scale > 0)
-            text = Decimal::fromVariant(dtsMain->value(name)).toString(scale);
-        if (edit->text() != text)
-            edit->setText(text);
-    }
-}
+void TfrmSCInStoreOrder::showCost() { ShowProductCost(suidbCKAmount, suidbCKPrice); }
 
 void TfrmSCInStoreOrder::DetailValueChange(const QString& field)
 {

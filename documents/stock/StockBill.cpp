@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "DocumentLookups.h"
 #include "Grid/BrimGrid.h"
+#include "posting/HeaderTotals.h"
 #include "posting/StockPostings.h"
 
 #include <QLineEdit>
@@ -43,6 +44,33 @@ void TfrmStockBill::PlaceCountStoreAndTimes(QLineEdit*& store, QLineEdit*& begin
         e->setProperty("stamp", true);
         e->setReadOnly(true);
         e->setEnabled(false);
+    }
+}
+
+void TfrmStockBill::ShowProductCost(QLineEdit* amountEdit, QLineEdit* priceEdit)
+{
+    if (!kind_ || !bSave->isEnabled() || !dtsMain->isActive() || dtsMain->isEmpty() || !dtsDetail->isActive())
+        return;
+    const std::optional<ProductCost> cost = ProductCostOf(*kind_, *dtsMain, *dtsDetail);
+    if (!cost)
+        return;
+    {
+        FieldSignalHold hold(*dtsMain);
+        if (dtsMain->state() == DataSet::State::Browse)
+            dtsMain->edit();
+        dtsMain->setValue(QStringLiteral("CKAmount"), cost->amount.toVariant());
+        dtsMain->setValue(QStringLiteral("CKPrice"), cost->price.toVariant());
+    }
+    for (const auto& [edit, field] : {std::pair{amountEdit, "CKAmount"}, std::pair{priceEdit, "CKPrice"}}) {
+        if (!edit)
+            continue;
+        const QString name = QLatin1String(field);
+        QString text = dtsMain->fieldByName(name).asString();
+        const int scale = dtsMain->fieldDef(dtsMain->fieldIndex(name)).scale;
+        if (!text.contains(QLatin1Char('*')) && scale > 0)
+            text = Decimal::fromVariant(dtsMain->value(name)).toString(scale);
+        if (edit->text() != text)
+            edit->setText(text);
     }
 }
 
@@ -89,26 +117,26 @@ void TfrmStockBill::DeleteBill(const QString& orderNo, int, QString& errorText)
     errorText = DeleteDocument(orderNo);
 }
 
-void TfrmStockBill::AuditBill(DataSet&, DataSet&, QString& errorText)
-{
-    errorText = kind_ ? PostDocument(PostingAction::Audit) : QString();
-}
-
-void TfrmStockBill::RedBill(DataSet&, DataSet&, QString& errorText)
+// Without a kind there is nothing to post: the base says so.
+void TfrmStockBill::AuditBill(DataSet& master, DataSet& detail, QString& errorText)
 {
     if (!kind_)
-        return;
-    errorText = PostDocument(PostingAction::Red);
-    // The red copy is shown once it is stored; a refused reversal keeps the document.
-    if (errorText.isEmpty() && !lastRedNo().isEmpty()) {
-        strMTableIDValue = lastRedNo();
-        ReloadBill();
-    }
+        return TfrmRootOrderBill::AuditBill(master, detail, errorText);
+    errorText = PostDocument(PostingAction::Audit);
 }
 
-void TfrmStockBill::UnAuditBill(DataSet&, DataSet&, QString& errorText)
+void TfrmStockBill::RedBill(DataSet& master, DataSet& detail, QString& errorText)
 {
-    errorText = kind_ ? PostDocument(PostingAction::UnAudit) : QString();
+    if (!kind_)
+        return TfrmRootOrderBill::RedBill(master, detail, errorText);
+    errorText = RedDocument();
+}
+
+void TfrmStockBill::UnAuditBill(DataSet& master, DataSet& detail, QString& errorText)
+{
+    if (!kind_)
+        return TfrmRootOrderBill::UnAuditBill(master, detail, errorText);
+    errorText = PostDocument(PostingAction::UnAudit);
 }
 
 void TfrmStockBill::bQueryExecute() { OpenPickedDocument(); }

@@ -59,6 +59,12 @@ protected:
     // A header field the check requires, with the control that shows it (in the
     // check's order).
     void RequireField(const QString& field, QWidget* control) { required_.append({field, control}); }
+    // The made goods' cost (assembly, dismantling, production receipt) while the
+    // document is typed: CKAmount and CKPrice as the engine's save works them out
+    // (ProductCostOf), shown in their two edits. The quantity edit is not rewritten:
+    // it may be the edit being typed into ("3" shown as "3.0000" would put the next
+    // key behind it).
+    void ShowProductCost(QLineEdit* amountEdit, QLineEdit* priceEdit);
 
     bool maskCost_ = false;
     QWidget* otherRefusalFocus_ = nullptr;

@@ -24,21 +24,40 @@ enum class OrderKind { None = -1, PurchaseOrder = 0, PurchaseReturn = 1, SalesOr
 // Stock direction of a posting on audit: into stock (flag 0) or out of it (1).
 enum class StockMove { None = -1, In = 0, Out = 1 };
 
+// Who settles a kind's documents line by line, their PayAmount + AdjustAmount the sum
+// settled: the supplier's payments or the customer's receipts.
+enum class SettledBy { Nothing, Payments, Receipts };
+
 // The cash documents, whose steps move accounts: which one a kind is.
 enum class FinanceDocument { Expense, Income, Transfer };
 
 struct DocumentKind;
 struct PostingSteps;   // PostingService.h
 class DataSet;
+class QSqlDatabase;
 // Makes the audit, red-reversal and un-audit steps of a kind.
 using PostingStepsOf = PostingSteps (*)(const DocumentKind&);
 // The check before a document of the kind is saved, worded as the operator reads it;
 // empty when it may be saved.
 using SaveRefusalOf = QString (*)(const DataSet& header, const DataSet& lines);
+// The same against what is stored (another document's progress); read without locks,
+// the audit checks again under its own.
+using StoredRefusalOf = QString (*)(const QSqlDatabase& db, const DataSet& header, const DataSet& lines);
+
+// A header column that is the sum of a line column (the header's Amount of its lines'
+// Amount, a settlement's TAdjustAmount of its lines' Adjust).
+struct HeaderTotal {
+    QString header;
+    QString line;
+};
 
 struct DocumentKind {
     QString moduleNo;          // the window's form name: key of rights, module SQL, columns, templates
     QString caption;           // the window's caption, untranslated
+    // The type names the documents overview (V_JXCAllOrder's OrderType) gives its rows,
+    // untranslated: a query drills by them into the kind's window. Goods received and
+    // delivered have two, one per direction.
+    QStringList typeNames;
     QString headerTable;
     QString lineTable;         // empty: the kind has no lines
     QString headerKey = QStringLiteral("OrderNo");
@@ -64,11 +83,25 @@ struct DocumentKind {
     // What must hold before it is stored: checked by the engine's save for every caller
     // (DocumentSaveRefusal); the windows ask the same to put the cursor on what to mend.
     SaveRefusalOf saveRefusal = nullptr;
+    StoredRefusalOf storedRefusal = nullptr;
     bool dismantling = false;          // the assembled goods go out and their components in
     std::optional<FinanceDocument> financeDocument;   // the cash documents only
     bool postsCost = false;            // its steps may move the goods' cost (kept for taking it back)
+    // What the header takes from its lines, worked out by the save for every caller
+    // (DocumentHeaderTotals, HeaderTotals.h) and by the window while it is typed: the
+    // sums, the count of lines (RecordCount), and the cost price of the goods made
+    // (CKPrice = CKAmount ÷ Quantity). A line counts when it has its goods (where the
+    // lines carry GoodsNo) and every column of countedLineColumns is filled.
+    QVector<HeaderTotal> headerTotals;
+    bool countsLines = false;
+    QStringList countedLineColumns;
+    bool productCost = false;
+    // Null: the lines always make the totals; else only when it answers true (a
+    // settlement's lines make its amount only when it settles documents).
+    bool (*totalsFromLines)(const DataSet& header) = nullptr;
     OrderKind orderKind = OrderKind::None;   // the order table this kind is, for progress
     bool isReturn = false;             // goods go back: a purchase or sales return
+    SettledBy settledBy = SettledBy::Nothing;   // goods documents and expenses
     // Columns a red copy negates, and progress columns it starts at 0.
     QStringList redNegatedHeader{QStringLiteral("Amount")};
     QStringList redNegatedLines{QStringLiteral("Quantity"), QStringLiteral("Amount")};
@@ -88,6 +121,9 @@ const DocumentKind* DocumentKindOfTable(const QString& headerTable);
 // The kind's check before saving (its saveRefusal); empty when it has none or the
 // document may be saved.
 QString DocumentSaveRefusal(const DocumentKind& kind, const DataSet& header, const DataSet& lines);
+// The kind's check against the stored data (its storedRefusal); empty when it has none
+// or the document may be saved.
+QString DocumentStoredRefusal(const DocumentKind& kind, const QSqlDatabase& db, const DataSet& header, const DataSet& lines);
 
 // The header and line tables of every kind, lower case: the only tables a posting
 // helper accepts by name.

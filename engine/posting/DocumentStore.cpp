@@ -7,6 +7,7 @@
 #include "SqlUtil.h"
 #include "UserLog.h"
 #include "StockLocks.h"
+#include "posting/HeaderTotals.h"
 #include "posting/PostingService.h"
 
 #include <QRegularExpression>
@@ -94,13 +95,15 @@ bool BlankLine(const DataSet& lines, int recNo)
 struct Mapping {
     QVector<Column> columns;
     QVector<int> fields;   // -1: OrderNo
+    // The header's totals, worked out from the lines whatever the data set holds.
+    QVector<std::pair<Column, QVariant>> computed;
 };
 
-Mapping Map(const QVector<Column>& tableColumns, const DataSet& ds)
+Mapping Map(const QVector<Column>& tableColumns, const DataSet& ds, const QStringList& computed = {})
 {
     Mapping m;
     for (const Column& c : tableColumns) {
-        if (c.name == QLatin1String("rowversion"))
+        if (c.name == QLatin1String("rowversion") || computed.contains(c.name))
             continue;
         const int f = c.name == QLatin1String("orderno") ? -1 : ds.fieldIndex(c.name);
         if (f < 0 && c.name != QLatin1String("orderno"))
@@ -403,6 +406,11 @@ SqlStatement InsertHeaderStatement(const QString& table, const Mapping& m, const
         marks << QStringLiteral("?");
         values << FieldValue(ds, ds.recNo(), m.fields[i], orderNo);
     }
+    for (const auto& [column, value] : m.computed) {
+        names << QuoteIdent(column.name);
+        marks << QStringLiteral("?");
+        values << SqlValue(value);
+    }
     return {QStringLiteral("insert into %1 (%2) values (%3)")
                 .arg(Ident(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
             values};
@@ -420,6 +428,10 @@ void UpdateHeader(const QSqlDatabase& db, const QString& table, const Mapping& m
             continue;
         sets << QuoteIdent(m.columns[i].name) + QStringLiteral(" = ?");
         values << FieldValue(ds, ds.recNo(), m.fields[i], orderNo);
+    }
+    for (const auto& [column, value] : m.computed) {
+        sets << QuoteIdent(column.name) + QStringLiteral(" = ?");
+        values << SqlValue(value);
     }
     // A header without columns of its own to write still takes its version step.
     if (sets.isEmpty())
@@ -517,6 +529,7 @@ FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Ma
             context.line = line;
             if (e.kind() == DbFailure::TooLong) {
                 context.tooLongField = m.columns[i].name;
+                context.tooLongLimit = m.columns[i].length;
             } else {
                 context.overflowField = m.columns[i].name;
                 context.largestValue = LargestValue(m.columns[i]);
@@ -528,6 +541,14 @@ FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Ma
     if (e.kind() == DbFailure::TooLong || e.kind() == DbFailure::Overflow) {
         if (header.recNo() >= 0 && find(header, headerMap, header.recNo(), 0))
             return context;
+        // A total of the lines too large for the header's column.
+        for (const auto& [column, value] : headerMap.computed)
+            if (PastColumn(column, value, e.kind())) {
+                captionsOf(header);
+                context.overflowField = column.name;
+                context.largestValue = LargestValue(column);
+                return context;
+            }
         for (int r : lineRecs)
             if (find(lines, lineMap, r, r + 1))
                 return context;
@@ -567,6 +588,30 @@ FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Ma
     return context;
 }
 
+// A text refused before it was sent (a NUL, half a character): the field and line
+// holding it, named as the clerk sees them. Looked for only once refused, so that a
+// save that goes through reads its values no second time.
+QString UnsendableSaveText(const DbError& e, const DataSet& header, const DataSet& lines, const QVector<int>& lineRecs)
+{
+    const auto find = [](const DataSet& ds, int recNo) {
+        for (int f = 0; f < ds.fieldCount(); ++f) {
+            const QString refusal =
+                UnsendableTextRefusal(TranslateText(ds.fieldDef(f).displayCaption()), ds.valueAt(recNo, f));
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+        return QString();
+    };
+    QString where;
+    if (header.isActive() && header.recNo() >= 0)
+        where = find(header, header.recNo());
+    for (qsizetype i = 0; where.isEmpty() && lines.isActive() && i < lineRecs.size(); ++i)
+        if (const QString refusal = find(lines, lineRecs.at(i)); !refusal.isEmpty())
+            where = TranslateText(QStringLiteral("第%1行")).arg(lineRecs.at(i) + 1) + refusal;
+    return TranslateText(QStringLiteral("保存失败")) + QStringLiteral("！") + TranslateText(QStringLiteral("出错原因"))
+           + QStringLiteral("：") + (where.isEmpty() ? e.message() : where);
+}
+
 } // namespace
 
 QString DocumentStore::drawNumber() const
@@ -576,6 +621,50 @@ QString DocumentStore::drawNumber() const
         throw StoreRefusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")};
     return n.number;
 }
+
+// The header's columns, its totals worked out from the lines as the kind describes
+// them (HeaderTotals.h) in place of what the header holds: no caller stores a total
+// its lines do not make. Each line value counts at its column's scale and each total
+// is stored at its own. Without lines given, the stored lines (which stay) make them.
+namespace {
+
+Mapping HeaderMapWithTotals(const QSqlDatabase& db, const DocumentKind& kind, const QVector<Column>& headerColumns,
+                            const QVector<Column>& lineColumns, const DataSet& header, const DataSet& lines,
+                            bool withLines, const QString& orderNo)
+{
+    DataSet stored;
+    const DataSet* from = &lines;
+    if (!withLines && !kind.lineTable.isEmpty()
+        && (!kind.headerTotals.isEmpty() || kind.countsLines || kind.productCost)) {
+        stored.open(db, QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind.lineTable)),
+                    {orderNo});
+        from = &stored;
+    }
+    const QVector<Column>& ofLines = withLines ? lineColumns : QVector<Column>();
+    const auto find = [](const QVector<Column>& columns, const QString& name) -> const Column* {
+        const QString lower = name.toLower();
+        for (const Column& c : columns)
+            if (c.name == lower)
+                return &c;
+        return nullptr;
+    };
+    const ColumnScaleOf scaleOf = [&](bool isHeader, const QString& name) {
+        const Column* c = find(isHeader ? headerColumns : ofLines, name);
+        return c && c->baseType == QLatin1String("numeric") && c->precision > 0 ? c->scale : -1;
+    };
+    QStringList names;
+    QVector<std::pair<Column, QVariant>> computed;
+    for (const HeaderTotalValue& t : DocumentHeaderTotals(kind, header, *from, scaleOf))
+        if (const Column* c = find(headerColumns, t.column)) {
+            names << c->name;
+            computed.push_back({*c, t.value});
+        }
+    Mapping m = Map(headerColumns, header, names);
+    m.computed = computed;
+    return m;
+}
+
+} // namespace
 
 StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, bool showStored) const
 {
@@ -597,6 +686,8 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
         // The kind's own rules hold for every caller, not only for its window: a
         // transfer into its own store is refused here, before a number is drawn.
         if (const QString refusal = DocumentSaveRefusal(kind_, header, lines); !refusal.isEmpty())
+            throw StoreRefusal{refusal};
+        if (const QString refusal = DocumentStoredRefusal(kind_, db, header, lines); !refusal.isEmpty())
             throw StoreRefusal{refusal};
         // The number is drawn in a step of its own, so that the counter row is held
         // for an instant and not for the whole save: saves of one kind run side by
@@ -621,7 +712,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
             throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
                                + TranslateText(QStringLiteral("不能为空"))};
         const auto [headerColumns, lineColumns] = Columns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
-        headerMap = Map(headerColumns, header);
+        headerMap = HeaderMapWithTotals(db, kind_, headerColumns, lineColumns, header, lines, withLines, orderNo);
         // A new document's header and lines go to the server in one round trip.
         QList<SqlStatement> newDocument;
         if (isNew) {
@@ -652,7 +743,9 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
         return result;
     } catch (const DbError& e) {
         ForgetColumns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
-        result.text = SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
+        result.text = e.sqlState() == QLatin1String(BusinessCode::UnsendableText)
+                          ? UnsendableSaveText(e, header, lines, lineRecs)
+                          : SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
         return result;
     }
     // Written: the data sets show the document as stored, numbered. New lines held

@@ -63,7 +63,7 @@ void InsertGoodsHeader(const Session& session, const DataSet& source, const QStr
                GenHeader(source, "EmployeeNo"), GenHeader(source, "Operator"), GenNumberOrNull(GenHeader(source, "Amount")),
                GenNumberOrNull(ckAmount), session.operatorName, GenHeader(source, "RePayType"),
                GenHeader(source, "RecordCount"), memo, GenHeader(source, "RedFlag").isNull() ? QVariant(0) : GenHeader(source, "RedFlag"),
-               GenHeader(source, "RedDate"), GenHeader(source, "RedMan"), settle == 3 ? 1 : 0});
+               GenHeader(source, "RedDate"), GenHeader(source, "RedMan"), settle == int(SettleType::GoodsAndMoney) ? 1 : 0});
 }
 
 void InsertGoodsLines(const Session& session, const DataSet& lines, const QString& orderNo, bool purchase,
@@ -118,10 +118,10 @@ Decimal SignedAmount(bool positive, const Decimal& amount)
     return positive ? amount : -amount;
 }
 
-void InsertMoneyHeader(const Session& session, const DataSet& source, const QString& orderNo, bool positive, int payType,
+void InsertMoneyHeader(const Session& session, const DataSet& source, const QString& orderNo, bool positive, PayKind payType,
                        const QString& memo, bool purchase)
 {
-    const Decimal amount = GenDecimal(GenHeader(source, payType == 2 ? "PreAmount" : "Amount"));
+    const Decimal amount = GenDecimal(GenHeader(source, payType == PayKind::Advance ? "PreAmount" : "Amount"));
     ExecQuery(session.db,
               QStringLiteral("insert into %1 (OrderNo, OrderDate, %2, DepartmentNo, EmployeeNo, Operator, PayType, RePayType, "
                              "CheckFlag, CheckMan, CheckDate, LastAmount, Amount, RecordCount, Memo, RedFlag, RedDate, "
@@ -130,7 +130,7 @@ void InsertMoneyHeader(const Session& session, const DataSet& source, const QStr
                   .arg(purchase ? QStringLiteral("JHPay") : QStringLiteral("XSReceive"),
                        purchase ? QStringLiteral("SupplierNo") : QStringLiteral("ClientNo")),
               {orderNo, GenHeader(source, "OrderDate"), GenText(GenHeader(source, purchase ? "SupplierNo" : "ClientNo")),
-               GenHeader(source, "DepartmentNo"), GenHeader(source, "EmployeeNo"), GenHeader(source, "Operator"), payType,
+               GenHeader(source, "DepartmentNo"), GenHeader(source, "EmployeeNo"), GenHeader(source, "Operator"), int(payType),
                GenHeader(source, "RePayType"), session.operatorName, GenNumber(SignedAmount(positive, amount)), memo,
                GenHeader(source, "RedFlag").isNull() ? QVariant(0) : GenHeader(source, "RedFlag"),
                GenHeader(source, "RedDate"), GenHeader(source, "RedMan"), GenHeader(source, "OrderNo")});
@@ -144,7 +144,7 @@ void InsertMoneyLine(const Session& session, const DataSet& source, const QStrin
               QStringLiteral("insert into %1 (OrderNo, SerialNo, PayOrderNo, TableType, NowCollated, Adjust, Amount, Memo) "
                              "values (?, 1, ?, ?, cast(? as numeric), 0, cast(? as numeric), ?)")
                   .arg(purchase ? QStringLiteral("JHPayDetail") : QStringLiteral("XSReceiveDetail")),
-              {orderNo, payOrderNo, settled == GeneratedSource::Expense ? 2 : 1, GenNumber(amount), GenNumber(amount), memo});
+              {orderNo, payOrderNo, int(settled == GeneratedSource::Expense ? SettledTable::Expense : SettledTable::Goods), GenNumber(amount), GenNumber(amount), memo});
 }
 
 } // namespace
@@ -176,7 +176,7 @@ void InsertCKJHCheckDetail(const Session& session, const DataSet& lines, const Q
     InsertGoodsLines(session, lines, orderNo, true, from == GeneratedSource::Return);
 }
 
-void InsertJHPay(const Session& session, const DataSet& source, const QString& orderNo, bool positive, int payType,
+void InsertJHPay(const Session& session, const DataSet& source, const QString& orderNo, bool positive, PayKind payType,
                  const QString& memo)
 {
     InsertMoneyHeader(session, source, orderNo, positive, payType, memo, true);
@@ -199,7 +199,7 @@ void InsertCKXSCheckDetail(const Session& session, const DataSet& lines, const Q
     InsertGoodsLines(session, lines, orderNo, false, true);
 }
 
-void InsertXSReceive(const Session& session, const DataSet& source, const QString& orderNo, bool positive, int payType,
+void InsertXSReceive(const Session& session, const DataSet& source, const QString& orderNo, bool positive, PayKind payType,
                      const QString& memo)
 {
     InsertMoneyHeader(session, source, orderNo, positive, payType, memo, false);

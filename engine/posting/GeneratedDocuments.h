@@ -15,6 +15,7 @@
 // used (the audit refused, a part skipped) leaves a gap; none is given twice.
 #include "Decimal.h"
 #include "Session.h"
+#include "posting/SettlementKinds.h"
 
 #include <QString>
 
@@ -43,9 +44,9 @@ void InsertCKJHCheck(const Session& session, const DataSet& source, const QStrin
 // One line per goods line of the source, linked back to it (RelatedOrderNo and
 // OrderSerialNo); then the header's Amount and CKAmount become the lines' sums.
 void InsertCKJHCheckDetail(const Session& session, const DataSet& lines, const QString& orderNo, GeneratedSource from);
-// Payment header: PayType 2 pays the source's PreAmount, any other its Amount;
+// Payment header: an advance pays the source's PreAmount, any other kind its Amount;
 // negated when !positive.
-void InsertJHPay(const Session& session, const DataSet& source, const QString& orderNo, bool positive, int payType,
+void InsertJHPay(const Session& session, const DataSet& source, const QString& orderNo, bool positive, PayKind payType,
                  const QString& memo);
 // The payment's one line settling payOrderNo with the source's Amount.
 void InsertJHPayDetail(const Session& session, const DataSet& source, const QString& orderNo, bool positive,
@@ -56,7 +57,7 @@ void InsertCKXSCheck(const Session& session, const DataSet& source, const QStrin
                      GeneratedSource from);
 // Sales lines always take the goods' cost price.
 void InsertCKXSCheckDetail(const Session& session, const DataSet& lines, const QString& orderNo);
-void InsertXSReceive(const Session& session, const DataSet& source, const QString& orderNo, bool positive, int payType,
+void InsertXSReceive(const Session& session, const DataSet& source, const QString& orderNo, bool positive, PayKind payType,
                      const QString& memo);
 void InsertXSReceiveDetail(const Session& session, const DataSet& source, const QString& orderNo, bool positive,
                            const QString& memo, const QString& payOrderNo,

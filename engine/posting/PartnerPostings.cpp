@@ -65,15 +65,15 @@ struct PartnerSide {
     bool moneyLineMemoOnReturn;  // the generated money line carries the memo only for a return
     bool returnWithoutMoneyMoves;// a reversed return whose money was taken back moves the balance
     bool keepsLastBuyPrice;
-    void (*partnerAmount)(const QSqlDatabase&, const QString&, int, bool, const Decimal&);
+    void (*partnerAmount)(const QSqlDatabase&, const QString&, PartnerFigure, bool, const Decimal&);
     const char* partnerField;
     void (*addPaid)(const QSqlDatabase&, const QString&, const Decimal&, const Decimal&);
     void (*insertGoods)(const Session&, const DataSet&, const QString&, const QString&, GeneratedSource);
     void (*insertGoodsLines)(const Session&, const DataSet&, const QString&, GeneratedSource);
-    void (*insertMoney)(const Session&, const DataSet&, const QString&, bool, int, const QString&);
+    void (*insertMoney)(const Session&, const DataSet&, const QString&, bool, PayKind, const QString&);
     void (*insertMoneyLine)(const Session&, const DataSet&, const QString&, bool, const QString&, const QString&,
                             GeneratedSource);
-    SqlStatement (*partnerAmountStatement)(const QString&, int, bool, const Decimal&);   // what partnerAmount runs
+    SqlStatement (*partnerAmountStatement)(const QString&, PartnerFigure, bool, const Decimal&);   // what partnerAmount runs
 };
 
 void InsertCKXSCheckLines(const Session& session, const DataSet& lines, const QString& orderNo, GeneratedSource)
@@ -193,15 +193,6 @@ void SalesRefuseReturnBeyondDelivered(const QSqlDatabase& db, const DataSet& lin
                       + PostingT("的退货数量不能大于出库数量！"));
 }
 
-QString PartnerSettleSuffix(const PartnerSide& s, int settle)
-{
-    switch (settle) {
-    case 1: return QString::fromUtf8("》的<清货>方式生成");
-    case 2: return QString::fromUtf8(s.advanceSuffix);
-    default: return QString::fromUtf8("》的<货款结清>方式生成");
-    }
-}
-
 QDateTime PartnerOrderDate(const PostingContext& c)
 {
     return c.header.valueAt(0, c.header.fieldIndex(QStringLiteral("OrderDate"))).toDateTime();
@@ -211,119 +202,150 @@ QDateTime PartnerOrderDate(const PostingContext& c)
 
 // ---- orders and returns
 
-PostingSteps OrderSettlementSteps(SettlementSide side, bool isReturn)
-{
-    const PartnerSide& s = PartnerSideOf(side);
-    PostingSteps steps;
-    steps.plan = [&s, isReturn](const PostingContext& c, LockPlan& plan) {
-        const int settle = HeaderInt(c, "SettleTypeFlag");
-        if (c.action != PostingAction::Audit) {
-            PlanLink(c, plan, s.goodsLink, s.goodsModule);
-            PlanLink(c, plan, s.moneyLink, s.moneyModule);
-        }
-        if (settle == 1 || settle == 3)
-            plan.counters << PartnerText(s.goodsTable);
-        if (settle == 2 || settle == 3)
-            plan.counters << PartnerText(s.moneyTable);
-        // A return books its returned quantities on the order (and the order lines)
-        // it names.
-        if (isReturn) {
-            PlanLink(c, plan, "ReturnOrderNo", s.orderModule);
-            for (const QString& order : PartnerLineValues(c.lines, "RelateOrderNo"))
-                plan.headers.append({&KindOfModule(s.orderModule), order});
-        }
-    };
-    steps.post = [&s, isReturn](PostingContext& c) {
-        const QSqlDatabase db = c.db();
-        const QString table = c.kind.headerTable;
-        const QString goodsTable = PartnerText(s.goodsTable);
-        const QString moneyTable = PartnerText(s.moneyTable);
-        const QString goodsLink = PartnerText(s.goodsLink);
-        const QString moneyLink = PartnerText(s.moneyLink);
-        const int settle = HeaderInt(c, "SettleTypeFlag");
-        const bool goods = settle == 1 || settle == 3;
-        const bool money = settle == 2 || settle == 3;
-        const bool positive = !isReturn;
-        // The account receives the audit's money on the customer's side, pays it on
-        // the supplier's; a return the other way.
-        const bool accountAdd = s.moneyIn ? positive : !positive;
-        const int jx = int(isReturn ? s.orderReturn : s.order);
-        const StockMove move = s.goodsIn != isReturn ? StockMove::In : StockMove::Out;
-        const GeneratedSource from = isReturn ? GeneratedSource::Return : GeneratedSource::Order;
-        const QString partner = c.text(PartnerText(s.partnerField));
-        const QString store = c.text(QStringLiteral("StoreNo"));
-        const QString account = c.text(QStringLiteral("RePayType"));
-        const Decimal amount = c.number(QStringLiteral("Amount"));
-        const Decimal preAmount = c.number(QStringLiteral("PreAmount"));
-        const bool red = c.action == PostingAction::Red;
-        const QStringList returnedOrders = isReturn ? PartnerLineValues(c.lines, "RelateOrderNo") : QStringList();
-        const bool booksReturnQty = isReturn && (!s.returnQtyNeedsLink || !c.text(QStringLiteral("ReturnOrderNo")).isEmpty());
+namespace {
 
-        if (c.action == PostingAction::Audit && s.salesChecks) {
-            if (!isReturn && !c.session.options.underCostSale) {
-                if (const auto below = CheckBelowCost(db, c.lines, false))
-                    TellPosting(*below);
-            }
-            if (isReturn)
-                SalesRefuseReturnBeyondDelivered(db, c.lines);
-        }
+SettleType SettleTypeOf(const PostingContext& c)
+{
+    return SettleTypeOfFlag(HeaderInt(c, "SettleTypeFlag"));
+}
+
+QString PartnerSettleSuffix(const PartnerSide& s, SettleType settle)
+{
+    switch (settle) {
+    case SettleType::ClearGoods: return QString::fromUtf8("》的<清货>方式生成");
+    case SettleType::Prepay: return QString::fromUtf8(s.advanceSuffix);
+    default: return QString::fromUtf8("》的<货款结清>方式生成");
+    }
+}
+
+void PlanOrderSettlement(const PartnerSide& s, bool isReturn, const PostingContext& c, LockPlan& plan)
+{
+    const SettleType settle = SettleTypeOf(c);
+    if (c.action != PostingAction::Audit) {
+        PlanLink(c, plan, s.goodsLink, s.goodsModule);
+        PlanLink(c, plan, s.moneyLink, s.moneyModule);
+    }
+    if (SettlesGoods(settle))
+        plan.counters << PartnerText(s.goodsTable);
+    if (SettlesMoney(settle))
+        plan.counters << PartnerText(s.moneyTable);
+    // A return books its returned quantities on the order (and the order lines)
+    // it names.
+    if (isReturn) {
+        PlanLink(c, plan, "ReturnOrderNo", s.orderModule);
+        for (const QString& order : PartnerLineValues(c.lines, "RelateOrderNo"))
+            plan.headers.append({&KindOfModule(s.orderModule), order});
+    }
+}
+
+// One posting of an order or a return: what its header says, read once, and one
+// function per action. The settlement choice (SettleTypeFlag) says which documents
+// it generates.
+class OrderSettlementPosting {
+public:
+    OrderSettlementPosting(const PartnerSide& s, bool isReturn, PostingContext& c)
+        : s(s), isReturn(isReturn), c(c), db(c.db()), table(c.kind.headerTable), goodsTable(PartnerText(s.goodsTable)),
+          moneyTable(PartnerText(s.moneyTable)), goodsLink(PartnerText(s.goodsLink)), moneyLink(PartnerText(s.moneyLink)),
+          settle(SettleTypeOf(c)), goods(SettlesGoods(settle)), money(SettlesMoney(settle)), positive(!isReturn),
+          // The account receives the audit's money on the customer's side, pays it on
+          // the supplier's; a return the other way.
+          accountAdd(s.moneyIn ? positive : !positive), orderKind(isReturn ? s.orderReturn : s.order),
+          move(s.goodsIn != isReturn ? StockMove::In : StockMove::Out),
+          from(isReturn ? GeneratedSource::Return : GeneratedSource::Order), partner(c.text(PartnerText(s.partnerField))),
+          store(c.text(QStringLiteral("StoreNo"))), account(c.text(QStringLiteral("RePayType"))),
+          amount(c.number(QStringLiteral("Amount"))), preAmount(c.number(QStringLiteral("PreAmount"))),
+          red(c.action == PostingAction::Red),
+          returnedOrders(isReturn ? PartnerLineValues(c.lines, "RelateOrderNo") : QStringList()),
+          booksReturnQty(isReturn && (!s.returnQtyNeedsLink || !c.text(QStringLiteral("ReturnOrderNo")).isEmpty()))
+    {
+    }
+
+    void post()
+    {
+        if (c.action == PostingAction::Audit && s.salesChecks)
+            refuseWhatASaleMayNot();
         // The red copy starts unfinished; its own progress below decides.
         if (red && s.redStartsOpen)
             ExecStatement(db, QStringLiteral("update %1 set FinishFlag = 0 where OrderNo = ?").arg(DocumentTableIdent(table)),
                           {c.orderNo});
-        // The order's own lines and, for a return, the order lines it names.
-        auto postProgress = [&] {
-            UpdateOrderFinish(db, c.lines, c.addFlag(), jx, 2);
-            if (booksReturnQty)
-                UpdateOrderReturnQty(db, s.returnQtyKind, c.lines, c.add());
-            if (s.refuseOverReturn)
-                SalesRefuseOverReturn(db, isReturn ? returnedOrders : QStringList{c.orderNo, c.sourceNo});
-        };
-
-        if (settle < 1 || settle > 3) {
+        if (settle == SettleType::None) {
             // Nothing posted; goods come later through goods documents.
             if (c.action == PostingAction::UnAudit)
                 RefuseUnAuditOnceMoved(db, c.kind.lineTable, PartnerText(s.movedColumn), c.orderNo, s.movedText);
             return;
         }
+        if (c.action == PostingAction::UnAudit)
+            unAudit();
+        else
+            auditOrRed();
+    }
 
-        if (c.action == PostingAction::UnAudit) {
-            const QString g = c.text(goodsLink);
-            const QString p = c.text(moneyLink);
-            // On the customer's side the receipt first: one taken back in its own
-            // window also reopens the delivery it collected, and the receipt is what
-            // the operator must undo.
-            auto requireGoods = [&] {
-                if (goods)
-                    RequireUntouched(db, goodsTable, g, settle == 3 ? (positive ? amount : -amount) : Decimal());
-            };
-            if (!s.moneyFirstOnUnAudit)
-                requireGoods();
-            if (money)
-                RequireUntouched(db, moneyTable, p);
-            if (s.moneyFirstOnUnAudit)
-                requireGoods();
-            if (goods) {
-                DeleteGeneratedDocument(db, goodsTable, g);
-                SetBillField(db, table, c.orderNo, QString(), goodsLink);
-                PostStockLines(c, c.lines, store, c.stockFlag(move), s.withCost);
-                if (settle == 1)
-                    s.partnerAmount(db, partner, 0, !positive, amount);
-                postProgress();
-            }
-            if (money) {
-                DeleteGeneratedDocument(db, moneyTable, p);
-                SetBillField(db, table, c.orderNo, QString(), moneyLink);
-                if (settle == 2) {
-                    UpdateAccountAmount(db, account, !accountAdd, preAmount);
-                    s.partnerAmount(db, partner, 1, !positive, preAmount);
-                } else {
-                    UpdateAccountAmount(db, account, !accountAdd, amount);
-                }
-            }
-            return;
+private:
+    // A sale below cost (unless the account set allows it), a return beyond what
+    // was delivered.
+    void refuseWhatASaleMayNot()
+    {
+        if (!isReturn && !c.session.options.underCostSale) {
+            if (const auto below = CheckBelowCost(db, c.lines, false))
+                TellPosting(*below);
         }
+        if (isReturn)
+            SalesRefuseReturnBeyondDelivered(db, c.lines);
+    }
 
+    // The order's own lines and, for a return, the order lines it names.
+    void postProgress()
+    {
+        UpdateOrderFinish(db, c.lines, c.addFlag(), int(orderKind), 2);
+        if (booksReturnQty)
+            UpdateOrderReturnQty(db, s.returnQtyKind, c.lines, c.add());
+        if (s.refuseOverReturn)
+            SalesRefuseOverReturn(db, isReturn ? returnedOrders : QStringList{c.orderNo, c.sourceNo});
+    }
+
+    // Takes back the generated documents and reverses each posting once.
+    void unAudit()
+    {
+        const QString g = c.text(goodsLink);
+        const QString p = c.text(moneyLink);
+        // On the customer's side the receipt first: one taken back in its own
+        // window also reopens the delivery it collected, and the receipt is what
+        // the operator must undo.
+        auto requireGoods = [&] {
+            if (goods)
+                RequireUntouched(db, goodsTable, g,
+                                 settle == SettleType::GoodsAndMoney ? (positive ? amount : -amount) : Decimal());
+        };
+        if (!s.moneyFirstOnUnAudit)
+            requireGoods();
+        if (money)
+            RequireUntouched(db, moneyTable, p);
+        if (s.moneyFirstOnUnAudit)
+            requireGoods();
+        if (goods) {
+            DeleteGeneratedDocument(db, goodsTable, g);
+            SetBillField(db, table, c.orderNo, QString(), goodsLink);
+            PostStockLines(c, c.lines, store, c.stockFlag(move), s.withCost);
+            if (settle == SettleType::ClearGoods)
+                s.partnerAmount(db, partner, PartnerFigure::Balance, !positive, amount);
+            postProgress();
+        }
+        if (money) {
+            DeleteGeneratedDocument(db, moneyTable, p);
+            SetBillField(db, table, c.orderNo, QString(), moneyLink);
+            if (settle == SettleType::Prepay) {
+                UpdateAccountAmount(db, account, !accountAdd, preAmount);
+                s.partnerAmount(db, partner, PartnerFigure::Advance, !positive, preAmount);
+            } else {
+                UpdateAccountAmount(db, account, !accountAdd, amount);
+            }
+        }
+    }
+
+    // An audit generates the documents of the settlement choice; a red reversal
+    // generates their red copies.
+    void auditOrRed()
+    {
         if (!red) {
             if (goods && store.isEmpty())
                 RefusePosting(PostingT("清货或货款结清时请选择仓库"));
@@ -338,7 +360,7 @@ PostingSteps OrderSettlementSteps(SettlementSide side, bool isReturn)
         const QString oldMoney = red ? GetBillField(db, table, moneyLink, c.sourceNo) : QString();
         const bool doGoods = goods && (!red || StillPosted(db, goodsTable, oldGoods));
         const bool doMoney = money && (!red || StillPosted(db, moneyTable, oldMoney))
-                             && (!s.moneyNeedsGoods || settle != 3 || doGoods);
+                             && (!s.moneyNeedsGoods || settle != SettleType::GoodsAndMoney || doGoods);
         // Every number first: a missing counter stops before anything is written.
         const QString g = doGoods ? DrawGeneratedNumber(c, goodsTable) : QString();
         const QString p = doMoney ? DrawGeneratedNumber(c, moneyTable) : QString();
@@ -349,42 +371,79 @@ PostingSteps OrderSettlementSteps(SettlementSide side, bool isReturn)
             SetBillField(db, table, c.orderNo, g, goodsLink);
             SetBillField(db, table, c.orderNo, p, moneyLink);
         }
-        if (doGoods) {
-            s.insertGoods(c.session, c.header, g, memo, from);
-            s.insertGoodsLines(c.session, c.lines, g, from);
-            SetBillField(db, table, c.orderNo, g, goodsLink);
-            PostStockLines(c, c.lines, store, c.stockFlag(move), s.withCost);
-            if (settle == 1)
-                s.partnerAmount(db, partner, 0, positive, amount);
-            if (red)
-                SetHasRed(db, goodsTable, oldGoods);
-        }
+        if (doGoods)
+            generateGoods(g, memo, oldGoods);
         if (goods)
             postProgress();
-        if (doMoney) {
-            if (settle == 2) {
-                s.insertMoney(c.session, c.header, p, positive, 2, memo);
-                SetBillField(db, table, c.orderNo, p, moneyLink);
-                UpdateAccountAmount(db, account, accountAdd, preAmount);
-                s.partnerAmount(db, partner, 1, positive, preAmount);
-            } else {
-                const QString settled = doGoods ? g : oldGoods;
-                s.insertMoney(c.session, c.header, p, positive, 1, memo);
-                s.insertMoneyLine(c.session, c.header, p, positive, QString(), settled, GeneratedSource::Goods);
-                SetBillField(db, table, c.orderNo, p, moneyLink);
-                if (doGoods)
-                    SetBillField(db, goodsTable, g, p, moneyLink);
-                UpdateAccountAmount(db, account, accountAdd, amount);
-                // The money line carries a return's amount negated: so does the paid
-                // amount it settles.
-                s.addPaid(db, settled, positive ? amount : -amount, Decimal());
-            }
-            if (red)
-                SetHasRed(db, moneyTable, oldMoney);
-        }
+        if (doMoney)
+            generateMoney(p, memo, doGoods ? g : oldGoods, doGoods, oldMoney);
         if (s.keepsLastBuyPrice && !isReturn && goods && !red)
             UpdateLastBuyPrice(db, c.lines, PartnerOrderDate(c));
-    };
+    }
+
+    // The goods document, audited: the goods move, and for "清货" the balance.
+    void generateGoods(const QString& g, const QString& memo, const QString& oldGoods)
+    {
+        s.insertGoods(c.session, c.header, g, memo, from);
+        s.insertGoodsLines(c.session, c.lines, g, from);
+        SetBillField(db, table, c.orderNo, g, goodsLink);
+        PostStockLines(c, c.lines, store, c.stockFlag(move), s.withCost);
+        if (settle == SettleType::ClearGoods)
+            s.partnerAmount(db, partner, PartnerFigure::Balance, positive, amount);
+        if (red)
+            SetHasRed(db, goodsTable, oldGoods);
+    }
+
+    // The money document, audited: the advance ("预付"/"预收"), or the money settling
+    // the goods document ("货款结清").
+    void generateMoney(const QString& p, const QString& memo, const QString& settled, bool withGoods,
+                       const QString& oldMoney)
+    {
+        if (settle == SettleType::Prepay) {
+            s.insertMoney(c.session, c.header, p, positive, PayKind::Advance, memo);
+            SetBillField(db, table, c.orderNo, p, moneyLink);
+            UpdateAccountAmount(db, account, accountAdd, preAmount);
+            s.partnerAmount(db, partner, PartnerFigure::Advance, positive, preAmount);
+        } else {
+            s.insertMoney(c.session, c.header, p, positive, PayKind::Payable, memo);
+            s.insertMoneyLine(c.session, c.header, p, positive, QString(), settled, GeneratedSource::Goods);
+            SetBillField(db, table, c.orderNo, p, moneyLink);
+            if (withGoods)
+                SetBillField(db, goodsTable, settled, p, moneyLink);
+            UpdateAccountAmount(db, account, accountAdd, amount);
+            // The money line carries a return's amount negated: so does the paid
+            // amount it settles.
+            s.addPaid(db, settled, positive ? amount : -amount, Decimal());
+        }
+        if (red)
+            SetHasRed(db, moneyTable, oldMoney);
+    }
+
+    const PartnerSide& s;
+    const bool isReturn;
+    PostingContext& c;
+    const QSqlDatabase db;
+    const QString table, goodsTable, moneyTable, goodsLink, moneyLink;
+    const SettleType settle;
+    const bool goods, money, positive, accountAdd;
+    const OrderKind orderKind;
+    const StockMove move;
+    const GeneratedSource from;
+    const QString partner, store, account;
+    const Decimal amount, preAmount;
+    const bool red;
+    const QStringList returnedOrders;
+    const bool booksReturnQty;
+};
+
+} // namespace
+
+PostingSteps OrderSettlementSteps(SettlementSide side, bool isReturn)
+{
+    const PartnerSide& s = PartnerSideOf(side);
+    PostingSteps steps;
+    steps.plan = [&s, isReturn](const PostingContext& c, LockPlan& plan) { PlanOrderSettlement(s, isReturn, c, plan); };
+    steps.post = [&s, isReturn](PostingContext& c) { OrderSettlementPosting(s, isReturn, c).post(); };
     return steps;
 }
 
@@ -465,12 +524,12 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
                 UpdateAccountAmount(db, account, !accountAdd, amount);
                 s.addPaid(db, c.orderNo, primary ? -amount : amount, Decimal());
             } else {
-                s.partnerAmount(db, partner, 0, !primary, amount);
+                s.partnerAmount(db, partner, PartnerFigure::Balance, !primary, amount);
             }
         } else if (collate && doMoney) {
             const QString memo = PostingT("由此单生成") + QStringLiteral(":") + PostingT(s.goodsCaption) + QStringLiteral("【")
                                  + c.orderNo + QStringLiteral("】");
-            s.insertMoney(c.session, c.header, p, primary, 1, memo);
+            s.insertMoney(c.session, c.header, p, primary, PayKind::Payable, memo);
             s.insertMoneyLine(c.session, c.header, p, primary, s.moneyLineMemoOnReturn && primary ? QString() : memo,
                               c.orderNo, GeneratedSource::Goods);
             SetBillField(db, goodsTable, c.orderNo, p, moneyLink);
@@ -484,7 +543,7 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
             // the amount goes to the balance (back to it, for a reversal). Goods sent
             // back to a supplier move no money then. No later step reads the balance:
             // it goes with the commit.
-            c.atCommit << s.partnerAmountStatement(partner, 0, primary, amount);
+            c.atCommit << s.partnerAmountStatement(partner, PartnerFigure::Balance, primary, amount);
         }
         // A document without a source names no order line: no progress to post.
         if (s.progressNeedsSource && source.isEmpty())
@@ -541,7 +600,7 @@ PostingSteps ExpenseSteps(SettlementSide side)
         if (c.action == PostingAction::UnAudit) {
             if (!collate) {
                 RefuseUnAuditWhenSettled(db, table, c.orderNo);
-                s.partnerAmount(db, partner, 0, !positive, amount);
+                s.partnerAmount(db, partner, PartnerFigure::Balance, !positive, amount);
                 return;
             }
             const QString p = c.text(moneyLink);
@@ -555,7 +614,7 @@ PostingSteps ExpenseSteps(SettlementSide side)
             return;
         }
         if (!collate) {
-            s.partnerAmount(db, partner, 0, positive, amount);
+            s.partnerAmount(db, partner, PartnerFigure::Balance, positive, amount);
             return;
         }
         const bool red = c.action == PostingAction::Red;
@@ -563,7 +622,7 @@ PostingSteps ExpenseSteps(SettlementSide side)
         if (red && !StillPosted(db, moneyTable, oldMoney)) {
             if (s.clearsLostMoneyLink)
                 SetBillField(db, table, c.orderNo, QString(), moneyLink);
-            s.partnerAmount(db, partner, 0, positive, amount);
+            s.partnerAmount(db, partner, PartnerFigure::Balance, positive, amount);
             return;
         }
         if (!red && account.isEmpty())
@@ -572,7 +631,7 @@ PostingSteps ExpenseSteps(SettlementSide side)
         const QString memo = QString::fromUtf8(s.expenseMemo[red ? 1 : 0])
                              + (red && s.expenseMemoNamesSource ? c.sourceNo : c.orderNo)
                              + QString::fromUtf8(theirs ? s.advancedByThem : s.advancedByUs);
-        s.insertMoney(c.session, c.header, p, positive, 1, memo);
+        s.insertMoney(c.session, c.header, p, positive, PayKind::Payable, memo);
         s.insertMoneyLine(c.session, c.header, p, positive, memo, c.orderNo, GeneratedSource::Expense);
         // Paid as the money line says: the other advance is negative.
         SetPaidAmount(db, table, c.orderNo, positive, amount);

@@ -43,12 +43,12 @@ Decimal Signed(bool add, const Decimal& amount)
     throw DbError(text, QString::fromLatin1(BusinessCode::BadArgument), DbFailure::BusinessRule);
 }
 
-// The table that settlement lines of a type write off; empty for none.
-QString SettledTable(int tableType, bool payments)
+// The table that settlement lines of a type (TableType) write off; empty for none.
+QString SettledTableName(int tableType, bool payments)
 {
-    if (tableType == 1)
+    if (tableType == int(SettledTable::Goods))
         return payments ? QStringLiteral("CKJHCheck") : QStringLiteral("CKXSCheck");
-    if (tableType == 2)
+    if (tableType == int(SettledTable::Expense))
         return payments ? QStringLiteral("JHExpense") : QStringLiteral("XSExpense");
     return {};
 }
@@ -57,12 +57,12 @@ void PostSettleLines(const QSqlDatabase& db, DataSet& lines, bool add, bool paym
 {
     // Refuse a line that names no table before anything of the document is posted.
     ForEachLine(lines, [&](int r) {
-        if (SettledTable(LineValue(lines, r, "TableType").toInt(), payments).isEmpty())
+        if (SettledTableName(LineValue(lines, r, "TableType").toInt(), payments).isEmpty())
             BadArgument(TranslateText(QStringLiteral("结算明细的单据类型无效")) + QStringLiteral("：")
                         + LineText(lines, r, "PayOrderNo"));
     });
     ForEachLine(lines, [&](int r) {
-        const QString table = SettledTable(LineValue(lines, r, "TableType").toInt(), payments);
+        const QString table = SettledTableName(LineValue(lines, r, "TableType").toInt(), payments);
         ExecStatement(db,
                       QStringLiteral("update %1 set PayAmount = coalesce(PayAmount, 0) + cast(? as numeric), "
                                      "AdjustAmount = coalesce(AdjustAmount, 0) + cast(? as numeric) where OrderNo = ?")
@@ -176,10 +176,11 @@ struct GeneratedState {
     Decimal paid;   // PayAmount + AdjustAmount (a goods received or delivered)
 };
 
-bool IsGoodsDocument(const QString& table)
+// Who settles the documents of a table (the kind's row says).
+SettledBy SettledByOf(const QString& table)
 {
-    return table.compare(QLatin1String("CKJHCheck"), Qt::CaseInsensitive) == 0
-           || table.compare(QLatin1String("CKXSCheck"), Qt::CaseInsensitive) == 0;
+    const DocumentKind* kind = DocumentKindOfTable(table);
+    return kind ? kind->settledBy : SettledBy::Nothing;
 }
 
 GeneratedState ReadGenerated(const QSqlDatabase& db, const QString& table, const QString& orderNo)
@@ -189,7 +190,7 @@ GeneratedState ReadGenerated(const QSqlDatabase& db, const QString& table, const
         return g;
     const QVariantList row = RowQuery(db,
                                       QStringLiteral("select coalesce(CheckFlag, 0), coalesce(HasRed, 0), %1 from %2 where OrderNo = ?")
-                                          .arg(IsGoodsDocument(table) ? QStringLiteral("coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0)")
+                                          .arg(SettledByOf(table) != SettledBy::Nothing ? QStringLiteral("coalesce(PayAmount, 0) + coalesce(AdjustAmount, 0)")
                                                                       : QStringLiteral("0"),
                                                DocumentTableIdent(table)),
                                       {orderNo});
@@ -220,7 +221,7 @@ void RequireUntouched(const QSqlDatabase& db, const QString& table, const QStrin
     if (!g.exists || !g.audited)
         TellPosting(GeneratedName(orderNo) + PostingT("已反审核，不能反审核。"));
     if (expectedPaid && g.paid != *expectedPaid) {
-        const bool received = table.compare(QLatin1String("CKXSCheck"), Qt::CaseInsensitive) == 0;
+        const bool received = SettledByOf(table) == SettledBy::Receipts;
         TellPosting(GeneratedName(orderNo) + PostingT(received ? "已收款，不能反审核。" : "已付款，不能反审核。"));
     }
 }
@@ -504,27 +505,29 @@ void UpdateManuFinish(const QSqlDatabase& db, DataSet& lines, int add)
     });
 }
 
-SqlStatement SupplierAmountStatement(const QString& supplierNo, int kind, bool add, const Decimal& amount)
+SqlStatement SupplierAmountStatement(const QString& supplierNo, PartnerFigure figure, bool add, const Decimal& amount)
 {
-    return AddToBalanceStatement("JBSupplier", kind != 0 ? "AdvanceAmount" : "NeedPay", "SupplierNo", supplierNo,
+    return AddToBalanceStatement("JBSupplier", figure == PartnerFigure::Advance ? "AdvanceAmount" : "NeedPay", "SupplierNo", supplierNo,
                                  Signed(add, amount));
 }
 
-SqlStatement ClientAmountStatement(const QString& clientNo, int kind, bool add, const Decimal& amount)
+SqlStatement ClientAmountStatement(const QString& clientNo, PartnerFigure figure, bool add, const Decimal& amount)
 {
-    return AddToBalanceStatement("JBClient", kind != 0 ? "AdvanceAmount" : "NeedRecive", "ClientNo", clientNo,
+    return AddToBalanceStatement("JBClient", figure == PartnerFigure::Advance ? "AdvanceAmount" : "NeedRecive", "ClientNo", clientNo,
                                  Signed(add, amount));
 }
 
-void UpdateSupplierAmount(const QSqlDatabase& db, const QString& supplierNo, int kind, bool add, const Decimal& amount)
+void UpdateSupplierAmount(const QSqlDatabase& db, const QString& supplierNo, PartnerFigure figure, bool add,
+                          const Decimal& amount)
 {
-    const SqlStatement s = SupplierAmountStatement(supplierNo, kind, add, amount);
+    const SqlStatement s = SupplierAmountStatement(supplierNo, figure, add, amount);
     ExecStatement(db, s.sql, s.values);
 }
 
-void UpdateClientAmount(const QSqlDatabase& db, const QString& clientNo, int kind, bool add, const Decimal& amount)
+void UpdateClientAmount(const QSqlDatabase& db, const QString& clientNo, PartnerFigure figure, bool add,
+                        const Decimal& amount)
 {
-    const SqlStatement s = ClientAmountStatement(clientNo, kind, add, amount);
+    const SqlStatement s = ClientAmountStatement(clientNo, figure, add, amount);
     ExecStatement(db, s.sql, s.values);
 }
 

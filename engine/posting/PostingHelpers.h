@@ -12,6 +12,7 @@
 #include "Decimal.h"
 #include "Session.h"
 #include "posting/PostingService.h"
+#include "posting/SettlementKinds.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -116,17 +117,19 @@ void UpdateOrderFinish(const QSqlDatabase& db, DataSet& lines, int addFlag, int 
 void UpdateManuFinish(const QSqlDatabase& db, DataSet& lines, int add);
 
 // ---- balances
-// kind 0 NeedPay (NeedRecive), any other kind AdvanceAmount.
-void UpdateSupplierAmount(const QSqlDatabase& db, const QString& supplierNo, int kind, bool add, const Decimal& amount);
-void UpdateClientAmount(const QSqlDatabase& db, const QString& clientNo, int kind, bool add, const Decimal& amount);
+// The partner's balance (NeedPay, NeedRecive) or advance moves by the amount.
+void UpdateSupplierAmount(const QSqlDatabase& db, const QString& supplierNo, PartnerFigure figure, bool add,
+                          const Decimal& amount);
+void UpdateClientAmount(const QSqlDatabase& db, const QString& clientNo, PartnerFigure figure, bool add,
+                        const Decimal& amount);
 void UpdateAccountAmount(const QSqlDatabase& db, const QString& accSubjectNo, bool add, const Decimal& amount);
 // LastBuyDate := date, LastBuyPrice := the line's Price for each goods line.
 void UpdateLastBuyPrice(const QSqlDatabase& db, DataSet& lines, const QDateTime& date);
 // The statements the three above run, for a step that leaves them to the posting's
 // commit (PostingContext::atCommit). LastBuyPriceStatement's text is empty when the
 // lines name no goods.
-SqlStatement SupplierAmountStatement(const QString& supplierNo, int kind, bool add, const Decimal& amount);
-SqlStatement ClientAmountStatement(const QString& clientNo, int kind, bool add, const Decimal& amount);
+SqlStatement SupplierAmountStatement(const QString& supplierNo, PartnerFigure figure, bool add, const Decimal& amount);
+SqlStatement ClientAmountStatement(const QString& clientNo, PartnerFigure figure, bool add, const Decimal& amount);
 SqlStatement LastBuyPriceStatement(DataSet& lines, const QDateTime& date);
 
 // ---- paid amounts of open documents

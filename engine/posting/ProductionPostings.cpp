@@ -11,6 +11,9 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,6 +109,50 @@ void RefuseIssuedBelowUsed(const PostingContext& c)
                                  + PostingT("，领料数量不能少于它，") + ActionTail(c.action),
                              true};
     }
+}
+
+QString NamedMaterial(const QSqlDatabase& db, const QString& orderNo, const QString& goods)
+{
+    return PostingT("加工单") + QStringLiteral("《") + orderNo + QStringLiteral("》") + PostingT("的物料") + QStringLiteral("【")
+           + GoodsNameOf(db, goods) + QStringLiteral("】");
+}
+
+QString ConsumptionRefusalText(const QSqlDatabase& db, const QString& orderNo, const QString& goods, const Decimal& open)
+{
+    return NamedMaterial(db, orderNo, goods) + PostingT("已领未耗用的数量只有") + PrNumber(open) + PostingT("，耗用数量不能超过它！");
+}
+
+// The quantities of the lines per order line they name (OrderSerialNo), in the order
+// the lines first name them; the order is `orderNo`, or the line's RelatedOrderNo when
+// that is empty. Lines without a goods or an order line are left out.
+struct OrderLineQuantity {
+    QString orderNo;
+    int serialNo = 0;
+    Decimal quantity;
+};
+
+QVector<OrderLineQuantity> QuantitiesPerOrderLine(const DataSet& lines, const QString& orderNo)
+{
+    QVector<OrderLineQuantity> out;
+    if (!lines.isActive())
+        return out;
+    const int quantity = lines.fieldIndex(QStringLiteral("Quantity"));
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const QString order = orderNo.isEmpty() ? LineText(lines, r, "RelatedOrderNo") : orderNo;
+        bool numbered = false;
+        const int serial = LineText(lines, r, "OrderSerialNo").toInt(&numbered);
+        if (LineText(lines, r, "GoodsNo").isEmpty() || order.isEmpty() || !numbered || quantity < 0)
+            continue;
+        const QVariant v = lines.valueAt(r, quantity);
+        const Decimal q = v.isNull() ? Decimal() : Decimal::fromVariant(v);
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&](const OrderLineQuantity& l) { return l.orderNo == order && l.serialNo == serial; });
+        if (it == out.end())
+            out.append({order, serial, q});
+        else
+            it->quantity = it->quantity + q;
+    }
+    return out;
 }
 
 // Issue (out, raises TakeQuantity) or return (in, lowers it).
@@ -253,6 +300,10 @@ PostingSteps ProductionReceiptSteps()
             return;
         // The order's progress: received quantity, completion once all is in, and what
         // each material line consumed. The red copy's quantities are negated already.
+        // The save asked the same; the order's lock makes the answer hold until the end.
+        if (c.action == PostingAction::Audit)
+            if (const QString refusal = ProductionReceiptConsumptionRefusal(c.db(), orderNo, c.lines); !refusal.isEmpty())
+                throw PostingRefusal{refusal, true};
         const QString sign = c.add() ? QStringLiteral("1") : QStringLiteral("-1");
         ExecQuery(c.db(),
                   QStringLiteral("update SCManuOrder set InStoreQty = coalesce(InStoreQty, 0) + cast(? as numeric) * %1, "
@@ -284,10 +335,8 @@ PostingSteps ProductionReceiptSteps()
                                        {orderNo, serial.toInt()});
             if (!open.next())
                 continue;   // an order line deleted since names nothing to consume
-            throw PostingRefusal{PostingT("加工单") + QStringLiteral("《") + orderNo + QStringLiteral("》") + PostingT("的物料")
-                                     + QStringLiteral("【") + GoodsNameOf(c.db(), open.value(0).toString())
-                                     + QStringLiteral("】") + PostingT("已领未耗用的数量只有")
-                                     + PrNumber(Decimal::fromVariant(open.value(1))) + PostingT("，耗用数量不能超过它！"),
+            throw PostingRefusal{ConsumptionRefusalText(c.db(), orderNo, open.value(0).toString(),
+                                                        Decimal::fromVariant(open.value(1))),
                                  true};
         }
     };
@@ -380,6 +429,52 @@ QString MaterialRefusal(const DataSet& header, const DataSet& lines)
             return PostingT("单据明细不能为空！");
         return {};
     });
+}
+
+QString ProductionReceiptConsumptionRefusal(const QSqlDatabase& db, const QString& orderNo, const DataSet& lines)
+{
+    if (orderNo.isEmpty())
+        return {};
+    for (const OrderLineQuantity& l : QuantitiesPerOrderLine(lines, orderNo)) {
+        if (l.quantity <= Decimal())
+            continue;
+        QSqlQuery open = ExecQuery(db,
+                                   QStringLiteral("select GoodsNo, coalesce(TakeQuantity, 0) - coalesce(UsedQty, 0) "
+                                                  "from SCManuOrderDetail where OrderNo = ? and SerialNo = ?"),
+                                   {orderNo, l.serialNo});
+        if (!open.next())
+            continue;   // an order line deleted since names nothing to consume
+        const Decimal left = Decimal::fromVariant(open.value(1));
+        if (l.quantity > left)
+            return ConsumptionRefusalText(db, orderNo, open.value(0).toString(), left);
+    }
+    return {};
+}
+
+QString ProductionReceiptStoredRefusal(const QSqlDatabase& db, const DataSet& header, const DataSet& lines)
+{
+    return ProductionReceiptConsumptionRefusal(db, HeaderText(header, "ManuOrderNo"), lines);
+}
+
+QString MaterialIssueExcessWarning(const QSqlDatabase& db, const DataSet& lines)
+{
+    for (const OrderLineQuantity& l : QuantitiesPerOrderLine(lines, {})) {
+        if (l.quantity <= Decimal())
+            continue;
+        QSqlQuery q = ExecQuery(db,
+                                QStringLiteral("select GoodsNo, coalesce(Quantity, 0), coalesce(TakeQuantity, 0) "
+                                               "from SCManuOrderDetail where OrderNo = ? and SerialNo = ?"),
+                                {l.orderNo, l.serialNo});
+        if (!q.next())
+            continue;
+        const Decimal needed = Decimal::fromVariant(q.value(1));
+        const Decimal taken = Decimal::fromVariant(q.value(2));
+        if (taken + l.quantity > needed)
+            return NamedMaterial(db, l.orderNo, q.value(0).toString()) + PostingT("需领") + PrNumber(needed)
+                   + PostingT("，已领") + PrNumber(taken) + PostingT("，本单领") + PrNumber(l.quantity)
+                   + PostingT("，超过了需领的数量。");
+    }
+    return {};
 }
 
 QString FinishManuOrder(const QSqlDatabase& db, const QString& orderNo)

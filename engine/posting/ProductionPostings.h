@@ -36,6 +36,18 @@ QString ManuOrderRefusal(const DataSet& header, const DataSet& lines);
 QString ProductionReceiptRefusal(const DataSet& header, const DataSet& lines);
 QString MaterialRefusal(const DataSet& header, const DataSet& lines);   // issue and return
 
+// A receipt's lines that would consume more of an order line than was issued to it and
+// not yet consumed (TakeQuantity − UsedQty), summed per order line: the refusal the
+// audit gives, naming the first such material; empty when every line fits. The audit
+// asks it under the order's lock; the save asks it too (the kind's storedRefusal), so
+// that a receipt only the audit would refuse is not stored.
+QString ProductionReceiptConsumptionRefusal(const QSqlDatabase& db, const QString& orderNo, const DataSet& lines);
+QString ProductionReceiptStoredRefusal(const QSqlDatabase& db, const DataSet& header, const DataSet& lines);
+// An issue's lines that would take more of an order line than it still needs
+// (Quantity − TakeQuantity), summed per order line: a warning naming the first such
+// material; empty when none. Issuing more is allowed (waste, a spare): the window asks.
+QString MaterialIssueExcessWarning(const QSqlDatabase& db, const DataSet& lines);
+
 // "完工": sets InAllFlag of an audited, not yet completed order in one conditional
 // update. Empty on success, else "该单未审核" or "该单已完工，不需再完工".
 QString FinishManuOrder(const QSqlDatabase& db, const QString& orderNo);

@@ -44,13 +44,14 @@ PostingSteps SupplierPaymentSteps()
 QString PurchaseOrderRefusal(int settleType, const QString& storeNo, const QString& rePayType,
                              const std::optional<Decimal>& preAmount, int lineCount)
 {
-    if ((settleType == 1 || settleType == 3) && storeNo.trimmed().isEmpty())
+    const SettleType settle = SettleTypeOfFlag(settleType);
+    if (SettlesGoods(settle) && storeNo.trimmed().isEmpty())
         return PostingT("清货或货款结清时请选择仓库");
     if (lineCount <= 0)
         return PostingT("单据明细不能为空！");
-    if (settleType == 2 && !preAmount)
+    if (settle == SettleType::Prepay && !preAmount)
         return PostingT("预付时，请先输入预付金额");
-    if ((settleType == 2 || settleType == 3) && rePayType.trimmed().isEmpty())
+    if (SettlesMoney(settle) && rePayType.trimmed().isEmpty())
         return PostingT("货款结清或预付时，请选择结算帐户");
     return {};
 }

@@ -16,6 +16,7 @@
 // paid against in its own window (its postings are no longer the audit's).
 #include "Decimal.h"
 #include "posting/PostingService.h"
+#include "posting/SettlementKinds.h"
 
 #include <QString>
 #include <QVector>
@@ -23,11 +24,7 @@
 
 class DataSet;
 
-// Settlement choices of purchase orders and returns (SettleTypeFlag).
-enum class SettleType { None = 0, ClearGoods = 1, Prepay = 2, GoodsAndMoney = 3 };
-
-// Supplier payment kinds (PayType).
-enum class PayKind { Payable = 1, Advance = 2, AdvanceAgainstPayable = 3, PayableToAdvance = 4, Direct = 5 };
+// SettleType (SettleTypeFlag) and PayKind (PayType) are in posting/SettlementKinds.h.
 
 PostingSteps PurchaseOrderSteps();
 PostingSteps PurchaseReturnSteps();

@@ -13,8 +13,8 @@ namespace {
 struct SettleSideInfo {
     const char* lineTable;       // the settlement's lines
     const char* partnerField;    // header column of the partner
-    const char* goodsModule;     // kind of TableType 1
-    const char* expenseModule;   // kind of TableType 2
+    const char* goodsModule;     // kind of SettledTable::Goods
+    const char* expenseModule;   // kind of SettledTable::Expense
     const char* goodsTable;
     const char* expenseTable;
     const char* kindCaption;     // "付款类型" / "收款类型"
@@ -22,7 +22,7 @@ struct SettleSideInfo {
     const char* closedText;      // a line names a document the picker would not offer
     const char* typeText;        // a line names a document of neither type
     bool moneyIn;                // the settlement account receives the money
-    void (*partnerAmount)(const QSqlDatabase&, const QString&, int, bool, const Decimal&);
+    void (*partnerAmount)(const QSqlDatabase&, const QString&, PartnerFigure, bool, const Decimal&);
     void (*postLines)(const QSqlDatabase&, DataSet&, bool);
 };
 
@@ -44,21 +44,32 @@ QString SettleDocumentText(const QString& orderNo, const char* what)
     return PostingT("单据") + QStringLiteral("《") + orderNo + QStringLiteral("》") + PostingT(what) + QStringLiteral("！");
 }
 
+// Kinds that write off the documents their lines name.
+bool WritesOff(int payType)
+{
+    return payType == int(PayKind::Payable) || payType == int(PayKind::AdvanceAgainstPayable);
+}
+
+bool IsSettledTable(int tableType)
+{
+    return tableType == int(SettledTable::Goods) || tableType == int(SettledTable::Expense);
+}
+
 // The first line (by SerialNo) of the settlement whose written-off document matches
-// the condition on g (TableType 1) / e (TableType 2); empty when none.
+// the condition on g (a goods document) / e (an expense); empty when none.
 QString SettleFirstLineWhere(const QSqlDatabase& db, const SettleSideInfo& s, const QString& orderNo,
                              const QString& condition)
 {
     const QVariant v = ScalarQuery(db,
                                    QStringLiteral("select d.PayOrderNo from %1 d "
-                                                  "left join %2 g on d.TableType = 1 and g.OrderNo = d.PayOrderNo "
-                                                  "left join %3 e on d.TableType = 2 and e.OrderNo = d.PayOrderNo "
+                                                  "left join %2 g on d.TableType = ? and g.OrderNo = d.PayOrderNo "
+                                                  "left join %3 e on d.TableType = ? and e.OrderNo = d.PayOrderNo "
                                                   "where d.OrderNo = ? and coalesce(d.PayOrderNo, '') <> '' and (%4) "
                                                   "order by d.SerialNo limit 1")
                                        .arg(DocumentTableIdent(QLatin1String(s.lineTable)),
                                             DocumentTableIdent(QLatin1String(s.goodsTable)),
                                             DocumentTableIdent(QLatin1String(s.expenseTable)), condition),
-                                   {orderNo});
+                                   {int(SettledTable::Goods), int(SettledTable::Expense), orderNo});
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
@@ -67,7 +78,7 @@ QString SettleFirstLineWhere(const QSqlDatabase& db, const SettleSideInfo& s, co
 QString SettlementTotalRefusal(SettlementSide side, int payType, const Decimal& amount,
                                const QVector<Decimal>& lineAmounts)
 {
-    if (payType != 1 && payType != 3)
+    if (!WritesOff(payType))
         return {};
     Decimal sum;
     for (const Decimal& a : lineAmounts)
@@ -79,7 +90,7 @@ QString SettlementTotalRefusal(SettlementSide side, int payType, const Decimal& 
 
 QString SettlementLineTypeRefusal(SettlementSide side, int tableType, const QString& payOrderNo)
 {
-    if (tableType == 1 || tableType == 2)
+    if (IsSettledTable(tableType))
         return {};
     return SettleDocumentText(payOrderNo, SettleInfo(side).typeText);
 }
@@ -89,31 +100,32 @@ PostingSteps SettlementSteps(SettlementSide side)
     PostingSteps s;
     s.plan = [side](const PostingContext& c, LockPlan& plan) {
         const SettleSideInfo& info = SettleInfo(side);
-        const int kind = c.text(QStringLiteral("PayType")).toInt();
-        if (kind != 1 && kind != 3)
+        if (!WritesOff(c.text(QStringLiteral("PayType")).toInt()))
             return;
         // The written-off documents, locked in one order: two settlements of the same
         // documents take turns and each sees what the other wrote off.
         for (int r = 0; c.lines.isActive() && r < c.lines.recordCount(); ++r) {
             const QString no = LineText(c.lines, r, "PayOrderNo");
             const int type = LineText(c.lines, r, "TableType").toInt();
-            if (!no.isEmpty() && (type == 1 || type == 2))
-                plan.headers.append(
-                    {FindDocumentKind(QLatin1String(type == 1 ? info.goodsModule : info.expenseModule)), no});
+            if (!no.isEmpty() && IsSettledTable(type))
+                plan.headers.append({FindDocumentKind(QLatin1String(
+                                         type == int(SettledTable::Goods) ? info.goodsModule : info.expenseModule)),
+                                     no});
         }
     };
     s.post = [side](PostingContext& c) {
         const SettleSideInfo& info = SettleInfo(side);
         const QSqlDatabase db = c.db();
-        const int kind = c.text(QStringLiteral("PayType")).toInt();
+        const int payType = c.text(QStringLiteral("PayType")).toInt();
         const QString partner = c.text(QLatin1String(info.partnerField));
         const QString account = c.text(QStringLiteral("RePayType"));
         const Decimal amount = c.number(QStringLiteral("Amount"));
         const bool add = c.add();
-        if (kind < 1 || kind > 5)
+        if (payType < int(PayKind::Payable) || payType > int(PayKind::Direct))
             RefusePosting(QStringLiteral("【") + PostingT(info.kindCaption) + QStringLiteral("】") + PostingT("不能为空")
                          + QStringLiteral("！"));
-        const bool settles = kind == 1 || kind == 3;
+        const PayKind kind = PayKind(payType);
+        const bool settles = WritesOff(payType);
         Decimal adjust;
         if (settles) {
             QVector<Decimal> lineAmounts;
@@ -131,12 +143,13 @@ PostingSteps SettlementSteps(SettlementSide side)
             if (c.action == PostingAction::Audit) {
                 if (lineAmounts.isEmpty())
                     RefusePosting(PostingT("单据明细不能为空！"));
-                const QString total = SettlementTotalRefusal(side, kind, amount, lineAmounts);
+                const QString total = SettlementTotalRefusal(side, payType, amount, lineAmounts);
                 if (!total.isEmpty())
                     RefusePosting(total);
             }
         }
-        if (c.action == PostingAction::Audit && (kind == 1 || kind == 2 || kind == 5) && account.isEmpty())
+        const bool movesAccount = kind == PayKind::Payable || kind == PayKind::Advance || kind == PayKind::Direct;
+        if (c.action == PostingAction::Audit && movesAccount && account.isEmpty())
             RefusePosting(QStringLiteral("【") + PostingT("结算帐户") + QStringLiteral("】") + PostingT("不能为空") + QStringLiteral("！"));
 
         if (settles) {
@@ -165,25 +178,26 @@ PostingSteps SettlementSteps(SettlementSide side)
         // The account moves in the money's direction: into it for a receipt, out of it
         // for a payment.
         const bool accountAdd = info.moneyIn ? add : !add;
+        using F = PartnerFigure;
         switch (kind) {
-        case 1:   // against the partner's balance; what is adjusted moves no money
-            info.partnerAmount(db, partner, 0, !add, amount);
+        case PayKind::Payable:   // against the partner's balance; what is adjusted moves no money
+            info.partnerAmount(db, partner, F::Balance, !add, amount);
             UpdateAccountAmount(db, account, accountAdd, amount - adjust);
             break;
-        case 2:   // in advance
-            info.partnerAmount(db, partner, 1, add, amount);
+        case PayKind::Advance:
+            info.partnerAmount(db, partner, F::Advance, add, amount);
             UpdateAccountAmount(db, account, accountAdd, amount);
             break;
-        case 3:   // the advance set against the balance
-            info.partnerAmount(db, partner, 0, !add, amount);
-            info.partnerAmount(db, partner, 1, !add, amount);
+        case PayKind::AdvanceAgainstPayable:
+            info.partnerAmount(db, partner, F::Balance, !add, amount);
+            info.partnerAmount(db, partner, F::Advance, !add, amount);
             break;
-        case 4:   // the balance turned into an advance
-            info.partnerAmount(db, partner, 1, add, amount);
-            info.partnerAmount(db, partner, 0, add, amount);
+        case PayKind::PayableToAdvance:
+            info.partnerAmount(db, partner, F::Advance, add, amount);
+            info.partnerAmount(db, partner, F::Balance, add, amount);
             break;
-        case 5:   // direct, without documents
-            info.partnerAmount(db, partner, 0, !add, amount);
+        case PayKind::Direct:   // without documents
+            info.partnerAmount(db, partner, F::Balance, !add, amount);
             UpdateAccountAmount(db, account, accountAdd, amount);
             break;
         }

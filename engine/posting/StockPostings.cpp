@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Language.h"
 #include "SqlUtil.h"
+#include "posting/HeaderTotals.h"
 #include "posting/PostingHelpers.h"
 
 #include <QSqlQuery>
@@ -44,7 +45,7 @@ int StkNegInFlag(const Session& session)
     return session.options.minusStorage ? 0 : 1;
 }
 
-// The refusal of a transfer line or of the goods a dismantling takes apart.
+// The refusal of the goods a dismantling takes apart.
 [[noreturn]] void StkThrowStockCheck(const QString& goodsName, const Decimal& stock)
 {
     const QString text = PostingT("系统在检查库存时发生错误！某些商品可能产生负库存") + QStringLiteral("\r\n\r\n【") + goodsName
@@ -65,8 +66,9 @@ QString StkRequiredStore(const PostingContext& c, const char* field, const char*
 }
 
 // Every goods line into or out of the store named by the header column: a refused
-// move, while negative stock is not allowed, stops the posting with the transfer's
-// own words.
+// move, while negative stock is not allowed, stops the posting naming the goods and
+// the stock it has, in the words a delivery's refusal uses (a clerk short of stock
+// reads no system failure).
 void StkPostTransferLines(PostingContext& c, int inOutFlag, const QString& store)
 {
     const int neg = StkNegInFlag(c.session);
@@ -77,7 +79,8 @@ void StkPostTransferLines(PostingContext& c, int inOutFlag, const QString& store
         Decimal stock;
         if (MoveStock(c.db(), goods, store, LineDecimal(c.lines, r, "Quantity"), neg, inOutFlag, stock) == 1
             && !c.session.options.minusStorage)
-            StkThrowStockCheck(StkGoodsName(c.db(), goods), stock);
+            throw DbError(NegativeStockText(StkGoodsName(c.db(), goods), stock),
+                          QString::fromLatin1(BusinessCode::NegativeStock), DbFailure::BusinessRule);
     }
 }
 
@@ -425,7 +428,7 @@ Decimal AssemblyCostPrice(const DataSet& lines, const Decimal& quantity)
         for (int r = 0; r < lines.recordCount(); ++r)
             if (StkIsGoodsLine(lines, r))
                 sum += LineDecimal(lines, r, "CKAmount");
-    return sum.divide(quantity, 6).normalized();
+    return ProductCostPrice(sum, quantity);
 }
 
 QString ProductStoreHint(const DocumentKind& kind, const QString& storeNo)

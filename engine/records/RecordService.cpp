@@ -104,7 +104,7 @@ void DeleteRecord(const Session& session, const QString& table, const QString& k
     tx.commit();
 }
 
-QString TooLongField(const QSqlDatabase& db, const QString& table, const DataSet& row)
+QString TooLongField(const QSqlDatabase& db, const QString& table, const DataSet& row, int* limit)
 {
     const QString name = CatalogTableName(db, table);
     if (name.isEmpty())
@@ -116,8 +116,11 @@ QString TooLongField(const QSqlDatabase& db, const QString& table, const DataSet
                             {name});
     while (q.next()) {
         const QString column = q.value(0).toString();
-        if (row.hasField(column) && row.value(column).toString().size() > q.value(1).toInt())
+        if (row.hasField(column) && row.value(column).toString().size() > q.value(1).toInt()) {
+            if (limit)
+                *limit = q.value(1).toInt();
             return column.toLower();
+        }
     }
     return {};
 }

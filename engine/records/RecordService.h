@@ -62,4 +62,5 @@ QString NextRecordKey(const QSqlDatabase& db, const QString& table, const QStrin
 
 // The first column of the row's current values that is longer than its column allows
 // (lower case), for naming the field of a "value too long" failure; empty when none.
-QString TooLongField(const QSqlDatabase& db, const QString& table, const DataSet& row);
+// limit, when given, receives the number of characters the column takes.
+QString TooLongField(const QSqlDatabase& db, const QString& table, const DataSet& row, int* limit = nullptr);

@@ -1,6 +1,7 @@
 // Backup and restore through their dialogs: a round trip that ends the program, a
 // file that is no backup, a declined disconnect, the safety backup, the main window's
-// message poll around a restore, and the rights checked by the service.
+// message poll around a restore, the rights checked by the service, and the file
+// dialogs of "......." (where they open, the type and date columns they show).
 #include "BackupService.h"
 #include "BackupWindows.h"
 #include "BaseDataTest.h"
@@ -9,13 +10,24 @@
 #include "MainForm.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
+#include "StartUp.h"
 #include "TestHelpers.h"
 #include "TestDatabases.h"
 #include "DmBrim.h"
 
+#include <QAbstractProxyModel>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTimer>
@@ -244,6 +256,94 @@ TEST_F(BackupWindows, TheServiceChecksTheRights)
     EXPECT_EQ(BackupService::backup(clerk, accountDb, "x.dat"), BackupService::Result::NoRight);
     EXPECT_EQ(BackupService::restore(clerk, accountDb, "x.dat"), BackupService::Result::NoRight);
     EXPECT_TRUE(backupFolder().isEmpty());
+}
+
+// What a file dialog of "......." showed: the folder it opened in, and for each entry of
+// that folder its type and whether its size and date show whole.
+struct BackupDialogSeen {
+    bool shown = false;
+    QString folder;
+    QMap<QString, QString> types;
+    QStringList cutTexts;   // sizes and dates not shown whole
+};
+
+BackupDialogSeen browseBackupFolder(TfrmBackUpBase& w)
+{
+    BackupDialogSeen seen;
+    QTimer::singleShot(0, &w, [&seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen.shown = true;
+        seen.folder = dialog->directory().absolutePath();
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (model && view) {
+            const QModelIndex root = model->index(seen.folder);
+            if (model->rowCount(root) == 0) {
+                QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+                loaded.wait();
+            }
+            QCoreApplication::processEvents();
+            // A text shows whole when its cell is as wide as the view would make it and
+            // lies inside the part of the view the dialog shows.
+            for (int r = 0; r < model->rowCount(root); ++r) {
+                const QString name = model->index(r, 0, root).data().toString();
+                seen.types.insert(name, model->index(r, 2, root).data().toString());
+                for (int column : {1, 3}) {
+                    QModelIndex cell = model->index(r, column, root);
+                    const QString text = cell.data().toString();
+                    if (auto* proxy = qobject_cast<QAbstractProxyModel*>(view->model()))
+                        cell = proxy->mapFromSource(cell);
+                    const QRect rect = view->visualRect(cell);
+                    if (rect.width() < view->sizeHintForIndex(cell).width() || rect.right() > view->viewport()->width())
+                        seen.cutTexts << name + QLatin1Char(' ') + text;
+                }
+            }
+        }
+        dialog->reject();
+    });
+    QTest::mouseClick(w.btnBrowse, Qt::LeftButton);
+    return seen;
+}
+
+// The dialogs open where the last backup was saved, else in the user's documents; in
+// Chinese a folder's type is Chinese and no size or date is cut short.
+TEST_F(BackupWindows, TheFileDialogsOpenWhereTheLastBackupWasSaved)
+{
+    // Chinese as the program starts in it: Qt's own texts and dates in Chinese too.
+    LoadQtTranslations(0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = GIniFileName;
+    GIniFileName = dir.filePath(QStringLiteral("ConfigServer.ini"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("saved/inner")));
+    const QString saved = dir.filePath(QStringLiteral("saved"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString firstFolder = QFileInfo(QFileInfo(documents).isDir() ? documents : QDir::homePath()).absoluteFilePath();
+    {
+        TfrmBackUp w;
+        w.show();
+        const BackupDialogSeen first = browseBackupFolder(w);
+        ASSERT_TRUE(first.shown);
+        EXPECT_EQ(first.folder, firstFolder);
+        // A backup saved: the next dialog opens in its folder.
+        QTest::keyClicks(w.edtPath, QDir(saved).filePath(QStringLiteral("set.dat")));
+        QTest::mouseClick(w.btnStart, Qt::LeftButton);
+        ASSERT_EQ(boxes->messages().last(), QString("备份数据成功！"));
+        const BackupDialogSeen next = browseBackupFolder(w);
+        ASSERT_TRUE(next.shown);
+        EXPECT_EQ(next.folder, QFileInfo(saved).absoluteFilePath());
+        EXPECT_EQ(next.types.value(QStringLiteral("inner")), QString("文件夹"));
+        EXPECT_EQ(next.types.value(QStringLiteral("set.dat")), QString("dat 文件"));
+        EXPECT_TRUE(next.cutTexts.isEmpty()) << next.cutTexts.join(QLatin1Char('|')).toStdString();
+    }
+    // The restore looks for a backup there too.
+    TfrmDataBaseRestore restore;
+    restore.show();
+    EXPECT_EQ(browseBackupFolder(restore).folder, QFileInfo(saved).absoluteFilePath());
+    GIniFileName = ini;
+    LoadQtTranslations(1);
 }
 
 } // namespace

@@ -491,6 +491,11 @@ TEST_F(Import, EachSourcePageChecksItsInputAndKeepsThePage)
          "请选择【Excel 文件】"},
         {&TfrmImportBaseInfo::rbExcel, TfrmImportBaseInfo::pgExcel, &TfrmImportBaseInfo::edtExcelPath, "nofile.xls",
          "【nofile.xls】不存在！"},
+        // A workbook that lists no sheet is refused where it is opened, not taken on to
+        // a mapping page whose "开始导入" could do nothing.
+        {&TfrmImportBaseInfo::rbExcel, TfrmImportBaseInfo::pgExcel, &TfrmImportBaseInfo::edtExcelPath,
+         BRIMTEK_SOURCE_DIR "/tests/fixtures/import/nosheet.xlsx",
+         "【" BRIMTEK_SOURCE_DIR "/tests/fixtures/import/nosheet.xlsx】没有工作表，无法导入！"},
         {&TfrmImportBaseInfo::rbAccess, TfrmImportBaseInfo::pgAccess, &TfrmImportBaseInfo::edtAccessPath, "",
          "请选择【Access 文件】"},
         {&TfrmImportBaseInfo::rbAccess, TfrmImportBaseInfo::pgAccess, &TfrmImportBaseInfo::edtAccessPath, "no.mdb",
@@ -513,6 +518,8 @@ TEST_F(Import, EachSourcePageChecksItsInputAndKeepsThePage)
         ASSERT_EQ(int(boxes->messages().size()), before + 1) << s(c.message);
         if (!c.message.isEmpty())
             EXPECT_EQ(boxes->messages().last(), c.message);
+        EXPECT_EQ(w.cmbSourceTable->count(), 0) << s(c.message);
+        EXPECT_EQ(count("select count(*) from JBGoods"), 0) << s(c.message);
     }
 }
 

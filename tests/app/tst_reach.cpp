@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -109,6 +110,8 @@ private slots:
     void commandsOpenByKeysOnlyWithTheirOption();
     void startPageTilesFollowTheOptions_data();
     void startPageTilesFollowTheOptions();
+    void altOpensEveryTopMenuAtTheFirstSize_data();
+    void altOpensEveryTopMenuAtTheFirstSize();
 
 private:
     TfrmMain& showMain();
@@ -296,6 +299,57 @@ void TestReach::startPageTilesFollowTheOptions()
         QVERIFY2(reports, sub);
         QVERIFY2(reports->dtxTile1->item(QLatin1String(tile))->tileVisible(), tile);
     }
+}
+
+void TestReach::altOpensEveryTopMenuAtTheFirstSize_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QSize>("size");   // empty: the size the main window opens at
+    QTest::newRow("zh, first size") << 0 << QSize();
+    QTest::newRow("en, first size") << 1 << QSize();
+    QTest::newRow("zh, narrow") << 0 << QSize(640, 480);
+    QTest::newRow("en, narrow") << 1 << QSize(640, 480);
+}
+
+// With every option of the account set on, the top menus do not all fit the menu bar at the
+// main window's own size: Alt with each top menu's key still opens that menu, those behind
+// the bar's overflow button too, with the start page open as after the login.
+void TestReach::altOpensEveryTopMenuAtTheFirstSize()
+{
+    QFETCH(int, language);
+    QFETCH(QSize, size);
+    GLanguageFlag = language;
+    GUseProduce = true;
+    GUseCRM = true;
+    GUseReturnOrder = true;
+    GPosAccount = true;
+    main = std::make_unique<TfrmMain>();
+    TfrmMain& w = *main;
+    if (!size.isEmpty())
+        w.resize(size);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.frmGuidForm);
+    QStringList overflowed;
+    int opened = 0;
+    for (QAction* top : w.menuBar()->actions()) {
+        if (!top->isVisible() || !top->menu())
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(top->text());
+        if (mnemonic.isEmpty())
+            continue;   // a top menu without a key of its own
+        if (!w.menuBar()->rect().contains(w.menuBar()->actionGeometry(top)))
+            overflowed << top->objectName();
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        QTest::keyClick(keys, Qt::Key(mnemonic[0].key()), mnemonic[0].keyboardModifiers());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY2(menu == top->menu(), qPrintable(top->text() + QStringLiteral(" did not open by ") + mnemonic.toString()));
+        closePopups();
+        ++opened;
+    }
+    QCOMPARE(opened, 13);
+    QVERIFY2(!overflowed.isEmpty(), "every top menu fits the bar: nothing went through the overflow");
 }
 
 BRIMTEK_QTEST_MAIN(TestReach)

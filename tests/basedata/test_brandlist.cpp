@@ -448,7 +448,6 @@ QStringList texts(const QMenu* menu)
         out << a->text();
     return out;
 }
-} // namespace
 
 TEST_F(BrandList, RightClickPopsUpTheGridMenusOfListAndPicker)
 {
@@ -566,3 +565,5 @@ TEST_F(BrandList, EnglishHeadersAreNeverNarrowerThanTheirCaptions)
     EXPECT_GT(checked, 3);
     GLanguageFlag = 0;
 }
+
+} // namespace

@@ -210,7 +210,6 @@ TEST_F(ConditionDialog, ThePickerBehindTheValueButtonGivesTheKey)
     EXPECT_EQ(e, "【仓库：Main】 ");
 }
 
-} // namespace
 
 // The rows' grid names its shown columns by caption in either language, never by the
 // row set's field names.
@@ -241,3 +240,5 @@ TEST_F(ConditionDialog, GridHeadersAreCaptionsInBothLanguages)
     }
     GLanguageFlag = 0;
 }
+
+} // namespace

@@ -793,6 +793,42 @@ TEST_F(GoodsCard, ATextHoldingANulIsRefusedNamingTheField)
     EXPECT_EQ(count("select count(*) from JBGoods"), before);
 }
 
+// Half a character pasted into the name or the memo has no form the server takes: the
+// save refuses it naming the field, instead of storing "?" and saying it saved.
+TEST_F(GoodsCard, HalfACharacterIsRefusedNamingTheFieldAndNothingIsStored)
+{
+    seedGoods();
+    const int before = count("select count(*) from JBGoods");
+    int n = 0;
+    for (const bool memo : {false, true}) {
+        for (const QString& half : testsupport::HalfCharacterStrings()) {
+            SCOPED_TRACE(half.toUtf8().toHex().toStdString());
+            open(1);
+            type(card->suidbGoodsCode, QStringLiteral("HALF-%1").arg(++n));
+            type(card->suidbGoodsName, QStringLiteral("半字"));
+            QGuiApplication::clipboard()->setText(half);
+            if (memo) {
+                card->suidbMemo->setFocus();
+                QTest::keyClick(card->suidbMemo, Qt::Key_V, Qt::ControlModifier);
+                ASSERT_EQ(card->suidbMemo->toPlainText(), half);
+            } else {
+                card->suidbGoodsName->setFocus();
+                card->suidbGoodsName->selectAll();
+                QTest::keyClick(card->suidbGoodsName, Qt::Key_V, Qt::ControlModifier);
+                ASSERT_EQ(card->suidbGoodsName->text(), half);
+            }
+            boxes->clear();
+            card->suibtSave->click();
+            EXPECT_EQ(boxes->messages(),
+                      QStringList{memo ? QStringLiteral("【备注】含有无法保存的字符") : QStringLiteral("【商品名称】含有无法保存的字符")});
+            EXPECT_EQ(count("select count(*) from JBGoods where GoodsCode = ?", {QStringLiteral("HALF-%1").arg(n)}), 0);
+            boxes->answerNext(mrYes);   // leave the card without saving
+            card->reject();
+        }
+    }
+    EXPECT_EQ(count("select count(*) from JBGoods"), before);
+}
+
 TEST_F(GoodsCard, CategoryAndBrandArePickedFromTheirLists)
 {
     ExecPlain(db(), "insert into JBGoodsType (GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) "

@@ -18,7 +18,9 @@
 #include "SelectStore.h"
 #include "Workbook.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -347,6 +349,48 @@ TEST_F(GoodsList, HostileSearchTextsFindNothingAndChangeNothing)
     EXPECT_EQ(count("select count(*) from JBGoods"), 3);
     EXPECT_GT(count("select count(*) from XTSqlData"), 0);
     EXPECT_TRUE(ScalarQuery(db(), "select to_regclass('jbuser') is not null").toBool());
+}
+
+// A NUL or half a character pasted into a search box cannot be sent as typed: the
+// search is refused once, in the box's own words, before any statement runs, and the
+// list keeps the rows it showed.
+TEST_F(GoodsList, AnUnsendableSearchTextIsRefusedOnceNamingItsBox)
+{
+    auto w = openList();
+    w->btBB->trigger();
+    const QStringList before = keys(*w);
+    ASSERT_EQ(before.size(), 3);
+    struct Box {
+        QLineEdit* edit;
+        QString caption;
+    };
+    int tried = 0;
+    for (const Box& box : {Box{w->suiEdtCode, "商品编号"}, Box{w->suiEdtName, "商品名称"}}) {
+        for (const auto& [texts, words] : {std::pair{testsupport::NulStrings(), QString("不能含有空字符")},
+                                           std::pair{testsupport::HalfCharacterStrings(), QString("含有无法保存的字符")}}) {
+            for (const QString& text : texts) {
+                SCOPED_TRACE(text.toUtf8().toHex().toStdString());
+                w->suiEdtCode->clear();
+                w->suiEdtName->clear();
+                QGuiApplication::clipboard()->setText(text);
+                box.edit->setFocus();
+                QTest::keyClick(box.edit, Qt::Key_V, Qt::ControlModifier);
+                ASSERT_EQ(box.edit->text(), text);
+                boxes->clear();
+                QTest::keyClick(box.edit, Qt::Key_Return);
+                ++tried;
+                EXPECT_EQ(boxes->messages(), QStringList{"【" + box.caption + "】" + words});
+                EXPECT_TRUE(boxes->messagesOfKind(mbkError).isEmpty());
+                EXPECT_EQ(keys(*w), before);
+            }
+        }
+    }
+    EXPECT_EQ(tried, 2 * (testsupport::NulStrings().size() + testsupport::HalfCharacterStrings().size()));
+    // A clean text searches again.
+    w->suiEdtName->clear();
+    w->suiEdtCode->setText("A00");
+    QTest::keyClick(w->suiEdtCode, Qt::Key_Return);
+    EXPECT_EQ(keys(*w), (QStringList{"1111000001", "1111000002"}));
 }
 
 // ---------------------------------------------------------------- cost masking

@@ -15,8 +15,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -482,6 +484,43 @@ const RequiredCase kRequiredCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RequiredFields, ::testing::ValuesIn(kRequiredCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The partner editors check their own fields first, but every save passes the one check
+// of texts the server cannot take as shown: a pasted NUL or half a character in the name
+// is refused naming it, nothing is written.
+TEST_F(Partners, AnUnsendableNameIsRefusedNamingItAndNothingIsWritten)
+{
+    boxes->defaultAnswer = mrYes;   // leaving the editor afterwards
+    int tried = 0;
+    for (const Kind kind : {Kind::Supplier, Kind::Client}) {
+        const QString caption = kind == Kind::Supplier ? "供应商名称" : "客户名称";
+        for (const auto& [texts, words] : {std::pair{testsupport::NulStrings(), QString("不能含有空字符")},
+                                           std::pair{testsupport::HalfCharacterStrings(), QString("含有无法保存的字符")}}) {
+            for (const QString& text : texts) {
+                SCOPED_TRACE(text.toUtf8().toHex().toStdString());
+                auto w = openList(kind);
+                onNextDialog([&](QDialog* d) {
+                    d->activateWindow();
+                    QTest::keyClicks(codeEdit(d), "P1");
+                    QGuiApplication::clipboard()->setText(text);
+                    nameEdit(d)->setFocus();
+                    QTest::keyClick(nameEdit(d), Qt::Key_V, Qt::ControlModifier);
+                    ASSERT_EQ(nameEdit(d)->text(), text);
+                    boxes->clear();
+                    qobject_cast<TfrmRootSet*>(d)->suibtSave->click();
+                    ++tried;
+                    EXPECT_TRUE(d->isVisible());
+                    EXPECT_EQ(boxes->messages(), QStringList{"【" + caption + "】" + words});
+                    EXPECT_EQ(d->focusWidget(), nameEdit(d));
+                    d->close();
+                });
+                EXPECT_TRUE(w->bAdd->run()) << "w->bAdd did not run";
+                EXPECT_EQ(count(tableOf(kind).table), 0);
+            }
+        }
+    }
+    EXPECT_EQ(tried, 2 * (testsupport::NulStrings().size() + testsupport::HalfCharacterStrings().size()));
+}
 
 TEST_F(Partners, ALevelWithATypedCodeIsSaved)
 {

@@ -58,7 +58,7 @@ protected:
         std::unique_ptr<TfrmSelectGoods> s(NewGoodsPicker(&receiver));
         s->strWhereSelect = where;
         s->show();
-        QTest::qWaitForWindowExposed(s.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(s.get()));
         return s;
     }
 

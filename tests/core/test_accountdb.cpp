@@ -526,7 +526,9 @@ TEST_F(OrderProgress, ManufacturingOrderLinesKeepTheIssuedQuantity)
 
 class DesktopFigures : public AccountSetTest {};
 
-TEST_F(DesktopFigures, OperationsSumsAuditedDeliveriesOfThePeriod)
+// The deliveries count audited or not (the basis of the desktop's turnover chart), the
+// receipts once audited, into a bank account or not; the counter's sales closed or not.
+TEST_F(DesktopFigures, OperationsSumsTheDeliveriesAndCounterSalesOfThePeriod)
 {
     addGoodsAndStores(db());
     ExecPlain(db(), "insert into QTShop (ShopNo, ShopCode, ShopNAme, StoreNo) values ('Q1', 'q1', 'shop', 'S1')");
@@ -535,20 +537,32 @@ TEST_F(DesktopFigures, OperationsSumsAuditedDeliveriesOfThePeriod)
                     "('D3', '2026-12-02', 2, -30, 1), ('D4', '2026-12-02', 1, 999, 0), ('D5', '2026-12-04', 1, 999, 1)");
     ExecPlain(db(), "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity) values "
                     "('D1', 1, 'G1', 3), ('D1', 2, 'G2', 2), ('D2', 1, 'G1', 1), ('D3', 1, 'G1', 4), ('D4', 1, 'G1', 50), ('D5', 1, 'G1', 50)");
-    ExecPlain(db(), "insert into XSReceive (OrderNo, OrderDate, Amount, CheckFlag) values "
-                    "('R1', '2026-12-02', 70, 1), ('R2', '2026-12-02', 5, 0)");
+    ExecPlain(db(), "insert into XSReceive (OrderNo, OrderDate, Amount, CheckFlag, RePayType) values "
+                    "('R1', '2026-12-02', 70, 1, null), ('R2', '2026-12-02', 5, 0, null), "
+                    "('R3', '2026-12-03', 30, 1, '0000000002'), ('R4', '2026-12-03', 8, 1, '0000000001')");
+    ExecPlain(db(), "insert into QTSaleORder (OrderNo, OrderDate, Amount, CashAmount, CardAmount, BankCardAmount, Card1Amount, "
+                    "TotalFlag) values ('L1', '2026-12-01 09:00', 12, 2, 4, 6, 0, 0), ('L2', '2026-12-03 20:00', -3, -3, 0, 0, 0, 1), "
+                    "('L3', '2026-12-02', 7, 0, 0, 0, 7, 1), ('L4', '2026-12-04', 500, 500, 0, 0, 0, 0)");
+    ExecPlain(db(), "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Amount) values "
+                    "('L1', 1, 'G1', 2, 4), ('L1', 2, 'G2', 4, 8), ('L2', 1, 'G1', -1, -3), ('L3', 1, 'G2', 1.5, 7), "
+                    "('L4', 1, 'G1', 100, 500)");
     QSqlQuery q = ExecQuery(db(), "select * from Operations(?, ?, ?)",
                             {QStringLiteral("2026-12-01"), QStringLiteral("2026-12-03"), QString()});
     ASSERT_TRUE(q.next());
     auto col = [&](const char* n) { return q.value(QString::fromLatin1(n).toLower()).toDouble(); };
     EXPECT_EQ(q.value("shopqty").toInt(), 1);
-    EXPECT_DOUBLE_EQ(col("HSaleQty"), 6);
+    EXPECT_DOUBLE_EQ(col("QSaleQty"), 6.5);
+    EXPECT_DOUBLE_EQ(col("QSaleAmount"), 16);
+    EXPECT_DOUBLE_EQ(col("QSaleOutQty"), 1);
+    EXPECT_DOUBLE_EQ(col("QCashAmount"), -1);
+    EXPECT_DOUBLE_EQ(col("QCardAmount"), 4);
+    EXPECT_DOUBLE_EQ(col("QBankCardAmount"), 6);
+    EXPECT_DOUBLE_EQ(col("QOrtherAmount"), 7);
+    EXPECT_DOUBLE_EQ(col("HSaleQty"), 56);
     EXPECT_DOUBLE_EQ(col("HSaleOutQty"), 4);
-    EXPECT_DOUBLE_EQ(col("HSaleAmount"), 120.5);
-    EXPECT_DOUBLE_EQ(col("HCashAmount"), 70);
-    EXPECT_DOUBLE_EQ(col("HBankCardAmount"), 0);
-    for (const char* c : {"QSaleQty", "QSaleAmount", "QSaleOutQty", "QCashAmount", "QCardAmount", "QBankCardAmount", "QOrtherAmount"})
-        EXPECT_TRUE(q.record().indexOf(QString::fromLatin1(c).toLower()) >= 0) << c;
+    EXPECT_DOUBLE_EQ(col("HSaleAmount"), 1119.5);
+    EXPECT_DOUBLE_EQ(col("HCashAmount"), 78);
+    EXPECT_DOUBLE_EQ(col("HBankCardAmount"), 30);
     EXPECT_FALSE(q.next());
 }
 

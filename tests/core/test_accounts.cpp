@@ -328,11 +328,12 @@ TEST_F(Accounts, ExitQuestionNoKeepsRunningAndLogsNothing)
 {
     GOperatorNo = QStringLiteral("001");
     boxes->answerNext(mrNo);
-    EXPECT_FALSE(AskExitSystem());
+    EXPECT_FALSE(AskExitQuestion());
     EXPECT_EQ(s(boxes->messages().value(0)), "你真的要退出系统吗？");
     EXPECT_EQ(logLines(QStringLiteral("退出系统")), 0);
     boxes->answerNext(mrYes);
-    EXPECT_TRUE(AskExitSystem());
+    ASSERT_TRUE(AskExitQuestion());
+    WriteExitSystemLog();
     EXPECT_EQ(logLines(QStringLiteral("退出系统")), 1);
 }
 

@@ -399,9 +399,6 @@ TEST_F(Lookups, OpenDataSetAndServerTime)
     ExecPlain(db(), "insert into TLook (Code) values ('a3')");
     OpenDataSet(ds, "select * from TLook order by Code");
     EXPECT_EQ(ds.recordCount(), 3);
-    ExecPlain(db(), "delete from TLook where Code = 'a3'");
-    ReopenDataSet(ds);
-    EXPECT_EQ(ds.recordCount(), 2);
 
     // The server's clock in the server's time zone, not the workstation's.
     ExecPlain(db(), "set time zone 'Pacific/Kiritimati'");
@@ -532,19 +529,6 @@ TEST(DataSetRoutines, CopyRows)
     EXPECT_EQ(target.fieldByName("SerialNo").asInteger(), 20);
     EXPECT_EQ(target.fieldByName("GoodsName").asString(), "kept");
     target.post();
-
-    source.first();
-    CopyCurrentRow(source, target);             // browsing: edit first
-    EXPECT_EQ(target.state(), DataSet::State::Edit);
-    EXPECT_EQ(target.fieldByName("GoodsCode").asString(), "A");
-    target.post();
-    EXPECT_EQ(target.recordCount(), 1);
-
-    DataSet fresh;
-    fresh.cloneStructure(target);
-    CopyCurrentRow(source, fresh);              // an empty target gets a new row
-    EXPECT_EQ(fresh.state(), DataSet::State::Insert);
-    EXPECT_EQ(fresh.fieldByName("SerialNo").asInteger(), 10);
 }
 
 } // namespace

@@ -186,8 +186,11 @@ TEST_F(PagedList, TheScrollBarSpansAllRowsOnceTheCountArrives)
 
 TEST_F(PagedList, ListsShareOneReadConnectionAndHoldNoSnapshot)
 {
+    // Client sessions only: an autovacuum worker visiting the fresh table is no list's.
     auto backends = [&] {
-        return ScalarQuery(db(), "select count(*) from pg_stat_activity where datname = current_database()").toInt();
+        return ScalarQuery(db(), "select count(*) from pg_stat_activity where datname = current_database() "
+                                 "and backend_type = 'client backend'")
+            .toInt();
     };
     const int alone = backends();
     PagedQueryModel a, b, c;
@@ -282,7 +285,6 @@ TBrimGridColumn pagedListSumColumn()
     return c;
 }
 
-} // namespace
 
 // The footer sum of a paged list is read by the server in the background: painting the
 // first screen does not wait for a scan of every row, and what arrives is the exact sum.
@@ -326,7 +328,6 @@ TEST_F(PagedList, ASumForAnOlderStatementIsDropped)
     EXPECT_EQ(grid.footerValue("Amount"), QStringLiteral("9362.50"));
 }
 
-namespace {
 
 // Lines keyed by their document's number and serial, as the detail queries list them:
 // amounts tie across many lines and some are empty, serials pass 9 (so their order as

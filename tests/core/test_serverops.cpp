@@ -315,13 +315,6 @@ INSTANTIATE_TEST_SUITE_P(Steps, RefusedSwap,
                          ::testing::Values(RefusedSwapCase{"AccountSetInUse", true}, RefusedSwapCase{"CopyInUse", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ServerOps, AttachSaysItCannotWork)
-{
-    EXPECT_FALSE(AttachDatabase("a.mdf", "a.ldf", "x"));
-    ASSERT_EQ(boxes->asked.size(), 1);
-    EXPECT_TRUE(boxes->asked[0].message.startsWith(QStringLiteral("附加数据库失败！出错原因：")));
-}
-
 // ---- sessions ----------------------------------------------------------------
 
 TEST_F(ServerOps, KillSessionsAsksOnlyWhenOthersAreConnected)

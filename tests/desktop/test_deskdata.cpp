@@ -147,7 +147,7 @@ TEST_F(DeskData, ShopFiguresTheCounterFiguresOnlyWithTheCounter)
     // Money at two places, pieces without trailing zeros.
     EXPECT_EQ(sales.at(0).value, "5.5");
     EXPECT_EQ(sales.at(1).value, "0");
-    EXPECT_EQ(sales.at(2).value, "120.50");
+    EXPECT_EQ(sales.at(2).value, "219.50");   // audited or not, as the turnover chart
     EXPECT_EQ(sales.at(3).value, "0.00");
     const QList<DeskFigure> all = LoadDeskShopFigures(db(), period, true);
     ASSERT_EQ(all.size(), 13);
@@ -160,6 +160,9 @@ TEST_F(DeskData, TurnoverOnePointPerDayAuditedOrNot)
     ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, CheckFlag, Amount) values "
                     "('C1', '2026-12-05 09:00', 1, 100), ('C2', '2026-12-05 17:00', 0, 20.25), "
                     "('C3', '2026-12-02', 0, 7), ('C4', '2026-11-30', 1, 1000)");
+    // Goods taken back are no turnover.
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, CheckFlag, InOutTypeNo, Amount) values "
+                    "('C5', '2026-12-05', 1, 2, 40), ('C6', '2026-12-08', 0, 2, 9)");
     const QList<DeskTurnoverDay> days = LoadDeskTurnover(db(), {QDate(2026, 12, 1), QDate(2026, 12, 14)});
     ASSERT_EQ(days.size(), 2);
     EXPECT_EQ(days.at(0).day, QDate(2026, 12, 2));

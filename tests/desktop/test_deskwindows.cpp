@@ -9,12 +9,19 @@
 #include "TestHelpers.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
+#include <QTest>
 #include <QComboBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
+#include <QMap>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -77,6 +84,24 @@ protected:
         auto w = std::make_unique<TfrmMainDock>();
         w->show();
         return w;
+    }
+
+    // A date typed into a period editor, section by section as the clerk types it.
+    static void typeDate(QDateEdit* d, const QDate& date)
+    {
+        d->setFocus();
+        d->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(d, date.toString(QStringLiteral("yyyy")));
+        d->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(d, date.toString(QStringLiteral("MM")));
+        d->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(d, date.toString(QStringLiteral("dd")));
+        ASSERT_EQ(d->date(), date) << s(d->objectName());
+    }
+    static QValueAxis* valueAxis(TfrmMainDock& w)
+    {
+        const QList<QAbstractAxis*> axes = w.dbChartLine->chart()->axes(Qt::Vertical);
+        return axes.size() == 1 ? qobject_cast<QValueAxis*>(axes.first()) : nullptr;
     }
 
     QStringList switched;
@@ -203,8 +228,15 @@ TEST_F(DeskWindow, RightsHideTheChartAndTheFigures)
         EXPECT_EQ(w->cxListView5->topLevelItemCount(), c.figures);
         EXPECT_EQ(w->dxLayoutGroup2->isVisible(), c.chart);
         if (c.chart) {
-            EXPECT_EQ(w->chartLabels(), (QStringList{today.addDays(-1).toString("yyyy-MM-dd"), today.toString("yyyy-MM-dd")}));
-            EXPECT_EQ(w->chartValues(), (QList<double>{50, 25}));
+            // A point for every day of the period, the days without deliveries at 0.
+            QStringList labels;
+            QList<double> values;
+            for (QDate d = today.addDays(-15); d <= today; d = d.addDays(1)) {
+                labels << d.toString("yyyy-MM-dd");
+                values << (d == today ? 25 : d == today.addDays(-1) ? 50 : 0);
+            }
+            EXPECT_EQ(w->chartLabels(), labels);
+            EXPECT_EQ(w->chartValues(), values);
         }
         if (c.figures == 5)
             EXPECT_EQ(w->cxListView5->topLevelItem(0)->text(0), "销售总件数：");  // no-translation
@@ -322,6 +354,21 @@ TEST_F(DeskWindow, TheInputMethodBoxSetsTheNameWindowsTakeAfterwards)
     EXPECT_EQ(switched, QStringList{"pinyin"});
 }
 
+// The box lists every input method of the system: in English its panel is captioned for
+// any input method, not for a Chinese one.
+TEST_F(DeskWindow, TheInputMethodPanelIsCaptionedInTheLanguage)
+{
+    for (const auto& [language, caption] : {std::pair{0, QStringLiteral("中文输入法")}, std::pair{1, QStringLiteral("Input method")}}) {
+        GLanguageFlag = language;
+        auto w = showDesk();
+        QStringList titles;
+        for (const QLabel* l : w->dxLayoutGroup11->findChildren<QLabel*>())
+            titles << l->text();
+        EXPECT_EQ(titles, QStringList{caption}) << language;
+    }
+    GLanguageFlag = 0;
+}
+
 TEST_F(DeskWindow, AHeaderButtonTakesItsPanelOut)
 {
     auto w = showDesk();
@@ -330,6 +377,169 @@ TEST_F(DeskWindow, AHeaderButtonTakesItsPanelOut)
     close->click();
     EXPECT_FALSE(w->dxLayoutGroup11->isVisible());
     EXPECT_TRUE(w->dxLayoutGroup3->isVisible());
+}
+
+// With the counter on, every figure of "经营情况" is what SQL over the counter's tables and
+// the documents counts for the period: the counter's as the counter queries count them
+// (closed sales too), the deliveries over every goods-delivered document audited or not,
+// as the turnover chart, whose points add up to the sales total.
+TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
+{
+    db().close();
+    ASSERT_TRUE(testsupport::Connect(db(), scratch.freshDemoSet()));
+    testsupport::LogInOperator(db(), QStringLiteral("900"), QStringLiteral("admin9"), true);
+    GPosAccount = true;
+    // The month of the demonstration's counter sales, whatever the clock says now.
+    const QDate today = ScalarQuery(db(), "select max(OrderDate)::date from QTSaleORder").toDate();
+    ASSERT_TRUE(today.isValid());
+    const QDate first(today.year(), today.month(), 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    auto at = [&](int day, int hour) { return QDateTime(first.addDays(day - 1), QTime(hour, 0)); };
+    // Beside the demonstration's open counter sales, unaudited delivery and receipts: a sale
+    // the daily close took, one of the month before, an unaudited return of goods
+    // delivered, receipts into the cash account, one of them not audited.
+    ExecQuery(db(),
+              "insert into QTSaleORder (OrderNo, OrderDate, ShopNo, StoreNo, Amount, RealAmount, CashAmount, Card1Amount, "
+              "TotalFlag) values ('LS-T1', ?, '1001000001', '1001000002', 9, 9, 4, 5, 1), "
+              "('LS-T0', ?, '1001000001', '1001000002', 1000, 1000, 1000, 0, 1)",
+              {at(3, 10), at(0, 10)});
+    ExecPlain(db(), "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount) values "
+                    "('LS-T1', 1, '1001000001', 3, 3, 9), ('LS-T0', 1, '1001000001', 100, 10, 1000)");
+    ExecQuery(db(),
+              "insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo, Amount, CheckFlag) values "
+              "('T-TH-1', ?, '1001000001', '1001000001', 2, 14, 0)",
+              {at(6, 9)});
+    ExecPlain(db(), "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Amount) values "
+                    "('T-TH-1', 1, '1001000001', '1001000001', 7, 14)");
+    ExecQuery(db(),
+              "insert into XSReceive (OrderNo, OrderDate, ClientNo, PayType, RePayType, Amount, CheckFlag) values "
+              "('T-SK-1', ?, '1001000001', 1, '0000000001', 12.5, 1), ('T-SK-2', ?, '1001000001', 1, '0000000001', 99, 0)",
+              {at(9, 9), at(9, 10)});
+
+    auto w = showDesk();
+    typeDate(w->dtBeginDate, first);
+    typeDate(w->dtEndDate, last);
+    QTest::mouseClick(w->cxButton5, Qt::LeftButton);
+    typeDate(w->dtSBeginDate, first);
+    typeDate(w->dtSEndDate, last);
+    QTest::mouseClick(w->cxButton4, Qt::LeftButton);
+    ASSERT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('|'));
+
+    // Money as text at two places, pieces as whole as they are.
+    const char* const lines = "from QTSaleORder a join QTSaleOrderDetail b on b.OrderNo = a.OrderNo "
+                              "where a.OrderDate::date between ? and ?";
+    const char* const sales = "from QTSaleORder a where a.OrderDate::date between ? and ?";
+    const char* const delivered = "from CKXSCheck h join CKXSCheckDetail d on d.OrderNo = h.OrderNo "
+                                  "where h.OrderDate::date between ? and ?";
+    const char* const received = "from XSReceive r left join JBAccountDetail a on a.AccSubjectNo = r.RePayType "
+                                 "left join JBAccountObj o on o.TypeNo = a.TypeNo "
+                                 "where r.CheckFlag = 1 and r.OrderDate::date between ? and ?";
+    const QString bank = QStringLiteral("o.AutoCode like (select AutoCode from JBAccountObj where TypeName = '银行存款') || '%'");  // no-translation
+    struct DeskFigureSql {
+        const char* label;
+        QString sql;
+    };
+    const QList<DeskFigureSql> figures = {
+        {"一共有零售店", "select count(*)::text from QTShop where ?::date is not null and ?::date is not null"},  // no-translation
+        {"零售总件数", QStringLiteral("select trim_scale(sum(coalesce(b.Quantity, 0)))::text ") + lines},  // no-translation
+        {"零售总金额", QStringLiteral("select round(sum(coalesce(a.Amount, 0)), 2)::text ") + sales},  // no-translation
+        {"零售退货件数", QStringLiteral("select trim_scale(coalesce(sum(-b.Quantity) filter (where b.Quantity < 0), 0))::text ") + lines},  // no-translation
+        {"零售现金收款金额", QStringLiteral("select round(sum(coalesce(a.CashAmount, 0)), 2)::text ") + sales},  // no-translation
+        {"零售储值卡收款金额", QStringLiteral("select round(sum(coalesce(a.CardAmount, 0)), 2)::text ") + sales},  // no-translation
+        {"零售银行卡收款金额", QStringLiteral("select round(sum(coalesce(a.BankCardAmount, 0)), 2)::text ") + sales},  // no-translation
+        {"零售其他收款金额", QStringLiteral("select round(sum(coalesce(a.Card1Amount, 0)), 2)::text ") + sales},  // no-translation
+        {"销售总件数", QStringLiteral("select trim_scale(sum(d.Quantity))::text ") + delivered + " and h.InOutTypeNo = 1"},  // no-translation
+        {"销售退货件数", QStringLiteral("select trim_scale(sum(d.Quantity))::text ") + delivered + " and h.InOutTypeNo = 2"},  // no-translation
+        {"销售总金额", "select round(sum(Amount), 2)::text from CKXSCheck where OrderDate::date between ? and ? and InOutTypeNo = 1"},  // no-translation
+        {"销售现金收款金额", QStringLiteral("select round(coalesce(sum(r.Amount) filter (where not coalesce(") + bank  // no-translation
+                                 + ", false)), 0), 2)::text " + received},
+        {"销售银行卡收款金额", QStringLiteral("select round(coalesce(sum(r.Amount) filter (where ") + bank  // no-translation
+                                   + "), 0), 2)::text " + received},
+    };
+    ASSERT_EQ(w->cxListView5->topLevelItemCount(), figures.size());
+    QMap<QString, QString> shown;
+    for (int i = 0; i < figures.size(); ++i) {
+        const QTreeWidgetItem* item = w->cxListView5->topLevelItem(i);
+        const QString label = QString::fromUtf8(figures.at(i).label);
+        EXPECT_EQ(item->text(0), label + QStringLiteral("："));  // no-translation
+        const QString expected = ScalarQuery(db(), figures.at(i).sql, {first, last}).toString();
+        EXPECT_EQ(item->text(1), expected) << s(label);
+        shown.insert(label, item->text(1));
+    }
+    // What the counter queries show for the month, and every kind of figure at work.
+    EXPECT_EQ(shown.value("零售总件数"), "37");  // no-translation
+    EXPECT_EQ(shown.value("零售总金额"), "79.00");  // no-translation
+    EXPECT_EQ(shown.value("零售退货件数"), "2");  // no-translation
+    EXPECT_EQ(shown.value("零售其他收款金额"), "5.00");  // no-translation
+    EXPECT_EQ(shown.value("销售总金额"), "278.20");  // no-translation
+    EXPECT_EQ(shown.value("销售退货件数"), "7");  // no-translation
+    EXPECT_EQ(shown.value("销售现金收款金额"), "12.50");  // no-translation
+    EXPECT_EQ(shown.value("销售银行卡收款金额"), "100.00");  // no-translation
+
+    // The chart: one point per day of the month, the deliveries of each day audited or not.
+    QSqlQuery days = ExecQuery(db(),
+                               "select to_char(g.d, 'YYYY-MM-DD'), coalesce(sum(h.Amount), 0)::float8 "
+                               "from generate_series(?::date, ?::date, interval '1 day') g(d) "
+                               "left join CKXSCheck h on h.OrderDate::date = g.d and h.InOutTypeNo = 1 "
+                               "group by g.d order by g.d",
+                               {first, last});
+    QStringList labels;
+    QList<double> values;
+    while (days.next()) {
+        labels << days.value(0).toString();
+        values << days.value(1).toDouble();
+    }
+    EXPECT_EQ(labels.size(), first.daysTo(last) + 1);
+    EXPECT_EQ(w->chartLabels(), labels);
+    EXPECT_EQ(w->chartValues(), values);
+    double total = 0;
+    for (double v : w->chartValues())
+        total += v;
+    EXPECT_EQ(QString::number(total, 'f', 2), shown.value("销售总金额"));  // no-translation
+}
+
+// The value axis steps in round numbers from 0 (or below the lowest day) to one step above
+// the highest day, whatever the size of the figures.
+TEST_F(DeskWindow, TheTurnoverAxisStepsInRoundNumbers)
+{
+    grantModule("101", "SeeMonthMoney");
+    struct DeskAxisCase {
+        const char* name;
+        QList<double> amounts;   // one delivery a day from the 1st
+        double step;
+        double bottom;
+        double top;
+    };
+    const DeskAxisCase cases[] = {
+        {"the demonstration's month", {255.6, 0, 22.6}, 50, 0, 300},
+        {"a few yuan", {50, 25}, 10, 0, 60},
+        {"cents", {0.3, 0.12}, 0.05, 0, 0.35},
+        {"thousands", {12345, 800}, 2500, 0, 12500},
+        {"a top on a step", {300}, 50, 0, 350},
+        {"a day below zero", {-30, 100}, 25, -50, 125},
+        {"no deliveries", {}, 1, 0, 5},
+    };
+    auto w = showDesk();
+    int month = 0;
+    for (const DeskAxisCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDate first(2020, 1 + month++, 1);
+        for (int i = 0; i < c.amounts.size(); ++i)
+            if (c.amounts.at(i) != 0)
+                ExecQuery(db(), "insert into CKXSCheck (OrderNo, OrderDate, InOutTypeNo, Amount, CheckFlag) values (?, ?, 1, ?, 0)",
+                          {QStringLiteral("AX-%1-%2").arg(month).arg(i), first.addDays(i), c.amounts.at(i)});
+        typeDate(w->dtSBeginDate, first);
+        typeDate(w->dtSEndDate, first.addDays(9));
+        QTest::mouseClick(w->cxButton4, Qt::LeftButton);
+        QValueAxis* y = valueAxis(*w);
+        ASSERT_NE(y, nullptr);
+        EXPECT_DOUBLE_EQ(y->min(), c.bottom);
+        EXPECT_DOUBLE_EQ(y->max(), c.top);
+        ASSERT_GT(y->tickCount(), 1);
+        EXPECT_NEAR((y->max() - y->min()) / (y->tickCount() - 1), c.step, c.step * 1e-9);
+        EXPECT_EQ(w->chartValues().size(), 10);
+        EXPECT_EQ(w->dbChartLine->chart()->axes(Qt::Horizontal).size(), 1);
+    }
 }
 
 } // namespace

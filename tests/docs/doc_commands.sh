@@ -3,8 +3,10 @@
 # indented block), taken as a reader would type it in the project's folder:
 #   build/bin/<tests> ARGS...    run as written; it must end with status 0. It runs in a
 #                                folder of its own where build/ leads to the build, so
-#                                that a file it writes under $PWD lands there. A test
-#                                program named alone (the whole folder) must exist: its
+#                                that a file it writes under $PWD lands there, and without
+#                                this run's server and settings (BRIMTEK_TEST_*,
+#                                QT_QPA_PLATFORM), as a reader's shell has none of them. A
+#                                test program named alone (the whole folder) must exist: its
 #                                files run as entries of their own.
 #   scripts/test.sh -R REGEX     the regex must name at least one ctest entry (running it
 #                                would build and start a second server inside this run).
@@ -57,7 +59,8 @@ while IFS=$'\t' read -r file cmd; do
         continue
       fi
       echo "run ($file): $cmd"
-      if ! (cd "$work" && eval "$cmd") >"$work/out.txt" 2>&1; then
+      if ! (cd "$work" && unset BRIMTEK_TEST_SERVER BRIMTEK_TEST_USER BRIMTEK_TEST_SKIPS QT_QPA_PLATFORM && eval "$cmd") \
+        >"$work/out.txt" 2>&1; then
         tail -20 "$work/out.txt"
         fail "$file: $cmd"
       fi

@@ -185,4 +185,46 @@ TEST_F(DocumentKindTables, TablesAndCountersOfTheAccountSet)
     }
 }
 
+// Every total a kind's header takes from its lines names columns its tables have: a
+// total the save works out is stored, never dropped for a misspelt column.
+TEST_F(DocumentKindTables, HeaderTotalsNameColumnsOfTheTables)
+{
+    const auto has = [this](const QString& table, const QString& column) {
+        return ScalarQuery(db(), "select count(*) from information_schema.columns where table_name = ? and column_name = ?",
+                           {table.toLower(), column.toLower()})
+                   .toInt()
+               == 1;
+    };
+    for (const DocumentKind& k : DocumentKinds()) {
+        for (const HeaderTotal& t : k.headerTotals) {
+            EXPECT_TRUE(has(k.headerTable, t.header)) << qPrintable(k.headerTable + "." + t.header);
+            EXPECT_TRUE(has(k.lineTable, t.line)) << qPrintable(k.lineTable + "." + t.line);
+        }
+        for (const QString& c : k.countedLineColumns)
+            EXPECT_TRUE(has(k.lineTable, c)) << qPrintable(k.lineTable + "." + c);
+        if (k.countsLines)
+            EXPECT_TRUE(has(k.headerTable, QStringLiteral("RecordCount"))) << qPrintable(k.headerTable);
+        if (k.productCost)
+            for (const char* c : {"Quantity", "CKPrice", "CKAmount"})
+                EXPECT_TRUE(has(k.headerTable, QLatin1String(c))) << qPrintable(k.headerTable + "." + c);
+    }
+}
+
+// Every kind names the type names the documents overview gives its rows, no name
+// belongs to two kinds, and the overview has each of them: a query drills by them.
+TEST_F(DocumentKindTables, TypeNamesAreTheOverviewsOwn)
+{
+    const QString overview = ScalarQuery(db(), "select pg_get_viewdef('v_jxcallorder'::regclass)").toString();
+    ASSERT_FALSE(overview.isEmpty());
+    QStringList seen;
+    for (const DocumentKind& k : DocumentKinds()) {
+        EXPECT_FALSE(k.typeNames.isEmpty()) << qPrintable(k.moduleNo);
+        for (const QString& name : k.typeNames) {
+            EXPECT_FALSE(seen.contains(name)) << qPrintable(name);
+            seen << name;
+            EXPECT_TRUE(overview.contains(QLatin1Char('\'') + name + QLatin1Char('\''))) << qPrintable(k.moduleNo + ": " + name);
+        }
+    }
+}
+
 } // namespace

@@ -106,7 +106,7 @@ TEST_F(GeneratedDocs, MoneyDocumentsSignsAndKinds)
     header.open(db(), "select * from JHOrder where OrderNo = 'O1'");
     for (const MoneyCase& c : cases) {
         const QString no = QStringLiteral("P%1").arg(++n);
-        InsertJHPay(desk(), header, no, c.positive, c.payType, "m");
+        InsertJHPay(desk(), header, no, c.positive, PayKind(c.payType), "m");
         EXPECT_EQ(row("select concat_ws('|', PayType, trim_scale(Amount), CheckFlag, CheckMan, BillOrderNo, SupplierNo, RePayType, "
                       "trim_scale(LastAmount), RecordCount) from JHPay where OrderNo = ?", {no}),
                   QStringLiteral("%1|%2|1|auditor|O1|S|A1|0|1").arg(c.payType).arg(QLatin1String(c.amount)));
@@ -131,7 +131,7 @@ TEST_F(GeneratedDocs, SalesDocuments)
               "C|1|0|90|9|X1");
     EXPECT_EQ(row("select concat_ws('|', trim_scale(CKPrice), trim_scale(SaleAmount), RelatedOrderNo, OrderSerialNo) from CKXSCheckDetail"),
               "3|90|X1|1");
-    InsertXSReceive(desk(), header, "C1", true, 2, "pre");
+    InsertXSReceive(desk(), header, "C1", true, PayKind::Advance, "pre");
     InsertXSReceiveDetail(desk(), header, "C1", true, "", "D1");
     EXPECT_EQ(row("select concat_ws('|', PayType, trim_scale(Amount), ClientNo, BillOrderNo, CheckFlag) from XSReceive"), "2|30|C|X1|1");
     EXPECT_EQ(row("select concat_ws('|', PayOrderNo, trim_scale(NowCollated), trim_scale(Amount)) from XSReceiveDetail"), "D1|90|90");

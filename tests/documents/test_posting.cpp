@@ -325,9 +325,9 @@ TEST_F(Posting, BalancesAndChecksOfSalesDocuments)
     EXPECT_EQ(GetClientCredit(db(), "C1", 1).toNormalizedString(), "30");
     EXPECT_EQ(GetClientCredit(db(), "C1", 2).toNormalizedString(), "0");
     EXPECT_EQ(GetClientCredit(db(), "nobody", 0).toNormalizedString(), "0");
-    UpdateClientAmount(db(), "C1", 1, false, Decimal(4));
+    UpdateClientAmount(db(), "C1", PartnerFigure::Advance, false, Decimal(4));
     UpdateAccountAmount(db(), "A1", false, Decimal(40));
-    UpdateSupplierAmount(db(), "P1", 1, true, Decimal(7));
+    UpdateSupplierAmount(db(), "P1", PartnerFigure::Advance, true, Decimal(7));
     EXPECT_EQ(scalar("select AdvanceAmount from JBClient where ClientNo = 'C1'"), "-4");
     EXPECT_EQ(scalar("select Amount from JBAccountDetail where AccSubjectNo = 'A1'"), "60");
     EXPECT_EQ(scalar("select AdvanceAmount from JBSupplier where SupplierNo = 'P1'"), "7");

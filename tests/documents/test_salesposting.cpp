@@ -669,6 +669,47 @@ TEST_F(SalesPosting, ReturnOfTheDelivered)
     EXPECT_EQ(progress("O1"), "10/0");
 }
 
+// A return that brought goods back, taken back by red: stock, cost and every balance
+// as before its audit, the red copy's quantities negated, and so are those of the red
+// delivery it generates.
+TEST_F(SalesPosting, RedOfAReturnThatMovedGoods)
+{
+    for (const int settle : {1, 3}) {
+        SCOPED_TRACE(settle);
+        const QString o = QStringLiteral("O%1").arg(settle);
+        const QString t = QStringLiteral("T%1").arg(settle);
+        order(o, 1);
+        ASSERT_TRUE(audit("frmSaleOrder", o).ok);
+        order(t, settle, "XSReOrder", "100", "10", o);
+        // What the return moves beyond itself: stock, balances, the order's progress,
+        // the paid amounts, the goods' cost.
+        const auto state = [&] {
+            return figures() + "|" + progress(o) + "|"
+                   + scalar("select concat_ws('|', (select trim_scale(coalesce(sum(PayAmount), 0)) from CKXSCheck), "
+                            "(select trim_scale(CostPrice) from JBGoods where GoodsNo = 'G'), "
+                            "(select trim_scale(coalesce(sum(Amount), 0)) from CKCurrStore where GoodsNo = 'G'))");
+        };
+        const QString before = state();
+        const QString stockBefore = stock();
+        ASSERT_TRUE(audit("frmSaleReturnOrder", t).ok);
+        EXPECT_EQ(Decimal::fromString(stock()) - Decimal::fromString(stockBefore), Decimal(10));
+        const PostingResult back = red("frmSaleReturnOrder", t);
+        ASSERT_TRUE(back.ok) << qPrintable(back.text);
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(scalar("select string_agg(trim_scale(Quantity)::text || '/' || trim_scale(coalesce(OutStoreQty, 0))::text, ',') "
+                         "from XSReOrderDetail where OrderNo = ?",
+                         {back.redNo}),
+                  "-10/-10");
+        const QString redDelivery =
+            scalar("select coalesce(CKXSCheckOrderNo, '') from XSReOrder where OrderNo = ?", {back.redNo});
+        ASSERT_FALSE(redDelivery.isEmpty());
+        EXPECT_EQ(scalar("select concat_ws('|', InOutTypeNo, (select string_agg(trim_scale(Quantity)::text, ',') "
+                         "from CKXSCheckDetail d where d.OrderNo = h.OrderNo)) from CKXSCheck h where OrderNo = ?",
+                         {redDelivery}),
+                  "2|-10");
+    }
+}
+
 // A plain return brought back by a delivery: the order line's ReturnQty moves then,
 // and never beyond what was delivered.
 TEST_F(SalesPosting, ReturnDeliveryKeepsReturnedWithinDelivered)

@@ -172,9 +172,11 @@ Outcome editExpense(ServiceRights& t, const Session& s)
     DataSet header, lines;
     DocumentStore store(s, t.expense());
     store.open(QStringLiteral("E1"), header, lines);
-    header.edit();
-    header.setValue("Amount", 300);
-    header.post();
+    // The header's amount is its lines' sum: the line changes, and the header with it.
+    lines.first();
+    lines.edit();
+    lines.setValue("Amount", 300);
+    lines.post();
     return t.stored(store.save(header, lines, false));
 }
 

@@ -151,8 +151,10 @@ TEST_F(StockPosting, TransferBeyondTheStockIsRefusedAndMovesNothing)
     transfer("T1", "S1", "S2", {{"G", "5"}});
     const PostingResult r = audit("frmCKMove", "T1");
     ASSERT_FALSE(r.ok);
-    EXPECT_TRUE(r.text.contains(QStringLiteral("系统在检查库存时发生错误！某些商品可能产生负库存"))) << s(r.text);
-    EXPECT_TRUE(r.text.contains(QStringLiteral("【G】 当前库存:3"))) << s(r.text);
+    // The goods and the stock it has, in the words of a delivery short of stock: no
+    // failure of the system.
+    EXPECT_TRUE(r.text.contains(QStringLiteral("商品\"G\" 的出库数量可能使库存变为负数！该商品当前库存为3"))) << s(r.text);
+    EXPECT_FALSE(r.text.contains(QStringLiteral("系统在检查库存时发生错误"))) << s(r.text);
     EXPECT_EQ(stock("G", "S1"), "3");
     EXPECT_EQ(stock("G", "S2"), "0");   // the in-store posting came first and was rolled back
     EXPECT_EQ(flag("CKMove", "CheckFlag", "T1"), "0");
@@ -190,8 +192,8 @@ TEST_F(StockPosting, TransferAuditReversalAndUnAudit)
     EXPECT_EQ(flag("CKMove", "CheckFlag", "T2"), "0");
 }
 
-// Un-auditing a transfer whose goods left the in-store meanwhile: refused with the
-// transfer's words, the out-store keeps what it had.
+// Un-auditing a transfer whose goods left the in-store meanwhile: refused naming the
+// goods and what the in-store holds, the out-store keeps what it had.
 TEST_F(StockPosting, TransferUnAuditRefusedWhenTheInStoreSoldTheGoods)
 {
     setStock("G", "S1", "3");
@@ -201,7 +203,7 @@ TEST_F(StockPosting, TransferUnAuditRefusedWhenTheInStoreSoldTheGoods)
     ASSERT_TRUE(audit("frmCKLose", "L1").ok);
     const PostingResult r = unAudit("frmCKMove", "T1");
     ASSERT_FALSE(r.ok);
-    EXPECT_TRUE(r.text.contains(QStringLiteral("【G】 当前库存:1"))) << s(r.text);
+    EXPECT_TRUE(r.text.contains(QStringLiteral("商品\"G\" 的出库数量可能使库存变为负数！该商品当前库存为1"))) << s(r.text);
     EXPECT_EQ(stock("G", "S1"), "1");
     EXPECT_EQ(stock("G", "S2"), "1");
     EXPECT_EQ(flag("CKMove", "CheckFlag", "T1"), "1");

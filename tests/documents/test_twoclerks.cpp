@@ -260,6 +260,8 @@ TEST_P(SaveFailureWords, NamesTheFieldAndTheLine)
     lines.fieldDef(lines.fieldIndex("Price")).caption = QStringLiteral("单价");
     lines.fieldDef(lines.fieldIndex("Memo")).caption = QStringLiteral("备注");
     lines.fieldDef(lines.fieldIndex("SerialNo")).caption = QStringLiteral("序号");
+    // The header's Amount is the sum of its lines': each line carries half of it.
+    const bool total = QLatin1String(c.headerField) == QLatin1String("Amount");
     header.append();
     header.setValue("OrderNo", "R9");
     header.setValue("StoreNo", "S1");
@@ -271,6 +273,8 @@ TEST_P(SaveFailureWords, NamesTheFieldAndTheLine)
         lines.setValue("SerialNo", l);
         lines.setValue("GoodsNo", "G1");
         lines.setValue("Quantity", 1);
+        if (total)
+            lines.setValue("Amount", Decimal::fromVariant(c.value).divide(Decimal(2), 2).toVariant());
         if (l == 2 && *c.lineField)
             lines.setValue(c.lineField, c.value);
         lines.post();
@@ -290,9 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailure{"HeaderAmountTooLarge", "Amount", "", QVariant(QStringLiteral("10000000000000000")),
                     QStringLiteral("保存失败！出错原因：【金额】超出范围，最大为9999999999999999.99")},
         SaveFailure{"HeaderRemarkTooLong", "Memo", "", QVariant(QString(600, QLatin1Char('x'))),
-                    QStringLiteral("保存失败！出错原因：【备注】内容太长")},
+                    QStringLiteral("保存失败！出错原因：【备注】内容太长，最多500个字符")},
         SaveFailure{"LineRemarkTooLong", "", "Memo", QVariant(QString(600, QChar(0x5b57))),
-                    QStringLiteral("保存失败！出错原因：第2行【备注】内容太长")},
+                    QStringLiteral("保存失败！出错原因：第2行【备注】内容太长，最多500个字符")},
         SaveFailure{"GoodsMissing", "", "GoodsNo", QVariant(QStringLiteral("G404")),
                     QStringLiteral("保存失败！出错原因：第2行商品【G404】不存在")},
         SaveFailure{"LineNumberMissing", "", "SerialNo", QVariant(),

@@ -16,6 +16,8 @@
 #include "Grid/BrimGrid.h"
 #include "GridTyping.h"
 #include "Language.h"
+#include "MainForm.h"
+#include "MessageBoxDialog.h"
 #include "PurchasingFixture.h"
 #include "QtTestMain.h"
 #include "RootMDI.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QImage>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -34,6 +37,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -144,6 +148,11 @@ private slots:
     void commandKeysAfterTheTabWasLeft();
     void aCancelledPickerGivesTheGridBack();
     void frozenCellEditorIsShown();
+    void enterIntoTheLinesDrawsTheCurrentCell();
+    void aBoxAnsweredByEnterGivesTheKeyboardBack_data();
+    void aBoxAnsweredByEnterGivesTheKeyboardBack();
+    void aRefusedSaveLeavesTheKeyboardOnTheFieldToMend_data();
+    void aRefusedSaveLeavesTheKeyboardOnTheFieldToMend();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -165,6 +174,23 @@ private:
             area_->setActiveSubWindow(sub);
         }
         return w;
+    }
+    // The program's main window at its first size in place of the plain frame, its boxes
+    // the real dialog answered by keys.
+    bool useTheProgramsMainWindow()
+    {
+        SetMainMdiArea(nullptr);
+        main_.reset();
+        auto* program = new TfrmMain;
+        main_.reset(program);
+        area_ = program->mdiArea;
+        program->show();
+        if (!TakesTheKeyboard(program))
+            return false;
+        guard_.answer = [](QWidget* w) { return qobject_cast<TfrmMessageBoxDialog*>(w) != nullptr; };
+        fx.boxes->answerByKeys = true;
+        fx.boxes->clear();
+        return true;
     }
     // A key to whatever has the keyboard; false when nothing has it.
     bool press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -787,6 +813,181 @@ void TestDocumentKeys::frozenCellEditorIsShown()
     QVERIFY(press(Qt::Key_Return));
     QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("GoodsNo"))).toString(), QStringLiteral("G1"));
     QVERIFY(inGrid(w));
+}
+
+// Enter from the header's last field enters the lines: the clerk sees where the typing goes,
+// the grid's current cell (the first line's goods code, among the frozen columns) is drawn
+// as the current one.
+void TestDocumentKeys::enterIntoTheLinesDrawsTheCurrentCell()
+{
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    for (const QString& code : KeyedWindowOf(QStringLiteral("TfrmBuyOrder"))->headerCodes) {
+        QVERIFY(type(code));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    // On by Enter; Tab past a lookup left empty (its Enter opens the list), and Enter from
+    // the header's last field into the lines.
+    QStringList path;
+    bool byEnter = false;
+    for (int guard = 0; guard < 12 && !inGrid(w); ++guard) {
+        QWidget* before = QApplication::focusWidget();
+        path << FocusName();
+        QVERIFY(press(Qt::Key_Return));
+        byEnter = QApplication::focusWidget() != before;
+        if (!byEnter && !inGrid(w))
+            QVERIFY(press(Qt::Key_Tab));
+    }
+    QVERIFY2(inGrid(w) && byEnter, qPrintable(path.join(',') + QStringLiteral(" -> ") + FocusName()));
+    QCOMPARE(currentField(w), QStringLiteral("GoodsCode"));
+    const QModelIndex current = w->dbgDetail->currentIndex();
+    QTableView* frozen = w->dbgDetail->frozenView();
+    QTableView* view = frozen && frozen->isVisible() && !frozen->isColumnHidden(current.column()) ? frozen : w->dbgDetail;
+    const QRect cell = view->visualRect(current);
+    QVERIFY(!cell.isEmpty());
+    const QImage shown = view->viewport()->grab().toImage();
+    const QColor middle = shown.pixelColor(cell.center() * shown.devicePixelRatio());
+    const QPalette& p = view->palette();
+    QVERIFY2(middle == p.color(QPalette::Active, QPalette::Highlight) || middle == p.color(QPalette::Inactive, QPalette::Highlight),
+             qPrintable(middle.name() + QStringLiteral(" in ") + view->objectName()));
+}
+
+void TestDocumentKeys::aBoxAnsweredByEnterGivesTheKeyboardBack_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("language");
+    QTest::newRow("a cell's check 中文") << "check" << 0;
+    QTest::newRow("a cell's check English") << "check" << 1;
+    QTest::newRow("a command's refusal 中文") << "refusal" << 0;
+    QTest::newRow("a command's refusal English") << "refusal" << 1;
+}
+
+// A purchase order typed by keys alone in the program's main window, in which a box comes
+// up while the clerk types a line: the price above the goods' highest purchase price, or
+// Ctrl+Del refused (no right to delete) while the quantity is being typed. The box is the
+// program's own dialog, it takes the keyboard and Enter answers it; the keyboard is back
+// in the line grid then (not on the main window's first control), and the clerk goes on
+// by keys to the save and the audit.
+void TestDocumentKeys::aBoxAnsweredByEnterGivesTheKeyboardBack()
+{
+    QFETCH(QString, box);
+    QFETCH(int, language);
+    GLanguageFlag = language;
+    TranslationLanguage() = language;
+    const bool check = box == QLatin1String("check");
+    if (check) {
+        ExecPlain(fx.db(), "update JBGoods set MaxBPrice = 1 where GoodsNo = 'G1'");
+    } else {
+        // Every right on the purchase order but deleting it.
+        testsupport::LogInOperator(fx.db(), "101", "u101", false);
+        for (int right : {1, 2, 3, 5, 6, 7})
+            ExecQuery(fx.db(),
+                      "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) select '101', ModuleId, ? from XTModule "
+                      "where ModuleNo = 'frmBuyOrder'",
+                      {right});
+    }
+    QVERIFY(useTheProgramsMainWindow());
+
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    typeHeader(w, *KeyedWindowOf(QStringLiteral("TfrmBuyOrder")));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(currentField(w), QStringLiteral("GoodsCode"));
+    QVERIFY(type(QStringLiteral("g1")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(currentField(w), QStringLiteral("Quantity"));
+    QVERIFY(type(QStringLiteral("12")));
+    QString expected;
+    if (check) {
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(currentField(w), QStringLiteral("Price"));
+        QVERIFY(type(QStringLiteral("1.1")));
+        QVERIFY(press(Qt::Key_Return));   // the box comes up and is answered with Enter
+        expected = TranslateText(QStringLiteral("价格大于最高进价")) + QStringLiteral("。") + TranslateText(QStringLiteral("最高进价"))
+                   + QStringLiteral("：1");
+    } else {
+        QVERIFY(press(Qt::Key_Delete, Qt::ControlModifier));   // refused, answered with Enter
+        expected = TranslateText(QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系"));
+    }
+    QCOMPARE(fx.boxes->messages(), QStringList{expected});
+    // The window system makes the main window active again: the keyboard is in the grid.
+    QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == main_.get(); }));
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    QCOMPARE(w->dbgDetail->currentIndex().row(), 0);
+    // On with Enter to the next line, the price typed where the refusal left it.
+    QStringList stops;
+    for (int guard = 0; guard < 12 && w->dbgDetail->currentIndex().row() == 0; ++guard) {
+        stops << currentField(w);
+        QVERIFY2(inGrid(w), qPrintable(stops.join(',') + QStringLiteral(" -> ") + FocusName()));
+        if (!check && currentField(w) == QLatin1String("Price") && !stops.mid(0, stops.size() - 1).contains(QStringLiteral("Price")))
+            QVERIFY(type(QStringLiteral("5")));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QCOMPARE(w->dbgDetail->currentIndex().row(), 1);
+    QCOMPARE(currentField(w), QStringLiteral("GoodsCode"));
+    QCOMPARE(fx.boxes->asked.size(), 1);
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(fx.boxes->messages().join('|')));
+    QCOMPARE(fx.scalar("select string_agg(GoodsNo || ':' || trim_scale(Quantity)::text || '@' || trim_scale(Price)::text, ',') "
+                       "from JHOrderDetail where OrderNo = ?",
+                       {no}),
+             check ? QStringLiteral("G1:12@1.1") : QStringLiteral("G1:12@5"));
+    QVERIFY2(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()), qPrintable(FocusName()));
+    QVERIFY(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier));
+    QCOMPARE(fx.scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::aRefusedSaveLeavesTheKeyboardOnTheFieldToMend_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("中文") << 0;
+    QTest::newRow("English") << 1;
+}
+
+// Ctrl+S on a purchase order typed without its supplier is refused; the box answered with
+// Enter, the keyboard is on the supplier, where the refusal put it (the box's giving the
+// keyboard back does not undo that), and the clerk goes on by keys to the save and the audit.
+void TestDocumentKeys::aRefusedSaveLeavesTheKeyboardOnTheFieldToMend()
+{
+    QFETCH(int, language);
+    GLanguageFlag = language;
+    TranslationLanguage() = language;
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QLineEdit* supplier = w->lookups()->editOf(DocumentLookups::Supplier);
+    QVERIFY(supplier);
+    QCOMPARE(FocusName(), supplier->objectName());
+    // Past the supplier and the rest of the header to the lines.
+    for (int guard = 0; guard < 12 && !inGrid(w); ++guard)
+        QVERIFY(press(Qt::Key_Tab));
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    typeLine(w, 0, QStringLiteral("g1"), QStringLiteral("2"), QStringLiteral("5"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));   // refused, answered with Enter
+    QCOMPARE(fx.boxes->asked.size(), 1);
+    QCOMPARE(fx.boxes->asked.first().kind, int(mbkError));
+    QCOMPARE(fx.scalar("select count(*) from JHOrder"), QStringLiteral("0"));
+    QCOMPARE(w->toolbarKind(), 1);
+    QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == main_.get(); }));
+    QCOMPARE(FocusName(), supplier->objectName());
+    for (const QString& code : KeyedWindowOf(QStringLiteral("TfrmBuyOrder"))->headerCodes) {
+        QVERIFY(type(code));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(fx.boxes->messages().join('|')));
+    QCOMPARE(fx.scalar("select concat(SupplierNo, '/', StoreNo) from JHOrder where OrderNo = ?", {no}), QStringLiteral("S/W"));
+    QVERIFY(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier));
+    QCOMPARE(fx.scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
 }
 
 BRIMTEK_QTEST_MAIN(TestDocumentKeys)

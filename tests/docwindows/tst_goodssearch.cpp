@@ -13,8 +13,6 @@
 
 #include <QtTest>
 
-namespace {
-
 class TfrmGoodsSearchProbe : public TfrmRootOrderBill {
 public:
     TfrmGoodsSearchProbe() : TfrmRootOrderBill(QStringLiteral("frmBuyOrder"))
@@ -30,8 +28,6 @@ public:
     bool cancel = false;
     QStringList asked;
 };
-
-} // namespace
 
 class TestGoodsSearch : public QObject {
     Q_OBJECT

@@ -21,6 +21,8 @@ QString LineImportFixture(const char* name)
     return QStringLiteral(BRIMTEK_SOURCE_DIR "/tests/fixtures/") + QString::fromLatin1(name);
 }
 
+} // namespace
+
 // A purchase order as the framework gives it: the bill base with the order's kind.
 class TfrmLineImportProbe : public TfrmRootOrderBill {
 public:
@@ -35,8 +37,6 @@ public:
     QString fileToOpen;
     int filesAsked = 0;
 };
-
-} // namespace
 
 class TestLineImport : public QObject {
     Q_OBJECT

@@ -41,6 +41,10 @@ private slots:
     void receiptFromTheCompletedOrderScaledSavedAndAudited();
     void issueStaysWhileItsReceiptStandsThenTheChainGoesBack();
     void receiptOverTheIssuedMaterialIsRefusedUntilTheLinesAreTyped();
+    void issueAboveWhatTheOrderNeedsAsksBeforeSaving_data();
+    void issueAboveWhatTheOrderNeedsAsksBeforeSaving();
+    void receiptSaveRefusesWhatTheAuditWould_data();
+    void receiptSaveRefusesWhatTheAuditWould();
     void defaultPrintoutsPrint_data();
     void defaultPrintoutsPrint();
 
@@ -367,9 +371,11 @@ void TestProductionWindows::issueStaysWhileItsReceiptStandsThenTheChainGoesBack(
 }
 
 // MO1's 140 A and 35 B issued, the order completed: the receipt proposes 70 P. Typed up
-// to 105, the lines scale to 210 / 52.5, more than was issued: the audit is refused and
-// moves nothing. The clerk types the lines back to what was issued; 105 P come in at
-// 560 / 105 = 5.333333.
+// to 105, the lines scale to 210 / 52.5, more than was issued: the save is refused with
+// the audit's words and stores nothing. The clerk types the lines back to what was
+// issued and saves; when less is left by the audit (material taken back meanwhile) the
+// audit refuses the same way and moves nothing. Once it is there again, 105 P come in
+// at 560 / 105 = 5.333333.
 void TestProductionWindows::receiptOverTheIssuedMaterialIsRefusedUntilTheLinesAreTyped()
 {
     ExecPlain(db(), "update SCManuOrder set InAllFlag = 1 where OrderNo = 'MO1';"
@@ -386,14 +392,26 @@ void TestProductionWindows::receiptOverTheIssuedMaterialIsRefusedUntilTheLinesAr
     QTest::keyClicks(w.suidbQuantity, QStringLiteral("105"));
     QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
     QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("210,52.5"));
+    const QString overA = QStringLiteral("加工单《MO1》的物料【零件甲】已领未耗用的数量只有%1，耗用数量不能超过它！");
+    boxes->clear();
+    RUN_ACTION(w.bSave);
+    QCOMPARE(boxes->messages(), QStringList{overA.arg(140)});
+    QVERIFY(w.bSave->isEnabled());
+    QCOMPARE(scalar("select count(*) from SCInStoreOrder"), QStringLiteral("0"));
+
+    // The lines typed back to what was issued.
+    QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("Quantity"), QStringLiteral("140")));
+    QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 1, QStringLiteral("Quantity"), QStringLiteral("35")));
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("140,35"));
+    boxes->clear();
     RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
     const QString no = w.shownOrderNo();
-    QCOMPARE(scalar("select CKAmount from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("840"));
+    // Material taken back meanwhile: the audit refuses in the same words.
+    ExecPlain(db(), "update SCManuOrderDetail set TakeQuantity = 100 where OrderNo = 'MO1' and SerialNo = 1");
     boxes->clear();
     RUN_ACTION(w.bCheck);
-    QCOMPARE(boxes->messages(),
-             QStringList{QStringLiteral("加工单《MO1》的物料【零件甲】已领未耗用的数量只有140，耗用数量不能超过它！")});
+    QCOMPARE(boxes->messages(), QStringList{overA.arg(100)});
     QCOMPARE(scalar("select coalesce(CheckFlag, 0) from SCInStoreOrder where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(stock("P"), QStringLiteral("0"));
     QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'P'"), QStringLiteral("10"));
@@ -401,8 +419,8 @@ void TestProductionWindows::receiptOverTheIssuedMaterialIsRefusedUntilTheLinesAr
     QCOMPARE(scalar("select string_agg(coalesce(UsedQty, 0)::numeric(18,1)::text, '/' order by SerialNo) "
                     "from SCManuOrderDetail where OrderNo = 'MO1'"),
              QStringLiteral("0.0/0.0"));
-
-    // The lines typed back to what was issued.
+    ExecPlain(db(), "update SCManuOrderDetail set TakeQuantity = 140 where OrderNo = 'MO1' and SerialNo = 1");
+    // Edited and saved again with the issued quantities typed: the cost is theirs.
     RUN_ACTION(w.bEdit);
     QVERIFY(w.bSave->isEnabled());
     QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("Quantity"), QStringLiteral("140")));
@@ -421,6 +439,117 @@ void TestProductionWindows::receiptOverTheIssuedMaterialIsRefusedUntilTheLinesAr
                     "from SCManuOrderDetail where OrderNo = 'MO1'"),
              QStringLiteral("140.0/35.0"));
     QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("105"));
+}
+
+// MO2 (workshop D2) needs 20 A. The issue proposes what is still to issue; a quantity
+// typed above it is saved only when the clerk answers the question with yes.
+void TestProductionWindows::issueAboveWhatTheOrderNeedsAsksBeforeSaving_data()
+{
+    QTest::addColumn<QString>("issuedBefore");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("saved");
+    const QString over = QStringLiteral("加工单《MO2》的物料【零件甲】需领20，已领%1，本单领%2，超过了需领的数量。\n是否继续保存？");
+    QTest::newRow("within what is needed") << "5" << "15" << "15" << int(mrNo) << QString() << true;
+    QTest::newRow("above, the clerk stops") << "0" << "20" << "30" << int(mrNo) << over.arg(0).arg(30) << false;
+    QTest::newRow("above, the clerk goes on") << "0" << "20" << "30" << int(mrYes) << over.arg(0).arg(30) << true;
+    QTest::newRow("above with what was issued before") << "5" << "15" << "20" << int(mrYes) << over.arg(5).arg(20) << true;
+}
+
+void TestProductionWindows::issueAboveWhatTheOrderNeedsAsksBeforeSaving()
+{
+    QFETCH(QString, issuedBefore);
+    QFETCH(QString, proposed);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, asked);
+    QFETCH(bool, saved);
+    ExecQuery(db(), QStringLiteral("update SCManuOrderDetail set TakeQuantity = cast(? as numeric) where OrderNo = 'MO2'"),
+              {issuedBefore});
+    TfrmSCTakeMaterial w;
+    w.show();
+    RUN_ACTION(w.bAdd);
+    QVERIFY(testsupport::TypeIntoHeader(w.suidbStoreName, QStringLiteral("s1")));
+    QCOMPARE(w.dtsMain->value(QStringLiteral("StoreNo")).toString(), QStringLiteral("S1"));
+    // The workshop comes from the department tree, a window of its own.
+    setHeader(w, {{"DepartmentNo", QStringLiteral("D2")}, {"DepartmentName", QStringLiteral("二车间")}});
+    chooseInNextPicker(QStringLiteral("MO2"));
+    w.btBB->click();
+    QCOMPARE(lineValues(w, "Quantity"), proposed);
+    QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("Quantity"), typed));
+    QCOMPARE(lineValues(w, "Quantity"), typed);
+    boxes->clear();
+    if (!asked.isEmpty())
+        boxes->answerNext(answer);
+    RUN_ACTION(w.bSave);
+    QCOMPARE(boxes->messages(), asked.isEmpty() ? QStringList() : QStringList{asked});
+    if (!asked.isEmpty())
+        QCOMPARE(boxes->asked.first().kind, int(mbkQuestion));
+    QCOMPARE(!w.bSave->isEnabled(), saved);
+    QCOMPARE(scalar("select count(*) from SCTakeMaterial"), saved ? QStringLiteral("1") : QStringLiteral("0"));
+    if (saved)
+        QCOMPARE(scalar("select Quantity from SCTakeMaterialDetail where RelatedOrderNo = 'MO2'"), typed);
+    else
+        QCOMPARE(lineValues(w, "Quantity"), typed);   // still there to mend
+}
+
+// MO2 completed, 10 P ordered, 30 A and 5 B issued (a B line added to it). The receipt
+// proposes 10 P with 30 A / 5 B; 15 typed scales them to 45 A / 7.5 B, 45 × 3 + 7.5 × 4
+// = 165 shown. The save refuses it with the audit's words and stores nothing; what was
+// issued is received.
+void TestProductionWindows::receiptSaveRefusesWhatTheAuditWould_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("more than was issued") << "15" << "45,7.5" << "165.00"
+                                          << "加工单《MO2》的物料【零件甲】已领未耗用的数量只有30，耗用数量不能超过它！";
+    QTest::newRow("what was issued") << "10" << "30,5" << "110.00" << QString();
+}
+
+void TestProductionWindows::receiptSaveRefusesWhatTheAuditWould()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, lines);
+    QFETCH(QString, cost);
+    QFETCH(QString, refusal);
+    ExecPlain(db(), "update SCManuOrder set InAllFlag = 1 where OrderNo = 'MO2';"
+                    "update SCManuOrderDetail set TakeQuantity = 30 where OrderNo = 'MO2';"
+                    "insert into SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, TakeQuantity) values "
+                    "('MO2', 2, 'B', 5, 4, 5)");
+    TfrmSCInStoreOrder w;
+    w.show();
+    RUN_ACTION(w.bAdd);
+    QVERIFY(testsupport::TypeIntoHeader(w.suidbStoreName, QStringLiteral("s1")));
+    QCOMPARE(w.dtsMain->value(QStringLiteral("StoreNo")).toString(), QStringLiteral("S1"));
+    // The workshop comes from the department tree, a window of its own.
+    setHeader(w, {{"DepartmentNo", QStringLiteral("D2")}, {"DepartmentName", QStringLiteral("二车间")}});
+    chooseInNextPicker(QStringLiteral("MO2"));
+    w.btBB->click();
+    QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("30,5"));
+    QVERIFY(testsupport::TypeIntoHeader(w.suidbQuantity, typed));
+    QCOMPARE(lineValues(w, "Quantity"), lines);
+    QCOMPARE(w.suidbCKAmount->text(), cost);
+    boxes->clear();
+    RUN_ACTION(w.bSave);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{refusal});
+        QVERIFY(w.bSave->isEnabled());
+        QCOMPARE(scalar("select count(*) from SCInStoreOrder"), QStringLiteral("0"));
+        QCOMPARE(lineValues(w, "Quantity"), lines);
+        return;
+    }
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('\n')));
+    QVERIFY(!w.bSave->isEnabled());
+    RUN_ACTION(w.bCheck);
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('\n')));
+    QCOMPARE(stock("P"), typed);
+    QCOMPARE(scalar("select string_agg(coalesce(UsedQty, 0)::numeric(18,0)::text, '/' order by SerialNo) "
+                    "from SCManuOrderDetail where OrderNo = 'MO2'"),
+             QStringLiteral("30/5"));
 }
 
 void TestProductionWindows::defaultPrintoutsPrint_data()

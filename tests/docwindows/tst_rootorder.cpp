@@ -142,7 +142,8 @@ private slots:
     void deleteLineRemovesTheCurrentLine();
     void lineNumbersContinueAfterTheHighest();
     void lineGridSetUp();
-    void plainWindowCountsBaseOperationsAsSuccess();
+    void plainWindowRefusesWhatOnlyAKindCanDo_data();
+    void plainWindowRefusesWhatOnlyAKindCanDo();
     void footerShowsTotalAndSums();
     void settlementChoice_data();
     void settlementChoice();
@@ -944,18 +945,53 @@ void TestRootOrder::lineGridSetUp()
     QVERIFY(d->dtsDetail->value(QStringLiteral("Unit")).isNull());
 }
 
-void TestRootOrder::plainWindowCountsBaseOperationsAsSuccess()
+void TestRootOrder::plainWindowRefusesWhatOnlyAKindCanDo_data()
 {
-    insertDocument(QStringLiteral("P-1"), 1);
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("checkFlag");    // of the shown document
+    QTest::addColumn<bool>("asks");        // the command asks first: answered Yes
+    QTest::addColumn<QString>("logHead");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("save") << "bSave" << 0 << false << "新增[采购入库单]失败" << "此窗口不能保存单据，单据没有保存！";
+    QTest::newRow("delete") << "bDeleteOrder" << 0 << true << "删除[采购入库单]失败" << "此窗口不能删除单据，单据没有删除！";
+    QTest::newRow("audit") << "bCheck" << 0 << false << "审核[采购入库单]失败" << "此窗口不能审核单据，单据没有审核！";
+    QTest::newRow("red") << "bRed" << 1 << true << "冲红[采购入库单]失败" << "此窗口不能冲红单据，单据没有冲红！";
+    QTest::newRow("un-audit") << "bUnCheck" << 1 << false << "反审核[采购入库单]失败" << "此窗口不能反审核单据，单据没有反审核！";
+}
+
+// A window that overrides none of the operations of its kind does none of them and
+// never logs one as done: the base refuses in words.
+void TestRootOrder::plainWindowRefusesWhatOnlyAKindCanDo()
+{
+    QFETCH(QString, command);
+    QFETCH(int, checkFlag);
+    QFETCH(bool, asks);
+    QFETCH(QString, logHead);
+    QFETCH(QString, refusal);
+    insertDocument(QStringLiteral("P-1"), checkFlag);
+    const auto stored = [this] {
+        return scalar("select concat_ws('|', count(*), sum(CheckFlag), sum(coalesce(HasRed, 0)), "
+                      "(select count(*) from CKJHCheckDetail), (select count(*) from CKCurrStore)) from CKJHCheck");
+    };
+    const QString before = stored();
     TfrmRootOrderPlain w;
     w.strMTableIDValue = QStringLiteral("P-1");
     w.show();
     QCOMPARE(w.dtsDetail->recordCount(), 1);   // no blank lines without the bill base
+    if (command == QLatin1String("bSave"))
+        RUN_ACTION(w.bAdd);
     newLogLines();
-    boxes->answerNext(mrYes);
-    RUN_ACTION(w.bRed);
-    QCOMPARE(newLogLines(), QStringList{QStringLiteral("冲红[采购入库单]完毕. 单据编号: (P-1)")});
-    QCOMPARE(scalar("select count(*) from CKJHCheck"), QStringLiteral("1"));
+    boxes->clear();
+    if (asks)
+        boxes->answerNext(mrYes);
+    RUN_ACTION(w.actionByName(command));
+    const QStringList lines = newLogLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(logHead) && lines.first().endsWith(refusal), qPrintable(lines.first()));
+    const QStringList errors = boxes->messagesOfKind(mbkError);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().endsWith(refusal), qPrintable(errors.first()));
+    QCOMPARE(stored(), before);
 }
 
 void TestRootOrder::footerShowsTotalAndSums()

@@ -32,7 +32,9 @@
 #include "stock/AssemblyBill.h"
 #include "stock/StockDocuments.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,6 +63,8 @@ private slots:
     void transferLineTakesPricesAndComputesValues();
     void transferAuditedRefusedReversedAndUnAudited();
     void refusedReversalStaysOnTheDocument();
+    void textTheColumnCannotTakeIsRefusedNamingItsField_data();
+    void textTheColumnCannotTakeIsRefusedNamingItsField();
     void otherInOutTypesFollowTheDirection_data();
     void otherInOutTypesFollowTheDirection();
     void otherInOutWithoutDirectionIsRefused();
@@ -252,13 +256,15 @@ void TestStockWindows::transferAuditedRefusedReversedAndUnAudited()
     TfrmCKMove w;
     w.show();
 
-    // More than the out-store holds: refused with the transfer's own text, nothing moved.
+    // More than the out-store holds: refused naming the goods and its stock as a
+    // delivery short of stock is, once, nothing moved.
     const QString tooMuch = saveTransfer(w, {{"G", "5"}});
     QVERIFY(!tooMuch.isEmpty());
     boxes->clear();
     RUN_ACTION(w.bCheck);
-    QVERIFY2(lastBox().contains(QStringLiteral("系统在检查库存时发生错误！某些商品可能产生负库存")), qPrintable(lastBox()));
-    QVERIFY2(lastBox().contains(QStringLiteral("【商品甲】")) && lastBox().contains(QStringLiteral(":3")), qPrintable(lastBox()));
+    QCOMPARE(boxes->messages().size(), 1);
+    QCOMPARE(lastBox(), QStringLiteral("审核失败！出错原因：商品\"商品甲\" 的出库数量可能使库存变为负数！该商品当前库存为3"
+                                       "\r\n\r\n如果允许负库存，请在帐套参数中设置。"));
     QCOMPARE(stock("G", "S1"), QStringLiteral("3"));
     QCOMPARE(stock("G", "S2"), QStringLiteral("0"));
     QCOMPARE(w.shownOrderNo(), tooMuch);
@@ -310,13 +316,90 @@ void TestStockWindows::refusedReversalStaysOnTheDocument()
     RUN_ACTION(w.bRed);
     const QStringList errors = boxes->messagesOfKind(mbkError);
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().startsWith(QStringLiteral("冲红失败！出错原因：系统在检查库存时发生错误！某些商品可能产生负库存")), qPrintable(errors.first()));
-    QVERIFY2(errors.first().contains(QStringLiteral("【商品甲】 当前库存:0")), qPrintable(errors.first()));
+    QVERIFY2(errors.first().startsWith(QStringLiteral("冲红失败！出错原因：商品\"商品甲\" 的出库数量可能使库存变为负数！该商品当前库存为0")),
+             qPrintable(errors.first()));
     QCOMPARE(w.shownOrderNo(), no);
     QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("1"));
     QCOMPARE(scalar("select coalesce(HasRed, 0) from CKMove where OrderNo = ?", {no}), QStringLiteral("0"));
     QCOMPARE(stock("G", "S1"), QStringLiteral("1"));
     QVERIFY(w.bRed->isEnabled());
+}
+
+// A memo past its column, or half a character pasted into the header's memo or a
+// line's: the save is refused naming the field as the clerk sees it (its label, its
+// column title, the line), with the column's limit; nothing is stored and the document
+// stays open for a correction.
+void TestStockWindows::textTheColumnCannotTakeIsRefusedNamingItsField_data()
+{
+    QTest::addColumn<bool>("inLine");    // the first line's memo cell, else the header's memo
+    QTest::addColumn<bool>("pasted");    // pasted (half a character is never typed), else typed
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("memo past its column") << false << false << QString(501, QLatin1Char('m'))
+                                          << QStringLiteral("保存失败！出错原因：【备注】内容太长，最多500个字符");
+    QTest::newRow("Chinese memo past its column") << false << true << QString(501, QChar(0x5b57))
+                                                  << QStringLiteral("保存失败！出错原因：【备注】内容太长，最多500个字符");
+    QTest::newRow("half a character in the memo") << false << true << QStringLiteral("备") + QChar(0xD83D)
+                                                  << QStringLiteral("保存失败！出错原因：【备注】含有无法保存的字符");
+    QTest::newRow("half a character in a line's memo") << true << true << QString(QChar(0xDC00))
+                                                       << QStringLiteral("保存失败！出错原因：第1行【备注】含有无法保存的字符");
+}
+
+void TestStockWindows::textTheColumnCannotTakeIsRefusedNamingItsField()
+{
+    QFETCH(bool, inLine);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    ExecPlain(db(), "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G', 'S1', 3)");
+    TfrmCKMove w;
+    w.show();
+    RUN_ACTION(w.bAdd);
+    setHeader(w, {{"OutStoreNo", QStringLiteral("S1")}, {"OutStoreName", QStringLiteral("一号仓")},
+                  {"InStoreNo", QStringLiteral("S2")}, {"InStoreName", QStringLiteral("二号仓")}});
+    typeLines(w, {{"G", "1"}});
+    QGuiApplication::clipboard()->setText(text);
+    if (inLine) {
+        const QModelIndex cell = testsupport::GridCell(w.dbgDetail, 0, QStringLiteral("Memo"));
+        QVERIFY(cell.isValid());
+        w.dbgDetail->setFocus();
+        w.dbgDetail->setCurrentIndex(cell);
+        QTest::keyClick(w.dbgDetail, Qt::Key_F2);
+        QWidget* editor = w.dbgDetail->indexWidget(cell);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        for (int round = 0; round < 10 && w.dbgDetail->indexWidget(cell); ++round)
+            QCoreApplication::processEvents();
+        QVERIFY(!w.dbgDetail->indexWidget(cell));
+        QCOMPARE(w.dtsDetail->valueAt(0, w.dtsDetail->fieldIndex(QStringLiteral("Memo"))).toString(), text);
+    } else {
+        QVERIFY(w.suidbMemo);
+        w.suidbMemo->setFocus();
+        if (pasted)
+            QTest::keyClick(w.suidbMemo, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClicks(w.suidbMemo, text);
+        QCOMPARE(w.suidbMemo->text(), text);
+    }
+    boxes->clear();
+    RUN_ACTION(w.bSave);
+    QCOMPARE(boxes->messages(), QStringList{expected});
+    QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{expected});
+    QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("0"));
+    QCOMPARE(scalar("select count(*) from CKMoveDetail"), QStringLiteral("0"));
+    QVERIFY(w.bSave->isEnabled());
+    // Put right, the same document saves.
+    if (inLine) {
+        QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("Memo"), QStringLiteral("ok")));
+    } else {
+        w.suidbMemo->selectAll();
+        QTest::keyClicks(w.suidbMemo, QStringLiteral("ok"));
+    }
+    RUN_ACTION(w.bSave);
+    QVERIFY(!w.bSave->isEnabled());
+    QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("1"));
+    QCOMPARE(scalar(inLine ? "select Memo from CKMoveDetail" : "select Memo from CKMove"), QStringLiteral("ok"));
 }
 
 // ---------------------------------------------------------------- other in and out

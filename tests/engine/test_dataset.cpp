@@ -1131,7 +1131,6 @@ TEST_F(DataSetOnServer, TableWithoutKeyRefusesUpdates)
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from TDsNoKey").toInt(), 2);
 }
 
-} // namespace
 
 // Field names read as the statement spells them, whatever case the server folds to.
 TEST_F(DataSetOnServer, FieldNamesKeepTheStatementsSpelling)
@@ -1149,3 +1148,5 @@ TEST_F(DataSetOnServer, FieldNamesKeepTheStatementsSpelling)
     aliased.open(db(), QStringLiteral("select USERNOX.UserNo from (select UserNo from JBUser) USERNOX"));
     EXPECT_EQ(aliased.fieldDef(0).name, QStringLiteral("UserNo"));
 }
+
+} // namespace

@@ -27,24 +27,6 @@ QDate Apply(Bound b, int n, const QDate& d)
     return {};
 }
 
-QDateTime Apply(Bound b, int n, const QDateTime& d)
-{
-    switch (b) {
-    case Bound::MonthStart: return MonthStart(n, d);
-    case Bound::MonthEnd: return MonthEnd(n, d);
-    case Bound::WeekStart: return WeekStart(n, d);
-    case Bound::WeekEnd: return WeekEnd(n, d);
-    case Bound::YearStart: return YearStart(n, d);
-    case Bound::YearEnd: return YearEnd(n, d);
-    }
-    return {};
-}
-
-bool KeepsTime(Bound b)
-{
-    return b == Bound::WeekStart || b == Bound::WeekEnd;
-}
-
 void PrintTo(const PeriodCase& c, std::ostream* os)
 {
     *os << c.name;
@@ -57,15 +39,6 @@ TEST_P(PeriodBounds, OnDates)
     const PeriodCase& c = GetParam();
     EXPECT_EQ(Apply(c.bound, c.count, c.date), c.expected)
         << Apply(c.bound, c.count, c.date).toString(Qt::ISODate).toStdString();
-}
-
-TEST_P(PeriodBounds, OnDateTimes)
-{
-    const PeriodCase& c = GetParam();
-    const QDateTime in(c.date, QTime(15, 42, 7));
-    const QDateTime out = Apply(c.bound, c.count, in);
-    EXPECT_EQ(out.date(), c.expected);
-    EXPECT_EQ(out.time(), KeepsTime(c.bound) ? QTime(15, 42, 7) : QTime(0, 0));
 }
 
 // 2024 is a leap year; 2023 and 1900 are not, 2000 is. 13 December 2026 is a Sunday.

@@ -32,6 +32,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -171,6 +173,7 @@ private slots:
     void dropDownFiltersByKeyAndExplainsInTranslation();
     void twoTextControlsOnOneHintMakeTwoTerms();
     void injectionStringsFindNothingAndChangeNothing();
+    void anUnsendableFilterTextIsRefusedOnceNamingItsField();
     void periodBoundsOnFixedDays_data();
     void periodBoundsOnFixedDays();
     void periodMenuKeepsTheOtherFilters();
@@ -432,6 +435,43 @@ void TestRootReport::injectionStringsFindNothingAndChangeNothing()
     QCOMPARE(tableCount("JHOrder"), orders);
     QCOMPARE(tableCount("JBUser"), users);
     QCOMPARE(tableCount("XTSqlData"), sqls);
+}
+
+// A NUL or half a character pasted into a filter box cannot be sent as typed: the query
+// is refused once, naming the box's field, before any statement runs (no "SQL语句存在语法
+// 错误", the clerk wrote no SQL), and the rows shown stay.
+void TestRootReport::anUnsendableFilterTextIsRefusedOnceNamingItsField()
+{
+    auto w = openTotal();
+    const QStringList shown = orderNos(*w);
+    QCOMPARE(shown.size(), 3);
+    auto* memo = qobject_cast<QLineEdit*>(w->filterControl("Memo"));
+    QVERIFY(memo);
+    int tried = 0;
+    for (const auto& [texts, words] : {std::pair{testsupport::NulStrings(), QStringLiteral("不能含有空字符")},
+                                       std::pair{testsupport::HalfCharacterStrings(), QStringLiteral("含有无法保存的字符")}}) {
+        for (const QString& text : texts) {
+            memo->clear();
+            QGuiApplication::clipboard()->setText(text);
+            memo->setFocus();
+            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(memo->text(), text);
+            boxes->clear();
+            w->suiBtQuery->click();
+            ++tried;
+            QCOMPARE(boxes->messages(), QStringList{QStringLiteral("【备注】") + words});
+            QVERIFY(boxes->messagesOfKind(mbkError).isEmpty());
+            QCOMPARE(orderNos(*w), shown);
+        }
+    }
+    QCOMPARE(tried, int(testsupport::NulStrings().size() + testsupport::HalfCharacterStrings().size()));
+    // Put right, the query runs.
+    memo->clear();
+    QTest::keyClicks(memo, QStringLiteral("memo o'hara"));
+    boxes->clear();
+    w->suiBtQuery->click();
+    QVERIFY(boxes->messages().isEmpty());
+    QCOMPARE(orderNos(*w), QStringList{"CG-02"});
 }
 
 void TestRootReport::periodBoundsOnFixedDays_data()

@@ -19,7 +19,6 @@ struct StartColorCase {
 // A failing case names itself.
 void PrintTo(const StartColorCase& c, std::ostream* os) { *os << c.text; }
 class StartColorText : public ::testing::TestWithParam<StartColorCase> {};
-} // namespace
 
 TEST_P(StartColorText, WritesNamesAndBgrDigits)
 {
@@ -96,3 +95,5 @@ TEST(StartFrameTable, FortyFourFramesEverySubFrameExists)
     EXPECT_TRUE(IsLabelTile(QStringLiteral("acJBJXC")));
     EXPECT_FALSE(IsLabelTile(QStringLiteral("NJB")));
 }
+
+} // namespace

@@ -4,6 +4,7 @@
 // made once, the colour and setting commands write their keys and apply them, banner
 // pictures and icons load (or stay empty) as they should, and a tile of one page never
 // reaches another page that was closed.
+#include "AccountBranches.h"
 #include "DmBrim.h"
 #include "FrameTable.h"
 #include "Globals.h"
@@ -178,6 +179,10 @@ private slots:
     void bannerButtons();
     void groupIconsOfTheIconFolder();
     void escapeLeavesTheStartPageOpen();
+    void closedStartPageComesBackAsAtLogin_data();
+    void closedStartPageComesBackAsAtLogin();
+    void productionIsAWorkbenchTileAsTheManualSays_data();
+    void productionIsAWorkbenchTileAsTheManualSays();
 
 private:
     // A main window whose settings file is the test's own; shown by show().
@@ -885,6 +890,92 @@ void TestStartPage::escapeLeavesTheStartPageOpen()
     QTest::keyClick(page->trees[0], Qt::Key_Escape);
     QVERIFY(page->isVisible());
     QVERIFY(main->frmGuidForm);
+}
+
+void TestStartPage::closedStartPageComesBackAsAtLogin_data()
+{
+    QTest::addColumn<QString>("display");   // MainShowFlag
+    QTest::newRow("separate windows") << "False";
+    QTest::newRow("tabs") << "True";
+}
+
+// The clerk closes the start page and brings it back by Window → 导航窗体: it stands as it
+// stood after the login, filling the main window's area, on its workbench.
+void TestStartPage::closedStartPageComesBackAsAtLogin()
+{
+    QFETCH(QString, display);
+    makeMain();
+    WriteIniString(GIniFileName, QStringLiteral("MainForm"), QStringLiteral("MainShowFlag"), display);
+    TfrmGuidForm* first = show();
+    QVERIFY(first);
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    QMdiSubWindow* sub = first->subWindow();
+    QVERIFY(sub);
+    const bool maximized = sub->isMaximized();
+    QVERIFY2(maximized, "the start page fills the area after the login");
+    QCOMPARE(sub->geometry(), main->mdiArea->viewport()->rect());
+    QPointer<TfrmGuidForm> gone(first);
+    sub->close();
+    QTRY_VERIFY(!gone);
+    QVERIFY(main->mdiArea->subWindowList().isEmpty());
+    main->commandAction(QStringLiteral("N62"))->trigger();
+    QList<TfrmGuidForm*> pages;
+    for (QMdiSubWindow* s : main->mdiArea->subWindowList())
+        if (auto* p = qobject_cast<TfrmGuidForm*>(s->widget()))
+            pages << p;
+    QCOMPARE(pages.size(), 1);
+    TfrmGuidForm* again = pages.first();
+    QVERIFY(again->isVisible());
+    QCOMPARE(again->subWindow()->isMaximized(), maximized);
+    QCOMPARE(again->subWindow()->geometry(), main->mdiArea->viewport()->rect());
+    QCOMPARE(main->mdiArea->activeSubWindow(), again->subWindow());
+    QCOMPARE(again->activeFrame()->objectName(), QStringLiteral("frmframsysmsg1"));
+}
+
+void TestStartPage::productionIsAWorkbenchTileAsTheManualSays_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("manual");
+    QTest::addColumn<QString>("tileWords");    // how the manual names the production tile
+    QTest::addColumn<QString>("groupWords");   // a production group it must not promise
+    QTest::newRow("zh") << 0 << "manual_zh.html" << "“我的工作台”中出现“生产管理”图块" << "对应的分组";
+    QTest::newRow("en") << 1 << "manual_en.html" << "workbench\nshows a Production tile" << "Production menu and its start-page group";
+}
+
+// Production switched on: the menu shows 生产管理, the navigation bar has no group of it and
+// the workbench's 生产管理 tile brings up the production tiles; the manual's production
+// chapter says the same.
+void TestStartPage::productionIsAWorkbenchTileAsTheManualSays()
+{
+    QFETCH(int, language);
+    QFETCH(QString, manual);
+    QFETCH(QString, tileWords);
+    QFETCH(QString, groupWords);
+    GLanguageFlag = language;
+    GUseProduce = true;
+    TfrmGuidForm* page = show();
+    QVERIFY(page);
+    QAction* production = main->commandAction(QStringLiteral("NSC"));
+    QVERIFY(production->isVisible());
+    QCOMPARE(page->groups.size(), 13);
+    for (QToolButton* g : page->groups)
+        QVERIFY2(g->text() != PlainCaption(production->text()), qPrintable(g->objectName()));
+    TTileItem* tile = page->frmframsysmsg1->dtxTile1->item(QStringLiteral("NSC"));
+    QVERIFY(tile);
+    QVERIFY(tile->tileVisible());
+    QCOMPARE(tile->text(), PlainCaption(production->text()));
+    TfrmTileFram* frame = startOpenSub(page->frmframsysmsg1, QStringLiteral("NSC"));
+    QVERIFY(frame);
+    QCOMPARE(frame->frameClass(), QStringLiteral("TfrmFramSC"));
+    // The manual's production chapter.
+    QFile file(QStringLiteral(BRIMTEK_SOURCE_DIR "/resources/help/") + manual);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    const qsizetype from = html.indexOf(QStringLiteral("<h2 id=\"production\">"));
+    QVERIFY(from >= 0);
+    const QString chapter = html.mid(from, html.indexOf(QStringLiteral("<h2 "), from + 1) - from);
+    QVERIFY2(chapter.contains(tileWords), qPrintable(manual));
+    QVERIFY2(!chapter.contains(groupWords), qPrintable(manual));
 }
 
 BRIMTEK_QTEST_MAIN(TestStartPage)

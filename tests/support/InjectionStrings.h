@@ -35,6 +35,19 @@ inline const QStringList& NulStrings()
     return strings;
 }
 
+// Texts holding half of a UTF-16 pair without its other half (what a paste from a
+// broken source leaves): they have no UTF-8 form, and the driver would send "?" in
+// place of the half. Every save and search refuses them naming the field.
+inline const QStringList& HalfCharacterStrings()
+{
+    static const QStringList strings = {
+        QString(QChar(0xD800)),
+        QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b"),
+        QStringLiteral("名") + QChar(0xD83D),
+    };
+    return strings;
+}
+
 // The whole shared table: the hostile strings above and the texts holding a NUL.
 inline QStringList InjectionStringsWithNul() { return InjectionStrings() + NulStrings(); }
 

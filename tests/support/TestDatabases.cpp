@@ -11,18 +11,123 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
+
 namespace testsupport {
+
+namespace {
+
+// A test program started by hand has no server from scripts/test.sh: it makes one of
+// its own the way scripts/throwaway-server.sh does (a cluster in a fresh folder under
+// /tmp, a private socket only, the program's role brimtek) and removes it at exit.
+// Only a test that reaches the database gets one.
+std::string g_ownServer;   // the folder; empty while there is none
+bool g_ownServerAsPostgres = false;
+std::string g_ownServerPgCtl;
+
+void StopOwnServer()
+{
+    if (g_ownServer.empty())
+        return;
+    const std::string stop = std::string(g_ownServerAsPostgres ? "runuser -u postgres -- " : "") + g_ownServerPgCtl
+                             + " -D " + g_ownServer + "/data -m immediate -w stop >/dev/null 2>&1";
+    if (std::system(stop.c_str()) != 0)
+        std::fprintf(stderr, "could not stop the test server in %s\n", g_ownServer.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(g_ownServer, ignored);
+    g_ownServer.clear();
+}
+
+void RunOrFail(const QString& program, const QStringList& arguments, const char* step)
+{
+    QStringList args = arguments;
+    QString run = program;
+    if (g_ownServerAsPostgres) {
+        args = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + arguments;
+        run = QStringLiteral("runuser");
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(run, args);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QByteArray out = p.readAll();
+        StopOwnServer();
+        qFatal("no test server: %s failed (%s): %s", step, qPrintable(p.errorString()), out.constData());
+    }
+}
+
+QString StartOwnServer()
+{
+    QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    if (found.isEmpty())
+        qFatal("BRIMTEK_TEST_SERVER is not set and no PostgreSQL is installed in /usr/lib/postgresql "
+               "(scripts/install-deps.sh installs it)");
+    const QString bin = versions.filePath(found.last()) + QStringLiteral("/bin/");
+    g_ownServerPgCtl = (bin + QStringLiteral("pg_ctl")).toStdString();
+    char folder[] = "/tmp/brimtek-pg.XXXXXX";
+    if (!mkdtemp(folder))
+        qFatal("no test server: cannot make a folder under /tmp");
+    g_ownServer = folder;
+    std::atexit(StopOwnServer);
+    const QString dir = QString::fromLocal8Bit(folder);
+    // PostgreSQL refuses to run as root: the cluster then belongs to the postgres user.
+    if (geteuid() == 0) {
+        const passwd* pg = getpwnam("postgres");
+        if (!pg || chown(folder, pg->pw_uid, pg->pw_gid) != 0)
+            qFatal("no test server: running as root needs the postgres user");
+        g_ownServerAsPostgres = true;
+    }
+    std::fprintf(stderr, "BRIMTEK_TEST_SERVER is not set: a throw-away server in %s for this run\n", folder);
+    const QString data = dir + QStringLiteral("/data");
+    RunOrFail(bin + QStringLiteral("initdb"),
+              {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-A"),
+               QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")},
+              "initdb");
+    QFile conf(data + QStringLiteral("/postgresql.conf"));
+    if (!conf.open(QIODevice::Append | QIODevice::Text))
+        qFatal("no test server: cannot write %s", qPrintable(conf.fileName()));
+    conf.write(QStringLiteral("listen_addresses = ''\nunix_socket_directories = '%1'\nfsync = off\nsynchronous_commit = off\n")
+                   .arg(dir)
+                   .toUtf8());
+    conf.close();
+    RunOrFail(bin + QStringLiteral("pg_ctl"),
+              {QStringLiteral("-D"), data, QStringLiteral("-l"), dir + QStringLiteral("/server.log"), QStringLiteral("-w"),
+               QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start")},
+              "pg_ctl start");
+    // Everything runs as the program's own role, as under scripts/test.sh.
+    RunOrFail(bin + QStringLiteral("psql"),
+              {QStringLiteral("-h"), dir, QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"),
+               QStringLiteral("postgres"), QStringLiteral("-qAtX"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+               QStringLiteral("-c"), QStringLiteral("create role brimtek login createdb")},
+              "create role");
+    // Programs the tests start (psql, pg_dump) find it the same way.
+    qputenv("BRIMTEK_TEST_SERVER", dir.toLocal8Bit());
+    qputenv("BRIMTEK_TEST_USER", "brimtek");
+    return dir;
+}
+
+} // namespace
 
 QString ServerName()
 {
     const QString s = qEnvironmentVariable("BRIMTEK_TEST_SERVER");
-    if (s.isEmpty())
-        qFatal("BRIMTEK_TEST_SERVER is not set: run the tests through scripts/test.sh");
-    return s;
+    if (!s.isEmpty())
+        return s;
+    static const QString own = StartOwnServer();
+    return own;
 }
 
 QString ServerUser()
@@ -261,15 +366,35 @@ void ScratchDatabases::forget(const QString& name)
     names_.removeAll(name);
 }
 
+namespace {
+// A plain drop ends an autovacuum worker in the database but waits for client sessions
+// (five seconds, then fails); a forced one ends client sessions but may not end an
+// autovacuum worker for a role that is no superuser. Either order falls back on the
+// other.
+void DropDatabase(const QSqlDatabase& db, const QString& name, bool plainFirst)
+{
+    const QString plain = QStringLiteral("drop database if exists ") + QuoteIdent(name);
+    const QString forced = plain + QStringLiteral(" with (force)");
+    if (!QSqlQuery(db).exec(plainFirst ? plain : forced))
+        QSqlQuery(db).exec(plainFirst ? forced : plain);
+}
+} // namespace
+
+void ScratchDatabases::drop(const QString& name)
+{
+    Maintenance m;
+    DropDatabase(m.db, name, true);
+    forget(name);
+}
+
 ScratchDatabases::~ScratchDatabases()
 {
     if (names_.isEmpty())
         return;
+    // A test may leave a session behind (a list's read connection): forced first.
     Maintenance m;
-    for (const QString& n : names_) {
-        QSqlQuery q(m.db);
-        q.exec(QStringLiteral("drop database if exists ") + QuoteIdent(n) + QStringLiteral(" with (force)"));
-    }
+    for (const QString& n : names_)
+        DropDatabase(m.db, n, false);
 }
 
 OwnConnection::OwnConnection(const QString& database)

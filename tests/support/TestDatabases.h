@@ -63,6 +63,9 @@ public:
     QString freshAccountSetAt(const QString& version) { return create(AccountTemplateAt(version)); }
     QString freshRegistry();    // a registry database holding AccountInfo
     void forget(const QString& name);   // a test dropped it itself
+    // Drops one of them now, as the program drops its own databases: plainly first
+    // (which ends an autovacuum worker in it), by force only where sessions remain.
+    void drop(const QString& name);
     QString uniqueName(const QString& prefix = QStringLiteral("t"));
 
 private:
