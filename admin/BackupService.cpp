@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "LocalServer.h"
 #include "ModuleMeta.h"
+#include "Rights.h"
 #include "ServerOps.h"
 
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ bool BackupService::isBackupFile(const QString& file)
 BackupService::Result BackupService::backup(const Session& session, const QString& database, const QString& file,
                                             QString* reason)
 {
-    if (!HasModuleRight(session, QStringLiteral("frmBackUp")))
+    if (!ModuleRightRefusal(session, QStringLiteral("frmBackUp")).isEmpty())
         return Result::NoRight;
     const QString target = resolvePath(file);
     const QString part = target + QStringLiteral(".part-") + QString::number(QCoreApplication::applicationPid());
@@ -76,7 +77,7 @@ BackupService::Result BackupService::backup(const Session& session, const QStrin
 BackupService::Result BackupService::restore(const Session& session, const QString& database, const QString& file,
                                              QString* safetyFile)
 {
-    if (!HasModuleRight(session, QStringLiteral("frmDataBaseRestore")))
+    if (!ModuleRightRefusal(session, QStringLiteral("frmDataBaseRestore")).isEmpty())
         return Result::NoRight;
     if (!isBackupFile(file))
         return Result::NotABackup;
@@ -102,7 +103,7 @@ BackupService::Result BackupService::restore(const Session& session, const QStri
 BackupService::Result BackupService::restoreAsNew(const Session& session, const QString& accountName,
                                                   const QString& database, const QString& file)
 {
-    if (!HasModuleRight(session, QStringLiteral("frmDataBaseRestore")))
+    if (!ModuleRightRefusal(session, QStringLiteral("frmDataBaseRestore")).isEmpty())
         return Result::NoRight;
     if (!isBackupFile(file))
         return Result::NotABackup;

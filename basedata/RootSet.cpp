@@ -1,4 +1,5 @@
 #include "RootSet.h"
+#include "Select.h"
 
 #include "BaseData.h"
 #include "CurrentSession.h"
@@ -409,6 +410,22 @@ QLineEdit* TfrmRootSet::addEdit(QFormLayout* form, const char* name, const QStri
     return e;
 }
 
+QString TfrmRootSet::RightsModule() const
+{
+    // The list that opened the editor holds the add and change rights of its rows; a
+    // picker, which has no rights of its own, names the list it stands for; an editor
+    // opened beside another (a store added from the shop editor) goes by the list that
+    // one stands for.
+    const QWidget* owner = parentWidget();
+    if (const auto* picker = qobject_cast<const TfrmSelect*>(owner))
+        return picker->strRightModuleNo;
+    if (const auto* editor = qobject_cast<const TfrmRootSet*>(owner))
+        return editor->RightsModule();
+    if (const auto* list = qobject_cast<const TfrmRoot*>(owner))
+        return list->ModuleNo();
+    return {};
+}
+
 void TfrmRootSet::SaveData()
 {
     const bool isNew = intEdit == 1;
@@ -418,9 +435,7 @@ void TfrmRootSet::SaveData()
     how.table = strTableName;
     how.keyField = strTableKey;
     how.isNew = isNew;
-    // The list that opened the editor holds the add and change rights of its rows.
-    if (const auto* list = qobject_cast<const TfrmRoot*>(parentWidget()))
-        how.moduleNo = list->ModuleNo();
+    how.moduleNo = RightsModule();
     saveSteps(how);
     const QString key = SaveRecord(CurrentSession(), *dtsBaseInfo, how);
     if (!key.isEmpty())

@@ -50,6 +50,8 @@ public:
     // The save outline: prepareSave, one SaveRecord with the editor's saveSteps, then
     // saved(), the owner's refresh and the log line. Throws DbError / DataSetError.
     void SaveData();
+    // The module whose add and change rights a save of this editor needs (empty: none).
+    QString RightsModule() const;
     // Starts a new row holding the values of the current one.
     void AddData();
     void SetEditControlsEnabled();

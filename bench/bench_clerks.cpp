@@ -19,6 +19,7 @@
 //                                 build/bin/bench_clerks [rounds] [documents per connection] [connections]
 // (cmake --build build --target bench_clerks; scripts/throwaway-server.sh starts a server.
 // BRIMTEK_PGBENCH_DIR names pgbench's folder, BRIMTEK_BENCH_DIR the folder of the script.)
+#include "Rights.h"
 #include "BenchStats.h"
 #include "DataSet.h"
 #include "ScratchSets.h"
@@ -72,8 +73,8 @@ int Clerk(const QString& database, int desk, int documents, quint32 seed)
         std::fprintf(stderr, "clerk %d cannot connect\n", desk);
         return 2;
     }
-    Session session;
-    session.db = c.db();
+    // The benchmark stands for the program at work: no operator's rights apply.
+    Session session = ProgramActsSession(c.db());
     session.operatorName = QStringLiteral("desk %1").arg(desk);
     session.options.getBillType = 0;
     const DocumentKind& received = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));

@@ -6,6 +6,7 @@
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_crmshare [customers] [runs]
 // (cmake --build build --target bench_crmshare; scripts/bench.sh --crmshare does both.)
+#include "Rights.h"
 #include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "clients/ClientShareService.h"
@@ -50,8 +51,8 @@ int main(int argc, char** argv)
               "case g % 3 when 0 then 'P002P' when 1 then 'P005P' else null end from generate_series(1, ?::int) g",
               {customers});
     ExecPlain(db, "vacuum analyze JBClient");
-    Session session;
-    session.db = db;
+    // The benchmark stands for the program at work: no operator's rights apply.
+    Session session = ProgramActsSession(db);
     session.orgCode = QStringLiteral("1111");
 
     QList<qint64> search;

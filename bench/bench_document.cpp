@@ -19,6 +19,7 @@
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_document [runs]
 // (cmake --build build --target bench_document; scripts/throwaway-server.sh starts a server.)
+#include "Rights.h"
 #include "BenchStats.h"
 #include "RoundTrips.h"
 #include "DataSet.h"
@@ -248,8 +249,8 @@ int main(int argc, char** argv)
     for (int i = 1; i <= kLines; ++i)
         ExecQuery(db, "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) values (?, ?, ?, 10)",
                   {BenchGoods(i), BenchGoods(i), BenchGoods(i)});
-    Session session;
-    session.db = db;
+    // The benchmark stands for the program at work: no operator's rights apply.
+    Session session = ProgramActsSession(db);
     session.operatorName = QStringLiteral("bench");
     const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
 

@@ -13,6 +13,7 @@
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_mrp [runs]
 // (cmake --build build --target bench_mrp; scripts/bench.sh --mrp does both.)
+#include "Rights.h"
 #include "BenchStats.h"
 #include "ScratchSets.h"
 #include "SqlUtil.h"
@@ -68,8 +69,8 @@ int main(int argc, char** argv)
               "select 'PO' || lpad(((g / 3 - 1) / 10 + 1)::text, 5, '0'), (g / 3 - 1) % 10 + 1, 'G' || lpad(g::text, 6, '0'), 15 "
               "from generate_series(3, 10000, 3) g;"
               "analyze");
-    Session session;
-    session.db = db;
+    // The benchmark stands for the program at work: no operator's rights apply.
+    Session session = ProgramActsSession(db);
     session.orgCode = QStringLiteral("1111");
     session.operatorName = QStringLiteral("bench");
     QStringList plans;

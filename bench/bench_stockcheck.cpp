@@ -18,6 +18,7 @@
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_stockcheck [runs]
 // (cmake --build build --target bench_stockcheck; scripts/bench.sh --stockcheck starts a server and runs it.)
+#include "Rights.h"
 #include "BenchStats.h"
 #include "DataSet.h"
 #include "ScratchSets.h"
@@ -205,8 +206,8 @@ int main(int argc, char** argv)
     QStringList goods;
     for (int i = 1; i <= kCheckLines; ++i)
         goods << CheckGoods(i);
-    Session session;
-    session.db = db;
+    // The benchmark stands for the program at work: no operator's rights apply.
+    Session session = ProgramActsSession(db);
     session.operatorName = QStringLiteral("bench");
     const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKCheck"));
 

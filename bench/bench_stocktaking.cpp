@@ -13,6 +13,7 @@
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_stocktaking [rows] [runs]
 // (cmake --build build --target bench_stocktaking; scripts/bench.sh --stocktaking does both.)
+#include "Rights.h"
 #include "BenchStats.h"
 #include "DataSet.h"
 #include "ScratchSets.h"
@@ -190,8 +191,8 @@ int main(int argc, char** argv)
               {rows});
     ExecPlain(db, "vacuum analyze JBGoods");
     ExecPlain(db, "vacuum analyze CKCurrStore");
-    Session session;
-    session.db = db;
+    // The benchmark stands for the program at work: no operator's rights apply.
+    Session session = ProgramActsSession(db);
     session.operatorName = QStringLiteral("bench");
     const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKAllCheck"));
 

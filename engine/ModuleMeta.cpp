@@ -243,40 +243,6 @@ void ExecForEachRecord(const QSqlDatabase& db, const QString& sql, DataSet& ds)
 
 // ---------------------------------------------------------------- rights
 
-bool IsSystemUser(const QSqlDatabase& db, const QString& userCode)
-{
-    return HasRow(db, QStringLiteral("select 1 from JBUser where lower(UserCode) = lower(?) and SystemFlag = 1"), {userCode});
-}
-
-bool IsSystemUserName(const QSqlDatabase& db, const QString& userName)
-{
-    return HasRow(db, QStringLiteral("select 1 from JBUser where lower(UserName) = lower(?) and SystemFlag = 1"), {userName});
-}
-
-bool HasRight(const Session& session, const QString& userNo, const QString& moduleNo, const QString& rightName)
-{
-    const QSqlDatabase& db = session.db;
-    if (IsSystemUser(db, session.operatorCode))
-        return true;
-    return HasRow(db, QStringLiteral("select 1 from XTOPRight a "
-                                 "left join XTModule b on a.ModuleId = b.ModuleId "
-                                 "left join XTSysRight c on a.RightTypeNo = c.RightTypeNo "
-                                 "where a.UserNo = ? and lower(b.ModuleNo) = lower(?) and c.AsRightName = ?"),
-                  {userNo, moduleNo, rightName});
-}
-
-bool HasModuleRight(const Session& session, const QString& moduleNo)
-{
-    const QSqlDatabase& db = session.db;
-    if (IsSystemUser(db, session.operatorCode))
-        return true;
-    return HasRow(db, QStringLiteral("select 1 from XTOPRight a "
-                                 "left join XTModule b on a.ModuleId = b.ModuleId "
-                                 "left join XTSysRight c on a.RightTypeNo = c.RightTypeNo "
-                                 "where a.UserNo = ? and lower(b.ModuleNo) = lower(?)"),
-                  {session.operatorNo, moduleNo});
-}
-
 bool CheckUserPassword(const QSqlDatabase& db, const QString& userCode, const QString& password)
 {
     return HasRow(db, QStringLiteral("select 1 from JBUser where lower(UserCode) = lower(?) "

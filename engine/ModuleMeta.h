@@ -6,6 +6,7 @@
 // checked against the catalogue and quoted. The windows call the same names without
 // a connection (DataRoutines.h).
 #include "DataSet.h"
+#include "Rights.h"
 #include "Session.h"
 
 #include <QDateTime>
@@ -40,13 +41,7 @@ void BuildInsertSQL(const QSqlDatabase& db, const QString& table, const DataSet&
 // field of that name. The data set is left after its last row.
 void ExecForEachRecord(const QSqlDatabase& db, const QString& sql, DataSet& ds);
 
-// ---- rights and operators
-bool IsSystemUser(const QSqlDatabase& db, const QString& userCode);
-bool IsSystemUserName(const QSqlDatabase& db, const QString& userName);
-// True at once while the session's operator is a system user.
-bool HasRight(const Session& session, const QString& userNo, const QString& moduleNo, const QString& rightName);
-// Any right of the session's operator on the module.
-bool HasModuleRight(const Session& session, const QString& moduleNo);
+// ---- operators (the rights tests are in Rights.h)
 // The password checked against its stored salted hash.
 bool CheckUserPassword(const QSqlDatabase& db, const QString& userCode, const QString& password);
 

@@ -27,4 +27,7 @@ struct Session {
     QString orgCode;            // organisation code, the prefix of internal keys
     QString clientRightFilter;  // the operator's customer filter (empty: all)
     AccountOptions options;
+    // The program itself does the work: no operator's rights apply (Rights.h,
+    // ProgramActsSession).
+    bool programActs = false;
 };

@@ -1,7 +1,5 @@
 #include "UserLog.h"
 
-#include "system/AdminServices.h"
-
 #include "Language.h"
 #include "ModuleMeta.h"
 #include "SqlUtil.h"
@@ -39,75 +37,6 @@ DbFailure WriteUserLog(const QSqlDatabase& db, const QString& operatorNo, const 
     } catch (...) {
         return DbFailure::Other;
     }
-}
-
-const QStringList& StartupModules()
-{
-    static const QStringList list{QStringLiteral("frmCreateAccount"), QStringLiteral("frmSplash"),
-                                  QStringLiteral("frmUseAccount"), QStringLiteral("frmMain"),
-                                  QStringLiteral("frmGuidForm")};
-    return list;
-}
-
-bool IsStartupModule(const QString& moduleNo) { return StartupModules().contains(moduleNo); }
-
-const QStringList& RightsBearingActions()
-{
-    static const QStringList list{QStringLiteral("bAdd"),   QStringLiteral("bEdit"),  QStringLiteral("bDeleteOrder"),
-                                  QStringLiteral("bPrint"), QStringLiteral("bExcel"), QStringLiteral("bCheck"),
-                                  QStringLiteral("bRed"),   QStringLiteral("bUnCheck")};
-    return list;
-}
-
-QString RightNameOfAction(const QString& actionName)
-{
-    if (actionName == QLatin1String("bDeleteOrder"))
-        return QStringLiteral("bDelete");
-    return actionName;
-}
-
-ModuleRights ReadModuleRights(const Session& session, const QString& moduleNo)
-{
-    ModuleRights r;
-    if (IsStartupModule(moduleNo) || moduleNo == QLatin1String("frmOpertorLogin") || session.operatorName.isEmpty()) {
-        r.applies = false;
-        return r;
-    }
-    GetModuleName(session.db, moduleNo, r.moduleName);
-    if (IsSystemUser(session.db, session.operatorCode) || r.moduleName.isEmpty()) {
-        for (const QString& a : RightsBearingActions())
-            r.held.insert(a);
-        return r;
-    }
-    const QVariant view = ScalarQuery(
-        session.db,
-        QStringLiteral("select 1 from XTOPRight a left join XTModule b on a.ModuleId=b.ModuleId "
-                       "left join XTSysRight c on a.RightTypeNo=c.RightTypeNo "
-                       "where a.UserNo=? and b.ModuleNo=? and coalesce(c.SysFlag,0)=1 limit 1"),
-        {session.operatorNo, moduleNo});
-    if (!view.isValid()) {
-        r.noViewRight = true;
-        return r;
-    }
-    for (const QString& a : RightsBearingActions())
-        if (HasRight(session, session.operatorNo, moduleNo, RightNameOfAction(a)))
-            r.held.insert(a);
-    return r;
-}
-
-QString RightRefusal(const Session& session, const QString& moduleNo, const QString& actionName)
-{
-    if (session.operatorNo.isEmpty())
-        return {};
-    if (IsStartupModule(moduleNo) || IsSystemUser(session.db, session.operatorCode))
-        return {};
-    QString moduleName;
-    GetModuleName(session.db, moduleNo, moduleName);
-    if (moduleName.isEmpty())
-        return {};
-    if (HasRight(session, session.operatorNo, moduleNo, RightNameOfAction(actionName)))
-        return {};
-    return NoRightText();
 }
 
 QString EnterLogLine(const QString& moduleName)

@@ -6,6 +6,7 @@
 #include "Language.h"
 #include "ModuleMeta.h"
 #include "Numbering.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
 #include "posting/GeneratedDocuments.h"
@@ -504,9 +505,9 @@ DayCloseResult DayCloseService::close(const Progress& progress)
     };
     DayCloseResult result;
     const QSqlDatabase& db = session_.db;
-    if (!HasModuleRight(session_, QStringLiteral("frmQTDaySale_Total"))) {
+    if (const QString refusal = ModuleRightRefusal(session_, QStringLiteral("frmQTDaySale_Total")); !refusal.isEmpty()) {
         result.information = true;
-        result.text = CloseText("对不起，您没有该模块的操作权限！");
+        result.text = refusal;
         return result;
     }
     // Set-based: the counter lines are grouped once, and each kind of row is written by

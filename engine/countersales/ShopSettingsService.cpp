@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Language.h"
 #include "ModuleMeta.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 
 #include <QSqlQuery>
@@ -33,8 +34,8 @@ QVariantHash ShopSettingsService::read()
 ShopSettingsResult ShopSettingsService::save(const QVariantHash& values)
 {
     ShopSettingsResult result;
-    if (!HasModuleRight(session_, QStringLiteral("frmSHOPSysSet"))) {
-        result.text = TranslateText(QStringLiteral("对不起，您没有该模块的操作权限！"));
+    if (const QString refusal = ModuleRightRefusal(session_, QStringLiteral("frmSHOPSysSet")); !refusal.isEmpty()) {
+        result.text = refusal;
         return result;
     }
     QStringList columns;

@@ -1,6 +1,7 @@
 #include "posting/DemonstrationPostings.h"
 
 #include "DbError.h"
+#include "Rights.h"
 #include "Session.h"
 #include "SqlUtil.h"
 #include "posting/DocumentKind.h"
@@ -21,8 +22,9 @@ QString PostDemonstrationDocuments(const QSqlDatabase& set)
             while (q.next())
                 listed.append({q.value(0).toString(), q.value(1).toString()});
         }
-        Session session;
-        session.db = set;
+        // The build posts the demonstration documents itself: no operator's rights apply.
+        // The first operator still signs them, as a clerk's audit would.
+        Session session = ProgramActsSession(set);
         {
             QSqlQuery q = ExecQuery(set, QStringLiteral("select u.UserNo, u.UserCode, u.UserName, o.OrganCode from JBUser u "
                                                         "cross join (select OrganCode from JBOrgan order by OrganNO limit 1) o "

@@ -47,7 +47,7 @@ struct Column {
 // run on the connection that may change a table lets them go (SessionMemo). A save
 // that fails lets them go as well (ForgetColumns), so one stale after another clerk's
 // upgrade costs one failed save at most.
-using TableColumns = std::pair<QVector<Column>, QVector<Column>>;
+using DocumentColumns = std::pair<QVector<Column>, QVector<Column>>;
 
 QString ColumnsKey(const QString& headerTable, const QString& lineTable)
 {
@@ -59,12 +59,12 @@ void ForgetColumns(const QSqlDatabase& db, const QString& headerTable, const QSt
     ForgetSessionMemo(db, ColumnsKey(headerTable, lineTable));
 }
 
-TableColumns Columns(const QSqlDatabase& db, const QString& headerTable, const QString& lineTable)
+DocumentColumns Columns(const QSqlDatabase& db, const QString& headerTable, const QString& lineTable)
 {
     const QString key = ColumnsKey(headerTable, lineTable);
     if (const std::any kept = SessionMemo(db, key); kept.has_value())
-        return *std::any_cast<std::shared_ptr<const TableColumns>>(kept);
-    TableColumns columns;
+        return *std::any_cast<std::shared_ptr<const DocumentColumns>>(kept);
+    DocumentColumns columns;
     const QString header = headerTable.toLower();
     QSqlQuery q = ExecQuery(db,
         QStringLiteral("select c.relname, a.attname, format_type(a.atttypid, null), "
@@ -80,7 +80,7 @@ TableColumns Columns(const QSqlDatabase& db, const QString& headerTable, const Q
         into.push_back({q.value(1).toString().toLower(), q.value(2).toString(), q.value(3).toInt(), q.value(4).toInt(),
                         q.value(5).toInt()});
     }
-    KeepSessionMemo(db, key, std::make_shared<const TableColumns>(columns));
+    KeepSessionMemo(db, key, std::make_shared<const DocumentColumns>(columns));
     return columns;
 }
 

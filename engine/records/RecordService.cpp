@@ -89,12 +89,6 @@ QString SaveRecord(const Session& session, DataSet& row, const RecordSave& how)
     return key;
 }
 
-void RequireRight(const Session& session, const QString& moduleNo, const QString& actionName)
-{
-    if (const QString refusal = RightRefusal(session, moduleNo, actionName); !refusal.isEmpty())
-        throw DbError(refusal, QString::fromLatin1(BusinessCode::NoRight), DbFailure::BusinessRule);
-}
-
 void DeleteRecord(const Session& session, const QString& table, const QString& keyField, const QVariant& key,
                   const std::function<void(QSqlDatabase& db)>& steps, const QString& moduleNo)
 {

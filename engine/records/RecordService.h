@@ -5,6 +5,7 @@
 // steps, commits, and only then marks the row written. Nothing here talks to the
 // user: a failure is raised as DbError and the window words it.
 #include "DataSet.h"
+#include "Rights.h"
 #include "Session.h"
 
 #include <QSqlDatabase>
@@ -46,10 +47,6 @@ QString SaveRecord(const Session& session, DataSet& row, const RecordSave& how);
 // Throws DbError (a row still referenced included; the refusal of a missing right).
 void DeleteRecord(const Session& session, const QString& table, const QString& keyField, const QVariant& key,
                   const std::function<void(QSqlDatabase& db)>& steps = {}, const QString& moduleNo = {});
-
-// Raises the window's refusal (DbError, BusinessRule) when the session's operator does
-// not hold the action's right on the module.
-void RequireRight(const Session& session, const QString& moduleNo, const QString& actionName);
 
 // Takes the lock under which keys and change numbers of a table are drawn; held until
 // the transaction open on db ends. Two workstations saving into the same table queue

@@ -9,16 +9,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-QString OnlySystemUserText()
-{
-    return TranslateText(QStringLiteral("对不起，只有系统管理员有该权限！"));
-}
-
-QString NoRightText()
-{
-    return TranslateText(QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系"));
-}
-
 namespace {
 
 [[noreturn]] void refuse(const QString& text)
@@ -165,8 +155,7 @@ LogStatement UserLogService::statement(const LogFilter& f)
 
 int UserLogService::clear(const Session& session, const LogFilter& filter)
 {
-    if (!HasRight(session, session.operatorNo, QStringLiteral("frmSystemLog"), QStringLiteral("bDelete")))
-        refuse(NoRightText());
+    RequireRight(session, QStringLiteral("frmSystemLog"), QStringLiteral("bDelete"));
     const LogStatement s = statement(filter);
     int count = 0;
     {
@@ -191,8 +180,7 @@ int UserLogService::clear(const Session& session, const LogFilter& filter)
 void MessageService::send(const Session& session, const QStringList& receivers, const QString& subject,
                           const QString& text)
 {
-    if (!HasModuleRight(session, QStringLiteral("frmOASend")))
-        refuse(NoRightText());
+    RequireModuleRight(session, QStringLiteral("frmOASend"));
     TransactionGuard tx(session.db);
     // localtimestamp is the transaction's start: every receiver's row has one send time.
     for (const QString& receiver : receivers)

@@ -3,6 +3,7 @@
 // the operation log and internal messages. Each owns its transaction, checks the
 // right its work needs here rather than trusting the window, and raises DbError.
 #include "DbError.h"
+#include "Rights.h"
 #include "Session.h"
 
 #include <QDate>
@@ -13,10 +14,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-// Refusal of work reserved to system users.
-QString OnlySystemUserText();   // "对不起，只有系统管理员有该权限！", translated
-// Refusal of work whose module right the operator lacks.
-QString NoRightText();
+// The refusals (NoRightText, OnlySystemUserText) are the rights module's.
 
 // ---- rights
 struct ModuleGroupRow {

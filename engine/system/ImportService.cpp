@@ -1,10 +1,10 @@
 #include "ImportService.h"
 
-#include "AdminServices.h"
 #include "CopyRows.h"
 #include "FailureText.h"
 #include "Language.h"
 #include "ModuleMeta.h"
+#include "Rights.h"
 #include "Numbering.h"
 #include "records/RecordService.h"
 #include "SqlUtil.h"
@@ -348,6 +348,29 @@ private:
                                  || type == QLatin1String("double precision") || type == QLatin1String("real");
             tableColumns_.insert(q.value(0).toString().toLower(), {q.value(0).toString(), numeric});
         }
+        // The drawn key is no cell of the source: a row refused for it names the key by
+        // the list's own caption.
+        const QVariant caption = ScalarQuery(db_,
+                                             QStringLiteral("select SqCFieldName from XTSqlField where DataNo = ? "
+                                                            "and lower(SqFieldName) = lower(?) order by SerialNo limit 1"),
+                                             {QString::fromLatin1(kind_.dataNo), QString::fromLatin1(kind_.keyField)});
+        keyCaption_ = caption.toString().trimmed().isEmpty() ? QString::fromLatin1(kind_.keyField)
+                                                             : TranslateText(caption.toString().trimmed());
+        keyLimit_ = columnLimits_.value(QString::fromLatin1(kind_.keyField).toLower()).maxLength;
+    }
+
+    // Why a drawn key may not be used, empty when it may. Each key is the one before it
+    // plus one: past the last serial of the width it would carry into the organisation
+    // code (another organisation's key) or grow a digit, and a key longer than its
+    // column would not be stored as drawn.
+    QString keyRefusal(const QString& key) const
+    {
+        const int prefix = int(firstKey_.size()) - kind_.keyWidth;
+        if (key.size() != firstKey_.size() || QStringView(key).left(prefix) != QStringView(firstKey_).left(prefix))
+            return bracketed(keyCaption_) + tr8("编号已用完") + tr8("，最多%1位").arg(kind_.keyWidth);
+        if (keyLimit_ > 0 && key.size() > keyLimit_)
+            return bracketed(keyCaption_) + tr8("内容太长") + tr8("，最多%1个字符").arg(keyLimit_);
+        return {};
     }
 
     int sourceIndex(const QString& name) const
@@ -427,7 +450,8 @@ private:
             marks << QStringLiteral("?");
             plainNames_ << c.name;
             const int source = c.role == Column::Number ? lookups_.at(c.lookup).source : c.source;
-            captions_ << (source >= 0 && source < rows_.columns.size() ? rows_.columns.at(source) : c.name);
+            captions_ << (c.role == Column::Key ? keyCaption_
+                          : source >= 0 && source < rows_.columns.size() ? rows_.columns.at(source) : c.name);
             limits_ << columnLimits_.value(c.name.toLower());
         }
         insert_ = QStringLiteral("insert into %1 (%2) values (%3)")
@@ -441,7 +465,9 @@ private:
         LockRecordNumbers(db_, table_);
         const NumberResult firstKey = NextSerialCode(session_, table_, QString::fromLatin1(kind_.keyField), kind_.keyWidth);
         if (!firstKey.ok())
-            throw DbError(tr8("编号已用完") + QStringLiteral("：") + firstKey.detail, QString(), DbFailure::BusinessRule);
+            throw DbError(bracketed(keyCaption_) + tr8("编号已用完") + tr8("，最多%1位").arg(kind_.keyWidth)
+                              + QStringLiteral("：") + firstKey.detail,
+                          QString(), DbFailure::BusinessRule);
         firstKey_ = firstKey.number;
         firstDownLogNo_ = MaxFieldValue(db_, table_, QStringLiteral("DownLogNo"));
     }
@@ -572,7 +598,7 @@ private:
         keys.reserve(total_);
         for (int r = 0; r < total_; ++r) {
             keys << (r == 0 ? firstKey_ : IncrementDigits(keys.last()));
-            if (keys.last().size() != firstKey_.size() || !nulColumn(rows_.rows.at(r)).isEmpty())
+            if (!keyRefusal(keys.last()).isEmpty() || !nulColumn(rows_.rows.at(r)).isEmpty())
                 return false;
         }
         const QString stage = QStringLiteral("import_stage");
@@ -664,8 +690,8 @@ private:
             Savepoint sp(db_, QStringLiteral("import_row"));
             QVariantList values;
             try {
-                if (key.size() != firstKey_.size())
-                    throw DbError(tr8("编号已用完") + QStringLiteral("：") + key, QString(), DbFailure::BusinessRule);
+                if (const QString refusal = keyRefusal(key); !refusal.isEmpty())
+                    throw DbError(refusal, QString(), DbFailure::BusinessRule);
                 // A cell holding a NUL is refused by the source column's name, before any lookup.
                 if (const QString nul = nulColumn(row); !nul.isEmpty())
                     throw DbError(NulFieldText(nul), QString(), DbFailure::BusinessRule);
@@ -727,6 +753,8 @@ private:
     QList<ColumnLimit> limits_;
     QString insert_;
     QString firstKey_;
+    QString keyCaption_;   // the list's caption of the key column
+    int keyLimit_ = 0;     // characters the key column takes, 0 without a limit
     int firstDownLogNo_ = 0;
     QList<std::pair<int, std::pair<int, QString>>> passed_;   // log line, row number and name of a row that went in
 };
@@ -736,7 +764,6 @@ private:
 ImportResult ImportService::run(const Session& session, const ImportKind& kind, const ImportRows& rows,
                                 const QList<ImportPair>& map, const std::function<void(int, int)>& progress)
 {
-    if (!HasRight(session, session.operatorNo, QString::fromLatin1(kind.listModule), QStringLiteral("bAdd")))
-        throw DbError(NoRightText(), QString(), DbFailure::BusinessRule);
+    RequireRight(session, QString::fromLatin1(kind.listModule), QStringLiteral("bAdd"));
     return ImportRun(session, kind, rows, map, progress).run();
 }

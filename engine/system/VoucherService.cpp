@@ -1,7 +1,7 @@
 #include "VoucherService.h"
 
-#include "AdminServices.h"
 #include "ModuleMeta.h"
+#include "Rights.h"
 #include "records/RecordService.h"
 #include "SqlUtil.h"
 
@@ -42,8 +42,7 @@ void VoucherService::CreateBatch(const Session& session, const QString& startCod
                                  const QDate& begin, const QDate& end)
 {
     QSqlDatabase db = session.db;
-    if (!HasRight(session, session.operatorNo, QStringLiteral("frmVoucherInfo"), QStringLiteral("bAdd")))
-        throw DbError(NoRightText(), QString(), DbFailure::BusinessRule);
+    RequireRight(session, QStringLiteral("frmVoucherInfo"), QStringLiteral("bAdd"));
     TransactionGuard tx(db);
     LockRecordNumbers(db, QStringLiteral("QTVoucher"));
     int downLogNo = NextChangeNumber(db, QStringLiteral("QTVoucher"));

@@ -314,6 +314,37 @@ TEST_F(Import, WithoutTheAddRightNothingIsWritten)
                     .committed);
 }
 
+// Each drawn key is the one before it plus one. Past the last serial of its width it
+// would carry into the organisation code (another organisation's key), and a key
+// longer than its column would not be stored as drawn: either refuses its row by the
+// key's caption and the limit, and nothing is kept.
+TEST_F(Import, AKeyPastItsWidthIsRefusedByCaptionAndLimit)
+{
+    struct Case {
+        const char* name;
+        const char* org;
+        const char* lastKey;    // nullptr: no goods yet
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"serials of the width used up", "1111", "1111999998", "失败原因：【商品内码】编号已用完，最多6位"},
+        {"longer than the key column", "111122223333444", nullptr, "失败原因：【商品内码】内容太长，最多20个字符"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExecPlain(db(), "delete from JBGoods");
+        GOrgDptNo = QString::fromLatin1(c.org);
+        if (c.lastKey)
+            ExecQuery(db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values (?, 'old', 'old goods')",
+                      {QString::fromLatin1(c.lastKey)});
+        const ImportResult r = run("商品资料", {"GoodsCode", "GoodsName"}, {{"N1", "一号"}, {"N2", "二号"}},
+                                   sameNames({"GoodsCode", "GoodsName"}));
+        EXPECT_FALSE(r.committed);
+        EXPECT_TRUE(r.log.join('\n').contains(QString::fromUtf8(c.reason))) << s(r.log.join('\n'));
+        EXPECT_EQ(count("select count(*) from JBGoods where GoodsCode in ('N1', 'N2')"), 0);
+    }
+}
+
 TEST_F(Import, NumberCellsReachTheDatabaseAsDecimalText)
 {
     struct Case {

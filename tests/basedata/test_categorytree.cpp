@@ -134,8 +134,6 @@ TEST_F(CategoryTree, DeleteRefusesParentsAndRowsInUse)
 // save and the delete themselves, with the window's words, and nothing changes.
 TEST_F(CategoryTree, RightsTakenWhileTheTreeIsOpenAreRefused)
 {
-    ExecPlain(db(), "insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain, SerialNo) "
-                    "select max(ModuleId) + 1, 'frmGoodsType', '商品类别', 1, max(ModuleId) + 1 from XTModule");
     ExecPlain(db(), "insert into JBGoodsType values ('11110001', 'A', 'Top', 0, '11110001', 0)");
     testsupport::LogInOperator(db(), "002", "u002", false);
     ExecPlain(db(), "insert into XTOPRight (UserNo, RightTypeNo, ModuleId) select '002', r.RightTypeNo, m.ModuleId "

@@ -5,6 +5,7 @@
 #include "BaseDataInstall.h"
 #include "DataSet.h"
 #include "records/FinanceService.h"
+#include "Rights.h"
 #include "FindOrPick.h"
 #include "InOutTypeInfo.h"
 #include "Main/MainCommands.h"
@@ -441,9 +442,7 @@ TEST_F(Finance, InOutKeysOfTwoWorkstationsDoNotCollide)
                     row.setValue("Name", "From B");
                     row.setValue("InOutFlag", 1);
                     row.setValue("SysFlag", 0);
-                    Session s;
-                    s.db = conn;
-                    WriteInOutType(s, row, true);
+                    WriteInOutType(ProgramActsSession(conn), row, true);
                     keyOfB = row.value("STInOutTypeNo").toInt();
                 } catch (const std::exception& e) {
                     failure = QString::fromUtf8(e.what());

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "IniFile.h"
 #include "LocalServer.h"
+#include "Rights.h"
 #include "SchemaVersions.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
@@ -331,6 +332,36 @@ TEST_F(SchemaUpgrade, RowsNamingRowsDeletedBeforeKeysExistedDoNotStopTheUpgrade)
         ADD_FAILURE() << "a brand still named was deleted";
     } catch (const DbError& e) {
         EXPECT_EQ(e.sqlState(), "23503");
+    }
+}
+
+// Lists that had no module row were open to every operator: an upgrade that gives them
+// their row keeps them open to the operators the set had, and an operator made
+// afterwards gets them only when granted.
+TEST_F(SchemaUpgrade, OperatorsKeepTheListsThatGotARowOfTheirOwn)
+{
+    const QString file = packageFile();
+    const QList<SchemaVersionScripts> versions = testsupport::AccountScriptVersions();
+    ASSERT_GE(versions.size(), 2);
+    openSetAt(versions.at(versions.size() - 2).version);
+    ASSERT_EQ(ScalarQuery(db(), "select count(*) from XTModule where lower(ModuleNo) = 'frmgoodstype'").toInt(), 0);
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('101', 'clerk1', '店员甲', 0)");
+    boxes->answerNext(mrYes);
+    ASSERT_EQ(UpdateOldAccount(nullptr, hooks(file)), kUpgradeDone) << s(boxes->messages().join('\n'));
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('102', 'clerk2', '店员乙', 0)");
+    const auto clerk = [this](const char* no, const char* code) {
+        Session c;
+        c.db = db();
+        c.operatorNo = QString::fromLatin1(no);
+        c.operatorCode = QString::fromLatin1(code);
+        return c;
+    };
+    for (const char* module : {"frmGoodsType", "frmDepartMent", "frmBalanceType"}) {
+        for (const char* action : {"bView", "bAdd", "bEdit", "bDelete"})
+            EXPECT_EQ(RightRefusal(clerk("101", "clerk1"), QLatin1String(module), QLatin1String(action)), QString())
+                << module << " " << action;
+        EXPECT_EQ(RightRefusal(clerk("102", "clerk2"), QLatin1String(module), QStringLiteral("bEdit")), NoRightText())
+            << module;
     }
 }
 

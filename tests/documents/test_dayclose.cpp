@@ -58,10 +58,7 @@ protected:
     }
     Session desk(bool minusStorage = false) const
     {
-        Session s = session();
-        s.operatorNo = QStringLiteral("001");
-        s.operatorCode = QStringLiteral("001");
-        s.operatorName = QStringLiteral("clerk");
+        Session s = operatorSession(QStringLiteral("001"), QStringLiteral("001"), QStringLiteral("clerk"));
         s.orgCode = QStringLiteral("1111");
         s.options.minusStorage = minusStorage;
         return s;

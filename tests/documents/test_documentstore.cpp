@@ -377,7 +377,10 @@ protected:
                         "create table TLcHead (OrderNo varchar(30) not null primary key, CheckFlag smallint default 0);"
                         "create table TLcLine (OrderNo varchar(30) not null, SerialNo integer not null, "
                         "GoodsNo varchar(20) not null references JBGoods (GoodsNo), Qty numeric(18,4), Free numeric, "
-                        "Memo varchar(50), Stamp timestamp, Flag boolean, primary key (OrderNo, SerialNo))");
+                        "Memo varchar(50), Stamp timestamp, Flag boolean, primary key (OrderNo, SerialNo));"
+                        // The probe kind's module is in the catalogue, as every module a save checks.
+                        "insert into XTModule (ModuleId, ModuleNo, ModuleName, IsMain, SerialNo) "
+                        "select max(ModuleId) + 1, 'frmTLc', 'probe', 1, max(ModuleId) + 1 from XTModule");
         kind_.moduleNo = QStringLiteral("frmTLc");
         kind_.headerTable = QStringLiteral("TLcHead");
         kind_.lineTable = QStringLiteral("TLcLine");

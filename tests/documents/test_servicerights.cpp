@@ -2,8 +2,15 @@
 // the window's actions is refused with the window's own words and nothing changes.
 // One table: a clerk holds every right of the module but the one the call needs, is
 // refused, and the same call goes through once that right is granted (so the refusal
-// is the missing right's, not another failure).
+// is the missing right's, not another failure). Then the rules every check shares: a
+// module number the catalogue does not know opens no door, a session without an
+// operator is refused, and only the program's own session passes without one.
 #include "system/AdminServices.h"
+#include "system/ImportService.h"
+#include "system/VoucherService.h"
+#include "countersales/DayCloseService.h"
+#include "countersales/ShopSettingsService.h"
+#include "Rights.h"
 #include "CostRecompute.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
@@ -39,7 +46,8 @@ class ServiceRights;
 struct RightCase {
     const char* name;
     const char* module;         // whose rights are granted
-    const char* right;          // the one withheld, then granted
+    const char* right;          // the one withheld, then granted ("*": any right opens the
+                                // module, so none is held before)
     const char* state;          // a query whose answer the call changes
     std::function<void(ServiceRights&)> prepare;   // as the administrator, before the clerk's call
     std::function<Outcome(ServiceRights&, const Session&)> call;
@@ -72,18 +80,12 @@ protected:
     }
     Session admin() const
     {
-        Session s = session();
-        s.operatorNo = QStringLiteral("001");
-        s.operatorCode = QStringLiteral("001");
-        s.operatorName = QStringLiteral("admin");
-        return s;
+        return operatorSession(QStringLiteral("001"), QStringLiteral("001"), QStringLiteral("admin"));
     }
     Session clerk() const
     {
-        Session s = session();
-        s.operatorNo = QStringLiteral("002");
-        s.operatorCode = QStringLiteral("clerk");
-        s.operatorName = QStringLiteral("文员");
+        Session s = operatorSession(QStringLiteral("002"), QStringLiteral("clerk"), QStringLiteral("文员"));
+        s.orgCode = QStringLiteral("1111");
         return s;
     }
     // Every right of the module, the withheld one left out (none: all of them).
@@ -125,7 +127,8 @@ TEST_P(ServiceRights, RefusedWithoutTheRightAndThroughWithIt)
     const RightCase& c = GetParam();
     if (c.prepare)
         c.prepare(*this);
-    grant(QString::fromLatin1(c.module), QString::fromLatin1(c.right));
+    if (QLatin1String(c.right) != QLatin1String("*"))
+        grant(QString::fromLatin1(c.module), QString::fromLatin1(c.right));
     const QString before = state(c.state);
 
     const Outcome refused = c.call(*this, clerk());
@@ -264,6 +267,32 @@ Outcome recomputeCosts(ServiceRights&, const Session& s)
     return {r == CostRecomputeResult::Done, r == CostRecomputeResult::NotPermitted ? QStringLiteral("NotPermitted") : QString()};
 }
 
+// One counter sale of G2 in store W1, waiting for the daily close.
+void openCounterSale(ServiceRights& t)
+{
+    t.exec("insert into JBStore (StoreNo, StoreCode, StoreName) values ('W1', 'w1', 'shop');"
+           "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G2', 'W1', 10);"
+           "insert into QTSaleORder (OrderNo, OrderDate, StoreNo, AdjustAmount, TotalFlag) "
+           "values ('Q1', now(), 'W1', 0, 0);"
+           "insert into QTSaleOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, CKPrice, CKAmount) "
+           "values ('Q1', 1, 'G2', 1, 5, 5, 1, 1)");
+}
+
+Outcome importGoods(ServiceRights& t, const Session& s)
+{
+    return t.raised([&] {
+        ImportRows rows;
+        rows.columns = {QStringLiteral("GoodsCode"), QStringLiteral("GoodsName")};
+        rows.rows = {{QStringLiteral("n1"), QStringLiteral("imported goods")}};
+        rows.firstRowNumber = 1;
+        const ImportResult r = ImportService::run(
+            s, *ImportKindByTitle(QStringLiteral("商品资料")), rows,
+            {{QStringLiteral("GoodsCode"), QStringLiteral("GoodsCode")}, {QStringLiteral("GoodsName"), QStringLiteral("GoodsName")}});
+        if (!r.committed)
+            throw DbError(r.log.join(QLatin1Char('\n')));
+    });
+}
+
 const RightCase kCases[] = {
     {"DeleteDocument", "frmJHExpense", "bDelete", "select count(*) from JHExpense", nullptr,
      [](ServiceRights& t, const Session& s) { return t.stored(DocumentStore(s, t.expense()).remove("E1")); }},
@@ -343,6 +372,31 @@ const RightCase kCases[] = {
          const QString failure = ConfirmDemandIntegration(s, 0, shown);
          return Outcome{failure.isEmpty(), failure};
      }},
+    {"DayClose", "frmQTDaySale_Total", "*", "select count(*) from XSOrder", openCounterSale,
+     [](ServiceRights&, const Session& s) {
+         const DayCloseResult r = DayCloseService(s).close();
+         return Outcome{r.ok, r.text};
+     }},
+    {"Import", "frmGoodsInfo", "bAdd", "select count(*) from JBGoods", nullptr, importGoods},
+    {"VoucherBatch", "frmVoucherInfo", "bAdd", "select count(*) from QTVoucher", nullptr,
+     [](ServiceRights& t, const Session& s) {
+         return t.raised([&] {
+             VoucherService::CreateBatch(s, QStringLiteral("V001"), 2, Decimal::fromString(QStringLiteral("10")),
+                                         QDate(2026, 1, 1), QDate(2026, 12, 31));
+         });
+     }},
+    {"ShopSettings", "frmSHOPSysSet", "*", "select coalesce(max(Header), '-') from QTSysSet", nullptr,
+     [](ServiceRights&, const Session& s) {
+         const ShopSettingsResult r = ShopSettingsService(s).save({{QStringLiteral("header"), QStringLiteral("Welcome")}});
+         return Outcome{r.ok, r.text};
+     }},
+    {"LogClear", "frmSystemLog", "bDelete", "select string_agg(ActionContent, ',') from XTUserLog",
+     [](ServiceRights& t) { t.exec("insert into XTUserLog (UserNo, ActionDate, ActionContent) values ('001', now(), 'old line')"); },
+     [](ServiceRights& t, const Session& s) { return t.raised([&] { UserLogService::clear(s, LogFilter{}); }); }},
+    {"MessageSend", "frmOASend", "*", "select count(*) from FZOAInfo", nullptr,
+     [](ServiceRights& t, const Session& s) {
+         return t.raised([&] { MessageService::send(s, {QStringLiteral("001")}, QStringLiteral("hello"), QStringLiteral("text")); });
+     }},
     {"RecomputeCosts", "frmAdjCostPrice", "SystemFlag", "select count(*) from JBGoods where CostPrice is not null",
      [](ServiceRights& t) { t.exec("update JBGoods set CostPrice = 7 where GoodsNo = 'G2'"); }, recomputeCosts,
      "NotPermitted", [](ServiceRights& t) { t.exec("update JBUser set SystemFlag = 1 where UserNo = '002'"); }},
@@ -350,5 +404,66 @@ const RightCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Services, ServiceRights, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A module number neither the catalogue nor the program's start-up list knows is
+// refused whoever asks, the system user and the program itself included: a misspelt
+// number in a service opens no door. A session without an operator is refused on a
+// module it would otherwise need no row for; the program's own session passes.
+class RightsRules : public EngineAccountSetTest {
+protected:
+    Session as(const char* no, const char* code) const
+    {
+        return operatorSession(QString::fromLatin1(no), QString::fromLatin1(code), QStringLiteral("x"));
+    }
+};
+
+TEST_F(RightsRules, OneCheckForEveryCaller)
+{
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('002', 'clerk', '文员', 0);"
+                    "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) select '002', m.ModuleId, r.RightTypeNo "
+                    "from XTModule m cross join XTSysRight r where m.ModuleNo in ('frmSupplierInfo', 'frmGoodsType')");
+    Session withoutOperator = session();
+    withoutOperator.programActs = false;
+    struct Case {
+        const char* name;
+        Session session;
+        const char* module;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"system user, known module", as("001", "001"), "frmSupplierInfo", true},
+        {"system user, misspelt module", as("001", "001"), "frmSuplierInfo", false},
+        {"clerk holding the right", as("002", "clerk"), "frmSupplierInfo", true},
+        {"clerk, misspelt module", as("002", "clerk"), "frmSupplierInf0", false},
+        {"clerk holding the right, category tree", as("002", "clerk"), "frmGoodsType", true},
+        {"clerk without the right, category tree", as("002", "clerk"), "frmClientTpye", false},
+        {"program acts, known module", session(), "frmSupplierInfo", true},
+        {"program acts, misspelt module", session(), "frmSupplierInfoo", false},
+        {"no operator, known module", withoutOperator, "frmSupplierInfo", false},
+        {"no operator, start-up window", withoutOperator, "frmCreateAccount", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RightRefusal(c.session, QString::fromLatin1(c.module), QStringLiteral("bDeleteOrder")),
+                  c.passes ? QString() : NoRightText());
+        EXPECT_EQ(ModuleRightRefusal(c.session, QString::fromLatin1(c.module)), c.passes ? QString() : NoRightText());
+    }
+    // Through a service: the delete of a list row under a misspelt module is refused,
+    // for the system user too, and the row stays.
+    ExecPlain(db(), "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName) values ('S2', 's2', 'supplier')");
+    try {
+        DeleteRecord(as("001", "001"), "JBSupplier", "SupplierNo", "S2", {}, "frmSuplierInfo");
+        ADD_FAILURE() << "the delete went through";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), NoRightText());
+    }
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBSupplier where SupplierNo = 'S2'").toInt(), 1);
+    DeleteRecord(as("001", "001"), "JBSupplier", "SupplierNo", "S2", {}, "frmSupplierInfo");
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBSupplier where SupplierNo = 'S2'").toInt(), 0);
+}
 
 } // namespace

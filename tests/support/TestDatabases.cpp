@@ -1,5 +1,7 @@
 #include "TestDatabases.h"
 
+#include "Rights.h"
+
 #include <QSqlError>
 #include <QUuid>
 
@@ -23,9 +25,18 @@ void EngineAccountSetTest::TearDown()
 
 Session EngineAccountSetTest::session() const
 {
-    Session s;
-    s.db = db_;
+    Session s = ProgramActsSession(db_);
     s.options.registryDb = registryDb;
+    return s;
+}
+
+Session EngineAccountSetTest::operatorSession(const QString& no, const QString& code, const QString& name) const
+{
+    Session s = session();
+    s.programActs = false;
+    s.operatorNo = no;
+    s.operatorCode = code;
+    s.operatorName = name;
     return s;
 }
 

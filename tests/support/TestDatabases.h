@@ -16,15 +16,19 @@ namespace testsupport {
 using namespace scratchsets;
 
 // Fixture for engine tests on an account set: a connection of its own on a fresh
-// account set, a fresh registry, and the session of an operator on them.
+// account set, a fresh registry, and sessions on them.
 class EngineAccountSetTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     QSqlDatabase& db() { return db_; }
-    // Connection, registry and organisation code of the account set; no operator.
+    // Connection and registry of the account set, with no operator: the program's own
+    // session (ProgramActsSession), which no rights check stops. A test of what an
+    // operator may do takes operatorSession.
     Session session() const;
+    // The same connection as the operator of that number and code (his rights apply).
+    Session operatorSession(const QString& no, const QString& code, const QString& name = {}) const;
 
     ScratchDatabases scratch;
     QString accountDb;

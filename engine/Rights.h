@@ -1,0 +1,69 @@
+#pragma once
+// Who may do what, in one place: the operators' rights (XTOPRight on the modules of
+// XTModule, by right type of XTSysRight), the system users who hold every right, and
+// the words a refused caller reads. Every service that changes data asks here before
+// it starts; the windows' rights load and their own tests read the same rows.
+#include "DbError.h"
+#include "Session.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// "对不起，您没有权限使用该功能，请与后台管理员联系", translated: the refusal of work
+// whose right the operator lacks.
+QString NoRightText();
+// "对不起，只有系统管理员有该权限！", translated: the refusal of work reserved to system users.
+QString OnlySystemUserText();
+
+// The session in which the program itself does the work (the demonstration postings
+// the build, the upgrade and the template writer run): it needs no operator (one may
+// sign the work) and passes every rights check on a module the catalogue knows.
+// Nothing else stands in for an operator.
+Session ProgramActsSession(const QSqlDatabase& db);
+
+// Windows of the start-up that neither log nor are subject to rights.
+const QStringList& StartupModules();
+bool IsStartupModule(const QString& moduleNo);
+
+// The eight actions that carry rights, and the right name (XTSysRight.AsRightName)
+// that switches each on ("bDelete" switches bDeleteOrder).
+const QStringList& RightsBearingActions();
+QString RightNameOfAction(const QString& actionName);
+
+bool IsSystemUser(const QSqlDatabase& db, const QString& userCode);
+bool IsSystemUserName(const QSqlDatabase& db, const QString& userName);
+// The windows' tests: true at once while the session's operator is a system user;
+// otherwise the operator (userNo) holds the named right on the module.
+bool HasRight(const Session& session, const QString& userNo, const QString& moduleNo, const QString& rightName);
+// Any right of the session's operator on the module (system user: true).
+bool HasModuleRight(const Session& session, const QString& moduleNo);
+
+// The services' test, before any change: empty when the work may go on, else what the
+// caller is told (NoRightText). actionName is a rights-bearing action or right name
+// (bAdd, bEdit, bDeleteOrder or bDelete, bCheck, bRed, bUnCheck, bView, …); empty asks
+// for any right on the module. In this order:
+// - a module number neither the catalogue (XTModule) nor the start-up list knows is
+//   refused, whoever asks: a misspelt number opens no door;
+// - a start-up module and the program's own session pass;
+// - a session without an operator is refused;
+// - a system user passes; anyone else needs the right.
+QString RightRefusal(const Session& session, const QString& moduleNo, const QString& actionName);
+// The same, for any right on the module.
+QString ModuleRightRefusal(const Session& session, const QString& moduleNo);
+// RightRefusal raised as DbError (BusinessRule, BusinessCode::NoRight) when not empty.
+void RequireRight(const Session& session, const QString& moduleNo, const QString& actionName);
+void RequireModuleRight(const Session& session, const QString& moduleNo);
+
+// ---- the windows' rights load, read on every show of a window (nothing is cached)
+struct ModuleRights {
+    bool applies = true;        // false: start-up window or nobody logged in; the actions keep their own state
+    bool noViewRight = false;   // the operator may not open the module
+    QString moduleName;         // XTModule.ModuleName of the IsMain row, untranslated
+    QSet<QString> held;         // names of the rights-bearing actions the operator holds
+};
+// Rights of the session's operator on a module. A system user, and any module
+// without an IsMain row in XTModule, holds all eight actions on the window; the
+// services' test above refuses a module the catalogue does not know. Database errors
+// are raised (DbError).
+ModuleRights ReadModuleRights(const Session& session, const QString& moduleNo);
