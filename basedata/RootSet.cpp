@@ -10,6 +10,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "DataRoutines.h"
+#include "SharedRoutines.h"
 #include "SqlUtil.h"
 
 #include <QCheckBox>
@@ -35,43 +36,6 @@ namespace {
 // The column length a plain text edit is held to (a QLineEdit has maxLength).
 const char kMaxLengthProperty[] = "brimColumnLength";
 
-// The caption a form shows for a control: its form label, a label naming it as buddy,
-// or the label left of it in a grid. Padding spaces between Chinese characters go.
-QString formCaptionOf(const QWidget* control)
-{
-    const QWidget* parent = control->parentWidget();
-    if (!parent)
-        return {};
-    const QLabel* label = nullptr;
-    if (auto* form = qobject_cast<QFormLayout*>(parent->layout()))
-        label = qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(control)));
-    if (!label)
-        for (const QLabel* l : parent->findChildren<QLabel*>())
-            if (l->buddy() == control) {
-                label = l;
-                break;
-            }
-    if (!label)
-        if (auto* grid = qobject_cast<QGridLayout*>(parent->layout())) {
-            const int at = grid->indexOf(const_cast<QWidget*>(control));
-            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-            if (at >= 0) {
-                grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
-                if (column > 0)
-                    if (QLayoutItem* left = grid->itemAtPosition(row, column - 1))
-                        label = qobject_cast<QLabel*>(left->widget());
-            }
-        }
-    if (!label)
-        return {};
-    QString text = label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).remove(QStringLiteral("：")).trimmed();
-    bool latin = false;
-    for (const QChar c : text)
-        latin = latin || (c.isLetter() && c.unicode() < 0x80);
-    if (!latin)
-        text.remove(QLatin1Char(' '));
-    return text;
-}
 } // namespace
 
 TfrmRootSet::TfrmRootSet(const QString& name, QWidget* owner) : TfrmRootDialog(name, owner)
@@ -458,7 +422,7 @@ FailureContext TfrmRootSet::failureContext() const
     for (const Binding& b : bindings_) {
         if (!b.control)
             continue;
-        const QString caption = formCaptionOf(b.control);
+        const QString caption = FormCaptionOf(b.control);
         if (!caption.isEmpty())
             c.caption(b.field, caption);
     }

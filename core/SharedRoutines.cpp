@@ -7,6 +7,9 @@
 #include "clients/ClientRights.h"
 
 #include <QDate>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QSysInfo>
 
 int CaptionPixelWidth(const QString& text) { return int(text.size()) * 6; }
@@ -58,4 +61,40 @@ QString ClientRightFilter(const QString& operatorNo, const QString& operatorCode
 void SetClientOperatorRight(const QString& clientNo, const QString& operatorNo, int mode)
 {
     SetClientOperatorRight(DMFM->PADOConnetion1, clientNo, operatorNo, mode);
+}
+
+QString FormCaptionOf(const QWidget* control)
+{
+    const QWidget* parent = control ? control->parentWidget() : nullptr;
+    if (!parent)
+        return {};
+    const QLabel* label = nullptr;
+    if (auto* form = qobject_cast<QFormLayout*>(parent->layout()))
+        label = qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(control)));
+    for (const QWidget* p = parent; p && !label; p = p->parentWidget())
+        for (const QLabel* l : p->findChildren<QLabel*>())
+            if (l->buddy() == control) {
+                label = l;
+                break;
+            }
+    if (!label)
+        if (auto* grid = qobject_cast<QGridLayout*>(parent->layout())) {
+            const int at = grid->indexOf(const_cast<QWidget*>(control));
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            if (at >= 0) {
+                grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+                if (column > 0)
+                    if (QLayoutItem* left = grid->itemAtPosition(row, column - 1))
+                        label = qobject_cast<QLabel*>(left->widget());
+            }
+        }
+    if (!label)
+        return {};
+    QString text = label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).remove(QStringLiteral("：")).trimmed();
+    bool latin = false;
+    for (const QChar c : text)
+        latin = latin || (c.isLetter() && c.unicode() < 0x80);
+    if (!latin)
+        text.remove(QLatin1Char(' '));
+    return text;
 }

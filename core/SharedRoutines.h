@@ -1,7 +1,10 @@
 #pragma once
 // Small routines of the shared library: customer visibility, the least width of grid
-// titles, text checks of the condition dialog and the name of the system.
+// titles, text checks of the condition dialog, the caption a form shows for a control
+// and the name of the system.
 #include <QString>
+
+class QWidget;
 
 // The least width the windows give a grid column for its title: characters x 6.
 int CaptionPixelWidth(const QString& text);
@@ -11,6 +14,11 @@ int CaptionPixelWidth(const QString& text);
 bool IsNumberText(const QString& text);
 // A date in the short date format "YYYY-MM-DD".
 bool IsDateText(const QString& text);
+
+// The caption a form shows for a control, as the clerk reads it: its form label, a label
+// naming it as buddy (in its parent or further up), or the label left of it in a grid;
+// "&", colons and the padding spaces between Chinese characters go. Empty: none.
+QString FormCaptionOf(const QWidget* control);
 
 // Name of the operating system.
 QString GetWindowsName();

@@ -13,6 +13,7 @@
 #include "GridExport.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "SharedRoutines.h"
 #include "SqlUtil.h"
 #include "posting/DocumentStore.h"
 #include "posting/HeaderTotals.h"
@@ -449,51 +450,13 @@ void TfrmRootOrder::bindField(QWidget* control, const QString& field)
     }
 }
 
-namespace {
-
-// The text of the label standing for a header control: the label naming it as buddy,
-// else the one left of it in its grid. Padding between Chinese characters goes.
-QString HeaderCaptionOf(const QWidget* control)
-{
-    const QLabel* label = nullptr;
-    for (const QWidget* p = control->parentWidget(); p && !label; p = p->parentWidget())
-        for (const QLabel* l : p->findChildren<QLabel*>())
-            if (l->buddy() == control) {
-                label = l;
-                break;
-            }
-    if (!label)
-        if (const QWidget* parent = control->parentWidget())
-            if (auto* grid = qobject_cast<QGridLayout*>(parent->layout())) {
-                const int at = grid->indexOf(const_cast<QWidget*>(control));
-                int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-                if (at >= 0) {
-                    grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
-                    if (column > 0)
-                        if (QLayoutItem* left = grid->itemAtPosition(row, column - 1))
-                            label = qobject_cast<QLabel*>(left->widget());
-                }
-            }
-    if (!label)
-        return {};
-    QString text = label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).remove(QStringLiteral("：")).trimmed();
-    bool latin = false;
-    for (const QChar c : text)
-        latin = latin || (c.isLetter() && c.unicode() < 0x80);
-    if (!latin)
-        text.remove(QLatin1Char(' '));
-    return text;
-}
-
-} // namespace
-
 void TfrmRootOrder::captionFields(DataSet& header, DataSet& lines) const
 {
     for (const OrderBinding& b : bindings_) {
         const int f = b.control ? header.fieldIndex(b.field) : -1;
         if (f < 0 || !header.fieldDef(f).caption.isEmpty())
             continue;
-        if (const QString caption = HeaderCaptionOf(b.control); !caption.isEmpty())
+        if (const QString caption = FormCaptionOf(b.control); !caption.isEmpty())
             header.fieldDef(f).caption = caption;
     }
     if (!lines.isActive())
