@@ -78,6 +78,8 @@ QString StartOwnServer()
                "(scripts/install-deps.sh installs it)");
     const QString bin = versions.filePath(found.last()) + QStringLiteral("/bin/");
     g_ownServerPgCtl = (bin + QStringLiteral("pg_ctl")).toStdString();
+    // Under /tmp as the script's, whatever TMPDIR says: the server's socket path must
+    // stay within the 107 bytes a Unix socket's name may have.
     char folder[] = "/tmp/brimtek-pg.XXXXXX";
     if (!mkdtemp(folder))
         qFatal("no test server: cannot make a folder under /tmp");
