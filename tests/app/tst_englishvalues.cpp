@@ -12,6 +12,7 @@
 
 #include <QAbstractProxyModel>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QSet>
 #include <QSqlQuery>
 #include <QtTest>
@@ -122,6 +123,29 @@ TypedTexts typedTexts(const QSqlDatabase& db)
     return t;
 }
 
+// A date typed into a period's edit as the clerk types it: section by section into a date
+// edit, or the whole text into a text edit.
+void typeDate(QWidget* control, const QDate& date)
+{
+    if (auto* d = qobject_cast<QDateEdit*>(control)) {
+        d->setFocus();
+        d->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(d, date.toString(QStringLiteral("yyyy")));
+        d->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(d, date.toString(QStringLiteral("MM")));
+        d->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(d, date.toString(QStringLiteral("dd")));
+        QCOMPARE(d->date(), date);
+    } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, date.toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(e->text(), date.toString(QStringLiteral("yyyy-MM-dd")));
+    } else {
+        QFAIL("a period's control is neither a date edit nor a text edit");
+    }
+}
+
 } // namespace
 
 class TestEnglishValues : public ProgramTest {
@@ -158,11 +182,11 @@ void TestEnglishValues::everyQueryWindowShowsSystemValuesInEnglish()
         for (const QueryFilter& f : w->descriptor().filters)
             if (f.op == 31 || f.op == 32)
                 if (QWidget* c = w->filterControl(f.field, f.op)) {
-                    w->setFilterText(c, f.op == 31 ? QStringLiteral("2000-01-01") : QStringLiteral("2099-12-31"));
+                    typeDate(c, f.op == 31 ? QDate(2000, 1, 1) : QDate(2099, 12, 31));
                     dated = true;
                 }
         if (dated || w->statement().isEmpty())
-            w->suiBtQuery->click();
+            QTest::mouseClick(w->suiBtQuery, Qt::LeftButton);
         while (w->dtsReport->canFetchMore(QModelIndex()))
             w->dtsReport->fetchMore(QModelIndex());
         TBrimGrid* grid = w->dbgReport;
