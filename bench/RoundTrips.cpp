@@ -5,9 +5,20 @@
 #include <cstdlib>
 #include <dlfcn.h>
 
+#include <QtGlobal>
+
 namespace {
 
 std::atomic<std::uint64_t> roundTrips{0};
+// BRIMTEK_PRINT_TRIPS=1 prints the start of every round trip's text to stderr.
+const bool printTrips = qEnvironmentVariableIntValue("BRIMTEK_PRINT_TRIPS") == 1;
+
+void Counted(const char* query)
+{
+    roundTrips.fetch_add(1, std::memory_order_relaxed);
+    if (printTrips)
+        std::fprintf(stderr, "trip: %.300s\n", query ? query : "");
+}
 // The client library's PQexec sends by its own PQsendQuery, which then comes here too:
 // a round trip counted in PQexec is not counted again in it.
 thread_local bool inExec = false;
@@ -38,7 +49,7 @@ void* PQexec(void* connection, const char* query)
 {
     using Exec = void* (*)(void*, const char*);
     static const Exec own = reinterpret_cast<Exec>(LibpqOwn("PQexec"));
-    roundTrips.fetch_add(1, std::memory_order_relaxed);
+    Counted(query);
     inExec = true;
     void* result = own(connection, query);
     inExec = false;
@@ -50,7 +61,7 @@ int PQsendQuery(void* connection, const char* query)
     using Send = int (*)(void*, const char*);
     static const Send own = reinterpret_cast<Send>(LibpqOwn("PQsendQuery"));
     if (!inExec)
-        roundTrips.fetch_add(1, std::memory_order_relaxed);
+        Counted(query);
     return own(connection, query);
 }
 

@@ -1,15 +1,14 @@
 // A 50-line goods received saved and audited end to end through DocumentStore and
 // PostingService (data sets, number drawn in the save, the audit frame's locks and
-// the kind's steps), beside its floor: the same rows and columns written set-based, one
-// statement per table, in the same two transactions (the save, then the audit): the
-// number drawn from its counter, the header, every line in one insert; then the audit
-// stamp (flag, auditor, date); the cost, last buying date and price of every goods and
-// its cost trail (the cost before and after and the stock after, one row per goods, which
-// a later reversal reads) in one statement; the stock of every line in one upsert and the
-// payable. The program does more than that floor, measured apart: it locks the goods and
-// stock rows in a fixed order (P_LockStockRows); besides, it draws the number in a commit
-// of its own, reads the columns' types for the save's checks (once a session) and reads
-// the document again under the locks. After the runs the two sides' trails of their
+// the kind's steps), beside its floor: the same rows and columns written set-based in
+// the same two transactions, each one statement and one round trip: the number drawn
+// from its counter, the header and every line; then the audit stamp (flag, auditor,
+// date), the cost, last buying date and price of every goods and its cost trail (the
+// cost before and after and the stock after, one row per goods, which a later reversal
+// reads), the stock of every line in one upsert and the payable. The program does more
+// than that floor, measured apart: it locks the goods and stock rows in a fixed order
+// (P_LockStockRows); besides, it tests the operator's right with each, reads the columns'
+// types for the save's checks (once a session) and reads the document under the locks. After the runs the two sides' trails of their
 // last documents are compared row for row. Beside the times, the round trips each side
 // makes for one document (RoundTrips.h), the program's save and audit apart. The same engine path with the stock posted
 // by the per-line loop it had before (P_PostStockLinesEach) and the row by row
@@ -55,12 +54,14 @@ struct Trips {
 qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* saveUs = nullptr, QString* orderNo = nullptr,
                      Trips* trips = nullptr)
 {
-    const std::uint64_t tripsBefore = bench::RoundTrips();
-    QElapsedTimer t;
-    t.start();
+    // The blank document open before the clerk types (as the window has it) is no part
+    // of the save.
     DocumentStore store(session, kind);
     DataSet header, lines;
     store.open({}, header, lines);
+    const std::uint64_t tripsBefore = bench::RoundTrips();
+    QElapsedTimer t;
+    t.start();
     header.append();
     header.setValue("OrderDate", QDateTime::currentDateTime());
     header.setValue("SupplierNo", "S");
@@ -101,72 +102,58 @@ qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* s
     return us;
 }
 
-// The floor. The bench's lines name each goods once, so averaging the cost per goods
-// over the whole document is the same arithmetic as P_UpdateCostPrice line by line.
+// The floor: two round trips, each one statement committed as it runs. The save draws
+// the number and writes header and lines; the audit stamps the header, averages the
+// cost of every goods and keeps its trail, moves the stock and the payable. The bench's
+// lines name each goods once, so averaging the cost per goods over the whole document is
+// the same arithmetic as P_UpdateCostPrice line by line.
 qint64 SetBased(const QSqlDatabase& db, const QStringList& goods, QString* orderNo = nullptr, Trips* trips = nullptr)
 {
     const std::uint64_t tripsBefore = bench::RoundTrips();
     QElapsedTimer t;
     t.start();
-    QString no;
-    {
-        TransactionGuard tx(db);
-        QSqlQuery n = ExecQuery(db,
-                                "update JBBill set OrderNo = coalesce(OrderNo, 0) + 1 where BillName = 'CKJHCheck' "
-                                "returning PreNo || lpad(OrderNo::text, 6, '0')");
-        n.next();
-        no = QStringLiteral("SB") + n.value(0).toString();
-        ExecQuery(db,
-                  "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount) "
-                  "values (?, now(), 'S', 'W', 1, ?)",
-                  {no, kLines * 20});
-        ExecQuery(db,
-                  "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, BuyAmount, Amount) "
-                  "select ?, l.n, l.g, 2, 10, 20, 20 from unnest(cast(? as varchar[])) with ordinality as l(g, n)",
-                  {no, TextArrayLiteral(goods)});
-        tx.commit();
-    }
-    {
-        TransactionGuard tx(db);
-        ExecQuery(db,
-                  "update CKJHCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = current_date "
-                  "where OrderNo = ? and coalesce(CheckFlag, 0) = 0",
-                  {no});
-        // The cost, last buying date and price of every goods, and the goods' cost trail
-        // (the cost before and after and the stock after, one row per goods whose cost
-        // or stock moved, numbered on from the goods' latest), in one statement.
-        ExecQuery(db,
-                  "with l as (select d.GoodsNo, sum(d.Quantity) as q, sum(d.Quantity * d.Price) as v, "
-                  "                  (array_agg(d.Price order by d.SerialNo desc))[1] as p "
-                  "             from CKJHCheckDetail d where d.OrderNo = ? group by d.GoodsNo), "
-                  "b as (select l.GoodsNo, l.q, l.v, l.p, g.CostPrice as before, s.total, t.Seq from l "
-                  "        join JBGoods g on g.GoodsNo = l.GoodsNo "
-                  "       cross join lateral (select coalesce(sum(c.Quantity), 0) as total from CKCurrStore c "
-                  "                            where c.GoodsNo = l.GoodsNo) s "
-                  "        left join lateral (select t.Seq from CKCostTrail t where t.GoodsNo = l.GoodsNo "
-                  "                            order by t.Seq desc limit 1) t on true), "
-                  "u as (update JBGoods g set LastBuyDate = now(), LastBuyPrice = b.p, CostPrice = case "
-                  "        when b.total + b.q <= 0 then g.CostPrice "
-                  "        when b.total <= 0 then round(b.v / b.q, 6) "
-                  "        when b.total * coalesce(g.CostPrice, 0) + b.v < 0 then g.CostPrice "
-                  "        else round((b.total * coalesce(g.CostPrice, 0) + b.v) / (b.total + b.q), 6) end "
-                  "      from b where g.GoodsNo = b.GoodsNo returning g.GoodsNo, g.CostPrice) "
-                  "insert into CKCostTrail (DocTable, OrderNo, GoodsNo, Seq, CostBefore, CostAfter, Known, StockAfter) "
-                  "select 'ckjhcheck', ?, b.GoodsNo, coalesce(b.Seq, 0) + 1, b.before, u.CostPrice, 1, b.total + b.q "
-                  "  from b join u on u.GoodsNo = b.GoodsNo "
-                  " where u.CostPrice is distinct from b.before or b.q <> 0",
-                  {no, no});
-        ExecQuery(db,
-                  "insert into CKCurrStore as c (GoodsNo, StoreNo, Quantity) "
-                  "select d.GoodsNo, 'W', sum(d.Quantity) from CKJHCheckDetail d where d.OrderNo = ? group by d.GoodsNo "
-                  "on conflict (GoodsNo, StoreNo) do update set Quantity = c.Quantity + excluded.Quantity",
-                  {no});
-        ExecQuery(db,
-                  "update JBSupplier set NeedPay = coalesce(NeedPay, 0) + "
-                  "(select sum(d.Amount) from CKJHCheckDetail d where d.OrderNo = ?) where SupplierNo = 'S'",
-                  {no});
-        tx.commit();
-    }
+    const QString no =
+        ScalarQuery(db,
+                    "with n as (update JBBill set OrderNo = coalesce(OrderNo, 0) + 1 where BillName = 'CKJHCheck' "
+                    "           returning 'SB' || PreNo || lpad(OrderNo::text, 6, '0') as no), "
+                    "h as (insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount) "
+                    "      select n.no, now(), 'S', 'W', 1, ? from n returning OrderNo), "
+                    "l as (insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, BuyAmount, Amount) "
+                    "      select h.OrderNo, l.n, l.g, 2, 10, 20, 20 "
+                    "        from h cross join unnest(cast(? as varchar[])) with ordinality as l(g, n)) "
+                    "select OrderNo from h",
+                    {kLines * 20, TextArrayLiteral(goods)})
+            .toString();
+    // The audit's statements see the document and the figures as they were before it,
+    // each writing rows of its own.
+    ExecQuery(db,
+              "with stamp as (update CKJHCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = current_date "
+              "               where OrderNo = ? and coalesce(CheckFlag, 0) = 0 returning OrderNo), "
+              "l as (select d.GoodsNo, sum(d.Quantity) as q, sum(d.Quantity * d.Price) as v, sum(d.Amount) as a, "
+              "             (array_agg(d.Price order by d.SerialNo desc))[1] as p "
+              "        from CKJHCheckDetail d join stamp s on s.OrderNo = d.OrderNo group by d.GoodsNo), "
+              "b as (select l.GoodsNo, l.q, l.v, l.p, g.CostPrice as before, s.total, t.Seq from l "
+              "        join JBGoods g on g.GoodsNo = l.GoodsNo "
+              "       cross join lateral (select coalesce(sum(c.Quantity), 0) as total from CKCurrStore c "
+              "                            where c.GoodsNo = l.GoodsNo) s "
+              "        left join lateral (select t.Seq from CKCostTrail t where t.GoodsNo = l.GoodsNo "
+              "                            order by t.Seq desc limit 1) t on true), "
+              "u as (update JBGoods g set LastBuyDate = now(), LastBuyPrice = b.p, CostPrice = case "
+              "        when b.total + b.q <= 0 then g.CostPrice "
+              "        when b.total <= 0 then round(b.v / b.q, 6) "
+              "        when b.total * coalesce(g.CostPrice, 0) + b.v < 0 then g.CostPrice "
+              "        else round((b.total * coalesce(g.CostPrice, 0) + b.v) / (b.total + b.q), 6) end "
+              "      from b where g.GoodsNo = b.GoodsNo returning g.GoodsNo, g.CostPrice), "
+              "trail as (insert into CKCostTrail (DocTable, OrderNo, GoodsNo, Seq, CostBefore, CostAfter, Known, StockAfter) "
+              "          select 'ckjhcheck', ?, b.GoodsNo, coalesce(b.Seq, 0) + 1, b.before, u.CostPrice, 1, b.total + b.q "
+              "            from b join u on u.GoodsNo = b.GoodsNo "
+              "           where u.CostPrice is distinct from b.before or b.q <> 0), "
+              "stock as (insert into CKCurrStore as c (GoodsNo, StoreNo, Quantity) "
+              "          select l.GoodsNo, 'W', l.q from l "
+              "          on conflict (GoodsNo, StoreNo) do update set Quantity = c.Quantity + excluded.Quantity) "
+              "update JBSupplier set NeedPay = coalesce(NeedPay, 0) + (select sum(l.a) from l) "
+              " where SupplierNo = 'S' and exists (select 1 from l)",
+              {no, no});
     if (orderNo)
         *orderNo = no;
     const qint64 us = t.nsecsElapsed() / 1000;

@@ -757,8 +757,6 @@ void DataSet::openTogether(const QSqlDatabase& db, const QList<Opening>& opening
         for (const QVariant& v : o.values)
             values << SqlValue(v);
         statements.append({o.sql, values});
-        if (o.dataSet && o.dataSet->isActive())
-            o.dataSet->close();
     }
     for (int attempt = 0;; ++attempt) {
         QSqlQuery q = ExecForwardBatch(db, statements);
@@ -785,6 +783,10 @@ void DataSet::openTogether(const QSqlDatabase& db, const QList<Opening>& opening
             const Opening& o = openings.at(i);
             if (!o.dataSet)
                 continue;
+            // Closed only now that its rows are here: a batch that fails leaves a data
+            // set as it was (a document's header keeps what the clerk typed).
+            if (o.dataSet->isActive())
+                o.dataSet->close();
             o.dataSet->db_ = db;
             o.dataSet->setCommandText(o.sql, o.values, o.rowOrderField);
             o.dataSet->load(q);

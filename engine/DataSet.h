@@ -113,7 +113,8 @@ public:
     // Several data sets, each with its statement and values, opened in one round trip
     // (a document's header and lines, read where every round trip is waited for). An
     // opening without a data set runs its statement and reads no row (a lock taken
-    // on the way).
+    // on the way). A data set keeps what it held until its own rows are read: a batch
+    // that fails before them leaves it as it was.
     struct Opening {
         DataSet* dataSet;
         QString sql;

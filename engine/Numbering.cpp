@@ -34,6 +34,51 @@ QDate AsDate(const QVariant& v)
     return v.toDateTime().date();
 }
 
+// A counter row whose day is the server's (or later: a server clock set back keeps counting).
+const QString& KeepsDay()
+{
+    static const QString text =
+        QStringLiteral("(BillDate is not null and cast(BillDate as date) >= cast(localtimestamp as date))");
+    return text;
+}
+
+// The statement that draws one number, its one row the number in the column OrderNo:
+// the counter row moves and the number is made from it under its lock, from the
+// server's day (daily) or the organisation code and the width (running). No row when
+// the kind has no counter row.
+SqlStatement DrawStatement(bool daily, const QString& orgCode, int width, const QString& billName)
+{
+    // A serial padded with zeros to its width, never cut: the 10,000th number of a day
+    // gets five digits.
+    const auto padded = [](const QString& number, int w) {
+        return QStringLiteral("case when length(%1::text) >= %2 then %1::text else lpad(%1::text, %2, '0') end")
+            .arg(number)
+            .arg(qMax(w, 0));
+    };
+    const QString& keepsDay = KeepsDay();
+    if (daily)
+        return {QStringLiteral("update JBBill set "
+                               "BillLine = case when %1 then coalesce(BillLine, 0) + 1 else 1 end, "
+                               "BillDate = case when %1 then cast(cast(BillDate as date) as timestamp) "
+                               "else cast(cast(localtimestamp as date) as timestamp) end "
+                               "where BillName = ? returning coalesce(PreNo, '') || to_char(BillDate, 'YYYYMMDD') || '-' "
+                               "|| %2 as OrderNo")
+                    .arg(keepsDay, padded(QStringLiteral("BillLine"), 4)),
+                {billName}};
+    return {QStringLiteral("update JBBill set OrderNo = coalesce(OrderNo, 0) + 1 where BillName = ? "
+                           "returning cast(? as text) || coalesce(PreNo, '') || %1 as OrderNo")
+                .arg(padded(QStringLiteral("OrderNo"), width)),
+            {billName, orgCode}};
+}
+
+NumberResult DrawOne(const QSqlDatabase& db, const SqlStatement& draw, const QString& billName)
+{
+    QSqlQuery q = ExecQuery(db, draw.sql, draw.values);
+    if (!q.next())
+        return {{}, NumberingFailure::NoBillKind, billName};
+    return {q.value(0).toString()};
+}
+
 } // namespace
 
 QString IncrementDigits(QString digits)
@@ -62,15 +107,11 @@ NumberResult NewBillNo(const Session& session, const QString& billName, int save
 NumberResult NewBillNoRunning(const Session& session, const QString& billName, int save)
 {
     const QSqlDatabase& db = session.db;
-    QSqlQuery q = save == 1
-        // The update locks the counter row until the caller's transaction ends.
-        ? ExecQuery(db,
-                    QStringLiteral("update JBBill set OrderNo = coalesce(OrderNo, 0) + 1 "
-                                   "where BillName = ? returning PreNo, OrderNo"),
-                    {billName})
-        : ExecQuery(db,
-                    QStringLiteral("select PreNo, coalesce(OrderNo, 0) + 1 from JBBill where BillName = ?"),
-                    {billName});
+    // The draw locks the counter row until the caller's transaction ends.
+    if (save == 1)
+        return DrawOne(db, DrawNumberStatement(session, billName), billName);
+    QSqlQuery q = ExecQuery(db, QStringLiteral("select PreNo, coalesce(OrderNo, 0) + 1 from JBBill where BillName = ?"),
+                            {billName});
     if (!q.next())
         return {{}, NumberingFailure::NoBillKind, billName};
     const QString prefix = q.value(0).toString();
@@ -82,27 +123,27 @@ NumberResult NewBillNoDaily(const QSqlDatabase& db, const QString& billName, int
     // The numbering day is the server's day, read in the same statement that
     // draws, so the day and the serial come from one moment under the row lock.
     // A BillDate on or after that day (a server clock set back) keeps counting.
-    static const QString keepsDay =
-        QStringLiteral("(BillDate is not null and cast(BillDate as date) >= cast(localtimestamp as date))");
-    const QString draw =
-        QStringLiteral("update JBBill set "
-                       "BillLine = case when %1 then coalesce(BillLine, 0) + 1 else 1 end, "
-                       "BillDate = case when %1 then cast(cast(BillDate as date) as timestamp) "
-                       "else cast(cast(localtimestamp as date) as timestamp) end "
-                       "where BillName = ? returning PreNo, BillLine, cast(BillDate as date)")
-            .arg(keepsDay);
+    const QString& keepsDay = KeepsDay();
+    if (save == 1)
+        return DrawOne(db, DrawStatement(true, QString(), 0, billName), billName);
     const QString propose =
         QStringLiteral("select PreNo, case when %1 then coalesce(BillLine, 0) + 1 else 1 end, "
                        "case when %1 then cast(BillDate as date) else cast(localtimestamp as date) end "
                        "from JBBill where BillName = ?")
             .arg(keepsDay);
-    QSqlQuery q = ExecQuery(db, save == 1 ? draw : propose, {billName});
+    QSqlQuery q = ExecQuery(db, propose, {billName});
     if (!q.next())
         return {{}, NumberingFailure::NoBillKind, billName};
     const QString prefix = q.value(0).toString();
     const qint64 line = AsInteger(q.value(1));
     const QDate day = AsDate(q.value(2));
     return {prefix + day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + DailySerial(line)};
+}
+
+SqlStatement DrawNumberStatement(const Session& session, const QString& billName)
+{
+    return DrawStatement(session.options.getBillType == kBillNoDaily, session.orgCode, session.options.orderNoLength,
+                         billName);
 }
 
 NumberBatch NewBillNos(const Session& session, const QString& billName, int count)
@@ -114,8 +155,7 @@ NumberBatch NewBillNos(const Session& session, const QString& billName, int coun
     // The counter moves once by the whole count; the statement returns where it ends,
     // and the numbers are those the draws one by one would have ended on.
     const bool daily = session.options.getBillType == kBillNoDaily;
-    static const QString keepsDay =
-        QStringLiteral("(BillDate is not null and cast(BillDate as date) >= cast(localtimestamp as date))");
+    const QString& keepsDay = KeepsDay();
     QSqlQuery q = daily
         ? ExecQuery(db,
                     QStringLiteral("update JBBill set "

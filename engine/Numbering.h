@@ -14,6 +14,7 @@
 // pass its width comes back as the result's failure with an empty number. The
 // windows call the same names without a session (DataRoutines.h).
 #include "Session.h"
+#include "SqlUtil.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -44,6 +45,11 @@ struct NumberResult {
 NumberResult NewBillNo(const Session& session, const QString& billName, int save);
 NumberResult NewBillNoRunning(const Session& session, const QString& billName, int save);
 NumberResult NewBillNoDaily(const QSqlDatabase& db, const QString& billName, int save);
+
+// The one statement a draw runs (save 1), to be sent with the work that uses the
+// number: its one row holds the number in the column OrderNo, made from the counter
+// under its lock; no row when the kind has no counter row.
+SqlStatement DrawNumberStatement(const Session& session, const QString& billName);
 
 // `count` numbers of one kind drawn by one statement under the counter row's lock:
 // the numbers, in order, that as many draws one after the other would give. Empty

@@ -92,28 +92,36 @@ bool HasModuleRight(const Session& session, const QString& moduleNo)
     return HasRight(session, session.operatorNo, moduleNo, QString());
 }
 
+namespace {
+
+// The server's rights test (P_RightRefused, P_RequireRight) called with the session's
+// operator: the function's name, then its values.
+SqlStatement RightTest(const char* function, const Session& session, const QString& moduleNo, const QString& actionName)
+{
+    return {QStringLiteral("select %1(?, ?, ?, ?, ?)").arg(QLatin1String(function)),
+            {moduleNo, session.operatorCode, session.operatorNo, RightNameOfAction(actionName), session.programActs}};
+}
+
+} // namespace
+
 QString RightRefusal(const Session& session, const QString& moduleNo, const QString& actionName)
 {
     if (IsStartupModule(moduleNo))
         return {};
-    const QString right = RightNameOfAction(actionName);
-    // One round trip: the module known, the operator a system user, the right held.
-    QSqlQuery q = ExecQuery(
-        session.db,
-        QStringLiteral("select exists (select 1 from XTModule where lower(ModuleNo) = lower(?)), "
-                       "exists (select 1 from JBUser where lower(UserCode) = lower(?) and SystemFlag = 1), ")
-            + HeldRightCondition(),
-        {moduleNo, session.operatorCode, session.operatorNo, moduleNo, right, right});
-    q.next();
-    if (!q.value(0).toBool())
-        return NoRightText();
-    if (session.programActs)
+    const SqlStatement test = RightTest("P_RightRefused", session, moduleNo, actionName);
+    return ScalarQuery(session.db, test.sql, test.values).toBool() ? NoRightText() : QString();
+}
+
+SqlStatement RightCheckStatement(const Session& session, const QString& moduleNo, const QString& actionName)
+{
+    if (IsStartupModule(moduleNo))
         return {};
-    if (session.operatorNo.isEmpty())
-        return NoRightText();
-    if (q.value(1).toBool() || q.value(2).toBool())
-        return {};
-    return NoRightText();
+    return RightTest("P_RequireRight", session, moduleNo, actionName);
+}
+
+bool IsNoRightError(const DbError& e)
+{
+    return e.sqlState() == QLatin1String(BusinessCode::NoRight);
 }
 
 QString ModuleRightRefusal(const Session& session, const QString& moduleNo)

@@ -5,6 +5,7 @@
 // it starts; the windows' rights load and their own tests read the same rows.
 #include "DbError.h"
 #include "Session.h"
+#include "SqlUtil.h"
 
 #include <QSet>
 #include <QString>
@@ -49,6 +50,12 @@ bool HasModuleRight(const Session& session, const QString& moduleNo);
 // - a session without an operator is refused;
 // - a system user passes; anyone else needs the right.
 QString RightRefusal(const Session& session, const QString& moduleNo, const QString& actionName);
+// The same test as a statement sent with the work it guards, first in its round trip:
+// it raises BusinessCode::NoRight (IsNoRightError) where RightRefusal refuses, so the
+// statements after it in the same round trip, one transaction, never run; the caller
+// then says NoRightText(). Empty text for a start-up module.
+SqlStatement RightCheckStatement(const Session& session, const QString& moduleNo, const QString& actionName);
+bool IsNoRightError(const DbError& e);
 // The same, for any right on the module.
 QString ModuleRightRefusal(const Session& session, const QString& moduleNo);
 // RightRefusal raised as DbError (BusinessRule, BusinessCode::NoRight) when not empty.

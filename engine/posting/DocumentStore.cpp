@@ -4,6 +4,7 @@
 #include "FailureText.h"
 #include "Language.h"
 #include "Numbering.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 #include "UserLog.h"
 #include "StockLocks.h"
@@ -204,7 +205,10 @@ struct LineArrays {
     int rows = 0;
 };
 
-LineArrays Arrays(const Mapping& m, const DataSet& lines, const QVector<int>& recNos, const QString& orderNo)
+// numberSql, when given, stands for the lines' document number in the statement (the
+// number a new document's statement draws) instead of a value.
+LineArrays Arrays(const Mapping& m, const DataSet& lines, const QVector<int>& recNos, const QString& orderNo,
+                  const QString& numberSql = {})
 {
     LineArrays a;
     const QVariant number(orderNo);
@@ -244,11 +248,15 @@ LineArrays Arrays(const Mapping& m, const DataSet& lines, const QVector<int>& re
         ofNew << QStringLiteral("n.") + name;
         ofOld << QStringLiteral("d.") + name;
         if (c.name == QLatin1String("goodsno")) {
-            a.goodsValue = i;
+            a.goodsValue = int(a.values.size());
             a.goodsArray = !single[i];
             a.goodsType = type;
         }
         const int field = m.fields[i];
+        if (field < 0 && !numberSql.isEmpty()) {
+            selects << numberSql + QStringLiteral(" as ") + name;
+            continue;
+        }
         if (single[i]) {
             selects << QStringLiteral("cast(? as %1) as %2").arg(type, name);
             a.values << SqlValue(valueOf(field, 0));
@@ -310,15 +318,47 @@ GoodsLock LockOfGoods(const LineArrays& a, int valuesBefore)
     return lock;
 }
 
-// The lines of a new document, all in one statement; empty text for no lines.
-SqlStatement NewLinesStatement(const QString& table, const LineArrays& a)
+// A new document in one statement: its number (drawn by the statement `number`, whose
+// one row holds it in OrderNo, or typed: a select of it), its header and its lines,
+// the header as stored its result. No row when no number was drawn (the kind has no
+// counter row): nothing is written then. Statement and number are one transaction, so
+// the counter row is held for the save alone, as long as the statement runs.
+SqlStatement NewDocumentStatement(const QString& headerTable, const Mapping& headerMap, const DataSet& header,
+                                  const QString& lineTable, const Mapping& lineMap, const DataSet& lines,
+                                  const QVector<int>& lineRecs, const SqlStatement& number, bool withLines)
 {
-    if (a.rows == 0)
-        return {};
-    const GoodsLock lock = LockOfGoods(a, 0);
-    return {lock.with + QStringLiteral("insert into %1 (%2) select * from %3").arg(Ident(table), a.columns, a.unnest)
-                + (lock.gate.isEmpty() ? QString() : QStringLiteral(" where ") + lock.gate),
-            a.values};
+    // "OrderNo" spelled as the header's field is named when read by its own statement.
+    QString sql = QStringLiteral("with drawn (OrderNo) as (") + number.sql + QStringLiteral(")");
+    QVariantList values = number.values;
+    QStringList names, marks;
+    for (int i = 0; i < headerMap.columns.size(); ++i) {
+        names << QuoteIdent(headerMap.columns[i].name);
+        if (headerMap.fields[i] < 0) {
+            marks << QStringLiteral("drawn.OrderNo");
+            continue;
+        }
+        marks << QStringLiteral("?");
+        values << SqlValue(header.valueAt(header.recNo(), headerMap.fields[i]));
+    }
+    for (const auto& [column, value] : headerMap.computed) {
+        names << QuoteIdent(column.name);
+        marks << QStringLiteral("?");
+        values << SqlValue(value);
+    }
+    sql += QStringLiteral(", stored as (insert into %1 (%2) select %3 from drawn returning *)")
+               .arg(Ident(headerTable), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (withLines && !lineRecs.isEmpty()) {
+        const LineArrays a = Arrays(lineMap, lines, lineRecs, QString(), QStringLiteral("(select OrderNo from stored)"));
+        const GoodsLock lock = LockOfGoods(a, int(values.size()));
+        if (!lock.with.isEmpty())
+            sql += QStringLiteral(", ") + lock.with.mid(int(qstrlen("with ")));
+        sql += QStringLiteral(", stored_lines as (insert into %1 (%2) select * from %3 where exists (select 1 from stored)%4)")
+                   .arg(Ident(lineTable), a.columns, a.unnest,
+                        lock.gate.isEmpty() ? QString() : QStringLiteral(" and ") + lock.gate);
+        values += a.values;
+    }
+    sql += QStringLiteral(" select * from stored");
+    return {sql, values};
 }
 
 // Writes the lines of a stored document: only what differs from the stored lines (a
@@ -395,25 +435,6 @@ bool LinesHeldAsStored(const QVector<Column>& tableColumns, const DataSet& lines
         last = v.toLongLong();
     }
     return true;
-}
-
-SqlStatement InsertHeaderStatement(const QString& table, const Mapping& m, const DataSet& ds, const QString& orderNo)
-{
-    QStringList names, marks;
-    QVariantList values;
-    for (int i = 0; i < m.columns.size(); ++i) {
-        names << QuoteIdent(m.columns[i].name);
-        marks << QStringLiteral("?");
-        values << FieldValue(ds, ds.recNo(), m.fields[i], orderNo);
-    }
-    for (const auto& [column, value] : m.computed) {
-        names << QuoteIdent(column.name);
-        marks << QStringLiteral("?");
-        values << SqlValue(value);
-    }
-    return {QStringLiteral("insert into %1 (%2) values (%3)")
-                .arg(Ident(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values};
 }
 
 // The stored header takes the window's copy when it is still the one the window
@@ -614,14 +635,6 @@ QString UnsendableSaveText(const DbError& e, const DataSet& header, const DataSe
 
 } // namespace
 
-QString DocumentStore::drawNumber() const
-{
-    const NumberResult n = NewBillNo(session_, kind_.counter, 1);
-    if (!n.ok())
-        throw StoreRefusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")};
-    return n.number;
-}
-
 // The header's columns, its totals worked out from the lines as the kind describes
 // them (HeaderTotals.h) in place of what the header holds: no caller stores a total
 // its lines do not make. Each line value counts at its column's scale and each total
@@ -679,87 +692,94 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
     QVector<int> lineRecs;
     bool linesHeld = false;
     const bool withLines = lines.isActive() && !kind_.lineTable.isEmpty();
+    DataSet stored;   // a new document's header as stored, where the caller shows none
     try {
-        if (const QString refusal = RightRefusal(session_, kind_.moduleNo, isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
-            !refusal.isEmpty())
-            throw StoreRefusal{refusal};
+        // A new document's right is tested by the server in the round trip that saves it.
+        if (!isNew)
+            if (const QString refusal = RightRefusal(session_, kind_.moduleNo, QStringLiteral("bEdit")); !refusal.isEmpty())
+                throw StoreRefusal{refusal};
         // The kind's own rules hold for every caller, not only for its window: a
         // transfer into its own store is refused here, before a number is drawn.
         if (const QString refusal = DocumentSaveRefusal(kind_, header, lines); !refusal.isEmpty())
             throw StoreRefusal{refusal};
         if (const QString refusal = DocumentStoredRefusal(kind_, db, header, lines); !refusal.isEmpty())
             throw StoreRefusal{refusal};
-        // The number is drawn in a step of its own, so that the counter row is held
-        // for an instant and not for the whole save: saves of one kind run side by
-        // side. The draw is one statement, committed as it runs. A save that fails
-        // afterwards leaves a gap; a number is never given twice. Inside a caller's
-        // transaction the draw joins it (and holds the counter until the caller ends it).
-        bool drawn = false;
-        if (draws && !TransactionGuard::active(db)) {
-            orderNo = drawNumber();
-            drawn = true;
-        }
-        // A new document saved in a transaction of its own is written in one round
-        // trip, header and lines, which the server runs as one transaction
-        // (ExecAtomically); an edit, or a save inside a caller's transaction, runs in a
-        // guard's.
+        if (isNew && !draws && orderNo.isEmpty())
+            throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
+                               + TranslateText(QStringLiteral("不能为空"))};
+        // An edit, or a save inside a caller's transaction, runs in a guard's.
         std::optional<TransactionGuard> tx;
         if (!isNew || TransactionGuard::active(db))
             tx.emplace(db);
-        if (draws && !drawn)
-            orderNo = drawNumber();
-        if (isNew && orderNo.isEmpty())
-            throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
-                               + TranslateText(QStringLiteral("不能为空"))};
         const auto [headerColumns, lineColumns] = Columns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
         headerMap = HeaderMapWithTotals(db, kind_, headerColumns, lineColumns, header, lines, withLines, orderNo);
-        // A new document's header and lines go to the server in one round trip.
-        QList<SqlStatement> newDocument;
-        if (isNew) {
-            newDocument << InsertHeaderStatement(kind_.headerTable, headerMap, header, orderNo);
-        } else {
-            const bool hasVersion = std::any_of(headerColumns.begin(), headerColumns.end(),
-                                                [](const Column& c) { return c.name == QLatin1String("rowversion"); });
-            UpdateHeader(db, kind_.headerTable, headerMap, header, orderNo, hasVersion);
-        }
         if (withLines) {
             lineMap = Map(lineColumns, lines);
             for (int r = 0; r < lines.recordCount(); ++r)
                 if (!BlankLine(lines, r))
                     lineRecs << r;
-            const LineArrays arrays = Arrays(lineMap, lines, lineRecs, orderNo);
-            if (!isNew)
-                WriteChangedLines(db, kind_.lineTable, arrays, orderNo);
-            else if (const SqlStatement s = NewLinesStatement(kind_.lineTable, arrays); !s.sql.isEmpty())
-                newDocument << s;
-            linesHeld = isNew && LinesHeldAsStored(lineColumns, lines, lineRecs);
         }
-        if (tx)
-            tx->commit(newDocument);
-        else
-            ExecAtomically(db, newDocument);
+        if (isNew) {
+            // A new document goes in one round trip, one transaction: the right tested,
+            // then one statement that draws its number, writes header and lines and
+            // gives the header back as stored. The counter row is held while that
+            // statement runs, not longer: saves of one kind still run side by side,
+            // each waiting for the other's number only as long as its statement takes.
+            // A save that fails gives its number back; a number is never given twice.
+            // Inside a caller's transaction the draw joins it (and holds the counter
+            // until the caller ends it).
+            const SqlStatement number = draws ? DrawNumberStatement(session_, kind_.counter)
+                                              : SqlStatement{QStringLiteral("select cast(? as varchar)"), {orderNo}};
+            const SqlStatement write = NewDocumentStatement(kind_.headerTable, headerMap, header, kind_.lineTable, lineMap,
+                                                            lines, lineRecs, number, withLines);
+            QList<DataSet::Opening> batch;
+            if (const SqlStatement right = RightCheckStatement(session_, kind_.moduleNo, QStringLiteral("bAdd"));
+                !right.sql.isEmpty())
+                batch.append({nullptr, right.sql, right.values});
+            DataSet& written = showStored ? header : stored;
+            batch.append({&written, write.sql, write.values});
+            DataSet::openTogether(db, batch);
+            if (written.isEmpty())
+                throw StoreRefusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")};
+            orderNo = written.value(QStringLiteral("OrderNo")).toString();
+            written.setCommandText(QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
+            linesHeld = withLines && LinesHeldAsStored(lineColumns, lines, lineRecs);
+            if (tx)
+                tx->commit();
+        } else {
+            const bool hasVersion = std::any_of(headerColumns.begin(), headerColumns.end(),
+                                                [](const Column& c) { return c.name == QLatin1String("rowversion"); });
+            UpdateHeader(db, kind_.headerTable, headerMap, header, orderNo, hasVersion);
+            if (withLines)
+                WriteChangedLines(db, kind_.lineTable, Arrays(lineMap, lines, lineRecs, orderNo), orderNo);
+            tx->commit();
+        }
     } catch (const StoreRefusal& r) {
         result.text = r.text;
         return result;
     } catch (const DbError& e) {
+        if (IsNoRightError(e)) {
+            result.text = NoRightText();
+            return result;
+        }
         ForgetColumns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
         result.text = e.sqlState() == QLatin1String(BusinessCode::UnsendableText)
                           ? UnsendableSaveText(e, header, lines, lineRecs)
                           : SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
         return result;
     }
-    // Written: the data sets show the document as stored, numbered. New lines held
-    // as stored take their number where they are instead of being read back (a
-    // whole store's stock-taking is 10^5 lines).
+    // Written: the data sets show the document as stored, numbered: a new header as the
+    // statement that saved it gave it back. New lines held as stored take their number
+    // where they are instead of being read back (a whole store's stock-taking is 10^5
+    // lines).
     if (showStored && linesHeld) {
-        header.open(db, QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
         lines.markAllWritten({{lines.fieldIndex(QStringLiteral("OrderNo")), orderNo}});
         lines.setConnection(db);
         lines.setCommandText(QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.lineTable)), {orderNo},
                              QStringLiteral("SerialNo"));
         if (!lines.isEmpty())
             lines.first();
-    } else if (showStored) {
+    } else if (showStored && (!isNew || !kind_.lineTable.isEmpty())) {
         open(orderNo, header, lines);
     }
     result.ok = true;

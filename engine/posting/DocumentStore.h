@@ -53,7 +53,6 @@ public:
     QString navigate(DocumentMove move, const QString& current) const;
 
 private:
-    QString drawNumber() const;
     Session session_;
     DocumentKind kind_;
 };

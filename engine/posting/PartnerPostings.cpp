@@ -516,7 +516,13 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
         const QString p = c.action != PostingAction::UnAudit && doMoney ? DrawGeneratedNumber(c, moneyTable) : QString();
 
         const StockMove move = s.goodsIn == primary ? StockMove::In : StockMove::Out;
-        PostStockLines(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), s.withCost);
+        // An audit's stock goes with its commit: nothing after it here reads the stock or
+        // the cost, and the cost trail the frame keeps follows it there. A reversal's
+        // cost is given back after the steps, over what the stock posting left: it posts now.
+        if (c.action == PostingAction::Audit)
+            PostStockLinesWithCommit(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), s.withCost);
+        else
+            PostStockLines(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), s.withCost);
         if (c.action == PostingAction::UnAudit) {
             if (collate) {
                 DeleteGeneratedDocument(db, moneyTable, oldMoney);

@@ -8,6 +8,7 @@
 #include "StockLocks.h"
 #include "posting/DocumentKind.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <functional>
 
@@ -327,15 +328,18 @@ QString NumericArrayLiteral(const QStringList& values)
 
 namespace {
 
-void PostStockLinesHeld(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
-                        bool costFromCKPrice, const QSet<StockKey>* held)
+// The lines a stock posting sends (blank lines left out), and whether the frame holds
+// the stock row of every one of them.
+struct StockLinesArgs {
+    QStringList goods, stores, quantities, prices;
+    bool locked = false;
+};
+
+StockLinesArgs StockLinesOf(DataSet& lines, const QString& storeNo, bool withCost, bool costFromCKPrice,
+                            const QSet<StockKey>* held)
 {
-    // Every line in one statement, in line order (P_PostStockLines): the cost and stock
-    // of each line are worked out as a call per line would, without a round trip per
-    // line while the posting holds its locks.
-    const QSqlDatabase& db = session.db;
+    StockLinesArgs a;
     const bool lineStores = lines.hasField(QStringLiteral("StoreNo"));
-    QStringList goodsList, stores, quantities, prices;
     ForEachLine(lines, [&](int r) {
         const QString goods = LineText(lines, r, "GoodsNo");
         if (goods.isEmpty())
@@ -343,30 +347,49 @@ void PostStockLinesHeld(const Session& session, DataSet& lines, const QString& s
         QString store = lineStores ? LineText(lines, r, "StoreNo") : QString();
         if (store.isEmpty())
             store = storeNo;
-        goodsList << goods;
-        stores << store;
-        quantities << LineDecimal(lines, r, "Quantity").toString();
-        prices << (withCost ? LineDecimal(lines, r, costFromCKPrice ? "CKPrice" : "Price").toString() : QString());
+        a.goods << goods;
+        a.stores << store;
+        a.quantities << LineDecimal(lines, r, "Quantity").toString();
+        a.prices << (withCost ? LineDecimal(lines, r, costFromCKPrice ? "CKPrice" : "Price").toString() : QString());
     });
-    if (goodsList.isEmpty())
-        return;
     // The rows are held when the frame locked the stock row of every line (and so its
     // goods row).
-    bool locked = held != nullptr;
-    for (qsizetype i = 0; locked && i < goodsList.size(); ++i)
-        locked = held->contains(StockKey(goodsList.at(i), stores.at(i)));
+    a.locked = held != nullptr;
+    for (qsizetype i = 0; a.locked && i < a.goods.size(); ++i)
+        a.locked = held->contains(StockKey(a.goods.at(i), a.stores.at(i)));
+    return a;
+}
+
+// The posting's statement: `call` selects from P_PostStockLines or calls
+// P_PostStockLinesOrRefuse.
+SqlStatement StockLinesStatement(const char* call, const StockLinesArgs& a, bool withCost, int negInFlag, int inOutFlag)
+{
+    return {QStringLiteral("%1(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
+                           "cast(? as numeric[]), ?, ?, ?, ?)")
+                .arg(QLatin1String(call)),
+            {TextArrayLiteral(a.goods), TextArrayLiteral(a.stores), NumericArrayLiteral(a.quantities),
+             NumericArrayLiteral(a.prices), withCost, negInFlag, inOutFlag, a.locked}};
+}
+
+void PostStockLinesHeld(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
+                        bool costFromCKPrice, const QSet<StockKey>* held)
+{
+    // Every line in one statement, in line order (P_PostStockLines): the cost and stock
+    // of each line are worked out as a call per line would, without a round trip per
+    // line while the posting holds its locks.
+    const QSqlDatabase& db = session.db;
+    const StockLinesArgs a = StockLinesOf(lines, storeNo, withCost, costFromCKPrice, held);
+    if (a.goods.isEmpty())
+        return;
     const int negInFlag = session.options.minusStorage ? 0 : 1;
-    const QVariantList failed =
-        RowQuery(db,
-                 QStringLiteral("select FailedLine, FailedQty from P_PostStockLines(cast(? as varchar[]), cast(? as varchar[]), "
-                                "cast(? as numeric[]), cast(? as numeric[]), ?, ?, ?, ?)"),
-                 {TextArrayLiteral(goodsList), TextArrayLiteral(stores), NumericArrayLiteral(quantities),
-                  NumericArrayLiteral(prices), withCost, negInFlag, inOutFlag, locked});
+    const SqlStatement post = StockLinesStatement("select FailedLine, FailedQty from P_PostStockLines", a, withCost, negInFlag,
+                                                  inOutFlag);
+    const QVariantList failed = RowQuery(db, post.sql, post.values);
     const int line = failed.isEmpty() ? 0 : failed.at(0).toInt();
-    if (line > 0 && line <= goodsList.size() && !session.options.minusStorage) {
+    if (line > 0 && line <= a.goods.size() && !session.options.minusStorage) {
         const Decimal stock = failed.at(1).isNull() ? Decimal() : Decimal::fromVariant(failed.at(1));
         const QString name =
-            ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goodsList.at(line - 1)}).toString();
+            ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {a.goods.at(line - 1)}).toString();
         throw DbError(NegativeStockText(name, stock), QString::fromLatin1(BusinessCode::NegativeStock),
                       DbFailure::BusinessRule);
     }
@@ -390,6 +413,35 @@ void PostStockLines(const PostingContext& c, DataSet& lines, const QString& stor
                     bool costFromCKPrice)
 {
     PostStockLinesHeld(c.session, lines, storeNo, inOutFlag, withCost, costFromCKPrice, &c.lockedStock);
+}
+
+void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
+                              bool costFromCKPrice)
+{
+    if (!c.commitsOwn) {
+        PostStockLines(c, lines, storeNo, inOutFlag, withCost, costFromCKPrice);
+        return;
+    }
+    const StockLinesArgs a = StockLinesOf(lines, storeNo, withCost, costFromCKPrice, &c.lockedStock);
+    if (!a.goods.isEmpty())
+        c.atCommit << StockLinesStatement("select P_PostStockLinesOrRefuse", a, withCost, c.session.options.minusStorage ? 0 : 1,
+                                          inOutFlag);
+}
+
+DbError WordedStockRefusal(const QSqlDatabase& db, const DbError& e)
+{
+    if (e.sqlState() != QLatin1String(BusinessCode::NegativeStock))
+        return e;
+    static const QRegularExpression raised(QStringLiteral("short of stock: (\\S*) in stock, goods ([^\\n]+)"));
+    const QRegularExpressionMatch m = raised.match(e.message());
+    if (!m.hasMatch())
+        return e;
+    const QString goods = m.captured(2).trimmed();
+    bool ok = false;
+    const Decimal stock = m.captured(1).isEmpty() ? Decimal() : Decimal::fromString(m.captured(1), &ok);
+    const QString name = ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goods}).toString();
+    return DbError(NegativeStockText(name, ok ? stock : Decimal()), QString::fromLatin1(BusinessCode::NegativeStock),
+                   DbFailure::BusinessRule);
 }
 
 namespace {

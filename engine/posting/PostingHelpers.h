@@ -81,6 +81,17 @@ void PostStockLines(const Session& session, DataSet& lines, const QString& store
 // (PostingContext::lockedStock) are not locked again.
 void PostStockLines(const PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
                     bool costFromCKPrice = false);
+// The same as the last statement of a posting: in a posting that commits its own
+// transaction (PostingContext::commitsOwn) the lines go to the server with the commit
+// (PostingContext::atCommit), in that round trip, and a refused stock-out stops the
+// commit there; WordedStockRefusal then words it as PostStockLines would. Elsewhere
+// they are posted now. For steps that read nothing the stock posting changes after it.
+void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
+                              bool costFromCKPrice = false);
+// A refused stock-out raised by the server with the commit (P_PostStockLinesOrRefuse,
+// BR001) worded as PostStockLines words it, naming the goods and its stock: read once
+// the posting's transaction has ended. Any other failure comes back as it is.
+DbError WordedStockRefusal(const QSqlDatabase& db, const DbError& e);
 // The same for a caller that locked the stock rows of `held` itself (P_LockStockRows,
 // key order) and whose goods and stores exist.
 void PostStockLines(const Session& session, DataSet& lines, const QSet<StockKey>& held, const QString& storeNo,

@@ -4,13 +4,16 @@
 #include "FailureText.h"
 #include "Language.h"
 #include "Numbering.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 #include "UserLog.h"
 #include "posting/GeneratedDocuments.h"
 #include "posting/PostingHelpers.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <any>
 #include <optional>
 #include <algorithm>
 
@@ -110,6 +113,119 @@ void LockKeys(QList<SqlStatement>& into, const char* table, const char* key, QSt
                  {TextArrayLiteral(values)}});
 }
 
+// The column names (lower case) of a kind's header and line tables, kept for the session.
+struct KindColumns {
+    QStringList header, lines;
+};
+
+KindColumns ColumnsOfKind(const QSqlDatabase& db, const DocumentKind& kind)
+{
+    const QString headerTable = kind.headerTable.toLower(), lineTable = kind.lineTable.toLower();
+    const QString key = QStringLiteral("posting columns\n") + headerTable + QLatin1Char('\n') + lineTable;
+    if (const std::any kept = SessionMemo(db, key); kept.has_value())
+        return std::any_cast<KindColumns>(kept);
+    KindColumns columns;
+    QSqlQuery q = ExecQuery(db,
+                            QStringLiteral("select table_name, column_name from information_schema.columns "
+                                           "where table_schema = current_schema() and table_name in (?, ?) "
+                                           "order by ordinal_position"),
+                            {headerTable, lineTable});
+    while (q.next())
+        (q.value(0).toString() == headerTable ? columns.header : columns.lines) << q.value(1).toString();
+    KeepSessionMemo(db, key, columns);
+    return columns;
+}
+
+// The rows a stored document names itself, locked from the server's reading of it under
+// its header's lock, in the frame's order (goods and stock rows, supplier, client,
+// account), each statement giving back the keys it locked: the posting's first round
+// trip takes them with the document's own header, before anything is read to plan.
+struct StoredLocks {
+    DataSet stock;       // goods, store
+    DataSet suppliers;   // one key each, or none
+    DataSet clients;
+    DataSet accounts;
+};
+
+// (goods, store) of the stored lines, as StockKeys gives them: the line's store, else
+// the header's; lines without goods or store left out. One value: the number. Empty
+// for a kind whose lines name no goods or no store.
+QString StoredStockKeys(const DocumentKind& kind, const KindColumns& columns)
+{
+    const bool lineStore = columns.lines.contains(QStringLiteral("storeno"));
+    const bool headerStore = columns.header.contains(QStringLiteral("storeno"));
+    if (kind.lineTable.isEmpty() || !columns.lines.contains(QStringLiteral("goodsno")) || (!lineStore && !headerStore))
+        return {};
+    const QString store = lineStore && headerStore ? QStringLiteral("coalesce(nullif(trim(l.StoreNo), ''), trim(h.StoreNo))")
+                        : lineStore                ? QStringLiteral("trim(l.StoreNo)")
+                                                   : QStringLiteral("trim(h.StoreNo)");
+    return QStringLiteral("select distinct k.g, k.s from (select trim(l.GoodsNo) as g, %1 as s from %2 l%3 "
+                          "where l.OrderNo = ?) k where k.g <> '' and k.s <> ''")
+        .arg(store, LineIdent(kind),
+             headerStore ? QStringLiteral(" join %1 h on h.OrderNo = l.OrderNo").arg(HeaderIdent(kind)) : QString());
+}
+
+QList<DataSet::Opening> StoredLockOpenings(const DocumentKind& kind, const KindColumns& columns, const QString& orderNo,
+                                           StoredLocks& into)
+{
+    QList<DataSet::Opening> openings;
+    if (const QString keys = StoredStockKeys(kind, columns); !keys.isEmpty())
+        openings.append({&into.stock,
+                         QStringLiteral("with k as materialized (%1), "
+                                        "locked as materialized (select P_LockStockRows(array_agg(k.g order by k.g, k.s), "
+                                        "array_agg(k.s order by k.g, k.s)) from k) "
+                                        "select k.g, k.s from k, locked")
+                             .arg(keys),
+                         {orderNo}});
+    const auto partner = [&](DataSet& set, const char* table, const char* key, const char* headerField) {
+        if (!columns.header.contains(QString::fromLatin1(headerField).toLower()))
+            return;
+        openings.append({&set,
+                         QStringLiteral("select %2 from %1 where %2 = (select trim(h.%3) from %4 h where h.OrderNo = ?) "
+                                        "for update")
+                             .arg(QLatin1String(table), QLatin1String(key), QLatin1String(headerField), HeaderIdent(kind)),
+                         {orderNo}});
+    };
+    partner(into.suppliers, "JBSupplier", "SupplierNo", "SupplierNo");
+    partner(into.clients, "JBClient", "ClientNo", "ClientNo");
+    partner(into.accounts, "JBAccountDetail", "AccSubjectNo", "RePayType");
+    return openings;
+}
+
+// The cost state of the goods of the stored lines' stock rows, read under the locks
+// (GoodsCostStateStatement for the goods as stored).
+DataSet::Opening StoredCostState(const DocumentKind& kind, const KindColumns& columns, const QString& orderNo,
+                                 DataSet& into)
+{
+    const QString keys = StoredStockKeys(kind, columns);
+    if (keys.isEmpty())
+        return {nullptr, {}, {}};
+    return {&into,
+            QStringLiteral("select GoodsNo, Stock, CostPrice from P_GoodsCostState(array(select distinct s.g from (%1) s))")
+                .arg(keys),
+            {orderNo}};
+}
+
+// What the stored locks hold, as a plan: the document's own header and the keys the
+// statements gave back.
+LockPlan StoredLockPlan(const PostingContext& c, const StoredLocks& held)
+{
+    LockPlan plan;
+    plan.headers.append({&c.kind, c.orderNo});
+    for (int r = 0; held.stock.isActive() && r < held.stock.recordCount(); ++r)
+        plan.stock << StockKey(held.stock.valueAt(r, 0).toString(), held.stock.valueAt(r, 1).toString());
+    const auto keys = [](const DataSet& set) {
+        QStringList values;
+        for (int r = 0; set.isActive() && r < set.recordCount(); ++r)
+            values << set.valueAt(r, 0).toString();
+        return values;
+    };
+    plan.suppliers = keys(held.suppliers);
+    plan.clients = keys(held.clients);
+    plan.accounts = keys(held.accounts);
+    return plan;
+}
+
 // The conditional update that makes the document this posting's own, or the
 // refusal that says why it cannot be.
 SqlStatement OwnHeaderUpdate(const Session& session, const DocumentKind& kind, PostingAction action,
@@ -117,10 +233,12 @@ SqlStatement OwnHeaderUpdate(const Session& session, const DocumentKind& kind, P
 {
     switch (action) {
     case PostingAction::Audit:
-        return {QStringLiteral("update %1 set CheckFlag = 1, CheckMan = ?, CheckDate = ? "
+        // Without a date read yet, the server's day (the date the posting reads with it).
+        return {QStringLiteral("update %1 set CheckFlag = 1, CheckMan = ?, "
+                               "CheckDate = coalesce(cast(? as timestamp), cast(current_date as timestamp)) "
                                "where OrderNo = ? and coalesce(CheckFlag, 0) = 0")
                     .arg(HeaderIdent(kind)),
-                {session.operatorName, date.startOfDay(), orderNo}};
+                {session.operatorName, date.isValid() ? QVariant(date.startOfDay()) : QVariant(), orderNo}};
     case PostingAction::Red:
         return {QStringLiteral("update %1 set HasRed = 1 where OrderNo = ? and coalesce(CheckFlag, 0) = 1 "
                                "and coalesce(HasRed, 0) = 0 and coalesce(RedFlag, 0) = 0")
@@ -431,46 +549,66 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                         : action == PostingAction::Red   ? QStringLiteral("bRed")
                                                          : QStringLiteral("bUnCheck");
     const QSqlDatabase& db = session_.db;
+    const bool ownTransaction = !TransactionGuard::active(db);
+    // In a transaction of its own, an audit or un-audit reads nothing before its locks:
+    // its first round trip tests the right, takes its own header and locks what the
+    // stored document names (the server reads that under the header's lock), and
+    // reads the document; the plan made from it then only checks that those locks
+    // cover it. A reversal, whose copy's number is drawn before its transaction, and
+    // a posting inside a caller's transaction read and plan first.
+    const bool lockStored = ownTransaction && action != PostingAction::Red;
+    PostingContext c(session_, kind, action);
+    c.commitsOwn = ownTransaction;
     try {
-        if (const QString refusal = RightRefusal(session_, kind.moduleNo, right); !refusal.isEmpty()) {
+        SqlStatement rightCheck;
+        if (lockStored)
+            rightCheck = RightCheckStatement(session_, kind.moduleNo, right);
+        else if (const QString refusal = RightRefusal(session_, kind.moduleNo, right); !refusal.isEmpty()) {
             result.text = refusal;
             return result;
         }
-        PostingContext c(session_, kind, action);
         c.orderNo = orderNo;
         c.sourceNo = orderNo;
+        // The documents of a counter daily close stay as the close made them: the
+        // counter sales behind them stay closed, so taking them back would leave books
+        // and counter apart (a correction is a counter return, closed next day).
+        const auto refuseClosedByCounter = [&] {
+            if (action != PostingAction::Audit && c.header.hasField(QStringLiteral("QTCloseFlag"))
+                && c.number(QStringLiteral("QTCloseFlag")) == Decimal(1))
+                throw Refusal{T("该单由零售日结生成，不能反审核或红冲！")};
+        };
+        const auto missing = [&] { return Refusal{action == PostingAction::Audit ? T("空单不能审核！") : T("该单不存在。")}; };
         // Reads the document and plans every row it will lock.
         auto readAndPlan = [&] {
             ReadDocument(db, kind, orderNo, c.header, c.lines, &c.date);
             if (c.header.isEmpty())
-                throw Refusal{action == PostingAction::Audit ? T("空单不能审核！") : T("该单不存在。")};
-            // The documents of a counter daily close stay as the close made them: the
-            // counter sales behind them stay closed, so taking them back would leave books
-            // and counter apart (a correction is a counter return, closed next day).
-            if (action != PostingAction::Audit && c.header.hasField(QStringLiteral("QTCloseFlag"))
-                && c.number(QStringLiteral("QTCloseFlag")) == Decimal(1))
-                throw Refusal{T("该单由零售日结生成，不能反审核或红冲！")};
+                throw missing();
+            refuseClosedByCounter();
             return plan(c, steps);
         };
-        LockPlan planned;
-        const bool ownTransaction = !TransactionGuard::active(db);
-        if (ownTransaction) {
-            // The numbers of the red copy and of the documents the steps generate are
-            // drawn before the posting, as a save draws its number: each draw is one
-            // statement committed as it runs, so the counter rows are held for an
-            // instant, not for the whole posting, and postings of one kind run side by
-            // side. A number the posting then does not use leaves a gap; none is given
-            // twice. A counter that cannot give one is drawn again in the posting,
-            // which refuses where it needs it. The document is read and planned
-            // outside any transaction: it is read again under the locks anyway.
-            planned = readAndPlan();
-            QStringList counters = planned.counters;
+        // The numbers of the red copy and of the documents the steps generate are
+        // drawn before the posting's transaction, as a save draws its number: each draw
+        // is one statement committed as it runs, so the counter rows are held for an
+        // instant, not for the whole posting, and postings of one kind run side by
+        // side. A number the posting then does not use leaves a gap; none is given
+        // twice. A counter that cannot give one is drawn again in the posting, which
+        // refuses where it needs it.
+        const auto drawBefore = [&](const LockPlan& p) {
+            QStringList counters = p.counters;
             counters.removeDuplicates();
             for (const QString& counter : counters) {
-                const NumberResult n = counter.isEmpty() ? NumberResult{} : NewBillNo(session_, counter, 1);
+                if (counter.isEmpty() || !c.drawnNumbers.value(counter).isEmpty())
+                    continue;
+                const NumberResult n = NewBillNo(session_, counter, 1);
                 if (n.ok() && !n.number.isEmpty())
                     c.drawnNumbers[counter] << n.number;
             }
+        };
+        LockPlan planned;
+        if (ownTransaction && !lockStored) {
+            // Read and planned outside any transaction: it is read again under the locks.
+            planned = readAndPlan();
+            drawBefore(planned);
         }
         // The posting's own transaction opens with its first round trip, the locks.
         TransactionGuard tx(db, ownTransaction ? TransactionGuard::Begin::WithNextRoundTrip : TransactionGuard::Begin::Now);
@@ -488,19 +626,24 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                 goods << k.first;
             return goods;
         };
-        // The plan is made from the document as read before any lock; a save
-        // committed before the header's lock was granted may have changed what it
-        // names (lines, partner, account, source order). So the document is read and
-        // planned again under the locks: when the new plan names a row not locked,
-        // every lock is let go and taken again, in order, for both plans together.
+        // The plan is made from the document as read before any lock (or, locking what
+        // is stored, from the document read under them); a save committed before the
+        // header's lock was granted may have changed what it names (lines, partner,
+        // account, source order), and a kind's steps may name rows the document does
+        // not (source orders, counters, more goods). So the document is planned again
+        // as read under the locks: when the plan names a row not locked, every lock is
+        // let go and taken again, in order, for both plans together.
         // Inside a caller's transaction the locks of a plan that fell short are let go
         // through a savepoint; in the posting's own transaction, which holds nothing
-        // else yet, the transaction starts again instead, so that the usual case (the
-        // plan holds) costs no savepoint.
+        // else yet, the transaction starts again instead (with the next round trip), so
+        // that the usual case (the plan holds) costs no savepoint.
         // A caller that holds the document's header locked in its transaction holds the
         // document (every save and delete takes the header first): the document read
         // above is the one posted, and only the locks are taken.
         const bool held = documentHeld_ && !ownTransaction;
+        bool fromStored = lockStored;
+        QStringList restart;   // statements that open the next round trip (a transaction begun again)
+        const KindColumns columns = lockStored ? ColumnsOfKind(db, kind) : KindColumns{};
         for (int round = 0;; ++round) {
             std::optional<Savepoint> locks;
             if (!ownTransaction && !held)
@@ -508,18 +651,36 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             // The locks go with the reading, in one round trip.
             QList<DataSet::Opening> after;
             costRows.close();
-            if (kind.postsCost)
-                if (const SqlStatement cost = GoodsCostStateStatement(costGoodsOf(planned)); !cost.sql.isEmpty())
+            if (kind.postsCost) {
+                if (fromStored) {
+                    if (const DataSet::Opening cost = StoredCostState(kind, columns, orderNo, costRows); !cost.sql.isEmpty())
+                        after.append(cost);
+                } else if (const SqlStatement cost = GoodsCostStateStatement(costGoodsOf(planned)); !cost.sql.isEmpty()) {
                     after.append({&costRows, cost.sql, cost.values});
+                }
+            }
             DataSet taken;
+            StoredLocks stored;
             QList<DataSet::Opening> first;
+            for (const QString& statement : std::as_const(restart))
+                first.append({nullptr, statement, {}});
+            restart.clear();
             if (const QString begin = tx.takeBegin(); !begin.isEmpty())
                 first.append({nullptr, begin, {}});
-            first += lock(c, planned, taken);
+            if (round == 0 && !rightCheck.sql.isEmpty())
+                first.append({nullptr, rightCheck.sql, rightCheck.values});
+            if (fromStored) {
+                first.append(OwnHeaderTaking(taken, session_, kind, action, orderNo, c.date));
+                first += StoredLockOpenings(kind, columns, orderNo, stored);
+            } else {
+                first += lock(c, planned, taken);
+            }
             if (held)
                 DataSet::openTogether(db, first + after);
             else
-                ReadDocument(db, kind, orderNo, c.header, c.lines, nullptr, first, after);
+                ReadDocument(db, kind, orderNo, c.header, c.lines, fromStored ? &c.date : nullptr, first, after);
+            if (fromStored && c.header.isEmpty())
+                throw missing();
             // The action's update took no row: the refusal says why (or, where the row
             // it waited on was written again meanwhile, the update is tried again).
             if (taken.isEmpty() || taken.valueAt(0, 0).toLongLong() == 0) {
@@ -529,6 +690,10 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             }
             if (c.header.isEmpty())
                 throw Refusal{T("该单不存在。")};
+            if (fromStored) {
+                refuseClosedByCounter();
+                planned = StoredLockPlan(c, stored);
+            }
             const LockPlan now = held ? planned : plan(c, steps);
             if (PlanKeys(planned).contains(PlanKeys(now))) {
                 if (locks)
@@ -538,11 +703,24 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             }
             if (round >= 8)
                 throw Refusal{T("记录已被其他用户修改或删除")};
-            if (locks)
-                locks->rollback();
-            else
-                ExecPlain(db, QStringLiteral("rollback; begin"));
             Merge(planned, now);
+            fromStored = false;
+            if (locks) {
+                locks->rollback();
+            } else {
+                // The transaction begins again with the next round trip; numbers the
+                // plan now names are drawn outside it first, as above.
+                const bool draws = std::any_of(planned.counters.cbegin(), planned.counters.cend(), [&](const QString& k) {
+                    return !k.isEmpty() && c.drawnNumbers.value(k).isEmpty();
+                });
+                if (draws) {
+                    ExecPlain(db, QStringLiteral("rollback"));
+                    drawBefore(planned);
+                } else {
+                    restart << QStringLiteral("rollback");
+                }
+                restart << QStringLiteral("begin");
+            }
         }
 
         // ---- what is posted: the document as it stands now, or its red copy
@@ -577,7 +755,9 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
     } catch (const DbError& e) {
         FailureContext context;
         context.action = FailedActionOf(action);
-        result.text = FailureText(e, context);
+        // The transaction has ended here: a refused stock-out sent with the commit is
+        // worded now.
+        result.text = IsNoRightError(e) ? NoRightText() : FailureText(WordedStockRefusal(db, e), context);
     }
     return result;
 }

@@ -2,18 +2,27 @@
 // The audit, red-reversal and un-audit frames of documents. Each runs in the
 // caller's transaction when one is open (TransactionGuard joins it), else in its
 // own, and in this order:
-//   1. reads the document and its lines, and plans every row it will lock;
+//   1. plans every row it will lock. An audit or un-audit in its own transaction
+//      plans nothing yet: its first round trip tests the right, takes its own header
+//      and locks what the stored document names (its lines' goods and stock rows,
+//      its supplier, client and account, read by the server under the header's lock).
+//      A reversal, and a posting in a caller's transaction, read the document first
+//      and plan from it; numbers it will draw are drawn before its transaction;
 //   2. takes the locks in one fixed order: document headers kind by kind (orders
 //      and returns, then goods and expenses, then payments and receipts; within a
 //      group by kind number, then by document number), its own header in its
 //      kind's place through a conditional flag update (audit: not audited yet;
 //      red and un-audit: audited, not reversed, not a red copy), then counters,
 //      goods and stock rows, suppliers and clients, settlement accounts;
-//   3. reads the document again under those locks and plans again: when the new
-//      plan names a row not locked (a save committed before the header's lock was
-//      granted), the locks are let go (a savepoint) and taken again in order;
+//   3. reads the document in the same round trip, under those locks, and plans from
+//      it: when the plan names a row not locked (a save committed before the header's
+//      lock was granted, or a source order the steps lock beside the document), the
+//      locks are let go (a savepoint, or the transaction begun again) and taken again
+//      in order;
 //   4. runs the kind's posting steps in their own order, so a refusal names its
-//      line; a red reversal first writes its red copy and posts that.
+//      line; a red reversal first writes its red copy and posts that. What the steps
+//      leave to the end (PostingContext::atCommit) goes with the commit, in one round
+//      trip: a 50-line goods received is audited in two.
 // Two postings therefore wait for each other instead of deadlocking, a document is
 // never posted twice, and a refusal or failure keeps nothing.
 #include "DataSet.h"
@@ -66,6 +75,9 @@ struct PostingContext {
     // go to the server with its commit, in one round trip, after every step has run. A
     // step leaves here only writes no later step reads.
     QList<SqlStatement> atCommit;
+    // The frame commits a transaction of its own: what goes to atCommit is sent with
+    // that commit (inside a caller's transaction it runs before the caller goes on).
+    bool commitsOwn = false;
 
     PostingContext(const Session& s, const DocumentKind& k, PostingAction a) : session(s), kind(k), action(a) {}
     // Audit and the red copy post with the audit's flags; un-audit with the opposite.

@@ -13,6 +13,8 @@
 #include "TestServer.h"
 #include "UpgradePackage.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -342,8 +344,13 @@ TEST_F(SchemaUpgrade, OperatorsKeepTheListsThatGotARowOfTheirOwn)
 {
     const QString file = packageFile();
     const QList<SchemaVersionScripts> versions = testsupport::AccountScriptVersions();
-    ASSERT_GE(versions.size(), 2);
-    openSetAt(versions.at(versions.size() - 2).version);
+    // The set as the version before the one that gave the lists their rows left it.
+    const auto rows = std::find_if(versions.cbegin(), versions.cend(), [](const SchemaVersionScripts& v) {
+        return std::any_of(v.files.cbegin(), v.files.cend(),
+                           [](const QString& f) { return f.endsWith(QStringLiteral("203_rights_modules.sql")); });
+    });
+    ASSERT_TRUE(rows != versions.cend() && rows != versions.cbegin());
+    openSetAt(std::prev(rows)->version);
     ASSERT_EQ(ScalarQuery(db(), "select count(*) from XTModule where lower(ModuleNo) = 'frmgoodstype'").toInt(), 0);
     ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('101', 'clerk1', '店员甲', 0)");
     boxes->answerNext(mrYes);

@@ -30,8 +30,8 @@ protected:
 
 // Eight workstations save five new goods received each; one save of every
 // workstation fails on a goods that does not exist. The numbers saved are all
-// different; a number is drawn in a step of its own before the save, so a failed
-// save leaves a gap, and no number is ever given twice.
+// different; a number is drawn by the statement that saves, so a failed save gives
+// its number back, and no number is ever given twice.
 TEST_F(DocumentSaves, EightConnectionsNumberWithoutDuplicate)
 {
     constexpr int sessions = 8, documentsEach = 5, failingDocument = 2;
@@ -84,10 +84,10 @@ TEST_F(DocumentSaves, EightConnectionsNumberWithoutDuplicate)
     std::sort(serials.begin(), serials.end());
     EXPECT_EQ(std::adjacent_find(serials.begin(), serials.end()), serials.end())
         << "serials: " << testing::PrintToString(std::vector<int>(serials.begin(), serials.end()));
-    // Every save drew one number, the failed ones too: 40 drawn, 32 kept.
-    EXPECT_GE(serials.first(), 1);
-    EXPECT_LE(serials.last(), sessions * documentsEach);
-    EXPECT_EQ(ScalarQuery(db(), "select BillLine from JBBill where BillName = 'CKJHCheck'").toInt(), sessions * documentsEach);
+    // The failed saves gave their numbers back: 32 drawn, 32 kept, none left out.
+    EXPECT_EQ(serials.first(), 1);
+    EXPECT_EQ(serials.last(), saved.size());
+    EXPECT_EQ(ScalarQuery(db(), "select BillLine from JBBill where BillName = 'CKJHCheck'").toInt(), saved.size());
     EXPECT_EQ(ScalarQuery(db(), "select count(distinct OrderNo) from CKJHCheck").toInt(), saved.size());
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKJHCheckDetail").toInt(), saved.size());
 }

@@ -81,7 +81,9 @@ TEST_F(DocumentStoreTest, NewDocumentsAreNumberedInTheSave)
 
 // The number is drawn before the save is written: a save that fails leaves a gap,
 // and the number is not given again.
-TEST_F(DocumentStoreTest, FailedSaveLeavesAGapNeverADuplicate)
+// The number is drawn by the statement that saves: a save that fails gives it back, and
+// the window keeps what the clerk typed.
+TEST_F(DocumentStoreTest, FailedSaveGivesItsNumberBackAndKeepsWhatWasTyped)
 {
     DocumentStore store(withNumbering(0), Receipts());
     DataSet header, lines;
@@ -90,8 +92,13 @@ TEST_F(DocumentStoreTest, FailedSaveLeavesAGapNeverADuplicate)
     const StoreResult failed = store.save(header, lines, true);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.text, QStringLiteral("保存失败！出错原因：第3行商品【no such goods】不存在"));
+    ASSERT_TRUE(header.isActive());
+    ASSERT_EQ(header.recordCount(), 1);
     EXPECT_TRUE(header.value("OrderNo").isNull());
+    EXPECT_EQ(header.value("StoreNo").toString(), "S1");
+    EXPECT_EQ(lines.recordCount(), 3);
     EXPECT_EQ(count("select count(*) from CKJHCheck"), 0);
+    EXPECT_EQ(count("select coalesce(BillLine, 0) from JBBill where BillName = 'CKJHCheck'"), 0);
 
     lines.last();
     lines.edit();
@@ -99,7 +106,7 @@ TEST_F(DocumentStoreTest, FailedSaveLeavesAGapNeverADuplicate)
     lines.post();
     const StoreResult saved = store.save(header, lines, true);
     ASSERT_TRUE(saved.ok) << qPrintable(saved.text);
-    EXPECT_TRUE(saved.orderNo.endsWith("-0002")) << qPrintable(saved.orderNo);
+    EXPECT_TRUE(saved.orderNo.endsWith("-0001")) << qPrintable(saved.orderNo);
 }
 
 // The save reads the tables' columns once a session. A column added on the clerk's own

@@ -368,7 +368,10 @@ TEST_F(Transactions, DataSetsOpenedTogetherEachGetTheirOwnRows)
                      DbError)
             << inTransaction;
     }
-    EXPECT_FALSE(one.isActive());
+    // A data set whose statement failed keeps what it held before the batch.
+    ASSERT_TRUE(one.isActive());
+    ASSERT_EQ(one.recordCount(), 1);
+    EXPECT_EQ(one.value(QStringLiteral("Ten")).toInt(), 10);
     EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from probe_rows")).toInt(), 4);
 }
 
