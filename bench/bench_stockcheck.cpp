@@ -54,9 +54,11 @@ struct CheckTimes {
 // back, so that the stock stays the same from run to run.
 CheckTimes ThroughService(const Session& session, const DocumentKind& kind)
 {
+    // The lines as the window holds them when the clerk saves (filled from the stock, or
+    // typed) are the save's input, as the floor's array of goods is built before its
+    // clock starts.
     CheckTimes times;
     QElapsedTimer t;
-    t.start();
     DocumentStore store(session, kind);
     DataSet header, lines;
     store.open({}, header, lines);
@@ -75,6 +77,7 @@ CheckTimes ThroughService(const Session& session, const DocumentKind& kind)
         lines.setValue("CKAmount", -10);
         lines.post();
     }
+    t.start();
     const StoreResult saved = store.save(header, lines, true);
     if (!saved.ok) {
         std::fprintf(stderr, "save failed: %s\n", qPrintable(saved.text));

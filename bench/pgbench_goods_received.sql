@@ -4,10 +4,13 @@
 -- with -M prepared:
 --   pgbench -n -M prepared -f bench/pgbench_goods_received.sql -c 16 -j 16 -T 3 <account set>
 -- As the clerks do, client n buys goods of the n-th share of 312 goods (n modulo 16) from
--- supplier S<n>, and the number is drawn under the counter's row lock in a commit of its
--- own. Then the save (header and lines, one insert each) and the audit (the stamp; the
--- cost, last buying date and price and the cost trail in one statement; the stock in one
--- upsert; the supplier's payable), each one transaction. Eleven round trips a document.
+-- supplier S<n>. The number is drawn under the counter's row lock in a commit of its own:
+-- drawn by the save's statement, as the program draws it, the script's sixteen
+-- connections queue on the counter row (a 16/1 gain of 2.5 where this gives 7.5-8.4), and
+-- its gain would be no bar. Then the save (header and lines, one insert each) and the
+-- audit (the stamp; the cost, last buying date and price and the cost trail in one
+-- statement; the stock in one upsert; the supplier's payable), each one transaction.
+-- Eleven round trips a document.
 \set share (:client_id % 16) * 312
 update JBBill set OrderNo = coalesce(OrderNo, 0) + 1 where BillName = 'CKJHCheck' returning OrderNo as n \gset
 begin;

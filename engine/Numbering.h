@@ -7,8 +7,8 @@
 // two sessions drawing the same kind at once get different numbers. A caller that
 // draws inside its own long transaction holds every other draw of the kind until
 // it ends (and gives the number back if it rolls back); the document store draws
-// in a short transaction of its own instead, so saves run side by side and a
-// failed save leaves a gap. A proposal (save 0) only reads.
+// in the one statement that saves a new document (DrawNumberStatement), so the row is
+// held as long as that statement runs. A proposal (save 0) only reads.
 //
 // Server errors are raised as DbError; a missing counter row or a key that would
 // pass its width comes back as the result's failure with an empty number. The

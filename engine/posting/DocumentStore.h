@@ -1,10 +1,11 @@
 #pragma once
 // Opening, saving, deleting, copying and paging through the documents of one kind.
 // A save writes header and lines in one transaction (the caller's when one is
-// open), each table's lines in one statement. A new document draws its number in
-// a short step of its own first (inside a caller's transaction: in it), so saves
-// of one kind do not queue on the counter; a failed save leaves a gap in the
-// numbers, never a duplicate. An edited document is written only when its stored
+// open), each table's lines in one statement. A new document goes in one round trip:
+// the server tests the operator's right, then one statement draws its number, writes
+// header and lines and gives the header back as stored. The counter row is held while
+// that statement runs (inside a caller's transaction: until the caller ends), so a
+// failed save gives its number back; a number is never given twice. An edited document is written only when its stored
 // header is still the one the window read (RowVersion, which every update of the
 // header steps) and not audited; its lines are written by difference. Failures
 // come back worded for the operator.
