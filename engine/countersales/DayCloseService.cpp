@@ -132,61 +132,65 @@ void FreshTempTable(const QSqlDatabase& db, const QString& name, const QString& 
 const char* const TakenSales =
     "(select OrderNo, StoreNo from QTSaleORder where TotalFlag = 1 and xmin = cast(pg_current_xact_id() as xid))";
 
-// The counter sales this close takes, grouped at once into their day-order lines
-// (qt_close_lines) and the rounding-off their day orders carry (qt_close_adjust), by
-// one statement. Every sale still open now is taken by the update that closes it, and
-// so locked, so that a delete waits and then finds it closed. Nobody else sees them
-// closed before the close commits; a refused close rolls them back open. A line holds
-// goods, price, discount, cost price and line memo within a business day, store, guide
-// and kind, numbered within its day order; returns turned positive. The rounding-off is
-// counted once per sale that dropped some, on the sales day order of its day, store and
-// guide when it has a line of quantity 0 or more, else on the return; a sale without
-// lines drops nothing. Returns how many sales were taken.
+// The counter sales this close takes, grouped into their day-order lines
+// (qt_close_lines) and the rounding-off their day orders carry (qt_close_adjust). The
+// sales table is held first (a counter's sale written meanwhile waits for the close and
+// stays open for the next one; a delete of an open sale waits and then finds it
+// closed), so the sales open now are the ones the close groups and then closes: read
+// without a write, the grouping may be shared among the server's parallel workers. Nobody
+// else sees them closed before the close commits; a refused close rolls them back
+// open. A line holds goods, price, discount, cost price and line memo within a business
+// day, store, guide and kind, numbered within its day order; returns turned positive.
+// The rounding-off is counted once per sale that dropped some, on the sales day order of
+// its day, store and guide when it has a line of quantity 0 or more, else on the
+// return; a sale without lines drops nothing. Returns how many sales were taken.
 int TakeAndGroupSales(const QSqlDatabase& db)
 {
     // One close at a time on the set: a second one waits here and then finds only what
     // is still open.
     ExecQuery(db, QStringLiteral("select pg_advisory_xact_lock(?)"), {DayCloseLockKey});
-    FreshTempTable(db, QStringLiteral("qt_close_lines"),
-                   QStringLiteral("IsReturn boolean, Day date, StoreNo varchar, EmployeeNo varchar, GroupNo integer, "
-                                  "SerialNo integer, GoodsNo varchar, OrigPrice numeric, Price numeric, Discount numeric, "
-                                  "CKPrice numeric, Memo varchar, Quantity numeric, Amount numeric, CKAmount numeric"));
-    FreshTempTable(db, QStringLiteral("qt_close_adjust"),
-                   QStringLiteral("IsReturn boolean, Day date, StoreNo varchar, EmployeeNo varchar, Adjust numeric"));
-    // The taken sales pass from the update to the grouping within the statement: one
-    // new version of each sale, no copy of them kept anywhere.
-    return ScalarQuery(
-               db,
-               QStringLiteral(
-                   "with taken as (update QTSaleORder set TotalFlag = 1, Memo = '' where coalesce(TotalFlag, 0) = 0 "
-                   " returning OrderNo, cast(OrderDate as date) as Day, StoreNo, EmployeeNo, AdjustAmount), "
-                   "lines as (insert into qt_close_lines (IsReturn, Day, StoreNo, EmployeeNo, SerialNo, GoodsNo, OrigPrice, "
-                   " Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount) "
-                   " select IsReturn, Day, StoreNo, EmployeeNo, "
-                   " row_number() over (partition by IsReturn, Day, StoreNo, EmployeeNo "
-                   " order by GoodsNo, Price, Discount, CKPrice, Memo), "
-                   " GoodsNo, round(Price * 100 / (case coalesce(Discount, 0) when 0 then 100 else Discount end), 3), "
-                   " Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount from ("
-                   "  select coalesce(a.Quantity, 0) < 0 as IsReturn, b.Day, b.StoreNo, "
-                   "  b.EmployeeNo, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '') as Memo, "
-                   // A day-order line holds lines of one kind: its sums are turned
-                   // positive once, not each counter line on its way into them.
-                   "  case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Quantity, 0)) "
-                   "  else sum(coalesce(a.Quantity, 0)) end as Quantity, "
-                   "  case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Amount, 0)) "
-                   "  else sum(coalesce(a.Amount, 0)) end as Amount, "
-                   "  case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.CKAmount, 0)) "
-                   "  else sum(coalesce(a.CKAmount, 0)) end as CKAmount "
-                   "  from QTSaleOrderDetail a join taken b on b.OrderNo = a.OrderNo "
-                   "  group by 1, 2, 3, 4, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')) g), "
-                   // Only a sale that dropped something is looked at, by its own lines.
-                   "adjust as (insert into qt_close_adjust (IsReturn, Day, StoreNo, EmployeeNo, Adjust) "
-                   " select not s.HasSale, t.Day, t.StoreNo, t.EmployeeNo, sum(t.AdjustAmount) from taken t "
-                   " cross join lateral (select bool_or(coalesce(d.Quantity, 0) >= 0) as HasSale "
-                   " from QTSaleOrderDetail d where d.OrderNo = t.OrderNo) s "
-                   " where coalesce(t.AdjustAmount, 0) <> 0 and s.HasSale is not null group by 1, 2, 3, 4) "
-                   "select count(*) from taken"))
-        .toInt();
+    ExecPlain(db, QStringLiteral("lock table QTSaleORder in share row exclusive mode"));
+    const QString sales = QStringLiteral("(select OrderNo, cast(OrderDate as date) as Day, StoreNo, EmployeeNo, AdjustAmount "
+                                         "from QTSaleORder where coalesce(TotalFlag, 0) = 0)");
+    // Made by each close and dropped by its commit; one left by a close earlier in the
+    // same transaction goes first (only where it is: "if exists" would have the server
+    // say so each time).
+    for (const char* table : {"qt_close_lines", "qt_close_adjust"})
+        if (!ScalarQuery(db, QStringLiteral("select to_regclass(?) is null"), {QStringLiteral("pg_temp.") + QLatin1String(table)})
+                 .toBool())
+            ExecPlain(db, QStringLiteral("drop table pg_temp.") + QLatin1String(table));
+    ExecPlain(db,
+              QStringLiteral(
+                  "create temp table qt_close_lines on commit drop as "
+                  "select IsReturn, Day, StoreNo, EmployeeNo, cast(null as integer) as GroupNo, "
+                  " cast(row_number() over (partition by IsReturn, Day, StoreNo, EmployeeNo "
+                  " order by GoodsNo, Price, Discount, CKPrice, Memo) as integer) as SerialNo, "
+                  " GoodsNo, round(Price * 100 / (case coalesce(Discount, 0) when 0 then 100 else Discount end), 3) as OrigPrice, "
+                  " Price, Discount, CKPrice, Memo, Quantity, Amount, CKAmount from ("
+                  "  select coalesce(a.Quantity, 0) < 0 as IsReturn, b.Day, b.StoreNo, "
+                  "  b.EmployeeNo, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '') as Memo, "
+                  // A day-order line holds lines of one kind: its sums are turned
+                  // positive once, not each counter line on its way into them.
+                  "  case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Quantity, 0)) "
+                  "  else sum(coalesce(a.Quantity, 0)) end as Quantity, "
+                  "  case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Amount, 0)) "
+                  "  else sum(coalesce(a.Amount, 0)) end as Amount, "
+                  "  case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.CKAmount, 0)) "
+                  "  else sum(coalesce(a.CKAmount, 0)) end as CKAmount "
+                  "  from QTSaleOrderDetail a join %1 b on b.OrderNo = a.OrderNo "
+                  "  group by 1, 2, 3, 4, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')) g")
+                  .arg(sales));
+    // Only a sale that dropped something is looked at, by its own lines.
+    ExecPlain(db,
+              QStringLiteral("create temp table qt_close_adjust on commit drop as "
+                             "select not s.HasSale as IsReturn, t.Day, t.StoreNo, t.EmployeeNo, sum(t.AdjustAmount) as Adjust "
+                             "from %1 t "
+                             "cross join lateral (select bool_or(coalesce(d.Quantity, 0) >= 0) as HasSale "
+                             "from QTSaleOrderDetail d where d.OrderNo = t.OrderNo) s "
+                             "where coalesce(t.AdjustAmount, 0) <> 0 and s.HasSale is not null group by 1, 2, 3, 4")
+                  .arg(sales));
+    return ExecQuery(db, QStringLiteral("update QTSaleORder set TotalFlag = 1, Memo = '' where coalesce(TotalFlag, 0) = 0"))
+        .numRowsAffected();
 }
 
 // A counter line without goods cannot become a day-order line: the clerk is told which
