@@ -478,6 +478,52 @@ TEST_F(DayClose, FourClosesAtOnceMakeOneSetOfDocuments)
     EXPECT_EQ(account(), "1060.00");
 }
 
+// A counter's sale written while a close runs waits for the close and stays open for
+// the next one: the close's documents hold the sales open when it began, no more.
+TEST_F(DayClose, ASaleWrittenDuringACloseIsLeftForTheNext)
+{
+    write(db(), {"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}});
+    std::atomic<bool> written{false};
+    std::thread counter;
+    bool waited = false;
+    // Asked on a connection of its own: the close's transaction would see one snapshot
+    // of the server's activity.
+    testsupport::OwnConnection watcher(accountDb);
+    ASSERT_TRUE(watcher.ok());
+    const DayCloseResult first = DayCloseService(desk()).close([&](int step) {
+        if (step != 10 || counter.joinable())
+            return;
+        // The close has taken its sales; the counter writes one more now.
+        counter = std::thread([&] {
+            testsupport::OwnConnection c(accountDb);
+            if (c.ok()) {
+                QSqlDatabase on = c.db();
+                write(on, {"S2", "2026-12-01 10:00", "W1", "E1", "0", {{"G1", "2", "10", nullptr, "20"}}});
+            }
+            written = true;
+        });
+        // Until the counter's write waits on a lock the close holds, or is done without.
+        while (!waited && !written)
+            waited = ScalarQuery(watcher.db(), "select count(*) from pg_stat_activity where datname = current_database() "
+                                       "and wait_event_type = 'Lock' and query ilike '%insert into QTSaleORder%'")
+                         .toInt()
+                     > 0;
+    });
+    counter.join();
+    ASSERT_TRUE(first.ok) << qPrintable(first.text);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(text("select string_agg(OrderNo || ':' || coalesce(TotalFlag, 0), ',' order by OrderNo) from QTSaleORder"),
+              "S1:1,S2:0");
+    EXPECT_EQ(text("select cast(sum(Quantity) as integer) from XSOrderDetail"), "1");
+    EXPECT_EQ(stock("G1", "W1"), "99.00");
+
+    const DayCloseResult second = DayCloseService(desk()).close();
+    ASSERT_TRUE(second.ok) << qPrintable(second.text);
+    EXPECT_EQ(text("select string_agg(OrderNo || ':' || coalesce(TotalFlag, 0), ',' order by OrderNo) from QTSaleORder"),
+              "S1:1,S2:1");
+    EXPECT_EQ(stock("G1", "W1"), "97.00");
+}
+
 TEST_F(DayClose, CheckFindsDeletedMastersAndShortStock)
 {
     EXPECT_TRUE(DayCloseService(desk()).check().nothingOpen);
