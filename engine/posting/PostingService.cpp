@@ -10,7 +10,6 @@
 #include "posting/GeneratedDocuments.h"
 #include "posting/PostingHelpers.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <any>
