@@ -694,9 +694,13 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
     const bool withLines = lines.isActive() && !kind_.lineTable.isEmpty();
     DataSet stored;   // a new document's header as stored, where the caller shows none
     try {
-        // A new document's right is tested by the server in the round trip that saves it.
-        if (!isNew)
-            if (const QString refusal = RightRefusal(session_, kind_.moduleNo, QStringLiteral("bEdit")); !refusal.isEmpty())
+        // A new document saved on its own has its right tested by the server in the round
+        // trip that saves it; inside a caller's transaction a refusal leaves that
+        // transaction as it was, so the right is asked first.
+        const bool rightWithSave = isNew && !TransactionGuard::active(db);
+        if (!rightWithSave)
+            if (const QString refusal = RightRefusal(session_, kind_.moduleNo, isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
+                !refusal.isEmpty())
                 throw StoreRefusal{refusal};
         // The kind's own rules hold for every caller, not only for its window: a
         // transfer into its own store is refused here, before a number is drawn.
@@ -734,7 +738,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
                                                             lines, lineRecs, number, withLines);
             QList<DataSet::Opening> batch;
             if (const SqlStatement right = RightCheckStatement(session_, kind_.moduleNo, QStringLiteral("bAdd"));
-                !right.sql.isEmpty())
+                rightWithSave && !right.sql.isEmpty())
                 batch.append({nullptr, right.sql, right.values});
             DataSet& written = showStored ? header : stored;
             batch.append({&written, write.sql, write.values});
