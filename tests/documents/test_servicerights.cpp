@@ -466,4 +466,56 @@ TEST_F(RightsRules, OneCheckForEveryCaller)
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from JBSupplier where SupplierNo = 'S2'").toInt(), 0);
 }
 
+
+// A new document refused for the clerk's missing right is refused the same way whether
+// it is saved on its own (the server tests the right in the save's round trip) or inside
+// a caller's transaction, which stays usable: nothing is written, no number drawn.
+TEST_F(RightsRules, ANewDocumentRefusedAloneOrInsideATransaction)
+{
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('002', 'clerk', '文员', 0);"
+                    "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', 'store');"
+                    "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G', 'g', 'goods')");
+    Session clerk = as("002", "clerk");
+    const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
+    const auto save = [&](const Session& s) {
+        DocumentStore store(s, kind);
+        DataSet header, lines;
+        store.open({}, header, lines);
+        header.append();
+        header.setValue("OrderDate", QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        header.setValue("StoreNo", "W");
+        header.setValue("InOutTypeNo", 1);
+        header.post();
+        lines.append();
+        lines.setValue("SerialNo", 1);
+        lines.setValue("GoodsNo", "G");
+        lines.setValue("Quantity", 1);
+        lines.post();
+        return store.save(header, lines, true);
+    };
+    const StoreResult alone = save(clerk);
+    EXPECT_FALSE(alone.ok);
+    EXPECT_EQ(alone.text, NoRightText());
+    {
+        TransactionGuard tx(db());
+        const StoreResult inside = save(clerk);
+        EXPECT_FALSE(inside.ok);
+        EXPECT_EQ(inside.text, NoRightText());
+        // The caller's transaction goes on.
+        EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKJHCheck").toInt(), 0);
+        tx.commit();
+    }
+    EXPECT_EQ(ScalarQuery(db(), "select coalesce(max(BillLine), 0) from JBBill where BillName = 'CKJHCheck'").toInt(), 0);
+    // With the right, both go through.
+    ExecPlain(db(), "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) select '002', m.ModuleId, r.RightTypeNo "
+                    "from XTModule m cross join XTSysRight r where m.ModuleNo = 'frmCKJHOrder' and coalesce(m.IsMain, 0) = 1");
+    EXPECT_TRUE(save(clerk).ok);
+    {
+        TransactionGuard tx(db());
+        EXPECT_TRUE(save(clerk).ok);
+        tx.commit();
+    }
+    EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKJHCheck").toInt(), 2);
+}
+
 } // namespace
