@@ -78,11 +78,15 @@ QString StartOwnServer()
                "(scripts/install-deps.sh installs it)");
     const QString bin = versions.filePath(found.last()) + QStringLiteral("/bin/");
     g_ownServerPgCtl = (bin + QStringLiteral("pg_ctl")).toStdString();
-    // Under /tmp as the script's, whatever TMPDIR says: the server's socket path must
-    // stay within the 107 bytes a Unix socket's name may have.
-    char folder[] = "/tmp/brimtek-pg.XXXXXX";
+    // In the system's temporary folder (TMPDIR), as the script's. The server's socket
+    // path must stay within the 107 bytes a Unix socket's name may have.
+    QByteArray folderName = QFile::encodeName(QDir::tempPath()) + "/brimtek-pg.XXXXXX";
+    if (folderName.size() + qsizetype(qstrlen("/.s.PGSQL.5432")) > 107)
+        qFatal("no test server: the temporary folder %s is too long for a server socket; set a shorter TMPDIR "
+               "or BRIMTEK_TEST_SERVER", qPrintable(QDir::tempPath()));
+    char* folder = folderName.data();
     if (!mkdtemp(folder))
-        qFatal("no test server: cannot make a folder under /tmp");
+        qFatal("no test server: cannot make a folder under %s", qPrintable(QDir::tempPath()));
     g_ownServer = folder;
     std::atexit(StopOwnServer);
     const QString dir = QString::fromLocal8Bit(folder);
