@@ -3,6 +3,7 @@
 // user typed: names, codes, memos and the other texts of the base data. The kinds,
 // states and stamps the system writes itself read in English.
 #include "DataRoutines.h"
+#include "KeyDates.h"
 #include "DbError.h"
 #include "Grid/BrimGrid.h"
 #include "ProgramTest.h"
@@ -128,13 +129,7 @@ TypedTexts typedTexts(const QSqlDatabase& db)
 void typeDate(QWidget* control, const QDate& date)
 {
     if (auto* d = qobject_cast<QDateEdit*>(control)) {
-        d->setFocus();
-        d->setSelectedSection(QDateTimeEdit::YearSection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("yyyy")));
-        d->setSelectedSection(QDateTimeEdit::MonthSection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("MM")));
-        d->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("dd")));
+        testsupport::KeyDate(d, date);
         QCOMPARE(d->date(), date);
     } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
         e->setFocus();

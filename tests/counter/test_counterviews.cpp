@@ -2,6 +2,7 @@
 // sale deleted after the question, a closed one refused before it; the shift log
 // narrowed by complete date ranges, shop and cashier.
 #include "BaseDataTest.h"
+#include "KeyDates.h"
 #include "CounterOfficeInstall.h"
 #include "MainForm.h"
 #include "DataSet.h"
@@ -56,12 +57,7 @@ protected:
     {
         d->setFocus();
         QTest::keyClick(d, Qt::Key_PageUp);
-        d->setSelectedSection(QDateTimeEdit::YearSection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("yyyy")));
-        d->setSelectedSection(QDateTimeEdit::MonthSection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("MM")));
-        d->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("dd")));
+        testsupport::KeyDate(d, date);
     }
     static QStringList shifts(TfrmQTOnOverLog& w)
     {

@@ -1,6 +1,7 @@
 // The simple desktop as the operator sees it: the period, the lists, the rights that
 // hide the chart and the figures, and entries that open their windows.
 #include "DesktopInstall.h"
+#include "KeyDates.h"
 #include "DesktopTest.h"
 #include "Main/MainCommands.h"
 #include "MainDock.h"
@@ -89,13 +90,7 @@ protected:
     // A date typed into a period editor, section by section as the clerk types it.
     static void typeDate(QDateEdit* d, const QDate& date)
     {
-        d->setFocus();
-        d->setSelectedSection(QDateTimeEdit::YearSection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("yyyy")));
-        d->setSelectedSection(QDateTimeEdit::MonthSection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("MM")));
-        d->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(d, date.toString(QStringLiteral("dd")));
+        testsupport::KeyDate(d, date);
         ASSERT_EQ(d->date(), date) << s(d->objectName());
     }
     static QValueAxis* valueAxis(TfrmMainDock& w)

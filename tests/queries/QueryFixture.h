@@ -8,6 +8,7 @@
 // in another store than its document's header names; documents sit on the first minute
 // and the last minute of the month, one just before it, and one is not audited.
 #include "DataRoutines.h"
+#include "KeyDates.h"
 #include "DbError.h"
 #include "Decimal.h"
 #include "DmBrim.h"
@@ -305,13 +306,7 @@ inline void typeDate(TfrmRootReport& w, const QString& field, int op, const QDat
 {
     auto* d = qobject_cast<QDateEdit*>(w.filterControl(field, op));
     QVERIFY2(d, qPrintable(field));
-    d->setFocus();
-    d->setSelectedSection(QDateTimeEdit::YearSection);
-    QTest::keyClicks(d, date.toString(QStringLiteral("yyyy")));
-    d->setSelectedSection(QDateTimeEdit::MonthSection);
-    QTest::keyClicks(d, date.toString(QStringLiteral("MM")));
-    d->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(d, date.toString(QStringLiteral("dd")));
+    testsupport::KeyDate(d, date);
 }
 
 // Compares the window's rows (by key) and its footer sums with the case's SQL: each
