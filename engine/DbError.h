@@ -29,6 +29,7 @@ inline constexpr char NotFound[] = "BR002";        // the goods, order or order 
 inline constexpr char BadArgument[] = "BR003";     // an argument outside its range
 inline constexpr char NoRight[] = "BR004";         // the operator lacks the right the call needs (raised by services)
 inline constexpr char UnsendableText[] = "BR005";  // a value holds a NUL or half a character (refused before sending)
+inline constexpr char NoNumber[] = "BR006";        // the kind has no counter row: no number was drawn
 } // namespace BusinessCode
 
 // An error raised to the caller. what() is UTF-8 of message().

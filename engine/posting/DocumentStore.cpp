@@ -320,15 +320,17 @@ GoodsLock LockOfGoods(const LineArrays& a, int valuesBefore)
 
 // A new document in one statement: its number (drawn by the statement `number`, whose
 // one row holds it in OrderNo, or typed: a select of it), its header and its lines,
-// the header as stored its result. No row when no number was drawn (the kind has no
-// counter row): nothing is written then. Statement and number are one transaction, so
-// the counter row is held for the save alone, as long as the statement runs.
+// the header as stored its result. Where no number was drawn (the kind has no counter
+// row) the statement stops with BR006 before anything is written (P_DrawnNumber).
+// Statement and number are one transaction, so the counter row is held for the save
+// alone, as long as the statement runs.
 SqlStatement NewDocumentStatement(const QString& headerTable, const Mapping& headerMap, const DataSet& header,
                                   const QString& lineTable, const Mapping& lineMap, const DataSet& lines,
                                   const QVector<int>& lineRecs, const SqlStatement& number, bool withLines)
 {
     // "OrderNo" spelled as the header's field is named when read by its own statement.
-    QString sql = QStringLiteral("with drawn (OrderNo) as (") + number.sql + QStringLiteral(")");
+    QString sql = QStringLiteral("with counted as (") + number.sql
+                  + QStringLiteral("), drawn (OrderNo) as (select P_DrawnNumber((select OrderNo from counted)))");
     QVariantList values = number.values;
     QStringList names, marks;
     for (int i = 0; i < headerMap.columns.size(); ++i) {
@@ -733,7 +735,7 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
             // Inside a caller's transaction the draw joins it (and holds the counter
             // until the caller ends it).
             const SqlStatement number = draws ? DrawNumberStatement(session_, kind_.counter)
-                                              : SqlStatement{QStringLiteral("select cast(? as varchar)"), {orderNo}};
+                                              : SqlStatement{QStringLiteral("select cast(? as varchar) as OrderNo"), {orderNo}};
             const SqlStatement write = NewDocumentStatement(kind_.headerTable, headerMap, header, kind_.lineTable, lineMap,
                                                             lines, lineRecs, number, withLines);
             QList<DataSet::Opening> batch;
@@ -743,8 +745,6 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
             DataSet& written = showStored ? header : stored;
             batch.append({&written, write.sql, write.values});
             DataSet::openTogether(db, batch);
-            if (written.isEmpty())
-                throw StoreRefusal{TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")};
             orderNo = written.value(QStringLiteral("OrderNo")).toString();
             written.setCommandText(QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
             linesHeld = withLines && LinesHeldAsStored(lineColumns, lines, lineRecs);
@@ -764,6 +764,10 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
     } catch (const DbError& e) {
         if (IsNoRightError(e)) {
             result.text = NoRightText();
+            return result;
+        }
+        if (e.sqlState() == QLatin1String(BusinessCode::NoNumber)) {
+            result.text = TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！");
             return result;
         }
         ForgetColumns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());

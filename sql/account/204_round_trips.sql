@@ -43,6 +43,18 @@ begin
     end if;
 end $$
 GO
+-- The number a new document's save statement drew, or BR006 where none was (the kind
+-- has no counter row): the statement stops there, before anything is written.
+create or replace function P_DrawnNumber(OrderNo varchar)
+returns varchar
+language plpgsql stable as $$
+begin
+    if OrderNo is null then
+        raise exception using errcode = 'BR006', message = 'no number drawn: the kind has no counter row';
+    end if;
+    return OrderNo;
+end $$
+GO
 -- P_PostStockLines for a posting that sends its stock lines with its commit: a line the
 -- stock cannot cover (NegInFlag 1) raises BR001 instead of being returned, so the
 -- commit in the same round trip never happens. The message names the stock the line

@@ -109,6 +109,25 @@ TEST_F(DocumentStoreTest, FailedSaveGivesItsNumberBackAndKeepsWhatWasTyped)
     EXPECT_TRUE(saved.orderNo.endsWith("-0001")) << qPrintable(saved.orderNo);
 }
 
+// A kind without its counter row draws no number: the save is refused in the
+// window's words, nothing is written, and the window keeps what was typed.
+TEST_F(DocumentStoreTest, NoCounterRowNoNumberNothingWritten)
+{
+    ExecPlain(db(), "delete from JBBill where BillName = 'CKJHCheck'");
+    DocumentStore store(withNumbering(0), Receipts());
+    DataSet header, lines;
+    store.open({}, header, lines);
+    fill(header, lines);
+    const StoreResult r = store.save(header, lines, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, QStringLiteral("取单号失败！"));
+    ASSERT_EQ(header.recordCount(), 1);
+    EXPECT_EQ(header.value("StoreNo").toString(), "S1");
+    EXPECT_EQ(lines.recordCount(), 3);
+    EXPECT_EQ(count("select count(*) from CKJHCheck"), 0);
+    EXPECT_EQ(count("select count(*) from CKJHCheckDetail"), 0);
+}
+
 // The save reads the tables' columns once a session. A column added on the clerk's own
 // connection is written by the next save; one changed by another clerk's upgrade fails
 // one save at most, and the next is written with the columns as they stand.
