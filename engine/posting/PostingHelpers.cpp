@@ -308,6 +308,17 @@ QString NegativeStockText(const QString& goodsName, const Decimal& stock)
            + QStringLiteral("\r\n\r\n") + TranslateText(QStringLiteral("如果允许负库存，请在帐套参数中设置。"));
 }
 
+QString GoodsNameOf(const QSqlDatabase& db, const QString& goodsNo)
+{
+    return ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goodsNo}).toString();
+}
+
+DbError NegativeStockError(const QSqlDatabase& db, const QString& goodsNo, const Decimal& stock)
+{
+    return DbError(NegativeStockText(GoodsNameOf(db, goodsNo), stock), QString::fromLatin1(BusinessCode::NegativeStock),
+                   DbFailure::BusinessRule);
+}
+
 namespace {
 
 // A numeric[] literal of the texts, an empty text for null; each value is read back
@@ -387,11 +398,8 @@ void PostStockLinesHeld(const Session& session, DataSet& lines, const QString& s
     const QVariantList failed = RowQuery(db, post.sql, post.values);
     const int line = failed.isEmpty() ? 0 : failed.at(0).toInt();
     if (line > 0 && line <= a.goods.size() && !session.options.minusStorage) {
-        const Decimal stock = failed.at(1).isNull() ? Decimal() : Decimal::fromVariant(failed.at(1));
-        const QString name =
-            ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {a.goods.at(line - 1)}).toString();
-        throw DbError(NegativeStockText(name, stock), QString::fromLatin1(BusinessCode::NegativeStock),
-                      DbFailure::BusinessRule);
+        throw NegativeStockError(db, a.goods.at(line - 1),
+                                 failed.at(1).isNull() ? Decimal() : Decimal::fromVariant(failed.at(1)));
     }
 }
 
@@ -436,12 +444,9 @@ DbError WordedStockRefusal(const QSqlDatabase& db, const DbError& e)
     const QRegularExpressionMatch m = raised.match(e.message());
     if (!m.hasMatch())
         return e;
-    const QString goods = m.captured(2).trimmed();
     bool ok = false;
     const Decimal stock = m.captured(1).isEmpty() ? Decimal() : Decimal::fromString(m.captured(1), &ok);
-    const QString name = ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goods}).toString();
-    return DbError(NegativeStockText(name, ok ? stock : Decimal()), QString::fromLatin1(BusinessCode::NegativeStock),
-                   DbFailure::BusinessRule);
+    return NegativeStockError(db, m.captured(2).trimmed(), ok ? stock : Decimal());
 }
 
 namespace {
@@ -680,7 +685,7 @@ std::optional<QString> CheckBelowCost(const QSqlDatabase& db, DataSet& lines, bo
         if (LineDecimal(lines, r, "Price") < GetGoodsPrice(db, QString(), goods, gpCostPrice)) {
             QString name = LineText(lines, r, "GoodsName");
             if (name.isEmpty())
-                name = ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goods}).toString();
+                name = GoodsNameOf(db, goods);
             return TranslateText(QStringLiteral("商品【%s】的销售价低于成本价！")).replace(QStringLiteral("%s"), name)
                    + QStringLiteral("\r\n") + TranslateText(QStringLiteral("本帐套不允许低于成本销售,若允许低于成本销售请在帐套选项设置."));
         }

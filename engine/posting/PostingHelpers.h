@@ -9,6 +9,7 @@
 // 0 into stock, 1 out of stock. Order progress: AddFlag 0 adds (audit, and the red
 // copy whose quantities are negated), 1 takes off (un-audit). Tables and columns
 // named by a caller are checked against fixed lists; every value is bound.
+#include "DbError.h"
 #include "Decimal.h"
 #include "Session.h"
 #include "posting/PostingService.h"
@@ -98,6 +99,11 @@ void PostStockLines(const Session& session, DataSet& lines, const QSet<StockKey>
                     int inOutFlag, bool withCost, bool costFromCKPrice = false);
 // The raised text of a refused stock-out.
 QString NegativeStockText(const QString& goodsName, const Decimal& stock);
+// The refusal of a stock-out past the stock, as raised: NegativeStockText naming the
+// goods by its name, a BusinessRule of code BR001.
+DbError NegativeStockError(const QSqlDatabase& db, const QString& goodsNo, const Decimal& stock);
+// The goods' name, empty where there is no such goods.
+QString GoodsNameOf(const QSqlDatabase& db, const QString& goodsNo);
 
 // The stock over all stores and the cost of goods, read before a posting so that
 // what the posting did to their cost can be kept (after an audit) or given back

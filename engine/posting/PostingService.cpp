@@ -592,12 +592,15 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         // side. A number the posting then does not use leaves a gap; none is given
         // twice. A counter that cannot give one is drawn again in the posting, which
         // refuses where it needs it.
-        const auto drawBefore = [&](const LockPlan& p) {
-            QStringList counters = p.counters;
-            counters.removeDuplicates();
+        const auto undrawn = [&](const LockPlan& p) {
+            QStringList counters;
+            for (const QString& counter : p.counters)
+                if (!counter.isEmpty() && c.drawnNumbers.value(counter).isEmpty() && !counters.contains(counter))
+                    counters << counter;
+            return counters;
+        };
+        const auto drawBefore = [&](const QStringList& counters) {
             for (const QString& counter : counters) {
-                if (counter.isEmpty() || !c.drawnNumbers.value(counter).isEmpty())
-                    continue;
                 const NumberResult n = NewBillNo(session_, counter, 1);
                 if (n.ok() && !n.number.isEmpty())
                     c.drawnNumbers[counter] << n.number;
@@ -607,7 +610,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         if (ownTransaction && !lockStored) {
             // Read and planned outside any transaction: it is read again under the locks.
             planned = readAndPlan();
-            drawBefore(planned);
+            drawBefore(undrawn(planned));
         }
         // The posting's own transaction opens with its first round trip, the locks.
         TransactionGuard tx(db, ownTransaction ? TransactionGuard::Begin::WithNextRoundTrip : TransactionGuard::Begin::Now);
@@ -709,12 +712,9 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
             } else {
                 // The transaction begins again with the next round trip; numbers the
                 // plan now names are drawn outside it first, as above.
-                const bool draws = std::any_of(planned.counters.cbegin(), planned.counters.cend(), [&](const QString& k) {
-                    return !k.isEmpty() && c.drawnNumbers.value(k).isEmpty();
-                });
-                if (draws) {
+                if (const QStringList counters = undrawn(planned); !counters.isEmpty()) {
                     ExecPlain(db, QStringLiteral("rollback"));
-                    drawBefore(planned);
+                    drawBefore(counters);
                 } else {
                     restart << QStringLiteral("rollback");
                 }

@@ -68,11 +68,6 @@ void RequireAuditedOrder(const QSqlDatabase& db, const QString& orderNo)
                              true};
 }
 
-QString GoodsNameOf(const QSqlDatabase& db, const QString& goods)
-{
-    return ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goods}).toString();
-}
-
 // The action's own ending of a refusal: "…，不能审核！", "…，不能冲红！", "…，不能反审核！".
 QString ActionTail(PostingAction action)
 {
@@ -291,11 +286,7 @@ PostingSteps ProductionReceiptSteps()
         Decimal stock;
         if (MoveStock(c.db(), goods, store, quantity, c.session.options.minusStorage ? 0 : 1, flag, stock) == 1
             && !c.session.options.minusStorage)
-            throw DbError(NegativeStockText(
-                              ScalarQuery(c.db(), QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goods})
-                                  .toString(),
-                              stock),
-                          QString::fromLatin1(BusinessCode::NegativeStock), DbFailure::BusinessRule);
+            throw NegativeStockError(c.db(), goods, stock);
         if (orderNo.isEmpty())
             return;
         // The order's progress: received quantity, completion once all is in, and what
@@ -558,8 +549,7 @@ QString SaveBillOfMaterials(const QSqlDatabase& db, const QString& goodsNo, cons
             if (c.isEmpty())
                 continue;
             if (seen.contains(c)) {
-                const QString name =
-                    ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {c}).toString();
+                const QString name = GoodsNameOf(db, c);
                 return QStringLiteral("【") + name + QStringLiteral("】") + PostingT("已存在") + QStringLiteral("！");
             }
             seen.insert(c);
@@ -575,8 +565,7 @@ QString SaveBillOfMaterials(const QSqlDatabase& db, const QString& goodsNo, cons
             db, QStringLiteral("select split_part(Path, '/', 2) from P_ExpandBom(?) where GoodsNo = ? order by Level limit 1"),
             {goodsNo, goodsNo});
         if (circle.isValid() && !circle.isNull()) {
-            const QString name =
-                ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {circle}).toString();
+            const QString name = GoodsNameOf(db, circle.toString());
             return QStringLiteral("【") + name + QStringLiteral("】") + PostingT("由本商品组成，不能作为其物料") + QStringLiteral("！");
         }
         tx.commit();

@@ -35,11 +35,6 @@ int StkGoodsLineCount(const DataSet& lines)
     return n;
 }
 
-QString StkGoodsName(const QSqlDatabase& db, const QString& goodsNo)
-{
-    return ScalarQuery(db, QStringLiteral("select GoodsName from JBGoods where GoodsNo = ?"), {goodsNo}).toString();
-}
-
 int StkNegInFlag(const Session& session)
 {
     return session.options.minusStorage ? 0 : 1;
@@ -79,8 +74,7 @@ void StkPostTransferLines(PostingContext& c, int inOutFlag, const QString& store
         Decimal stock;
         if (MoveStock(c.db(), goods, store, LineDecimal(c.lines, r, "Quantity"), neg, inOutFlag, stock) == 1
             && !c.session.options.minusStorage)
-            throw DbError(NegativeStockText(StkGoodsName(c.db(), goods), stock),
-                          QString::fromLatin1(BusinessCode::NegativeStock), DbFailure::BusinessRule);
+            throw NegativeStockError(c.db(), goods, stock);
     }
 }
 
@@ -204,8 +198,7 @@ PostingSteps AssemblySteps()
             Decimal stock;
             if (MoveStock(c.db(), goods, store, quantity, StkNegInFlag(c.session), flag, stock) == 1
                 && !c.session.options.minusStorage)
-                throw DbError(NegativeStockText(StkGoodsName(c.db(), goods), stock),
-                              QString::fromLatin1(BusinessCode::NegativeStock), DbFailure::BusinessRule);
+                throw NegativeStockError(c.db(), goods, stock);
         }
         PostStockLines(c, c.lines, store, c.stockFlag(StockMove::Out), false);
     };
@@ -225,7 +218,7 @@ PostingSteps DismantlingSteps()
                           c.stockFlag(StockMove::Out), stock)
                     == 1
                 && !c.session.options.minusStorage)
-                StkThrowStockCheck(StkGoodsName(c.db(), goods), stock);
+                StkThrowStockCheck(GoodsNameOf(c.db(), goods), stock);
         }
         // No cost changes: the components come back at the cost they have.
         PostStockLines(c, c.lines, store, c.stockFlag(StockMove::In), false);
