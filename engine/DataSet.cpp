@@ -802,7 +802,7 @@ void DataSet::load(QSqlQuery& q)
     QVector<FieldDef> old = fields_;
     fields_.clear();
     fieldByLowerName_.clear();
-    fieldBySpelling_.clear();
+    forgetFieldLookups();
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         FieldDef d;
@@ -953,7 +953,7 @@ void DataSet::addField(const QString& name, FieldKind kind, int size, int scale)
     d.scale = kind == FieldKind::Decimal ? scale : -1;
     if (!fieldByLowerName_.contains(name.toLower()))
         fieldByLowerName_.insert(name.toLower(), int(fields_.size()));
-    fieldBySpelling_.clear();
+    forgetFieldLookups();
     fields_.push_back(d);
 }
 
@@ -971,14 +971,43 @@ void DataSet::createDataSet()
     emit afterOpen();
 }
 
+void DataSet::forgetFieldLookups() const
+{
+    fieldBySpelling_.clear();
+    askedNames_.fill({});
+    askedBytes_.fill({});
+    askedNext_ = askedBytesNext_ = 0;
+}
+
 int DataSet::fieldIndex(const QString& name) const
 {
     // A step asks for the same few fields once per row: each spelling is looked up
-    // without case once, and then as it is written.
-    if (const auto it = fieldBySpelling_.constFind(name); it != fieldBySpelling_.cend())
-        return *it;
-    const int i = fieldByLowerName_.value(name.trimmed().toLower(), -1);
-    fieldBySpelling_.insert(name, i);
+    // without case once, then as it is written, the last few by comparing them.
+    for (const AskedName& a : askedNames_)
+        if (!a.name.isNull() && a.name == name)
+            return a.index;
+    int i;
+    if (const auto it = fieldBySpelling_.constFind(name); it != fieldBySpelling_.cend()) {
+        i = *it;
+    } else {
+        i = fieldByLowerName_.value(name.trimmed().toLower(), -1);
+        fieldBySpelling_.insert(name, i);
+    }
+    askedNames_[askedNext_] = {name, i};
+    askedNext_ = (askedNext_ + 1) % int(askedNames_.size());
+    return i;
+}
+
+int DataSet::fieldIndex(QLatin1String name) const
+{
+    // The posting steps name fields by literal bytes: the last few are compared as
+    // bytes, before a string is made of them.
+    for (const AskedBytes& a : askedBytes_)
+        if (!a.name.isNull() && QLatin1String(a.name) == name)
+            return a.index;
+    const int i = fieldIndex(QString(name));
+    askedBytes_[askedBytesNext_] = {QByteArray(name.data(), name.size()), i};
+    askedBytesNext_ = (askedBytesNext_ + 1) % int(askedBytes_.size());
     return i;
 }
 
@@ -1773,7 +1802,7 @@ void DataSet::cloneStructure(const DataSet& other)
         close();
     fields_ = other.fields_;
     fieldByLowerName_ = other.fieldByLowerName_;
-    fieldBySpelling_.clear();
+    forgetFieldLookups();
     db_ = other.db_;
     updateTable_ = other.updateTable_;
     keyFields_ = other.keyFields_;

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -143,6 +144,7 @@ public:
     // Tells attached grids that display metadata of fields was changed.
     void notifyFieldDefsChanged() { emit fieldDefsChanged(); }
     int fieldIndex(const QString& name) const;      // -1 when absent
+    int fieldIndex(QLatin1String name) const;       // the same, for a name given as bytes
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     QStringList fieldNames() const;
     DataSetField fieldByName(const QString& name);  // throws DataSetError when absent
@@ -344,6 +346,21 @@ private:
     QVector<FieldDef> fields_;
     QHash<QString, int> fieldByLowerName_;
     mutable QHash<QString, int> fieldBySpelling_;   // the answers of fieldIndex, by the name as asked
+    // The names fieldIndex was asked for last, with their answers, compared as they are
+    // before any hashing: a step asks by the same few names for every row.
+    struct AskedName {
+        QString name;
+        int index = -1;
+    };
+    struct AskedBytes {
+        QByteArray name;
+        int index = -1;
+    };
+    mutable std::array<AskedName, 8> askedNames_;
+    mutable std::array<AskedBytes, 8> askedBytes_;
+    mutable int askedNext_ = 0;
+    mutable int askedBytesNext_ = 0;
+    void forgetFieldLookups() const;
     QVector<Row> rows_;           // in reading order (sorting only reorders the view)
     QVector<Row> deleted_;        // rows read from the database and deleted since
     QVector<int> view_;           // storage indexes the filter shows, in shown order

@@ -199,10 +199,7 @@ DataSet::Opening StoredCostState(const DocumentKind& kind, const KindColumns& co
     const QString keys = StoredStockKeys(kind, columns);
     if (keys.isEmpty())
         return {nullptr, {}, {}};
-    return {&into,
-            QStringLiteral("select GoodsNo, Stock, CostPrice from P_GoodsCostState(array(select distinct s.g from (%1) s))")
-                .arg(keys),
-            {orderNo}};
+    return {&into, GoodsCostStateSql(QStringLiteral("select s.g from (%1) s").arg(keys)), {orderNo}};
 }
 
 // What the stored locks hold, as a plan: the document's own header and the keys the
@@ -431,27 +428,34 @@ bool PostingService::LockUnaudited(const QSqlDatabase& db, const DocumentKind& k
 
 namespace {
 
-// Everything a plan names, each key tagged with what it is: two plans cover the
-// same rows when one's set holds the other's.
-QSet<QString> PlanKeys(const LockPlan& p)
+// Whether the rows `held` names take in every row `wanted` names (empty keys name
+// nothing). A plan made again from the document read under its locks usually names
+// the same rows in the same order, which one pass over the lists tells; otherwise
+// each list of `wanted` is looked up in a set of what `held` names.
+template <typename T, typename Skip>
+bool ListCovers(const QList<T>& held, const QList<T>& wanted, Skip skip)
 {
-    QSet<QString> keys;
-    for (const auto& [k, no] : p.headers)
-        if (!no.isEmpty())
-            keys.insert(QStringLiteral("h\n") + k->headerTable.toLower() + QLatin1Char('\n') + no);
-    auto add = [&](const char* tag, const QStringList& values) {
-        for (const QString& v : values)
-            if (!v.isEmpty())
-                keys.insert(QLatin1String(tag) + QLatin1Char('\n') + v);
+    if (held == wanted)
+        return true;
+    const QSet<T> have(held.cbegin(), held.cend());
+    return std::all_of(wanted.cbegin(), wanted.cend(), [&](const T& v) { return skip(v) || have.contains(v); });
+}
+
+bool PlanCovers(const LockPlan& held, const LockPlan& wanted)
+{
+    const auto empty = [](const QString& v) { return v.isEmpty(); };
+    const auto nothing = [](const StockKey&) { return false; };
+    // Documents by their header table and number: two kinds over one table name one row.
+    const auto headerKeys = [](const LockPlan& p) {
+        QStringList keys;
+        for (const auto& [k, no] : p.headers)
+            keys << (no.isEmpty() ? QString() : k->headerTable.toLower() + QLatin1Char('\n') + no);
+        return keys;
     };
-    add("c", p.counters);
-    add("g", p.goods);
-    add("p", p.suppliers);
-    add("l", p.clients);
-    add("a", p.accounts);
-    for (const StockKey& k : p.stock)
-        keys.insert(QStringLiteral("s\n") + k.first + QLatin1Char('\n') + k.second);
-    return keys;
+    return ListCovers(headerKeys(held), headerKeys(wanted), empty) && ListCovers(held.counters, wanted.counters, empty)
+        && ListCovers(held.goods, wanted.goods, empty) && ListCovers(held.suppliers, wanted.suppliers, empty)
+        && ListCovers(held.clients, wanted.clients, empty) && ListCovers(held.accounts, wanted.accounts, empty)
+        && ListCovers(held.stock, wanted.stock, nothing);
 }
 
 void Merge(LockPlan& into, const LockPlan& more)
@@ -697,7 +701,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
                 planned = StoredLockPlan(c, stored);
             }
             const LockPlan now = held ? planned : plan(c, steps);
-            if (PlanKeys(planned).contains(PlanKeys(now))) {
+            if (PlanCovers(planned, now)) {
                 if (locks)
                     locks->release();
                 c.lockedStock = QSet<StockKey>(planned.stock.cbegin(), planned.stock.cend());
