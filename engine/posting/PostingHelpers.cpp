@@ -506,8 +506,17 @@ SqlStatement GoodsCostStateStatement(QStringList goods)
     goods.removeDuplicates();
     if (goods.isEmpty())
         return {};
-    return {QStringLiteral("select GoodsNo, Stock, CostPrice from P_GoodsCostState(cast(? as varchar[]))"),
-            {TextArrayLiteral(goods)}};
+    return {GoodsCostStateSql(QStringLiteral("select unnest(cast(? as varchar[]))")), {TextArrayLiteral(goods)}};
+}
+
+QString GoodsCostStateSql(const QString& goodsQuery)
+{
+    // P_GoodsCostState written out: a function given a query's rows as its argument
+    // would be planned again at every call.
+    return QStringLiteral("select g.GoodsNo, coalesce((select sum(c.Quantity) from CKCurrStore c "
+                          "where c.GoodsNo = g.GoodsNo), 0) as Stock, g.CostPrice "
+                          "from JBGoods g where g.GoodsNo in (%1) order by g.GoodsNo")
+        .arg(goodsQuery);
 }
 
 GoodsCostState GoodsCostStateOf(const DataSet& rows)

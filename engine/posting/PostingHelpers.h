@@ -116,6 +116,9 @@ struct GoodsCostState {
 // Read with other statements: its statement (empty text for no goods), and the state
 // from the rows it gave.
 SqlStatement GoodsCostStateStatement(QStringList goods);
+// The same state for the goods a query of one column selects (the query written
+// into the statement, so that the server plans it with the rest).
+QString GoodsCostStateSql(const QString& goodsQuery);
 GoodsCostState GoodsCostStateOf(const DataSet& rows);
 // The statement that, after an audit of the document (table, orderNo) of a kind that
 // posts cost, adds it to the chain of cost postings of each goods whose cost it changed

@@ -567,6 +567,18 @@ const CostBackCase kCostBackCases[] = {
          Post(t, kRed, "frmCKJHOrder", "RT1");
      },
      "25"},
+    {"rows an earlier build kept in the chain are written over by the next audit",
+     [](CostDay& t) {
+         t.receive("GR1", {{"G2", "10", "25"}});
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         t.exec("create temp table KeptRows as select * from CKCostTrail where OrderNo = 'GR1'");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR1");
+         t.exec("insert into CKCostTrail select * from KeptRows");
+         Post(t, kAudit, "frmCKJHOrder", "GR1");
+         EXPECT_EQ(t.costOf("G2"), "25");
+         Post(t, kUnAudit, "frmCKJHOrder", "GR1");
+     },
+     "0"},
     {"taken back, audited again, taken back again",
      [](CostDay& t) {
          t.receive("GR1", {{"G2", "10", "25"}});
