@@ -811,15 +811,18 @@ void DataSet::load(QSqlQuery& q)
         d.size = std::max(0, int(f.length()));
         d.scale = d.kind == FieldKind::Decimal && f.length() > 0 ? int(f.precision()) : -1;
         d.required = f.requiredStatus() == QSqlField::Required;
-        for (const FieldDef& o : old) {
-            if (o.name.compare(d.name, Qt::CaseInsensitive) == 0) {
-                d.caption = o.caption;
-                d.width = o.width;
-                d.visible = o.visible;
-                d.displayFormat = o.displayFormat;
-                d.readOnly = o.readOnly;
-                break;
-            }
+        // A data set opened again mostly reads the columns it had, in the same places.
+        const auto same = [&](const FieldDef& o) { return o.name.compare(d.name, Qt::CaseInsensitive) == 0; };
+        const FieldDef* kept = i < old.size() && same(old.at(i)) ? &old.at(i) : nullptr;
+        for (qsizetype k = 0; !kept && k < old.size(); ++k)
+            if (same(old.at(k)))
+                kept = &old.at(k);
+        if (kept) {
+            d.caption = kept->caption;
+            d.width = kept->width;
+            d.visible = kept->visible;
+            d.displayFormat = kept->displayFormat;
+            d.readOnly = kept->readOnly;
         }
         if (!fieldByLowerName_.contains(d.name.toLower()))
             fieldByLowerName_.insert(d.name.toLower(), int(fields_.size()));
