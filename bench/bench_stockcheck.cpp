@@ -9,7 +9,7 @@
 // session), reads the document to plan its locks and locks the goods' stock rows in key
 // order (P_LockStockRows): the locks are measured apart. Each side starts on the stock
 // table vacuumed. A count moves no cost, so the audit keeps no cost trail
-// (P_GoodsCostState, P_KeepCostTrail are for the kinds that post cost). The same
+// (the cost state and P_KeepCostTrail are for the kinds that post cost). The same
 // engine path with the stock posted by the per-line loop it had before
 // (P_PostStockLinesEach), and the row by row posting functions a hand-written routine
 // would call (P_LockStockRows, then P_InOutCurrStock per line), are printed for scale.

@@ -511,8 +511,8 @@ SqlStatement GoodsCostStateStatement(QStringList goods)
 
 QString GoodsCostStateSql(const QString& goodsQuery)
 {
-    // P_GoodsCostState written out: a function given a query's rows as its argument
-    // would be planned again at every call.
+    // Written into the statement rather than called as a function: a function given a
+    // query's rows as its argument would be planned again at every call.
     return QStringLiteral("select g.GoodsNo, coalesce((select sum(c.Quantity) from CKCurrStore c "
                           "where c.GoodsNo = g.GoodsNo), 0) as Stock, g.CostPrice "
                           "from JBGoods g where g.GoodsNo in (%1) order by g.GoodsNo")

@@ -3,6 +3,12 @@
 -- rows are inserted as they are, without the conflict check every row paid. Rows a
 -- document still has there (kept by an earlier build) are taken out first, so that
 -- the audit is added again as the chain's latest posting of each goods.
+--
+-- The cost state before a posting is read by the engine's own statement
+-- (GoodsCostStateSql), which the server plans with the rest of its round trip:
+-- P_GoodsCostState, given a query's rows, was planned again at every call.
+drop function if exists P_GoodsCostState(varchar[])
+GO
 create or replace function P_KeepCostTrail(
     DocTable varchar, OrderNo varchar, Goods varchar[], Stocks numeric[], Costs numeric[], KeepMoved boolean)
 returns integer
