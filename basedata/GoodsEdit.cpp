@@ -109,11 +109,6 @@ QLabel* captionLabel(QWidget* parent, const QString& text)
     return l;
 }
 
-bool isEmptyValue(const QVariant& v)
-{
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 } // namespace
 
 TfrmGoodsEdit::TfrmGoodsEdit(QWidget* owner) : TfrmRootSet(QStringLiteral("frmGoodsEdit"), owner)

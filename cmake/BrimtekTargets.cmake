@@ -30,6 +30,9 @@ set(BRIMTEK_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity translation unit")
 if(NOT BRIMTEK_DEBUG_INFO)
   add_compile_options(-g0)
 endif()
+# The project's own code compiles with the common warnings on (-Wall -Wextra); Qt's and
+# the other libraries' headers come in as system headers and say nothing.
+add_compile_options(-Wall -Wextra)
 # CI turns every compiler warning into an error, so that a new one cannot land unread;
 # a developer's build only prints them.
 option(BRIMTEK_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" ${_brimtek_ci})

@@ -194,7 +194,7 @@ bool UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, QLi
     return true;
 }
 
-void CopyIntoNewAccountSet(QSqlDatabase& oldConn, const QString& accountName, const QString& dbName,
+void CopyIntoNewAccountSet(QSqlDatabase& oldConn, const QString& dbName,
                            const std::function<void(const QString&)>& step)
 {
     {
@@ -330,7 +330,7 @@ int UpdateOldAccount(QWidget* owner, const UpgradeHooks& hooks)
         if (dbName.isEmpty())
             throw UpgradeStopped(UpgT("未创建升级帐套！"));
         try {
-            CopyIntoNewAccountSet(main, accountName, dbName, show);
+            CopyIntoNewAccountSet(main, dbName, show);
         } catch (const UpgradeFailure&) {
             // The cause is not shown: the operator is told the upgrade failed.
             removeUpgradeAccountSet(main, accountName, dbName);

@@ -71,7 +71,7 @@ bool UpgradeInPlace(const QSqlDatabase& conn, const UpgradePackage& package, QLi
 // oldConn's set into dbName on a connection of its own. A failure removes the new set
 // (its database, then its registry row) and raises UpgradeFailure; when the database
 // cannot be dropped that is said in a box and the row stays.
-void CopyIntoNewAccountSet(QSqlDatabase& oldConn, const QString& accountName, const QString& dbName,
+void CopyIntoNewAccountSet(QSqlDatabase& oldConn, const QString& dbName,
                            const std::function<void(const QString&)>& step = {});
 
 // Writes the package from an account set: every carried table the set has, emptied

@@ -36,7 +36,7 @@ struct TConditionSQL {
     // The words refusing a value that cannot be sent to the server as typed (a NUL,
     // half a character), naming its field; empty when every value can go. A caller
     // shows it instead of running the condition.
-    QString refusal;
+    QString refusal = {};
     bool isEmpty() const { return condition.isEmpty(); }
 };
 

@@ -35,7 +35,7 @@ enum class NumberingFailure {
 struct NumberResult {
     QString number;                 // empty on failure
     NumberingFailure failure = NumberingFailure::None;
-    QString detail;
+    QString detail = {};
     bool ok() const { return failure == NumberingFailure::None; }
 };
 

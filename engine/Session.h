@@ -23,10 +23,11 @@ struct Session {
     QSqlDatabase db;
     QString operatorNo;
     QString operatorCode;
-    QString operatorName;
-    QString orgCode;            // organisation code, the prefix of internal keys
-    QString clientRightFilter;  // the operator's customer filter (empty: all)
-    AccountOptions options;
+    // The fields below may be left out of a brace list ({db, no, code}): they start empty.
+    QString operatorName = {};
+    QString orgCode = {};            // organisation code, the prefix of internal keys
+    QString clientRightFilter = {};  // the operator's customer filter (empty: all)
+    AccountOptions options = {};
     // The program itself does the work: no operator's rights apply (Rights.h,
     // ProgramActsSession).
     bool programActs = false;

@@ -44,9 +44,9 @@ struct QueryFilter {
     int op = 0;
     int helpContext = 0;
     Kind kind = Edit;           // a 31/32 code makes a date control whatever the kind
-    QStringList keyItems;       // a drop-down: stored keys ...
-    QStringList items;          // ... and the texts shown for them (translated)
-    QString name;               // component name; empty: made from the field and code
+    QStringList keyItems = {};  // a drop-down: stored keys ...
+    QStringList items = {};     // ... and the texts shown for them (translated)
+    QString name = {};          // component name; empty: made from the field and code
 };
 
 // Where a drill-down goes. View type 1: a detail query window, handed the summary's
@@ -61,7 +61,7 @@ struct QueryDrill {
     QStringList rowColumns;
     QStringList copiedEdits;
     // Detail filter fields given the current row's value of a column (field, column).
-    QList<QPair<QString, QString>> rowEdits;
+    QList<QPair<QString, QString>> rowEdits = {};
     bool isEmpty() const { return target.isEmpty(); }
 };
 

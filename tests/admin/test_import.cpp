@@ -516,8 +516,9 @@ TEST_F(Import, EachSourcePageChecksItsInputAndKeepsThePage)
         click(w.nextButton(c.page));
         EXPECT_EQ(w.pages->currentIndex(), c.page) << s(c.message);
         ASSERT_EQ(int(boxes->messages().size()), before + 1) << s(c.message);
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(boxes->messages().last(), c.message);
+        }
         EXPECT_EQ(w.cmbSourceTable->count(), 0) << s(c.message);
         EXPECT_EQ(count("select count(*) from JBGoods"), 0) << s(c.message);
     }

@@ -315,8 +315,9 @@ TEST_F(PdaPrint, RefusedConnectionsAreClosed)
             return std::all_of(sockets.cbegin(), sockets.cend(),
                                [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
         }));
-        if (w)
+        if (w) {
             EXPECT_EQ(w->TcpServer1->openConnections(), 0);
+        }
     }
 }
 

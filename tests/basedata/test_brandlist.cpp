@@ -496,8 +496,9 @@ TEST_F(BrandList, RightClickPopsUpTheGridMenusOfListAndPicker)
                 EXPECT_TRUE(boxes->messages().isEmpty());
             }
         }
-        if (c.editorInstalled)
+        if (c.editorInstalled) {
             EXPECT_EQ(edited.size(), 2);
+        }
     }
     RootHooks().openColumnEditor = nullptr;
 }

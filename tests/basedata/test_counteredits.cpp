@@ -158,8 +158,9 @@ TEST_F(CounterEdits, CardChecksInTheirOrder)
         const bool saved = QString::fromUtf8(c.expected) == "保存成功";
         EXPECT_EQ(ScalarQuery(db(), "select count(*) from QTCards").toInt(), saved ? 1 : 0);
         EXPECT_EQ(e->isVisible(), !saved);
-        if (saved && *c.rate)
+        if (saved && *c.rate) {
             EXPECT_EQ(stored("select Discount::text from QTCards"), "0.8500");
+        }
         if (e->isVisible()) {
             boxes->answerNext(mrYes);
             e->reject();
@@ -662,14 +663,16 @@ TEST_P(PasswordsAreHashed, TypedTextIsNeverStoredAndAnEmptyEditKeepsThePassword)
         const QString before = stored(hashSql, {key});
         e = k.open(this, 2, key);
         for (QLineEdit* edit : e->findChildren<QLineEdit*>())
-            if (edit->echoMode() == QLineEdit::Password)
+            if (edit->echoMode() == QLineEdit::Password) {
                 EXPECT_TRUE(edit->text().isEmpty());   // the hash is never shown
+            }
         if (s.typed)
             k.typePassword(e, s.typed);
         e->suibtSave->click();
         EXPECT_EQ(lastMessage(), "保存成功");
-        if (!s.typed)
+        if (!s.typed) {
             EXPECT_EQ(stored(hashSql, {key}), before);
+        }
         EXPECT_TRUE(matches(key, s.valid));
         EXPECT_FALSE(matches(key, s.invalid));
     }

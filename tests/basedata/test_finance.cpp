@@ -160,8 +160,9 @@ TEST_F(Finance, ChangedOpeningBalanceMovesTheStoredBalanceByTheDifference)
         });
         EXPECT_TRUE(w.bEdit->run()) << "w.bEdit did not run";
         EXPECT_EQ(stored("A1"), c.after);
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(Decimal::fromVariant(w.currentValue("Amount")).toString(2), QString(c.after).section('/', 1));
+        }
     }
 }
 

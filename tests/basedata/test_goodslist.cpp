@@ -315,8 +315,9 @@ TEST_P(GoodsQuickSearch, BindsTheTypedTextAndLeavesTheTreeCondition)
     w->suiEdtName->setText(QString::fromUtf8(c.nameText));
     w->SpeedButton1->click();
     EXPECT_EQ(keys(*w), c.expected);
-    if (!c.expected.isEmpty())
+    if (!c.expected.isEmpty()) {
         EXPECT_EQ(w->currentRow(), 0);
+    }
     w->btBB->trigger();
     EXPECT_FALSE(w->pnlQuik->isVisible());
 }

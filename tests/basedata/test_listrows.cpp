@@ -97,8 +97,9 @@ TEST_F(ListRows, TheNamedClassesReadTheirRows)
         // The report drop-down is the row's: present exactly when the row names reports.
         QMenu* reports = w->findChild<QMenu*>("suipopReport");
         EXPECT_EQ(reports != nullptr, *row->reports != 0);
-        if (reports)
+        if (reports) {
             EXPECT_EQ(reports->actions().size(), QString::fromUtf8(row->reports).split(',').size());
+        }
     }
 }
 

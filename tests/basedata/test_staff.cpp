@@ -431,9 +431,10 @@ TEST_F(Staff, ExpenseChecksComeInOrderAndNoCodeIsProposed)
             e->suibtSave->click();
             EXPECT_EQ(boxes->messages().value(0), c.message);
             EXPECT_TRUE(e->edtExpenseCode->text() == QLatin1String(c.code));
-            if (e->isVisible())   // the focus goes to the missing field
+            if (e->isVisible()) {   // the focus goes to the missing field
                 EXPECT_TRUE(e->focusWidget() == e->edtExpenseCode || e->focusWidget() == e->edtExpenseName
                             || e->focusWidget() == e->edtType);
+            }
             if (e->isVisible())
                 e->reject();   // the question about unsaved input is answered Yes
         });

@@ -89,8 +89,9 @@ TEST_P(CounterGroupSave, ChecksCodeNameAndShopInOrder)
     EXPECT_EQ(boxes->messages().first(), QString::fromUtf8(c.message)) << s(boxes->messages().join('|'));
     const bool saved = QString::fromUtf8(c.message) == "保存成功";
     EXPECT_EQ(text("select count(*) from QTShopTem"), saved ? "1" : "0");
-    if (saved)
+    if (saved) {
         EXPECT_EQ(w->rowCount(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -89,8 +89,9 @@ TEST_F(CounterViews, AnOpenSaleIsDeletedAClosedOneRefusedBeforeTheQuestion)
     EXPECT_EQ(w.dtsDetail->recordCount(), 1);
     // The grid numbers the lines itself: no second "序号" column of the stored number.
     for (int c = 0; c < w.dbgDetail->columnCountDefined(); ++c)
-        if (w.dbgDetail->column(c).fieldName.compare(QStringLiteral("SerialNo"), Qt::CaseInsensitive) == 0)
+        if (w.dbgDetail->column(c).fieldName.compare(QStringLiteral("SerialNo"), Qt::CaseInsensitive) == 0) {
             EXPECT_FALSE(w.dbgDetail->column(c).visible);
+        }
 
     EXPECT_TRUE(w.bDeleteOrder->run());
     EXPECT_EQ(boxes->messagesOfKind(mbkError), QStringList{"该单已日结，不允许删除！"});

@@ -233,10 +233,12 @@ TEST_F(DeskWindow, RightsHideTheChartAndTheFigures)
             EXPECT_EQ(w->chartLabels(), labels);
             EXPECT_EQ(w->chartValues(), values);
         }
-        if (c.figures == 5)
+        if (c.figures == 5) {
             EXPECT_EQ(w->cxListView5->topLevelItem(0)->text(0), "销售总件数：");  // no-translation
-        if (c.figures > 0)
+        }
+        if (c.figures > 0) {
             EXPECT_EQ(w->cxListView5->topLevelItem(0)->textAlignment(1) & Qt::AlignRight, Qt::AlignRight);
+        }
     }
 }
 

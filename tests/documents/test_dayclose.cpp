@@ -186,8 +186,9 @@ TEST_F(DayClose, EdgeCases)
         EXPECT_EQ(text("select count(*) from QTSaleORder where TotalFlag = 1 and Memo = ''"),
                   QString::number(c.ok ? int(c.sales.size()) : 0));
         EXPECT_EQ(text("select count(*) from QTSaleORder where Memo = '1'"), "0");
-        if (!c.ok && !c.sales.empty())
+        if (!c.ok && !c.sales.empty()) {
             EXPECT_TRUE(r.text.contains(QStringLiteral("的出库数量可能使库存变为负数"))) << qPrintable(r.text);
+        }
     }
 }
 

@@ -46,20 +46,24 @@ TEST(DocumentKinds, ChoicesFollowTheKind)
         EXPECT_EQ(k.lineRules().highestPriceWarning, k.highestPriceWarning) << m.data();
         EXPECT_EQ(k.lineRules().valueHandlers, k.lineValueHandlers) << m.data();
         // A price proposed from one side's prices goes with that side's unit prices.
-        if (k.priceProposal == PriceProposal::Purchase)
+        if (k.priceProposal == PriceProposal::Purchase) {
             EXPECT_EQ(k.unitPrices, UnitPriceSource::Purchase) << m.data();
-        if (k.priceProposal == PriceProposal::Sale)
+        }
+        if (k.priceProposal == PriceProposal::Sale) {
             EXPECT_EQ(k.unitPrices, UnitPriceSource::Sale) << m.data();
-        if (k.unitPrices != UnitPriceSource::None)
+        }
+        if (k.unitPrices != UnitPriceSource::None) {
             EXPECT_TRUE(k.priceProposal == PriceProposal::Purchase || k.priceProposal == PriceProposal::Sale) << m.data();
+        }
         // Lines that carry only an amount have no price and no arithmetic.
         if (!k.lineValueHandlers) {
             EXPECT_EQ(k.priceProposal, PriceProposal::None) << m.data();
             EXPECT_EQ(k.unitPrices, UnitPriceSource::None) << m.data();
         }
         // A counted document proposes no price.
-        if (k.stockTaking)
+        if (k.stockTaking) {
             EXPECT_EQ(k.priceProposal, PriceProposal::None) << m.data();
+        }
         // An order kind is a return exactly when it is the return table.
         EXPECT_EQ(k.isReturn, k.orderKind == OrderKind::PurchaseReturn || k.orderKind == OrderKind::SalesReturn) << m.data();
     }
@@ -202,11 +206,13 @@ TEST_F(DocumentKindTables, HeaderTotalsNameColumnsOfTheTables)
         }
         for (const QString& c : k.countedLineColumns)
             EXPECT_TRUE(has(k.lineTable, c)) << qPrintable(k.lineTable + "." + c);
-        if (k.countsLines)
+        if (k.countsLines) {
             EXPECT_TRUE(has(k.headerTable, QStringLiteral("RecordCount"))) << qPrintable(k.headerTable);
-        if (k.productCost)
+        }
+        if (k.productCost) {
             for (const char* c : {"Quantity", "CKPrice", "CKAmount"})
                 EXPECT_TRUE(has(k.headerTable, QLatin1String(c))) << qPrintable(k.headerTable + "." + c);
+        }
     }
 }
 

@@ -475,8 +475,9 @@ TEST_P(LineColumns, LinesAreStoredAsGiven)
     const StoreResult r = save(QStringLiteral("LC-1"), c.lines, true, header, lines);
     EXPECT_EQ(r.ok, !c.stored.isEmpty()) << r.text.toStdString();
     EXPECT_EQ(stored(QStringLiteral("LC-1")), c.stored);
-    if (!r.ok)
+    if (!r.ok) {
         EXPECT_EQ(ScalarQuery(db(), "select count(*) from TLcHead").toInt(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineColumns, ::testing::Values(

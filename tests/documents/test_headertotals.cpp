@@ -165,14 +165,16 @@ TEST_F(HeaderTotals, StoredHeaderBalanceAndAccountFollowTheLines)
             EXPECT_EQ(number(qPrintable(QStringLiteral("select %1 from %2 where OrderNo = ?").arg(t, kind.headerTable)), no),
                       HtD("100.01"))
                 << t.toStdString();
-        if (kind.countsLines)
+        if (kind.countsLines) {
             EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select RecordCount from %1 where OrderNo = ?").arg(kind.headerTable), {no})
                           .toInt(),
                       2);
-        if (kind.totalsFromLines)   // the settlements: what is adjusted
+        }
+        if (kind.totalsFromLines) {   // the settlements: what is adjusted
             EXPECT_EQ(number(qPrintable(QStringLiteral("select TAdjustAmount from %1 where OrderNo = ?").arg(kind.headerTable)),
                              no),
                       HtD("1.01"));
+        }
         QVector<Decimal> before;
         for (const HtMoves& m : c.moves)
             before << number(m.query);

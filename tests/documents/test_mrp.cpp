@@ -21,10 +21,6 @@ namespace {
 
 using testsupport::EngineAccountSetTest;
 
-QString Num(const QVariant& v)
-{
-    return v.isNull() ? QStringLiteral("null") : Decimal::fromVariant(v).normalized().toNormalizedString();
-}
 QString Num(const Decimal& d)
 {
     return d.normalized().toNormalizedString();

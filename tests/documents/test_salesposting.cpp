@@ -223,10 +223,11 @@ TEST_F(SalesPosting, OrderBySettlementChoice)
                   "-10/-600");
         EXPECT_EQ(scalar("select HasRed from XSOrder where OrderNo = ?", {o}), "1");
         for (const QString& g : {d, rc})
-            if (!g.isEmpty())
+            if (!g.isEmpty()) {
                 EXPECT_EQ(scalar("select coalesce(HasRed, 0) from CKXSCheck where OrderNo = ? union all "
                                  "select coalesce(HasRed, 0) from XSReceive where OrderNo = ?", {g, g}),
                           "1");
+            }
     }
 }
 
@@ -458,8 +459,9 @@ TEST_F(SalesPosting, DeliveryAudits)
         ASSERT_TRUE(r.ok) << qPrintable(r.text);
         EXPECT_EQ(figures(), QString::fromLatin1(c.figures));
         EXPECT_EQ(progress(o), QString::fromLatin1(c.progress));
-        if (c.type == 2)
+        if (c.type == 2) {
             EXPECT_EQ(scalar("select trim_scale(OutStoreQty) from XSReOrderDetail where OrderNo = ?", {t}), "10");
+        }
         EXPECT_EQ(scalar("select trim_scale(PayAmount) from CKXSCheck where OrderNo = ?", {d}), QString::fromLatin1(c.paid));
         const QString rc = scalar("select coalesce(XSReceiveOrderNo, '') from CKXSCheck where OrderNo = ?", {d});
         EXPECT_EQ(rc.isEmpty() ? QStringLiteral("none")
@@ -642,10 +644,11 @@ TEST_F(SalesPosting, ReturnOfTheDelivered)
         EXPECT_EQ(rc.isEmpty() ? QStringLiteral("none")
                                : scalar("select concat_ws('|', PayType, trim_scale(Amount)) from XSReceive where OrderNo = ?", {rc}),
                   QString::fromLatin1(c.receipt));
-        if (c.settle == 3)
+        if (c.settle == 3) {
             EXPECT_EQ(scalar("select concat_ws('|', PayOrderNo, TableType, trim_scale(NowCollated)) from XSReceiveDetail "
                              "where OrderNo = ?", {rc}),
                       d + "|1|-1170");
+        }
         if (c.settle != 2) {
             // Everything returned: a second return proposes nothing, and one more is refused.
             DataSet again;

@@ -465,8 +465,9 @@ TEST_F(StockPosting, DismantlingGivesTheComponentsBackWithoutCost)
     };
     for (const StkBackCase& c : {StkBackCase{"un-audit", false}, StkBackCase{"red", true}}) {
         SCOPED_TRACE(c.name);
-        if (c.reverse)
+        if (c.reverse) {
             ASSERT_TRUE(audit("frmCKDepart", "C1").ok);
+        }
         const PostingResult r = c.reverse ? red("frmCKDepart", "C1") : unAudit("frmCKDepart", "C1");
         ASSERT_TRUE(r.ok) << s(r.text);
         EXPECT_EQ(stock("Q", "S1"), "2");

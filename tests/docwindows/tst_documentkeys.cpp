@@ -640,7 +640,6 @@ void TestDocumentKeys::commandKeysOnAFreshWindow()
     typeHeader(first, *KeyedWindowOf(QStringLiteral("TfrmBuyOrder")));
     if (QTest::currentTestFailed())
         return;
-    const KeyedWindow& k = *KeyedWindowOf(QStringLiteral("TfrmBuyOrder"));
     typeLine(first, 0, QStringLiteral("g1"), QStringLiteral("2"), QStringLiteral("5"));
     typeLine(first, 1, QStringLiteral("g2"), QStringLiteral("1"), QStringLiteral("3"));
     if (QTest::currentTestFailed())

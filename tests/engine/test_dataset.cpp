@@ -788,8 +788,9 @@ TEST_F(DataSetOnServer, ValuesReadFromTheResultAreThoseTheDriverGives)
                 EXPECT_EQ(got.metaType(), want.metaType()) << how << " row " << r << " field " << f;
                 EXPECT_EQ(got, want) << how << " row " << r << " field " << f << ": "
                                      << got.toString().toStdString() << " / " << want.toString().toStdString();
-                if (IsDecimalVariant(want))
+                if (IsDecimalVariant(want)) {
                     EXPECT_EQ(got.value<Decimal>().scale(), want.value<Decimal>().scale()) << how << " row " << r;
+                }
             }
         // The code of the second row is the first row's, held once.
         const QString first = ds.valueAt(0, 1).toString(), second = ds.valueAt(1, 1).toString();
@@ -887,8 +888,9 @@ TEST_F(DataSetOnServer, ATextRepeatedFromTheRowBeforeIsHeldOnce)
         EXPECT_EQ(ds.valueAt(r, 0).toString(), QStringLiteral("PQ-1"));
         EXPECT_EQ(ds.valueAt(r, 1), QVariant(qlonglong(r + 1)));
         units << ds.valueAt(r, 2).toString();
-        if (r > 0)
+        if (r > 0) {
             EXPECT_EQ(text(r, 0), text(0, 0));
+        }
     }
     EXPECT_EQ(units, (QStringList{"pc", "box", "box", "pc"}));
     EXPECT_EQ(text(2, 2), text(1, 2));

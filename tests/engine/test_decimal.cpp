@@ -24,8 +24,9 @@ TEST_P(DecimalParse, ReadsAndWritesText)
     const ParseCase c = GetParam();
     const auto d = Decimal::parse(QString::fromUtf8(c.text));
     ASSERT_EQ(d.has_value(), c.ok) << c.text;
-    if (c.ok)
+    if (c.ok) {
         EXPECT_EQ(d->toString(), QString::fromLatin1(c.shown)) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DecimalParse, ::testing::Values(

@@ -299,8 +299,12 @@ TEST_F(TemplateManager, WindowsOpenAndCloseAsEveryWindow)
         w->show();
         EXPECT_TRUE(w->showTrace().contains(QStringLiteral("IniForm"))) << moduleNo;
         EXPECT_TRUE(w->showTrace().contains(QStringLiteral("WriteUserLog"))) << moduleNo;
-        if (w == &model) EXPECT_EQ(model.dtsReptModel->rowCount(), 2);   // listed on showing
-        if (w == &rename) EXPECT_TRUE(rename.strNewName.isEmpty());      // emptied on showing
+        if (w == &model) {
+            EXPECT_EQ(model.dtsReptModel->rowCount(), 2);   // listed on showing
+        }
+        if (w == &rename) {
+            EXPECT_TRUE(rename.strNewName.isEmpty());       // emptied on showing
+        }
         if (w == &name) {
             name.suiEdtName->setText(QStringLiteral("不要"));
             QTest::keyClick(name.suiEdtName, Qt::Key_Escape);

@@ -83,8 +83,9 @@ TEST(StartFrameTable, FortyFourFramesEverySubFrameExists)
     EXPECT_EQ(names.size(), 44);
     for (const FrameDef& f : frames)
         for (const TileDef& t : f.tiles)
-            if (*t.subFrame)
+            if (*t.subFrame) {
                 EXPECT_TRUE(names.contains(QString::fromUtf8(t.subFrame))) << f.className << " " << t.name;
+            }
     const FrameDef* help = FindFrameDef(QStringLiteral("TfrmFramHelp"));
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->tiles.isEmpty());
