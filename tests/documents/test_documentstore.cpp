@@ -79,6 +79,33 @@ TEST_F(DocumentStoreTest, NewDocumentsAreNumberedInTheSave)
     EXPECT_EQ(store.save(header2, lines2, true).orderNo, "CG" + day + "-0002");
 }
 
+// The window shows the next number as a proposal; the save draws its own. When another
+// clerk's document took the proposed number in the meantime, this one is stored under
+// the number its save drew, and the clerk's header shows that one.
+TEST_F(DocumentStoreTest, TheSaveDrawsItsNumberWhateverTheWindowProposed)
+{
+    const Session clerk = withNumbering(0);
+    const NumberResult proposed = NewBillNo(clerk, Receipts().counter, 0);
+    ASSERT_TRUE(proposed.ok());
+    DocumentStore store(clerk, Receipts());
+    DataSet mineHeader, mineLines, otherHeader, otherLines;
+    store.open({}, mineHeader, mineLines);
+    fill(mineHeader, mineLines, proposed.number);
+    store.open({}, otherHeader, otherLines);
+    fill(otherHeader, otherLines, proposed.number);
+    const StoreResult other = store.save(otherHeader, otherLines, true);
+    ASSERT_TRUE(other.ok) << qPrintable(other.text);
+    EXPECT_EQ(other.orderNo, proposed.number);
+
+    const StoreResult mine = store.save(mineHeader, mineLines, true);
+    ASSERT_TRUE(mine.ok) << qPrintable(mine.text);
+    EXPECT_NE(mine.orderNo, proposed.number);
+    EXPECT_EQ(mineHeader.value("OrderNo").toString(), mine.orderNo);
+    EXPECT_EQ(count("select count(*) from CKJHCheck where OrderNo = ?", {mine.orderNo}), 1);
+    EXPECT_EQ(count("select count(*) from CKJHCheckDetail where OrderNo = ?", {mine.orderNo}), 2);
+    EXPECT_EQ(count("select count(*) from CKJHCheck"), 2);
+}
+
 // The number is drawn before the save is written: a save that fails leaves a gap,
 // and the number is not given again.
 // The number is drawn by the statement that saves: a save that fails gives it back, and

@@ -276,3 +276,35 @@ TEST(ProductCostOfLines, GuardsAndLinesThatCount)
 }
 
 } // namespace
+
+namespace {
+
+// Each line is taken at its column's scale before the lines are added up, as the stored
+// lines will read: three lines of 0.005 are 0.01 each once stored, so the header's sum is
+// 0.03, where adding first and rounding the sum would give 0.02.
+TEST(HeaderTotalsOfLines, EachLineAtItsScaleBeforeTheSum)
+{
+    const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
+    DataSet header, lines;
+    header.addField(QStringLiteral("Amount"), FieldKind::Decimal, 18, 4);
+    header.createDataSet();
+    header.append();
+    header.post();
+    lines.addField(QStringLiteral("GoodsNo"), FieldKind::Text, 20);
+    lines.addField(QStringLiteral("Amount"), FieldKind::Decimal, 18, 4);
+    lines.createDataSet();
+    for (int r = 0; r < 3; ++r) {
+        lines.append();
+        lines.setValue("GoodsNo", QStringLiteral("G"));
+        lines.setValue("Amount", HtD("0.005").toVariant());
+        lines.post();
+    }
+    const ColumnScaleOf twoPlaces = [](bool, const QString&) { return 2; };
+    QString amount;
+    for (const HeaderTotalValue& t : DocumentHeaderTotals(kind, header, lines, twoPlaces))
+        if (t.column == QLatin1String("Amount"))
+            amount = Decimal::fromVariant(t.value).toString(2);
+    EXPECT_EQ(amount, "0.03");
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "TestDatabases.h"
 #include "TestHelpers.h"
 #include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
 #include "posting/PostingService.h"
 #include "posting/ProductionPostings.h"
 #include "posting/StockPostings.h"
@@ -444,6 +445,59 @@ TEST_F(Production, AReceiptConsumesOnlyWhatWasIssued)
     EXPECT_EQ(cost("P"), "10");
     EXPECT_POSTED(audit("frmSCInStoreOrder", "IS4"));
     EXPECT_EQ(lines("UsedQty", "MO2"), "1.00/0.00");
+}
+
+// The check of what a receipt consumes against what was issued holds when a stored
+// receipt is edited, not only when it is first saved: raising a material past what is
+// left is refused and the stored lines stay as they were.
+TEST_F(Production, AnEditedReceiptIsCheckedAgainstWhatWasIssued)
+{
+    order("MO2", "", 10);
+    ASSERT_TRUE(audit("frmSCManuOrder", "MO2").ok);
+    stockDocument("SCTakeMaterial", "TM1", {{"A", "30", "3", "MO2", 1}, {"B", "5", "4", "MO2", 2}});
+    ASSERT_TRUE(audit("frmSCTakeMaterial", "TM1").ok);
+    ASSERT_EQ(FinishManuOrder(db(), "MO2"), "");
+
+    Session keeper = session();
+    keeper.operatorName = QStringLiteral("keeper");
+    keeper.options.getBillType = 0;
+    DocumentStore store(keeper, PrKind("frmSCInStoreOrder"));
+    DataSet header, lines;
+    store.open({}, header, lines);
+    header.append();
+    header.setValue("OrderDate", QDateTime::currentDateTime());
+    header.setValue("StoreNo", "S1");
+    header.setValue("DepartmentNo", "D1");
+    header.setValue("ManuOrderNo", "MO2");
+    header.setValue("GoodsNo", "P");
+    header.setValue("Quantity", 15);
+    header.post();
+    int serial = 0;
+    for (const auto& [goods, quantity] : {std::pair{"A", 30}, std::pair{"B", 5}}) {
+        lines.append();
+        lines.setValue("SerialNo", ++serial);
+        lines.setValue("GoodsNo", QString::fromLatin1(goods));
+        lines.setValue("Quantity", quantity);
+        lines.setValue("CKPrice", 3);
+        lines.setValue("RelatedOrderNo", "MO2");
+        lines.setValue("OrderSerialNo", serial);
+        lines.post();
+    }
+    const StoreResult saved = store.save(header, lines, true);
+    ASSERT_TRUE(saved.ok) << qPrintable(saved.text);
+
+    DataSet storedHeader, storedLines;
+    store.open(saved.orderNo, storedHeader, storedLines);
+    ASSERT_EQ(storedLines.recordCount(), 2);
+    storedLines.first();
+    storedLines.edit();
+    storedLines.setValue("Quantity", 31);
+    storedLines.post();
+    const StoreResult edited = store.save(storedHeader, storedLines, false);
+    EXPECT_FALSE(edited.ok);
+    EXPECT_EQ(edited.text, TranslateText("加工单") + "《MO2》" + TranslateText("的物料") + "【A】"
+                               + TranslateText("已领未耗用的数量只有") + "30" + TranslateText("，耗用数量不能超过它！"));
+    EXPECT_EQ(scalar("select Quantity from SCInStoreOrderDetail where OrderNo = ? and SerialNo = 1", {saved.orderNo}), "30");
 }
 
 // The expansion lists every level with its cumulative quantity; a goods on its own

@@ -428,6 +428,8 @@ TEST_F(RightsRules, OneCheckForEveryCaller)
                     "from XTModule m cross join XTSysRight r where m.ModuleNo in ('frmSupplierInfo', 'frmGoodsType')");
     Session withoutOperator = session();
     withoutOperator.programActs = false;
+    // The operator's number missing while the code names the system user: no operator all the same.
+    Session codeWithoutOperator = as("", "001");
     struct Case {
         const char* name;
         Session session;
@@ -445,6 +447,7 @@ TEST_F(RightsRules, OneCheckForEveryCaller)
         {"program acts, misspelt module", session(), "frmSupplierInfoo", false},
         {"no operator, known module", withoutOperator, "frmSupplierInfo", false},
         {"no operator, start-up window", withoutOperator, "frmCreateAccount", true},
+        {"no operator under the system user's code", codeWithoutOperator, "frmSupplierInfo", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
