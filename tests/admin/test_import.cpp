@@ -324,11 +324,12 @@ TEST_F(Import, AKeyPastItsWidthIsRefusedByCaptionAndLimit)
         const char* name;
         const char* org;
         const char* lastKey;    // nullptr: no goods yet
-        const char* reason;
+        const char* reason;     // nullptr: both rows are imported
     };
     const Case cases[] = {
         {"serials of the width used up", "1111", "1111999998", "失败原因：【商品内码】编号已用完，最多6位"},
         {"longer than the key column", "111122223333444", nullptr, "失败原因：【商品内码】内容太长，最多20个字符"},
+        {"exactly as long as the key column", "11112222333344", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,6 +340,11 @@ TEST_F(Import, AKeyPastItsWidthIsRefusedByCaptionAndLimit)
                       {QString::fromLatin1(c.lastKey)});
         const ImportResult r = run("商品资料", {"GoodsCode", "GoodsName"}, {{"N1", "一号"}, {"N2", "二号"}},
                                    sameNames({"GoodsCode", "GoodsName"}));
+        if (!c.reason) {
+            EXPECT_TRUE(r.committed) << s(r.log.join('\n'));
+            EXPECT_EQ(count("select count(*) from JBGoods where GoodsCode in ('N1', 'N2') and length(GoodsNo) = 20"), 2);
+            continue;
+        }
         EXPECT_FALSE(r.committed);
         EXPECT_TRUE(r.log.join('\n').contains(QString::fromUtf8(c.reason))) << s(r.log.join('\n'));
         EXPECT_EQ(count("select count(*) from JBGoods where GoodsCode in ('N1', 'N2')"), 0);
