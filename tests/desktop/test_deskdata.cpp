@@ -137,6 +137,13 @@ TEST_F(DeskData, ShopFiguresTheCounterFiguresOnlyWithTheCounter)
                     "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G1', '01', 'Tea');"
                     "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity) values "
                     "('C1', 1, 'G1', 2.5), ('C1', 2, 'G1', 3)");
+    // What a daily close wrote stands for counter sales, counted with the counter's figures:
+    // its delivery and its receipt (into the retail account, a cash account) count nowhere here.
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, CheckFlag, InOutTypeNo, Amount, QTCloseFlag) values "
+                    "('QC1', '2026-12-05', 1, 1, 70, 1);"
+                    "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('QC1', 1, 'G1', 36);"
+                    "insert into XSReceive (OrderNo, OrderDate, Amount, CheckFlag, QTCloseFlag) values "
+                    "('QR1', '2026-12-05', 70, 1, 1)");
     const DeskPeriod period{QDate(2026, 12, 1), QDate(2026, 12, 14)};
     const QList<DeskFigure> sales = LoadDeskShopFigures(db(), period, false);
     QStringList labels;
@@ -150,9 +157,12 @@ TEST_F(DeskData, ShopFiguresTheCounterFiguresOnlyWithTheCounter)
     EXPECT_EQ(sales.at(2).value, "219.50");   // audited or not, as the turnover chart
     EXPECT_EQ(sales.at(3).value, "0.00");
     const QList<DeskFigure> all = LoadDeskShopFigures(db(), period, true);
-    ASSERT_EQ(all.size(), 13);
+    ASSERT_EQ(all.size(), 14);
     EXPECT_EQ(all.first().label, "一共有零售店");  // no-translation
-    EXPECT_EQ(all.at(8).label, "销售总件数");  // no-translation
+    // The counter's amount is net of the goods taken back: what it gave back stands beside it.
+    EXPECT_EQ(all.at(4).label, "零售退货金额");  // no-translation
+    EXPECT_EQ(all.at(4).value, "0.00");
+    EXPECT_EQ(all.at(9).label, "销售总件数");  // no-translation
 }
 
 TEST_F(DeskData, TurnoverOnePointPerDayAuditedOrNot)
@@ -163,6 +173,9 @@ TEST_F(DeskData, TurnoverOnePointPerDayAuditedOrNot)
     // Goods taken back are no turnover.
     ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, CheckFlag, InOutTypeNo, Amount) values "
                     "('C5', '2026-12-05', 1, 2, 40), ('C6', '2026-12-08', 0, 2, 9)");
+    // Nor are the daily close's deliveries: they stand for counter sales.
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, CheckFlag, InOutTypeNo, Amount, QTCloseFlag) values "
+                    "('C7', '2026-12-05', 1, 1, 500, 1), ('C8', '2026-12-09', 1, 1, 60, 1)");
     const QList<DeskTurnoverDay> days = LoadDeskTurnover(db(), {QDate(2026, 12, 1), QDate(2026, 12, 14)});
     ASSERT_EQ(days.size(), 2);
     EXPECT_EQ(days.at(0).day, QDate(2026, 12, 2));

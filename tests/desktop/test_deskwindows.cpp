@@ -1,7 +1,9 @@
 // The simple desktop as the operator sees it: the period, the lists, the rights that
 // hide the chart and the figures, and entries that open their windows.
+#include "CurrentSession.h"
 #include "DesktopInstall.h"
 #include "KeyDates.h"
+#include "countersales/DayCloseService.h"
 #include "DesktopTest.h"
 #include "Main/MainCommands.h"
 #include "MainDock.h"
@@ -209,7 +211,7 @@ TEST_F(DeskWindow, RightsHideTheChartAndTheFigures)
         {"no rights", false, false, false, 0, false},
         {"shop figures only", true, false, false, 5, false},
         {"chart only", false, true, false, 0, true},
-        {"both, with the counter", true, true, true, 13, true},
+        {"both, with the counter", true, true, true, 14, true},
     };
     for (const DeskRightsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,8 +378,8 @@ TEST_F(DeskWindow, AHeaderButtonTakesItsPanelOut)
 
 // With the counter on, every figure of "经营情况" is what SQL over the counter's tables and
 // the documents counts for the period: the counter's as the counter queries count them
-// (closed sales too), the deliveries over every goods-delivered document audited or not,
-// as the turnover chart, whose points add up to the sales total.
+// (closed sales too), the deliveries over every goods-delivered document audited or not
+// but the daily close's, as the turnover chart, whose points add up to the sales total.
 TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
 {
     db().close();
@@ -425,10 +427,11 @@ TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
                               "where a.OrderDate::date between ? and ?";
     const char* const sales = "from QTSaleORder a where a.OrderDate::date between ? and ?";
     const char* const delivered = "from CKXSCheck h join CKXSCheckDetail d on d.OrderNo = h.OrderNo "
-                                  "where h.OrderDate::date between ? and ?";
+                                  "where h.OrderDate::date between ? and ? and coalesce(h.QTCloseFlag, 0) = 0";
     const char* const received = "from XSReceive r left join JBAccountDetail a on a.AccSubjectNo = r.RePayType "
                                  "left join JBAccountObj o on o.TypeNo = a.TypeNo "
-                                 "where r.CheckFlag = 1 and r.OrderDate::date between ? and ?";
+                                 "where r.CheckFlag = 1 and r.OrderDate::date between ? and ? "
+                                 "and coalesce(r.QTCloseFlag, 0) = 0";
     const QString bank = QStringLiteral("o.AutoCode like (select AutoCode from JBAccountObj where TypeName = '银行存款') || '%'");  // no-translation
     struct DeskFigureSql {
         const char* label;
@@ -439,13 +442,15 @@ TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
         {"零售总件数", QStringLiteral("select trim_scale(sum(coalesce(b.Quantity, 0)))::text ") + lines},  // no-translation
         {"零售总金额", QStringLiteral("select round(sum(coalesce(a.Amount, 0)), 2)::text ") + sales},  // no-translation
         {"零售退货件数", QStringLiteral("select trim_scale(coalesce(sum(-b.Quantity) filter (where b.Quantity < 0), 0))::text ") + lines},  // no-translation
+        {"零售退货金额", QStringLiteral("select round(coalesce(sum(-b.Amount) filter (where b.Quantity < 0), 0), 2)::text ") + lines},  // no-translation
         {"零售现金收款金额", QStringLiteral("select round(sum(coalesce(a.CashAmount, 0)), 2)::text ") + sales},  // no-translation
         {"零售储值卡收款金额", QStringLiteral("select round(sum(coalesce(a.CardAmount, 0)), 2)::text ") + sales},  // no-translation
         {"零售银行卡收款金额", QStringLiteral("select round(sum(coalesce(a.BankCardAmount, 0)), 2)::text ") + sales},  // no-translation
         {"零售其他收款金额", QStringLiteral("select round(sum(coalesce(a.Card1Amount, 0)), 2)::text ") + sales},  // no-translation
         {"销售总件数", QStringLiteral("select trim_scale(sum(d.Quantity))::text ") + delivered + " and h.InOutTypeNo = 1"},  // no-translation
         {"销售退货件数", QStringLiteral("select trim_scale(sum(d.Quantity))::text ") + delivered + " and h.InOutTypeNo = 2"},  // no-translation
-        {"销售总金额", "select round(sum(Amount), 2)::text from CKXSCheck where OrderDate::date between ? and ? and InOutTypeNo = 1"},  // no-translation
+        {"销售总金额", "select round(sum(Amount), 2)::text from CKXSCheck where OrderDate::date between ? and ? and InOutTypeNo = 1 "  // no-translation
+                  "and coalesce(QTCloseFlag, 0) = 0"},
         {"销售现金收款金额", QStringLiteral("select round(coalesce(sum(r.Amount) filter (where not coalesce(") + bank  // no-translation
                                  + ", false)), 0), 2)::text " + received},
         {"销售银行卡收款金额", QStringLiteral("select round(coalesce(sum(r.Amount) filter (where ") + bank  // no-translation
@@ -465,6 +470,7 @@ TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
     EXPECT_EQ(shown.value("零售总件数"), "37");  // no-translation
     EXPECT_EQ(shown.value("零售总金额"), "79.00");  // no-translation
     EXPECT_EQ(shown.value("零售退货件数"), "2");  // no-translation
+    EXPECT_EQ(shown.value("零售退货金额"), "3.00");  // no-translation
     EXPECT_EQ(shown.value("零售其他收款金额"), "5.00");  // no-translation
     EXPECT_EQ(shown.value("销售总金额"), "278.20");  // no-translation
     EXPECT_EQ(shown.value("销售退货件数"), "7");  // no-translation
@@ -476,6 +482,7 @@ TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
                                "select to_char(g.d, 'YYYY-MM-DD'), coalesce(sum(h.Amount), 0)::float8 "
                                "from generate_series(?::date, ?::date, interval '1 day') g(d) "
                                "left join CKXSCheck h on h.OrderDate::date = g.d and h.InOutTypeNo = 1 "
+                               "and coalesce(h.QTCloseFlag, 0) = 0 "
                                "group by g.d order by g.d",
                                {first, last});
     QStringList labels;
@@ -535,6 +542,79 @@ TEST_F(DeskWindow, TheTurnoverAxisStepsInRoundNumbers)
         EXPECT_EQ(w->chartValues().size(), 10);
         EXPECT_EQ(w->dbChartLine->chart()->axes(Qt::Horizontal).size(), 1);
     }
+}
+
+// The daily close turns the open counter sales into deliveries and receipts of its own:
+// every figure of "经营情况" and every point of the chart read the same after it. A counter
+// sale counts once, with the counter's figures; the close's receipt, which books the card
+// and stored-value takings to the retail account, is no cash received.
+TEST_F(DeskWindow, TheDailyCloseChangesNoFigureAndNoPoint)
+{
+    db().close();
+    ASSERT_TRUE(testsupport::Connect(db(), scratch.freshDemoSet()));
+    testsupport::LogInOperator(db(), QStringLiteral("900"), QStringLiteral("admin9"), true);
+    GPosAccount = true;
+    const QDate today = ScalarQuery(db(), "select max(OrderDate)::date from QTSaleORder").toDate();
+    ASSERT_TRUE(today.isValid());
+    const QDate first(today.year(), today.month(), 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    auto w = showDesk();
+    typeDate(w->dtBeginDate, first);
+    typeDate(w->dtEndDate, last);
+    typeDate(w->dtSBeginDate, first);
+    typeDate(w->dtSEndDate, last);
+    auto query = [&] {
+        QTest::mouseClick(w->cxButton5, Qt::LeftButton);
+        QTest::mouseClick(w->cxButton4, Qt::LeftButton);
+    };
+    auto figures = [&] {
+        QMap<QString, QString> shown;
+        for (int i = 0; i < w->cxListView5->topLevelItemCount(); ++i)
+            shown.insert(w->cxListView5->topLevelItem(i)->text(0).chopped(1), w->cxListView5->topLevelItem(i)->text(1));
+        return shown;
+    };
+    query();
+    const QMap<QString, QString> before = figures();
+    const QStringList daysBefore = w->chartLabels();
+    const QList<double> pointsBefore = w->chartValues();
+    ASSERT_EQ(before.size(), 14);
+    // The month's counter sales: five, one paid by stored-value card (28.00), one by bank
+    // card in part (5.00), one a return (3.00 given back).
+    const QMap<QString, QString> hand = {
+        {"零售总金额", "70.00"},          {"零售退货件数", "2"},           {"零售退货金额", "3.00"},  // no-translation
+        {"零售现金收款金额", "36.50"},    {"零售储值卡收款金额", "28.00"}, {"零售银行卡收款金额", "5.00"},  // no-translation
+        {"销售总金额", "278.20"},         {"销售现金收款金额", "0.00"},    {"销售银行卡收款金额", "100.00"},  // no-translation
+    };
+    for (auto it = hand.begin(); it != hand.end(); ++it)
+        EXPECT_EQ(before.value(it.key()), it.value()) << s(it.key());
+
+    const int open = ScalarQuery(db(), "select count(*) from QTSaleORder where coalesce(TotalFlag, 0) = 0").toInt();
+    ASSERT_EQ(open, 5);
+    const DayCloseResult closed = DayCloseService(CurrentSession()).close();
+    ASSERT_TRUE(closed.ok) << s(closed.text);
+    EXPECT_EQ(closed.closedSales, open);
+    // The close's deliveries and receipts lie in the period, the whole takings (card and
+    // stored value too) booked to the retail account.
+    EXPECT_EQ(ScalarQuery(db(), "select round(sum(Amount), 2)::text from CKXSCheck where QTCloseFlag = 1 "
+                                "and InOutTypeNo = 1 and OrderDate::date between ? and ?",
+                          {first, last})
+                  .toString(),
+              "73.00");
+    EXPECT_EQ(ScalarQuery(db(), "select round(sum(Amount), 2)::text from XSReceive where QTCloseFlag = 1 "
+                                "and CheckFlag = 1 and OrderDate::date between ? and ?",
+                          {first, last})
+                  .toString(),
+              "70.00");
+
+    query();
+    ASSERT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('|'));
+    EXPECT_EQ(figures(), before);
+    EXPECT_EQ(w->chartLabels(), daysBefore);
+    EXPECT_EQ(w->chartValues(), pointsBefore);
+    double total = 0;
+    for (double v : w->chartValues())
+        total += v;
+    EXPECT_EQ(QString::number(total, 'f', 2), figures().value("销售总金额"));  // no-translation
 }
 
 } // namespace
