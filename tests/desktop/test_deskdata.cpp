@@ -2,6 +2,7 @@
 #include "DesktopData.h"
 #include "DesktopTest.h"
 #include "InjectionStrings.h"
+#include "MainDock.h"
 #include "ModuleMeta.h"
 #include "TestHelpers.h"
 
@@ -227,6 +228,41 @@ TEST_F(DeskData, TheNoticeAuthorIsKnownByTheStoredOperatorNumber)
         session.operatorCode = QString::fromLatin1(c.operatorCode);
         EXPECT_EQ(MayChangeNotice(session, QString::fromLatin1(c.notice)), c.may) << c.operatorNo << " " << c.notice;
     }
+}
+
+// The days the turnover chart dates on its axis: the first and the last always, between
+// them the densest pattern whose dates keep their room, a date too near the last giving way.
+TEST_F(DeskData, TheTurnoverAxisDatesTheDensestPatternThatKeepsItsRoom)
+{
+    auto dates = [](const QDate& begin, const QList<int>& days) {
+        QStringList out;
+        for (int d : days)
+            out << begin.addDays(d).toString(QStringLiteral("MM-dd"));
+        return out.join(QLatin1Char(' '));
+    };
+    struct DeskAxisDaysCase {
+        const char* name;
+        QDate begin;
+        int days;
+        double dayWidth;
+        double room;
+        const char* expected;
+    };
+    const DeskAxisDaysCase cases[] = {
+        {"a week, room for all", QDate(2026, 3, 1), 7, 40, 19, "03-01 03-02 03-03 03-04 03-05 03-06 03-07"},
+        {"every other day, the last kept", QDate(2026, 3, 1), 8, 10, 19, "03-01 03-03 03-05 03-08"},
+        {"every other day, ending on one", QDate(2026, 3, 1), 9, 10, 19, "03-01 03-03 03-05 03-07 03-09"},
+        {"weeks", QDate(2026, 3, 1), 31, 3, 19, "03-01 03-08 03-15 03-22 03-31"},
+        {"half months", QDate(2026, 1, 1), 59, 2, 19, "01-01 01-16 02-01 02-16 02-28"},
+        // 16 January and 1 March lie too near the first and the last day.
+        {"half months, dates near the ends giving way", QDate(2026, 1, 10), 60, 2, 19, "01-10 02-01 02-16 03-10"},
+        {"months", QDate(2026, 1, 1), 365, 1, 19, "01-01 02-01 03-01 04-01 05-01 06-01 07-01 08-01 09-01 10-01 11-01 12-01 12-31"},
+        {"quarters", QDate(2026, 1, 1), 365, 0.25, 19, "01-01 04-01 07-01 10-01 12-31"},
+        {"one day", QDate(2026, 3, 1), 1, 10, 19, "03-01"},
+        {"no day", QDate(2026, 3, 1), 0, 10, 19, ""},
+    };
+    for (const DeskAxisDaysCase& c : cases)
+        EXPECT_EQ(dates(c.begin, TfrmMainDock::AxisLabelDays(c.begin, c.days, c.dayWidth, c.room)), c.expected) << c.name;
 }
 
 } // namespace

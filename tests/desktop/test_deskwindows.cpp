@@ -12,7 +12,14 @@
 #include "TestHelpers.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLineSeries>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QToolTip>
 #include <QChartView>
 #include <QValueAxis>
 #include <QTest>
@@ -94,6 +101,23 @@ protected:
     {
         testsupport::KeyDate(d, date);
         ASSERT_EQ(d->date(), date) << s(d->objectName());
+    }
+    // Everything the event loop owes the window: its layout, its painting, what waits to be deleted.
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The chart's query for a period typed into its editors.
+    static void queryChart(TfrmMainDock& w, const QDate& begin, const QDate& end)
+    {
+        typeDate(w.dtSBeginDate, begin);
+        typeDate(w.dtSEndDate, end);
+        QTest::mouseClick(w.cxButton4, Qt::LeftButton);
+        settle();
     }
     static QValueAxis* valueAxis(TfrmMainDock& w)
     {
@@ -615,6 +639,124 @@ TEST_F(DeskWindow, TheDailyCloseChangesNoFigureAndNoPoint)
     for (double v : w->chartValues())
         total += v;
     EXPECT_EQ(QString::number(total, 'f', 2), figures().value("销售总金额"));  // no-translation
+}
+
+// Between two queries the chart on screen is what a fresh painting of it shows: no value
+// label, date or line of the query before stays standing, and the label of a day just
+// under the top of the value axis, which reaches above the plot, stands whole.
+TEST_F(DeskWindow, AQueryRepaintsTheWholeChart)
+{
+    grantModule("101", "SeeMonthMoney");
+    const QDate first(2020, 3, 1);
+    ExecQuery(db(),
+              "insert into CKXSCheck (OrderNo, OrderDate, InOutTypeNo, Amount, CheckFlag) values "
+              "('P1', ?, 1, 255.6, 0), ('P2', ?, 1, 22.6, 0), ('P3', ?, 1, 1000, 0), ('P4', ?, 1, 10, 0), "
+              "('P5', ?, 1, 12345, 0), ('P6', ?, 1, 800, 0)",
+              {first.addDays(2), first.addDays(5), first.addDays(40), first.addDays(44), first.addDays(62),
+               first.addDays(65)});
+    auto w = showDesk();
+    w->resize(960, 700);
+    settle();
+    struct DeskRepaintCase {
+        const char* name;
+        int from;
+        int to;
+    };
+    const DeskRepaintCase cases[] = {
+        {"a fortnight", 0, 15},         {"another fortnight", 30, 45},
+        {"a month", 0, 30},             {"the first again", 0, 15},
+        {"a top under the axis' top", 60, 75}, {"a year", 0, 365},
+    };
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    for (const DeskRepaintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        queryChart(*w, first.addDays(c.from), first.addDays(c.to));
+        const QPoint at = w->dbChartLine->mapTo(w->window(), QPoint(0, 0));
+        const QImage onScreen = screen->grabWindow(w->window()->winId(), at.x(), at.y(), w->dbChartLine->width(),
+                                                   w->dbChartLine->height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage painted = w->dbChartLine->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(onScreen.size(), painted.size());
+        int stale = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                stale += onScreen.pixel(x, y) != painted.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(stale, 0);
+    }
+}
+
+// Every point can be read against its date: the first and the last day carry their date on
+// the axis, the dates shown never run into one another or off the chart, a month dates
+// every day, a year at least every sixteenth, and each point's tip names its day and
+// amount.
+TEST_F(DeskWindow, TheTurnoverAxisDatesEveryPointReadably)
+{
+    grantModule("101", "SeeMonthMoney");
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, InOutTypeNo, Amount, CheckFlag) values "
+                    "('A1', '2026-03-03', 1, 12345, 0), ('A2', '2026-03-20', 1, 800, 0), ('A3', '2024-02-29', 1, 5, 0)");
+    struct DeskAxisDaysCase {
+        const char* name;
+        QDate begin;
+        QDate end;
+        int width;
+        int widestGap;   // days between two dates shown, at most
+    };
+    const DeskAxisDaysCase cases[] = {
+        {"the default fortnight", QDate(2026, 3, 1), QDate(2026, 3, 16), 960, 1},
+        {"a month", QDate(2026, 3, 1), QDate(2026, 3, 31), 960, 1},
+        {"a leap February", QDate(2024, 2, 1), QDate(2024, 2, 29), 960, 1},
+        {"a quarter", QDate(2026, 1, 1), QDate(2026, 3, 31), 960, 7},
+        {"a year", QDate(2026, 1, 1), QDate(2026, 12, 31), 960, 16},
+        {"a year, wide", QDate(2026, 1, 1), QDate(2026, 12, 31), 1600, 16},
+        {"a month, narrow", QDate(2026, 3, 1), QDate(2026, 3, 31), 520, 2},
+        {"a single day", QDate(2026, 3, 3), QDate(2026, 3, 3), 960, 0},
+    };
+    auto w = showDesk();
+    const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    for (const DeskAxisDaysCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->resize(c.width, 700);
+        queryChart(*w, c.begin, c.end);
+        QChart* chart = w->dbChartLine->chart();
+        const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+        ASSERT_EQ(axes.size(), 1);
+        auto* days = qobject_cast<QCategoryAxis*>(axes.first());
+        ASSERT_NE(days, nullptr);
+        const QStringList labels = days->categoriesLabels();
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.first(), c.begin.toString("yyyy-MM-dd"));
+        EXPECT_EQ(labels.last(), c.end.toString("yyyy-MM-dd"));
+        for (int i = 1; i < labels.size(); ++i)
+            EXPECT_LE(QDate::fromString(labels.at(i - 1), Qt::ISODate).daysTo(QDate::fromString(labels.at(i), Qt::ISODate)),
+                      c.widestGap)
+                << s(labels.at(i));
+        // What the chart shows: each date once, whole inside the chart, none over another.
+        QStringList shown;
+        QList<QRectF> boxes;
+        for (QGraphicsItem* item : chart->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible() && dated.match(t->toPlainText()).hasMatch()) {
+                shown << t->toPlainText();
+                boxes << t->sceneBoundingRect();
+            }
+        shown.sort();
+        QStringList expected = labels;
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+        const QRectF inside = w->dbChartLine->sceneRect();
+        for (int i = 0; i < boxes.size(); ++i) {
+            EXPECT_TRUE(inside.contains(boxes.at(i))) << s(shown.at(i));
+            for (int j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes.at(i).intersects(boxes.at(j))) << s(shown.at(i)) << " " << s(shown.at(j));
+        }
+        // Each point's tip: its day and its amount.
+        const int day = int(c.begin.daysTo(c.end) / 2);
+        emit w->LineSeries1->hovered(QPointF(day, w->chartValues().at(day)), true);
+        EXPECT_EQ(QToolTip::text(), c.begin.addDays(day).toString("yyyy-MM-dd") + "  "
+                                        + QString::number(w->chartValues().at(day), 'f', 2));
+        emit w->LineSeries1->hovered(QPointF(day, 0), false);
+    }
 }
 
 } // namespace
