@@ -3,6 +3,7 @@
 #include "ModuleMeta.h"
 #include "SqlUtil.h"
 
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -112,7 +113,7 @@ QList<DeskFigure> LoadDeskShopFigures(const QSqlDatabase& db, const DeskPeriod& 
     static const DeskFigureColumn counter[] = {
         {"一共有零售店", "ShopQty"},         {"零售总件数", "QSaleQty"},
         {"零售总金额", "QSaleAmount"},       {"零售退货件数", "QSaleOutQty"},
-        {"零售现金收款金额", "QCashAmount"}, {"零售储值卡收款金额", "QCardAmount"},
+        {"零售退货金额", "QSaleOutAmount"},  {"零售现金收款金额", "QCashAmount"}, {"零售储值卡收款金额", "QCardAmount"},
         {"零售银行卡收款金额", "QBankCardAmount"}, {"零售其他收款金额", "QOrtherAmount"},
     };
     static const DeskFigureColumn sales[] = {
@@ -120,13 +121,26 @@ QList<DeskFigure> LoadDeskShopFigures(const QSqlDatabase& db, const DeskPeriod& 
         {"销售总金额", "HSaleAmount"},       {"销售现金收款金额", "HCashAmount"},
         {"销售银行卡收款金额", "HBankCardAmount"},
     };
+    QMap<QString, QVariant> values;
     const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        values.insert(rec.fieldName(i).toLower(), q.value(i));
+    if (withCounter) {
+        // The counter's amount is net of the goods taken back: what it gave back for them
+        // (the lines of negative quantity, as the counter queries count their amount),
+        // beside it, so that it reads against the gross sales total.
+        values.insert(QStringLiteral("qsaleoutamount"),
+                      ScalarQuery(db,
+                                  QStringLiteral("select coalesce(sum(-AmountIncludeTax), 0) from V_QryQTLines "
+                                                 "where Quantity < 0 and OrderDate::date between ?::date and ?::date"),
+                                  {period.begin, period.end}));
+    }
     auto add = [&](const DeskFigureColumn& f) {
-        const int i = rec.indexOf(QString::fromLatin1(f.column).toLower());
+        const QVariant v = values.value(QString::fromLatin1(f.column).toLower());
         QString value;
-        if (i >= 0 && !q.value(i).isNull()) {
+        if (v.isValid() && !v.isNull()) {
             // Money at two places, counts and pieces as whole as they are.
-            const Decimal d = Decimal::fromVariant(q.value(i));
+            const Decimal d = Decimal::fromVariant(v);
             if (QByteArray(f.column).endsWith("Amount")) {
                 value = d.toString(2);
             } else {
@@ -151,9 +165,12 @@ QList<DeskFigure> LoadDeskShopFigures(const QSqlDatabase& db, const DeskPeriod& 
 
 QList<DeskTurnoverDay> LoadDeskTurnover(const QSqlDatabase& db, const DeskPeriod& period)
 {
+    // The daily close's deliveries stand for counter sales, which are no part of the chart
+    // before the close either: a closed day looks as it did while it was open.
     QSqlQuery q = ExecQuery(db,
                             QStringLiteral("select OrderDate::date as OrderDay, sum(Amount) as Amount from CKXSCheck "
-                                           "where coalesce(InOutTypeNo, 1) = 1 and OrderDate::date between ?::date and ?::date "
+                                           "where coalesce(InOutTypeNo, 1) = 1 and coalesce(QTCloseFlag, 0) <> 1 "
+                                           "and OrderDate::date between ?::date and ?::date "
                                            "group by OrderDate::date order by OrderDate::date"),
                             {period.begin, period.end});
     QList<DeskTurnoverDay> out;

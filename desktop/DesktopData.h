@@ -62,13 +62,15 @@ QList<DeskBirthday> LoadDeskBirthdays(const QSqlDatabase& db, const QDate& today
 // caption the stored type name, detail "(n)", key the stored type name.
 QList<DeskEntry> LoadDeskUnaudited(const QSqlDatabase& db, const DeskPeriod& period);
 
-// The shop figures of the period: the counter's figures first when withCounter, then
-// the five sales figures.
+// The shop figures of the period: the counter's nine figures first when withCounter
+// (the eight of Operations and the amount given back for goods taken back), then the five
+// sales figures. A counter sale counts once, in the counter's figures, closed or not; the
+// sales figures leave the daily close's documents out.
 QList<DeskFigure> LoadDeskShopFigures(const QSqlDatabase& db, const DeskPeriod& period, bool withCounter);
 
 // One point per day of the period that has goods-delivered documents (out-type 1,
-// audited or not; goods taken back are not turnover), in day order: the documents the
-// sales total of Operations counts.
+// audited or not; goods taken back are not turnover; the daily close's are not counted),
+// in day order: the documents the sales total of Operations counts.
 QList<DeskTurnoverDay> LoadDeskTurnover(const QSqlDatabase& db, const DeskPeriod& period);
 
 // The notice's author guard: a system user may change any notice, anyone else only the

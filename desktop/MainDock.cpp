@@ -13,7 +13,9 @@
 #include "RootSet.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QCursor>
+#include <QFontMetricsF>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -115,10 +118,28 @@ TfrmMainDock::TfrmMainDock(QWidget* parent) : TfrmRootMDI(QStringLiteral("frmMai
     LineSeries1->setPointLabelsFormat(QStringLiteral("@yPoint"));
     LineSeries1->setPointLabelsClipping(false);
     chart_->addSeries(LineSeries1);
+    // The axes stay for the life of the window; a query gives them new days and values.
+    axisX_ = new QCategoryAxis(chart_);
+    axisX_->setObjectName(QStringLiteral("dbChartLineDays"));
+    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axisX_->setTruncateLabels(false);
+    axisY_ = new QValueAxis(chart_);
+    axisY_->setObjectName(QStringLiteral("dbChartLineAmounts"));
+    chart_->addAxis(axisX_, Qt::AlignBottom);
+    chart_->addAxis(axisY_, Qt::AlignLeft);
+    LineSeries1->attachAxis(axisX_);
+    LineSeries1->attachAxis(axisY_);
     dbChartLine = new QChartView(chart_, dxLayoutGroup2);
     dbChartLine->setObjectName(QStringLiteral("dbChartLine"));
     dbChartLine->setRenderHint(QPainter::Antialiasing);
     dbChartLine->setMinimumHeight(220);
+    // Value labels are drawn outside the series' own area (the highest day's above the
+    // plot), where a partial update would leave the last query's labels standing and cut
+    // the new ones: the view repaints whole.
+    dbChartLine->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // The days labelled depend on the room the plot has; a resize labels them anew.
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { labelTurnoverDays(); });
+    connect(LineSeries1, &QLineSeries::hovered, this, &TfrmMainDock::showTurnoverTip);
     auto* chartBox = static_cast<QVBoxLayout*>(dxLayoutGroup2->layout());
     chartBox->addLayout(chartRow);
     chartBox->addWidget(dbChartLine, 1);
@@ -375,8 +396,11 @@ void TfrmMainDock::LoadShopFigures()
 
 void TfrmMainDock::BindTurnoverSeries()
 {
-    if (!chart_->series().contains(LineSeries1))
+    if (!chart_->series().contains(LineSeries1)) {
         chart_->addSeries(LineSeries1);
+        LineSeries1->attachAxis(axisX_);
+        LineSeries1->attachAxis(axisY_);
+    }
     QPen pen = LineSeries1->pen();
     pen.setWidth(2);
     LineSeries1->setPen(pen);
@@ -420,6 +444,7 @@ void TfrmMainDock::runTurnover()
     LineSeries1->clearPointsConfiguration();
     chartLabels_.clear();
     chartValues_.clear();
+    chartBegin_ = begin;
     // Every day of the period is a point: a day without deliveries is 0, so the line
     // does not run straight between two days with sales. Only days with deliveries carry
     // their value as a label.
@@ -436,28 +461,128 @@ void TfrmMainDock::runTurnover()
         low = qMin(low, value);
         high = qMax(high, value);
     }
-    for (QAbstractAxis* a : chart_->axes()) {
-        chart_->removeAxis(a);
-        delete a;
-    }
-    auto* x = new QBarCategoryAxis(chart_);
-    x->append(chartLabels_.isEmpty() ? QStringList{QString()} : chartLabels_);
-    x->setLabelsAngle(chartLabels_.size() > 8 ? -45 : 0);
-    x->setTruncateLabels(false);
     // Round steps from a multiple of the step at or below the lowest value to one above
-    // the highest, so that the top label stays inside the chart; a period without
-    // deliveries shows 0 to 5.
+    // the highest; a period without deliveries shows 0 to 5.
     const double step = high > low ? roundAxisStep(high - low) : 1;
     const double bottom = std::floor(low / step + 1e-9) * step;
     const double top = high > low ? (std::floor(high / step + 1e-9) + 1) * step : 5;
-    auto* y = new QValueAxis(chart_);
-    y->setRange(bottom, top);
-    y->setTickCount(int(std::lround((top - bottom) / step)) + 1);
-    y->setLabelFormat(step == std::floor(step) ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
-    chart_->addAxis(x, Qt::AlignBottom);
-    chart_->addAxis(y, Qt::AlignLeft);
-    LineSeries1->attachAxis(x);
-    LineSeries1->attachAxis(y);
+    axisY_->setRange(bottom, top);
+    axisY_->setTickCount(int(std::lround((top - bottom) / step)) + 1);
+    axisY_->setLabelFormat(step == std::floor(step) ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
+    labelTurnoverDays();
+}
+
+QList<int> TfrmMainDock::AxisLabelDays(const QDate& begin, int days, double dayWidth, double room)
+{
+    QList<int> out;
+    if (days <= 0)
+        return out;
+    const int last = days - 1;
+    out << 0;
+    if (last == 0)
+        return out;
+    const auto apart = [&](int a, int b) { return (b - a) * dayWidth >= room; };
+    // Candidates between the first and the last day.
+    const auto everyNth = [&](int n) {
+        QList<int> found;
+        for (int d = n; d < last; d += n)
+            found << d;
+        return found;
+    };
+    const auto onDaysOfMonth = [&](const QList<int>& monthDays, int everyMonths) {
+        QList<int> found;
+        for (int d = 1; d < last; ++d) {
+            const QDate date = begin.addDays(d);
+            if (monthDays.contains(date.day()) && (date.month() - 1) % everyMonths == 0)
+                found << d;
+        }
+        return found;
+    };
+    QList<int> inner;
+    if (apart(0, 1))
+        inner = everyNth(1);
+    else if (apart(0, 2))
+        inner = everyNth(2);
+    else if (apart(0, 7))
+        inner = everyNth(7);
+    else if (apart(0, 13))   // 16 February to 1 March is the shortest half month
+        inner = onDaysOfMonth({1, 16}, 1);
+    else {
+        int months = 12;
+        for (int m : {1, 2, 3, 6})
+            if (apart(0, 28 * m)) {
+                months = m;
+                break;
+            }
+        inner = onDaysOfMonth({1}, months);
+    }
+    // A label too near the first or the last day gives way to it.
+    for (int d : inner)
+        if (apart(out.last(), d) && apart(d, last))
+            out << d;
+    out << last;
+    return out;
+}
+
+void TfrmMainDock::labelTurnoverDays()
+{
+    const int days = int(chartLabels_.size());
+    const QFontMetricsF fm(axisX_->labelsFont());
+    const double gap = 4;
+    const double wide = fm.horizontalAdvance(QStringLiteral("0000-00-00")) + gap;   // a level label
+    const double high = fm.height() + gap;                                         // an upright one
+    // Before the first layout the plot has no size yet: the view's width stands for it.
+    double width = chart_->plotArea().width();
+    if (width < 1)
+        width = qMax(100, dbChartLine->width() - 80);
+    // The first and the last point sit half a day in from the ends at least, and far enough
+    // for their own date to stay on the axis.
+    const auto layout = [&](double room, double& pad) {
+        const double half = room / 2 + 1;
+        pad = width > 2 * half ? qMax(0.5, half * (days - 1) / (width - 2 * half)) : 0.5;
+        return width / qMax(1.0, days - 1 + 2 * pad);
+    };
+    double pad = 0.5;
+    double dayWidth = layout(wide, pad);
+    double room = wide;
+    int angle = 0;
+    if (dayWidth < wide) {   // not a level date for every day: upright dates
+        room = high;
+        angle = -90;
+        dayWidth = layout(high, pad);
+    }
+    const QList<int> labelled = AxisLabelDays(chartBegin_, days, dayWidth, room);
+    QStringList texts;
+    for (int d : labelled)
+        texts << chartLabels_.at(d);
+    const double min = -pad;
+    const double max = qMax(days - 1, 0) + pad;
+    // A new plot area comes back here; the same labels need no new layout.
+    if (texts == axisX_->categoriesLabels() && axisX_->labelsAngle() == angle && qFuzzyCompare(axisX_->min(), min)
+        && qFuzzyCompare(axisX_->max(), max))
+        return;
+    for (const QString& t : axisX_->categoriesLabels())
+        axisX_->remove(t);
+    axisX_->setStartValue(min);
+    for (int i = 0; i < labelled.size(); ++i)
+        axisX_->append(texts.at(i), labelled.at(i));
+    axisX_->setLabelsAngle(angle);
+    axisX_->setRange(min, max);
+    // Value labels only where the days are a line of text apart, and marks where they do
+    // not run into one another; a denser period (a year) is read by the tip of each point.
+    LineSeries1->setPointLabelsVisible(dayWidth >= QFontMetricsF(LineSeries1->pointLabelsFont()).height());
+    LineSeries1->setPointsVisible(dayWidth >= LineSeries1->markerSize() + 2);
+}
+
+void TfrmMainDock::showTurnoverTip(const QPointF& point, bool over)
+{
+    const int day = int(std::lround(point.x()));
+    if (!over || day < 0 || day >= chartLabels_.size()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(QCursor::pos(), chartLabels_.at(day) + QStringLiteral("  ") + QString::number(chartValues_.at(day), 'f', 2),
+                       dbChartLine);
 }
 
 // ---------------------------------------------------------------- entry clicks

@@ -6,9 +6,12 @@
 #include "RootMDI.h"
 #include "WindowHandOver.h"
 
+#include <QDate>
+#include <QPointF>
 #include <QStringList>
 #include <functional>
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -18,6 +21,7 @@ class QLineSeries;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QValueAxis;
 
 class TfrmMainDock : public TfrmRootMDI {
     Q_OBJECT
@@ -56,6 +60,14 @@ public:
     QStringList chartLabels() const { return chartLabels_; }
     QList<double> chartValues() const { return chartValues_; }
 
+    // The days (0 the first of the period) whose date the turnover chart's axis shows,
+    // for a period of `days` days starting on `begin`, days `dayWidth` pixels apart and
+    // labels that need `room` pixels side by side: the first and the last day always, and
+    // between them every day, every other day, every seventh day, the 1st and the 16th of
+    // each month, or the 1st of every month (of every second, third, sixth or twelfth),
+    // the first of these that leaves each label its room.
+    static QList<int> AxisLabelDays(const QDate& begin, int days, double dayWidth, double room);
+
     void LoadMemos();
     void LoadNotices();
     void AddStockAlarms();
@@ -77,12 +89,17 @@ private:
     bool periodIsDates(QDateEdit* begin, QDateEdit* end);
     void loadMessages();
     void runTurnover();
+    void labelTurnoverDays();
+    void showTurnoverTip(const QPointF& point, bool over);
     QGroupBox* panel(const char* name, const QString& caption);
     QTreeWidget* entryList(const char* name, int columns);
     void addEntry(QTreeWidget* list, const QString& caption, const QString& detail, const QString& key);
     void openEntryWindow(const QString& className, const WindowHandOver& handOver, bool keepOpenOne);
 
     QChart* chart_ = nullptr;
+    QCategoryAxis* axisX_ = nullptr;
+    QValueAxis* axisY_ = nullptr;
+    QDate chartBegin_;
     QStringList chartLabels_;
     QList<double> chartValues_;
     bool loadingIme_ = false;

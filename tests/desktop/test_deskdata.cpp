@@ -2,6 +2,7 @@
 #include "DesktopData.h"
 #include "DesktopTest.h"
 #include "InjectionStrings.h"
+#include "MainDock.h"
 #include "ModuleMeta.h"
 #include "TestHelpers.h"
 
@@ -137,6 +138,13 @@ TEST_F(DeskData, ShopFiguresTheCounterFiguresOnlyWithTheCounter)
                     "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G1', '01', 'Tea');"
                     "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity) values "
                     "('C1', 1, 'G1', 2.5), ('C1', 2, 'G1', 3)");
+    // What a daily close wrote stands for counter sales, counted with the counter's figures:
+    // its delivery and its receipt (into the retail account, a cash account) count nowhere here.
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, CheckFlag, InOutTypeNo, Amount, QTCloseFlag) values "
+                    "('QC1', '2026-12-05', 1, 1, 70, 1);"
+                    "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity) values ('QC1', 1, 'G1', 36);"
+                    "insert into XSReceive (OrderNo, OrderDate, Amount, CheckFlag, QTCloseFlag) values "
+                    "('QR1', '2026-12-05', 70, 1, 1)");
     const DeskPeriod period{QDate(2026, 12, 1), QDate(2026, 12, 14)};
     const QList<DeskFigure> sales = LoadDeskShopFigures(db(), period, false);
     QStringList labels;
@@ -150,9 +158,12 @@ TEST_F(DeskData, ShopFiguresTheCounterFiguresOnlyWithTheCounter)
     EXPECT_EQ(sales.at(2).value, "219.50");   // audited or not, as the turnover chart
     EXPECT_EQ(sales.at(3).value, "0.00");
     const QList<DeskFigure> all = LoadDeskShopFigures(db(), period, true);
-    ASSERT_EQ(all.size(), 13);
+    ASSERT_EQ(all.size(), 14);
     EXPECT_EQ(all.first().label, "一共有零售店");  // no-translation
-    EXPECT_EQ(all.at(8).label, "销售总件数");  // no-translation
+    // The counter's amount is net of the goods taken back: what it gave back stands beside it.
+    EXPECT_EQ(all.at(4).label, "零售退货金额");  // no-translation
+    EXPECT_EQ(all.at(4).value, "0.00");
+    EXPECT_EQ(all.at(9).label, "销售总件数");  // no-translation
 }
 
 TEST_F(DeskData, TurnoverOnePointPerDayAuditedOrNot)
@@ -163,6 +174,9 @@ TEST_F(DeskData, TurnoverOnePointPerDayAuditedOrNot)
     // Goods taken back are no turnover.
     ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, CheckFlag, InOutTypeNo, Amount) values "
                     "('C5', '2026-12-05', 1, 2, 40), ('C6', '2026-12-08', 0, 2, 9)");
+    // Nor are the daily close's deliveries: they stand for counter sales.
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, CheckFlag, InOutTypeNo, Amount, QTCloseFlag) values "
+                    "('C7', '2026-12-05', 1, 1, 500, 1), ('C8', '2026-12-09', 1, 1, 60, 1)");
     const QList<DeskTurnoverDay> days = LoadDeskTurnover(db(), {QDate(2026, 12, 1), QDate(2026, 12, 14)});
     ASSERT_EQ(days.size(), 2);
     EXPECT_EQ(days.at(0).day, QDate(2026, 12, 2));
@@ -214,6 +228,41 @@ TEST_F(DeskData, TheNoticeAuthorIsKnownByTheStoredOperatorNumber)
         session.operatorCode = QString::fromLatin1(c.operatorCode);
         EXPECT_EQ(MayChangeNotice(session, QString::fromLatin1(c.notice)), c.may) << c.operatorNo << " " << c.notice;
     }
+}
+
+// The days the turnover chart dates on its axis: the first and the last always, between
+// them the densest pattern whose dates keep their room, a date too near the last giving way.
+TEST_F(DeskData, TheTurnoverAxisDatesTheDensestPatternThatKeepsItsRoom)
+{
+    auto dates = [](const QDate& begin, const QList<int>& days) {
+        QStringList out;
+        for (int d : days)
+            out << begin.addDays(d).toString(QStringLiteral("MM-dd"));
+        return out.join(QLatin1Char(' '));
+    };
+    struct DeskAxisDaysCase {
+        const char* name;
+        QDate begin;
+        int days;
+        double dayWidth;
+        double room;
+        const char* expected;
+    };
+    const DeskAxisDaysCase cases[] = {
+        {"a week, room for all", QDate(2026, 3, 1), 7, 40, 19, "03-01 03-02 03-03 03-04 03-05 03-06 03-07"},
+        {"every other day, the last kept", QDate(2026, 3, 1), 8, 10, 19, "03-01 03-03 03-05 03-08"},
+        {"every other day, ending on one", QDate(2026, 3, 1), 9, 10, 19, "03-01 03-03 03-05 03-07 03-09"},
+        {"weeks", QDate(2026, 3, 1), 31, 3, 19, "03-01 03-08 03-15 03-22 03-31"},
+        {"half months", QDate(2026, 1, 1), 59, 2, 19, "01-01 01-16 02-01 02-16 02-28"},
+        // 16 January and 1 March lie too near the first and the last day.
+        {"half months, dates near the ends giving way", QDate(2026, 1, 10), 60, 2, 19, "01-10 02-01 02-16 03-10"},
+        {"months", QDate(2026, 1, 1), 365, 1, 19, "01-01 02-01 03-01 04-01 05-01 06-01 07-01 08-01 09-01 10-01 11-01 12-01 12-31"},
+        {"quarters", QDate(2026, 1, 1), 365, 0.25, 19, "01-01 04-01 07-01 10-01 12-31"},
+        {"one day", QDate(2026, 3, 1), 1, 10, 19, "03-01"},
+        {"no day", QDate(2026, 3, 1), 0, 10, 19, ""},
+    };
+    for (const DeskAxisDaysCase& c : cases)
+        EXPECT_EQ(dates(c.begin, TfrmMainDock::AxisLabelDays(c.begin, c.days, c.dayWidth, c.room)), c.expected) << c.name;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The simple desktop as the operator sees it: the period, the lists, the rights that
 // hide the chart and the figures, and entries that open their windows.
+#include "CurrentSession.h"
 #include "DesktopInstall.h"
 #include "KeyDates.h"
+#include "countersales/DayCloseService.h"
 #include "DesktopTest.h"
 #include "Main/MainCommands.h"
 #include "MainDock.h"
@@ -10,7 +12,14 @@
 #include "TestHelpers.h"
 
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLineSeries>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QToolTip>
 #include <QChartView>
 #include <QValueAxis>
 #include <QTest>
@@ -92,6 +101,23 @@ protected:
     {
         testsupport::KeyDate(d, date);
         ASSERT_EQ(d->date(), date) << s(d->objectName());
+    }
+    // Everything the event loop owes the window: its layout, its painting, what waits to be deleted.
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The chart's query for a period typed into its editors.
+    static void queryChart(TfrmMainDock& w, const QDate& begin, const QDate& end)
+    {
+        typeDate(w.dtSBeginDate, begin);
+        typeDate(w.dtSEndDate, end);
+        QTest::mouseClick(w.cxButton4, Qt::LeftButton);
+        settle();
     }
     static QValueAxis* valueAxis(TfrmMainDock& w)
     {
@@ -209,7 +235,7 @@ TEST_F(DeskWindow, RightsHideTheChartAndTheFigures)
         {"no rights", false, false, false, 0, false},
         {"shop figures only", true, false, false, 5, false},
         {"chart only", false, true, false, 0, true},
-        {"both, with the counter", true, true, true, 13, true},
+        {"both, with the counter", true, true, true, 14, true},
     };
     for (const DeskRightsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,8 +404,8 @@ TEST_F(DeskWindow, AHeaderButtonTakesItsPanelOut)
 
 // With the counter on, every figure of "经营情况" is what SQL over the counter's tables and
 // the documents counts for the period: the counter's as the counter queries count them
-// (closed sales too), the deliveries over every goods-delivered document audited or not,
-// as the turnover chart, whose points add up to the sales total.
+// (closed sales too), the deliveries over every goods-delivered document audited or not
+// but the daily close's, as the turnover chart, whose points add up to the sales total.
 TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
 {
     db().close();
@@ -427,10 +453,11 @@ TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
                               "where a.OrderDate::date between ? and ?";
     const char* const sales = "from QTSaleORder a where a.OrderDate::date between ? and ?";
     const char* const delivered = "from CKXSCheck h join CKXSCheckDetail d on d.OrderNo = h.OrderNo "
-                                  "where h.OrderDate::date between ? and ?";
+                                  "where h.OrderDate::date between ? and ? and coalesce(h.QTCloseFlag, 0) = 0";
     const char* const received = "from XSReceive r left join JBAccountDetail a on a.AccSubjectNo = r.RePayType "
                                  "left join JBAccountObj o on o.TypeNo = a.TypeNo "
-                                 "where r.CheckFlag = 1 and r.OrderDate::date between ? and ?";
+                                 "where r.CheckFlag = 1 and r.OrderDate::date between ? and ? "
+                                 "and coalesce(r.QTCloseFlag, 0) = 0";
     const QString bank = QStringLiteral("o.AutoCode like (select AutoCode from JBAccountObj where TypeName = '银行存款') || '%'");  // no-translation
     struct DeskFigureSql {
         const char* label;
@@ -441,13 +468,15 @@ TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
         {"零售总件数", QStringLiteral("select trim_scale(sum(coalesce(b.Quantity, 0)))::text ") + lines},  // no-translation
         {"零售总金额", QStringLiteral("select round(sum(coalesce(a.Amount, 0)), 2)::text ") + sales},  // no-translation
         {"零售退货件数", QStringLiteral("select trim_scale(coalesce(sum(-b.Quantity) filter (where b.Quantity < 0), 0))::text ") + lines},  // no-translation
+        {"零售退货金额", QStringLiteral("select round(coalesce(sum(-b.Amount) filter (where b.Quantity < 0), 0), 2)::text ") + lines},  // no-translation
         {"零售现金收款金额", QStringLiteral("select round(sum(coalesce(a.CashAmount, 0)), 2)::text ") + sales},  // no-translation
         {"零售储值卡收款金额", QStringLiteral("select round(sum(coalesce(a.CardAmount, 0)), 2)::text ") + sales},  // no-translation
         {"零售银行卡收款金额", QStringLiteral("select round(sum(coalesce(a.BankCardAmount, 0)), 2)::text ") + sales},  // no-translation
         {"零售其他收款金额", QStringLiteral("select round(sum(coalesce(a.Card1Amount, 0)), 2)::text ") + sales},  // no-translation
         {"销售总件数", QStringLiteral("select trim_scale(sum(d.Quantity))::text ") + delivered + " and h.InOutTypeNo = 1"},  // no-translation
         {"销售退货件数", QStringLiteral("select trim_scale(sum(d.Quantity))::text ") + delivered + " and h.InOutTypeNo = 2"},  // no-translation
-        {"销售总金额", "select round(sum(Amount), 2)::text from CKXSCheck where OrderDate::date between ? and ? and InOutTypeNo = 1"},  // no-translation
+        {"销售总金额", "select round(sum(Amount), 2)::text from CKXSCheck where OrderDate::date between ? and ? and InOutTypeNo = 1 "  // no-translation
+                  "and coalesce(QTCloseFlag, 0) = 0"},
         {"销售现金收款金额", QStringLiteral("select round(coalesce(sum(r.Amount) filter (where not coalesce(") + bank  // no-translation
                                  + ", false)), 0), 2)::text " + received},
         {"销售银行卡收款金额", QStringLiteral("select round(coalesce(sum(r.Amount) filter (where ") + bank  // no-translation
@@ -467,6 +496,7 @@ TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
     EXPECT_EQ(shown.value("零售总件数"), "37");  // no-translation
     EXPECT_EQ(shown.value("零售总金额"), "79.00");  // no-translation
     EXPECT_EQ(shown.value("零售退货件数"), "2");  // no-translation
+    EXPECT_EQ(shown.value("零售退货金额"), "3.00");  // no-translation
     EXPECT_EQ(shown.value("零售其他收款金额"), "5.00");  // no-translation
     EXPECT_EQ(shown.value("销售总金额"), "278.20");  // no-translation
     EXPECT_EQ(shown.value("销售退货件数"), "7");  // no-translation
@@ -478,6 +508,7 @@ TEST_F(DeskWindow, TheFiguresAreTheCountersAndTheDeliveriesOfThePeriod)
                                "select to_char(g.d, 'YYYY-MM-DD'), coalesce(sum(h.Amount), 0)::float8 "
                                "from generate_series(?::date, ?::date, interval '1 day') g(d) "
                                "left join CKXSCheck h on h.OrderDate::date = g.d and h.InOutTypeNo = 1 "
+                               "and coalesce(h.QTCloseFlag, 0) = 0 "
                                "group by g.d order by g.d",
                                {first, last});
     QStringList labels;
@@ -536,6 +567,197 @@ TEST_F(DeskWindow, TheTurnoverAxisStepsInRoundNumbers)
         EXPECT_NEAR((y->max() - y->min()) / (y->tickCount() - 1), c.step, c.step * 1e-9);
         EXPECT_EQ(w->chartValues().size(), 10);
         EXPECT_EQ(w->dbChartLine->chart()->axes(Qt::Horizontal).size(), 1);
+    }
+}
+
+// The daily close turns the open counter sales into deliveries and receipts of its own:
+// every figure of "经营情况" and every point of the chart read the same after it. A counter
+// sale counts once, with the counter's figures; the close's receipt, which books the card
+// and stored-value takings to the retail account, is no cash received.
+TEST_F(DeskWindow, TheDailyCloseChangesNoFigureAndNoPoint)
+{
+    db().close();
+    ASSERT_TRUE(testsupport::Connect(db(), scratch.freshDemoSet()));
+    testsupport::LogInOperator(db(), QStringLiteral("900"), QStringLiteral("admin9"), true);
+    GPosAccount = true;
+    const QDate today = ScalarQuery(db(), "select max(OrderDate)::date from QTSaleORder").toDate();
+    ASSERT_TRUE(today.isValid());
+    const QDate first(today.year(), today.month(), 1);
+    const QDate last = first.addMonths(1).addDays(-1);
+    auto w = showDesk();
+    typeDate(w->dtBeginDate, first);
+    typeDate(w->dtEndDate, last);
+    typeDate(w->dtSBeginDate, first);
+    typeDate(w->dtSEndDate, last);
+    auto query = [&] {
+        QTest::mouseClick(w->cxButton5, Qt::LeftButton);
+        QTest::mouseClick(w->cxButton4, Qt::LeftButton);
+    };
+    auto figures = [&] {
+        QMap<QString, QString> shown;
+        for (int i = 0; i < w->cxListView5->topLevelItemCount(); ++i)
+            shown.insert(w->cxListView5->topLevelItem(i)->text(0).chopped(1), w->cxListView5->topLevelItem(i)->text(1));
+        return shown;
+    };
+    query();
+    const QMap<QString, QString> before = figures();
+    const QStringList daysBefore = w->chartLabels();
+    const QList<double> pointsBefore = w->chartValues();
+    ASSERT_EQ(before.size(), 14);
+    // The month's counter sales: five, one paid by stored-value card (28.00), one by bank
+    // card in part (5.00), one a return (3.00 given back).
+    const QMap<QString, QString> hand = {
+        {"零售总金额", "70.00"},          {"零售退货件数", "2"},           {"零售退货金额", "3.00"},  // no-translation
+        {"零售现金收款金额", "36.50"},    {"零售储值卡收款金额", "28.00"}, {"零售银行卡收款金额", "5.00"},  // no-translation
+        {"销售总金额", "278.20"},         {"销售现金收款金额", "0.00"},    {"销售银行卡收款金额", "100.00"},  // no-translation
+    };
+    for (auto it = hand.begin(); it != hand.end(); ++it)
+        EXPECT_EQ(before.value(it.key()), it.value()) << s(it.key());
+
+    const int open = ScalarQuery(db(), "select count(*) from QTSaleORder where coalesce(TotalFlag, 0) = 0").toInt();
+    ASSERT_EQ(open, 5);
+    const DayCloseResult closed = DayCloseService(CurrentSession()).close();
+    ASSERT_TRUE(closed.ok) << s(closed.text);
+    EXPECT_EQ(closed.closedSales, open);
+    // The close's deliveries and receipts lie in the period, the whole takings (card and
+    // stored value too) booked to the retail account.
+    EXPECT_EQ(ScalarQuery(db(), "select round(sum(Amount), 2)::text from CKXSCheck where QTCloseFlag = 1 "
+                                "and InOutTypeNo = 1 and OrderDate::date between ? and ?",
+                          {first, last})
+                  .toString(),
+              "73.00");
+    EXPECT_EQ(ScalarQuery(db(), "select round(sum(Amount), 2)::text from XSReceive where QTCloseFlag = 1 "
+                                "and CheckFlag = 1 and OrderDate::date between ? and ?",
+                          {first, last})
+                  .toString(),
+              "70.00");
+
+    query();
+    ASSERT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('|'));
+    EXPECT_EQ(figures(), before);
+    EXPECT_EQ(w->chartLabels(), daysBefore);
+    EXPECT_EQ(w->chartValues(), pointsBefore);
+    double total = 0;
+    for (double v : w->chartValues())
+        total += v;
+    EXPECT_EQ(QString::number(total, 'f', 2), figures().value("销售总金额"));  // no-translation
+}
+
+// Between two queries the chart on screen is what a fresh painting of it shows: no value
+// label, date or line of the query before stays standing, and the label of a day just
+// under the top of the value axis, which reaches above the plot, stands whole.
+TEST_F(DeskWindow, AQueryRepaintsTheWholeChart)
+{
+    grantModule("101", "SeeMonthMoney");
+    const QDate first(2020, 3, 1);
+    ExecQuery(db(),
+              "insert into CKXSCheck (OrderNo, OrderDate, InOutTypeNo, Amount, CheckFlag) values "
+              "('P1', ?, 1, 255.6, 0), ('P2', ?, 1, 22.6, 0), ('P3', ?, 1, 1000, 0), ('P4', ?, 1, 10, 0), "
+              "('P5', ?, 1, 12345, 0), ('P6', ?, 1, 800, 0)",
+              {first.addDays(2), first.addDays(5), first.addDays(40), first.addDays(44), first.addDays(62),
+               first.addDays(65)});
+    auto w = showDesk();
+    w->resize(960, 700);
+    settle();
+    struct DeskRepaintCase {
+        const char* name;
+        int from;
+        int to;
+    };
+    const DeskRepaintCase cases[] = {
+        {"a fortnight", 0, 15},         {"another fortnight", 30, 45},
+        {"a month", 0, 30},             {"the first again", 0, 15},
+        {"a top under the axis' top", 60, 75}, {"a year", 0, 365},
+    };
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    for (const DeskRepaintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        queryChart(*w, first.addDays(c.from), first.addDays(c.to));
+        const QPoint at = w->dbChartLine->mapTo(w->window(), QPoint(0, 0));
+        const QImage onScreen = screen->grabWindow(w->window()->winId(), at.x(), at.y(), w->dbChartLine->width(),
+                                                   w->dbChartLine->height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage painted = w->dbChartLine->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(onScreen.size(), painted.size());
+        int stale = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                stale += onScreen.pixel(x, y) != painted.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(stale, 0);
+    }
+}
+
+// Every point can be read against its date: the first and the last day carry their date on
+// the axis, the dates shown never run into one another or off the chart, a month dates
+// every day, a year at least every sixteenth, and each point's tip names its day and
+// amount.
+TEST_F(DeskWindow, TheTurnoverAxisDatesEveryPointReadably)
+{
+    grantModule("101", "SeeMonthMoney");
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, InOutTypeNo, Amount, CheckFlag) values "
+                    "('A1', '2026-03-03', 1, 12345, 0), ('A2', '2026-03-20', 1, 800, 0), ('A3', '2024-02-29', 1, 5, 0)");
+    struct DeskAxisDaysCase {
+        const char* name;
+        QDate begin;
+        QDate end;
+        int width;
+        int widestGap;   // days between two dates shown, at most
+    };
+    const DeskAxisDaysCase cases[] = {
+        {"the default fortnight", QDate(2026, 3, 1), QDate(2026, 3, 16), 960, 1},
+        {"a month", QDate(2026, 3, 1), QDate(2026, 3, 31), 960, 1},
+        {"a leap February", QDate(2024, 2, 1), QDate(2024, 2, 29), 960, 1},
+        {"a quarter", QDate(2026, 1, 1), QDate(2026, 3, 31), 960, 7},
+        {"a year", QDate(2026, 1, 1), QDate(2026, 12, 31), 960, 16},
+        {"a year, wide", QDate(2026, 1, 1), QDate(2026, 12, 31), 1600, 16},
+        {"a month, narrow", QDate(2026, 3, 1), QDate(2026, 3, 31), 520, 2},
+        {"a single day", QDate(2026, 3, 3), QDate(2026, 3, 3), 960, 0},
+    };
+    auto w = showDesk();
+    const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    for (const DeskAxisDaysCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->resize(c.width, 700);
+        queryChart(*w, c.begin, c.end);
+        QChart* chart = w->dbChartLine->chart();
+        const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+        ASSERT_EQ(axes.size(), 1);
+        auto* days = qobject_cast<QCategoryAxis*>(axes.first());
+        ASSERT_NE(days, nullptr);
+        const QStringList labels = days->categoriesLabels();
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.first(), c.begin.toString("yyyy-MM-dd"));
+        EXPECT_EQ(labels.last(), c.end.toString("yyyy-MM-dd"));
+        for (int i = 1; i < labels.size(); ++i)
+            EXPECT_LE(QDate::fromString(labels.at(i - 1), Qt::ISODate).daysTo(QDate::fromString(labels.at(i), Qt::ISODate)),
+                      c.widestGap)
+                << s(labels.at(i));
+        // What the chart shows: each date once, whole inside the chart, none over another.
+        QStringList shown;
+        QList<QRectF> boxes;
+        for (QGraphicsItem* item : chart->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible() && dated.match(t->toPlainText()).hasMatch()) {
+                shown << t->toPlainText();
+                boxes << t->sceneBoundingRect();
+            }
+        shown.sort();
+        QStringList expected = labels;
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+        const QRectF inside = w->dbChartLine->sceneRect();
+        for (int i = 0; i < boxes.size(); ++i) {
+            EXPECT_TRUE(inside.contains(boxes.at(i))) << s(shown.at(i));
+            for (int j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes.at(i).intersects(boxes.at(j))) << s(shown.at(i)) << " " << s(shown.at(j));
+        }
+        // Each point's tip: its day and its amount.
+        const int day = int(c.begin.daysTo(c.end) / 2);
+        emit w->LineSeries1->hovered(QPointF(day, w->chartValues().at(day)), true);
+        EXPECT_EQ(QToolTip::text(), c.begin.addDays(day).toString("yyyy-MM-dd") + "  "
+                                        + QString::number(w->chartValues().at(day), 'f', 2));
+        emit w->LineSeries1->hovered(QPointF(day, 0), false);
     }
 }
 
