@@ -2,10 +2,13 @@
 // it lacks): its print menu lists the Chinese and the English print-out, each by its
 // name in English; the English one, chosen there and written to PDF, holds no Chinese
 // but the texts a user typed, its title in English and the amount in English words. The
-// fixed texts of every English print-out are English and fit their boxes.
+// fixed texts of every English print-out are English and fit their boxes. The default
+// list of every query window prints its kinds, states and stamps as its grid shows them.
 #include "AmountWords.h"
 #include "DataRoutines.h"
 #include "Decimal.h"
+#include "Grid/BrimGrid.h"
+#include "KeyDates.h"
 #include "Language.h"
 #include "Main/MainCommands.h"
 #include "MenuClicks.h"
@@ -16,11 +19,15 @@
 #include "ReportOutput.h"
 #include "ReportTemplate.h"
 #include "RootOrder.h"
+#include "RootReport.h"
 #include "SqlUtil.h"
 
+#include <QAbstractProxyModel>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
@@ -44,7 +51,15 @@ const char* const kMoreKinds =
     "values ('EP-TJ-1', localtimestamp, '系统管理员', '', 0, 0);"
     "insert into CKAdjustPcDetail (OrderNo, SerialNo, GoodsNo, CKOPrice, CkNPrice, Price, Quantity, Amount) "
     "select 'EP-TJ-1', row_number() over (order by GoodsNo), GoodsNo, 10, 12.5, 2.5, 40, 100.25 from "
-    "(select GoodsNo from JBGoods order by GoodsNo limit 2) g";
+    "(select GoodsNo from JBGoods order by GoodsNo limit 2) g;"
+    // A goods received stamped by the mobile client.
+    "insert into CKJHCheck (OrderNo, OrderDate, Operator, SupplierNo, StoreNo, InOutTypeNo, Amount, CKAmount, Memo, "
+    "CheckFlag, RedFlag) select 'EP-MBRK-1', OrderDate, '手机端用户', SupplierNo, StoreNo, 1, Amount, CKAmount, Memo, 1, 0 "
+    "from CKJHCheck order by OrderNo limit 1;"
+    "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, UnitRate, UnitQuantity, Price, "
+    "BuyAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount) select 'EP-MBRK-1', SerialNo, GoodsNo, StoreNo, Quantity, "
+    "Unit, UnitRate, UnitQuantity, Price, BuyAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount from CKJHCheckDetail "
+    "where OrderNo = (select min(OrderNo) from CKJHCheck where OrderNo <> 'EP-MBRK-1')";
 
 bool isChinese(QChar c)
 {
@@ -131,6 +146,18 @@ QString FixedText(const QString& text)
     return out;
 }
 
+// A date typed into a period's edit as the clerk types it.
+void TypeDate(QWidget* control, const QDate& date)
+{
+    if (auto* d = qobject_cast<QDateEdit*>(control)) {
+        testsupport::KeyDate(d, date);
+    } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, date.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+}
+
 } // namespace englishprints
 
 using namespace englishprints;
@@ -144,6 +171,7 @@ private slots:
     void everyDocumentPrintsInEnglish_data();
     void everyDocumentPrintsInEnglish();
     void theEnglishTextsFitTheirBoxes();
+    void queryListsPrintWhatTheGridShows();
 
 private:
     QList<report::PreparedReport> printed;
@@ -344,6 +372,103 @@ void TestEnglishPrints::theEnglishTextsFitTheirBoxes()
     // Every document kind, the bill-of-materials list and the goods label.
     QCOMPARE(modules.size(), 31);
     QCOMPARE(modules.size(), QSet<QString>(modules.cbegin(), modules.cend()).size());
+}
+
+void TestEnglishPrints::queryListsPrintWhatTheGridShows()
+{
+    GLanguageFlag = 1;
+    const QStringList windows = RegisteredQueryWindows();
+    QVERIFY(windows.size() > 50);
+    QStringList faults;
+    QSet<QString> shownTexts;   // every translated value found printed
+    int listed = 0;
+    QTemporaryDir dir;
+    QString receivedList;       // the PDF's text of a list of goods received
+    for (const QString& cls : windows) {
+        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(cls, nullptr));
+        QVERIFY2(w, qPrintable(cls));
+        w->show();
+        // Every document of the set: the widest period the date edits hold.
+        bool dated = false;
+        for (const QueryFilter& f : w->descriptor().filters)
+            if (f.op == 31 || f.op == 32)
+                if (QWidget* c = w->filterControl(f.field, f.op)) {
+                    TypeDate(c, f.op == 31 ? QDate(2000, 1, 1) : QDate(2099, 12, 31));
+                    dated = true;
+                }
+        if (dated || w->statement().isEmpty())
+            QTest::mouseClick(w->suiBtQuery, Qt::LeftButton);
+        while (w->dtsReport->canFetchMore(QModelIndex()))
+            w->dtsReport->fetchMore(QModelIndex());
+        QAction* list = w->suiPrintMenu->findChild<QAction*>(QStringLiteral("PmDefaultList"));
+        if (!list || w->rowCount() == 0)
+            continue;
+        // What the grid shows where it shows a stored value in other words.
+        TBrimGrid* grid = w->dbgReport;
+        auto* proxy = qobject_cast<QAbstractProxyModel*>(grid->model());
+        QList<QPair<QString, QString>> shown;   // stored, shown
+        for (int c = 0; c < grid->columnCountDefined(); ++c) {
+            const TBrimGridColumn& col = grid->column(c);
+            const int field = w->dtsReport->fieldIndex(col.fieldName);
+            if (!col.visible || field < 0 || col.pickList.isEmpty())
+                continue;
+            for (int r = 0; r < w->rowCount(); ++r) {
+                QModelIndex i = w->dtsReport->index(r, field);
+                const QString stored = i.data(Qt::EditRole).toString();
+                if (proxy)
+                    i = proxy->mapFromSource(i);
+                const QString text = i.data(Qt::DisplayRole).toString();
+                if (text != stored && !shown.contains({stored, text}))
+                    shown.append({stored, text});
+            }
+        }
+        if (shown.isEmpty())
+            continue;
+        printed.clear();
+        w->PrintMenuClick(list);
+        if (printed.size() != 1) {
+            faults << cls + QStringLiteral(": no default list printed ") + boxes->messages().join(QLatin1Char('|'));
+            continue;
+        }
+        ++listed;
+        // The first list that shows a goods received's kind, to PDF.
+        const QString received = LookupTranslation(QStringLiteral("采购收货"), 1);
+        if (receivedList.isEmpty() && std::any_of(shown.cbegin(), shown.cend(), [&](const auto& s) { return s.second == received; })) {
+            const QString pdf = dir.filePath(cls + QStringLiteral(".pdf"));
+            QVERIFY(report::WriteReportPdf(printed.first(), pdf));
+            receivedList = testsupport::PdfText(pdf);
+            if (const QString keep = qEnvironmentVariable("BRIMTEK_ENGLISH_PRINT_DIR"); !keep.isEmpty()) {
+                QFile::remove(QDir(keep).filePath(QFileInfo(pdf).fileName()));
+                QFile::copy(pdf, QDir(keep).filePath(QFileInfo(pdf).fileName()));
+            }
+            for (const auto& [stored, text] : shown) {
+                QVERIFY2(receivedList.contains(text), qPrintable(cls + QStringLiteral(": ") + text + QStringLiteral("\n") + receivedList));
+                QVERIFY2(!receivedList.contains(stored), qPrintable(cls + QStringLiteral(": ") + stored + QStringLiteral("\n") + receivedList));
+            }
+        }
+        QSet<QString> cells;
+        for (int p = 0; p < printed.first().pageCount(); ++p)
+            for (const QString& t : printed.first().pageTexts(p))
+                cells.insert(t);
+        for (const auto& [stored, text] : shown) {
+            if (!cells.contains(text))
+                faults << QStringLiteral("%1: \"%2\" not printed").arg(cls, text);
+            else
+                shownTexts.insert(text);
+            if (cells.contains(stored))
+                faults << QStringLiteral("%1: \"%2\" printed as stored").arg(cls, stored);
+        }
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY(listed > 10);
+    QVERIFY(!receivedList.isEmpty());
+    // The kinds, states and stamps the system writes, in English.
+    for (const char* chinese : {"采购收货", "已审核", "系统管理员", "手机端用户"}) {
+        const QString english = LookupTranslation(QString::fromUtf8(chinese), 1);
+        QVERIFY2(shownTexts.contains(english), chinese);
+    }
 }
 
 BRIMTEK_QTEST_MAIN(TestEnglishPrints)
