@@ -178,6 +178,14 @@ ListLayout LayoutOfGrid(const TBrimGrid& grid, const ListFieldLookup& fieldOfRow
             col.format = c.displayFormat.contains(QLatin1Char('y')) && !c.displayFormat.contains(QLatin1Char('h'), Qt::CaseInsensitive)
                              ? QStringLiteral("yyyy-mm-dd")
                              : QStringLiteral("yyyy-mm-dd hh:nn:ss");
+        // Fixed choices print as the grid shows them (ShownValuesRowSource): texts.
+        if (!c.pickList.isEmpty()) {
+            const QStringList& keys = c.keyList.isEmpty() ? c.pickList : c.keyList;
+            for (int i = 0; i < keys.size() && i < c.pickList.size(); ++i)
+                if (!col.shownValues.contains(keys.at(i))) col.shownValues.insert(keys.at(i), TranslateText(c.pickList.at(i)));
+            col.number = false;
+            col.format.clear();
+        }
         col.sum = c.footer == TBrimGridColumn::SumFooter && col.number;
         layout.columns << col;
     }
@@ -229,6 +237,34 @@ QString ListSumVariable(const QString& field)
     return QStringLiteral("ListSum_") + field;
 }
 
+ShownValuesRowSource::ShownValuesRowSource(const RowSource& rows, const ListLayout& layout) : rows_(rows)
+{
+    for (const ListColumn& c : layout.columns) {
+        const int f = c.shownValues.isEmpty() ? -1 : rows.fieldIndex(c.field);
+        if (f >= 0) shown_.insert(f, c.shownValues);
+    }
+}
+
+QVariant ShownValuesRowSource::value(int row, int field) const
+{
+    const QVariant v = rows_.value(row, field);
+    const auto choices = shown_.constFind(field);
+    if (choices == shown_.constEnd() || v.isNull()) return v;
+    // The grid finds a choice by the value's text.
+    const auto text = choices->constFind(v.toString());
+    return text == choices->constEnd() ? v : QVariant(*text);
+}
+
+FieldType ShownValuesRowSource::fieldType(int field) const
+{
+    return shown_.contains(field) ? FieldType::Text : rows_.fieldType(field);
+}
+
+bool ShownValuesRowSource::serverText(int row, int field, ServerText& cell) const
+{
+    return !shown_.contains(field) && rows_.serverText(row, field, cell);
+}
+
 ReportTemplate DefaultListTemplate(const TBrimGrid& grid, const DataSet* rows, const QString& name)
 {
     return MakeTabularTemplate(name, ListLayoutOfGrid(grid, rows));
@@ -257,6 +293,7 @@ StreamedListPrint::StreamedListPrint(const TBrimGrid& grid, const PagedQueryMode
         const QVariant total = rows_->total(list.fieldNames().at(f));
         sums_.append({ListSumVariable(c.field), total.isNull() ? Decimal().toVariant() : total});   // no rows add up to 0
     }
+    shown_ = std::make_unique<ShownValuesRowSource>(*rows_, layout);
     template_ = MakeTabularTemplate(name, layout);
 }
 
@@ -264,7 +301,7 @@ StreamedListPrint::~StreamedListPrint() = default;
 
 void StreamedListPrint::addTo(ReportInputs& inputs) const
 {
-    inputs.sources.prepend({QStringLiteral("frDBDataSet1"), rows_.get()});
+    inputs.sources.prepend({QStringLiteral("frDBDataSet1"), shown_.get()});
     for (const auto& [name, value] : sums_) inputs.setVariable(name, value);
     // The rows come in the order shown; a sort of the print would read them again.
     inputs.setVariable(QStringLiteral("StortStr"), QString());

@@ -14,6 +14,7 @@
 #include "ReportTemplate.h"
 #include "RowSource.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -34,6 +35,9 @@ struct ListColumn {
     bool number = false;    // right-aligned, formatted with format
     bool sum = false;       // summed in the summary band
     QString format;         // FormatFloat / FormatDateTime pattern; empty: as stored
+    // A column of fixed choices (the grid's pick list): each stored value and the text the
+    // grid shows for it, in the current language. Empty for any other column.
+    QHash<QString, QString> shownValues;
 };
 
 struct ListLayout {
@@ -73,6 +77,25 @@ ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const DataSet* rows = nullptr
 ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const RowSource& rows);
 ReportTemplate DefaultListTemplate(const TBrimGrid& grid, const DataSet* rows, const QString& name);
 
+// The rows of a list as its grid shows them: the columns of fixed choices give the
+// choice's text in the current language (已审核 reads "Audited" in English), a value
+// outside the choices and every other column as the rows hold it.
+class ShownValuesRowSource : public RowSource {
+public:
+    ShownValuesRowSource(const RowSource& rows, const ListLayout& layout);
+    QStringList fieldNames() const override { return rows_.fieldNames(); }
+    int rowCount() const override { return rows_.rowCount(); }
+    QVariant value(int row, int field) const override;
+    FieldType fieldType(int field) const override;
+    bool forwardOnly() const override { return rows_.forwardOnly(); }
+    bool fieldMasked(int field) const override { return rows_.fieldMasked(field); }
+    bool serverText(int row, int field, ServerText& cell) const override;
+
+private:
+    const RowSource& rows_;
+    QHash<int, QHash<QString, QString>> shown_;   // field index -> stored value -> shown text
+};
+
 // The default list of a grid over a paged list: the rows are read once and forward from
 // the list's ordered statement on a connection of their own (never all in memory), the
 // sums of the sum columns come from the server in the same snapshot. Throws DbError.
@@ -85,12 +108,13 @@ public:
 
     const ReportTemplate& reportTemplate() const { return template_; }
     const StatementRowSource& rows() const { return *rows_; }
-    // Makes the rows the first source ("frDBDataSet1") and sets the sums; after the
-    // window's variables, so that no sort text of theirs reorders the rows.
+    // Makes the rows, as the grid shows them, the first source ("frDBDataSet1") and sets
+    // the sums; after the window's variables, so that no sort text of theirs reorders the rows.
     void addTo(ReportInputs& inputs) const;
 
 private:
     std::unique_ptr<StatementRowSource> rows_;
+    std::unique_ptr<ShownValuesRowSource> shown_;
     QList<QPair<QString, QVariant>> sums_;
     ReportTemplate template_;
 };

@@ -11,6 +11,7 @@
 #include "ReportOutput.h"
 #include "Root.h"
 
+#include <QHash>
 #include <QMenu>
 #include <optional>
 
@@ -18,29 +19,52 @@ namespace report {
 
 namespace {
 
+// The other in/out kinds the system seeds; a firm's own kinds are its own words.
+QString TranslateSeededInOutKind(const QString& text)
+{
+    static const QStringList seeded{QStringLiteral("其他入库"), QStringLiteral("其他出库"), QStringLiteral("赠品入库"),
+                                    QStringLiteral("赠品出库")};
+    return seeded.contains(text) ? TranslateText(text) : text;
+}
+
+// The stamp of one of the system's own users, the administrator and the mobile client,
+// in the current language; any other name as stored.
+QString TranslateStampText(const QString& text)
+{
+    return text == QStringLiteral("手机端用户") ? TranslateText(text) : TranslateAdminText(text);
+}
+
 // A document's stamps (who prepared it, who audited it) are stored as the operator's
-// record holds them; a printout reads them as the window shows them, the
-// administrator's name in the current language. Any other name is printed as stored.
+// record holds them; a printout reads them as the window shows them, the names of the
+// system's own users in the current language. Any other name is printed as stored.
+// The system's own kinds a document names (the expense kind, a seeded other in/out
+// kind) print in the current language too, as the window's choices show them.
 class WindowRowSource : public DataSetRowSource {
 public:
     explicit WindowRowSource(const DataSet* ds) : DataSetRowSource(ds)
     {
         const QStringList names = fieldNames();
-        for (int i = 0; i < names.size(); ++i)
+        for (int i = 0; i < names.size(); ++i) {
             if (names[i].compare(QLatin1String("Operator"), Qt::CaseInsensitive) == 0
                 || names[i].compare(QLatin1String("CheckMan"), Qt::CaseInsensitive) == 0)
-                stamps_ << i;
+                shown_.insert(i, &TranslateStampText);
+            else if (names[i].compare(QLatin1String("ExpenseType"), Qt::CaseInsensitive) == 0)
+                shown_.insert(i, &TranslateExpenseKindText);
+            else if (names[i].compare(QLatin1String("InOutTypeName"), Qt::CaseInsensitive) == 0)
+                shown_.insert(i, &TranslateSeededInOutKind);
+        }
     }
     QVariant value(int row, int field) const override
     {
         const QVariant v = DataSetRowSource::value(row, field);
-        if (!stamps_.contains(field) || v.typeId() != QMetaType::QString)
+        const auto shown = shown_.constFind(field);
+        if (shown == shown_.constEnd() || v.typeId() != QMetaType::QString)
             return v;
-        return TranslateAdminText(v.toString());
+        return (*shown)(v.toString());
     }
 
 private:
-    QList<int> stamps_;
+    QHash<int, QString (*)(const QString&)> shown_;
 };
 
 } // namespace
@@ -163,11 +187,19 @@ void PrintWithWindow(TfrmRoot* window, const QString& reportNo)
                 ShowOrPrintReport(tmpl, inputs, window);
                 return;
             }
-            ReportTemplate tmpl = DefaultListTemplate(*grid, window->frDBDataSet1, window->windowTitle());
+            const ListLayout layout = ListLayoutOfGrid(*grid, window->frDBDataSet1);
+            ReportTemplate tmpl = MakeTabularTemplate(window->windowTitle(), layout);
             if (!PrintsConditionLine(window, WindowReportVariables(window, &tmpl)))
                 LeaveOutListCondition(tmpl);
             ReportInputs inputs = sources.inputs;
             inputs.title = window->windowTitle();
+            // The rows print their fixed choices as the grid shows them.
+            std::optional<ShownValuesRowSource> shown;
+            for (auto& [name, rows] : inputs.sources)
+                if (name == QLatin1String("frDBDataSet1")) {
+                    shown.emplace(*rows, layout);
+                    rows = &*shown;
+                }
             prepare(tmpl, inputs);
             ShowOrPrintReport(tmpl, inputs, window);
             return;

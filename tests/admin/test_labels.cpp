@@ -232,7 +232,7 @@ TEST_F(BarcodeWindow, LabelsPrintOnePerCopyInBarcodeOrder)
     ASSERT_TRUE(w.BuildPrintRows());
     // The label template of the module, on the window's print rows.
     report::ReportTemplate tmpl;
-    ASSERT_TRUE(tmpl.fromXml(ScalarQuery(db(), "select Report from XTReport where ModuleNo = 'frmPrintBarcode'").toByteArray()));
+    ASSERT_TRUE(tmpl.fromXml(ScalarQuery(db(), "select Report from XTReport where ModuleNo = 'frmPrintBarcode' order by ReportNo limit 1").toByteArray()));
     report::WindowReportSources sources(&w);
     const report::PreparedReport prepared = report::PrepareReport(tmpl, sources.inputs);
     ASSERT_EQ(prepared.pageCount(), 4);

@@ -222,6 +222,49 @@ TEST_F(ListPrintOut, AListHeldInMemoryPrintsInTheOrderOfEveryMarkedColumn)
     w->close();
 }
 
+TEST_F(ListPrintOut, AColumnOfFixedChoicesPrintsWhatTheGridShowsInEitherLanguage)
+{
+    ExecPlain(db(), "insert into JBStore (StoreNo, StoreCode, StoreName, Place) values "
+                    "('S1', 'K01', 'North', 'east'), ('S2', 'K02', 'South', 'west'), ('S3', 'K03', 'Hall', 'north')");
+    const ListWindowRow* store = nullptr;
+    for (const ListWindowRow& row : BaseDataListWindows())
+        if (QString::fromUtf8(row.className) == QLatin1String("TfrmStoreInfo")) store = &row;
+    ASSERT_NE(store, nullptr);
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        GLanguageFlag = language;
+        std::unique_ptr<TfrmListWindow> w(CreateListWindow(*store, nullptr));
+        w->show();
+        ASSERT_FALSE(w->blnPaged);   // the rows held in memory
+        // The place column shows its values as fixed choices; a value outside them as stored.
+        TBrimGrid* grid = w->dbgBaseInfo;
+        const int place = grid->columnIndexOf(QStringLiteral("Place"));
+        ASSERT_GE(place, 0);
+        grid->column(place).pickList = {QStringLiteral("已审核"), QStringLiteral("未审核")};
+        grid->column(place).keyList = {QStringLiteral("east"), QStringLiteral("west")};
+        QStringList onScreen;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            onScreen << grid->model()->index(r, grid->modelColumnOf(place)).data().toString();
+        onScreen.sort();
+        const QStringList expected{QStringLiteral("north"), TranslateText(QStringLiteral("已审核")),
+                                   TranslateText(QStringLiteral("未审核"))};
+        QStringList sortedExpected = expected;
+        sortedExpected.sort();
+        ASSERT_EQ(onScreen, sortedExpected);
+
+        const QString pdf = printDefaultList(*w);
+        ASSERT_FALSE(pdf.isEmpty()) << qPrintable(boxes->messages().join('|'));
+        QStringList printed;
+        for (const QString& t : shown.first().pageTexts(0))
+            if (expected.contains(t) || t == QLatin1String("east") || t == QLatin1String("west")) printed << t;
+        printed.sort();
+        EXPECT_EQ(printed, sortedExpected);
+        const QString text = testsupport::PdfText(pdf);
+        for (const QString& t : expected) EXPECT_TRUE(Says(text, t)) << qPrintable(t) << "\n" << qPrintable(text);
+        w->close();
+    }
+}
+
 TEST_F(ListPrintOut, CostsTheClerkMayNotSeeAreNotPrinted)
 {
     ExecPlain(db(), "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('T02', 'clerk', 'Clerk', 0)");

@@ -70,14 +70,17 @@ class DefaultPrintRefresh : public testsupport::AccountSetTest {
 protected:
     QByteArray layout(const QString& module)
     {
-        return ScalarQuery(db(), QStringLiteral("select Report from XTReport where ModuleNo = ? and IsDefault = 1"),
+        // The Chinese default (an English one stands beside it).
+        return ScalarQuery(db(), QStringLiteral("select Report from XTReport where ModuleNo = ? and IsDefault = 1 "
+                                                "order by ReportNo limit 1"),
                            {module})
             .toByteArray();
     }
     void setLayout(const QString& module, const QByteArray& bytes)
     {
         // As hex text: the layout's bytes reach the set exactly, line ends included.
-        ExecQuery(db(), QStringLiteral("update XTReport set Report = decode(?, 'hex') where ModuleNo = ? and IsDefault = 1"),
+        ExecQuery(db(), QStringLiteral("update XTReport set Report = decode(?, 'hex') where ReportNo = (select min(ReportNo) "
+                                       "from XTReport where ModuleNo = ? and IsDefault = 1)"),
                   {QString::fromLatin1(bytes.toHex()), module});
     }
     void runRefresh()

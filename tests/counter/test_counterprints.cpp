@@ -136,7 +136,7 @@ TEST_P(CounterPrints, TheDefaultPrintOutShowsTheCaptionAndTheRows)
     ASSERT_TRUE(boxes->messages().isEmpty()) << qPrintable(boxes->messages().join('|'));
     QString itemName = QLatin1String(c.item);
     if (itemName.isEmpty()) {
-        const QString reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1",
+        const QString reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1 order by ReportNo limit 1",
                                              {w->ModuleNo()})
                                      .toString();
         ASSERT_FALSE(reportNo.isEmpty()) << "no default print-out";

@@ -357,7 +357,8 @@ void TestCKAdjPrice::menuCommandOpensTheWindow()
 void TestCKAdjPrice::defaultPrintoutPrints()
 {
     insertDocument();
-    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = 'frmCKAdjPrice'"), QStringLiteral("1"));
+    // The Chinese default and the English one beside it.
+    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = 'frmCKAdjPrice'"), QStringLiteral("2"));
     InstallReportHooks();
     printed.clear();
     report::SetReportOutputHooks({[this](const report::PreparedReport& r) { printed << r; },
@@ -367,7 +368,7 @@ void TestCKAdjPrice::defaultPrintoutPrints()
     w.strMTableIDValue = QStringLiteral("TJ-1");
     w.show();
     QCOMPARE(w.shownOrderNo(), QStringLiteral("TJ-1"));
-    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = 'frmCKAdjPrice' and IsDefault = 1").toInt();
+    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = 'frmCKAdjPrice' and IsDefault = 1 order by ReportNo limit 1").toInt();
     w.LoadPrintMenu();
     QAction* item = nullptr;
     for (QAction* a : w.suiPrintMenu->actions())

@@ -542,7 +542,7 @@ void TestCKCheckWindow::pickerMenuCommandAndPrintout()
                                   [&](const report::PreparedReport& r) { printed << r; }});
     GPrintPreview = true;
     const int reportNo =
-        ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = 'frmCKCheck' and IsDefault = 1").toInt();
+        ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = 'frmCKCheck' and IsDefault = 1 order by ReportNo limit 1").toInt();
     QVERIFY(reportNo > 0);
     w.LoadPrintMenu();
     QAction* item = nullptr;

@@ -89,7 +89,7 @@ private:
     bool printDefault(TfrmRootOrderBill& w, const QString& module)
     {
         const int reportNo =
-            ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1", {module}).toInt();
+            ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1 order by ReportNo limit 1", {module}).toInt();
         const QString name = QStringLiteral("Pm%1").arg(reportNo);
         return testsupport::ClickMenuItem(w.suitbPrint, [&](const QAction* a) { return a->objectName() == name; });
     }
@@ -167,12 +167,15 @@ void TestDocumentPrint::cleanup()
 
 void TestDocumentPrint::everyDocumentHasOneDefaultTemplate()
 {
-    // No module has two defaults, and each default is a template the engine reads.
-    QSqlQuery q = ExecQuery(db(), "select ModuleNo, count(*) from XTReport where IsDefault = 1 group by ModuleNo order by ModuleNo");
+    // No module has two defaults in one language (beside the Chinese one stands at most
+    // an English one), and each default is a template the engine reads.
+    QSqlQuery q = ExecQuery(db(), "select ModuleNo, count(*) filter (where ReportName not like '%（英文）'), "
+                                  "count(*) filter (where ReportName like '%（英文）') from XTReport where IsDefault = 1 "
+                                  "group by ModuleNo order by ModuleNo");
     QStringList modules;
     while (q.next()) {
         modules << q.value(0).toString();
-        QVERIFY2(q.value(1).toInt() == 1, qPrintable(q.value(0).toString()));
+        QVERIFY2(q.value(1).toInt() == 1 && q.value(2).toInt() <= 1, qPrintable(q.value(0).toString()));
     }
     QSqlQuery t = ExecQuery(db(), "select ModuleNo, Report from XTReport where IsDefault = 1");
     while (t.next()) {

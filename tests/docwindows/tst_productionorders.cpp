@@ -451,7 +451,8 @@ void TestProductionOrders::salesOrderLinesTickedBecomePlans()
 
 void TestProductionOrders::planPrintsItsDefaultPrintout()
 {
-    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = 'frmSCMPlan'"), QStringLiteral("1"));
+    // The Chinese default and the English one beside it.
+    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = 'frmSCMPlan'"), QStringLiteral("2"));
     InstallReportHooks();
     printed.clear();
     report::SetReportOutputHooks({[this](const report::PreparedReport& r) { printed << r; },
@@ -461,7 +462,7 @@ void TestProductionOrders::planPrintsItsDefaultPrintout()
     w.strMTableIDValue = QStringLiteral("PL1");
     w.show();
     QCOMPARE(w.shownOrderNo(), QStringLiteral("PL1"));
-    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = 'frmSCMPlan' and IsDefault = 1").toInt();
+    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = 'frmSCMPlan' and IsDefault = 1 order by ReportNo limit 1").toInt();
     w.LoadPrintMenu();
     QAction* item = nullptr;
     for (QAction* a : w.suiPrintMenu->actions())

@@ -584,7 +584,8 @@ void TestProductionWindows::defaultPrintoutsPrint()
                     "CKPrice, CKAmount, Operator) values ('RK-1', now(), 'S1', 'D1', 'MO1', 'P', 70, 6, 420, '操作员001');"
                     "insert into SCInStoreOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice, CKAmount, "
                     "RelatedOrderNo, OrderSerialNo) values ('RK-1', 1, 'A', 140, 3, 420, 'MO1', 1)");
-    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = ?", {module}), QStringLiteral("1"));
+    // The Chinese default and the English one beside it.
+    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = ?", {module}), QStringLiteral("2"));
     InstallReportHooks();
     printed.clear();
     report::SetReportOutputHooks({[this](const report::PreparedReport& r) { printed << r; },
@@ -600,7 +601,7 @@ void TestProductionWindows::defaultPrintoutsPrint()
     w->strMTableIDValue = number;
     w->show();
     QCOMPARE(w->shownOrderNo(), number);
-    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1", {module}).toInt();
+    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1 order by ReportNo limit 1", {module}).toInt();
     w->LoadPrintMenu();
     QAction* item = nullptr;
     for (QAction* a : w->suiPrintMenu->actions())

@@ -514,7 +514,8 @@ void TestWholeCheckWindows::defaultPrintoutsPrint()
     QFETCH(QString, number);
     QFETCH(QStringList, expected);
     insertDocuments();
-    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = ?", {module}), QStringLiteral("1"));
+    // The Chinese default and the English one beside it.
+    QCOMPARE(scalar("select count(*) from XTReport where IsDefault = 1 and ModuleNo = ?", {module}), QStringLiteral("2"));
     InstallReportHooks();
     printed.clear();
     report::SetReportOutputHooks({[this](const report::PreparedReport& r) { printed << r; },
@@ -528,7 +529,7 @@ void TestWholeCheckWindows::defaultPrintoutsPrint()
     w->strMTableIDValue = number;
     w->show();
     QCOMPARE(w->shownOrderNo(), number);
-    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1", {module}).toInt();
+    const int reportNo = ScalarQuery(db(), "select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1 order by ReportNo limit 1", {module}).toInt();
     w->LoadPrintMenu();
     QAction* item = nullptr;
     for (QAction* a : w->suiPrintMenu->actions())

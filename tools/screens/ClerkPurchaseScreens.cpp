@@ -82,11 +82,14 @@ struct ClerkRun {
     // The window's default print-out in both languages, to PDF.
     void print(TfrmRootOrderBill& w, const QString& window, const char* module)
     {
-        const int reportNo =
-            ScalarQuery(set.db(), QStringLiteral("select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1"), {QLatin1String(module)})
-                .toInt();
         for (int language : {0, 1}) {
             GLanguageFlag = language;
+            // The Chinese default print-out, then the English one beside it.
+            const int reportNo = ScalarQuery(set.db(),
+                                             QStringLiteral("select ReportNo from XTReport where ModuleNo = ? and IsDefault = 1 "
+                                                            "order by ReportNo offset ? limit 1"),
+                                             {QLatin1String(module), language})
+                                     .toInt();
             printed.clear();
             w.LoadPrintMenu();
             QAction* item = nullptr;

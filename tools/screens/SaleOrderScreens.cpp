@@ -55,10 +55,12 @@ bool saleOrderWindows(const QString& folder)
     QList<PreparedReport> printed;
     SetReportOutputHooks({[&printed](const PreparedReport& r) { printed << r; }, [&printed](const PreparedReport& r) { printed << r; }});
     GPrintPreview = true;
-    const int reportNo = ScalarQuery(set.db(), "select ReportNo from XTReport where ModuleNo = 'frmSaleOrder' and IsDefault = 1").toInt();
     bool ok = true;
     for (int language : {0, 1}) {
         GLanguageFlag = language;
+        // The Chinese default print-out, then the English one beside it.
+        const int reportNo = ScalarQuery(set.db(), "select ReportNo from XTReport where ModuleNo = 'frmSaleOrder' and IsDefault = 1 "
+                                                   "order by ReportNo offset ? limit 1", {language}).toInt();
         const QString suffix = language == 0 ? QStringLiteral("-zh") : QStringLiteral("-en");
         {
             TfrmSaleOrder w;

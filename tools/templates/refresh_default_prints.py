@@ -67,7 +67,9 @@ def shipped_digests():
 
 
 def is_refresh(name):
-    return name.startswith("198_") or name.startswith("199_trust_prints_")
+    # The English print-outs stand beside the Chinese defaults of the same modules
+    # (english_prints.py): they are no layout of those defaults, earlier or today's.
+    return name.startswith("198_") or name.startswith("199_trust_prints_") or name.endswith("_english_prints.sql")
 
 
 def main():

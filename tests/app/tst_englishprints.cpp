@@ -1,0 +1,475 @@
+// Every kind of document printed in English over the demonstration set (and the kinds
+// it lacks): its print menu lists the Chinese and the English print-out, each by its
+// name in English; the English one, chosen there and written to PDF, holds no Chinese
+// but the texts a user typed, its title in English and the amount in English words. The
+// fixed texts of every English print-out are English and fit their boxes. The default
+// list of every query window prints its kinds, states and stamps as its grid shows them.
+#include "AmountWords.h"
+#include "DataRoutines.h"
+#include "Decimal.h"
+#include "Grid/BrimGrid.h"
+#include "KeyDates.h"
+#include "Language.h"
+#include "Main/MainCommands.h"
+#include "MenuClicks.h"
+#include "PdfText.h"
+#include "ProgramTest.h"
+#include "QtTestMain.h"
+#include "ReportEngine.h"
+#include "ReportOutput.h"
+#include "ReportTemplate.h"
+#include "RootOrder.h"
+#include "RootReport.h"
+#include "SqlUtil.h"
+
+#include <QAbstractProxyModel>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+
+namespace englishprints {
+
+// The kinds of document the demonstration set lacks: a count entry of the second
+// stock-taking method and a cost adjustment, each with two lines.
+const char* const kMoreKinds =
+    "insert into CKSaveCheck (OrderNo, OrderDate, Operator, WholeOrderNo, StoreNo, Memo, CheckFlag) "
+    "select 'EP-PDLR-1', OrderDate, Operator, OrderNo, StoreNo, '', 0 from CKWholeCheck order by OrderNo limit 1;"
+    "insert into CKSaveCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Unit) "
+    "select 'EP-PDLR-1', row_number() over (order by GoodsNo), GoodsNo, 12, BaseUnit from "
+    "(select GoodsNo, BaseUnit from JBGoods order by GoodsNo limit 2) g;"
+    "insert into CKAdjustPc (OrderNo, OrderDate, Operator, Memo, Amount, CheckFlag) "
+    "values ('EP-TJ-1', localtimestamp, '系统管理员', '', 0, 0);"
+    "insert into CKAdjustPcDetail (OrderNo, SerialNo, GoodsNo, CKOPrice, CkNPrice, Price, Quantity, Amount) "
+    "select 'EP-TJ-1', row_number() over (order by GoodsNo), GoodsNo, 10, 12.5, 2.5, 40, 100.25 from "
+    "(select GoodsNo from JBGoods order by GoodsNo limit 2) g;"
+    // A goods received stamped by the mobile client.
+    "insert into CKJHCheck (OrderNo, OrderDate, Operator, SupplierNo, StoreNo, InOutTypeNo, Amount, CKAmount, Memo, "
+    "CheckFlag, RedFlag) select 'EP-MBRK-1', OrderDate, '手机端用户', SupplierNo, StoreNo, 1, Amount, CKAmount, Memo, 1, 0 "
+    "from CKJHCheck order by OrderNo limit 1;"
+    "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, UnitRate, UnitQuantity, Price, "
+    "BuyAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount) select 'EP-MBRK-1', SerialNo, GoodsNo, StoreNo, Quantity, "
+    "Unit, UnitRate, UnitQuantity, Price, BuyAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount from CKJHCheckDetail "
+    "where OrderNo = (select min(OrderNo) from CKJHCheck where OrderNo <> 'EP-MBRK-1')";
+
+bool isChinese(QChar c)
+{
+    const char16_t u = c.unicode();
+    // Han characters, and the full-width punctuation that comes with them ("（", "：", "【").
+    return c.script() == QChar::Script_Han || (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+bool hasChinese(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), isChinese);
+}
+
+// What a user typed: every text of the base data (names, codes, units, the firm's name,
+// the categories and accounts a firm keeps), and of the documents the texts a clerk
+// types into them (memos, units, models). The system's own rows (SysFlag 1: the seeded
+// kinds and accounts), and the kinds and stamps the system writes, are not among them.
+struct TypedTexts {
+    QSet<QString> whole;
+    QStringList parts;   // longest first
+
+    // The Chinese a text holds that no typed text accounts for.
+    QStringList untyped(QString text) const
+    {
+        for (const QString& p : parts)
+            text.replace(p, QStringLiteral(" "));
+        QStringList out;
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            if (hasChinese(word) && !whole.contains(word))
+                out << word;
+        return out;
+    }
+};
+
+TypedTexts typedTexts(const QSqlDatabase& db)
+{
+    static const QStringList documentTyped = {QStringLiteral("memo"), QStringLiteral("unit"),
+                                              QStringLiteral("baseunit"), QStringLiteral("model")};
+    TypedTexts t;
+    QSqlQuery columns = ExecQuery(
+        db, QStringLiteral("select c.table_name, c.column_name, exists (select 1 from information_schema.columns o "
+                           "where o.table_schema = c.table_schema and o.table_name = c.table_name and "
+                           "o.column_name = 'orderno'), exists (select 1 from information_schema.columns o "
+                           "where o.table_schema = c.table_schema and o.table_name = c.table_name and "
+                           "o.column_name = 'sysflag') from information_schema.columns c join information_schema.tables "
+                           "t on t.table_schema = c.table_schema and t.table_name = c.table_name where c.table_schema = "
+                           "current_schema() and t.table_type = 'BASE TABLE' and c.data_type in ('character varying', "
+                           "'text', 'character') and c.table_name not like 'xt%'"));
+    while (columns.next()) {
+        const QString table = columns.value(0).toString();
+        const QString column = columns.value(1).toString();
+        if (columns.value(2).toBool() && !documentTyped.contains(column))
+            continue;
+        const QString own = columns.value(3).toBool() ? QStringLiteral(" and coalesce(SysFlag, 0) <> 1") : QString();
+        QSqlQuery values = ExecQuery(db, QStringLiteral("select distinct %2::text from %1 where %2 is not null%3")
+                                             .arg(QuoteIdent(table), QuoteIdent(column), own));
+        while (values.next()) {
+            const QString v = values.value(0).toString().trimmed();
+            if (!hasChinese(v))
+                continue;
+            t.whole.insert(v);
+            if (v.size() > 1)
+                t.parts << v;
+        }
+    }
+    std::sort(t.parts.begin(), t.parts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    t.parts.removeDuplicates();
+    return t;
+}
+
+// The fixed text of a template object: its text without the bracketed expressions.
+QString FixedText(const QString& text)
+{
+    QString out;
+    int depth = 0;
+    for (QChar c : text) {
+        if (c == u'[')
+            ++depth;
+        if (depth == 0)
+            out += c;
+        if (c == u']' && depth > 0)
+            --depth;
+    }
+    return out;
+}
+
+// A date typed into a period's edit as the clerk types it.
+void TypeDate(QWidget* control, const QDate& date)
+{
+    if (auto* d = qobject_cast<QDateEdit*>(control)) {
+        testsupport::KeyDate(d, date);
+    } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, date.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+}
+
+} // namespace englishprints
+
+using namespace englishprints;
+
+class TestEnglishPrints : public ProgramTest {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void everyDocumentPrintsInEnglish_data();
+    void everyDocumentPrintsInEnglish();
+    void theEnglishTextsFitTheirBoxes();
+    void queryListsPrintWhatTheGridShows();
+
+private:
+    QList<report::PreparedReport> printed;
+    TypedTexts typed;
+};
+
+void TestEnglishPrints::initTestCase()
+{
+    installWindows();
+}
+
+void TestEnglishPrints::init()
+{
+    dm = std::make_unique<TDMFM>();
+    boxes = std::make_unique<RecordingMessageBoxes>();
+    scratch = std::make_unique<testsupport::ScratchDatabases>();
+    ResetLoginState();
+    QVERIFY(testsupport::Connect(db(), scratch->freshDemoSet()));
+    testsupport::LogInOperator(db(), QStringLiteral("001"), QStringLiteral("001"), true);
+    ExecPlain(db(), kMoreKinds);
+    typed = typedTexts(db());
+    QVERIFY(!typed.whole.isEmpty());
+    printed.clear();
+    report::SetReportOutputHooks({[this](const report::PreparedReport& r) { printed << r; },
+                                  [this](const report::PreparedReport& r) { printed << r; }});
+    GPrintPreview = true;
+}
+
+void TestEnglishPrints::cleanup()
+{
+    report::SetReportOutputHooks({});
+    GPrintPreview = false;
+    closeSet();
+}
+
+void TestEnglishPrints::everyDocumentPrintsInEnglish_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("amount");   // the lines' field the amount in words sums; empty: none
+    QTest::addColumn<QString>("title");
+    const struct {
+        const char* module; const char* header; const char* lines; const char* amount; const char* title;
+    } kinds[] = {
+        {"frmBuyOrder", "JHOrder", "JHOrderDetail", "Amount", "Purchase Order"},
+        {"frmCKJHOrder", "CKJHCheck", "CKJHCheckDetail", "Amount", "Goods Received"},
+        {"frmBuyReturnOrder", "JHReOrder", "JHReOrderDetail", "Amount", "Purchase Return"},
+        {"frmJHExpense", "JHExpense", "JHExpenseDetail", "Amount", "Purchase Expense"},
+        {"frmJHPay", "JHPay", "JHPayDetail", "NowCollated", "Supplier Payment"},
+        {"frmSaleOrder", "XSOrder", "XSOrderDetail", "Amount", "Sales Order"},
+        {"frmSaleReturnOrder", "XSReOrder", "XSReOrderDetail", "Amount", "Sales Return"},
+        {"frmCKXSOrder", "CKXSCheck", "CKXSCheckDetail", "Amount", "Sales Delivery"},
+        {"frmXSExpense", "XSExpense", "XSExpenseDetail", "Amount", "Sales Expense"},
+        {"frmXSPay", "XSReceive", "XSReceiveDetail", "NowCollated", "Sales Receipt"},
+        {"frmCWExpense", "CWExpense", "CWExpenseDetail", "Amount", "Other Expense"},
+        {"frmCWIncome", "CWInCome", "CWInComeDetail", "Amount", "Other Income"},
+        {"frmCWBank", "CWBank", "CWBankDetail", "Amount", "Bank Deposit and Withdrawal"},
+        {"frmInitStoreGoods", "CKInitStore", "CKInitStoreDetail", "CKAmount", "Opening Stock Entry"},
+        {"frmCKMove", "CKMove", "CKMoveDetail", "Amount", "Stock Transfer"},
+        {"frmCKOtherInOut", "CKOtherInOut", "CKOtherInOutDetail", "CKAmount", "Other Goods In/Out"},
+        {"frmCKCombine", "CKCombine", "CKCombineDetail", "CKAmount", "Assembly"},
+        {"frmCKDepart", "CKDepart", "CKDepartDetail", "CKAmount", "Disassembly"},
+        {"frmCKLose", "CKLose", "CKLoseDetail", "CKAmount", "Damage Report"},
+        {"frmCKCheck", "CKCheck", "CKCheckDetail", "CKAmount", "Stock-taking"},
+        {"frmCKAllCheck", "CKWholeCheck", "CKWholeCheckDetail", "CKAmount", "Stock-taking (Method 2)"},
+        {"frmCKInputCheck", "CKSaveCheck", "CKSaveCheckDetail", "", "Count Entry (Method 2)"},
+        {"frmCKAdjPrice", "CKAdjustPc", "CKAdjustPcDetail", "Amount", "Cost Adjustment"},
+        {"frmSCManuOrder", "SCManuOrder", "SCManuOrderDetail", "CKAmount", "Work Order"},
+        {"frmSCTakeMaterial", "SCTakeMaterial", "SCTakeMaterialDetail", "CKAmount", "Material Requisition"},
+        {"frmReturnMaterial", "SCReturnMaterial", "SCReturnMaterialDetail", "CKAmount", "Material Return"},
+        {"frmSCInStoreOrder", "SCInStoreOrder", "SCInStoreOrderDetail", "CKAmount", "Production Receipt"},
+        {"frmSCMPlan", "SCMPlan", "", "", "Master Production Schedule"},
+        {"frmQTSaleOrder", "QTSaleORder", "QTSaleOrderDetail", "", "Counter Sale"},
+    };
+    for (const auto& k : kinds)
+        QTest::newRow(k.module) << k.module << k.header << k.lines << k.amount << k.title;
+}
+
+void TestEnglishPrints::everyDocumentPrintsInEnglish()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, header);
+    QFETCH(QString, lines);
+    QFETCH(QString, amount);
+    QFETCH(QString, title);
+    // A document of the kind, with lines where the kind has them.
+    const QString number =
+        ScalarQuery(db(), lines.isEmpty()
+                              ? QStringLiteral("select min(OrderNo) from %1").arg(header)
+                              : QStringLiteral("select min(h.OrderNo) from %1 h where exists (select 1 from %2 d where "
+                                               "d.OrderNo = h.OrderNo)")
+                                    .arg(header, lines))
+            .toString();
+    QVERIFY2(!number.isEmpty(), qPrintable(header));
+
+    GLanguageFlag = 1;
+    std::unique_ptr<QWidget> shown(WindowFactoryFor(QStringLiteral("T") + module)(nullptr, WindowHandOver::forBill(number)));
+    auto* w = qobject_cast<TfrmRootOrder*>(shown.get());
+    QVERIFY2(w, qPrintable(module));
+    w->show();
+    QCOMPARE(w->shownOrderNo(), number);
+
+    // Both print-outs in the menu, each by its name in English.
+    QSqlQuery q = ExecQuery(db(), QStringLiteral("select ReportNo, ReportName from XTReport where ModuleNo = ? and "
+                                                 "IsDefault = 1 order by ReportNo"),
+                            {module});
+    QStringList names, expectedNames;
+    QString englishItem;
+    while (q.next()) {
+        const QString item = QStringLiteral("Pm") + q.value(0).toString();
+        const QAction* a = w->suiPrintMenu->findChild<QAction*>(item);
+        QVERIFY2(a, qPrintable(item));
+        names << a->text();
+        const QString name = q.value(1).toString();
+        if (name.endsWith(QStringLiteral("（英文）"))) {
+            englishItem = item;
+            expectedNames << title + QStringLiteral(" (English)");
+        } else {
+            expectedNames << LookupTranslation(name, 1);
+        }
+    }
+    QCOMPARE(names, expectedNames);
+    QCOMPARE(names.size(), 2);
+    QVERIFY(!englishItem.isEmpty());
+
+    // Chosen as a clerk chooses it: the print button, then the item.
+    QAbstractButton* printButton = testsupport::MenuButton(w, w->suiPrintMenu);
+    QVERIFY(printButton);
+    QVERIFY(testsupport::ClickMenuItem(printButton, [&](const QAction* a) { return a->objectName() == englishItem; }));
+    QVERIFY2(boxes->messages().isEmpty(), qPrintable(boxes->messages().join('|')));
+    QCOMPARE(printed.size(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(module + QStringLiteral(".pdf"));
+    QString error;
+    QVERIFY2(report::WriteReportPdf(printed.first(), pdf, &error), qPrintable(error));
+    // The pages, to look at.
+    if (const QString keep = qEnvironmentVariable("BRIMTEK_ENGLISH_PRINT_DIR"); !keep.isEmpty()) {
+        QFile::remove(QDir(keep).filePath(QFileInfo(pdf).fileName()));
+        QFile::copy(pdf, QDir(keep).filePath(QFileInfo(pdf).fileName()));
+    }
+    const QString text = testsupport::PdfText(pdf);
+    QVERIFY2(text.contains(title), qPrintable(text));
+    QVERIFY2(text.contains(number), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Page 1 of 1")), qPrintable(text));
+    const QStringList untyped = typed.untyped(text);
+    QVERIFY2(untyped.isEmpty(), qPrintable(untyped.join(QLatin1Char(' ')) + QStringLiteral("\n") + text));
+
+    if (!amount.isEmpty()) {
+        const Decimal total = Decimal::fromVariant(
+            ScalarQuery(db(), QStringLiteral("select coalesce(sum(%1), 0) from %2 where OrderNo = ?").arg(amount, lines),
+                        {number}));
+        QVERIFY2(!total.isZero(), qPrintable(number));
+        QString words;
+        MoneyInEnglish(QStringLiteral("Yuan"), QStringLiteral("Cents"), words, total);
+        const QString expected = QStringLiteral("Amount in words: ") + words;
+        QVERIFY2(text.simplified().contains(expected.simplified()), qPrintable(expected + QStringLiteral("\n") + text));
+    }
+}
+
+void TestEnglishPrints::theEnglishTextsFitTheirBoxes()
+{
+    QSqlQuery q = ExecQuery(db(), QStringLiteral("select ModuleNo, ReportName, Report from XTReport where IsDefault = 1 "
+                                                 "and ReportName like '%（英文）' order by ReportNo"));
+    QStringList modules;
+    QStringList faults;
+    while (q.next()) {
+        const QString module = q.value(0).toString();
+        modules << module;
+        // The Chinese print-out it stands beside.
+        QCOMPARE(ScalarQuery(db(), QStringLiteral("select count(*) from XTReport where ModuleNo = ? and IsDefault = 1 "
+                                                  "and ReportName = ?"),
+                             {module, q.value(1).toString().chopped(4)})
+                     .toInt(),
+                 1);
+        report::ReportTemplate tmpl;
+        QString error;
+        QVERIFY2(tmpl.fromXml(q.value(2).toByteArray(), &error), qPrintable(module + QStringLiteral(": ") + error));
+        QVERIFY2(!hasChinese(tmpl.name), qPrintable(module));
+        report::PreparedReport page;
+        page.fontFamily = tmpl.fontFamily;
+        for (const report::ReportBand& band : tmpl.bands)
+            for (const report::ReportObject& o : band.objects) {
+                if (o.kind != report::ObjectKind::Text)
+                    continue;
+                const QString fixed = FixedText(o.text);
+                if (hasChinese(fixed))
+                    faults << module + QStringLiteral(": ") + o.text;
+                if (o.wordWrap)
+                    continue;
+                // Within the box less its padding (0.5 mm each side), in the font it prints in.
+                const double width = QFontMetricsF(report::StyleFont(page, o)).horizontalAdvance(fixed.trimmed()) / 100.0;
+                if (width > o.rect.width() - 1.0)
+                    faults << QStringLiteral("%1: \"%2\" needs %3 mm of %4").arg(module, fixed.trimmed()).arg(width).arg(o.rect.width() - 1.0);
+            }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // Every document kind, the bill-of-materials list and the goods label.
+    QCOMPARE(modules.size(), 31);
+    QCOMPARE(modules.size(), QSet<QString>(modules.cbegin(), modules.cend()).size());
+}
+
+void TestEnglishPrints::queryListsPrintWhatTheGridShows()
+{
+    GLanguageFlag = 1;
+    const QStringList windows = RegisteredQueryWindows();
+    QVERIFY(windows.size() > 50);
+    QStringList faults;
+    QSet<QString> shownTexts;   // every translated value found printed
+    int listed = 0;
+    QTemporaryDir dir;
+    QString receivedList;       // the PDF's text of a list of goods received
+    for (const QString& cls : windows) {
+        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(cls, nullptr));
+        QVERIFY2(w, qPrintable(cls));
+        w->show();
+        // Every document of the set: the widest period the date edits hold.
+        bool dated = false;
+        for (const QueryFilter& f : w->descriptor().filters)
+            if (f.op == 31 || f.op == 32)
+                if (QWidget* c = w->filterControl(f.field, f.op)) {
+                    TypeDate(c, f.op == 31 ? QDate(2000, 1, 1) : QDate(2099, 12, 31));
+                    dated = true;
+                }
+        if (dated || w->statement().isEmpty())
+            QTest::mouseClick(w->suiBtQuery, Qt::LeftButton);
+        while (w->dtsReport->canFetchMore(QModelIndex()))
+            w->dtsReport->fetchMore(QModelIndex());
+        QAction* list = w->suiPrintMenu->findChild<QAction*>(QStringLiteral("PmDefaultList"));
+        if (!list || w->rowCount() == 0)
+            continue;
+        // What the grid shows where it shows a stored value in other words.
+        TBrimGrid* grid = w->dbgReport;
+        auto* proxy = qobject_cast<QAbstractProxyModel*>(grid->model());
+        QList<QPair<QString, QString>> shown;   // stored, shown
+        for (int c = 0; c < grid->columnCountDefined(); ++c) {
+            const TBrimGridColumn& col = grid->column(c);
+            const int field = w->dtsReport->fieldIndex(col.fieldName);
+            if (!col.visible || field < 0 || col.pickList.isEmpty())
+                continue;
+            for (int r = 0; r < w->rowCount(); ++r) {
+                QModelIndex i = w->dtsReport->index(r, field);
+                const QString stored = i.data(Qt::EditRole).toString();
+                if (proxy)
+                    i = proxy->mapFromSource(i);
+                const QString text = i.data(Qt::DisplayRole).toString();
+                if (text != stored && !shown.contains({stored, text}))
+                    shown.append({stored, text});
+            }
+        }
+        if (shown.isEmpty())
+            continue;
+        printed.clear();
+        w->PrintMenuClick(list);
+        if (printed.size() != 1) {
+            faults << cls + QStringLiteral(": no default list printed ") + boxes->messages().join(QLatin1Char('|'));
+            continue;
+        }
+        ++listed;
+        // The first list that shows a goods received's kind, to PDF.
+        const QString received = LookupTranslation(QStringLiteral("采购收货"), 1);
+        if (receivedList.isEmpty() && std::any_of(shown.cbegin(), shown.cend(), [&](const auto& s) { return s.second == received; })) {
+            const QString pdf = dir.filePath(cls + QStringLiteral(".pdf"));
+            QVERIFY(report::WriteReportPdf(printed.first(), pdf));
+            receivedList = testsupport::PdfText(pdf);
+            if (const QString keep = qEnvironmentVariable("BRIMTEK_ENGLISH_PRINT_DIR"); !keep.isEmpty()) {
+                QFile::remove(QDir(keep).filePath(QFileInfo(pdf).fileName()));
+                QFile::copy(pdf, QDir(keep).filePath(QFileInfo(pdf).fileName()));
+            }
+            for (const auto& [stored, text] : shown) {
+                QVERIFY2(receivedList.contains(text), qPrintable(cls + QStringLiteral(": ") + text + QStringLiteral("\n") + receivedList));
+                QVERIFY2(!receivedList.contains(stored), qPrintable(cls + QStringLiteral(": ") + stored + QStringLiteral("\n") + receivedList));
+            }
+        }
+        QSet<QString> cells;
+        for (int p = 0; p < printed.first().pageCount(); ++p)
+            for (const QString& t : printed.first().pageTexts(p))
+                cells.insert(t);
+        for (const auto& [stored, text] : shown) {
+            if (!cells.contains(text))
+                faults << QStringLiteral("%1: \"%2\" not printed").arg(cls, text);
+            else
+                shownTexts.insert(text);
+            if (cells.contains(stored))
+                faults << QStringLiteral("%1: \"%2\" printed as stored").arg(cls, stored);
+        }
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QVERIFY(listed > 10);
+    QVERIFY(!receivedList.isEmpty());
+    // The kinds, states and stamps the system writes, in English.
+    for (const char* chinese : {"采购收货", "已审核", "系统管理员", "手机端用户"}) {
+        const QString english = LookupTranslation(QString::fromUtf8(chinese), 1);
+        QVERIFY2(shownTexts.contains(english), chinese);
+    }
+}
+
+BRIMTEK_QTEST_MAIN(TestEnglishPrints)
+#include "tst_englishprints.moc"
