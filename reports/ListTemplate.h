@@ -37,7 +37,7 @@ struct ListColumn {
     QString format;         // FormatFloat / FormatDateTime pattern; empty: as stored
     // A column of fixed choices (the grid's pick list): each stored value and the text the
     // grid shows for it, in the current language. Empty for any other column.
-    QHash<QString, QString> shownValues;
+    QHash<QString, QString> shownValues = {};
 };
 
 struct ListLayout {
