@@ -48,7 +48,7 @@ enum class Family {
 };
 
 // Column lists are names with blanks between; a total is "Header=Line", or one name
-// for both.
+// for both, or "Header=0" for a column the kind keeps at 0.
 struct FamilyDefaults {
     const char* footer;
     const char* sums;
@@ -71,11 +71,11 @@ using S = SettledBy;
 const FamilyDefaults kFamilies[] = {
     {"GoodsCode Quantity BuyAmount TaxAmount Amount", "BuyAmount TaxAmount Amount", true, "", P::Purchase, S::Nothing,
      true, false, false, nullptr, "Amount BuyAmount TaxAmount PreAmount", "Quantity BuyAmount TaxAmount Amount"},
-    {"GoodsCode Quantity SaleAmount TaxAmount Amount", "SaleAmount TaxAmount Amount", true, "", P::Sale, S::Nothing,
+    {"GoodsCode Quantity SaleAmount TaxAmount Amount", "SaleAmount TaxAmount Amount CKAmount", true, "", P::Sale, S::Nothing,
      true, false, false, nullptr, "Amount SaleAmount TaxAmount PreAmount CKAmount",
      "Quantity SaleAmount TaxAmount Amount CKAmount"},
     {"GoodsCode Quantity CKAmount", "", false, "", P::None, S::Nothing, true, false, false, nullptr, "", ""},
-    {"GoodsCode Quantity BuyAmount TaxAmount Amount", "Amount", true, "", P::Purchase, S::Payments, true, false, false,
+    {"GoodsCode Quantity BuyAmount TaxAmount Amount", "Amount CKAmount", true, "", P::Purchase, S::Payments, true, false, false,
      nullptr, "Amount CKAmount PayAmount AdjustAmount", "Quantity Amount TaxAmount BuyAmount CKAmount"},
     {"GoodsCode Quantity SaleAmount TaxAmount Amount", "Amount CKAmount", true, "", P::Sale, S::Receipts, true, false,
      false, nullptr, "Amount CKAmount PayAmount AdjustAmount", "Quantity Amount TaxAmount SaleAmount CKAmount"},
@@ -164,7 +164,7 @@ const KindRow kKinds[] = {
     {{"frmSCMPlan", "主生产计划单", "SCMPlan", F::ProductionOrder, G::OrdersAndReturns, 5, Fixed<PlanSteps>},
      {.saveRefusal = PlanRefusal, .traits = NoLines, .footer = "GoodsCode Quantity"}},
     {{"frmSCManuOrder", "加工单", "SCManuOrder", F::ProductionOrder, G::OrdersAndReturns, 6, Fixed<ManuOrderSteps>},
-     {.saveRefusal = ManuOrderRefusal, .typeNames = "生产单"}},
+     {.saveRefusal = ManuOrderRefusal, .typeNames = "生产单", .sums = "CKAmount=0"}},   // it carries no cost value
     // ---- goods received or delivered, expenses, stock documents
     {{"frmCKJHOrder", "采购入库单", "CKJHCheck", F::GoodsReceived, G::GoodsAndExpenses, 1, Fixed<GoodsReceivedSteps>},
      {.traits = PostsCost, .typeNames = "采购收货入库单|采购退货出库单", .lineSql = "SQLCKJHCheckeDetail"}},
@@ -176,13 +176,15 @@ const KindRow kKinds[] = {
      {.counter = "XSExpens"}},
     {{"frmInitStoreGoods", "期初库存", "CKInitStore", F::Stock, G::GoodsAndExpenses, 5, Fixed<OpeningStockSteps>},
      {.saveRefusal = StoreStockRefusal, .traits = PostsCost,   // cost at each line's CKPrice
-      .typeNames = "期初库存商品录入单", .redHeader = "Amount CKAmount", .redLines = "Quantity Amount CKAmount"}},
+      .typeNames = "期初库存商品录入单", .sums = "Amount CKAmount", .redHeader = "Amount CKAmount",
+      .redLines = "Quantity Amount CKAmount"}},
     {{"frmCKMove", "仓库调拨单", "CKMove", F::Stock, G::GoodsAndExpenses, 6, Fixed<TransferSteps>},
      {.saveRefusal = TransferRefusal, .traits = SaleReferencePrice, .typeNames = "调拨单",
       .footer = "GoodsCode Quantity CKAmount Amount", .sums = "CKAmount Amount", .redHeader = "CKAmount Amount",
       .redLines = "Quantity CKAmount Amount"}},
     {{"frmCKOtherInOut", "其他收发货单", "CKOtherInOut", F::Stock, G::GoodsAndExpenses, 7, Fixed<OtherInOutSteps>},
-     {.saveRefusal = OtherInOutRefusal, .redHeader = "CKAmount Amount", .redLines = "Quantity CKAmount Amount"}},
+     {.saveRefusal = OtherInOutRefusal, .sums = "CKAmount Amount", .redHeader = "CKAmount Amount",
+      .redLines = "Quantity CKAmount Amount"}},
     {{"frmCKCombine", "组装单", "CKCombine", F::MadeGoods, G::GoodsAndExpenses, 8, Fixed<AssemblySteps>},
      {.saveRefusal = AssemblyRefusal, .traits = PostsCost}},   // the assembled goods at its cost
     {{"frmCKDepart", "拆卸单", "CKDepart", F::MadeGoods, G::GoodsAndExpenses, 9, Fixed<DismantlingSteps>},
@@ -235,7 +237,8 @@ QVector<HeaderTotal> Totals(const char* own, const char* family)
     QVector<HeaderTotal> totals;
     for (const QString& t : Names(own, family)) {
         const qsizetype at = t.indexOf(QLatin1Char('='));
-        totals.push_back(at < 0 ? HeaderTotal{t, t} : HeaderTotal{t.left(at), t.mid(at + 1)});
+        const QString line = at < 0 ? t : t.mid(at + 1);
+        totals.push_back({at < 0 ? t : t.left(at), line == QLatin1String("0") ? QString() : line});
     }
     return totals;
 }
