@@ -275,6 +275,91 @@ TEST_F(HeaderSums, WhateverIsTypedTheHeaderTheOverviewAndTheAuditFollowTheLines)
     }
 }
 
+// A line of an assembly, a dismantling or a production receipt saved without its cost
+// is filled as the window fills it when its goods is typed: the goods' cost price,
+// and the cost value at price × quantity; the goods made are valued at those lines.
+// A cost the caller gives stays as saved. The components cost 10 (G) and 7.5 (H).
+TEST_F(HeaderSums, LinesWithoutCostTakeTheGoodsCostAsTheWindowDoes)
+{
+    ExecPlain(db(),
+              "update JBGoods set CostPrice = 10 where GoodsNo = 'G';"
+              "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, CombineFlag) values ('H', 'h', 'part', 7.5, 0);"
+              "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('H', 'W', 100);"
+              "insert into SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, TakeQuantity, UsedQty) "
+              "values ('MO', 2, 'H', 1000, 500, 0)");
+    const char* stockValue = "select sum(s.Quantity * coalesce(g.CostPrice, 0)) from CKCurrStore s "
+                             "join JBGoods g on g.GoodsNo = s.GoodsNo";
+    struct Line {
+        QVector<HsField> typed;
+        const char* price;    // as stored
+        const char* amount;
+    };
+    const QVector<HsField> g{{"GoodsNo", "G"}, {"Quantity", 2}, {"RelatedOrderNo", "MO"}, {"OrderSerialNo", 1}};
+    const QVector<HsField> h{{"GoodsNo", "H"}, {"Quantity", 1}, {"RelatedOrderNo", "MO"}, {"OrderSerialNo", 2}};
+    struct {
+        const char* module;
+        QVector<HsField> header;
+        QVector<Line> lines;
+        const char* amount;   // the goods made: the header's CKAmount and CKPrice
+        const char* price;
+        const char* valueChange;   // of the whole stock at book cost, by the audit
+        const char* madeCost;      // the goods made's cost after the audit; null: not moved
+    } const cases[] = {
+        // The components leave at 27.5 and the 2 kits come in at 27.5: the stock keeps its value.
+        {"frmCKCombine", {{"StoreNo", "W"}, {"GoodsNo", "K"}, {"Quantity", 2}}, {{g, "10", "20"}, {h, "7.5", "7.5"}},
+         "27.5", "13.75", "0", "13.75"},
+        // A cost given stays: 12 a piece for G; its value from it where only the price is given.
+        {"frmCKCombine", {{"StoreNo", "W"}, {"GoodsNo", "K"}, {"Quantity", 2}},
+         {{g + QVector<HsField>{{"CKPrice", 12}, {"CKAmount", 24}}, "12", "24"},
+          {h + QVector<HsField>{{"CKPrice", 9}}, "9", "9"}},
+         "33", "16.5", "5.5", "15.125"},
+        // Dismantling: the components come back valued as the window values them.
+        {"frmCKDepart", {{"StoreNo", "W"}, {"GoodsNo", "M"}, {"Quantity", 1}}, {{g, "10", "20"}, {h, "7.5", "7.5"}},
+         "27.5", "27.5", nullptr, nullptr},
+        // The materials were issued before: the receipt adds the goods made at their cost.
+        {"frmSCInStoreOrder", {{"StoreNo", "W"}, {"GoodsNo", "P"}, {"ManuOrderNo", "MO"}, {"Quantity", 2}},
+         {{g, "10", "20"}, {h, "7.5", "7.5"}}, "27.5", "13.75", "27.5", "13.75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        const DocumentKind& kind = *FindDocumentKind(QLatin1String(c.module));
+        DocumentStore store(clerk(), kind);
+        DataSet hd, ld;
+        store.open({}, hd, ld);
+        hd.append();
+        hd.setValue("OrderDate", QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+        for (const HsField& f : c.header)
+            hd.setValue(QLatin1String(f.name), f.value);
+        hd.post();
+        for (int r = 0; r < c.lines.size(); ++r) {
+            ld.append();
+            ld.setValue("SerialNo", r + 1);
+            for (const HsField& f : c.lines[r].typed)
+                if (ld.hasField(QLatin1String(f.name)))
+                    ld.setValue(QLatin1String(f.name), f.value);
+            ld.post();
+        }
+        const StoreResult saved = store.save(hd, ld, true);
+        ASSERT_TRUE(saved.ok) << saved.text.toStdString();
+        const QString& no = saved.orderNo;
+        for (int r = 0; r < c.lines.size(); ++r) {
+            const QString line = QStringLiteral(" from %1 where OrderNo = ? and SerialNo = %2").arg(kind.lineTable).arg(r + 1);
+            EXPECT_EQ(number(QStringLiteral("select CKPrice") + line, no), HsD(c.lines[r].price)) << r;
+            EXPECT_EQ(number(QStringLiteral("select CKAmount") + line, no), HsD(c.lines[r].amount)) << r;
+        }
+        EXPECT_EQ(number(QStringLiteral("select CKAmount from %1 where OrderNo = ?").arg(kind.headerTable), no), HsD(c.amount));
+        EXPECT_EQ(number(QStringLiteral("select CKPrice from %1 where OrderNo = ?").arg(kind.headerTable), no), HsD(c.price));
+        const Decimal before = number(QString::fromLatin1(stockValue));
+        const PostingResult r = PostingService(clerk()).audit(kind, no);
+        ASSERT_TRUE(r.ok) << r.text.toStdString();
+        if (c.valueChange)
+            EXPECT_EQ(number(QString::fromLatin1(stockValue)) - before, HsD(c.valueChange));
+        if (c.madeCost)
+            EXPECT_EQ(number(QStringLiteral("select CostPrice from JBGoods where GoodsNo = ?"), c.header[1].value.toString()),
+                      HsD(c.madeCost));
+    }
+}
+
 // The header values the postings read by name (engine/posting): c.number("…"),
 // HeaderNumber(header, "…") and the like.
 QSet<QString> HsPostingReads()
