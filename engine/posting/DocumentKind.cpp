@@ -12,6 +12,9 @@
 #include "posting/StockTaking.h"
 #include "posting/WholeStockTaking.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace {
 
 // The steps of a kind whose steps need nothing of the kind.
@@ -47,55 +50,73 @@ enum class Family {
     Cash,              // money between the firm and its settlement accounts
 };
 
-// Column lists are names with blanks between; a total is "Header=Line", or one name
-// for both, or "Header=0" for a column the kind keeps at 0.
+// What a family's kinds share. Column lists are names with blanks between; a total is
+// "Header=Line", or one name for both, or "Header=0" for a column the kind keeps at 0.
 struct FamilyDefaults {
-    const char* footer;
-    const char* sums;
-    bool countsLines;
-    const char* counted;
-    PriceProposal price;   // the unit prices of the same side go with it
-    SettledBy settledBy;
-    bool lineValueHandlers;
-    bool productCost;
-    bool stockTaking;
-    bool (*totalsFromLines)(const DataSet&);
-    const char* redHeader;
-    const char* redLines;
+    Family family;
+    const char* footer = "GoodsCode Quantity CKAmount";
+    const char* sums = "";
+    bool countsLines = false;
+    const char* counted = "";
+    PriceProposal price = PriceProposal::None;   // the unit prices of the same side go with it
+    SettledBy settledBy = SettledBy::Nothing;
+    bool lineValueHandlers = true;
+    bool productCost = false;
+    bool stockTaking = false;
+    bool (*totalsFromLines)(const DataSet&) = nullptr;
+    const char* redHeader = "";
+    const char* redLines = "";
 };
 
 using P = PriceProposal;
 using S = SettledBy;
 
-// In the order of Family.
-const FamilyDefaults kFamilies[] = {
-    {"GoodsCode Quantity BuyAmount TaxAmount Amount", "BuyAmount TaxAmount Amount", true, "", P::Purchase, S::Nothing,
-     true, false, false, nullptr, "Amount BuyAmount TaxAmount PreAmount", "Quantity BuyAmount TaxAmount Amount"},
-    {"GoodsCode Quantity SaleAmount TaxAmount Amount", "SaleAmount TaxAmount Amount CKAmount", true, "", P::Sale, S::Nothing,
-     true, false, false, nullptr, "Amount SaleAmount TaxAmount PreAmount CKAmount",
-     "Quantity SaleAmount TaxAmount Amount CKAmount"},
-    {"GoodsCode Quantity CKAmount", "", false, "", P::None, S::Nothing, true, false, false, nullptr, "", ""},
-    {"GoodsCode Quantity BuyAmount TaxAmount Amount", "Amount CKAmount", true, "", P::Purchase, S::Payments, true, false, false,
-     nullptr, "Amount CKAmount PayAmount AdjustAmount", "Quantity Amount TaxAmount BuyAmount CKAmount"},
-    {"GoodsCode Quantity SaleAmount TaxAmount Amount", "Amount CKAmount", true, "", P::Sale, S::Receipts, true, false,
-     false, nullptr, "Amount CKAmount PayAmount AdjustAmount", "Quantity Amount TaxAmount SaleAmount CKAmount"},
-    {"ExpenseCode Amount", "Amount", true, "ExpenseNo", P::None, S::Payments, false, false, false, nullptr,
-     "Amount PayAmount AdjustAmount", "Amount"},
-    {"ExpenseCode Amount", "Amount", true, "ExpenseNo", P::None, S::Receipts, false, false, false, nullptr,
-     "Amount PayAmount AdjustAmount", "Amount"},
-    {"GoodsCode Quantity CKAmount", "CKAmount", false, "", P::None, S::Nothing, true, false, false, nullptr, "CKAmount",
-     "Quantity CKAmount"},
+constexpr const char* kBuyFooter = "GoodsCode Quantity BuyAmount TaxAmount Amount";
+constexpr const char* kSaleFooter = "GoodsCode Quantity SaleAmount TaxAmount Amount";
+
+constexpr FamilyDefaults kFamilies[] = {
+    {.family = Family::PurchaseOrder, .footer = kBuyFooter, .sums = "BuyAmount TaxAmount Amount", .countsLines = true,
+     .price = P::Purchase, .redHeader = "Amount BuyAmount TaxAmount PreAmount",
+     .redLines = "Quantity BuyAmount TaxAmount Amount"},
+    {.family = Family::SaleOrder, .footer = kSaleFooter, .sums = "SaleAmount TaxAmount Amount CKAmount",
+     .countsLines = true, .price = P::Sale, .redHeader = "Amount SaleAmount TaxAmount PreAmount CKAmount",
+     .redLines = "Quantity SaleAmount TaxAmount Amount CKAmount"},
+    {.family = Family::ProductionOrder},
+    {.family = Family::GoodsReceived, .footer = kBuyFooter, .sums = "Amount CKAmount", .countsLines = true,
+     .price = P::Purchase, .settledBy = S::Payments, .redHeader = "Amount CKAmount PayAmount AdjustAmount",
+     .redLines = "Quantity Amount TaxAmount BuyAmount CKAmount"},
+    {.family = Family::GoodsDelivered, .footer = kSaleFooter, .sums = "Amount CKAmount", .countsLines = true,
+     .price = P::Sale, .settledBy = S::Receipts, .redHeader = "Amount CKAmount PayAmount AdjustAmount",
+     .redLines = "Quantity Amount TaxAmount SaleAmount CKAmount"},
+    {.family = Family::PurchaseExpense, .footer = "ExpenseCode Amount", .sums = "Amount", .countsLines = true,
+     .counted = "ExpenseNo", .settledBy = S::Payments, .lineValueHandlers = false,
+     .redHeader = "Amount PayAmount AdjustAmount", .redLines = "Amount"},
+    {.family = Family::SaleExpense, .footer = "ExpenseCode Amount", .sums = "Amount", .countsLines = true,
+     .counted = "ExpenseNo", .settledBy = S::Receipts, .lineValueHandlers = false,
+     .redHeader = "Amount PayAmount AdjustAmount", .redLines = "Amount"},
+    {.family = Family::Stock, .sums = "CKAmount", .redHeader = "CKAmount", .redLines = "Quantity CKAmount"},
     // The header's Quantity is the quantity made, not the lines' sum.
-    {"GoodsCode Quantity CKAmount", "CKAmount", false, "", P::None, S::Nothing, true, true, false, nullptr,
-     "CKAmount Quantity", "Quantity CKAmount"},
+    {.family = Family::MadeGoods, .sums = "CKAmount", .productCost = true, .redHeader = "CKAmount Quantity",
+     .redLines = "Quantity CKAmount"},
     // Zero counts are accepted and a unit quantity sets the counted quantity.
-    {"GoodsCode Quantity AccountQuantity RealQuantity CKAmount", "Amount=CKAmount", false, "", P::None, S::Nothing, true,
-     false, true, nullptr, "Amount", "Quantity CKAmount"},
-    {"PayOrderNo NowCollated Adjust Amount", "Amount TAdjustAmount=Adjust", true, "PayOrderNo", P::None, S::Nothing,
-     false, false, false, SettlementTotalsFromLines, "Amount TAdjustAmount", "NowCollated Adjust Amount"},
-    {"ExpenseName Amount", "Amount", true, "ExpenseNo", P::None, S::Nothing, false, false, false, nullptr, "Amount",
-     "Amount"},
+    {.family = Family::StockTaking, .footer = "GoodsCode Quantity AccountQuantity RealQuantity CKAmount",
+     .sums = "Amount=CKAmount", .stockTaking = true, .redHeader = "Amount", .redLines = "Quantity CKAmount"},
+    {.family = Family::Settlement, .footer = "PayOrderNo NowCollated Adjust Amount", .sums = "Amount TAdjustAmount=Adjust",
+     .countsLines = true, .counted = "PayOrderNo", .lineValueHandlers = false, .totalsFromLines = SettlementTotalsFromLines,
+     .redHeader = "Amount TAdjustAmount", .redLines = "NowCollated Adjust Amount"},
+    {.family = Family::Cash, .footer = "ExpenseName Amount", .sums = "Amount", .countsLines = true, .counted = "ExpenseNo",
+     .lineValueHandlers = false, .redHeader = "Amount", .redLines = "Amount"},
 };
+
+// The families' rows stand in the order of Family, so a kind finds its own by index.
+constexpr bool FamiliesInOrder()
+{
+    for (std::size_t i = 0; i < std::size(kFamilies); ++i)
+        if (std::size_t(kFamilies[i].family) != i)
+            return false;
+    return std::size(kFamilies) == std::size_t(Family::Cash) + 1;
+}
+static_assert(FamiliesInOrder());
 
 // What few kinds are.
 enum Trait : unsigned {
