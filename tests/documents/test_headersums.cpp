@@ -361,12 +361,15 @@ TEST_F(HeaderSums, LinesWithoutCostTakeTheGoodsCostAsTheWindowDoes)
 }
 
 // The header values the postings read by name (engine/posting): c.number("…"),
-// HeaderNumber(header, "…") and the like.
+// HeaderNumber(header, "…"), what a generated document copies from its order
+// (GenHeader(source, …)) and the like.
 QSet<QString> HsPostingReads()
 {
     QSet<QString> columns;
     const QRegularExpression read(
         QStringLiteral(R"re((?:\bnumber\(QStringLiteral\(|HeaderNumber\(header, |StkHeaderValue\(header, )"(\w+)")re"));
+    const QRegularExpression copied(QStringLiteral(R"re(GenHeader\(source, ([^)]*)\))re"));
+    const QRegularExpression quoted(QStringLiteral(R"re("(\w+)")re"));
     const QDir dir(QStringLiteral(BRIMTEK_SOURCE_DIR "/engine/posting"));
     for (const QString& name : dir.entryList({QStringLiteral("*.cpp")})) {
         QFile f(dir.filePath(name));
@@ -375,6 +378,9 @@ QSet<QString> HsPostingReads()
         const QString text = QString::fromUtf8(f.readAll());
         for (auto m = read.globalMatch(text); m.hasNext();)
             columns << m.next().captured(1).toLower();
+        for (auto m = copied.globalMatch(text); m.hasNext();)
+            for (auto q = quoted.globalMatch(m.next().captured(1)); q.hasNext();)
+                columns << q.next().captured(1).toLower();
     }
     return columns;
 }
@@ -424,7 +430,7 @@ TEST_F(HeaderSums, NoHeaderColumnThatIsReadIsLeftAsTyped)
             texts << q.value(0).toString();
     }
     const QSet<QString> postings = HsPostingReads();
-    ASSERT_TRUE(postings.contains(QStringLiteral("amount")));   // the sources were found
+    ASSERT_TRUE(postings.contains(QStringLiteral("amount")) && postings.contains(QStringLiteral("ckamount")));   // the sources were read
     int overviewColumns = 0;
     for (const DocumentKind& k : DocumentKinds()) {
         if (k.lineTable.isEmpty())
