@@ -148,7 +148,7 @@ struct KindOptions {
     unsigned traits = 0;
     OrderKind orderKind = OrderKind::None;
     std::optional<FinanceDocument> cash = std::nullopt;
-    const char* typeNames = nullptr;   // '|' between them
+    const char* typeNames[2] = {};     // the overview's names of its rows
     const char* headerSql = nullptr;
     const char* lineSql = nullptr;
     const char* counter = nullptr;
@@ -174,9 +174,9 @@ const KindRow kKinds[] = {
     // ---- orders and returns
     {{"frmBuyOrder", "采购订单", "JHOrder", F::PurchaseOrder, G::OrdersAndReturns, 1, Fixed<PurchaseOrderSteps>},
      {.traits = HighestPriceWarning | PostsCost,   // settled orders receive their goods at audit
-      .orderKind = OrderKind::PurchaseOrder, .typeNames = "进货订单", .redCleared = "InStoreQty ReturnQty"}},
+      .orderKind = OrderKind::PurchaseOrder, .typeNames = {"进货订单"}, .redCleared = "InStoreQty ReturnQty"}},
     {{"frmBuyReturnOrder", "采购退回单", "JHReOrder", F::PurchaseOrder, G::OrdersAndReturns, 2, Fixed<PurchaseReturnSteps>},
-     {.traits = IsReturn | PostsCost, .orderKind = OrderKind::PurchaseReturn, .typeNames = "进货退回单",
+     {.traits = IsReturn | PostsCost, .orderKind = OrderKind::PurchaseReturn, .typeNames = {"进货退回单"},
       .lineSql = "SQLJHReORderDetail", .redCleared = "InStoreQty"}},
     {{"frmSaleOrder", "销售订单", "XSOrder", F::SaleOrder, G::OrdersAndReturns, 3, Fixed<SaleOrderSteps>},
      {.orderKind = OrderKind::SalesOrder, .lineSql = "SQLXSOderDetail", .redCleared = "OutStoreQty ReturnQty"}},
@@ -185,22 +185,22 @@ const KindRow kKinds[] = {
     {{"frmSCMPlan", "主生产计划单", "SCMPlan", F::ProductionOrder, G::OrdersAndReturns, 5, Fixed<PlanSteps>},
      {.saveRefusal = PlanRefusal, .traits = NoLines, .footer = "GoodsCode Quantity"}},
     {{"frmSCManuOrder", "加工单", "SCManuOrder", F::ProductionOrder, G::OrdersAndReturns, 6, Fixed<ManuOrderSteps>},
-     {.saveRefusal = ManuOrderRefusal, .typeNames = "生产单", .sums = "CKAmount=0"}},   // it carries no cost value
+     {.saveRefusal = ManuOrderRefusal, .typeNames = {"生产单"}, .sums = "CKAmount=0"}},   // it carries no cost value
     // ---- goods received or delivered, expenses, stock documents
     {{"frmCKJHOrder", "采购入库单", "CKJHCheck", F::GoodsReceived, G::GoodsAndExpenses, 1, Fixed<GoodsReceivedSteps>},
-     {.traits = PostsCost, .typeNames = "采购收货入库单|采购退货出库单", .lineSql = "SQLCKJHCheckeDetail"}},
+     {.traits = PostsCost, .typeNames = {"采购收货入库单", "采购退货出库单"}, .lineSql = "SQLCKJHCheckeDetail"}},
     {{"frmJHExpense", "采购费用单", "JHExpense", F::PurchaseExpense, G::GoodsAndExpenses, 2, Fixed<PurchaseExpenseSteps>},
      {}},
     {{"frmCKXSOrder", "销售出库单", "CKXSCheck", F::GoodsDelivered, G::GoodsAndExpenses, 3, Fixed<GoodsDeliveredSteps>},
-     {.typeNames = "销售发货出库单|销售退货入库单", .lineSql = "SQLCKXSCheckeDetail"}},
+     {.typeNames = {"销售发货出库单", "销售退货入库单"}, .lineSql = "SQLCKXSCheckeDetail"}},
     {{"frmXSExpense", "销售费用单", "XSExpense", F::SaleExpense, G::GoodsAndExpenses, 4, Fixed<SaleExpenseSteps>},
      {.counter = "XSExpens"}},
     {{"frmInitStoreGoods", "期初库存", "CKInitStore", F::Stock, G::GoodsAndExpenses, 5, Fixed<OpeningStockSteps>},
      {.saveRefusal = StoreStockRefusal, .traits = PostsCost,   // cost at each line's CKPrice
-      .typeNames = "期初库存商品录入单", .sums = "Amount CKAmount", .redHeader = "Amount CKAmount",
+      .typeNames = {"期初库存商品录入单"}, .sums = "Amount CKAmount", .redHeader = "Amount CKAmount",
       .redLines = "Quantity Amount CKAmount"}},
     {{"frmCKMove", "仓库调拨单", "CKMove", F::Stock, G::GoodsAndExpenses, 6, Fixed<TransferSteps>},
-     {.saveRefusal = TransferRefusal, .traits = SaleReferencePrice, .typeNames = "调拨单",
+     {.saveRefusal = TransferRefusal, .traits = SaleReferencePrice, .typeNames = {"调拨单"},
       .footer = "GoodsCode Quantity CKAmount Amount", .sums = "CKAmount Amount", .redHeader = "CKAmount Amount",
       .redLines = "Quantity CKAmount Amount"}},
     {{"frmCKOtherInOut", "其他收发货单", "CKOtherInOut", F::Stock, G::GoodsAndExpenses, 7, Fixed<OtherInOutSteps>},
@@ -273,7 +273,11 @@ DocumentKind Make(const KindRow& row)
     DocumentKind k;
     k.moduleNo = QString::fromLatin1(key.module);
     k.caption = QString::fromUtf8(key.caption);
-    k.typeNames = is.typeNames ? QString::fromUtf8(is.typeNames).split(QLatin1Char('|')) : QStringList{k.caption};
+    for (const char* name : is.typeNames)
+        if (name)
+            k.typeNames << QString::fromUtf8(name);
+    if (k.typeNames.isEmpty())
+        k.typeNames << k.caption;
     k.headerTable = QString::fromLatin1(key.header);
     k.lineTable = is.traits & NoLines ? QString() : k.headerTable + QStringLiteral("Detail");
     k.counter = text(is.counter, k.headerTable);
