@@ -12,6 +12,9 @@
 #include "posting/StockTaking.h"
 #include "posting/WholeStockTaking.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace {
 
 // The steps of a kind whose steps need nothing of the kind.
@@ -19,31 +22,6 @@ template <PostingSteps (*Steps)()>
 PostingSteps Fixed(const DocumentKind&)
 {
     return Steps();
-}
-
-DocumentKind Kind(const char* moduleNo, const char* caption, const char* header, const char* lines, const char* counter,
-                  const char* headerSql, const char* lineSql, LockGroup group, int number)
-{
-    DocumentKind k;
-    k.moduleNo = QString::fromLatin1(moduleNo);
-    k.caption = QString::fromUtf8(caption);
-    k.headerTable = QString::fromLatin1(header);
-    k.lineTable = QString::fromLatin1(lines);
-    k.counter = QString::fromLatin1(counter);
-    k.headerSql = QString::fromLatin1(headerSql);
-    k.lineSql = QString::fromLatin1(lineSql);
-    k.lockGroup = group;
-    k.lockNumber = number;
-    return k;
-}
-
-// Header columns that are the sums of the line columns of the same name.
-QVector<HeaderTotal> Sums(std::initializer_list<const char*> columns)
-{
-    QVector<HeaderTotal> sums;
-    for (const char* c : columns)
-        sums.push_back({QLatin1String(c), QLatin1String(c)});
-    return sums;
 }
 
 // A settlement's lines make its totals only when it settles documents (PayType 1
@@ -56,423 +34,291 @@ bool SettlementTotalsFromLines(const DataSet& header)
     return payType == 1 || payType == 3;
 }
 
-const QStringList kGoodsFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("Amount")};
-const QStringList kBuyFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("BuyAmount"),
-                             QStringLiteral("TaxAmount"), QStringLiteral("Amount")};
-const QStringList kSaleFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("SaleAmount"),
-                              QStringLiteral("TaxAmount"), QStringLiteral("Amount")};
-const QStringList kSettleFooter{QStringLiteral("PayOrderNo"), QStringLiteral("NowCollated"), QStringLiteral("Adjust"),
-                                QStringLiteral("Amount")};
-const QStringList kStockFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
-const QStringList kExpenseFooter{QStringLiteral("ExpenseCode"), QStringLiteral("Amount")};
+// The families of kinds: what their members share unless a kind's row says otherwise.
+enum class Family {
+    PurchaseOrder,     // purchase orders and returns
+    SaleOrder,         // sales orders and returns
+    ProductionOrder,   // the plan and the manufacturing order: no red copies
+    GoodsReceived,     // goods documents of a side, settled line by line
+    GoodsDelivered,
+    PurchaseExpense,   // expenses of a side: lines of an item and an amount
+    SaleExpense,
+    Stock,             // stock documents: lines at their cost value
+    MadeGoods,         // assembly, dismantling, production receipt: the goods made at the lines' cost
+    StockTaking,       // counted documents: the differences' value
+    Settlement,        // payments and receipts
+    Cash,              // money between the firm and its settlement accounts
+};
+
+// What a family's kinds share. Column lists are names with blanks between; a total is
+// "Header=Line", or one name for both, or "Header=0" for a column the kind keeps at 0.
+struct FamilyDefaults {
+    Family family;
+    const char* footer = "GoodsCode Quantity CKAmount";
+    const char* sums = "";
+    bool countsLines = false;
+    const char* counted = "";
+    PriceProposal price = PriceProposal::None;   // the unit prices of the same side go with it
+    SettledBy settledBy = SettledBy::Nothing;
+    bool lineValueHandlers = true;
+    bool productCost = false;
+    bool stockTaking = false;
+    bool (*totalsFromLines)(const DataSet&) = nullptr;
+    const char* redHeader = "";
+    const char* redLines = "";
+};
+
+using P = PriceProposal;
+using S = SettledBy;
+
+constexpr const char* kBuyFooter = "GoodsCode Quantity BuyAmount TaxAmount Amount";
+constexpr const char* kSaleFooter = "GoodsCode Quantity SaleAmount TaxAmount Amount";
+
+constexpr FamilyDefaults kFamilies[] = {
+    {.family = Family::PurchaseOrder, .footer = kBuyFooter, .sums = "BuyAmount TaxAmount Amount", .countsLines = true,
+     .price = P::Purchase, .redHeader = "Amount BuyAmount TaxAmount PreAmount",
+     .redLines = "Quantity BuyAmount TaxAmount Amount"},
+    {.family = Family::SaleOrder, .footer = kSaleFooter, .sums = "SaleAmount TaxAmount Amount CKAmount",
+     .countsLines = true, .price = P::Sale, .redHeader = "Amount SaleAmount TaxAmount PreAmount CKAmount",
+     .redLines = "Quantity SaleAmount TaxAmount Amount CKAmount"},
+    {.family = Family::ProductionOrder},
+    {.family = Family::GoodsReceived, .footer = kBuyFooter, .sums = "Amount CKAmount", .countsLines = true,
+     .price = P::Purchase, .settledBy = S::Payments, .redHeader = "Amount CKAmount PayAmount AdjustAmount",
+     .redLines = "Quantity Amount TaxAmount BuyAmount CKAmount"},
+    {.family = Family::GoodsDelivered, .footer = kSaleFooter, .sums = "Amount CKAmount", .countsLines = true,
+     .price = P::Sale, .settledBy = S::Receipts, .redHeader = "Amount CKAmount PayAmount AdjustAmount",
+     .redLines = "Quantity Amount TaxAmount SaleAmount CKAmount"},
+    {.family = Family::PurchaseExpense, .footer = "ExpenseCode Amount", .sums = "Amount", .countsLines = true,
+     .counted = "ExpenseNo", .settledBy = S::Payments, .lineValueHandlers = false,
+     .redHeader = "Amount PayAmount AdjustAmount", .redLines = "Amount"},
+    {.family = Family::SaleExpense, .footer = "ExpenseCode Amount", .sums = "Amount", .countsLines = true,
+     .counted = "ExpenseNo", .settledBy = S::Receipts, .lineValueHandlers = false,
+     .redHeader = "Amount PayAmount AdjustAmount", .redLines = "Amount"},
+    {.family = Family::Stock, .sums = "CKAmount", .redHeader = "CKAmount", .redLines = "Quantity CKAmount"},
+    // The header's Quantity is the quantity made, not the lines' sum.
+    {.family = Family::MadeGoods, .sums = "CKAmount", .productCost = true, .redHeader = "CKAmount Quantity",
+     .redLines = "Quantity CKAmount"},
+    // Zero counts are accepted and a unit quantity sets the counted quantity.
+    {.family = Family::StockTaking, .footer = "GoodsCode Quantity AccountQuantity RealQuantity CKAmount",
+     .sums = "Amount=CKAmount", .stockTaking = true, .redHeader = "Amount", .redLines = "Quantity CKAmount"},
+    {.family = Family::Settlement, .footer = "PayOrderNo NowCollated Adjust Amount", .sums = "Amount TAdjustAmount=Adjust",
+     .countsLines = true, .counted = "PayOrderNo", .lineValueHandlers = false, .totalsFromLines = SettlementTotalsFromLines,
+     .redHeader = "Amount TAdjustAmount", .redLines = "NowCollated Adjust Amount"},
+    {.family = Family::Cash, .footer = "ExpenseName Amount", .sums = "Amount", .countsLines = true, .counted = "ExpenseNo",
+     .lineValueHandlers = false, .redHeader = "Amount", .redLines = "Amount"},
+};
+
+// The families' rows stand in the order of Family, so a kind finds its own by index.
+constexpr bool FamiliesInOrder()
+{
+    for (std::size_t i = 0; i < std::size(kFamilies); ++i)
+        if (std::size_t(kFamilies[i].family) != i)
+            return false;
+    return std::size(kFamilies) == std::size_t(Family::Cash) + 1;
+}
+static_assert(FamiliesInOrder());
+
+// What few kinds are.
+enum Trait : unsigned {
+    NoLines = 1u << 0,
+    PostsCost = 1u << 1,             // its steps may move the goods' cost
+    IsReturn = 1u << 2,
+    HighestPriceWarning = 1u << 3,
+    SaleReferencePrice = 1u << 4,    // the goods' sale reference price is proposed
+    Dismantles = 1u << 5,
+    IncomeItems = 1u << 6,
+    AmountLines = 1u << 7,           // lines of a goods and an amount, no line arithmetic
+};
+
+// A kind's row: where it stands, then what it says beyond its family. Its lines are
+// the header's name + "Detail", its counter the header's name, its module SQL keys
+// "SQL" + the table's name, its overview name its caption, unless it says otherwise.
+struct KindKey {
+    const char* module;
+    const char* caption;
+    const char* header;
+    Family family;
+    LockGroup group;
+    int number;   // place in the group's lock order
+    PostingStepsOf steps;
+};
+struct KindOptions {
+    SaveRefusalOf saveRefusal = nullptr;
+    StoredRefusalOf storedRefusal = nullptr;
+    unsigned traits = 0;
+    OrderKind orderKind = OrderKind::None;
+    std::optional<FinanceDocument> cash = std::nullopt;
+    const char* typeNames[2] = {};     // the overview's names of its rows
+    const char* headerSql = nullptr;
+    const char* lineSql = nullptr;
+    const char* counter = nullptr;
+    // Null: the family's.
+    const char* footer = nullptr;
+    const char* sums = nullptr;
+    const char* counted = nullptr;
+    const char* redHeader = nullptr;
+    const char* redLines = nullptr;
+    const char* redCleared = "";   // progress columns a red copy starts at 0
+};
+struct KindRow {
+    KindKey key;
+    KindOptions is;
+};
+
+using F = Family;
+using G = LockGroup;
+
+// Every kind, in lock order. Production: the plan and the manufacturing order lock
+// before the documents that record their progress in them (ProductionPostings.h).
+const KindRow kKinds[] = {
+    // ---- orders and returns
+    {{"frmBuyOrder", "采购订单", "JHOrder", F::PurchaseOrder, G::OrdersAndReturns, 1, Fixed<PurchaseOrderSteps>},
+     {.traits = HighestPriceWarning | PostsCost,   // settled orders receive their goods at audit
+      .orderKind = OrderKind::PurchaseOrder, .typeNames = {"进货订单"}, .redCleared = "InStoreQty ReturnQty"}},
+    {{"frmBuyReturnOrder", "采购退回单", "JHReOrder", F::PurchaseOrder, G::OrdersAndReturns, 2, Fixed<PurchaseReturnSteps>},
+     {.traits = IsReturn | PostsCost, .orderKind = OrderKind::PurchaseReturn, .typeNames = {"进货退回单"},
+      .lineSql = "SQLJHReORderDetail", .redCleared = "InStoreQty"}},
+    {{"frmSaleOrder", "销售订单", "XSOrder", F::SaleOrder, G::OrdersAndReturns, 3, Fixed<SaleOrderSteps>},
+     {.orderKind = OrderKind::SalesOrder, .lineSql = "SQLXSOderDetail", .redCleared = "OutStoreQty ReturnQty"}},
+    {{"frmSaleReturnOrder", "销售退回单", "XSReOrder", F::SaleOrder, G::OrdersAndReturns, 4, Fixed<SaleReturnSteps>},
+     {.traits = IsReturn, .orderKind = OrderKind::SalesReturn, .redCleared = "OutStoreQty"}},
+    {{"frmSCMPlan", "主生产计划单", "SCMPlan", F::ProductionOrder, G::OrdersAndReturns, 5, Fixed<PlanSteps>},
+     {.saveRefusal = PlanRefusal, .traits = NoLines, .footer = "GoodsCode Quantity"}},
+    {{"frmSCManuOrder", "加工单", "SCManuOrder", F::ProductionOrder, G::OrdersAndReturns, 6, Fixed<ManuOrderSteps>},
+     {.saveRefusal = ManuOrderRefusal, .typeNames = {"生产单"}, .sums = "CKAmount=0"}},   // it carries no cost value
+    // ---- goods received or delivered, expenses, stock documents
+    {{"frmCKJHOrder", "采购入库单", "CKJHCheck", F::GoodsReceived, G::GoodsAndExpenses, 1, Fixed<GoodsReceivedSteps>},
+     {.traits = PostsCost, .typeNames = {"采购收货入库单", "采购退货出库单"}, .lineSql = "SQLCKJHCheckeDetail"}},
+    {{"frmJHExpense", "采购费用单", "JHExpense", F::PurchaseExpense, G::GoodsAndExpenses, 2, Fixed<PurchaseExpenseSteps>},
+     {}},
+    {{"frmCKXSOrder", "销售出库单", "CKXSCheck", F::GoodsDelivered, G::GoodsAndExpenses, 3, Fixed<GoodsDeliveredSteps>},
+     {.typeNames = {"销售发货出库单", "销售退货入库单"}, .lineSql = "SQLCKXSCheckeDetail"}},
+    {{"frmXSExpense", "销售费用单", "XSExpense", F::SaleExpense, G::GoodsAndExpenses, 4, Fixed<SaleExpenseSteps>},
+     {.counter = "XSExpens"}},
+    {{"frmInitStoreGoods", "期初库存", "CKInitStore", F::Stock, G::GoodsAndExpenses, 5, Fixed<OpeningStockSteps>},
+     {.saveRefusal = StoreStockRefusal, .traits = PostsCost,   // cost at each line's CKPrice
+      .typeNames = {"期初库存商品录入单"}, .sums = "Amount CKAmount", .redHeader = "Amount CKAmount",
+      .redLines = "Quantity Amount CKAmount"}},
+    {{"frmCKMove", "仓库调拨单", "CKMove", F::Stock, G::GoodsAndExpenses, 6, Fixed<TransferSteps>},
+     {.saveRefusal = TransferRefusal, .traits = SaleReferencePrice, .typeNames = {"调拨单"},
+      .footer = "GoodsCode Quantity CKAmount Amount", .sums = "CKAmount Amount", .redHeader = "CKAmount Amount",
+      .redLines = "Quantity CKAmount Amount"}},
+    {{"frmCKOtherInOut", "其他收发货单", "CKOtherInOut", F::Stock, G::GoodsAndExpenses, 7, Fixed<OtherInOutSteps>},
+     {.saveRefusal = OtherInOutRefusal, .sums = "CKAmount Amount", .redHeader = "CKAmount Amount",
+      .redLines = "Quantity CKAmount Amount"}},
+    {{"frmCKCombine", "组装单", "CKCombine", F::MadeGoods, G::GoodsAndExpenses, 8, Fixed<AssemblySteps>},
+     {.saveRefusal = AssemblyRefusal, .traits = PostsCost}},   // the assembled goods at its cost
+    {{"frmCKDepart", "拆卸单", "CKDepart", F::MadeGoods, G::GoodsAndExpenses, 9, Fixed<DismantlingSteps>},
+     {.saveRefusal = DismantlingRefusal, .traits = Dismantles}},
+    {{"frmCKLose", "报损单", "CKLose", F::Stock, G::GoodsAndExpenses, 10, Fixed<LossSteps>},
+     {.saveRefusal = StoreStockRefusal, .redLines = "Quantity CKAmount Amount"}},
+    // Method one counts a store on one document; method two lists the store's stock on
+    // a whole stock-taking fed by count entries.
+    {{"frmCKCheck", "盘点单（方法一）", "CKCheck", F::StockTaking, G::GoodsAndExpenses, 11, Fixed<StockTakingSteps>},
+     {.saveRefusal = StockTakingRefusal, .lineSql = "SQLCKCheckeDetail"}},
+    {{"frmCKAdjPrice", "成本调价单", "CKAdjustPc", F::Stock, G::GoodsAndExpenses, 12, Fixed<CostAdjustmentSteps>},
+     {.saveRefusal = DatedStockRefusal, .traits = PostsCost | AmountLines, .headerSql = "SQLCKAdjPrice",
+      .lineSql = "SQLCKAdjPriceDetail", .footer = "GoodsCode Quantity Amount", .sums = "Amount", .redHeader = "Amount",
+      .redLines = "Quantity Amount"}},
+    {{"frmCKAllCheck", "盘点单（方法二）", "CKWholeCheck", F::StockTaking, G::GoodsAndExpenses, 13, Fixed<StockTakingSteps>},
+     {}},
+    {{"frmCKInputCheck", "盘点数录入单（方法二）", "CKSaveCheck", F::Stock, G::GoodsAndExpenses, 14, Fixed<CountEntrySteps>},
+     {.footer = "GoodsCode Quantity", .sums = "", .redHeader = "", .redLines = "Quantity"}},
+    // Material issue and return, and the production receipt: stock documents whose
+    // steps also move the manufacturing order's progress; the receipt's goods come in
+    // at the material cost.
+    {{"frmSCTakeMaterial", "领料单", "SCTakeMaterial", F::Stock, G::GoodsAndExpenses, 15, Fixed<MaterialIssueSteps>},
+     {.saveRefusal = MaterialRefusal}},
+    {{"frmReturnMaterial", "退料单", "SCReturnMaterial", F::Stock, G::GoodsAndExpenses, 16, Fixed<MaterialReturnSteps>},
+     {.saveRefusal = MaterialRefusal}},
+    {{"frmSCInStoreOrder", "生产验收入库单", "SCInStoreOrder", F::MadeGoods, G::GoodsAndExpenses, 17,
+      Fixed<ProductionReceiptSteps>},
+     {.saveRefusal = ProductionReceiptRefusal, .storedRefusal = ProductionReceiptStoredRefusal, .traits = PostsCost}},
+    // ---- payments and receipts, cash documents
+    {{"frmJHPay", "采购付款单", "JHPay", F::Settlement, G::PaymentsAndReceipts, 1, Fixed<SupplierPaymentSteps>}, {}},
+    {{"frmXSPay", "销售收款单", "XSReceive", F::Settlement, G::PaymentsAndReceipts, 2, Fixed<CustomerReceiptSteps>},
+     {.headerSql = "SQLXSPay", .lineSql = "SQLXSPayDetail"}},
+    // The income picker's module SQL keys keep their historic spelling.
+    {{"frmCWExpense", "其他费用单", "CWExpense", F::Cash, G::PaymentsAndReceipts, 3, FinanceSteps},
+     {.cash = FinanceDocument::Expense}},
+    {{"frmCWIncome", "其他收入单", "CWInCome", F::Cash, G::PaymentsAndReceipts, 4, FinanceSteps},
+     {.traits = IncomeItems, .cash = FinanceDocument::Income, .headerSql = "SQLCWIncome", .lineSql = "SQLCWIncomeDetail"}},
+    // A transfer's lines carry both accounts and count with both.
+    {{"frmCWBank", "银行存取款单", "CWBank", F::Cash, G::PaymentsAndReceipts, 5, FinanceSteps},
+     {.cash = FinanceDocument::Transfer, .footer = "OutRePayCode Amount", .counted = "OutRePayType InRePayType"}},
+};
+
+QStringList Names(const char* own, const char* family)
+{
+    return QString::fromLatin1(own ? own : family).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QVector<HeaderTotal> Totals(const char* own, const char* family)
+{
+    QVector<HeaderTotal> totals;
+    for (const QString& t : Names(own, family)) {
+        const qsizetype at = t.indexOf(QLatin1Char('='));
+        const QString line = at < 0 ? t : t.mid(at + 1);
+        totals.push_back({at < 0 ? t : t.left(at), line == QLatin1String("0") ? QString() : line});
+    }
+    return totals;
+}
+
+DocumentKind Make(const KindRow& row)
+{
+    const KindKey& key = row.key;
+    const KindOptions& is = row.is;
+    const FamilyDefaults& family = kFamilies[int(key.family)];
+    const auto text = [](const char* own, const QString& otherwise) { return own ? QString::fromLatin1(own) : otherwise; };
+    DocumentKind k;
+    k.moduleNo = QString::fromLatin1(key.module);
+    k.caption = QString::fromUtf8(key.caption);
+    for (const char* name : is.typeNames)
+        if (name)
+            k.typeNames << QString::fromUtf8(name);
+    if (k.typeNames.isEmpty())
+        k.typeNames << k.caption;
+    k.headerTable = QString::fromLatin1(key.header);
+    k.lineTable = is.traits & NoLines ? QString() : k.headerTable + QStringLiteral("Detail");
+    k.counter = text(is.counter, k.headerTable);
+    k.headerSql = text(is.headerSql, QStringLiteral("SQL") + k.headerTable);
+    k.lineSql = text(is.lineSql, k.lineTable.isEmpty() ? QString() : QStringLiteral("SQL") + k.lineTable);
+    k.footerFields = Names(is.footer, family.footer);
+    k.lockGroup = key.group;
+    k.lockNumber = key.number;
+    k.priceProposal = is.traits & SaleReferencePrice ? PriceProposal::SaleReference : family.price;
+    k.unitPrices = family.price == PriceProposal::Purchase ? UnitPriceSource::Purchase
+                   : family.price == PriceProposal::Sale   ? UnitPriceSource::Sale
+                                                           : UnitPriceSource::None;
+    k.stockTaking = family.stockTaking;
+    k.incomeItems = is.traits & IncomeItems;
+    k.highestPriceWarning = is.traits & HighestPriceWarning;
+    k.lineValueHandlers = family.lineValueHandlers && !(is.traits & AmountLines);
+    k.steps = key.steps;
+    k.saveRefusal = is.saveRefusal;
+    k.storedRefusal = is.storedRefusal;
+    k.dismantling = is.traits & Dismantles;
+    k.financeDocument = is.cash;
+    k.postsCost = is.traits & PostsCost;
+    k.headerTotals = Totals(is.sums, family.sums);
+    k.countsLines = family.countsLines;
+    k.countedLineColumns = Names(is.counted, family.counted);
+    k.productCost = family.productCost;
+    k.totalsFromLines = family.totalsFromLines;
+    k.orderKind = is.orderKind;
+    k.isReturn = is.traits & IsReturn;
+    k.settledBy = family.settledBy;
+    k.redNegatedHeader = Names(is.redHeader, family.redHeader);
+    k.redNegatedLines = Names(is.redLines, family.redLines);
+    k.redClearedLines = Names(is.redCleared, "");
+    return k;
+}
 
 QVector<DocumentKind> Build()
 {
-    using G = LockGroup;
     QVector<DocumentKind> all;
-    const QStringList buyLines{QStringLiteral("Quantity"), QStringLiteral("BuyAmount"), QStringLiteral("TaxAmount"),
-                               QStringLiteral("Amount")};
-    const QStringList saleLines{QStringLiteral("Quantity"), QStringLiteral("SaleAmount"), QStringLiteral("TaxAmount"),
-                                QStringLiteral("Amount"), QStringLiteral("CKAmount")};
-    const QStringList orderHeader{QStringLiteral("Amount"), QStringLiteral("BuyAmount"), QStringLiteral("TaxAmount"),
-                                  QStringLiteral("PreAmount")};
-    const QStringList saleHeader{QStringLiteral("Amount"), QStringLiteral("SaleAmount"), QStringLiteral("TaxAmount"),
-                                 QStringLiteral("PreAmount"), QStringLiteral("CKAmount")};
-
-    // ---- orders and returns
-    {
-        auto k = Kind("frmBuyOrder", "采购订单", "JHOrder", "JHOrderDetail", "JHOrder", "SQLJHOrder", "SQLJHOrderDetail",
-                      G::OrdersAndReturns, 1);
-        k.typeNames = {QStringLiteral("进货订单")};
-        k.steps = Fixed<PurchaseOrderSteps>;
-        k.footerFields = kBuyFooter;
-        k.headerTotals = Sums({"BuyAmount", "TaxAmount", "Amount"});
-        k.countsLines = true;
-        k.priceProposal = PriceProposal::Purchase;
-        k.unitPrices = UnitPriceSource::Purchase;
-        k.highestPriceWarning = true;
-        k.orderKind = OrderKind::PurchaseOrder;
-        k.postsCost = true;   // settled orders receive their goods at audit
-        k.redNegatedHeader = orderHeader;
-        k.redNegatedLines = buyLines;
-        k.redClearedLines = {QStringLiteral("InStoreQty"), QStringLiteral("ReturnQty")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmBuyReturnOrder", "采购退回单", "JHReOrder", "JHReOrderDetail", "JHReOrder", "SQLJHReOrder",
-                      "SQLJHReORderDetail", G::OrdersAndReturns, 2);
-        k.typeNames = {QStringLiteral("进货退回单")};
-        k.steps = Fixed<PurchaseReturnSteps>;
-        k.footerFields = kBuyFooter;
-        k.headerTotals = Sums({"BuyAmount", "TaxAmount", "Amount"});
-        k.countsLines = true;
-        k.priceProposal = PriceProposal::Purchase;
-        k.unitPrices = UnitPriceSource::Purchase;
-        k.orderKind = OrderKind::PurchaseReturn;
-        k.isReturn = true;
-        k.postsCost = true;
-        k.redNegatedHeader = orderHeader;
-        k.redNegatedLines = buyLines;
-        k.redClearedLines = {QStringLiteral("InStoreQty")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmSaleOrder", "销售订单", "XSOrder", "XSOrderDetail", "XSOrder", "SQLXSOrder", "SQLXSOderDetail",
-                      G::OrdersAndReturns, 3);
-        k.typeNames = {QStringLiteral("销售订单")};
-        k.steps = Fixed<SaleOrderSteps>;
-        k.footerFields = kSaleFooter;
-        k.headerTotals = Sums({"SaleAmount", "TaxAmount", "Amount"});
-        k.countsLines = true;
-        k.priceProposal = PriceProposal::Sale;
-        k.unitPrices = UnitPriceSource::Sale;
-        k.orderKind = OrderKind::SalesOrder;
-        k.redNegatedHeader = saleHeader;
-        k.redNegatedLines = saleLines;
-        k.redClearedLines = {QStringLiteral("OutStoreQty"), QStringLiteral("ReturnQty")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmSaleReturnOrder", "销售退回单", "XSReOrder", "XSReOrderDetail", "XSReOrder", "SQLXSReOrder",
-                      "SQLXSReOrderDetail", G::OrdersAndReturns, 4);
-        k.typeNames = {QStringLiteral("销售退回单")};
-        k.steps = Fixed<SaleReturnSteps>;
-        k.footerFields = kSaleFooter;
-        k.headerTotals = Sums({"SaleAmount", "TaxAmount", "Amount"});
-        k.countsLines = true;
-        k.priceProposal = PriceProposal::Sale;
-        k.unitPrices = UnitPriceSource::Sale;
-        k.orderKind = OrderKind::SalesReturn;
-        k.isReturn = true;
-        k.redNegatedHeader = saleHeader;
-        k.redNegatedLines = saleLines;
-        k.redClearedLines = {QStringLiteral("OutStoreQty")};
-        all << k;
-    }
-    // Production: the plan and the manufacturing order lock before the documents that
-    // record their progress in them (ProductionPostings.h). Neither has red copies.
-    {
-        auto k = Kind("frmSCMPlan", "主生产计划单", "SCMPlan", "", "SCMPlan", "SQLSCMPlan", "", G::OrdersAndReturns, 5);
-        k.typeNames = {QStringLiteral("主生产计划单")};
-        k.steps = Fixed<PlanSteps>;
-        k.saveRefusal = PlanRefusal;
-        k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
-        k.redNegatedHeader = {};
-        k.redNegatedLines = {};
-        all << k;
-    }
-    {
-        auto k = Kind("frmSCManuOrder", "加工单", "SCManuOrder", "SCManuOrderDetail", "SCManuOrder", "SQLSCManuOrder",
-                      "SQLSCManuOrderDetail", G::OrdersAndReturns, 6);
-        k.typeNames = {QStringLiteral("生产单")};
-        k.steps = Fixed<ManuOrderSteps>;
-        k.saveRefusal = ManuOrderRefusal;
-        k.footerFields = kStockFooter;
-        k.redNegatedHeader = {};
-        k.redNegatedLines = {};
-        all << k;
-    }
-    // ---- goods received or delivered, expenses, stock documents
-    {
-        auto k = Kind("frmCKJHOrder", "采购入库单", "CKJHCheck", "CKJHCheckDetail", "CKJHCheck", "SQLCKJHCheck",
-                      "SQLCKJHCheckeDetail", G::GoodsAndExpenses, 1);
-        k.settledBy = SettledBy::Payments;
-        k.typeNames = {QStringLiteral("采购收货入库单"), QStringLiteral("采购退货出库单")};
-        k.footerFields = kBuyFooter;
-        k.headerTotals = Sums({"Amount"});
-        k.countsLines = true;
-        k.priceProposal = PriceProposal::Purchase;
-        k.unitPrices = UnitPriceSource::Purchase;
-        k.steps = Fixed<GoodsReceivedSteps>;   // InOutTypeNo 1 in, 2 back out
-        k.postsCost = true;
-        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount"), QStringLiteral("PayAmount"),
-                              QStringLiteral("AdjustAmount")};
-        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("TaxAmount"),
-                             QStringLiteral("BuyAmount"), QStringLiteral("CKAmount")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmJHExpense", "采购费用单", "JHExpense", "JHExpenseDetail", "JHExpense", "SQLJHExpense",
-                      "SQLJHExpenseDetail", G::GoodsAndExpenses, 2);
-        k.settledBy = SettledBy::Payments;
-        k.typeNames = {QStringLiteral("采购费用单")};
-        k.steps = Fixed<PurchaseExpenseSteps>;
-        k.footerFields = kExpenseFooter;
-        k.headerTotals = Sums({"Amount"});
-        k.countsLines = true;
-        k.countedLineColumns = {QStringLiteral("ExpenseNo")};
-        k.lineValueHandlers = false;
-        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
-        k.redNegatedLines = {QStringLiteral("Amount")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmCKXSOrder", "销售出库单", "CKXSCheck", "CKXSCheckDetail", "CKXSCheck", "SQLCKXSCheck",
-                      "SQLCKXSCheckeDetail", G::GoodsAndExpenses, 3);
-        k.settledBy = SettledBy::Receipts;
-        k.typeNames = {QStringLiteral("销售发货出库单"), QStringLiteral("销售退货入库单")};
-        k.footerFields = kSaleFooter;
-        k.headerTotals = Sums({"Amount", "CKAmount"});   // the cost beside the amount
-        k.countsLines = true;
-        k.priceProposal = PriceProposal::Sale;
-        k.unitPrices = UnitPriceSource::Sale;
-        k.steps = Fixed<GoodsDeliveredSteps>;
-        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount"), QStringLiteral("PayAmount"),
-                              QStringLiteral("AdjustAmount")};
-        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("TaxAmount"),
-                             QStringLiteral("SaleAmount"), QStringLiteral("CKAmount")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmXSExpense", "销售费用单", "XSExpense", "XSExpenseDetail", "XSExpens", "SQLXSExpense",
-                      "SQLXSExpenseDetail", G::GoodsAndExpenses, 4);
-        k.settledBy = SettledBy::Receipts;
-        k.typeNames = {QStringLiteral("销售费用单")};
-        k.steps = Fixed<SaleExpenseSteps>;
-        k.footerFields = kExpenseFooter;
-        k.headerTotals = Sums({"Amount"});
-        k.countsLines = true;
-        k.countedLineColumns = {QStringLiteral("ExpenseNo")};
-        k.lineValueHandlers = false;
-        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("PayAmount"), QStringLiteral("AdjustAmount")};
-        k.redNegatedLines = {QStringLiteral("Amount")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmInitStoreGoods", "期初库存", "CKInitStore", "CKInitStoreDetail", "CKInitStore",
-                      "SQLCKInitStore", "SQLCKInitStoreDetail", G::GoodsAndExpenses, 5);
-        k.typeNames = {QStringLiteral("期初库存商品录入单")};
-        k.footerFields = kStockFooter;
-        k.headerTotals = Sums({"CKAmount"});
-        k.steps = Fixed<OpeningStockSteps>;   // cost at each line's CKPrice
-        k.saveRefusal = StoreStockRefusal;
-        k.postsCost = true;
-        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("CKAmount")};
-        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("CKAmount")};
-        all << k;
-    }
-    // Stock documents: their postings are their own steps (StockPostings.h); the
-    // red copy negates the cost values with the quantities.
-    {
-        auto k = Kind("frmCKMove", "仓库调拨单", "CKMove", "CKMoveDetail", "CKMove", "SQLCKMove", "SQLCKMoveDetail",
-                      G::GoodsAndExpenses, 6);
-        k.typeNames = {QStringLiteral("调拨单")};
-        k.steps = Fixed<TransferSteps>;
-        k.saveRefusal = TransferRefusal;
-        k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity"), QStringLiteral("CKAmount"),
-                          QStringLiteral("Amount")};
-        k.headerTotals = Sums({"CKAmount", "Amount"});
-        k.priceProposal = PriceProposal::SaleReference;
-        k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Amount")};
-        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmCKOtherInOut", "其他收发货单", "CKOtherInOut", "CKOtherInOutDetail", "CKOtherInOut",
-                      "SQLCKOtherInOut", "SQLCKOtherInOutDetail", G::GoodsAndExpenses, 7);
-        k.typeNames = {QStringLiteral("其他收发货单")};
-        k.steps = Fixed<OtherInOutSteps>;
-        k.saveRefusal = OtherInOutRefusal;
-        k.footerFields = kStockFooter;
-        k.headerTotals = Sums({"CKAmount"});
-        k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Amount")};
-        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
-        all << k;
-    }
-    const struct {
-        const char* module; const char* caption; const char* header; int number; bool cost;
-    } assembled[] = {
-        {"frmCKCombine", "组装单", "CKCombine", 8, true},   // the assembled goods at its cost
-        {"frmCKDepart", "拆卸单", "CKDepart", 9, false},
-    };
-    for (const auto& a : assembled) {
-        const QString header = QString::fromLatin1(a.header);
-        auto k = Kind(a.module, a.caption, a.header, "", a.header, "", "", G::GoodsAndExpenses, a.number);
-        k.typeNames = {k.caption};
-        k.lineTable = header + QStringLiteral("Detail");
-        k.headerSql = QStringLiteral("SQL") + header;
-        k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
-        k.footerFields = kStockFooter;
-        // The header's Quantity is the quantity made, not the components' sum.
-        k.headerTotals = Sums({"CKAmount"});
-        k.productCost = true;
-        k.postsCost = a.cost;
-        k.steps = a.cost ? Fixed<AssemblySteps> : Fixed<DismantlingSteps>;
-        k.saveRefusal = a.cost ? AssemblyRefusal : DismantlingRefusal;
-        k.dismantling = !a.cost;
-        k.redNegatedHeader = {QStringLiteral("CKAmount"), QStringLiteral("Quantity")};
-        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmCKLose", "报损单", "CKLose", "CKLoseDetail", "CKLose", "SQLCKLose", "SQLCKLoseDetail",
-                      G::GoodsAndExpenses, 10);
-        k.typeNames = {QStringLiteral("报损单")};
-        k.steps = Fixed<LossSteps>;
-        k.saveRefusal = StoreStockRefusal;
-        k.footerFields = kStockFooter;
-        k.headerTotals = Sums({"CKAmount"});
-        k.redNegatedHeader = {QStringLiteral("CKAmount")};
-        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount"), QStringLiteral("Amount")};
-        all << k;
-    }
-    // Stock-taking: method one counts a store on one document; method two lists the
-    // store's stock on a whole stock-taking fed by count entries. Zero counts are
-    // accepted and a unit quantity sets the counted quantity.
-    const QStringList checkFooter{QStringLiteral("GoodsCode"), QStringLiteral("Quantity"),
-                                  QStringLiteral("AccountQuantity"), QStringLiteral("RealQuantity"),
-                                  QStringLiteral("CKAmount")};
-    {
-        auto k = Kind("frmCKCheck", "盘点单（方法一）", "CKCheck", "CKCheckDetail", "CKCheck", "SQLCKCheck",
-                      "SQLCKCheckeDetail", G::GoodsAndExpenses, 11);
-        k.typeNames = {QStringLiteral("盘点单（方法一）")};
-        k.steps = Fixed<StockTakingSteps>;
-        k.saveRefusal = StockTakingRefusal;
-        k.stockTaking = true;
-        k.footerFields = checkFooter;
-        k.headerTotals = {{QStringLiteral("Amount"), QStringLiteral("CKAmount")}};   // the differences' value
-        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmCKAdjPrice", "成本调价单", "CKAdjustPc", "CKAdjustPcDetail", "CKAdjustPc", "SQLCKAdjPrice",
-                      "SQLCKAdjPriceDetail", G::GoodsAndExpenses, 12);
-        k.typeNames = {QStringLiteral("成本调价单")};
-        k.steps = Fixed<CostAdjustmentSteps>;
-        k.saveRefusal = DatedStockRefusal;
-        k.footerFields = kGoodsFooter;
-        k.headerTotals = Sums({"Amount"});
-        k.lineValueHandlers = false;
-        k.postsCost = true;
-        all << k;
-    }
-    {
-        auto k = Kind("frmCKAllCheck", "盘点单（方法二）", "CKWholeCheck", "CKWholeCheckDetail", "CKWholeCheck",
-                      "SQLCKWholeCheck", "SQLCKWholeCheckDetail", G::GoodsAndExpenses, 13);
-        k.typeNames = {QStringLiteral("盘点单（方法二）")};
-        k.steps = Fixed<StockTakingSteps>;
-        k.stockTaking = true;
-        k.footerFields = checkFooter;
-        k.headerTotals = {{QStringLiteral("Amount"), QStringLiteral("CKAmount")}};   // the differences' value
-        k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmCKInputCheck", "盘点数录入单（方法二）", "CKSaveCheck", "CKSaveCheckDetail", "CKSaveCheck",
-                      "SQLCKSaveCheck", "SQLCKSaveCheckDetail", G::GoodsAndExpenses, 14);
-        k.typeNames = {QStringLiteral("盘点数录入单（方法二）")};
-        k.steps = Fixed<CountEntrySteps>;
-        k.footerFields = {QStringLiteral("GoodsCode"), QStringLiteral("Quantity")};
-        k.redNegatedHeader = {};
-        k.redNegatedLines = {QStringLiteral("Quantity")};
-        all << k;
-    }
-    // Material issue and return, and the production receipt: stock documents whose
-    // steps also move the manufacturing order's progress.
-    {
-        const struct {
-            const char* module; const char* caption; const char* header; int number;
-        } production[] = {
-            {"frmSCTakeMaterial", "领料单", "SCTakeMaterial", 15},
-            {"frmReturnMaterial", "退料单", "SCReturnMaterial", 16},
-            {"frmSCInStoreOrder", "生产验收入库单", "SCInStoreOrder", 17},
-        };
-        for (const auto& p : production) {
-            const QString header = QString::fromLatin1(p.header);
-            auto k = Kind(p.module, p.caption, p.header, "", p.header, "", "", G::GoodsAndExpenses, p.number);
-            k.typeNames = {k.caption};
-            k.lineTable = header + QStringLiteral("Detail");
-            k.headerSql = QStringLiteral("SQL") + header;
-            k.lineSql = QStringLiteral("SQL") + header + QStringLiteral("Detail");
-            k.footerFields = kStockFooter;
-            const bool receipt = header == QLatin1String("SCInStoreOrder");
-            // A receipt's Quantity is the quantity received, its CKPrice the materials' cost of one.
-            k.headerTotals = Sums({"CKAmount"});
-            k.productCost = receipt;
-            k.steps = receipt ? Fixed<ProductionReceiptSteps>
-                              : header == QLatin1String("SCTakeMaterial") ? Fixed<MaterialIssueSteps>
-                                                                          : Fixed<MaterialReturnSteps>;
-            k.saveRefusal = receipt ? ProductionReceiptRefusal : MaterialRefusal;
-            if (receipt)
-                k.storedRefusal = ProductionReceiptStoredRefusal;
-            k.postsCost = receipt;   // the finished goods come in at the material cost
-            k.redNegatedHeader = receipt ? QStringList{QStringLiteral("CKAmount"), QStringLiteral("Quantity")}
-                                         : QStringList{QStringLiteral("CKAmount")};
-            k.redNegatedLines = {QStringLiteral("Quantity"), QStringLiteral("CKAmount")};
-            all << k;
-        }
-    }
-    // ---- payments and receipts, cash documents
-    {
-        auto k = Kind("frmJHPay", "采购付款单", "JHPay", "JHPayDetail", "JHPay", "SQLJHPay", "SQLJHPayDetail",
-                      G::PaymentsAndReceipts, 1);
-        k.typeNames = {QStringLiteral("采购付款单")};
-        k.steps = Fixed<SupplierPaymentSteps>;
-        k.footerFields = kSettleFooter;
-        k.headerTotals = {{QStringLiteral("Amount"), QStringLiteral("Amount")},
-                          {QStringLiteral("TAdjustAmount"), QStringLiteral("Adjust")}};
-        k.countsLines = true;
-        k.countedLineColumns = {QStringLiteral("PayOrderNo")};
-        k.totalsFromLines = SettlementTotalsFromLines;
-        k.lineValueHandlers = false;
-        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
-        k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
-        all << k;
-    }
-    {
-        auto k = Kind("frmXSPay", "销售收款单", "XSReceive", "XSReceiveDetail", "XSReceive", "SQLXSPay",
-                      "SQLXSPayDetail", G::PaymentsAndReceipts, 2);
-        k.typeNames = {QStringLiteral("销售收款单")};
-        k.steps = Fixed<CustomerReceiptSteps>;
-        k.footerFields = kSettleFooter;
-        k.headerTotals = {{QStringLiteral("Amount"), QStringLiteral("Amount")},
-                          {QStringLiteral("TAdjustAmount"), QStringLiteral("Adjust")}};
-        k.countsLines = true;
-        k.countedLineColumns = {QStringLiteral("PayOrderNo")};
-        k.totalsFromLines = SettlementTotalsFromLines;
-        k.lineValueHandlers = false;
-        k.redNegatedHeader = {QStringLiteral("Amount"), QStringLiteral("TAdjustAmount")};
-        k.redNegatedLines = {QStringLiteral("NowCollated"), QStringLiteral("Adjust"), QStringLiteral("Amount")};
-        all << k;
-    }
-    // Finance documents: money between the firm and its settlement accounts. The
-    // income picker's module SQL keys keep their historic spelling.
-    {
-        const struct {
-            const char* module; const char* caption; const char* header; const char* headerSql; const char* lineSql;
-            int number; bool income;
-        } finance[] = {
-            {"frmCWExpense", "其他费用单", "CWExpense", "SQLCWExpense", "SQLCWExpenseDetail", 3, false},
-            {"frmCWIncome", "其他收入单", "CWInCome", "SQLCWIncome", "SQLCWIncomeDetail", 4, true},
-            {"frmCWBank", "银行存取款单", "CWBank", "SQLCWBank", "SQLCWBankDetail", 5, false},
-        };
-        for (const auto& f : finance) {
-            const QString header = QString::fromLatin1(f.header);
-            auto k = Kind(f.module, f.caption, f.header, "", f.header, f.headerSql, f.lineSql, G::PaymentsAndReceipts,
-                          f.number);
-            k.typeNames = {k.caption};
-            k.lineTable = header + QStringLiteral("Detail");
-            // The transfer's lines carry both accounts; its window shows no footer row.
-            k.footerFields = header == QLatin1String("CWBank")
-                                 ? QStringList{QStringLiteral("OutRePayCode"), QStringLiteral("Amount")}
-                                 : QStringList{QStringLiteral("ExpenseName"), QStringLiteral("Amount")};
-            k.headerTotals = Sums({"Amount"});
-            k.countsLines = true;
-            // A transfer's line counts with both its accounts, the others' with their item.
-            k.countedLineColumns = header == QLatin1String("CWBank")
-                                       ? QStringList{QStringLiteral("OutRePayType"), QStringLiteral("InRePayType")}
-                                       : QStringList{QStringLiteral("ExpenseNo")};
-            k.lineValueHandlers = false;
-            k.incomeItems = f.income;
-            k.steps = FinanceSteps;
-            k.financeDocument = f.income                           ? FinanceDocument::Income
-                                : header == QLatin1String("CWBank") ? FinanceDocument::Transfer
-                                                                   : FinanceDocument::Expense;
-            k.redNegatedHeader = {QStringLiteral("Amount")};
-            k.redNegatedLines = {QStringLiteral("Amount")};
-            all << k;
-        }
-    }
+    for (const KindRow& row : kKinds)
+        all << Make(row);
     return all;
 }
 

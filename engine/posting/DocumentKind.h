@@ -45,7 +45,8 @@ using SaveRefusalOf = QString (*)(const DataSet& header, const DataSet& lines);
 using StoredRefusalOf = QString (*)(const QSqlDatabase& db, const DataSet& header, const DataSet& lines);
 
 // A header column that is the sum of a line column (the header's Amount of its lines'
-// Amount, a settlement's TAdjustAmount of its lines' Adjust).
+// Amount, a settlement's TAdjustAmount of its lines' Adjust); without a line column the
+// header keeps 0 there (a manufacturing order carries no cost value of its own).
 struct HeaderTotal {
     QString header;
     QString line;

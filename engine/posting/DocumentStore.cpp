@@ -11,6 +11,7 @@
 #include "posting/HeaderTotals.h"
 #include "posting/PostingService.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -643,6 +644,61 @@ QString UnsendableSaveText(const DbError& e, const DataSet& header, const DataSe
 // is stored at its own. Without lines given, the stored lines (which stay) make them.
 namespace {
 
+// A line of a document that makes goods (assembly, dismantling, production receipt)
+// without a cost price takes its goods' cost price, and without a cost value price ×
+// quantity at the column's scale, as the window fills a line when its goods is typed:
+// the goods made are valued at what their lines cost, whoever saves. A cost the caller
+// gives stays as it is.
+void FillMissingLineCosts(const QSqlDatabase& db, const DocumentKind& kind, const QVector<Column>& lineColumns,
+                          DataSet& lines)
+{
+    if (!kind.productCost || !lines.isActive())
+        return;
+    const int goods = lines.fieldIndex(QStringLiteral("GoodsNo"));
+    const int price = lines.fieldIndex(QStringLiteral("CKPrice"));
+    const int amount = lines.fieldIndex(QStringLiteral("CKAmount"));
+    const int quantity = lines.fieldIndex(QStringLiteral("Quantity"));
+    if (goods < 0 || price < 0 || amount < 0 || quantity < 0)
+        return;
+    const auto empty = [&lines](int r, int f) { return lines.valueAt(r, f).toString().trimmed().isEmpty(); };
+    QVector<int> missing;
+    QStringList uncosted;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        if (LineCountsInTotals(kind, lines, r) && (empty(r, price) || empty(r, amount))) {
+            missing << r;
+            if (empty(r, price))
+                uncosted << lines.valueAt(r, goods).toString().trimmed();
+        }
+    if (missing.isEmpty())
+        return;
+    QHash<QString, QVariant> costs;
+    if (!uncosted.isEmpty()) {
+        QSqlQuery q = ExecQuery(db, QStringLiteral("select GoodsNo, CostPrice from JBGoods where GoodsNo = any(cast(? as varchar[]))"),
+                                {TextArrayLiteral(uncosted)});
+        while (q.next())
+            costs.insert(q.value(0).toString().trimmed(), q.value(1));
+    }
+    int scale = -1;
+    for (const Column& c : lineColumns)
+        if (c.name == QLatin1String("ckamount") && c.baseType == QLatin1String("numeric") && c.precision > 0)
+            scale = c.scale;
+    FieldSignalHold hold(lines);
+    const int at = lines.recNo();
+    for (const int r : missing) {
+        lines.setRecNo(r);
+        lines.edit();
+        if (empty(r, price))
+            lines.setValue(price, costs.value(lines.valueAt(r, goods).toString().trimmed()));
+        if (empty(r, amount)) {
+            const Decimal value = Decimal::fromVariant(lines.value(price)) * Decimal::fromVariant(lines.value(quantity));
+            lines.setValue(amount, (scale >= 0 ? value.round(scale) : value).toVariant());
+        }
+        lines.post();
+    }
+    if (at >= 0)
+        lines.setRecNo(at);
+}
+
 Mapping HeaderMapWithTotals(const QSqlDatabase& db, const DocumentKind& kind, const QVector<Column>& headerColumns,
                             const QVector<Column>& lineColumns, const DataSet& header, const DataSet& lines,
                             bool withLines, const QString& orderNo)
@@ -718,6 +774,8 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
         if (!isNew || TransactionGuard::active(db))
             tx.emplace(db);
         const auto [headerColumns, lineColumns] = Columns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
+        if (withLines)
+            FillMissingLineCosts(db, kind_, lineColumns, lines);
         headerMap = HeaderMapWithTotals(db, kind_, headerColumns, lineColumns, header, lines, withLines, orderNo);
         if (withLines) {
             lineMap = Map(lineColumns, lines);

@@ -74,6 +74,10 @@ QVector<HeaderTotalValue> DocumentHeaderTotals(const DocumentKind& kind, const D
         return totals;
     const bool withLines = lines.isActive();
     for (const HeaderTotal& t : kind.headerTotals) {
+        if (t.line.isEmpty()) {
+            totals.push_back({t.header, Decimal().toVariant()});
+            continue;
+        }
         const int field = withLines ? lines.fieldIndex(t.line) : -1;
         if (field < 0)
             continue;

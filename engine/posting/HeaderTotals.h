@@ -26,7 +26,8 @@ struct HeaderTotalValue {
 // Every total of the kind from the lines, in the kind's order: the sums (each line's
 // value at its column's scale, the sum at the header column's), RecordCount, and
 // CKPrice where ProductCostOf gives one. A sum whose line column the lines lack is
-// left out; nothing when the kind's totalsFromLines says the lines make none.
+// left out, a column the kind keeps at 0 is 0; nothing when the kind's totalsFromLines
+// says the lines make none.
 QVector<HeaderTotalValue> DocumentHeaderTotals(const DocumentKind& kind, const DataSet& header, const DataSet& lines,
                                                const ColumnScaleOf& scaleOf = {});
 

@@ -3,6 +3,7 @@
 // keys, saved, audited and taken back; the return proposes what was issued; the
 // command's refusals.
 #include "ActionRun.h"
+#include "CurrentSession.h"
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
@@ -21,6 +22,8 @@
 #include "TestServer.h"
 #include "stock/MaterialBills.h"
 #include "stock/ProductionReceipt.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
 #include "posting/ProductionPostings.h"
 
 #include <QDialog>
@@ -28,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QtTest>
+#include <tuple>
 
 class TestProductionWindows : public QObject {
     Q_OBJECT
@@ -39,6 +43,7 @@ private slots:
     void chooseOrderRefusals_data();
     void chooseOrderRefusals();
     void receiptFromTheCompletedOrderScaledSavedAndAudited();
+    void receiptLinesWithoutCostStoredAsTheWindowStoresThem();
     void issueStaysWhileItsReceiptStandsThenTheChainGoesBack();
     void receiptOverTheIssuedMaterialIsRefusedUntilTheLinesAreTyped();
     void issueAboveWhatTheOrderNeedsAsksBeforeSaving_data();
@@ -300,6 +305,64 @@ void TestProductionWindows::receiptFromTheCompletedOrderScaledSavedAndAudited()
     RUN_ACTION(w.bUnCheck);
     QCOMPARE(stock("P"), QStringLiteral("0"));
     QCOMPARE(scalar("select InStoreQty from SCManuOrder where OrderNo = 'MO1'"), QStringLiteral("0"));
+}
+
+// A receipt saved through the store by a caller that gives only the goods, quantities
+// and order lines is stored as the window stores it when the clerk chooses the order
+// and types the quantity: each material at its goods' cost (A's 3.333 makes 233.31 for
+// 70), the goods received at the materials' value.
+void TestProductionWindows::receiptLinesWithoutCostStoredAsTheWindowStoresThem()
+{
+    ExecPlain(db(), "update SCManuOrder set InAllFlag = 1 where OrderNo = 'MO1';"
+                    "update SCManuOrderDetail set TakeQuantity = Quantity where OrderNo = 'MO1';"
+                    "update JBGoods set CostPrice = 3.333 where GoodsNo = 'A'");
+    TfrmSCInStoreOrder w;
+    w.show();
+    RUN_ACTION(w.bAdd);
+    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+    chooseInNextPicker(QStringLiteral("MO1"));
+    w.btBB->click();
+    w.suidbQuantity->setFocus();
+    w.suidbQuantity->selectAll();
+    QTest::keyClicks(w.suidbQuantity, QStringLiteral("35"));
+    QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
+    RUN_ACTION(w.bSave);
+    QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
+    const QString byWindow = w.shownOrderNo();
+
+    const DocumentKind& kind = *FindDocumentKind(QStringLiteral("frmSCInStoreOrder"));
+    DocumentStore store(CurrentSession(), kind);
+    DataSet header, lines;
+    store.open({}, header, lines);
+    header.append();
+    header.setValue("OrderDate", QDateTime::currentDateTime());
+    for (const auto& [field, value] : {std::pair{"StoreNo", "S1"}, std::pair{"DepartmentNo", "D1"},
+                                       std::pair{"ManuOrderNo", "MO1"}, std::pair{"GoodsNo", "P"}})
+        header.setValue(QLatin1String(field), QString::fromLatin1(value));
+    header.setValue("Quantity", 35);
+    header.post();
+    for (const auto& [goods, quantity, serial] : {std::tuple{"A", "70", 1}, std::tuple{"B", "17.5", 2}}) {
+        lines.append();
+        lines.setValue("SerialNo", serial);
+        lines.setValue("GoodsNo", QString::fromLatin1(goods));
+        lines.setValue("Quantity", Decimal::fromString(QString::fromLatin1(quantity)).toVariant());
+        lines.setValue("RelatedOrderNo", QStringLiteral("MO1"));
+        lines.setValue("OrderSerialNo", serial);
+        lines.post();
+    }
+    const StoreResult byStore = store.save(header, lines, true);
+    QVERIFY2(byStore.ok, qPrintable(byStore.text));
+
+    const QString linesOf = QStringLiteral("select string_agg(GoodsNo || ' ' || trim_scale(CKPrice)::text || ' ' || "
+                                           "trim_scale(CKAmount)::text, ',' order by SerialNo) from SCInStoreOrderDetail "
+                                           "where OrderNo = ?");
+    const QString headerOf = QStringLiteral("select trim_scale(CKAmount)::text || ' ' || trim_scale(CKPrice)::text "
+                                            "from SCInStoreOrder where OrderNo = ?");
+    QCOMPARE(scalar(linesOf, {byWindow}), QStringLiteral("A 3.333 233.31,B 4 70"));
+    QCOMPARE(scalar(headerOf, {byWindow}), QStringLiteral("303.31 8.666"));
+    QCOMPARE(scalar(linesOf, {byStore.orderNo}), scalar(linesOf, {byWindow}));
+    QCOMPARE(scalar(headerOf, {byStore.orderNo}), scalar(headerOf, {byWindow}));
 }
 
 // Order MO1 of 70 P (P = 2 A + 0.5 B): issue 140 A / 35 B, the order completed, the

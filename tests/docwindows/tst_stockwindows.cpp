@@ -8,6 +8,7 @@
 // operator's stamps stored as the operator's record holds them in either language, shown
 // and printed in the current one.
 #include "ActionRun.h"
+#include "CurrentSession.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DmBrim.h"
@@ -31,6 +32,8 @@
 #include "WindowHandOver.h"
 #include "stock/AssemblyBill.h"
 #include "stock/StockDocuments.h"
+#include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -73,6 +76,8 @@ private slots:
     void assemblyComponentsScaleWithTheQuantity();
     void assemblyQuantityTypedByKeys();
     void assemblySavedAndAudited();
+    void madeGoodsLinesWithoutCostStoredAsTheWindowStoresThem_data();
+    void madeGoodsLinesWithoutCostStoredAsTheWindowStoresThem();
     void lossAuditedAndUnAudited();
     void costColumnsMaskedWithoutTheRight_data();
     void costColumnsMaskedWithoutTheRight();
@@ -592,6 +597,68 @@ void TestStockWindows::assemblySavedAndAudited()
     QCOMPARE(stock("B", "S1"), QStringLiteral("0"));
     QCOMPARE(stock("P", "S1"), QStringLiteral("5"));
     QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'P'"), QStringLiteral("10"));
+}
+
+// An assembly or dismantling saved through the store by a caller that gives only the
+// goods and quantities is stored as the window stores it when the clerk picks the goods
+// and types the quantity: each component at its goods' cost (A's 3.333 makes 33.33 for
+// 10), the goods made at the components' value.
+void TestStockWindows::madeGoodsLinesWithoutCostStoredAsTheWindowStoresThem_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::newRow("assembly") << "frmCKCombine";
+    QTest::newRow("dismantling") << "frmCKDepart";
+}
+
+void TestStockWindows::madeGoodsLinesWithoutCostStoredAsTheWindowStoresThem()
+{
+    QFETCH(QString, module);
+    ExecPlain(db(), "update JBGoods set CostPrice = 3.333 where GoodsNo = 'A'");
+    const auto w = makeWindow(module);
+    auto& bill = static_cast<TfrmAssemblyBill&>(*w);
+    w->show();
+    RUN_ACTION(w->bAdd);
+    setHeader(*w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")}});
+    bill.suidbGoodsName->setText(QStringLiteral("成品甲"));
+    emit bill.suidbGoodsName->editingFinished();
+    bill.suidbQuantity->setFocus();
+    bill.suidbQuantity->selectAll();
+    QTest::keyClicks(bill.suidbQuantity, QStringLiteral("5"));
+    QTest::keyClick(bill.suidbQuantity, Qt::Key_Tab);
+    RUN_ACTION(w->bSave);
+    QVERIFY2(!w->bSave->isEnabled(), qPrintable(lastBox()));
+    const QString byWindow = w->shownOrderNo();
+
+    const DocumentKind& kind = *FindDocumentKind(module);
+    DocumentStore store(CurrentSession(), kind);
+    DataSet header, lines;
+    store.open({}, header, lines);
+    header.append();
+    header.setValue("OrderDate", QDateTime::currentDateTime());
+    header.setValue("StoreNo", QStringLiteral("S1"));
+    header.setValue("GoodsNo", QStringLiteral("P"));
+    header.setValue("Quantity", 5);
+    header.post();
+    for (const auto& [goods, quantity] : {std::pair{"A", 10}, std::pair{"B", 5}}) {
+        lines.append();
+        lines.setValue("SerialNo", lines.recordCount());
+        lines.setValue("GoodsNo", QString::fromLatin1(goods));
+        lines.setValue("Quantity", quantity);
+        lines.post();
+    }
+    const StoreResult byStore = store.save(header, lines, true);
+    QVERIFY2(byStore.ok, qPrintable(byStore.text));
+
+    const QString linesOf = QStringLiteral("select string_agg(GoodsNo || ' ' || trim_scale(CKPrice)::text || ' ' || "
+                                           "trim_scale(CKAmount)::text, ',' order by SerialNo) from %1 where OrderNo = ?")
+                                .arg(kind.lineTable);
+    const QString headerOf =
+        QStringLiteral("select trim_scale(CKAmount)::text || ' ' || trim_scale(CKPrice)::text from %1 where OrderNo = ?")
+            .arg(kind.headerTable);
+    QCOMPARE(scalar(linesOf, {byWindow}), QStringLiteral("A 3.333 33.33,B 4 20"));
+    QCOMPARE(scalar(headerOf, {byWindow}), QStringLiteral("53.33 10.666"));
+    QCOMPARE(scalar(linesOf, {byStore.orderNo}), scalar(linesOf, {byWindow}));
+    QCOMPARE(scalar(headerOf, {byStore.orderNo}), scalar(headerOf, {byWindow}));
 }
 
 // ---------------------------------------------------------------- typing
