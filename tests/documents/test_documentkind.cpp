@@ -202,8 +202,9 @@ TEST_F(DocumentKindTables, HeaderTotalsNameColumnsOfTheTables)
     for (const DocumentKind& k : DocumentKinds()) {
         for (const HeaderTotal& t : k.headerTotals) {
             EXPECT_TRUE(has(k.headerTable, t.header)) << qPrintable(k.headerTable + "." + t.header);
-            if (!t.line.isEmpty())   // else a column the kind keeps at 0
+            if (!t.line.isEmpty()) {   // else a column the kind keeps at 0
                 EXPECT_TRUE(has(k.lineTable, t.line)) << qPrintable(k.lineTable + "." + t.line);
+            }
         }
         for (const QString& c : k.countedLineColumns)
             EXPECT_TRUE(has(k.lineTable, c)) << qPrintable(k.lineTable + "." + c);

@@ -243,8 +243,9 @@ TEST_F(HeaderSums, WhateverIsTypedTheHeaderTheOverviewAndTheAuditFollowTheLines)
     for (const HsCase& c : cases)
         covered << QString::fromLatin1(c.module);
     for (const DocumentKind& k : DocumentKinds())
-        if (!WorkedOut(k).isEmpty())
+        if (!WorkedOut(k).isEmpty()) {
             EXPECT_TRUE(covered.contains(k.moduleNo)) << qPrintable(k.moduleNo);
+        }
 
     for (const HsCase& c : cases) {
         const DocumentKind& kind = *FindDocumentKind(QLatin1String(c.module));
@@ -352,11 +353,13 @@ TEST_F(HeaderSums, LinesWithoutCostTakeTheGoodsCostAsTheWindowDoes)
         const Decimal before = number(QString::fromLatin1(stockValue));
         const PostingResult r = PostingService(clerk()).audit(kind, no);
         ASSERT_TRUE(r.ok) << r.text.toStdString();
-        if (c.valueChange)
+        if (c.valueChange) {
             EXPECT_EQ(number(QString::fromLatin1(stockValue)) - before, HsD(c.valueChange));
-        if (c.madeCost)
+        }
+        if (c.madeCost) {
             EXPECT_EQ(number(QStringLiteral("select CostPrice from JBGoods where GoodsNo = ?"), c.header[1].value.toString()),
                       HsD(c.madeCost));
+        }
     }
 }
 
