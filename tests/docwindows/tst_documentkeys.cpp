@@ -1005,20 +1005,23 @@ void TestDocumentKeys::aStoredDocumentEditedByKeys_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<int>("language");
     QTest::addColumn<bool>("refusedFirst");
-    for (const char* className : {"TfrmCKXSOrder", "TfrmBuyOrder"})
+    // Every window typed by keys; the goods delivered also after its audit was refused
+    // for want of stock.
+    for (const KeyedWindow& k : KeyedWindows())
         for (int language : {0, 1})
             for (bool refused : {false, true}) {
-                if (refused && QLatin1String(className) != QLatin1String("TfrmCKXSOrder"))
+                if (refused && QLatin1String(k.className) != QLatin1String("TfrmCKXSOrder"))
                     continue;
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2%3")
-                                             .arg(QLatin1String(className), language ? QStringLiteral("English") : QStringLiteral("中文"),
+                                             .arg(QLatin1String(k.className), language ? QStringLiteral("English") : QStringLiteral("中文"),
                                                   refused ? QStringLiteral(" after a refused audit") : QString())))
-                    << QString::fromLatin1(className) << language << refused;
+                    << QString::fromLatin1(k.className) << language << refused;
             }
 }
 
-// A document typed and saved by keys, then opened for editing by keys alone: Ctrl+E, Tab
-// into the lines, Enter to the quantity, the new quantity and price each with Enter. The
+// A document typed and saved by keys in the program's main window, then opened for
+// editing by keys alone: Ctrl+E, Tab into the lines, Enter to the quantity, the new
+// quantity and price each with Enter. The
 // cell commits and the cursor stays in the grid, drawn; Ctrl+S stores the edit and Ctrl+Alt+C
 // audits it. With refusedFirst the first audit is refused for the stock (the box answered
 // with Enter) before the edit.
