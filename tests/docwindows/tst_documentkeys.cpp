@@ -1021,10 +1021,9 @@ void TestDocumentKeys::aStoredDocumentEditedByKeys_data()
 
 // A document typed and saved by keys in the program's main window, then opened for
 // editing by keys alone: Ctrl+E, Tab into the lines, Enter to the quantity, the new
-// quantity and price each with Enter. The
-// cell commits and the cursor stays in the grid, drawn; Ctrl+S stores the edit and Ctrl+Alt+C
-// audits it. With refusedFirst the first audit is refused for the stock (the box answered
-// with Enter) before the edit.
+// quantity and price each with Enter. Each cell commits and the cursor stays in the
+// grid, drawn; Ctrl+S stores the edit and Ctrl+Alt+C audits it. With refusedFirst the
+// first audit is refused for the stock (the box answered with Enter) before the edit.
 void TestDocumentKeys::aStoredDocumentEditedByKeys()
 {
     QFETCH(QString, className);
