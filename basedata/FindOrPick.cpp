@@ -190,6 +190,24 @@ void PickDepartment(DataSet& ds)
     ds.open(DMFM->PADOConnetion1, QStringLiteral("select * from JBDepartMent where DepartmentNo=?"), {key});
 }
 
+bool FindOrPickDepartment(const QString& column, const QString& value, DataSet& ds)
+{
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    ds.close();
+    if (!value.trimmed().isEmpty()) {
+        ds.open(db, QStringLiteral("select * from JBDepartMent where lower(CAST(%1 AS text))=lower(?)")
+                        .arg(QuotedColumn(db, QStringLiteral("JBDepartMent"), column)),
+                {value});
+        if (!ds.isEmpty()) {
+            ds.first();
+            return true;
+        }
+        ds.close();
+    }
+    PickDepartment(ds);
+    return ds.isActive() && !ds.isEmpty();
+}
+
 void InstallFilterValuePickers()
 {
     using Routine = bool (*)(const QString&, const QString&, const QString&, DataSet&);

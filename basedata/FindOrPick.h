@@ -36,6 +36,10 @@ bool FindOrPick(const QString& kind, const QString& column, const QString& value
 // Opens the department tree as a picker; the data set then holds the chosen
 // department, or is left as it was when none was chosen.
 void PickDepartment(DataSet& ds);
+// A department by its code typed (an exact match on the column, without regard to
+// case), else the department tree as PickDepartment opens it: the tree cannot be
+// filtered by the text, so it opens whole. True when the data set holds a department.
+bool FindOrPickDepartment(const QString& column, const QString& value, DataSet& ds);
 
 // The pick dialog of a routine ("Store", "Goods", "Employee" ...), made with what the
 // caller hands over. A routine whose dialog is not registered opens a plain TfrmSelect

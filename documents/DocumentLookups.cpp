@@ -16,7 +16,7 @@ namespace {
 // from the found row (the first pair is the key, the last the name field).
 struct LookupsHeaderLookup {
     int tag;
-    const char* finder;       // FindOrPick kind; "Department" opens the tree
+    const char* finder;       // FindOrPick kind; "Department" finds a code or opens the tree
     const char* codeColumn;
     QList<QPair<const char*, const char*>> fields;   // master field <- row column
     bool partyExtras;         // address, telephone, contact and receivable when present
@@ -32,7 +32,7 @@ const QList<LookupsHeaderLookup>& LookupsTable()
          {{"StoreNo", "StoreNo"}, {"StoreCode", "StoreCode"}, {"StoreName", "StoreName"}}, false},
         {DocumentLookups::Account, "Account", "AccSubjectCode",
          {{"RePayType", "AccSubjectNo"}, {"RePayName", "AccSubjectName"}}, false},
-        {DocumentLookups::Department, "Department", "",
+        {DocumentLookups::Department, "Department", "DepartmentCode",
          {{"DepartmentNo", "DepartmentNo"}, {"DepartmentName", "DepartmentName"}}, false},
         {DocumentLookups::Salesman, "Salesman", "EmployeeCode",
          {{"EmployeeNo", "EmployeeNo"}, {"EmployeeName", "EmployeeName"}}, false},
@@ -229,8 +229,9 @@ void DocumentLookups::runLookup(int tag)
     DataSet found;
     bool hit = false;
     if (tag == Department) {
-        PickDepartment(found);
-        hit = found.isActive() && !found.isEmpty();
+        // A code typed into the edit is found as in every other lookup field; the tree
+        // cannot be filtered by a text, so the button opens it whole whatever was typed.
+        hit = FindOrPickDepartment(QLatin1String(l->codeColumn), roadText_ ? text : QString(), found);
     } else {
         hit = FindOrPick(QLatin1String(l->finder), QLatin1String(l->codeColumn), text, QString(), found, {})
               && !found.isEmpty();

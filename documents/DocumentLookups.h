@@ -16,7 +16,8 @@
 // chosen (a typed code found, a pick made, a party already named) asks the window to
 // move on to the next field (enterMovesOn). The typed text is matched exactly
 // against the code (stopped rows never), otherwise the pick dialog opens filtered by
-// it; the department always opens the department tree. A read-only edit (no document
+// it; a department code typed is found the same way, otherwise (and always by the
+// button) the department tree opens. A read-only edit (no document
 // being entered or edited) makes the lookup do nothing. Nothing found or chosen
 // clears the key, code and name of the lookup.
 #include <QHash>

@@ -196,6 +196,11 @@ void TfrmRootOrderBill::IniForm()
     lookups_->setKind(kind_);
     goodsEntry_->setKind(kind_);
     lookups_->bindControls();
+    // The header's buttons are the mouse's (Tab passes over them): a click leaves the
+    // keyboard in the field the clerk typed in, from where Tab goes on through the
+    // document, not on a button whose Tab would leave the window.
+    for (QPushButton* b : pnlMain->findChildren<QPushButton*>())
+        b->setFocusPolicy(Qt::NoFocus);
     if (OpNoViewRight)
         return;
     if (auto* box = findChild<QCheckBox*>(QStringLiteral("chkSelectStore")))

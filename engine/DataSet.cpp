@@ -1342,9 +1342,7 @@ void DataSet::post()
     if (filterFn_ || !sortKeys_.isEmpty()) {
         // The row may move in the sort order, and a filter in code may look beyond
         // this row: the view is built again.
-        beginReset();
-        rebuildView(id);
-        endReset();
+        rebuildViewAfterRowChange(id);
     } else if (filtered_ && filterTree_ && !filterTree_->eval(r.values)) {
         // A text filter reads only the row's own values: only this row can leave.
         const int viewPos = cur_;
@@ -1397,10 +1395,7 @@ void DataSet::setRowValues(int recNo, const QVector<QPair<int, QVariant>>& value
         r.status = r.values == r.original ? RowStatus::Unchanged : RowStatus::Modified;
     if (filterFn_ || !sortKeys_.isEmpty()) {
         // The row may move in the sort order, or a filter in code may look beyond it.
-        const Bookmark keep = bookmark();
-        beginReset();
-        rebuildView(keep);
-        endReset();
+        rebuildViewAfterRowChange(bookmark(), rows_.at(view_.at(recNo)).id);
     } else if (filtered_ && filterTree_ && !filterTree_->eval(r.values)) {
         if (notifying())
             emit aboutToRemoveRow(recNo);
@@ -1767,6 +1762,36 @@ void DataSet::rebuildView(Bookmark keep)
     if (cur_ < 0 && !view_.isEmpty())
         cur_ = std::clamp(oldCur, 0, int(view_.size()) - 1);
     bof_ = eof_ = view_.isEmpty();
+}
+
+void DataSet::rebuildViewAfterRowChange(Bookmark keep, Bookmark changed)
+{
+    // Most changes leave every row where it was (a quantity typed under the lines'
+    // order by number): the attached grids then see a change of that one row, and a
+    // cell editor open on the grid stays where it is, as without a sort. Only rows
+    // that move, come or go reset them.
+    const QVector<int> before = view_;
+    const int cur = cur_;
+    const bool bof = bof_, eof = eof_;
+    rebuildView(keep);
+    if (view_ == before) {
+        if (!notifying())
+            return;
+        const Bookmark row = changed != 0 ? changed : keep;
+        for (int r = 0; r < view_.size(); ++r)
+            if (rows_.at(view_.at(r)).id == row) {
+                emit rowChanged(r);
+                break;
+            }
+        return;
+    }
+    view_ = before;
+    cur_ = cur;
+    bof_ = bof;
+    eof_ = eof;
+    beginReset();
+    rebuildView(keep);
+    endReset();
 }
 
 // ---- controls

@@ -319,6 +319,9 @@ private:
 
     void setState(State s);
     void rebuildView(Bookmark keep);
+    // The view built again after the values of one row changed (changed, or else the
+    // row keep): one row change when every row keeps its place, else one reset.
+    void rebuildViewAfterRowChange(Bookmark keep, Bookmark changed = 0);
     // Loads the rows of the query's current result, its fields taken from it.
     void load(QSqlQuery& q);
     bool rowPasses(int storage) const;

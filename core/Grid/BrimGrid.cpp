@@ -838,6 +838,13 @@ TBrimGrid::TBrimGrid(QWidget* parent) : QTableView(parent)
         }
         columns_ = sorted;
     });
+    connect(proxy_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        // The clerk typing in the grid keeps the cell's place when the rows are replaced
+        // (lines taken from a picker, blank lines dropped and padded again).
+        const QModelIndex current = currentIndex();
+        keepCellOverReset_ = !readOnly_ && current.isValid() && (window()->focusWidget() == this || focusedEditor());
+        cellOverReset_ = keepCellOverReset_ ? QPoint(current.column(), current.row()) : QPoint();
+    });
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this] {
         atBeginning_ = true;
         // Marks on columns the rows no longer have, or that the paged model dropped, go.
@@ -852,6 +859,10 @@ TBrimGrid::TBrimGrid(QWidget* parent) : QTableView(parent)
                 frozenView_->horizontalHeader()->setSortIndicatorShown(false);
         }
         bindColumns();
+        // The frozen columns' view clears the shared current cell in its own reset, after
+        // this: the cell comes back after that one.
+        if (!frozenView_)
+            restoreCellOverReset();
     });
     connect(proxy_, &QAbstractItemModel::columnsInserted, this, [this] { bindColumns(); });
     connect(proxy_, &QAbstractItemModel::columnsRemoved, this, [this] { bindColumns(); });
@@ -1117,6 +1128,7 @@ void TBrimGrid::applyFrozen()
         frozenView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         frozenView_->setModel(proxy_);
         frozenView_->setSelectionModel(selectionModel());
+        connect(proxy_, &QAbstractItemModel::modelReset, this, [this] { restoreCellOverReset(); });
         connect(frozenView_->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this](int section) { sortByTitle(section); });
         connect(frozenView_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -1267,10 +1279,15 @@ void TBrimGrid::layoutOverlays()
 
 void TBrimGrid::setReadOnly(bool readOnly)
 {
+    const bool opened = readOnly_ && !readOnly;
     readOnly_ = readOnly;
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::AnyKeyPressed);
+    // Opened for typing while it has the keyboard (a stored document edited): the clerk
+    // sees at once where the typing goes.
+    if (opened && hasFocus() && !currentIndex().isValid())
+        enterTypedCell();
 }
 
 void TBrimGrid::setIndicatorVisible(bool visible)
@@ -1515,8 +1532,14 @@ void TBrimGrid::focusInEvent(QFocusEvent* event)
     // Reached by the keyboard, a writable grid starts on a cell to type in its current
     // line (the first line when none is current), not on one shown only.
     const Qt::FocusReason reason = event->reason();
-    if (readOnly_ || !model() || model()->rowCount() == 0 || state() == EditingState
-        || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::OtherFocusReason))
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::OtherFocusReason)
+        return;
+    enterTypedCell();
+}
+
+void TBrimGrid::enterTypedCell()
+{
+    if (readOnly_ || !model() || model()->rowCount() == 0 || state() == EditingState)
         return;
     const QModelIndex current = currentIndex();
     if (current.isValid() && (current.flags() & Qt::ItemIsEditable)) {
@@ -1554,17 +1577,72 @@ bool TBrimGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     return true;
 }
 
+void TBrimGrid::restoreCellOverReset()
+{
+    if (!std::exchange(keepCellOverReset_, false))
+        return;
+    const int rows = proxy_->rowCount();
+    const int column = cellOverReset_.x();
+    if (rows > 0 && column < proxy_->columnCount() && !isColumnHidden(column))
+        setCurrentIndex(proxy_->index(qMin(cellOverReset_.y(), rows - 1), column));
+}
+
+QWidget* TBrimGrid::focusedEditor() const
+{
+    // The window's own focus: a picker over the window may have the keyboard right now.
+    QWidget* w = window()->focusWidget();
+    if (!w || w == this || !isAncestorOf(w))
+        return nullptr;
+    const QWidget* frozen = frozenView_ ? frozenView_->viewport() : nullptr;
+    while (w && w->parentWidget() != viewport() && (!frozen || w->parentWidget() != frozen))
+        w = w->parentWidget();
+    return w;
+}
+
+void TBrimGrid::reset()
+{
+    // The editors go with the rows. One with the keyboard would hand it, as it hides, to
+    // the next widget of the window (out of the grid, out of the document): the grid
+    // takes it first, with the delegate no longer watching the editor, which would
+    // commit it on losing the keyboard to a cell that is gone.
+    if (QWidget* editor = focusedEditor()) {
+        editor->removeEventFilter(itemDelegate());
+        setFocus(Qt::OtherFocusReason);
+    }
+    for (QWidget* port : {viewport(), frozenView_ ? frozenView_->viewport() : nullptr})
+        if (port)
+            for (QWidget* w : port->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (w->property("brimGridKeys").toBool())
+                    w->setProperty("brimGridReleased", true);
+    QTableView::reset();
+}
+
+void TBrimGrid::commitData(QWidget* editor)
+{
+    // An editor the rows took with them has no cell to write to any more.
+    if (editor && editor->property("brimGridReleased").toBool())
+        return;
+    QTableView::commitData(editor);
+}
+
 void TBrimGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     pendingMove_ = false;
     const bool stay = std::exchange(stay_, false);
     if (stay && hint != QAbstractItemDelegate::RevertModelCache)
         hint = QAbstractItemDelegate::NoHint;
+    // An editor whose commit replaced the rows is closed already (the reset released
+    // it); the cursor still moves on from the cell kept over the reset.
+    const bool released = editor && editor->property("brimGridReleased").toBool();
+    const auto close = [this, editor, released](QAbstractItemDelegate::EndEditHint h) {
+        if (!released)
+            QTableView::closeEditor(editor, h);
+    };
     switch (hint) {
     case QAbstractItemDelegate::EditNextItem:
     case QAbstractItemDelegate::EditPreviousItem: {
         // Tab goes on typing in the next cell that takes typing, past the shown-only ones.
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        close(QAbstractItemDelegate::NoHint);
         const QModelIndex next = nextTypedCell(currentIndex(), hint == QAbstractItemDelegate::EditNextItem, false);
         if (next.isValid()) {
             setCurrentIndex(next);
@@ -1574,7 +1652,7 @@ void TBrimGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     }
     case QAbstractItemDelegate::SubmitModelCache: {
         // Enter: the value is written, the cursor moves on to the next cell to type.
-        QTableView::closeEditor(editor, hint);
+        close(hint);
         if (!hasFocus() || state() == EditingState)
             return;
         const QModelIndex next = nextTypedCell(currentIndex(), true, true);
@@ -1583,7 +1661,7 @@ void TBrimGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         return;
     }
     default:
-        QTableView::closeEditor(editor, hint);
+        close(hint);
     }
 }
 

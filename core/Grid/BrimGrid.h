@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QList>
 #include <QPersistentModelIndex>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -253,6 +254,9 @@ signals:
 public:
     // The public edit(index) of the view stays callable beside the override below.
     using QTableView::edit;
+    // Rows replaced as a whole (a reopen, a reset of the model): an editor with the
+    // keyboard goes with them and the grid keeps the keyboard itself.
+    void reset() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -262,6 +266,7 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget* editor) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
@@ -279,6 +284,13 @@ private:
     int footerHeight() const;
 
     void applySortMarks();
+    // The editor (a child of the grid's or the frozen columns' viewport) that holds the
+    // keyboard, nullptr when none does.
+    QWidget* focusedEditor() const;
+    // Makes a cell that takes typing current: the current line's first, or the first line's.
+    void enterTypedCell();
+    // The cell kept over a reset made current again (once, after the last view's reset).
+    void restoreCellOverReset();
 
     friend class TBrimGridFooter;
     friend class TBrimGridProxy;
@@ -305,5 +317,9 @@ private:
     bool binding_ = false;
     bool pendingMove_ = false;
     bool stay_ = false;
+    // The current cell (column, row) while the rows are replaced by a reset, kept when
+    // the grid takes typing and has the keyboard; null otherwise.
+    QPoint cellOverReset_;
+    bool keepCellOverReset_ = false;
     std::function<bool(const QModelIndex&)> enterSkips_;
 };

@@ -3,7 +3,10 @@
 #include "Grid/BrimGrid.h"
 #include "QtTestMain.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QSet>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -20,6 +23,8 @@ private slots:
     void titleClicksKeepTheCurrentRowAndKeysFollowTheOrder_data();
     void titleClicksKeepTheCurrentRowAndKeysFollowTheOrder();
     void frozenCellsArePaintedByTheFrozenColumnsOnly();
+    void replacedRowsLeaveTheTypingInTheGrid_data();
+    void replacedRowsLeaveTheTypingInTheGrid();
 
 private:
     QStandardItemModel* model_ = nullptr;
@@ -220,6 +225,111 @@ void TestGridView::frozenCellsArePaintedByTheFrozenColumnsOnly()
     QCOMPARE(counting->frozenColumns, (QSet<int>{0, 1}));
     QVERIFY(!counting->gridColumns.contains(0) && !counting->gridColumns.contains(1));
     QVERIFY(counting->gridColumns.contains(2) && counting->gridColumns.contains(5));
+}
+
+namespace {
+
+// Lines whose rows are all replaced (a reset) when a value is written, as a data set
+// under an order or a filter of its own may answer a post, or whenever asked.
+class ReplacingModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    bool replaceOnWrite = false;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!replaceOnWrite)
+            return QStandardItemModel::setData(index, value, role);
+        beginResetModel();
+        const bool ok = QStandardItemModel::setData(index, value, role);
+        endResetModel();
+        return ok;
+    }
+    void replaceRows()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+};
+
+} // namespace
+
+void TestGridView::replacedRowsLeaveTheTypingInTheGrid_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a typed quantity written with Enter") << "commit";
+    QTest::newRow("the rows replaced under the cursor") << "replace";
+    QTest::newRow("the grid opened for typing") << "open";
+}
+
+// A writable grid that has the keyboard keeps it, and its current cell, while the rows
+// are replaced: the editor of a value whose writing replaced them goes without a word
+// and Enter moves on from its cell; rows replaced under a resting cursor keep its
+// cell; a grid opened for typing while it has the keyboard shows its first cell to type.
+// A field after the grid would take the keyboard, were it lost.
+void TestGridView::replacedRowsLeaveTheTypingInTheGrid()
+{
+    QFETCH(QString, how);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* model = new ReplacingModel(0, 3, &window);
+    const QStringList fields{"GoodsCode", "Quantity", "Price"};
+    for (int c = 0; c < fields.size(); ++c)
+        model->setHeaderData(c, Qt::Horizontal, fields.at(c), Qt::UserRole);
+    for (int r = 0; r < 3; ++r)
+        model->appendRow({new QStandardItem(QStringLiteral("G%1").arg(r + 1)), new QStandardItem(QStringLiteral("1")),
+                          new QStandardItem(QStringLiteral("2"))});
+    auto* grid = new TBrimGrid(&window);
+    QList<TBrimGridColumn> cols;
+    for (const QString& f : fields) {
+        TBrimGridColumn c;
+        c.fieldName = f;
+        c.title = f;
+        c.editor = f == QLatin1String("GoodsCode") ? TBrimGridColumn::TextEditor : TBrimGridColumn::NumberEditor;
+        cols << c;
+    }
+    grid->setColumns(cols);
+    grid->setSourceModel(model);
+    grid->setFrozenColumns(1);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    window.resize(500, 300);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setReadOnly(how == QLatin1String("open"));
+    grid->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    if (how == QLatin1String("commit")) {
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+        model->replaceOnWrite = true;
+        QTest::keyClick(grid, Qt::Key_7);   // the editor opens with the digit typed
+        QVERIFY(QApplication::focusWidget() != grid && grid->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("7"));
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, 2));
+        // The next value is typed where the cursor went.
+        QTest::keyClick(grid, Qt::Key_9);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("9"));
+        QCOMPARE(QApplication::focusWidget(), grid);
+    } else if (how == QLatin1String("replace")) {
+        grid->setCurrentIndex(grid->model()->index(2, 1));
+        model->replaceRows();
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(2, 1));
+        QVERIFY(grid->selectionModel()->isSelected(grid->currentIndex()));
+    } else {
+        model->replaceRows();   // a document shown again: no current cell
+        QVERIFY(!grid->currentIndex().isValid());
+        grid->setReadOnly(false);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(0, 0));
+        QVERIFY(grid->selectionModel()->isSelected(grid->currentIndex()));
+    }
 }
 
 BRIMTEK_QTEST_MAIN(TestGridView)

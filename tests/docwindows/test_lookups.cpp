@@ -260,6 +260,48 @@ TEST_F(Lookups, TheDepartmentButtonAlwaysOpensTheTree)
     EXPECT_EQ(m("DepartmentName"), "");
 }
 
+struct LookupsDepartmentCase {
+    const char* name;
+    const char* typed;
+    int trees;             // the department tree opened (and closed without a choice)
+    const char* number;    // the department then, empty for none
+    const char* shown;
+};
+
+void PrintTo(const LookupsDepartmentCase& c, std::ostream* os) { *os << c.name; }
+
+class LookupsDepartments : public Lookups, public ::testing::WithParamInterface<LookupsDepartmentCase> {};
+
+// A department code typed into the edit is found as a supplier's is, without regard to
+// case; a text that is no code opens the tree (which cannot be filtered by it).
+TEST_P(LookupsDepartments, ATypedCodeIsFoundAnyOtherTextOpensTheTree)
+{
+    const LookupsDepartmentCase& c = GetParam();
+    openMaster({"DepartmentNo", "DepartmentName"});
+    ExecPlain(db(), "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName, ParentNo, AutoCode) values "
+                    "('11110001', 'D01', 'Sales', 0, '11110001'), ('11110002', '03', 'Stores', 0, '11110002')");
+    addTagged(DocumentLookups::Department);
+    lookups->bindControls();
+    bool tree = false;
+    if (c.trees > 0)
+        onNextDialog([&](QDialog* d) {
+            tree = qobject_cast<TfrmTypeBase*>(d) != nullptr;
+            d->reject();
+        });
+    master->setValue("DepartmentName", QString::fromUtf8(c.typed));
+    EXPECT_EQ(modalShown, c.trees);
+    EXPECT_EQ(tree, c.trees > 0);
+    EXPECT_EQ(m("DepartmentNo"), QString::fromUtf8(c.number));
+    EXPECT_EQ(m("DepartmentName"), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, LookupsDepartments,
+                         ::testing::Values(LookupsDepartmentCase{"digits", "03", 0, "11110002", "Stores"},
+                                           LookupsDepartmentCase{"otherCase", "d01", 0, "11110001", "Sales"},
+                                           LookupsDepartmentCase{"noCode", "04", 1, "", ""},
+                                           LookupsDepartmentCase{"aName", "Sales", 1, "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Lookups, AReadOnlyEditMakesEveryRoadDoNothing)
 {
     openMaster(kLookupsPartyFields);

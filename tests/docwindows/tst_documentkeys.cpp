@@ -12,6 +12,7 @@
 #include "BaseData.h"
 #include "DataSet.h"
 #include "DocumentLookups.h"
+#include "FindOrPick.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "GridTyping.h"
@@ -22,7 +23,9 @@
 #include "QtTestMain.h"
 #include "RootMDI.h"
 #include "RootOrderBill.h"
+#include "RootSelectOrder.h"
 #include "SqlUtil.h"
+#include "TypeWindows.h"
 #include "WindowCatalogue.h"
 #include "WindowHandOver.h"
 
@@ -36,6 +39,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QtTest>
@@ -153,6 +157,12 @@ private slots:
     void aBoxAnsweredByEnterGivesTheKeyboardBack();
     void aRefusedSaveLeavesTheKeyboardOnTheFieldToMend_data();
     void aRefusedSaveLeavesTheKeyboardOnTheFieldToMend();
+    void aStoredDocumentEditedByKeys_data();
+    void aStoredDocumentEditedByKeys();
+    void linesFilledByThePickerEditedByKeys_data();
+    void linesFilledByThePickerEditedByKeys();
+    void aDepartmentCodeIsFoundByEnter_data();
+    void aDepartmentCodeIsFoundByEnter();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -986,6 +996,274 @@ void TestDocumentKeys::aRefusedSaveLeavesTheKeyboardOnTheFieldToMend()
     QCOMPARE(fx.scalar("select concat(SupplierNo, '/', StoreNo) from JHOrder where OrderNo = ?", {no}), QStringLiteral("S/W"));
     QVERIFY(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier));
     QCOMPARE(fx.scalar("select CheckFlag from JHOrder where OrderNo = ?", {no}), QStringLiteral("1"));
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::aStoredDocumentEditedByKeys_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("refusedFirst");
+    // Every window typed by keys; the goods delivered also after its audit was refused
+    // for want of stock.
+    for (const KeyedWindow& k : KeyedWindows())
+        for (int language : {0, 1})
+            for (bool refused : {false, true}) {
+                if (refused && QLatin1String(k.className) != QLatin1String("TfrmCKXSOrder"))
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2%3")
+                                             .arg(QLatin1String(k.className), language ? QStringLiteral("English") : QStringLiteral("中文"),
+                                                  refused ? QStringLiteral(" after a refused audit") : QString())))
+                    << QString::fromLatin1(k.className) << language << refused;
+            }
+}
+
+// A document typed and saved by keys in the program's main window, then opened for
+// editing by keys alone: Ctrl+E, Tab into the lines, Enter to the quantity, the new
+// quantity and price each with Enter. Each cell commits and the cursor stays in the
+// grid, drawn; Ctrl+S stores the edit and Ctrl+Alt+C audits it. With refusedFirst the
+// first audit is refused for the stock (the box answered with Enter) before the edit.
+void TestDocumentKeys::aStoredDocumentEditedByKeys()
+{
+    QFETCH(QString, className);
+    QFETCH(int, language);
+    QFETCH(bool, refusedFirst);
+    GLanguageFlag = language;
+    TranslationLanguage() = language;
+    QVERIFY(useTheProgramsMainWindow());
+    const KeyedWindow& k = *KeyedWindowOf(className);
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    typeHeader(w, k);
+    if (QTest::currentTestFailed())
+        return;
+    typeLine(w, 0, QStringLiteral("g1"), QStringLiteral("9"), QStringLiteral("30"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty(), qPrintable(fx.boxes->messages().join('|')));
+    const DocumentKind* kind = w->documentKind();
+    QVERIFY(kind);
+    auto storedLines = [&] {
+        return fx.scalar(QStringLiteral("select string_agg(GoodsNo || ':' || trim_scale(Quantity)::text || '@' "
+                                        "|| trim_scale(Price)::text || '=' || trim_scale(Amount)::text, ',' order by SerialNo) "
+                                        "from %1 where OrderNo = ?")
+                             .arg(kind->lineTable),
+                         {no});
+    };
+    auto audited = [&] {
+        return fx.scalar(QStringLiteral("select coalesce(CheckFlag, 0) from %1 where OrderNo = ?").arg(kind->headerTable), {no});
+    };
+    QCOMPARE(storedLines(), QStringLiteral("G1:9@30=270"));
+    fx.boxes->clear();
+    if (refusedFirst) {
+        ExecPlain(fx.db(), "update CKCurrStore set Quantity = 5 where GoodsNo = 'G1' and StoreNo = 'W'");
+        QVERIFY(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier));   // refused, answered with Enter
+        QCOMPARE(fx.boxes->asked.size(), 1);
+        QCOMPARE(audited(), QStringLiteral("0"));
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == main_.get(); }));
+        QVERIFY2(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()), qPrintable(FocusName()));
+    }
+    QVERIFY(press(Qt::Key_E, Qt::ControlModifier));
+    QCOMPARE(w->toolbarKind(), 2);
+    if (inGrid(w)) {
+        // The grid kept the keyboard from the save: it shows at once where typing goes.
+        QVERIFY(w->dbgDetail->currentIndex().isValid());
+        QVERIFY(w->dbgDetail->selectionModel()->isSelected(w->dbgDetail->currentIndex()));
+    }
+    // Tab (once at least) into the lines, Enter on to the quantity.
+    QStringList path;
+    do {
+        path << FocusName() + QLatin1Char(':') + currentField(w);
+        QVERIFY(press(Qt::Key_Tab));
+    } while (path.size() < 12 && !inGrid(w));
+    QVERIFY2(inGrid(w), qPrintable(path.join(',') + QStringLiteral(" -> ") + FocusName()));
+    QCOMPARE(w->dbgDetail->currentIndex().row(), 0);
+    QStringList stops;
+    for (int guard = 0; guard < 12 && currentField(w) != QLatin1String("Quantity"); ++guard) {
+        stops << currentField(w);
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QVERIFY2(currentField(w) == QLatin1String("Quantity"), qPrintable(stops.join(',') + QStringLiteral(" -> ") + currentField(w)));
+    QVERIFY(type(QStringLiteral("4")));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    QCOMPARE(currentField(w), QStringLiteral("Price"));
+    QVERIFY(type(QStringLiteral("25")));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    QCOMPARE(w->dbgDetail->currentIndex().row(), 0);
+    QVERIFY(w->dbgDetail->selectionModel()->isSelected(w->dbgDetail->currentIndex()));
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    QCOMPARE(w->toolbarKind(), 3);
+    QCOMPARE(storedLines(), QStringLiteral("G1:4@25=100"));
+    QVERIFY(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier));
+    QCOMPARE(audited(), QStringLiteral("1"));
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::linesFilledByThePickerEditedByKeys_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("typedFirst");
+    QTest::newRow("中文") << 0 << false;
+    QTest::newRow("English") << 1 << false;
+    QTest::newRow("a line typed first 中文") << 0 << true;
+    QTest::newRow("a line typed first English") << 1 << true;
+}
+
+// A material issue typed by keys: the store and the workshop by their codes, the lines
+// taken from the workshop's manufacturing order through "选生产单" (a click on the button,
+// Enter on the order in the picker), then Tab into the lines: the cursor is on the first
+// line, drawn. With typedFirst a line is typed before the picker, and the grid keeps the
+// keyboard and its cursor (on the order's first line, below the typed one) over the
+// picker. The quantity typed there with Enter stays and the cursor goes on in the grid;
+// Ctrl+S stores it and Ctrl+Alt+C audits.
+void TestDocumentKeys::linesFilledByThePickerEditedByKeys()
+{
+    QFETCH(int, language);
+    QFETCH(bool, typedFirst);
+    GLanguageFlag = language;
+    TranslationLanguage() = language;
+    ExecPlain(fx.db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
+                       "('P', 'p', '成品甲', 10, '台', 1);"
+                       "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName) values ('D1', 'd1', '一车间');"
+                       "insert into SCManuOrder (OrderNo, OrderDate, DepartmentNo, GoodsNo, Quantity, CheckFlag) values "
+                       "('MO1', now(), 'D1', 'P', 10, 1);"
+                       "insert into SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, CKPrice) values "
+                       "('MO1', 1, 'G1', 20, 8), ('MO1', 2, 'G2', 5, 2)");
+    QVERIFY(useTheProgramsMainWindow());
+    // The order picker answered by keys: Enter on its only order.
+    BaseDataModalRunner() = [this](QDialog* d) {
+        ++pickers_;
+        const QScopedValueRollback answering(guard_.answering, true);
+        QWidget* under = QApplication::activeWindow();
+        d->setResult(QDialog::Rejected);
+        d->show();
+        if (!TakesTheKeyboard(d))
+            unexpected_ << QStringLiteral("the picker did not become active");
+        if (auto* picker = qobject_cast<TfrmRootSelectOrder*>(d); picker && picker->rowCount() == 1) {
+            picker->dbgMain->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(picker->dbgMain, Qt::Key_Return);
+        } else {
+            QTest::keyClick(d, Qt::Key_Escape);
+        }
+        if (d->isVisible())
+            d->hide();
+        if (under && !TakesTheKeyboard(under))
+            unexpected_ << QStringLiteral("the window under the picker did not become active again");
+        return d->result();
+    };
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmSCTakeMaterial"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suidbStoreName"));
+    for (const char* code : {"w", "d1"}) {
+        QVERIFY(type(QString::fromLatin1(code)));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QCOMPARE(pickers_, 0);
+    QCOMPARE(w->dtsMain->value(QStringLiteral("DepartmentNo")).toString(), QStringLiteral("D1"));
+    QStringList path;
+    const auto tabIntoTheLines = [&] {
+        for (int guard = 0; guard < 12 && !inGrid(w); ++guard) {
+            path << FocusName();
+            QVERIFY(press(Qt::Key_Tab));
+        }
+        QVERIFY2(inGrid(w), qPrintable(path.join(',') + QStringLiteral(" -> ") + FocusName()));
+    };
+    if (typedFirst) {
+        tabIntoTheLines();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(currentField(w), QStringLiteral("GoodsCode"));
+        QVERIFY(type(QStringLiteral("g2")));
+        for (int guard = 0; guard < 12 && currentField(w) != QLatin1String("Quantity"); ++guard)
+            QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(currentField(w), QStringLiteral("Quantity"));
+        QVERIFY(type(QStringLiteral("3")));
+        QVERIFY(press(Qt::Key_Down));
+        QCOMPARE(w->dbgDetail->currentIndex().row(), 1);
+    }
+    auto* choose = w->findChild<QPushButton*>(QStringLiteral("btBB"));
+    QVERIFY(choose);
+    QTest::mouseClick(choose, Qt::LeftButton);
+    QCOMPARE(pickers_, 1);
+    QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == main_.get(); }));
+    const int goods = w->dtsDetail->fieldIndex(QStringLiteral("GoodsNo"));
+    const int first = typedFirst ? 1 : 0;   // the order's first line
+    QCOMPARE(w->dtsDetail->valueAt(first, goods).toString(), QStringLiteral("G1"));
+    QCOMPARE(w->dtsDetail->valueAt(first + 1, goods).toString(), QStringLiteral("G2"));
+    if (typedFirst)
+        QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    else
+        tabIntoTheLines();
+    if (QTest::currentTestFailed())
+        return;
+    const QModelIndex current = w->dbgDetail->currentIndex();
+    QCOMPARE(current.row(), first);
+    QVERIFY(w->dbgDetail->selectionModel()->isSelected(current));
+    QStringList stops;
+    for (int guard = 0; guard < 12 && currentField(w) != QLatin1String("Quantity"); ++guard) {
+        stops << currentField(w);
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QVERIFY2(currentField(w) == QLatin1String("Quantity"), qPrintable(stops.join(',') + QStringLiteral(" -> ") + currentField(w)));
+    QCOMPARE(w->dbgDetail->currentIndex().row(), first);
+    QVERIFY(type(QStringLiteral("15")));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    QVERIFY(w->dbgDetail->currentIndex().isValid());
+    QVERIFY(w->dbgDetail->selectionModel()->isSelected(w->dbgDetail->currentIndex()));
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty() && w->toolbarKind() == 3, qPrintable(fx.boxes->messages().join('|')));
+    QCOMPARE(fx.scalar("select string_agg(GoodsNo || ':' || trim_scale(Quantity)::text, ',' order by SerialNo) "
+                       "from SCTakeMaterialDetail where OrderNo = ?",
+                       {no}),
+             typedFirst ? QStringLiteral("G2:3,G1:15,G2:5") : QStringLiteral("G1:15,G2:5"));
+    QVERIFY(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier));
+    QCOMPARE(fx.scalar("select CheckFlag from SCTakeMaterial where OrderNo = ?", {no}), QStringLiteral("1"));
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::aDepartmentCodeIsFoundByEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("trees");
+    QTest::addColumn<QString>("department");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("digits") << "03" << 0 << "仓储部" << "suidbCounterMan";
+    QTest::newRow("another case") << "D1" << 0 << "一车间" << "suidbCounterMan";
+    QTest::newRow("no such code") << "99" << 1 << "" << "suidbDepartment";
+}
+
+// In a material issue the workshop's code typed with Enter is found as the store's code
+// is (the cursor goes on to the next field); a code of no department opens the
+// department tree, and closed without a choice it leaves the field empty to type again.
+void TestDocumentKeys::aDepartmentCodeIsFoundByEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, trees);
+    QFETCH(QString, department);
+    QFETCH(QString, focus);
+    ExecPlain(fx.db(), "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName, ParentNo, AutoCode) values "
+                       "('10010003', '03', '仓储部', 0, '10010003'), ('D1', 'd1', '一车间', 0, 'D1')");
+    RegisterTypeTree(QStringLiteral("JBDepartMent"), [](QWidget* owner) -> TfrmTypeBase* { return new TfrmDepartMent(owner); });
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmSCTakeMaterial"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suidbStoreName"));
+    QVERIFY(type(QStringLiteral("w")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(FocusName(), QStringLiteral("suidbDepartment"));
+    QVERIFY(type(typed));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(pickers_, trees);
+    QCOMPARE(w->dtsMain->value(QStringLiteral("DepartmentName")).toString(), department);
+    QCOMPARE(w->lookups()->editOf(DocumentLookups::Department)->text(), department);
+    QCOMPARE(FocusName(), focus);
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
 }
 

@@ -344,6 +344,55 @@ TEST(DataSet, SortOrdersShownRows)
     EXPECT_EQ(Serials(ds), (QVector<int>{1, 2, 3, 4, 5}));
 }
 
+// Under a sort an edited row that keeps its place is one row's change for the grids
+// (a cell editor open over the rows stays); one that moves, or a row set in place that
+// moves, resets them once.
+struct SortedChangeCase {
+    const char* name;
+    const char* sort;
+    int recNo;          // the row changed, by its place in the sort order
+    const char* field;
+    QVariant value;
+    bool inPlace;       // set with setRowValues, not edit and post
+    int resets;         // what the grids see
+    int rowChanges;
+    QVector<int> serials;
+};
+void PrintTo(const SortedChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class DataSetSortedChange : public ::testing::TestWithParam<SortedChangeCase> {};
+
+TEST_P(DataSetSortedChange, ResetsTheGridsOnlyWhenRowsMove)
+{
+    const SortedChangeCase& c = GetParam();
+    DataSet ds;
+    MakeLines(ds, kLines);
+    ds.setSort(QString::fromLatin1(c.sort));
+    if (!c.inPlace) {
+        ds.setRecNo(c.recNo);
+        ds.edit();
+        ds.setValue(QString::fromLatin1(c.field), c.value);
+    }
+    // What the grids see of the post (or of the values set in place).
+    QSignalSpy resets(&ds, &DataSet::reset), changes(&ds, &DataSet::rowChanged);
+    if (c.inPlace)
+        ds.setRowValues(c.recNo, {{ds.fieldIndex(QString::fromLatin1(c.field)), c.value}});
+    else
+        ds.post();
+    EXPECT_EQ(resets.count(), c.resets);
+    EXPECT_EQ(changes.count(), c.rowChanges);
+    if (c.rowChanges == 1)
+        EXPECT_EQ(changes.first().first().toInt(), c.recNo);
+    EXPECT_EQ(Serials(ds), c.serials);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataSetSortedChange, ::testing::Values(
+    SortedChangeCase{"quantity under the serial order", "SerialNo", 3, "Quantity", QString("4"), false, 0, 1, {1, 2, 3, 4, 5}},
+    SortedChangeCase{"code under the serial order in place", "SerialNo", 1, "GoodsCode", QString("Z"), true, 0, 1, {1, 2, 3, 4, 5}},
+    SortedChangeCase{"quantity keeping its place", "Quantity DESC", 0, "Quantity", QString("11"), false, 0, 1, {4, 2, 1, 3, 5}},
+    SortedChangeCase{"quantity moving down", "Quantity DESC", 0, "Quantity", QString("-9"), false, 1, 0, {2, 1, 3, 5, 4}},
+    SortedChangeCase{"quantity moving in place", "Quantity DESC", 4, "Quantity", QString("99"), true, 1, 0, {5, 4, 2, 1, 3}}));
+
 TEST(DataSet, DisabledControlsBracketChangesInOneReset)
 {
     DataSet ds;
