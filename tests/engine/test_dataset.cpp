@@ -381,8 +381,9 @@ TEST_P(DataSetSortedChange, ResetsTheGridsOnlyWhenRowsMove)
         ds.post();
     EXPECT_EQ(resets.count(), c.resets);
     EXPECT_EQ(changes.count(), c.rowChanges);
-    if (c.rowChanges == 1)
+    if (c.rowChanges == 1) {
         EXPECT_EQ(changes.first().first().toInt(), c.recNo);
+    }
     EXPECT_EQ(Serials(ds), c.serials);
 }
 
