@@ -24,6 +24,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QThread>
 #include <QTranslator>
 #include <QUrl>
@@ -200,6 +201,14 @@ bool IniMain(QWidget* owner, const StartUpHooks& hooks)
         return false;
     }
     return true;
+}
+
+void LeaveServer()
+{
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::database(name, false).close();
+    if (IsLocalServerName(GServerName))
+        LocalServer::instance().stopIfUnused();
 }
 
 void EnsureLayByGoods()
