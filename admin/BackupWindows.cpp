@@ -20,8 +20,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -61,6 +63,29 @@ public:
     }
 };
 
+// Qt's file model writes a file's date in the machine's locale whatever the program's
+// language: the file dialogs of the backup write it in the program's (QLocale's default).
+class ProgramLocaleDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == kDateColumn)
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
+                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kDateColumn = 3;   // name, size, type, date
+};
+
+// "保存文件", "Save File": the verb and "文件" run together in Chinese, apart in English.
+QString FileDialogTitle(const char* verb)
+{
+    return tr8(verb) + (TranslationLanguage() == 1 ? QStringLiteral(" ") : QString()) + tr8("文件");
+}
+
 } // namespace
 
 QString TfrmBackUpBase::startFolder()
@@ -92,6 +117,7 @@ QString TfrmBackUpBase::askFile(bool save, const QString& title, const QString& 
     // The types named before the folder is read: the model keeps what it read first.
     BackupFileTypes types;
     dialog.setIconProvider(&types);
+    dialog.setProxyModel(new ProgramLocaleDates(&dialog));
     // Size, type and date take the room their texts need, once the folder is read, and
     // the dialog grows until they show whole beside the names: Qt sizes them for short
     // English texts in a dialog too narrow to show them all.
@@ -178,9 +204,11 @@ TfrmBackUp::TfrmBackUp(QWidget* parent) : TfrmBackUpBase(QStringLiteral("frmBack
 
 void TfrmBackUp::btnBrowseClick()
 {
-    const QString name = askFile(true, tr8("保存") + QLatin1Char(' ') + tr8("文件"), tr8("数据备份文件 (*.dat)"));
-    if (!name.isEmpty())
-        edtPath->setText(name + QStringLiteral(".dat"));
+    const QString name = askFile(true, FileDialogTitle("保存"), tr8("数据备份文件 (*.dat)"));
+    if (name.isEmpty())
+        return;
+    // A name typed with its extension keeps it once.
+    edtPath->setText(name.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".dat"));
 }
 
 void TfrmBackUp::btnStartClick()
@@ -222,7 +250,7 @@ std::function<void()>& TfrmDataBaseRestore::endProgram()
 
 void TfrmDataBaseRestore::btnBrowseClick()
 {
-    const QString name = askFile(false, tr8("打开") + QLatin1Char(' ') + tr8("文件"), tr8("备份文件 (*.dat)"));
+    const QString name = askFile(false, FileDialogTitle("打开"), tr8("备份文件 (*.dat)"));
     if (!name.isEmpty())
         edtPath->setText(name);
 }
