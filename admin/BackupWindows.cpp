@@ -20,10 +20,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -63,23 +61,6 @@ public:
     }
 };
 
-// Qt's file model writes a file's date in the machine's locale whatever the program's
-// language: the file dialogs of the backup write it in the program's (QLocale's default).
-class ProgramLocaleDates : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role == Qt::DisplayRole && index.column() == kDateColumn)
-            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
-                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
-        return QIdentityProxyModel::data(index, role);
-    }
-
-private:
-    static constexpr int kDateColumn = 3;   // name, size, type, date
-};
-
 // "保存文件", "Save File": the verb and "文件" run together in Chinese, apart in English.
 QString FileDialogTitle(const char* verb)
 {
@@ -117,7 +98,6 @@ QString TfrmBackUpBase::askFile(bool save, const QString& title, const QString& 
     // The types named before the folder is read: the model keeps what it read first.
     BackupFileTypes types;
     dialog.setIconProvider(&types);
-    dialog.setProxyModel(new ProgramLocaleDates(&dialog));
     // Size, type and date take the room their texts need, once the folder is read, and
     // the dialog grows until they show whole beside the names: Qt sizes them for short
     // English texts in a dialog too narrow to show them all.
