@@ -92,8 +92,9 @@ TEST_F(SettingsFile, ScrambledPasswordKeepsLengthAndReadsBackFromTheFile)
         const QString stored = ScramblePassword(plain);
         EXPECT_EQ(stored.size(), plain.size());
         EXPECT_EQ(UnscramblePassword(stored), plain);
-        if (plain.size() > 2)
+        if (plain.size() > 2) {
             EXPECT_NE(stored, plain);
+        }
         WriteIniString(ini(), "SysSet", "admpsw", stored);
         EXPECT_EQ(UnscramblePassword(ReadIniString(ini(), "SysSet", "admpsw")), plain) << qPrintable(plain);
     }
