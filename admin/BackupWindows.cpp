@@ -61,6 +61,12 @@ public:
     }
 };
 
+// "保存文件", "Save File": the verb and "文件" run together in Chinese, apart in English.
+QString FileDialogTitle(const char* verb)
+{
+    return tr8(verb) + (TranslationLanguage() == 1 ? QStringLiteral(" ") : QString()) + tr8("文件");
+}
+
 } // namespace
 
 QString TfrmBackUpBase::startFolder()
@@ -178,9 +184,11 @@ TfrmBackUp::TfrmBackUp(QWidget* parent) : TfrmBackUpBase(QStringLiteral("frmBack
 
 void TfrmBackUp::btnBrowseClick()
 {
-    const QString name = askFile(true, tr8("保存") + QLatin1Char(' ') + tr8("文件"), tr8("数据备份文件 (*.dat)"));
-    if (!name.isEmpty())
-        edtPath->setText(name + QStringLiteral(".dat"));
+    const QString name = askFile(true, FileDialogTitle("保存"), tr8("数据备份文件 (*.dat)"));
+    if (name.isEmpty())
+        return;
+    // A name typed with its extension keeps it once.
+    edtPath->setText(name.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".dat"));
 }
 
 void TfrmBackUp::btnStartClick()
@@ -222,7 +230,7 @@ std::function<void()>& TfrmDataBaseRestore::endProgram()
 
 void TfrmDataBaseRestore::btnBrowseClick()
 {
-    const QString name = askFile(false, tr8("打开") + QLatin1Char(' ') + tr8("文件"), tr8("备份文件 (*.dat)"));
+    const QString name = askFile(false, FileDialogTitle("打开"), tr8("备份文件 (*.dat)"));
     if (!name.isEmpty())
         edtPath->setText(name);
 }

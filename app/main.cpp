@@ -3,14 +3,13 @@
 #include "LogoImage.h"
 #include "Globals.h"
 #include "IniFile.h"
-#include "LocalServer.h"
 #include "MainForm.h"
 #include "ReportHooks.h"
 #include "SelectStore.h"
+#include "StartUp.h"
 #include "ProgramWindows.h"
 
 #include <QLabel>
-#include <QSqlDatabase>
 
 int main(int argc, char* argv[])
 {
@@ -33,9 +32,6 @@ int main(int argc, char* argv[])
         }
     }
     // The program's own server stops with the last program that uses it.
-    for (const QString& name : QSqlDatabase::connectionNames())
-        QSqlDatabase::database(name, false).close();
-    if (IsLocalServerName(GServerName))
-        LocalServer::instance().stopIfUnused();
+    LeaveServer();
     return result;
 }

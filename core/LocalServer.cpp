@@ -12,7 +12,10 @@
 #include <QSqlQuery>
 #include <QVersionNumber>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -173,6 +176,9 @@ bool LocalServer::ensureRunning(QString* error)
                 return fail(QStringLiteral("cannot write the cluster's settings"));
         }
     }
+    // Claimed before the server is looked at: a copy leaving now does not stop it under
+    // this one, or has stopped it before this one looks.
+    claimUse();
     if (!isRunning()
         && !run(tool(QStringLiteral("pg_ctl")),
                 {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"),
@@ -360,12 +366,46 @@ int LocalServer::connectedSessions() const
     return sessions;
 }
 
+void LocalServer::claimUse()
+{
+    if (useLock_ >= 0)
+        return;
+    // Not inherited by the programs started from here (the server itself among them),
+    // which would hold the claim on after this copy ended.
+    useLock_ = ::open(QFile::encodeName(baseFolder() + QStringLiteral("/users.lock")).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (useLock_ < 0)
+        return;
+    // Waits while a copy that is leaving stops the server.
+    while (::flock(useLock_, LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
+bool LocalServer::takeUseAlone()
+{
+    if (useLock_ < 0)
+        useLock_ = ::open(QFile::encodeName(baseFolder() + QStringLiteral("/users.lock")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    return useLock_ >= 0 && ::flock(useLock_, LOCK_EX | LOCK_NB) == 0;
+}
+
+void LocalServer::releaseUse()
+{
+    if (useLock_ < 0)
+        return;
+    ::close(useLock_);   // lets go of the lock
+    useLock_ = -1;
+}
+
 bool LocalServer::stopIfUnused()
 {
-    if (!isRunning())
+    if (!isRunning()) {
+        releaseUse();
         return true;
-    // Another copy of the program (or a tool) still works on it: that one stops it.
-    if (connectedSessions() != 0)
-        return false;
-    return stop();
+    }
+    // Another copy of the program holds its claim, or another program (a tool, an
+    // earlier version) is connected: that one is the last to leave.
+    const bool stopped = takeUseAlone() && connectedSessions() == 0 && stop();
+    releaseUse();
+    return stopped;
 }

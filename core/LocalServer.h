@@ -30,8 +30,9 @@ public:
     // cluster and run of the program; false with error when it cannot be done.
     bool ensureProgramRole(QString* error = nullptr);
     bool stop();
-    // Stops the cluster when no program is connected to it any more; true when it
-    // stopped or was not running. The program calls it after closing its connections.
+    // Stops the cluster when no other copy of the program uses it and nobody else is
+    // connected; true when it stopped or was not running. The program calls it after
+    // closing its connections, as it ends: the last one to leave stops it.
     bool stopIfUnused();
     // Client sessions connected now, -1 when the cluster cannot be asked.
     int connectedSessions() const;
@@ -39,6 +40,7 @@ public:
     // Another place for the cluster (tests); empty restores the user's data folder.
     void setBaseFolder(const QString& folder)
     {
+        releaseUse();
         baseOverride_ = folder;
         roleReadyFor_.clear();
     }
@@ -52,8 +54,18 @@ private:
     bool run(const QString& program, const QStringList& args, QString* output, int timeoutMs = 120000) const;
     bool runningAsRoot() const;
     bool handOver(const QString& database, QString* error) const;
+    // Every copy of the program that uses the cluster holds a shared lock of the file
+    // users.lock in its base folder, from before it looks at the server until it ends
+    // (the system lets go of it when the process ends, however it ends). Leaving, a copy
+    // stops the server only while it holds that lock alone, exclusively: a copy that
+    // starts meanwhile waits for the stop to finish and starts the server again, and a
+    // copy that came first keeps the server from being stopped under it.
+    void claimUse();
+    bool takeUseAlone();
+    void releaseUse();
     QString baseOverride_;
     QString roleReadyFor_;   // the cluster folder whose role was made ready
+    int useLock_ = -1;       // the open lock file, -1 when none
 };
 
 // Server names that mean the local cluster.

@@ -20,10 +20,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QThread>
 #include <QTranslator>
 #include <QUrl>
@@ -35,6 +39,39 @@ bool haveScreen()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
+
+// Qt's file model writes a file's date in the machine's locale (QLocale::system())
+// whatever the program's language: the file dialogs write it as the program's default
+// locale does.
+class ProgramLocaleDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == kDateColumn)
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
+                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int kDateColumn = 3;   // name, size, type, date
+};
+
+// Gives every file dialog of Qt's own (not the desktop's) the dates above before it
+// shows, unless it has a proxy of its own.
+class FileDialogDates : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched);
+                dialog && !dialog->proxyModel() && dialog->findChild<QFileSystemModel*>())
+                dialog->setProxyModel(new ProgramLocaleDates(dialog));
+        return false;
+    }
+};
 
 bool runAccountDialog(QWidget* owner, int page)
 {
@@ -55,6 +92,13 @@ bool LoadQtTranslations(int languageFlag)
                                        : QLocale(QLocale::English, QLocale::UnitedStates);
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(locale);
+    if (haveScreen()) {
+        static QPointer<FileDialogDates> dates;
+        if (!dates) {
+            dates = new FileDialogDates(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(dates);
+        }
+    }
     // Windows made before (the main window is, before the login) took the old default,
     // and their children take theirs: they take the new one.
     if (haveScreen())
@@ -200,6 +244,14 @@ bool IniMain(QWidget* owner, const StartUpHooks& hooks)
         return false;
     }
     return true;
+}
+
+void LeaveServer()
+{
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::database(name, false).close();
+    if (IsLocalServerName(GServerName))
+        LocalServer::instance().stopIfUnused();
 }
 
 void EnsureLayByGoods()

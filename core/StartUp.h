@@ -25,6 +25,10 @@ struct StartUpHooks {
 // upgrade package. False: the program ends without its main window.
 bool IniMain(QWidget* owner, const StartUpHooks& hooks = {});
 
+// The program's last step, after its windows closed: every connection closed, and the
+// program's own server stopped when this copy is the last to leave it.
+void LeaveServer();
+
 // Makes sure the registry and one account set exist: the default set "Vosk3" is
 // restored from Data/Kavro.dat when the registry holds no account set of this program.
 void CreateDemoAccount(QWidget* owner = nullptr);

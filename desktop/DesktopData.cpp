@@ -1,6 +1,7 @@
 #include "DesktopData.h"
 
 #include "ModuleMeta.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 
 #include <QMap>

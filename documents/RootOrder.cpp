@@ -1118,27 +1118,29 @@ QString TfrmRootOrder::SaveDocument()
     return {};
 }
 
-QString TfrmRootOrder::PostDocument(PostingAction action)
+PostingResult TfrmRootOrder::PostShownDocument(PostingAction action)
 {
+    PostingResult refused;
     const QString number = shownOrderNo();
     if (number.isEmpty()) {
-        const QString text = RootOrderT("空单不能审核！");
-        ShowInfoBox(text);
-        return text;
+        refused.text = RootOrderT("空单不能审核！");
+        ShowInfoBox(refused.text);
+        return refused;
     }
     strMTableIDValue = number;
     ReloadBill();   // the refusals read the document as stored
     // Not readable (the reason was shown): there is nothing to decide on.
-    if (!dtsMain->isActive())
-        return RootOrderT("打开数据") + RootOrderT("失败");
+    if (!dtsMain->isActive()) {
+        refused.text = RootOrderT("打开数据") + RootOrderT("失败");
+        return refused;
+    }
     // The flags (audited, reversed, a red copy) are the engine's to judge: it reads
     // them under the document's lock and words the refusal.
     if (dtsMain->isEmpty()) {
-        const QString text = RootOrderT("空单不能审核！");
-        ShowInfoBox(text);
-        return text;
+        refused.text = RootOrderT("空单不能审核！");
+        ShowInfoBox(refused.text);
+        return refused;
     }
-    lastRedNo_.clear();
     PostingService service(CurrentSession());
     const DocumentKind kind = effectiveKind();
     PostingResult r;
@@ -1159,20 +1161,24 @@ QString TfrmRootOrder::PostDocument(PostingAction action)
         ShowInfoBox(r.text);
     else if (!r.ok)
         ShowErrorBox(r.text);
-    else if (action == PostingAction::Red)
-        lastRedNo_ = r.redNo;
     ReloadBill();
+    return r;
+}
+
+QString TfrmRootOrder::PostDocument(PostingAction action)
+{
+    const PostingResult r = PostShownDocument(action);
     return r.ok ? QString() : r.text;
 }
 
 QString TfrmRootOrder::RedDocument()
 {
-    const QString error = PostDocument(PostingAction::Red);
-    if (error.isEmpty() && !lastRedNo_.isEmpty()) {
-        strMTableIDValue = lastRedNo_;
+    const PostingResult r = PostShownDocument(PostingAction::Red);
+    if (r.ok && !r.redNo.isEmpty()) {
+        strMTableIDValue = r.redNo;
         ReloadBill();
     }
-    return error;
+    return r.ok ? QString() : r.text;
 }
 
 QString TfrmRootOrder::DeleteDocument(const QString& orderNo)

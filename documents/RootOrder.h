@@ -137,8 +137,6 @@ public:
     // own steps; the refusals of the shown document are said in an information box, a
     // failure in an error box; the document is shown as stored afterwards.
     QString PostDocument(PostingAction action);
-    // The red copy the last successful red reversal of PostDocument wrote, else empty.
-    QString lastRedNo() const { return lastRedNo_; }
     // The red reversal through PostDocument; once it went through, the window goes on
     // with the red copy. A refused reversal stays on the document. The failure text.
     QString RedDocument();
@@ -239,6 +237,8 @@ private:
     void captionFields(DataSet& header, DataSet& lines) const;
     DocumentKind effectiveKind() const;
     void openNavigated(const QString& orderNo);
+    // PostDocument with the engine's whole result: a red reversal's copy number with it.
+    PostingResult PostShownDocument(PostingAction action);
 
     struct OrderBinding {
         QPointer<QWidget> control;
@@ -246,7 +246,6 @@ private:
     };
     QList<OrderBinding> bindings_;
     bool loading_ = false;
-    QString lastRedNo_;
     int toolbarKind_ = 3;
     QList<QPair<QToolButton*, QString>> hints_;
 };

@@ -713,16 +713,7 @@ void TfrmRootOrderBill::AddGoodsByBarcode()
     const RootOrderBillMessageHold hold([this] { holdLineMessages(); }, [this] { releaseLineMessages(); });
     goodsEntry_->scanBarcode();
 }
-void TfrmRootOrderBill::SetLineStore(const QString& storeNo, const QString& storeName)
-{
-    if (!dtsDetail->hasField(QStringLiteral("StoreNo")) || !dtsDetail->hasField(QStringLiteral("StoreName")))
-        return;
-    FieldSignalHold hold(*dtsDetail);
-    if (dtsDetail->state() == DataSet::State::Browse)
-        dtsDetail->edit();
-    dtsDetail->setValue(QStringLiteral("StoreNo"), storeNo);
-    dtsDetail->setValue(QStringLiteral("StoreName"), storeName);
-}
+void TfrmRootOrderBill::SetLineStore() { goodsEntry_->setLineStore(); }
 void TfrmRootOrderBill::ClearLineGoods() { goodsEntry_->clearLineGoods(); }
 void TfrmRootOrderBill::LineStoreChange(const QString&) { lookups_->lineStoreChange(); }
 void TfrmRootOrderBill::LineExpenseChange(const QString& field) { lookups_->lineExpenseChange(field); }

@@ -76,7 +76,8 @@ public:
     // ---- goods entry and line lookups
     virtual void GoodsFieldChange(const QString& field);
     virtual void AddGoodsByBarcode();
-    virtual void SetLineStore(const QString& storeNo, const QString& storeName);
+    // The header's store into the current line, as a goods filled in gets it.
+    void SetLineStore();
     virtual void ClearLineGoods();
     virtual void LineStoreChange(const QString& field);
     virtual void LineExpenseChange(const QString& field);

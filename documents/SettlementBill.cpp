@@ -15,6 +15,7 @@
 #include "SqlUtil.h"
 #include "posting/DocumentStore.h"
 #include "posting/PurchasingPostings.h"
+#include "posting/SettlementKinds.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -163,16 +164,16 @@ void TfrmSettlementBill::initDbGrid(TBrimGrid* grid, const QString& dataNo)
 void TfrmSettlementBill::dtsMainAfterOpen()
 {
     TfrmRootOrderBill::dtsMainAfterOpen();
-    const int kind = dtsMain->isActive() && !dtsMain->isEmpty() && dtsMain->hasField(QStringLiteral("PayType"))
-                         ? dtsMain->fieldByName(QStringLiteral("PayType")).asInteger()
-                         : 1;
+    const PayKind kind = PayKindOfType(dtsMain->isActive() && !dtsMain->isEmpty() && dtsMain->hasField(QStringLiteral("PayType"))
+                                           ? dtsMain->fieldByName(QStringLiteral("PayType")).asInteger()
+                                           : int(PayKind::Payable));
     {
         QSignalBlocker block(suicmbPayType);
-        suicmbPayType->setCurrentIndex(kind >= 1 && kind <= 5 ? kind - 1 : 0);
+        suicmbPayType->setCurrentIndex(int(kind) - int(PayKind::Payable));
     }
     suicmbPayType->setEnabled(savingPossible());
     if (savingPossible())
-        setAccountEnabled(kind != 3 && kind != 4);
+        setAccountEnabled(PayKindUsesAccount(kind));
 }
 
 void TfrmSettlementBill::bAddExecute()
@@ -194,7 +195,7 @@ void TfrmSettlementBill::bEditExecute()
     if (toolbarKind() != 2)
         return;
     suicmbPayType->setEnabled(true);
-    setAccountEnabled(payType() != 3 && payType() != 4);
+    setAccountEnabled(PayKindUsesAccount(PayKindOfType(payType())));
 }
 
 void TfrmSettlementBill::bCancelExecute()
@@ -225,7 +226,7 @@ void TfrmSettlementBill::PayTypeChange(int index)
     if (!savingPossible() || !dtsMain->isActive())
         return;
     const int kind = index + 1;
-    const bool account = kind != 3 && kind != 4;
+    const bool account = PayKindUsesAccount(PayKindOfType(kind));
     setAccountEnabled(account);
     if (!account) {
         setMasterField(QStringLiteral("RePayType"), QVariant());
@@ -369,7 +370,7 @@ void TfrmSettlementBill::ValidateBill(DataSet& master, DataSet& detail, QString&
         return refuse(notEmpty(side_.partnerCaption), partnerEdit_);
     if (suicmbPayType->currentText().trimmed().isEmpty())
         return refuse(notEmpty(side_.kindCaption), suicmbPayType);
-    if (kind != 3 && kind != 4 && accountEdit_->text().trimmed().isEmpty())
+    if (PayKindUsesAccount(PayKindOfType(kind)) && accountEdit_->text().trimmed().isEmpty())
         return refuse(notEmpty("结算帐户"), accountEdit_);
     if (empty(QStringLiteral("Amount")))
         return refuse(notEmpty(side_.amountCaption), amountEdit_);

@@ -1,6 +1,7 @@
 #include "CostRecompute.h"
 
 #include "ModuleMeta.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 
 namespace {

@@ -1,12 +1,11 @@
 #pragma once
 // Module metadata (the SQL texts of XTSqlData and the grid columns of XTSqlField)
 // and the short SQL routines every subsystem shares: inserts built from a data set,
-// rights tests, record lookups and the server's clock. Each runs on the connection
+// the password check, record lookups and the server's clock. Each runs on the connection
 // (or the session) it is given. Values are bound; names of tables and columns are
 // checked against the catalogue and quoted. The windows call the same names without
 // a connection (DataRoutines.h).
 #include "DataSet.h"
-#include "Rights.h"
 #include "Session.h"
 
 #include <QDateTime>
@@ -41,7 +40,7 @@ void BuildInsertSQL(const QSqlDatabase& db, const QString& table, const DataSet&
 // field of that name. The data set is left after its last row.
 void ExecForEachRecord(const QSqlDatabase& db, const QString& sql, DataSet& ds);
 
-// ---- operators (the rights tests are in Rights.h)
+// ---- operators (their rights: Rights.h)
 // The password checked against its stored salted hash.
 bool CheckUserPassword(const QSqlDatabase& db, const QString& userCode, const QString& password);
 

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "ModuleMeta.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 
 #include <QStringList>

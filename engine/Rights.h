@@ -49,6 +49,9 @@ bool HasModuleRight(const Session& session, const QString& moduleNo);
 // - a start-up module and the program's own session pass;
 // - a session without an operator is refused;
 // - a system user passes; anyone else needs the right.
+// The server states the same rule once, in the account set's function P_RightRefused
+// (sql/account/204_round_trips.sql), which this test and RightCheckStatement's
+// P_RequireRight call; only the start-up modules are passed here, before it.
 QString RightRefusal(const Session& session, const QString& moduleNo, const QString& actionName);
 // The same test as a statement sent with the work it guards, first in its round trip:
 // it raises BusinessCode::NoRight (IsNoRightError) where RightRefusal refuses, so the

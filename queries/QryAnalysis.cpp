@@ -733,11 +733,6 @@ QueryDescriptor partnerDetail(const PartnerSide& s)
 
 } // namespace
 
-QList<QueryDescriptor> PayablesReceivablesDescriptors()
-{
-    return {partnerTotal(kPayables), partnerDetail(kPayables), partnerTotal(kReceivables), partnerDetail(kReceivables)};
-}
-
 void InstallPayablesReceivablesWindows()
 {
     for (const PartnerSide* s : {&kPayables, &kReceivables}) {

@@ -12,7 +12,6 @@
 QList<QueryDescriptor> PurchaseSalesAnalysisDescriptors();
 QList<QueryDescriptor> StockMovementDescriptors();
 QList<QueryDescriptor> MonthlyGoodsDescriptors();
-QList<QueryDescriptor> PayablesReceivablesDescriptors();
 QList<QueryDescriptor> GrossMarginDescriptors();
 // Other expenses and incomes, expense items, cash and bank accounts, customer and
 // supplier debts, purchase and sales prices.

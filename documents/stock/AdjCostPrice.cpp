@@ -10,6 +10,7 @@
 #include "Main/MainCommands.h"
 #include "MessageBox.h"
 #include "ModuleMeta.h"
+#include "Rights.h"
 
 #include <QFrame>
 #include <QGridLayout>

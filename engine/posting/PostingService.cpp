@@ -1,4 +1,5 @@
 #include "PostingService.h"
+#include "PostingRun.h"
 
 #include "DbError.h"
 #include "FailureText.h"
@@ -18,16 +19,16 @@
 
 namespace {
 
-// A refusal found by the frame itself: worded at once, nothing kept. Its state
-// refusals (audited, reversed) are information, as the window's own checks are.
-struct Refusal {
-    QString text;
-    bool information = true;
-};
-
 QString T(const char* chinese)
 {
     return TranslateText(QString::fromUtf8(chinese));
+}
+
+// A refusal found by the frame itself: worded at once, nothing kept. Its state
+// refusals (audited, reversed) are information, as the window's own checks are.
+PostingRefusal StateRefusal(const char* chinese)
+{
+    return PostingRefusal{T(chinese), true};
 }
 
 QString HeaderIdent(const DocumentKind& kind)
@@ -112,10 +113,8 @@ void LockKeys(QList<SqlStatement>& into, const char* table, const char* key, QSt
                  {TextArrayLiteral(values)}});
 }
 
-// The column names (lower case) of a kind's header and line tables, kept for the session.
-struct KindColumns {
-    QStringList header, lines;
-};
+// The column names of a kind's tables, kept for the session.
+using KindColumns = PostingRun::KindColumns;
 
 KindColumns ColumnsOfKind(const QSqlDatabase& db, const DocumentKind& kind)
 {
@@ -274,28 +273,28 @@ void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const Documen
                                 .arg(HeaderIdent(kind)),
                             {orderNo});
     if (!f.next())
-        throw Refusal{T("该单不存在。")};
+        throw StateRefusal("该单不存在。");
     const bool audited = f.value(0).toInt() == 1, reversed = f.value(1).toInt() == 1, redCopy = f.value(2).toInt() == 1;
     switch (action) {
     case PostingAction::Audit:
         if (audited)
-            throw Refusal{T("该单已审核，不能再次审核。")};
+            throw StateRefusal("该单已审核，不能再次审核。");
         break;
     case PostingAction::Red:
         if (reversed)
-            throw Refusal{T("该单已冲红，不能再次冲红。")};
+            throw StateRefusal("该单已冲红，不能再次冲红。");
         if (redCopy)
-            throw Refusal{T("红单不能冲红。")};
+            throw StateRefusal("红单不能冲红。");
         if (!audited)
-            throw Refusal{T("该单未审核，不能冲红。")};
+            throw StateRefusal("该单未审核，不能冲红。");
         break;
     case PostingAction::UnAudit:
         if (!audited)
-            throw Refusal{T("该单未审核，不能反审核。")};
+            throw StateRefusal("该单未审核，不能反审核。");
         if (reversed)
-            throw Refusal{T("该单已冲红，不能反审核。")};
+            throw StateRefusal("该单已冲红，不能反审核。");
         if (redCopy)
-            throw Refusal{T("红单不能反审核。")};
+            throw StateRefusal("红单不能反审核。");
         break;
     }
     // The stored flags allow it after all: the row the update waited on was replaced
@@ -303,7 +302,7 @@ void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const Documen
     // on the row as it stands now.
     if (attempt < 2)
         return TakeOwnHeader(db, session, kind, action, orderNo, date, attempt + 1);
-    throw Refusal{T("记录已被其他用户修改或删除")};
+    throw StateRefusal("记录已被其他用户修改或删除");
 }
 
 // The red copy: header and goods lines under the new number, its amounts and
@@ -475,23 +474,98 @@ void Merge(LockPlan& into, const LockPlan& more)
 
 } // namespace
 
-LockPlan PostingService::plan(const PostingContext& c, const PostingSteps& steps) const
+PostingRun::PostingRun(const Session& session, PostingAction action, const DocumentKind& kind, const QString& orderNo,
+                       const PostingSteps& steps, bool documentHeld)
+    : session_(session), steps_(steps), db_(session.db), ownTransaction_(!TransactionGuard::active(session.db)),
+      c_(session_, kind, action)
+{
+    // In a transaction of its own, an audit or un-audit reads nothing before its locks;
+    // a reversal, whose copy's number is drawn before its transaction, reads and plans first.
+    lockStored_ = ownTransaction_ && action != PostingAction::Red;
+    // A caller that holds the document's header locked in its transaction holds the
+    // document (every save and delete takes the header first): the document it reads
+    // is the one posted, and only the locks are taken.
+    held_ = documentHeld && !ownTransaction_;
+    c_.commitsOwn = ownTransaction_;
+    c_.orderNo = orderNo;
+    c_.sourceNo = orderNo;
+}
+
+void PostingRun::checkRight()
+{
+    const QString right = c_.action == PostingAction::Audit ? QStringLiteral("bCheck")
+                        : c_.action == PostingAction::Red   ? QStringLiteral("bRed")
+                                                            : QStringLiteral("bUnCheck");
+    if (lockStored_)
+        rightCheck_ = RightCheckStatement(session_, c_.kind.moduleNo, right);
+    else if (const QString refusal = RightRefusal(session_, c_.kind.moduleNo, right); !refusal.isEmpty())
+        throw PostingRefusal{refusal, false};
+}
+
+// The documents of a counter daily close stay as the close made them: the counter
+// sales behind them stay closed, so taking them back would leave books and counter
+// apart (a correction is a counter return, closed next day).
+void PostingRun::refuseClosedByCounter() const
+{
+    if (c_.action != PostingAction::Audit && c_.header.hasField(QStringLiteral("QTCloseFlag"))
+        && c_.number(QStringLiteral("QTCloseFlag")) == Decimal(1))
+        throw StateRefusal("该单由零售日结生成，不能反审核或红冲！");
+}
+
+PostingRefusal PostingRun::missing() const
+{
+    return StateRefusal(c_.action == PostingAction::Audit ? "空单不能审核！" : "该单不存在。");
+}
+
+void PostingRun::plan()
+{
+    ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, &c_.date);
+    if (c_.header.isEmpty())
+        throw missing();
+    refuseClosedByCounter();
+    planned_ = planOfDocument();
+}
+
+LockPlan PostingRun::planOfDocument() const
 {
     LockPlan plan;
-    plan.headers.append({&c.kind, c.orderNo});
-    if (c.action == PostingAction::Red && !c.kind.counter.isEmpty())
-        plan.counters << c.kind.counter;
-    plan.stock = StockKeys(c.lines, c.text(QStringLiteral("StoreNo")));
-    plan.suppliers << c.text(QStringLiteral("SupplierNo"));
-    plan.clients << c.text(QStringLiteral("ClientNo"));
-    plan.accounts << c.text(QStringLiteral("RePayType"));
-    if (steps.plan)
-        steps.plan(c, plan);
+    plan.headers.append({&c_.kind, c_.orderNo});
+    if (c_.action == PostingAction::Red && !c_.kind.counter.isEmpty())
+        plan.counters << c_.kind.counter;
+    plan.stock = StockKeys(c_.lines, c_.text(QStringLiteral("StoreNo")));
+    plan.suppliers << c_.text(QStringLiteral("SupplierNo"));
+    plan.clients << c_.text(QStringLiteral("ClientNo"));
+    plan.accounts << c_.text(QStringLiteral("RePayType"));
+    if (steps_.plan)
+        steps_.plan(c_, plan);
     return plan;
 }
 
-QList<DataSet::Opening> PostingService::lock(PostingContext& c, LockPlan plan, DataSet& taken) const
+// The numbers of the red copy and of the documents the steps generate are drawn
+// before the posting's transaction, as a save draws its number: the counter rows are
+// held for an instant, not for the whole posting, and postings of one kind run side by
+// side. A number the posting then does not use leaves a gap; none is given twice.
+QStringList PostingRun::undrawnCounters(const LockPlan& plan) const
 {
+    QStringList counters;
+    for (const QString& counter : plan.counters)
+        if (!counter.isEmpty() && c_.drawnNumbers.value(counter).isEmpty() && !counters.contains(counter))
+            counters << counter;
+    return counters;
+}
+
+void PostingRun::drawNumbers(const QStringList& counters)
+{
+    for (const QString& counter : counters) {
+        const NumberResult n = NewBillNo(session_, counter, 1);
+        if (n.ok() && !n.number.isEmpty())
+            c_.drawnNumbers[counter] << n.number;
+    }
+}
+
+QList<DataSet::Opening> PostingRun::lockOpenings(DataSet& taken) const
+{
+    LockPlan plan = planned_;
     std::stable_sort(plan.headers.begin(), plan.headers.end(), [](const auto& a, const auto& b) {
         if (a.first->lockRank() != b.first->lockRank())
             return a.first->lockRank() < b.first->lockRank();
@@ -507,8 +581,8 @@ QList<DataSet::Opening> PostingService::lock(PostingContext& c, LockPlan plan, D
         if (no.isEmpty() || lockedHeaders.contains(key))
             continue;
         lockedHeaders.insert(key);
-        if (k == &c.kind && no == c.orderNo)
-            openings.append(OwnHeaderTaking(taken, session_, c.kind, c.action, c.orderNo, c.date));
+        if (k == &c_.kind && no == c_.orderNo)
+            openings.append(OwnHeaderTaking(taken, session_, c_.kind, c_.action, c_.orderNo, c_.date));
         else
             openings.append({nullptr, QStringLiteral("select 1 from %1 where OrderNo = ? for update").arg(HeaderIdent(*k)),
                              {no}});
@@ -516,7 +590,7 @@ QList<DataSet::Opening> PostingService::lock(PostingContext& c, LockPlan plan, D
     // Counters whose numbers were drawn before the posting are not held.
     QStringList counters;
     for (const QString& counter : plan.counters)
-        if (c.drawnNumbers.value(counter).isEmpty())
+        if (c_.drawnNumbers.value(counter).isEmpty())
             counters << counter;
     QList<SqlStatement> locks;
     LockKeys(locks, "JBBill", "BillName", counters);
@@ -538,6 +612,147 @@ QList<DataSet::Opening> PostingService::lock(PostingContext& c, LockPlan plan, D
     return openings;
 }
 
+// The plan is made from the document as read before any lock (or, locking what is
+// stored, from the document read under them); a save committed before the header's lock
+// was granted may have changed what it names (lines, partner, account, source order),
+// and a kind's steps may name rows the document does not (source orders, counters, more
+// goods). So the document is planned again as read under the locks: when the plan
+// names a row not locked, every lock is let go and taken again, in order, for both
+// plans together. Inside a caller's transaction the locks of a plan that fell short are
+// let go through a savepoint; in the posting's own transaction, which holds nothing else
+// yet, the transaction starts again instead (with the next round trip), so that the
+// usual case (the plan holds) costs no savepoint.
+void PostingRun::takeAndLock(TransactionGuard& tx)
+{
+    if (lockStored_)
+        columns_ = ColumnsOfKind(db_, c_.kind);
+    bool fromStored = lockStored_;
+    QStringList restart;   // statements that open the next round trip (a transaction begun again)
+    for (int round = 0;; ++round) {
+        std::optional<Savepoint> locks;
+        if (!ownTransaction_ && !held_)
+            locks.emplace(db_, QStringLiteral("posting_locks"));
+        const LockPlan now = lockAndRead(tx, round == 0, fromStored, restart);
+        if (PlanCovers(planned_, now)) {
+            if (locks)
+                locks->release();
+            c_.lockedStock = QSet<StockKey>(planned_.stock.cbegin(), planned_.stock.cend());
+            return;
+        }
+        if (round >= 8)
+            throw StateRefusal("记录已被其他用户修改或删除");
+        Merge(planned_, now);
+        fromStored = false;
+        if (locks)
+            locks->rollback();
+        else
+            restart = beginAgain();
+    }
+}
+
+LockPlan PostingRun::lockAndRead(TransactionGuard& tx, bool firstRound, bool fromStored, QStringList& restart)
+{
+    // The cost of the goods before the steps (an audit keeps it in the goods' chain of
+    // cost postings, a reversal gives it back: PostingHelpers.h) is read with the
+    // document, under the locks. A kind whose steps never move the cost has no place in
+    // the chain: nothing is read or kept for it.
+    QList<DataSet::Opening> after;
+    costRows_.close();
+    if (c_.kind.postsCost) {
+        if (fromStored) {
+            if (const DataSet::Opening cost = StoredCostState(c_.kind, columns_, c_.sourceNo, costRows_); !cost.sql.isEmpty())
+                after.append(cost);
+        } else {
+            QStringList goods = planned_.goods;
+            for (const StockKey& k : planned_.stock)
+                goods << k.first;
+            if (const SqlStatement cost = GoodsCostStateStatement(goods); !cost.sql.isEmpty())
+                after.append({&costRows_, cost.sql, cost.values});
+        }
+    }
+    // The locks go with the reading, in one round trip.
+    DataSet taken;
+    StoredLocks stored;
+    QList<DataSet::Opening> first;
+    for (const QString& statement : std::as_const(restart))
+        first.append({nullptr, statement, {}});
+    restart.clear();
+    if (const QString begin = tx.takeBegin(); !begin.isEmpty())
+        first.append({nullptr, begin, {}});
+    if (firstRound && !rightCheck_.sql.isEmpty())
+        first.append({nullptr, rightCheck_.sql, rightCheck_.values});
+    if (fromStored) {
+        first.append(OwnHeaderTaking(taken, session_, c_.kind, c_.action, c_.sourceNo, c_.date));
+        first += StoredLockOpenings(c_.kind, columns_, c_.sourceNo, stored);
+    } else {
+        first += lockOpenings(taken);
+    }
+    if (held_)
+        DataSet::openTogether(db_, first + after);
+    else
+        ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, fromStored ? &c_.date : nullptr, first, after);
+    if (fromStored && c_.header.isEmpty())
+        throw missing();
+    // The action's update took no row: the refusal says why (or, where the row it
+    // waited on was written again meanwhile, the update is tried again).
+    if (taken.isEmpty() || taken.valueAt(0, 0).toLongLong() == 0) {
+        TakeOwnHeader(db_, session_, c_.kind, c_.action, c_.sourceNo, c_.date);
+        if (!held_)
+            ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines);
+    }
+    if (c_.header.isEmpty())
+        throw StateRefusal("该单不存在。");
+    if (fromStored) {
+        refuseClosedByCounter();
+        planned_ = StoredLockPlan(c_, stored);
+    }
+    return held_ ? planned_ : planOfDocument();
+}
+
+QStringList PostingRun::beginAgain()
+{
+    // The transaction begins again with the next round trip; numbers the plan now
+    // names are drawn outside it first, as before the transaction.
+    QStringList restart;
+    if (const QStringList counters = undrawnCounters(planned_); !counters.isEmpty()) {
+        ExecPlain(db_, QStringLiteral("rollback"));
+        drawNumbers(counters);
+    } else {
+        restart << QStringLiteral("rollback");
+    }
+    restart << QStringLiteral("begin");
+    return restart;
+}
+
+void PostingRun::postSteps()
+{
+    // What is posted: the document as it stands now, or its red copy.
+    if (c_.action == PostingAction::Red) {
+        const QString redNo = DrawGeneratedNumber(c_, c_.kind.counter);
+        WriteRedCopy(db_, session_, c_.kind, c_.sourceNo, redNo, c_.date);
+        c_.orderNo = redNo;
+        redNo_ = redNo;
+        ReadDocument(db_, c_.kind, c_.orderNo, c_.header, c_.lines);
+    }
+    const GoodsCostState costBefore = GoodsCostStateOf(costRows_);
+    steps_.post(c_);
+    // An audit keeps the goods' cost trail with the last statement of the posting; a
+    // reversal or un-audit, whose steps averaged the document out, takes it back now.
+    if (c_.kind.postsCost) {
+        if (c_.action != PostingAction::Audit)
+            TakeCostTrail(db_, c_.kind.headerTable, c_.sourceNo, costBefore);
+        else if (const SqlStatement keep = KeepCostTrailStatement(c_.kind.headerTable, c_.sourceNo, costBefore);
+                 !keep.sql.isEmpty())
+            c_.atCommit << keep;
+    }
+}
+
+void PostingRun::commit(TransactionGuard& tx)
+{
+    // What the steps left to the commit, and an audit's cost trail, go with the commit.
+    tx.commit(c_.atCommit);
+}
+
 PostingResult PostingService::run(PostingAction action, const DocumentKind& kind, const QString& orderNo,
                                   const PostingSteps& steps)
 {
@@ -548,210 +763,23 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         result.text = T("该类单据没有过账步骤，不能审核。");
         return result;
     }
-    const QString right = action == PostingAction::Audit ? QStringLiteral("bCheck")
-                        : action == PostingAction::Red   ? QStringLiteral("bRed")
-                                                         : QStringLiteral("bUnCheck");
-    const QSqlDatabase& db = session_.db;
-    const bool ownTransaction = !TransactionGuard::active(db);
-    // In a transaction of its own, an audit or un-audit reads nothing before its locks:
-    // its first round trip tests the right, takes its own header and locks what the
-    // stored document names (the server reads that under the header's lock), and
-    // reads the document; the plan made from it then only checks that those locks
-    // cover it. A reversal, whose copy's number is drawn before its transaction, and
-    // a posting inside a caller's transaction read and plan first.
-    const bool lockStored = ownTransaction && action != PostingAction::Red;
-    PostingContext c(session_, kind, action);
-    c.commitsOwn = ownTransaction;
+    PostingRun posting(session_, action, kind, orderNo, steps, documentHeld_);
     try {
-        SqlStatement rightCheck;
-        if (lockStored)
-            rightCheck = RightCheckStatement(session_, kind.moduleNo, right);
-        else if (const QString refusal = RightRefusal(session_, kind.moduleNo, right); !refusal.isEmpty()) {
-            result.text = refusal;
-            return result;
-        }
-        c.orderNo = orderNo;
-        c.sourceNo = orderNo;
-        // The documents of a counter daily close stay as the close made them: the
-        // counter sales behind them stay closed, so taking them back would leave books
-        // and counter apart (a correction is a counter return, closed next day).
-        const auto refuseClosedByCounter = [&] {
-            if (action != PostingAction::Audit && c.header.hasField(QStringLiteral("QTCloseFlag"))
-                && c.number(QStringLiteral("QTCloseFlag")) == Decimal(1))
-                throw Refusal{T("该单由零售日结生成，不能反审核或红冲！")};
-        };
-        const auto missing = [&] { return Refusal{action == PostingAction::Audit ? T("空单不能审核！") : T("该单不存在。")}; };
-        // Reads the document and plans every row it will lock.
-        auto readAndPlan = [&] {
-            ReadDocument(db, kind, orderNo, c.header, c.lines, &c.date);
-            if (c.header.isEmpty())
-                throw missing();
-            refuseClosedByCounter();
-            return plan(c, steps);
-        };
-        // The numbers of the red copy and of the documents the steps generate are
-        // drawn before the posting's transaction, as a save draws its number: each draw
-        // is one statement committed as it runs, so the counter rows are held for an
-        // instant, not for the whole posting, and postings of one kind run side by
-        // side. A number the posting then does not use leaves a gap; none is given
-        // twice. A counter that cannot give one is drawn again in the posting, which
-        // refuses where it needs it.
-        const auto undrawn = [&](const LockPlan& p) {
-            QStringList counters;
-            for (const QString& counter : p.counters)
-                if (!counter.isEmpty() && c.drawnNumbers.value(counter).isEmpty() && !counters.contains(counter))
-                    counters << counter;
-            return counters;
-        };
-        const auto drawBefore = [&](const QStringList& counters) {
-            for (const QString& counter : counters) {
-                const NumberResult n = NewBillNo(session_, counter, 1);
-                if (n.ok() && !n.number.isEmpty())
-                    c.drawnNumbers[counter] << n.number;
-            }
-        };
-        LockPlan planned;
-        if (ownTransaction && !lockStored) {
+        posting.checkRight();
+        if (posting.plansBeforeTransaction()) {
             // Read and planned outside any transaction: it is read again under the locks.
-            planned = readAndPlan();
-            drawBefore(undrawn(planned));
+            posting.plan();
+            posting.drawNumbers(posting.undrawnCounters(posting.planned()));
         }
         // The posting's own transaction opens with its first round trip, the locks.
-        TransactionGuard tx(db, ownTransaction ? TransactionGuard::Begin::WithNextRoundTrip : TransactionGuard::Begin::Now);
-        if (!ownTransaction)
-            planned = readAndPlan();
-
-        // The cost of the goods before the steps (an audit keeps it in the goods' chain
-        // of cost postings, a reversal gives it back: PostingHelpers.h) is read with
-        // the document, under the locks. A kind whose steps never move the cost has no
-        // place in the chain: nothing is read or kept for it.
-        DataSet costRows;
-        const auto costGoodsOf = [](const LockPlan& p) {
-            QStringList goods = p.goods;
-            for (const StockKey& k : p.stock)
-                goods << k.first;
-            return goods;
-        };
-        // The plan is made from the document as read before any lock (or, locking what
-        // is stored, from the document read under them); a save committed before the
-        // header's lock was granted may have changed what it names (lines, partner,
-        // account, source order), and a kind's steps may name rows the document does
-        // not (source orders, counters, more goods). So the document is planned again
-        // as read under the locks: when the plan names a row not locked, every lock is
-        // let go and taken again, in order, for both plans together.
-        // Inside a caller's transaction the locks of a plan that fell short are let go
-        // through a savepoint; in the posting's own transaction, which holds nothing
-        // else yet, the transaction starts again instead (with the next round trip), so
-        // that the usual case (the plan holds) costs no savepoint.
-        // A caller that holds the document's header locked in its transaction holds the
-        // document (every save and delete takes the header first): the document read
-        // above is the one posted, and only the locks are taken.
-        const bool held = documentHeld_ && !ownTransaction;
-        bool fromStored = lockStored;
-        QStringList restart;   // statements that open the next round trip (a transaction begun again)
-        const KindColumns columns = lockStored ? ColumnsOfKind(db, kind) : KindColumns{};
-        for (int round = 0;; ++round) {
-            std::optional<Savepoint> locks;
-            if (!ownTransaction && !held)
-                locks.emplace(db, QStringLiteral("posting_locks"));
-            // The locks go with the reading, in one round trip.
-            QList<DataSet::Opening> after;
-            costRows.close();
-            if (kind.postsCost) {
-                if (fromStored) {
-                    if (const DataSet::Opening cost = StoredCostState(kind, columns, orderNo, costRows); !cost.sql.isEmpty())
-                        after.append(cost);
-                } else if (const SqlStatement cost = GoodsCostStateStatement(costGoodsOf(planned)); !cost.sql.isEmpty()) {
-                    after.append({&costRows, cost.sql, cost.values});
-                }
-            }
-            DataSet taken;
-            StoredLocks stored;
-            QList<DataSet::Opening> first;
-            for (const QString& statement : std::as_const(restart))
-                first.append({nullptr, statement, {}});
-            restart.clear();
-            if (const QString begin = tx.takeBegin(); !begin.isEmpty())
-                first.append({nullptr, begin, {}});
-            if (round == 0 && !rightCheck.sql.isEmpty())
-                first.append({nullptr, rightCheck.sql, rightCheck.values});
-            if (fromStored) {
-                first.append(OwnHeaderTaking(taken, session_, kind, action, orderNo, c.date));
-                first += StoredLockOpenings(kind, columns, orderNo, stored);
-            } else {
-                first += lock(c, planned, taken);
-            }
-            if (held)
-                DataSet::openTogether(db, first + after);
-            else
-                ReadDocument(db, kind, orderNo, c.header, c.lines, fromStored ? &c.date : nullptr, first, after);
-            if (fromStored && c.header.isEmpty())
-                throw missing();
-            // The action's update took no row: the refusal says why (or, where the row
-            // it waited on was written again meanwhile, the update is tried again).
-            if (taken.isEmpty() || taken.valueAt(0, 0).toLongLong() == 0) {
-                TakeOwnHeader(db, session_, kind, action, orderNo, c.date);
-                if (!held)
-                    ReadDocument(db, kind, orderNo, c.header, c.lines);
-            }
-            if (c.header.isEmpty())
-                throw Refusal{T("该单不存在。")};
-            if (fromStored) {
-                refuseClosedByCounter();
-                planned = StoredLockPlan(c, stored);
-            }
-            const LockPlan now = held ? planned : plan(c, steps);
-            if (PlanCovers(planned, now)) {
-                if (locks)
-                    locks->release();
-                c.lockedStock = QSet<StockKey>(planned.stock.cbegin(), planned.stock.cend());
-                break;
-            }
-            if (round >= 8)
-                throw Refusal{T("记录已被其他用户修改或删除")};
-            Merge(planned, now);
-            fromStored = false;
-            if (locks) {
-                locks->rollback();
-            } else {
-                // The transaction begins again with the next round trip; numbers the
-                // plan now names are drawn outside it first, as above.
-                if (const QStringList counters = undrawn(planned); !counters.isEmpty()) {
-                    ExecPlain(db, QStringLiteral("rollback"));
-                    drawBefore(counters);
-                } else {
-                    restart << QStringLiteral("rollback");
-                }
-                restart << QStringLiteral("begin");
-            }
-        }
-
-        // ---- what is posted: the document as it stands now, or its red copy
-        if (action == PostingAction::Red) {
-            const QString redNo = DrawGeneratedNumber(c, kind.counter);
-            WriteRedCopy(db, session_, kind, orderNo, redNo, c.date);
-            c.orderNo = redNo;
-            result.redNo = redNo;
-            ReadDocument(db, kind, c.orderNo, c.header, c.lines);
-        }
-
-        const GoodsCostState costBefore = GoodsCostStateOf(costRows);
-        steps.post(c);
-        // What the steps left to the commit, and an audit's cost trail, the last statement of
-        // the posting, go with the commit.
-        QList<SqlStatement> last = c.atCommit;
-        if (kind.postsCost) {
-            if (action != PostingAction::Audit)
-                TakeCostTrail(db, kind.headerTable, orderNo, costBefore);
-            else if (const SqlStatement keep = KeepCostTrailStatement(kind.headerTable, orderNo, costBefore);
-                     !keep.sql.isEmpty())
-                last << keep;
-        }
-        tx.commit(last);
+        TransactionGuard tx(session_.db, posting.ownTransaction() ? TransactionGuard::Begin::WithNextRoundTrip
+                                                                  : TransactionGuard::Begin::Now);
+        if (posting.plansInTransaction())
+            posting.plan();
+        posting.takeAndLock(tx);
+        posting.postSteps();
+        posting.commit(tx);
         result.ok = true;
-    } catch (const Refusal& r) {
-        result.information = r.information;
-        result.text = r.text;
     } catch (const PostingRefusal& r) {
         result.information = r.information;
         result.text = r.text;
@@ -760,7 +788,8 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         context.action = FailedActionOf(action);
         // The transaction has ended here: a refused stock-out sent with the commit is
         // worded now.
-        result.text = IsNoRightError(e) ? NoRightText() : FailureText(WordedStockRefusal(db, e), context);
+        result.text = IsNoRightError(e) ? NoRightText() : FailureText(WordedStockRefusal(session_.db, e), context);
     }
+    result.redNo = posting.redNo();
     return result;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The audit, red-reversal and un-audit frames of documents. Each runs in the
 // caller's transaction when one is open (TransactionGuard joins it), else in its
-// own, and in this order:
+// own, and in this order (the phases of PostingRun, PostingRun.h):
 //   1. plans every row it will lock. An audit or un-audit in its own transaction
 //      plans nothing yet: its first round trip tests the right, takes its own header
 //      and locks what the stored document names (its lines' goods and stock rows,
@@ -140,11 +140,7 @@ public:
     static bool LockUnaudited(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo);
 
 private:
-    LockPlan plan(const PostingContext& c, const PostingSteps& steps) const;
-    // The statements of the posting's locks, in order, for the caller to send with its
-    // reading of the document: the headers first, the document's own taken by the
-    // action's update, whose one row in taken counts the rows it took.
-    QList<DataSet::Opening> lock(PostingContext& c, LockPlan plan, DataSet& taken) const;
+    // The phases of PostingRun (PostingRun.h) in order, their refusal or failure worded.
     PostingResult run(PostingAction action, const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
     Session session_;
     bool documentHeld_ = false;

@@ -24,6 +24,18 @@ inline bool SettlesMoney(SettleType t)
 // advance set against the balance, the balance turned into an advance, direct.
 enum class PayKind { Payable = 1, Advance = 2, AdvanceAgainstPayable = 3, PayableToAdvance = 4, Direct = 5 };
 
+// The stored PayType as a kind; a value of none of them is Payable (a new document's).
+inline PayKind PayKindOfType(int payType)
+{
+    return payType >= int(PayKind::Payable) && payType <= int(PayKind::Direct) ? PayKind(payType) : PayKind::Payable;
+}
+// Money goes through a settlement account: every kind but the two that set the advance
+// and the balance against each other.
+inline bool PayKindUsesAccount(PayKind k)
+{
+    return k != PayKind::AdvanceAgainstPayable && k != PayKind::PayableToAdvance;
+}
+
 // What a settlement line writes off (TableType): a goods document or an expense.
 enum class SettledTable { Goods = 1, Expense = 2 };
 

@@ -1,7 +1,8 @@
 // Backup and restore through their dialogs: a round trip that ends the program, a
 // file that is no backup, a declined disconnect, the safety backup, the main window's
 // message poll around a restore, the rights checked by the service, and the file
-// dialogs of "......." (where they open, the type and date columns they show).
+// dialogs of "......." (where they open, their titles, the type and date columns they
+// show, the name typed into them).
 #include "BackupService.h"
 #include "BackupWindows.h"
 #include "BaseDataTest.h"
@@ -23,6 +24,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMap>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -262,8 +264,10 @@ TEST_F(BackupWindows, TheServiceChecksTheRights)
 // that folder its type and whether its size and date show whole.
 struct BackupDialogSeen {
     bool shown = false;
+    QString title;
     QString folder;
     QMap<QString, QString> types;
+    QMap<QString, QString> dates;   // as the view shows them
     QStringList cutTexts;   // sizes and dates not shown whole
 };
 
@@ -275,6 +279,7 @@ BackupDialogSeen browseBackupFolder(TfrmBackUpBase& w)
         if (!dialog)
             return;
         seen.shown = true;
+        seen.title = dialog->windowTitle();
         seen.folder = dialog->directory().absolutePath();
         auto* model = dialog->findChild<QFileSystemModel*>();
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -295,6 +300,8 @@ BackupDialogSeen browseBackupFolder(TfrmBackUpBase& w)
                     const QString text = cell.data().toString();
                     if (auto* proxy = qobject_cast<QAbstractProxyModel*>(view->model()))
                         cell = proxy->mapFromSource(cell);
+                    if (column == 3)
+                        seen.dates.insert(name, cell.data().toString());
                     const QRect rect = view->visualRect(cell);
                     if (rect.width() < view->sizeHintForIndex(cell).width() || rect.right() > view->viewport()->width())
                         seen.cutTexts << name + QLatin1Char(' ') + text;
@@ -326,6 +333,7 @@ TEST_F(BackupWindows, TheFileDialogsOpenWhereTheLastBackupWasSaved)
         w.show();
         const BackupDialogSeen first = browseBackupFolder(w);
         ASSERT_TRUE(first.shown);
+        EXPECT_EQ(first.title, QString("保存文件"));
         EXPECT_EQ(first.folder, firstFolder);
         // A backup saved: the next dialog opens in its folder.
         QTest::keyClicks(w.edtPath, QDir(saved).filePath(QStringLiteral("set.dat")));
@@ -336,14 +344,68 @@ TEST_F(BackupWindows, TheFileDialogsOpenWhereTheLastBackupWasSaved)
         EXPECT_EQ(next.folder, QFileInfo(saved).absoluteFilePath());
         EXPECT_EQ(next.types.value(QStringLiteral("inner")), QString("文件夹"));
         EXPECT_EQ(next.types.value(QStringLiteral("set.dat")), QString("dat 文件"));
+        // The date as Chinese writes it, not the machine's locale.
+        const QDateTime savedAt = QFileInfo(QDir(saved).filePath(QStringLiteral("set.dat"))).lastModified();
+        EXPECT_EQ(next.dates.value(QStringLiteral("set.dat")),
+                  QLocale(QLocale::Chinese, QLocale::China).toString(savedAt, QLocale::ShortFormat));
         EXPECT_TRUE(next.cutTexts.isEmpty()) << next.cutTexts.join(QLatin1Char('|')).toStdString();
     }
     // The restore looks for a backup there too.
     TfrmDataBaseRestore restore;
     restore.show();
-    EXPECT_EQ(browseBackupFolder(restore).folder, QFileInfo(saved).absoluteFilePath());
+    const BackupDialogSeen opened = browseBackupFolder(restore);
+    EXPECT_EQ(opened.folder, QFileInfo(saved).absoluteFilePath());
+    EXPECT_EQ(opened.title, QString("打开文件"));
     GIniFileName = ini;
     LoadQtTranslations(1);
+}
+
+// The name typed into the backup's file dialog gets the extension ".dat" only when it
+// does not end with it already; in English the title's words stand apart.
+TEST_F(BackupWindows, TheFileDialogAddsTheExtensionOnlyWhenItIsMissing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = GIniFileName;
+    GIniFileName = dir.filePath(QStringLiteral("ConfigServer.ini"));
+    WriteIniString(GIniFileName, QStringLiteral("BackUp"), QStringLiteral("LastFolder"), dir.path());
+    const int language = GLanguageFlag;
+    const struct {
+        const char* typed;
+        const char* path;   // in the path edit, in the dialog's folder
+        int language;
+        const char* title;
+    } cases[] = {
+        {"walk6bk.dat", "walk6bk.dat", 0, "保存文件"},
+        {"walk6bk", "walk6bk.dat", 0, "保存文件"},
+        {"WALK6BK.DAT", "WALK6BK.DAT", 1, "Save File"},
+        {"walk6bk.dat.bak", "walk6bk.dat.bak.dat", 1, "Save File"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        GLanguageFlag = c.language;
+        TfrmBackUp w;
+        w.show();
+        QString title;
+        QTimer::singleShot(0, &w, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                dialog->reject();
+                return;
+            }
+            QTest::keyClicks(name, QString::fromUtf8(c.typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(w.btnBrowse, Qt::LeftButton);
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        EXPECT_EQ(w.edtPath->text(), QDir(dir.path()).filePath(QString::fromUtf8(c.path)));
+    }
+    GLanguageFlag = language;
+    GIniFileName = ini;
 }
 
 } // namespace

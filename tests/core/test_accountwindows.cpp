@@ -15,11 +15,16 @@
 #include "TestServer.h"
 #include "UseAccount.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -29,12 +34,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include "TestHelpers.h"
 
@@ -275,6 +283,49 @@ TEST_F(Windows, StartInChineseLoadsQtsTranslations)
     h.accountDialog = [](int) { return false; };
     EXPECT_FALSE(IniMain(nullptr, h));
     EXPECT_EQ(s(QCoreApplication::translate("QPlatformTheme", "Cancel")), "取消");
+    LoadQtTranslations(1);
+}
+
+// Qt's own file dialogs (the program's open and save dialogs) write a file's date as the
+// program's language does, not as the machine's locale.
+TEST_F(Windows, QtFileDialogsWriteDatesInTheProgramsLanguage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("dated.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QDateTime modified = QFileInfo(file.fileName()).lastModified();
+    const struct {
+        int language;
+        QLocale locale;
+    } cases[] = {{0, QLocale(QLocale::Chinese, QLocale::China)}, {1, QLocale(QLocale::English, QLocale::UnitedStates)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadQtTranslations(c.language);
+        QString shown = QStringLiteral("<no dialog>");
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto* files = dialog->findChild<QFileSystemModel*>();
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (files && view) {
+                const QModelIndex root = files->index(dir.path());
+                if (files->rowCount(root) == 0) {
+                    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+                    loaded.wait();
+                }
+                const QModelIndex source = files->index(file.fileName()).siblingAtColumn(3);
+                const auto* proxy = qobject_cast<QAbstractProxyModel*>(view->model());
+                shown = (proxy ? proxy->mapFromSource(source) : source).data().toString();
+            }
+            dialog->reject();
+        });
+        QFileDialog::getOpenFileName(nullptr, QStringLiteral("dates"), dir.path(), QString(), nullptr,
+                                     QFileDialog::DontUseNativeDialog);
+        EXPECT_EQ(shown, c.locale.toString(modified, QLocale::ShortFormat));
+    }
     LoadQtTranslations(1);
 }
 

@@ -6,10 +6,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QStandardPaths>
-#include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
+
+// The file's identity on disk: a write replaces the file (a new file renamed over it),
+// so a file left untouched keeps it.
+ino_t fileIdentity(const QString& f)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(f).constData(), &st) == 0 ? st.st_ino : 0;
+}
 
 QString readAll(const QString& f)
 {
@@ -55,13 +63,16 @@ TEST_F(SettingsFile, EqualValueLeavesFileUntouchedAndEmptyValueForMissingKeyWrit
     EXPECT_FALSE(QFileInfo::exists(ini()));
 
     WriteIniString(ini(), "SysSet", "servername", "a");
-    const QDateTime before = QFileInfo(ini()).lastModified();
+    const ino_t before = fileIdentity(ini());
+    ASSERT_NE(before, ino_t(0));
     const QString text = readAll(ini());
-    QThread::msleep(20);
     WriteIniString(ini(), "SysSet", "servername", "a");
     WriteIniString(ini(), "SysSet", "missing", "");
-    EXPECT_EQ(QFileInfo(ini()).lastModified(), before);
+    EXPECT_EQ(fileIdentity(ini()), before);
     EXPECT_EQ(readAll(ini()), text);
+    // A changed value is written: the file is replaced.
+    WriteIniString(ini(), "SysSet", "servername", "b");
+    EXPECT_NE(fileIdentity(ini()), before);
 }
 
 TEST_F(SettingsFile, LanguageFlagThatIsNoIntegerCountsAsChinese)

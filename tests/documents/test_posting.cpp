@@ -7,8 +7,10 @@
 #include "TestDatabases.h"
 #include "posting/DocumentKind.h"
 #include "posting/PostingHelpers.h"
+#include "posting/PostingRun.h"
 #include "posting/PostingService.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -359,6 +361,119 @@ TEST_F(Posting, DeleteAndEditLockOnlyUnauditedDocuments)
     TransactionGuard tx(db());
     EXPECT_FALSE(PostingService::LockUnaudited(db(), ReceiptKind(), "R1"));
     EXPECT_FALSE(PostingService::LockUnaudited(db(), ReceiptKind(), "gone"));
+}
+
+// ---- the phases of a posting, each alone
+
+QString StockText(const QList<StockKey>& keys)
+{
+    QStringList out;
+    for (const StockKey& k : keys)
+        out << k.first + QLatin1Char(' ') + k.second;
+    return out.join(QLatin1Char(','));
+}
+
+// The plan reads the document and names the rows it will lock: its stock rows (the
+// line's store, else the header's), its partner, and for a reversal the counter of the
+// red copy's number; a document that is not there is refused before anything is locked.
+TEST_F(Posting, PlanPhaseNamesTheRowsOfTheDocument)
+{
+    receipt("R1", {{"G1", "10", "8", ""}, {"G2", "1", "5", "S2"}});
+    const struct {
+        const char* label;
+        PostingAction action;
+        const char* orderNo;
+        const char* stock;       // planned (goods store), or the refusal
+        bool counter;            // the kind's counter planned
+    } cases[] = {
+        {"audit", PostingAction::Audit, "R1", "G1 S1,G2 S2", false},
+        {"reversal", PostingAction::Red, "R1", "G1 S1,G2 S2", true},
+        {"audit of nothing", PostingAction::Audit, "none", "空单不能审核！", false},
+        {"un-audit of nothing", PostingAction::UnAudit, "none", "该单不存在。", false},
+    };
+    const Session s = operatorSession();
+    const PostingSteps steps = StepsOf(ReceiptKind());
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.label);
+        TransactionGuard caller(db());
+        PostingRun run(s, t.action, ReceiptKind(), t.orderNo, steps, false);
+        EXPECT_TRUE(run.plansInTransaction());
+        run.checkRight();
+        try {
+            run.plan();
+        } catch (const PostingRefusal& r) {
+            EXPECT_EQ(r.text, QString::fromUtf8(t.stock));
+            continue;
+        }
+        EXPECT_EQ(StockText(run.planned().stock), QString::fromUtf8(t.stock));
+        EXPECT_EQ(run.planned().suppliers, QStringList{"P1"});
+        EXPECT_EQ(run.planned().counters.contains(ReceiptKind().counter), t.counter);
+        EXPECT_EQ(run.context().text("OrderNo"), "R1");
+    }
+}
+
+// Numbers are drawn once per counter the plan names, and a counter drawn from is not
+// drawn again.
+TEST_F(Posting, DrawPhaseDrawsEachCounterOnce)
+{
+    const QString counter = ReceiptKind().counter;
+    ASSERT_FALSE(counter.isEmpty());
+    PostingRun run(operatorSession(), PostingAction::Red, ReceiptKind(), "R1", StepsOf(ReceiptKind()), false);
+    LockPlan plan;
+    plan.counters = {QString(), counter, counter};
+    EXPECT_EQ(run.undrawnCounters(plan), QStringList{counter});
+    run.drawNumbers(run.undrawnCounters(plan));
+    ASSERT_EQ(run.context().drawnNumbers.value(counter).size(), 1);
+    EXPECT_FALSE(run.context().drawnNumbers.value(counter).first().isEmpty());
+    EXPECT_TRUE(run.undrawnCounters(plan).isEmpty());
+}
+
+// After the take-and-lock phase the posting holds its header (taken by its flag) and
+// the rows its document names until its transaction ends; the steps and the commit
+// then post what was read under those locks. A header already taken is refused.
+TEST_F(Posting, TakeAndLockPhaseHoldsTheRowsUntilTheCommit)
+{
+    receipt("R1", {{"G1", "10", "8", ""}});
+    testsupport::OwnConnection other(accountDb);
+    ASSERT_TRUE(other.ok());
+    const auto lockable = [&](const QString& sql) {
+        QSqlQuery q(other.db());
+        return q.exec(sql + QStringLiteral(" for update nowait"));
+    };
+    const QStringList rows{"select 1 from CKJHCheck where OrderNo = 'R1'", "select 1 from JBSupplier where SupplierNo = 'P1'",
+                           "select 1 from JBGoods where GoodsNo = 'G1'"};
+    const PostingSteps steps = StepsOf(ReceiptKind());
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        PostingRun run(operatorSession(), PostingAction::Audit, ReceiptKind(), "R1", steps, false);
+        ASSERT_TRUE(run.ownTransaction());
+        EXPECT_FALSE(run.plansBeforeTransaction());
+        {
+            run.checkRight();
+            TransactionGuard tx(db(), TransactionGuard::Begin::WithNextRoundTrip);
+            run.takeAndLock(tx);
+            for (const QString& row : rows)
+                EXPECT_FALSE(lockable(row)) << qPrintable(row);
+            EXPECT_EQ(run.context().text("OrderNo"), "R1");
+            EXPECT_TRUE(run.context().lockedStock.contains(StockKey("G1", "S1")));
+            EXPECT_EQ(scalar("select CheckFlag from CKJHCheck where OrderNo = 'R1'"), "1");
+            run.postSteps();
+            if (commit)
+                run.commit(tx);
+        }
+        for (const QString& row : rows)
+            EXPECT_TRUE(lockable(row)) << qPrintable(row);
+        EXPECT_EQ(stock("G1"), commit ? "10" : "0");
+    }
+    PostingRun again(operatorSession(), PostingAction::Audit, ReceiptKind(), "R1", steps, false);
+    TransactionGuard tx(db(), TransactionGuard::Begin::WithNextRoundTrip);
+    try {
+        again.takeAndLock(tx);
+        ADD_FAILURE() << "an audited document taken again";
+    } catch (const PostingRefusal& r) {
+        EXPECT_EQ(r.text, QStringLiteral("该单已审核，不能再次审核。"));
+        EXPECT_TRUE(r.information);
+    }
 }
 
 } // namespace
