@@ -214,12 +214,13 @@ const QList<ImportKind>& ImportKinds()
          "供应商名称", "frmSupplierInfo"},
         {"员工资料", "SQLEmployee", "JBEmployee", "EmployeeName", "EmployeeNo", 6, "EmployeeCode", "员工编号", "员工名称",
          "frmEmployeeInfo"},
+        // A category table belongs to its tree, whose right its own window asks.
         {"商品类别资料", "SQLGoodsType", "JBGoodsType", "GoodsTypeName", "GoodsTypeNo", 4, "GoodsTypeCode",
-         "商品类别编号", "商品类别名称", "frmGoodsInfo"},
+         "商品类别编号", "商品类别名称", "frmGoodsType"},
         {"客户类别资料", "SQLClientType", "JBClientType", "TypeName", "TypeNo", 4, "TypeCode", "类别编号", "类别名称",
-         "frmClientInfo"},
+         "frmClientTpye"},
         {"供应商类别资料", "SQLSupplierType", "JBSupplierType", "SupplierTypeName", "SupplierTypeNo", 4,
-         "SupplierTypeCode", "类别编号", "类别名称", "frmSupplierInfo"},
+         "SupplierTypeCode", "类别编号", "类别名称", "frmSupplierType"},
         {"会员资料", "SQLCards", "QTCards", "HolderNAme", "CardNo", 6, "CardsCode", "卡号", "姓名", "frmCardsInfo"},
     };
     return kinds;
