@@ -564,7 +564,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
     c.commitsOwn = ownTransaction;
     try {
         SqlStatement rightCheck;
-        if (lockStored)
+        if (lockStored && !session_.setOlderThanProgram)
             rightCheck = RightCheckStatement(session_, kind.moduleNo, right);
         else if (const QString refusal = RightRefusal(session_, kind.moduleNo, right); !refusal.isEmpty()) {
             result.text = refusal;
@@ -760,7 +760,9 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         context.action = FailedActionOf(action);
         // The transaction has ended here: a refused stock-out sent with the commit is
         // worded now.
-        result.text = IsNoRightError(e) ? NoRightText() : FailureText(WordedStockRefusal(db, e), context);
+        result.text = IsNoRightError(e)   ? NoRightText()
+                      : IsOlderSetError(e) ? e.message()
+                                           : FailureText(WordedStockRefusal(db, e), context);
     }
     return result;
 }
