@@ -378,6 +378,75 @@ TEST_F(Import, EachTableAsksTheRightOfItsOwnList)
     }
 }
 
+// A name the rows give that no category bears makes a category of its tree: the
+// clerk holding every right of the table's list but none of that tree is refused each
+// such row, by the refusal's words, and nothing is kept; a name that is there takes
+// its number without the tree's right; granted the tree's add right, the new name
+// goes in. Each list whose import makes categories, with its tree.
+TEST_F(Import, ACategoryTheRowsMakeAsksTheRightOfItsTree)
+{
+    struct Case {
+        const char* title;
+        const char* module;     // the table's list
+        const char* tree;       // the tree of the category it makes
+        const char* nameField;  // the category's name in the rows
+        const char* categories; // the tree's table
+        const char* existing;   // a category there before, by its columns
+    };
+    const Case cases[] = {
+        {"商品资料", "frmGoodsInfo", "frmGoodsType", "GoodsTypeName", "JBGoodsType",
+         "(GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) values ('11119001', 'e1', '已有', 0, '11119001')"},
+        {"供应商资料", "frmSupplierInfo", "frmSupplierType", "SupplierTypeName", "JBSupplierType",
+         "(SupplierTypeNo, SupplierTypeCode, SupplierTypeName, ParentNo, AutoCode) values ('11119001', 'e1', '已有', 0, "
+         "'11119001')"},
+        {"客户资料", "frmClientInfo", "frmClientTpye", "TypeName", "JBClientType",
+         "(TypeNo, TypeCode, TypeName, ParentNo, AutoCode) values ('11119001', 'e1', '已有', 0, '11119001')"},
+        {"员工资料", "frmEmployeeInfo", "frmDepartMent", "DepartmentName", "JBDepartMent",
+         "(DepartmentNo, DepartmentCode, DepartmentName, ParentNo, AutoCode) values ('11119001', 'e1', '已有', 0, "
+         "'11119001')"},
+    };
+    testsupport::LogInOperator(db(), "778", "clerk", false);
+    GOperatorNo = "778";
+    GOperatorCode = "clerk";
+    const auto grant = [&](const char* module, const char* rightName) {
+        ExecQuery(db(),
+                  "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) "
+                  "select '778', m.ModuleId, r.RightTypeNo from XTModule m, XTSysRight r "
+                  "where lower(m.ModuleNo) = lower(?) and (cast(? as text) = '' or r.AsRightName = ?) "
+                  "on conflict do nothing",
+                  {QString::fromLatin1(module), QString::fromLatin1(rightName), QString::fromLatin1(rightName)});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ExecPlain(db(), "delete from XTOPRight where UserNo = '778'");
+        ExecPlain(db(), QStringLiteral("insert into %1 %2").arg(QString::fromLatin1(c.categories), QString::fromUtf8(c.existing)));
+        grant(c.module, "");
+        const ImportKind& kind = kindOf(c.title);
+        const QStringList fields{QString::fromLatin1(kind.codeField), QString::fromLatin1(kind.nameField),
+                                 QString::fromLatin1(c.nameField)};
+        const QString table = QString::fromLatin1(kind.table);
+        const QString rowsIn = QStringLiteral("select count(*) from ") + table;
+        const QString categoriesIn = QStringLiteral("select count(*) from ") + QString::fromLatin1(c.categories);
+        const int rowsBefore = count(rowsIn);
+        const int categoriesBefore = count(categoriesIn);
+
+        ImportResult r = run(c.title, fields, {{"A1", "甲", "已有"}, {"A2", "乙", "新类"}}, sameNames(fields));
+        EXPECT_FALSE(r.committed);
+        EXPECT_EQ(r.failedRows, QList<int>{2});
+        EXPECT_TRUE(r.log.join('\n').contains(NoRightText())) << s(r.log.join('\n'));
+        EXPECT_EQ(count(rowsIn), rowsBefore);
+        EXPECT_EQ(count(categoriesIn), categoriesBefore);
+
+        r = run(c.title, fields, {{"A1", "甲", "已有"}}, sameNames(fields));
+        EXPECT_TRUE(r.committed) << s(r.log.join('\n'));
+        grant(c.tree, "bAdd");
+        r = run(c.title, fields, {{"A2", "乙", "新类"}}, sameNames(fields));
+        EXPECT_TRUE(r.committed) << s(r.log.join('\n'));
+        EXPECT_EQ(count(rowsIn), rowsBefore + 2);
+        EXPECT_EQ(count(categoriesIn), categoriesBefore + 1);
+    }
+}
+
 // The clerk of the case above, with every right of the goods list and none of the
 // goods category tree, imports a workbook of categories through the wizard: the
 // refusal alone, as any window says it, and no category; granted the tree, imported.
