@@ -3,6 +3,7 @@
 #include "system/AdminServices.h"
 #include "BackupService.h"
 #include "CurrentSession.h"
+#include "DbError.h"
 #include "DmBrim.h"
 #include "Globals.h"
 #include "IniFile.h"
@@ -198,7 +199,15 @@ void TfrmBackUp::btnStartClick()
     pbProgress->show();
     pbProgress->setValue(20);
     const QString path = edtPath->text().trimmed();
-    const BackupService::Result r = BackupService::backup(CurrentSession(), GDBName, path);
+    BackupService::Result r = BackupService::Result::Failed;
+    try {
+        r = BackupService::backup(CurrentSession(), GDBName, path);
+    } catch (const DbError& e) {
+        // Asking the right failed (the connection lost): said, and the bar taken away.
+        pbProgress->hide();
+        ShowErrorBox(tr8("备份数据") + tr8("失败！") + tr8("出错原因") + QStringLiteral("：") + e.message());
+        return;
+    }
     pbProgress->setValue(100);
     if (r == BackupService::Result::Done)
         keepFolderOf(BackupService::resolvePath(path));
@@ -259,8 +268,13 @@ void TfrmDataBaseRestore::btnStartClick()
     const bool polling = poll && poll->isActive();
     if (poll)
         poll->stop();
-    const BackupService::Result r =
-        BackupService::restore(CurrentSession(), GDBName, BackupService::resolvePath(edtPath->text()));
+    BackupService::Result r = BackupService::Result::Failed;
+    try {
+        r = BackupService::restore(CurrentSession(), GDBName, BackupService::resolvePath(edtPath->text()));
+    } catch (const DbError& e) {
+        ShowErrorBox(tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + tr8("出错原因") + QStringLiteral("：") + e.message());
+        r = BackupService::Result::Failed;
+    }
     pbProgress->setValue(100);
     if (r == BackupService::Result::Done) {
         ShowInfoBox(tr8("恢复数据") + QLatin1Char(' ') + tr8("已完成") + QLatin1Char('.') + tr8("系统将退出")

@@ -7,6 +7,7 @@
 #include "system/ImportService.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 
 #include <QApplication>
@@ -507,8 +508,12 @@ void TfrmImportBaseInfo::btnImportClick()
         pbProgress->hide();
         btnImport->setEnabled(true);
         memLog->appendPlainText(e.message());
-        ShowErrorBox(tr8("导入") + tr8("失败") + QStringLiteral("！") + tr8("出错原因") + QStringLiteral("：")
-                     + e.message());
+        // A refusal reads as every window's refusal: nothing was tried.
+        if (IsNoRightError(e))
+            ShowErrorBox(e.message());
+        else
+            ShowErrorBox(tr8("导入") + tr8("失败") + QStringLiteral("！") + tr8("出错原因") + QStringLiteral("：")
+                         + e.message());
         return;
     }
     pbProgress->hide();

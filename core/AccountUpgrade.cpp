@@ -10,6 +10,7 @@
 #include "Language.h"
 #include "LoginService.h"
 #include "MessageBox.h"
+#include "Rights.h"
 #include "Msg.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
@@ -268,6 +269,7 @@ void removeUpgradeAccountSet(QSqlDatabase& main, const QString& accountName, con
 int UpdateOldAccount(QWidget* owner, const UpgradeHooks& hooks)
 {
     QSqlDatabase& main = DMFM->PADOConnetion1;
+    GSetOlderThanProgram = false;
     UpgradePackage package;
     QList<UpgradeVersion> versions;
     Decimal current;
@@ -287,10 +289,17 @@ int UpdateOldAccount(QWidget* owner, const UpgradeHooks& hooks)
     if (versions.isEmpty())
         return kUpgradeNothing;
 
+    // Not upgraded, the set stays below the program: its services refuse in words
+    // (backup and restore excepted), which the operator is told once, here.
+    const auto stayOlder = [] {
+        GSetOlderThanProgram = true;
+        ShowInfoBox(OlderSetText());
+        return kUpgradeNothing;
+    };
     if (AskQuestionBox(UpgT("系统检测到新版本，将升级到新版本。") + QStringLiteral("\r\n ")
                        + UpgT("强烈建议您升级前先备份该帐套数据！") + QStringLiteral("\r\n") + UpgT("是否需要升级？"))
         == mrNo)
-        return kUpgradeNothing;
+        return stayOlder();
     bool system = false;
     try {
         system = IsSystemUser(GOperatorCode);
@@ -298,7 +307,7 @@ int UpdateOldAccount(QWidget* owner, const UpgradeHooks& hooks)
     }
     if (!system) {
         ShowInfoBox(UpgT("对不起，只有系统管理员有该权限！"));
-        return kUpgradeNothing;
+        return stayOlder();
     }
 
     std::unique_ptr<TfrmMsg> msg;

@@ -19,6 +19,7 @@ int GSalePriceType = 0;
 int GBuyPriceType = 0;
 QString GOrgDptNo;
 bool GPosAccount = false;
+bool GSetOlderThanProgram = false;
 bool GUseProduce = false;
 bool GUseCRM = false;
 bool GUseReturnOrder = false;
@@ -48,6 +49,7 @@ void ResetLoginState()
     GAlarmBeforeDay = GSalePriceType = GBuyPriceType = 0;
     GOrgDptNo.clear();
     GPosAccount = GUseProduce = GUseCRM = GUseReturnOrder = false;
+    GSetOlderThanProgram = false;
     GOperatorNo.clear();
     GOperatorCode.clear();
     GOperatorName.clear();
@@ -67,6 +69,7 @@ Session CurrentSession()
     s.operatorName = GOperatorName;
     s.orgCode = GOrgDptNo;
     s.clientRightFilter = GClientRightFilter;
+    s.setOlderThanProgram = GSetOlderThanProgram;
     s.options.accountNo = GAccountNo;
     s.options.registryDb = GRegistryDBName;
     s.options.getBillType = GGetBillType;

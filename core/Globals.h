@@ -25,6 +25,9 @@ extern int GSalePriceType;
 extern int GBuyPriceType;
 extern QString GOrgDptNo;
 extern bool GPosAccount;
+// The set stands below the program's schema version: its upgrade was declined at login
+// (Session::setOlderThanProgram).
+extern bool GSetOlderThanProgram;
 
 // The operator logged in.
 extern QString GOperatorNo;

@@ -55,6 +55,7 @@ QStringList CostRecomputeLockOrder()
 
 CostRecomputeResult RecomputeCosts(const Session& session, const std::function<void(int)>& progress)
 {
+    RequireCurrentSet(session);
     if (!IsSystemUser(session.db, session.operatorCode))
         return CostRecomputeResult::NotPermitted;
     TransactionGuard tx(session.db);

@@ -23,5 +23,6 @@ QStringList CostRecomputeLockOrder();
 
 // Runs the recomputation as the session's operator: NotPermitted (nothing done) for an
 // operator who is no system user; otherwise progress(steps) after each statement and
-// Done after the commit. Throws DbError after rolling everything back.
+// Done after the commit. Throws DbError after rolling everything back, and before
+// anything in a set older than the program (RequireCurrentSet).
 CostRecomputeResult RecomputeCosts(const Session& session, const std::function<void(int)>& progress = {});

@@ -30,6 +30,7 @@ inline constexpr char BadArgument[] = "BR003";     // an argument outside its ra
 inline constexpr char NoRight[] = "BR004";         // the operator lacks the right the call needs (raised by services)
 inline constexpr char UnsendableText[] = "BR005";  // a value holds a NUL or half a character (refused before sending)
 inline constexpr char NoNumber[] = "BR006";        // the kind has no counter row: no number was drawn
+inline constexpr char OlderSet[] = "BR007";        // the set stands below the program's version (raised by services)
 } // namespace BusinessCode
 
 // An error raised to the caller. what() is UTF-8 of message().

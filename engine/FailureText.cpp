@@ -108,9 +108,10 @@ QString FailedColumn(const DbError& e, QString* value)
 
 QString FailureText(const DbError& e, const FailureContext& c)
 {
-    // A right the operator lacks reads as the window's own refusal would, alone: the
-    // service refused before anything was tried, so nothing failed.
-    if (e.sqlState() == QLatin1String(BusinessCode::NoRight))
+    // A right the operator lacks, or a set older than the program, reads as the
+    // window's own refusal would, alone: the service refused before anything was
+    // tried, so nothing failed.
+    if (e.sqlState() == QLatin1String(BusinessCode::NoRight) || e.sqlState() == QLatin1String(BusinessCode::OlderSet))
         return e.message();
     if (c.action == FailedAction::Read)
         return TranslateText(QStringLiteral("打开数据")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！")

@@ -39,8 +39,8 @@ struct FailureContext {
     void caption(const QString& field, const QString& text) { captions.insert(field.toLower(), text); }
 };
 
-// The message of a failed save or delete. A missing right (BusinessCode::NoRight) is
-// the refusal alone, as the window words it.
+// The message of a failed save or delete. A missing right (BusinessCode::NoRight) or a
+// set older than the program (OlderSet) is the refusal alone, as the window words it.
 QString FailureText(const DbError& error, const FailureContext& context);
 
 // The message of a failed save of a document: a duplicate key is the number taken,

@@ -189,29 +189,32 @@ NumberBatch NewBillNos(const Session& session, const QString& billName, int coun
     return batch;
 }
 
+QString LargestSerialKey(const QSqlDatabase& db, const QString& table, const QString& keyField, const QString& orgCode,
+                         int width)
+{
+    // Keys of one length under one prefix order as their serials in the C collation;
+    // keys of another shape (typed by hand, "LayBy", another organisation's) are left out.
+    const QString key = QStringLiteral("cast(%1 as text)").arg(QuotedColumn(db, table, keyField));
+    const QString sql = QStringLiteral("select max(%1 collate \"C\") from %2 "
+                                       "where length(%1) = ? and left(%1, ?) = ? and substr(%1, ?) ~ '^[0-9]+$'")
+                            .arg(key, QuotedTable(db, table));
+    const int prefix = int(orgCode.size());
+    return ScalarQuery(db, sql, {prefix + width, prefix, orgCode, prefix + 1}).toString();
+}
+
 NumberResult NextSerialCode(const Session& session, const QString& table, const QString& keyField, int width)
 {
-    const QSqlDatabase& db = session.db;
     const QString& org = session.orgCode;
     if (width >= 7)
         return {{}, NumberingFailure::WidthTooLarge, QString::number(width)};
-    // Keys that are no number (typed or imported by hand) can never clash with a
-    // drawn key, so they are left out instead of failing the cast.
-    const QString sql = QStringLiteral("select max(cast(cast(%1 as text) as bigint)) from %2 "
-                                       "where cast(%1 as text) ~ '^[0-9]{1,18}$'")
-                            .arg(QuotedColumn(db, table, keyField), QuotedTable(db, table));
-    const QVariant max = ScalarQuery(db, sql);
-    const QString first = org + QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1');
-    if (!max.isValid() || max.isNull())
-        return {first};
-    const QString maxText = QString::number(max.toLongLong());
-    if (maxText.size() - org.size() != width)
-        return {first};
+    const QString max = LargestSerialKey(session.db, table, keyField, org, width);
+    if (max.isEmpty())
+        return {org + QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1')};
     // Every serial of the width is used: going on would carry into the organisation
     // code and hand out another organisation's keys.
-    if (maxText.right(width) == QString(width, QLatin1Char('9')))
-        return {{}, NumberingFailure::SerialsUsedUp, maxText};
-    return {IncrementDigits(maxText)};
+    if (max.right(width) == QString(width, QLatin1Char('9')))
+        return {{}, NumberingFailure::SerialsUsedUp, max};
+    return {IncrementDigits(max)};
 }
 
 QString NextNumericCode(const QSqlDatabase& db, const QString& table, const QString& field, int width)

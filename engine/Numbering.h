@@ -63,6 +63,13 @@ struct NumberBatch {
 };
 NumberBatch NewBillNos(const Session& session, const QString& billName, int count);
 
+// The table's largest internal key of the shape organisation code + serial of `width`
+// digits, empty when it has none. The code is a prefix of text, whatever its length
+// or characters: an empty code or one too long for a number keeps its keys apart
+// from every other shape.
+QString LargestSerialKey(const QSqlDatabase& db, const QString& table, const QString& keyField, const QString& orgCode,
+                         int width);
+
 // Next internal key of a base-data table: organisation code + serial of `width`
 // digits (6 for records, 4 for category nodes).
 NumberResult NextSerialCode(const Session& session, const QString& table, const QString& keyField, int width);

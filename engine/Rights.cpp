@@ -16,6 +16,22 @@ QString OnlySystemUserText()
     return TranslateText(QStringLiteral("对不起，只有系统管理员有该权限！"));
 }
 
+QString OlderSetText()
+{
+    return TranslateText(QStringLiteral("本帐套版本较旧，请由系统管理员登录并升级后再使用"));
+}
+
+const QStringList& AnyVersionModules()
+{
+    static const QStringList list{QStringLiteral("frmBackUp"), QStringLiteral("frmDataBaseRestore")};
+    return list;
+}
+
+bool IsAnyVersionModule(const QString& moduleNo)
+{
+    return AnyVersionModules().contains(moduleNo, Qt::CaseInsensitive);
+}
+
 Session ProgramActsSession(const QSqlDatabase& db)
 {
     Session s;
@@ -102,26 +118,77 @@ SqlStatement RightTest(const char* function, const Session& session, const QStri
             {moduleNo, session.operatorCode, session.operatorNo, RightNameOfAction(actionName), session.programActs}};
 }
 
+// P_RightRefused's test in one statement on the tables every version of a set has
+// (the system user, the operator's rows), for the work that runs on sets older than
+// that function. The modules are the program's own fixed names, so no misspelling is
+// guarded against; a set whose catalogue predates a module's row lets only its system
+// users do that work, as nobody can hold a right on it.
+SqlStatement AnyVersionRightTest(const Session& session, const QString& moduleNo, const QString& actionName)
+{
+    const QString right = RightNameOfAction(actionName);
+    return {QStringLiteral("select case when cast(? as boolean) then false "
+                           "when cast(? as text) = '' then true "
+                           "when exists (select 1 from JBUser where lower(UserCode) = lower(?) and SystemFlag = 1) then false "
+                           "else not ")
+                + HeldRightCondition() + QStringLiteral(" end"),
+            {session.programActs, session.operatorNo, session.operatorCode, session.operatorNo, moduleNo, right, right}};
+}
+
+// 42883: the set has no such function, so it stands below the version that brought it.
+bool IsMissingFunction(const DbError& e)
+{
+    return e.sqlState() == QLatin1String("42883");
+}
+
+struct Refused {
+    QString text;       // empty: the work may go on
+    const char* code;   // its BusinessCode
+};
+
+Refused RefusalOf(const Session& session, const QString& moduleNo, const QString& actionName)
+{
+    if (IsStartupModule(moduleNo))
+        return {{}, BusinessCode::NoRight};
+    if (IsAnyVersionModule(moduleNo)) {
+        const SqlStatement test = AnyVersionRightTest(session, moduleNo, actionName);
+        return {ScalarQuery(session.db, test.sql, test.values).toBool() ? NoRightText() : QString(), BusinessCode::NoRight};
+    }
+    if (session.setOlderThanProgram)
+        return {OlderSetText(), BusinessCode::OlderSet};
+    const SqlStatement test = RightTest("P_RightRefused", session, moduleNo, actionName);
+    try {
+        return {ScalarQuery(session.db, test.sql, test.values).toBool() ? NoRightText() : QString(), BusinessCode::NoRight};
+    } catch (const DbError& e) {
+        if (IsMissingFunction(e))
+            return {OlderSetText(), BusinessCode::OlderSet};
+        throw;
+    }
+}
+
 } // namespace
 
 QString RightRefusal(const Session& session, const QString& moduleNo, const QString& actionName)
 {
-    if (IsStartupModule(moduleNo))
-        return {};
-    const SqlStatement test = RightTest("P_RightRefused", session, moduleNo, actionName);
-    return ScalarQuery(session.db, test.sql, test.values).toBool() ? NoRightText() : QString();
+    return RefusalOf(session, moduleNo, actionName).text;
 }
 
 SqlStatement RightCheckStatement(const Session& session, const QString& moduleNo, const QString& actionName)
 {
     if (IsStartupModule(moduleNo))
         return {};
+    if (!IsAnyVersionModule(moduleNo))
+        RequireCurrentSet(session);
     return RightTest("P_RequireRight", session, moduleNo, actionName);
 }
 
 bool IsNoRightError(const DbError& e)
 {
     return e.sqlState() == QLatin1String(BusinessCode::NoRight);
+}
+
+bool IsOlderSetError(const DbError& e)
+{
+    return e.sqlState() == QLatin1String(BusinessCode::OlderSet);
 }
 
 QString ModuleRightRefusal(const Session& session, const QString& moduleNo)
@@ -131,13 +198,19 @@ QString ModuleRightRefusal(const Session& session, const QString& moduleNo)
 
 void RequireRight(const Session& session, const QString& moduleNo, const QString& actionName)
 {
-    if (const QString refusal = RightRefusal(session, moduleNo, actionName); !refusal.isEmpty())
-        throw DbError(refusal, QString::fromLatin1(BusinessCode::NoRight), DbFailure::BusinessRule);
+    if (const Refused r = RefusalOf(session, moduleNo, actionName); !r.text.isEmpty())
+        throw DbError(r.text, QString::fromLatin1(r.code), DbFailure::BusinessRule);
 }
 
 void RequireModuleRight(const Session& session, const QString& moduleNo)
 {
     RequireRight(session, moduleNo, QString());
+}
+
+void RequireCurrentSet(const Session& session)
+{
+    if (session.setOlderThanProgram)
+        throw DbError(OlderSetText(), QString::fromLatin1(BusinessCode::OlderSet), DbFailure::BusinessRule);
 }
 
 ModuleRights ReadModuleRights(const Session& session, const QString& moduleNo)

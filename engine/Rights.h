@@ -16,6 +16,17 @@
 QString NoRightText();
 // "对不起，只有系统管理员有该权限！", translated: the refusal of work reserved to system users.
 QString OnlySystemUserText();
+// "本帐套版本较旧，请由系统管理员登录并升级后再使用", translated: the refusal of work in a
+// set older than the program (Session::setOlderThanProgram), and what the login says
+// once when the upgrade was not done.
+QString OlderSetText();
+
+// The work that runs on a set of any version the program can upgrade: the backup and
+// the restore (a set is backed up before its upgrade, and an older backup restored to
+// be upgraded). Their rights are asked of tables every version has; in a set whose
+// catalogue does not know the module yet only a system user may.
+const QStringList& AnyVersionModules();
+bool IsAnyVersionModule(const QString& moduleNo);
 
 // The session in which the program itself does the work (the demonstration postings
 // the build, the upgrade and the template writer run): it needs no operator (one may
@@ -52,18 +63,29 @@ bool HasModuleRight(const Session& session, const QString& moduleNo);
 // The server states the same rule once, in the account set's function P_RightRefused
 // (sql/account/204_round_trips.sql), which this test and RightCheckStatement's
 // P_RequireRight call; only the start-up modules are passed here, before it.
+// Before all that, a set older than the program refuses every module but the start-up
+// ones and AnyVersionModules (OlderSetText), without asking the server; a set so old
+// that it lacks the server's rights test is told so too.
 QString RightRefusal(const Session& session, const QString& moduleNo, const QString& actionName);
 // The same test as a statement sent with the work it guards, first in its round trip:
 // it raises BusinessCode::NoRight (IsNoRightError) where RightRefusal refuses, so the
 // statements after it in the same round trip, one transaction, never run; the caller
-// then says NoRightText(). Empty text for a start-up module.
+// then says NoRightText(). Empty text for a start-up module. In a set older than the
+// program it sends nothing: it raises the refusal itself (IsOlderSetError), and a
+// caller that would read the set before sending it asks RightRefusal first.
 SqlStatement RightCheckStatement(const Session& session, const QString& moduleNo, const QString& actionName);
 bool IsNoRightError(const DbError& e);
+// A refusal of work in a set older than the program; its message is the text to show.
+bool IsOlderSetError(const DbError& e);
 // The same, for any right on the module.
 QString ModuleRightRefusal(const Session& session, const QString& moduleNo);
-// RightRefusal raised as DbError (BusinessRule, BusinessCode::NoRight) when not empty.
+// RightRefusal raised as DbError (BusinessRule, BusinessCode::NoRight, or OlderSet for
+// OlderSetText) when not empty.
 void RequireRight(const Session& session, const QString& moduleNo, const QString& actionName);
 void RequireModuleRight(const Session& session, const QString& moduleNo);
+// For work reserved to system users, which asks no module's right: raises the refusal
+// of a set older than the program (IsOlderSetError) when the session's set is one.
+void RequireCurrentSet(const Session& session);
 
 // ---- the windows' rights load, read on every show of a window (nothing is cached)
 struct ModuleRights {

@@ -31,4 +31,8 @@ struct Session {
     // The program itself does the work: no operator's rights apply (Rights.h,
     // ProgramActsSession).
     bool programActs = false;
+    // The account set stands at an older schema version than the program and was not
+    // upgraded at login: what the services change needs what the upgrade brings, so
+    // they refuse in words (Rights.h, OlderSetText), backup and restore excepted.
+    bool setOlderThanProgram = false;
 };

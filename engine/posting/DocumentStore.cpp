@@ -754,8 +754,9 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
     try {
         // A new document saved on its own has its right tested by the server in the round
         // trip that saves it; inside a caller's transaction a refusal leaves that
-        // transaction as it was, so the right is asked first.
-        const bool rightWithSave = isNew && !TransactionGuard::active(db);
+        // transaction as it was, so the right is asked first. A set older than the
+        // program is refused before the store reads anything of it.
+        const bool rightWithSave = isNew && !TransactionGuard::active(db) && !session_.setOlderThanProgram;
         if (!rightWithSave)
             if (const QString refusal = RightRefusal(session_, kind_.moduleNo, isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
                 !refusal.isEmpty())
@@ -822,6 +823,10 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
     } catch (const DbError& e) {
         if (IsNoRightError(e)) {
             result.text = NoRightText();
+            return result;
+        }
+        if (IsOlderSetError(e)) {
+            result.text = e.message();
             return result;
         }
         if (e.sqlState() == QLatin1String(BusinessCode::NoNumber)) {

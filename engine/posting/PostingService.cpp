@@ -496,7 +496,8 @@ void PostingRun::checkRight()
     const QString right = c_.action == PostingAction::Audit ? QStringLiteral("bCheck")
                         : c_.action == PostingAction::Red   ? QStringLiteral("bRed")
                                                             : QStringLiteral("bUnCheck");
-    if (lockStored_)
+    // A set older than the program is refused in words here: it may lack the server's test.
+    if (lockStored_ && !session_.setOlderThanProgram)
         rightCheck_ = RightCheckStatement(session_, c_.kind.moduleNo, right);
     else if (const QString refusal = RightRefusal(session_, c_.kind.moduleNo, right); !refusal.isEmpty())
         throw PostingRefusal{refusal, false};
@@ -788,7 +789,9 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         context.action = FailedActionOf(action);
         // The transaction has ended here: a refused stock-out sent with the commit is
         // worded now.
-        result.text = IsNoRightError(e) ? NoRightText() : FailureText(WordedStockRefusal(session_.db, e), context);
+        result.text = IsNoRightError(e)   ? NoRightText()
+                      : IsOlderSetError(e) ? e.message()
+                                           : FailureText(WordedStockRefusal(session_.db, e), context);
     }
     result.redNo = posting.redNo();
     return result;

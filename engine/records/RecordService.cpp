@@ -27,25 +27,16 @@ int NextChangeNumber(const QSqlDatabase& db, const QString& table)
 QString NextRecordKey(const QSqlDatabase& db, const QString& table, const QString& keyField, const QString& orgCode,
                       int width)
 {
-    // Keys that are no number (typed or imported by hand) can never clash with a
-    // drawn key, so they are left out instead of failing the cast.
-    const QString sql = QStringLiteral("select max(cast(cast(%1 as text) as bigint)) from %2 "
-                                       "where cast(%1 as text) ~ '^[0-9]{1,18}$'")
-                            .arg(QuotedColumn(db, table, keyField), QuotedTable(db, table));
-    const QVariant max = ScalarQuery(db, sql);
-    const QString first = orgCode + QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1');
-    if (!max.isValid() || max.isNull())
-        return first;
-    const QString maxText = QString::number(max.toLongLong());
-    if (maxText.size() - orgCode.size() != width)
-        return first;
+    const QString max = LargestSerialKey(db, table, keyField, orgCode, width);
+    if (max.isEmpty())
+        return orgCode + QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1');
     // Going on would carry into the organisation code and hand out another
     // organisation's keys.
-    if (maxText.right(width) == QString(width, QLatin1Char('9')))
+    if (max.right(width) == QString(width, QLatin1Char('9')))
         throw DbError(QStringLiteral("【") + QStringLiteral("表序号") + QStringLiteral("】") + QStringLiteral("已达到最大值")
-                          + QStringLiteral(" : ") + maxText,
+                          + QStringLiteral(" : ") + max,
                       QString(), DbFailure::Other);
-    return IncrementDigits(maxText);
+    return IncrementDigits(max);
 }
 
 QString SaveRecord(const Session& session, DataSet& row, const RecordSave& how)

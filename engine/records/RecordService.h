@@ -55,7 +55,7 @@ void LockRecordNumbers(const QSqlDatabase& db, const QString& table);
 // The table's largest DownLogNo plus 1 (1 for an empty table). Under LockRecordNumbers.
 int NextChangeNumber(const QSqlDatabase& db, const QString& table);
 // The next internal key: organisation code + serial of width digits, after the largest
-// numeric key of that shape. Under LockRecordNumbers. Throws DbError when every serial
+// key of that shape (LargestSerialKey). Under LockRecordNumbers. Throws DbError when every serial
 // of the width is used.
 QString NextRecordKey(const QSqlDatabase& db, const QString& table, const QString& keyField, const QString& orgCode,
                       int width);

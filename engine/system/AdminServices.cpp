@@ -18,6 +18,7 @@ namespace {
 
 void requireSystemUser(const Session& session)
 {
+    RequireCurrentSet(session);
     if (!IsSystemUser(session.db, session.operatorCode))
         refuse(OnlySystemUserText());
 }

@@ -33,14 +33,15 @@ struct NameLookup {
     const char* numberField;
     const char* codeField;  // of a category made when the name is missing
     bool create;
+    const char* treeModule; // the tree a category made belongs to: its add right is needed
 };
 
 const NameLookup kLookups[] = {
-    {"JBGoods", "BrandName", "JBBrand", "BrandNo", nullptr, false},
-    {"JBGoods", "GoodsTypeName", "JBGoodsType", "GoodsTypeNo", "GoodsTypeCode", true},
-    {"JBSupplier", "SupplierTypeName", "JBSupplierType", "SupplierTypeNo", "SupplierTypeCode", true},
-    {"JBClient", "TypeName", "JBClientType", "TypeNo", "TypeCode", true},
-    {"JBEmployee", "DepartmentName", "JBDepartMent", "DepartmentNo", "DepartmentCode", true},
+    {"JBGoods", "BrandName", "JBBrand", "BrandNo", nullptr, false, nullptr},
+    {"JBGoods", "GoodsTypeName", "JBGoodsType", "GoodsTypeNo", "GoodsTypeCode", true, "frmGoodsType"},
+    {"JBSupplier", "SupplierTypeName", "JBSupplierType", "SupplierTypeNo", "SupplierTypeCode", true, "frmSupplierType"},
+    {"JBClient", "TypeName", "JBClientType", "TypeNo", "TypeCode", true, "frmClientTpye"},
+    {"JBEmployee", "DepartmentName", "JBDepartMent", "DepartmentNo", "DepartmentCode", true, "frmDepartMent"},
 };
 
 bool isCategory(const ImportKind& kind)
@@ -136,8 +137,8 @@ bool fitsNumeric(const QString& text, const ColumnLimit& l)
 QString ImportFailedReason(const DbError& e, const QStringList& captions, const QStringList& names,
                            const QVariantList& values, const QList<ColumnLimit>& limits)
 {
-    // Raised by the import itself: already in its own words.
-    if (e.sqlState().isEmpty())
+    // Raised by the import itself, or a refusal: already in its own words.
+    if (e.sqlState().isEmpty() || IsNoRightError(e))
         return e.message();
     const auto captionOf = [&](const QString& column) {
         for (int i = 0; i < names.size(); ++i)
@@ -214,12 +215,13 @@ const QList<ImportKind>& ImportKinds()
          "供应商名称", "frmSupplierInfo"},
         {"员工资料", "SQLEmployee", "JBEmployee", "EmployeeName", "EmployeeNo", 6, "EmployeeCode", "员工编号", "员工名称",
          "frmEmployeeInfo"},
+        // A category table belongs to its tree, whose right its own window asks.
         {"商品类别资料", "SQLGoodsType", "JBGoodsType", "GoodsTypeName", "GoodsTypeNo", 4, "GoodsTypeCode",
-         "商品类别编号", "商品类别名称", "frmGoodsInfo"},
+         "商品类别编号", "商品类别名称", "frmGoodsType"},
         {"客户类别资料", "SQLClientType", "JBClientType", "TypeName", "TypeNo", 4, "TypeCode", "类别编号", "类别名称",
-         "frmClientInfo"},
+         "frmClientTpye"},
         {"供应商类别资料", "SQLSupplierType", "JBSupplierType", "SupplierTypeName", "SupplierTypeNo", 4,
-         "SupplierTypeCode", "类别编号", "类别名称", "frmSupplierInfo"},
+         "SupplierTypeCode", "类别编号", "类别名称", "frmSupplierType"},
         {"会员资料", "SQLCards", "QTCards", "HolderNAme", "CardNo", 6, "CardsCode", "卡号", "姓名", "frmCardsInfo"},
     };
     return kinds;
@@ -486,9 +488,15 @@ private:
         return {};
     }
 
-    // A category made at the top level for a name that is missing.
+    // A category made at the top level for a name that is missing: a row of its tree,
+    // which the operator must be allowed to add to (asked once per tree).
     QString createCategory(const NameLookup& def, const QString& text)
     {
+        const QString tree = QString::fromLatin1(def.treeModule);
+        if (!treesAllowed_.contains(tree)) {
+            RequireRight(session_, tree, QStringLiteral("bAdd"));
+            treesAllowed_.insert(tree);
+        }
         const NumberResult code = NextSerialCode(session_, def.lookupTable, def.numberField, 4);
         if (!code.ok())
             throw DbError(tr8("编号已用完") + QStringLiteral("：") + code.detail, QString(), DbFailure::BusinessRule);
@@ -747,6 +755,7 @@ private:
     QHash<QString, std::pair<QString, bool>> tableColumns_;   // lower name -> spelling, numeric
     QHash<QString, ColumnLimit> columnLimits_;                // lower name -> what it takes
     QList<ActiveLookup> lookups_;
+    QSet<QString> treesAllowed_;   // category trees the operator may add to, once asked
     QList<Column> columns_;
     int nameSource_ = -1;
     QStringList quotedNames_, plainNames_, captions_;   // a failed row names its cells by the source's titles

@@ -25,7 +25,7 @@ struct ImportKind {
     const char* codeField;      // must be mapped
     const char* codeCaption;
     const char* nameCaption;    // the name field must be mapped too
-    const char* listModule;     // its add right is needed
+    const char* listModule;     // the list (or category tree) the table belongs to: its add right is needed
 };
 
 // The eight destinations, in the order the dialog lists them.

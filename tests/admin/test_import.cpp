@@ -7,6 +7,8 @@
 #include "ImportBaseInfo.h"
 #include "system/ImportService.h"
 #include "InjectionStrings.h"
+#include "Rights.h"
+#include "StockLocks.h"
 #include "TestHelpers.h"
 #include "Workbook.h"
 
@@ -312,6 +314,180 @@ TEST_F(Import, WithoutTheAddRightNothingIsWritten)
                     "where lower(m.ModuleNo) = 'frmgoodsinfo' and r.AsRightName = 'bAdd'");
     EXPECT_TRUE(run("商品资料", {"GoodsCode", "GoodsName"}, {{"N1", "有权"}}, sameNames({"GoodsCode", "GoodsName"}))
                     .committed);
+}
+
+// Each table the import offers belongs to a list (a category table to its tree): an
+// operator holding every right of every other list is refused, in the words of every
+// refusal, and nothing is written; granted the add right of the table's own list, the
+// same rows go in.
+TEST_F(Import, EachTableAsksTheRightOfItsOwnList)
+{
+    struct Case {
+        const char* title;
+        const char* table;
+        const char* module;   // the list the table belongs to
+    };
+    const Case cases[] = {
+        {"商品资料", "JBGoods", "frmGoodsInfo"},
+        {"客户资料", "JBClient", "frmClientInfo"},
+        {"供应商资料", "JBSupplier", "frmSupplierInfo"},
+        {"员工资料", "JBEmployee", "frmEmployeeInfo"},
+        {"商品类别资料", "JBGoodsType", "frmGoodsType"},
+        {"客户类别资料", "JBClientType", "frmClientTpye"},
+        {"供应商类别资料", "JBSupplierType", "frmSupplierType"},
+        {"会员资料", "QTCards", "frmCardsInfo"},
+    };
+    ASSERT_EQ(ImportKinds().size(), qsizetype(std::size(cases)));
+    QStringList modules;
+    for (const Case& c : cases)
+        modules << QString::fromLatin1(c.module).toLower();
+    testsupport::LogInOperator(db(), "778", "clerk", false);
+    GOperatorNo = "778";
+    GOperatorCode = "clerk";
+    const auto grant = [&](const QStringList& granted, const char* rightName) {
+        ExecQuery(db(),
+                  "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) "
+                  "select '778', m.ModuleId, r.RightTypeNo from XTModule m, XTSysRight r "
+                  "where lower(m.ModuleNo) = any(cast(? as text[])) and (cast(? as text) = '' or r.AsRightName = ?) "
+                  "on conflict do nothing",
+                  {TextArrayLiteral(granted), QString::fromLatin1(rightName), QString::fromLatin1(rightName)});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const ImportKind& kind = kindOf(c.title);
+        const QStringList fields{QString::fromLatin1(kind.codeField), QString::fromLatin1(kind.nameField)};
+        const QVector<QVariantList> rows{{QStringLiteral("R%1").arg(c.title), QStringLiteral("导入%1").arg(c.title)}};
+        const QString counted = QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(c.table));
+        ExecPlain(db(), "delete from XTOPRight where UserNo = '778'");
+        QStringList others = modules;
+        others.removeAll(QString::fromLatin1(c.module).toLower());
+        grant(others, "");
+        const int before = count(counted);
+        try {
+            run(c.title, fields, rows, sameNames(fields));
+            ADD_FAILURE() << "imported without the right of its list";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(IsNoRightError(e));
+            EXPECT_EQ(e.message(), NoRightText());
+        }
+        EXPECT_EQ(count(counted), before);
+        grant({QString::fromLatin1(c.module).toLower()}, "bAdd");
+        const ImportResult r = run(c.title, fields, rows, sameNames(fields));
+        EXPECT_TRUE(r.committed) << s(r.log.join('\n'));
+        EXPECT_EQ(count(counted), before + 1);
+    }
+}
+
+// A name the rows give that no category bears makes a category of its tree: the
+// clerk holding every right of the table's list but none of that tree is refused each
+// such row, by the refusal's words, and nothing is kept; a name that is there takes
+// its number without the tree's right; granted the tree's add right, the new name
+// goes in. Each list whose import makes categories, with its tree.
+TEST_F(Import, ACategoryTheRowsMakeAsksTheRightOfItsTree)
+{
+    struct Case {
+        const char* title;
+        const char* module;     // the table's list
+        const char* tree;       // the tree of the category it makes
+        const char* nameField;  // the category's name in the rows
+        const char* categories; // the tree's table
+        const char* existing;   // a category there before, by its columns
+    };
+    const Case cases[] = {
+        {"商品资料", "frmGoodsInfo", "frmGoodsType", "GoodsTypeName", "JBGoodsType",
+         "(GoodsTypeNo, GoodsTypeCode, GoodsTypeName, ParentNo, AutoCode) values ('11119001', 'e1', '已有', 0, '11119001')"},
+        {"供应商资料", "frmSupplierInfo", "frmSupplierType", "SupplierTypeName", "JBSupplierType",
+         "(SupplierTypeNo, SupplierTypeCode, SupplierTypeName, ParentNo, AutoCode) values ('11119001', 'e1', '已有', 0, "
+         "'11119001')"},
+        {"客户资料", "frmClientInfo", "frmClientTpye", "TypeName", "JBClientType",
+         "(TypeNo, TypeCode, TypeName, ParentNo, AutoCode) values ('11119001', 'e1', '已有', 0, '11119001')"},
+        {"员工资料", "frmEmployeeInfo", "frmDepartMent", "DepartmentName", "JBDepartMent",
+         "(DepartmentNo, DepartmentCode, DepartmentName, ParentNo, AutoCode) values ('11119001', 'e1', '已有', 0, "
+         "'11119001')"},
+    };
+    testsupport::LogInOperator(db(), "778", "clerk", false);
+    GOperatorNo = "778";
+    GOperatorCode = "clerk";
+    const auto grant = [&](const char* module, const char* rightName) {
+        ExecQuery(db(),
+                  "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) "
+                  "select '778', m.ModuleId, r.RightTypeNo from XTModule m, XTSysRight r "
+                  "where lower(m.ModuleNo) = lower(?) and (cast(? as text) = '' or r.AsRightName = ?) "
+                  "on conflict do nothing",
+                  {QString::fromLatin1(module), QString::fromLatin1(rightName), QString::fromLatin1(rightName)});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ExecPlain(db(), "delete from XTOPRight where UserNo = '778'");
+        ExecPlain(db(), QStringLiteral("insert into %1 %2").arg(QString::fromLatin1(c.categories), QString::fromUtf8(c.existing)));
+        grant(c.module, "");
+        const ImportKind& kind = kindOf(c.title);
+        const QStringList fields{QString::fromLatin1(kind.codeField), QString::fromLatin1(kind.nameField),
+                                 QString::fromLatin1(c.nameField)};
+        const QString table = QString::fromLatin1(kind.table);
+        const QString rowsIn = QStringLiteral("select count(*) from ") + table;
+        const QString categoriesIn = QStringLiteral("select count(*) from ") + QString::fromLatin1(c.categories);
+        const int rowsBefore = count(rowsIn);
+        const int categoriesBefore = count(categoriesIn);
+
+        ImportResult r = run(c.title, fields, {{"A1", "甲", "已有"}, {"A2", "乙", "新类"}}, sameNames(fields));
+        EXPECT_FALSE(r.committed);
+        EXPECT_EQ(r.failedRows, QList<int>{2});
+        EXPECT_TRUE(r.log.join('\n').contains(NoRightText())) << s(r.log.join('\n'));
+        EXPECT_EQ(count(rowsIn), rowsBefore);
+        EXPECT_EQ(count(categoriesIn), categoriesBefore);
+
+        r = run(c.title, fields, {{"A1", "甲", "已有"}}, sameNames(fields));
+        EXPECT_TRUE(r.committed) << s(r.log.join('\n'));
+        grant(c.tree, "bAdd");
+        r = run(c.title, fields, {{"A2", "乙", "新类"}}, sameNames(fields));
+        EXPECT_TRUE(r.committed) << s(r.log.join('\n'));
+        EXPECT_EQ(count(rowsIn), rowsBefore + 2);
+        EXPECT_EQ(count(categoriesIn), categoriesBefore + 1);
+    }
+}
+
+// The clerk of the case above, with every right of the goods list and none of the
+// goods category tree, imports a workbook of categories through the wizard: the
+// refusal alone, as any window says it, and no category; granted the tree, imported.
+TEST_F(Import, TheWizardRefusesACategoryWorkbookWithoutTheTreesRight)
+{
+    testsupport::LogInOperator(db(), "778", "clerk", false);
+    GOperatorNo = "778";
+    GOperatorCode = "clerk";
+    const auto grant = [&](const char* module) {
+        ExecQuery(db(),
+                  "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) "
+                  "select '778', m.ModuleId, r.RightTypeNo from XTModule m, XTSysRight r "
+                  "where lower(m.ModuleNo) = lower(?) on conflict do nothing",
+                  {QString::fromLatin1(module)});
+    };
+    grant("frmGoodsInfo");
+    grant("frmImportBaseInfo");
+    const QString file = dir.filePath("types.xlsx");
+    writeSheet(file, {"商品类别编号", "商品类别名称"}, {{"T1", "日用品"}});
+    TfrmImportBaseInfo w;
+    w.show();
+    click(w.nextButton(TfrmImportBaseInfo::pgSource));
+    QTest::keyClicks(w.edtExcelPath, file);
+    click(w.nextButton(TfrmImportBaseInfo::pgExcel));
+    ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgFields)) << s(boxes->messages().join('\n'));
+    const int types = w.cmbDestKind->findText("商品类别资料");
+    ASSERT_GE(types, 0);
+    pick(w.cmbDestKind, types);
+    pickFirstTable(w);
+    ASSERT_EQ(w.dbgFiedls->rowCount(), 2);
+    EXPECT_EQ(w.mappedField(0), QString("GoodsTypeCode"));
+    EXPECT_EQ(w.mappedField(1), QString("GoodsTypeName"));
+    boxes->clear();
+    click(w.btnImport);
+    EXPECT_EQ(boxes->messages(), QStringList{NoRightText()});
+    EXPECT_EQ(count("select count(*) from JBGoodsType"), 0);
+    grant("frmGoodsType");
+    boxes->clear();
+    click(w.btnImport);
+    EXPECT_TRUE(w.memLog->toPlainText().contains("导入数据完毕")) << s(w.memLog->toPlainText());
+    EXPECT_EQ(count("select count(*) from JBGoodsType where GoodsTypeName = '日用品'"), 1);
 }
 
 // Each drawn key is the one before it plus one. Past the last serial of its width it

@@ -300,7 +300,7 @@ struct UpgRefuseCase {
     const char* name;
     int answer;
     bool systemUser;
-    const char* lastBox;
+    const char* lastBox;   // before the set is said to be older
 };
 
 class UpgradeRefused : public Upgrade, public ::testing::WithParamInterface<UpgRefuseCase> {};
@@ -315,7 +315,12 @@ TEST_P(UpgradeRefused, LeavesTheSetAsItWas)
     boxes->answerNext(c.answer);
     EXPECT_EQ(UpdateOldAccount(nullptr, hooks(file)), kUpgradeNothing);
     expectUnchanged();
-    EXPECT_EQ(boxes->messages().last(), QString::fromUtf8(c.lastBox));
+    // Once, last: the set stays older, and the services the session calls refuse.
+    const QStringList said = boxes->messages();
+    ASSERT_GE(said.size(), 2);
+    EXPECT_EQ(said.at(said.size() - 2), QString::fromUtf8(c.lastBox));
+    EXPECT_EQ(said.last(), QString("本帐套版本较旧，请由系统管理员登录并升级后再使用"));
+    EXPECT_TRUE(GSetOlderThanProgram);
     EXPECT_TRUE(stepsShown.isEmpty());
 }
 
@@ -328,8 +333,10 @@ TEST_F(Upgrade, NothingNewerAsksNothing)
 {
     setVersion(db(), "3.40");
     const QString file = makePackage(threeNewer());
+    GSetOlderThanProgram = true;   // left by a login to an older set before
     EXPECT_EQ(UpdateOldAccount(nullptr, hooks(file)), kUpgradeNothing);
     EXPECT_TRUE(boxes->asked.isEmpty()) << s(boxes->messages().join('\n'));
+    EXPECT_FALSE(GSetOlderThanProgram);
     EXPECT_FALSE(TableExists(db(), "UpgSteps"));
 }
 

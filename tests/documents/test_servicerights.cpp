@@ -263,8 +263,13 @@ Outcome saveNewSaleChance(ServiceRights& t, const Session& s)
 Outcome recomputeCosts(ServiceRights&, const Session& s)
 {
     // The window words NotPermitted as its own refusal ("只有系统管理员…").
-    const CostRecomputeResult r = RecomputeCosts(s);
-    return {r == CostRecomputeResult::Done, r == CostRecomputeResult::NotPermitted ? QStringLiteral("NotPermitted") : QString()};
+    try {
+        const CostRecomputeResult r = RecomputeCosts(s);
+        return {r == CostRecomputeResult::Done,
+                r == CostRecomputeResult::NotPermitted ? QStringLiteral("NotPermitted") : QString()};
+    } catch (const DbError& e) {
+        return {false, e.message()};
+    }
 }
 
 // One counter sale of G2 in store W1, waiting for the daily close.
@@ -401,6 +406,31 @@ const RightCase kCases[] = {
      [](ServiceRights& t) { t.exec("update JBGoods set CostPrice = 7 where GoodsNo = 'G2'"); }, recomputeCosts,
      "NotPermitted", [](ServiceRights& t) { t.exec("update JBUser set SystemFlag = 1 where UserNo = '002'"); }},
 };
+
+// In a set older than the program (its upgrade not done at login) every one of these
+// services refuses before it starts, in the one text, whatever rights the caller holds,
+// and changes nothing; the same call goes through where the set is not older.
+TEST_P(ServiceRights, RefusedInWordsInASetOlderThanTheProgram)
+{
+    const RightCase& c = GetParam();
+    if (c.prepare)
+        c.prepare(*this);
+    grant(QString::fromLatin1(c.module), QString());
+    if (c.grantWithheld)
+        c.grantWithheld(*this);
+    Session older = clerk();
+    older.setOlderThanProgram = true;
+    const QString before = state(c.state);
+
+    const Outcome refused = c.call(*this, older);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.text, OlderSetText());
+    EXPECT_EQ(state(c.state), before) << "the refused call changed the data";
+
+    const Outcome allowed = c.call(*this, clerk());
+    EXPECT_TRUE(allowed.ok) << qPrintable(allowed.text);
+    EXPECT_NE(state(c.state), before) << "the allowed call changed nothing";
+}
 
 INSTANTIATE_TEST_SUITE_P(Services, ServiceRights, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });

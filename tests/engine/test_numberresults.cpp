@@ -1,6 +1,7 @@
 // Numbering on a session: the mode, serial width and organisation code come from the
 // session, and what cannot be numbered comes back as a failure, never as a message.
 #include "Numbering.h"
+#include "records/RecordService.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 
@@ -73,6 +74,53 @@ TEST_F(NumberResults, WhatCannotBeNumberedComesBackAsAFailure)
         NextSerialCode(running(QStringLiteral("5"), 6), QStringLiteral("probe_keys"), QStringLiteral("KeyNo"), 4);
     EXPECT_TRUE(next.ok());
     EXPECT_EQ(next.number, QStringLiteral("56000"));
+}
+
+// Two keys drawn in a row, each stored before the next is drawn, whatever the
+// organisation code: an empty code, a long one (its keys too long for a number), one
+// with a leading zero and one of letters. Beside them, keys of another shape that
+// must not count: another organisation's, a key typed by hand, a longer serial.
+TEST_F(NumberResults, KeysAreDrawnOneAfterTheOtherWhateverTheOrganisationCode)
+{
+    struct Case {
+        const char* name;
+        const char* org;
+        int width;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"empty code", "", 6, "000001", "000002"},
+        {"long code", "123456789012345678", 6, "123456789012345678000001", "123456789012345678000002"},
+        {"leading zero", "0111", 6, "0111000001", "0111000002"},
+        {"letters", "AB", 4, "AB0001", "AB0002"},
+        {"organisation code", "1111", 6, "1111000001", "1111000002"},
+    };
+    ExecPlain(db(), QStringLiteral("create table probe_draws (KeyNo varchar(40) primary key)"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString org = QString::fromLatin1(c.org);
+        for (int way = 0; way < 2; ++way) {
+            SCOPED_TRACE(way == 0 ? "NextRecordKey" : "NextSerialCode");
+            ExecPlain(db(), QStringLiteral("delete from probe_draws"));
+            // Keys of other shapes: another organisation's near its end, one typed by
+            // hand, a serial one digit longer.
+            ExecPlain(db(), QStringLiteral("insert into probe_draws values ('9999999998'), ('X-77'), ('00000099')"));
+            for (const char* expected : {c.first, c.second}) {
+                const auto draw = [&]() -> QString {
+                    if (way == 0)
+                        return NextRecordKey(db(), QStringLiteral("probe_draws"), QStringLiteral("KeyNo"), org, c.width);
+                    const NumberResult r =
+                        NextSerialCode(running(org, 6), QStringLiteral("probe_draws"), QStringLiteral("KeyNo"), c.width);
+                    EXPECT_TRUE(r.ok()) << int(r.failure) << " " << r.detail.toStdString();
+                    return r.number;
+                };
+                const QString key = draw();
+                EXPECT_EQ(key, QString::fromLatin1(expected));
+                ExecQuery(db(), QStringLiteral("insert into probe_draws values (?)"), {key});
+            }
+        }
+    }
 }
 
 } // namespace
