@@ -73,6 +73,7 @@ private slots:
     void assemblyComponentsScaleWithTheQuantity();
     void assemblyQuantityTypedByKeys();
     void assemblySavedAndAudited();
+    void dismantlingShortOfStockNamesTheGoodsAndItsStock();
     void lossAuditedAndUnAudited();
     void costColumnsMaskedWithoutTheRight_data();
     void costColumnsMaskedWithoutTheRight();
@@ -592,6 +593,24 @@ void TestStockWindows::assemblySavedAndAudited()
     QCOMPARE(stock("B", "S1"), QStringLiteral("0"));
     QCOMPARE(stock("P", "S1"), QStringLiteral("5"));
     QCOMPARE(scalar("select CostPrice from JBGoods where GoodsNo = 'P'"), QStringLiteral("10"));
+}
+
+void TestStockWindows::dismantlingShortOfStockNamesTheGoodsAndItsStock()
+{
+    // The stored dismantling takes 1 成品甲 apart; the store holds none.
+    insertDocuments();
+    TfrmCKDepart w;
+    w.strMTableIDValue = QStringLiteral("CX-1");
+    w.show();
+    QCOMPARE(w.shownOrderNo(), QStringLiteral("CX-1"));
+    boxes->clear();
+    RUN_ACTION(w.bCheck);
+    // In the words of a transfer short of stock: the goods and the stock it has.
+    QCOMPARE(boxes->messages().size(), 1);
+    QCOMPARE(lastBox(), QStringLiteral("审核失败！出错原因：商品\"成品甲\" 的出库数量可能使库存变为负数！该商品当前库存为0"
+                                       "\r\n\r\n如果允许负库存，请在帐套参数中设置。"));
+    QCOMPARE(stock("A", "S1"), QStringLiteral("0"));
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKDepart where OrderNo = 'CX-1'"), QStringLiteral("0"));
 }
 
 // ---------------------------------------------------------------- typing
