@@ -20,7 +20,10 @@
 #include "SqlUtil.h"
 #include "StoreInfo.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QSqlQuery>
+#include <QStyle>
 
 namespace {
 
@@ -162,10 +165,23 @@ void TfrmListWindow::showTranslatedValues()
     } catch (const DbError&) {
         return;   // the rows could not be read either; the list has said so
     }
+    // A translation is often longer than the stored Chinese the width was chosen for:
+    // the column takes the widest of its values, so none is cut short.
+    const QFontMetrics metrics(dbgBaseInfo->font());
+    const int margin = 2 * dbgBaseInfo->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dbgBaseInfo) + 8;
     for (int c = 0; c < fields.size(); ++c) {
-        TBrimGridColumn& col = dbgBaseInfo->column(dbgBaseInfo->columnIndexOf(fields.at(c)));
+        const int d = dbgBaseInfo->columnIndexOf(fields.at(c));
+        TBrimGridColumn& col = dbgBaseInfo->column(d);
         col.pickList = values.at(c);
         col.keyList.clear();
+        int widest = 0;
+        for (const QString& v : col.pickList)
+            widest = qMax(widest, metrics.horizontalAdvance(TranslateText(v)) + margin);
+        const int mc = dbgBaseInfo->modelColumnOf(d);
+        if (mc >= 0 && widest > dbgBaseInfo->horizontalHeader()->sectionSize(mc)) {
+            col.width = widest;
+            dbgBaseInfo->horizontalHeader()->resizeSection(mc, widest);
+        }
     }
     dbgBaseInfo->viewport()->update();
 }
