@@ -49,6 +49,9 @@ QString TranslatePunctuation(const QString& text);
 
 // The translation of "系统管理员", any other text unchanged.
 QString TranslateAdminText(const QString& text);
+// The stamp of one of the system's own users ("系统管理员", "手机端用户", the counter's
+// daily close "零售收银员") translated, any other operator's name unchanged.
+QString TranslateStampText(const QString& text);
 // The translation of an expense kind ("收入类", "支出类", "对方垫付", "我方垫付",
 // "自营费用"), any other text unchanged.
 QString TranslateExpenseKindText(const QString& text);

@@ -218,6 +218,8 @@ void TestEnglishValues::openEnglishSet()
     ExecPlain(db(), kMoreKinds);
     typed_ = typedTexts(db());
     QVERIFY(!typed_.whole.isEmpty());
+    // The name the clerk logged in under, which stamps what the clerk does (the close).
+    typed_.whole.insert(GOperatorName);
     // A line of the operation log, written while the language was Chinese.
     QCOMPARE(WriteUserLog(db(), QStringLiteral("001"), EnterLogLine(QStringLiteral("采购订单"))), DbFailure::None);
 
@@ -299,6 +301,10 @@ void TestEnglishValues::storedValueWindowsShowSystemValuesInEnglish_data()
     QTest::newRow("gift receipt") << "TfrmCKOtherInOut" << "YS-QT-0001";
     QTest::newRow("gift issue") << "TfrmCKOtherInOut" << "EV-QT-4";
     QTest::newRow("system log") << "TfrmSystemLog" << QString();
+    // The documents the day's close wrote, stamped by the counter's cashier.
+    QTest::newRow("closed day's sales order") << "TfrmSaleOrder" << "select min(OrderNo) from XSOrder where QTCloseFlag = 1";
+    QTest::newRow("closed day's delivery") << "TfrmCKXSOrder" << "select min(OrderNo) from CKXSCheck where QTCloseFlag = 1";
+    QTest::newRow("closed day's receipt") << "TfrmXSPay" << "select min(OrderNo) from XSReceive where QTCloseFlag = 1";
 }
 
 // The windows that show stored system values outside the query windows: every cell of
@@ -310,6 +316,8 @@ void TestEnglishValues::storedValueWindowsShowSystemValuesInEnglish()
     openEnglishSet();
     if (QTest::currentTestFailed())
         return;
+    if (document.startsWith(QLatin1String("select")))
+        document = ScalarQuery(db(), document).toString();
     const WindowFactory make = WindowFactoryFor(window);
     QVERIFY2(make, qPrintable(window));
     std::unique_ptr<QWidget> w(make(nullptr, WindowHandOver::forBill(document)));
@@ -350,6 +358,8 @@ void TestEnglishValues::storedValueWindowsShowSystemValuesInEnglish()
         if (hasChinese(text) && !typed_.holdsOnly(text))
             found << text;
     found.removeDuplicates();
+    for (const QString& f : found)
+        qWarning("%s", qPrintable(f));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
