@@ -313,7 +313,15 @@ bool TfrmImportBaseInfo::connectSource()
     QStringList tables;
     try {
         if (sourcePage_ == pgExcel) {
-            tables = report::ReadSheetNames(edtExcelPath->text().trimmed());
+            const QString path = edtExcelPath->text().trimmed();
+            tables = report::ReadSheetNames(path);
+            // A sheet listed without its part could be picked and mapped, and fail only
+            // at "开始导入": the workbook is refused here, on its page.
+            if (const QStringList missing = report::MissingSheets(path); !missing.isEmpty()) {
+                ShowErrorBox(QStringLiteral("【") + path + QStringLiteral("】")
+                             + tr8("工作表不存在: %1").arg(missing.join(QStringLiteral(", "))));
+                return false;
+            }
         } else if (sourcePage_ == pgAccess) {
             tables = report::AccessTableNames(edtAccessPath->text().trimmed());
         } else {

@@ -202,7 +202,7 @@ void TfrmPDAPrint2::IniForm()
     // Nothing listens until an address and a port are set; they are set in this window's
     // own boxes, so the message leads the clerk there.
     if (ip.isEmpty() || port.isEmpty()) {
-        ShowInfoBox(tr8("请在【主机 IP】和【主机端口】中输入本机的地址和端口，然后按【保存】。"));
+        ShowInfoBox(TranslatePunctuation(tr8("请在【主机 IP】和【主机端口】中输入本机的地址和端口，然后按【保存】。")));
         suiEdit1->setFocus();
         return;
     }

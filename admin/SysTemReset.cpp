@@ -40,7 +40,7 @@ TfrmSysTemReset::TfrmSysTemReset(QWidget* parent) : TfrmRootDialog(QStringLitera
                               {"（3）", "在系统重建期确保无人使用该帐套"},
                               {"（4）", "保留期初信息包括期初应收、应付、期初库存录入信息"}};
     for (const auto& n : notes)
-        all->addWidget(new QLabel(QString::fromUtf8(n[0]) + t8(n[1]), this));
+        all->addWidget(new QLabel(TranslatePunctuation(QString::fromUtf8(n[0]) + t8(n[1])), this));
     auto* box = new QGroupBox(QStringLiteral("选项"), this);
     auto* options = new QVBoxLayout(box);
     chkKeepBase = new QCheckBox(QStringLiteral("保留基本资料"), box);
@@ -88,7 +88,7 @@ void TfrmSysTemReset::btnStartClick()
     }
     if (AskQuestionBox(t8("系统重建将删除整个帐套的数据") + QStringLiteral("! ") + t8("是否需要继续？")) != mrYes)
         return;
-    const QString failed = t8("系统重建") + t8("失败") + QStringLiteral("！") + t8("出错原因") + QStringLiteral("：");
+    const QString failed = TranslatePunctuation(t8("系统重建") + t8("失败") + QStringLiteral("！") + t8("出错原因") + QStringLiteral("："));
     pbProgress->show();
     pbProgress->setValue(0);
     const Session session = CurrentSession();

@@ -6,15 +6,24 @@
 #include "CounterEdits.h"
 #include "CounterMasterEdits.h"
 #include "DataSet.h"
+#include "DbError.h"
+#include "DmBrim.h"
+#include "Globals.h"
 #include "Grid/BrimGrid.h"
 #include "InOutTypeInfo.h"
 #include "Language.h"
 #include "LanguageDataSet.h"
 #include "Main/MainCommands.h"
+#include "PagedQueryModel.h"
 #include "ReportLinks.h"
 #include "RootSet.h"
 #include "SqlUtil.h"
 #include "StoreInfo.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QSqlQuery>
+#include <QStyle>
 
 namespace {
 
@@ -37,7 +46,7 @@ const QList<ListWindowRow> kRows = {
     {.className = "TfrmInOutTypeInFo", .moduleNo = "frmInOutTypeInFo", .caption = "其它收发货类型",
      .moduleSql = "SQLSTInOutType", .table = "JBSTInOutType", .key = "STInOutTypeNo", .codeField = "",
      .nameField = "Name", .editor = EditorOf<TfrmInOutTypeEdit>,
-     .values = ListValues::Translated, .translateFields = "YesNoName,InOutTypeName"},
+     .values = ListValues::Translated, .translateFields = "Name,YesNoName,InOutTypeName"},
     {.className = "TfrmShopInfo", .moduleNo = "frmShopInfo", .caption = "零售店资料",
      .moduleSql = "SQLShopInfo", .table = "QTShop", .key = "ShopNo", .codeField = "ShopCode", .nameField = "ShopNAme",
      .editor = EditorOf<TfrmShopInfoEdit>, .values = ListValues::Translated, .translateFields = "RegistFlag"},
@@ -57,7 +66,8 @@ const QList<ListWindowRow> kRows = {
      .nameField = "DownAmount", .editor = EditorOf<TfrmCardDiscountEdit>},
     {.className = "TfrmAddCardAmount", .moduleNo = "frmAddCardAmount", .caption = "储值卡充值",
      .moduleSql = "SQLQTAddCardAmount", .table = "QTADDCardAmount", .key = "AddCardNo", .codeField = "CardsCode",
-     .nameField = "HolderNAme", .editor = EditorOf<TfrmAddCardAmountEdit>, .sums = "Amount"},
+     .nameField = "HolderNAme", .editor = EditorOf<TfrmAddCardAmountEdit>, .sums = "Amount",
+     .values = ListValues::AdminName, .translateFields = "Operator"},
 };
 // clang-format on
 
@@ -92,11 +102,17 @@ TfrmListWindow::TfrmListWindow(const ListWindowRow& row, QWidget* parent)
     blnPaged = row.paged;
     if (row.editor)
         frmSRootSet = row.editor(this);
-    if (row.values != ListValues::AsStored) {
+    // A paged list never fills the data set: its grid shows the values translated, as
+    // the query windows show theirs.
+    if (row.values == ListValues::Translated && row.paged)
+        connect(dbgBaseInfo->model(), &QAbstractItemModel::modelReset, this, &TfrmListWindow::showTranslatedValues);
+    if (row.values != ListValues::AsStored && !row.paged) {
         connect(dtsBaseData, &DataSet::afterOpen, this, [this] {
             const QString fields = QString::fromUtf8(row_.translateFields);
             if (row_.values == ListValues::AccountNames)
                 TranslateAccountNames(*dtsBaseData, fields);
+            else if (row_.values == ListValues::AdminName)
+                TranslateAdminName(*dtsBaseData, fields);
             else
                 TranslateFieldValues(*dtsBaseData, fields);
         });
@@ -119,9 +135,62 @@ void TfrmListWindow::IniForm()
         SetReportMenuItems(ReportDropDown(this), splitList(row_.reports));
 }
 
+void TfrmListWindow::showTranslatedValues()
+{
+    if (GLanguageFlag == 0 || !pagedBaseData || pagedBaseData->statement().isEmpty())
+        return;
+    // The values the rows hold, once each: a column of a few fixed choices however long
+    // the list (a cell not among them shows as stored).
+    QStringList fields;
+    QStringList columns;
+    for (const QString& f : splitList(row_.translateFields)) {
+        const int i = pagedBaseData->fieldIndex(f);
+        if (i >= 0 && dbgBaseInfo->columnIndexOf(f) >= 0) {
+            fields << f;
+            columns << QStringLiteral("cast(q.%1 as text)").arg(QuoteIdent(pagedBaseData->fieldNames().at(i)));
+        }
+    }
+    if (fields.isEmpty())
+        return;
+    QList<QStringList> values(fields.size());
+    try {
+        QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
+                                QStringLiteral("select distinct %1 from (%2) q")
+                                    .arg(columns.join(QStringLiteral(", ")), pagedBaseData->statement()),
+                                pagedBaseData->statementValues());
+        while (q.next())
+            for (int c = 0; c < fields.size(); ++c)
+                if (!q.value(c).isNull() && !values[c].contains(q.value(c).toString()))
+                    values[c] << q.value(c).toString();
+    } catch (const DbError&) {
+        return;   // the rows could not be read either; the list has said so
+    }
+    // A translation is often longer than the stored Chinese the width was chosen for:
+    // the column takes the widest of its values, so none is cut short.
+    const QFontMetrics metrics(dbgBaseInfo->font());
+    const int margin = 2 * dbgBaseInfo->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dbgBaseInfo) + 8;
+    for (int c = 0; c < fields.size(); ++c) {
+        const int d = dbgBaseInfo->columnIndexOf(fields.at(c));
+        TBrimGridColumn& col = dbgBaseInfo->column(d);
+        col.pickList = values.at(c);
+        col.keyList.clear();
+        int widest = 0;
+        for (const QString& v : col.pickList)
+            widest = qMax(widest, metrics.horizontalAdvance(TranslateText(v)) + margin);
+        const int mc = dbgBaseInfo->modelColumnOf(d);
+        if (mc >= 0 && widest > dbgBaseInfo->horizontalHeader()->sectionSize(mc)) {
+            col.width = widest;
+            dbgBaseInfo->horizontalHeader()->resizeSection(mc, widest);
+        }
+    }
+    dbgBaseInfo->viewport()->update();
+}
+
 void TfrmListWindow::initDbGrid(TBrimGrid* grid, const QString& dataNo)
 {
     TfrmRootBaseInfo::initDbGrid(grid, dataNo);
+    if (grid == dbgBaseInfo && row_.paged)
+        showTranslatedValues();
     const QStringList sums = splitList(row_.sums);
     if (grid != dbgBaseInfo || sums.isEmpty())
         return;

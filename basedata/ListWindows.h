@@ -16,6 +16,7 @@ enum class ListValues {
     AsStored,
     Translated,     // TranslateFieldValues on translateFields
     AccountNames,   // TranslateAccountNames on translateFields (the seeded account names)
+    AdminName,      // TranslateAdminName on translateFields (the administrator's stamp)
 };
 
 struct ListWindowRow {
@@ -68,6 +69,8 @@ public slots:
     void drillDown();
 
 private:
+    // The translated fields of a paged list shown in the operator's language.
+    void showTranslatedValues();
     ListWindowRow row_;
 };
 

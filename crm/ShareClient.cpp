@@ -296,10 +296,12 @@ void TfrmShareMoveBase::suibtNextClick()
                     + TranslateText(QStringLiteral("不能为空")));
         return;
     }
-    const QString line = transfer_ ? TranslateText(QStringLiteral("操作员")) + QStringLiteral("：") + GOperatorName
-                                         + QStringLiteral("  ") + TranslateText(QStringLiteral("转移客户"))
-                                   : TranslateText(QStringLiteral("操作员")) + QStringLiteral("：") + GOperatorName
-                                         + QLatin1Char(' ') + TranslateText(QStringLiteral("共享客户资料"));
+    // The reason the wizard proposes reads as the operator's language writes it, the
+    // administrator named in it too.
+    const QString who = TranslatePunctuation(TranslateText(QStringLiteral("操作员")) + QStringLiteral("："))
+                        + TranslateAdminText(GOperatorName);
+    const QString line = transfer_ ? who + QStringLiteral("  ") + TranslateText(QStringLiteral("转移客户"))
+                                   : who + QLatin1Char(' ') + TranslateText(QStringLiteral("共享客户资料"));
     suiMoveReason->appendPlainText(line);
     pages->setCurrentIndex(1);
 }

@@ -151,12 +151,20 @@ void TfrmSettlementBill::initDbGrid(TBrimGrid* grid, const QString& dataNo)
     // The amounts an operator may change on a line.
     QList<TBrimGridColumn> columns = dbgDetail->columns();
     bool changed = false;
-    for (TBrimGridColumn& c : columns)
+    for (TBrimGridColumn& c : columns) {
         for (const char* f : {"NowCollated", "Adjust", "Memo"})
             if (c.fieldName.compare(QLatin1String(f), Qt::CaseInsensitive) == 0 && c.readOnly) {
                 c.readOnly = false;
                 changed = true;
             }
+        // The settled document's stamps: the system's own users read in the operator's
+        // language (the administrator, the mobile client, the counter's daily close).
+        for (const char* f : {"PDOperator", "PDCheckMan"})
+            if (c.fieldName.compare(QLatin1String(f), Qt::CaseInsensitive) == 0 && c.pickList.isEmpty()) {
+                c.pickList = {QStringLiteral("系统管理员"), QStringLiteral("手机端用户"), QStringLiteral("零售收银员")};
+                changed = true;
+            }
+    }
     if (changed)
         dbgDetail->setColumns(columns);
 }

@@ -187,8 +187,14 @@ QString FailureText(const DbError& e, const FailureContext& c)
 
 QString SaveFailureText(const DbError& error, const FailureContext& context)
 {
-    if (error.kind() == DbFailure::DuplicateKey)
+    if (error.kind() == DbFailure::DuplicateKey) {
+        // Two lines of one number: the line's number is what clashed, not the document's.
+        QString key;
+        if (FailedColumn(error, &key) == QLatin1String("serialno"))
+            return SaveFailed(Bracketed(TranslateText(QStringLiteral("行号"))) + key.section(QLatin1Char(','), -1).trimmed()
+                              + TranslateText(QStringLiteral("已存在")));
         return DuplicateBillNoText();
+    }
     FailureContext c = context;
     c.action = FailedAction::Save;
     return FailureText(error, c);

@@ -43,8 +43,8 @@ struct FailureContext {
 // set older than the program (OlderSet) is the refusal alone, as the window words it.
 QString FailureText(const DbError& error, const FailureContext& context);
 
-// The message of a failed save of a document: a duplicate key is the number taken,
-// anything else as FailureText words a save.
+// The message of a failed save of a document: a duplicate key is the number taken (or,
+// on the lines, the line number two lines share), anything else as FailureText words a save.
 QString SaveFailureText(const DbError& error, const FailureContext& context);
 
 // The server's own reason: the primary line of its message, without the severity

@@ -185,9 +185,59 @@ int SplitText(const QString& text, QChar separator, QStringList& list)
     return int(list.size());
 }
 
+QString TranslatePunctuation(const QString& text)
+{
+    if (TranslationLanguage() == 0)
+        return text;
+    const auto word = [](QChar c) { return c.isLetterOrNumber(); };
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        switch (c.unicode()) {
+        case u'【':
+        case u'（':
+            if (!out.isEmpty() && word(out.back()))
+                out += QLatin1Char(' ');
+            out += c == u'【' ? QLatin1Char('[') : QLatin1Char('(');
+            break;
+        case u'】':
+        case u'）':
+            out += c == u'】' ? QLatin1Char(']') : QLatin1Char(')');
+            if (word(next))
+                out += QLatin1Char(' ');
+            break;
+        case u'。':
+        case u'：':
+        case u'，':
+        case u'；':
+        case u'！':
+        case u'？': {
+            static const QString full = QStringLiteral("。：，；！？");
+            out += QStringLiteral(".:,;!?").at(full.indexOf(c));
+            // A colon that ends the text leads in what the caller puts after it.
+            if (word(next) || next == u'【' || next == u'（' || next == u'[' || next == u'('
+                || (c == u'：' && next.isNull()))
+                out += QLatin1Char(' ');
+            break;
+        }
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString TranslateAdminText(const QString& text)
 {
     return text == QStringLiteral("系统管理员") ? TranslateText(text) : text;
+}
+
+QString TranslateStampText(const QString& text)
+{
+    static const QStringList users{QStringLiteral("系统管理员"), QStringLiteral("手机端用户"), QStringLiteral("零售收银员")};
+    return users.contains(text) ? TranslateText(text) : text;
 }
 
 QString TranslateExpenseKindText(const QString& text)

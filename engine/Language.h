@@ -41,8 +41,17 @@ bool IsDigitsOrLetters(const QString& text);
 // last one) to list; returns the list's count.
 int SplitText(const QString& text, QChar separator, QStringList& list);
 
+// A sentence's full-width punctuation as the operator's language writes it: in English
+// 【】（） become brackets (a space between them and a word outside), 。：，；！？ their
+// ASCII marks followed by a space where a word follows (after a colon that ends the
+// text too: it leads in what follows). Chinese keeps the sentence.
+QString TranslatePunctuation(const QString& text);
+
 // The translation of "系统管理员", any other text unchanged.
 QString TranslateAdminText(const QString& text);
+// The stamp of one of the system's own users ("系统管理员", "手机端用户", the counter's
+// daily close "零售收银员") translated, any other operator's name unchanged.
+QString TranslateStampText(const QString& text);
 // The translation of an expense kind ("收入类", "支出类", "对方垫付", "我方垫付",
 // "自营费用"), any other text unchanged.
 QString TranslateExpenseKindText(const QString& text);

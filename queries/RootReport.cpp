@@ -95,14 +95,27 @@ const QList<RootReportSeededColumn>& rootReportSeededColumns()
 {
     const QString admin = QStringLiteral("系统管理员");
     const QString mobile = QStringLiteral("手机端用户");
+    const QString cashier = QStringLiteral("零售收银员");
     static const QList<RootReportSeededColumn> columns = {
         {"CheckStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
-        {"InOutTypeName", {QStringLiteral("进货入库"), QStringLiteral("退货出库"), QStringLiteral("销售出库"), QStringLiteral("退货入库")}},
+        // The kinds of goods received and delivered, and the kinds of other receipts and
+        // issues every set is seeded with (a kind a firm adds shows as it was typed).
+        {"InOutTypeName", {QStringLiteral("进货入库"), QStringLiteral("退货出库"), QStringLiteral("销售出库"), QStringLiteral("退货入库"),
+                           QStringLiteral("其他入库"), QStringLiteral("其他出库"), QStringLiteral("赠品入库"),
+                           QStringLiteral("赠品出库")}},
         {"PayTypeName", {QStringLiteral("应付款"), QStringLiteral("预付款"), QStringLiteral("预付冲应付"), QStringLiteral("应付转预付"),
                          QStringLiteral("直接付款")}},
-        // The stamps of the system's own users: the administrator and the mobile client.
-        {"Operator", {admin, mobile}},
-        {"CheckMan", {admin, mobile}},
+        // The stamps of the system's own users: the administrator, the mobile client and
+        // the daily close of the counter.
+        {"Operator", {admin, mobile, cashier}},
+        {"CheckMan", {admin, mobile, cashier}},
+        // The same stamps where a window names who did it otherwise (the follow-ups and
+        // sale chances of customer relations, the card points' top-ups).
+        {"UserName", {admin, mobile, cashier}},
+        {"CashierName", {admin}},
+        // Who paid an expense, and the accounts every set starts with.
+        {"ExpenseType", {QStringLiteral("对方垫付"), QStringLiteral("我方垫付"), QStringLiteral("自营费用")}},
+        {"AccSubjectName", {QStringLiteral("现金"), QStringLiteral("工商银行"), QStringLiteral("零售账户")}},
         {"ChkStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
         {"OrderTypeName", rootReportDocumentTypeNames()},
         // The kinds of stock movement, of payables and receivables rows and of account movements.

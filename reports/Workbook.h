@@ -47,6 +47,9 @@ struct Sheet {
 };
 
 QStringList ReadSheetNames(const QString& fileName);        // .xlsx or .xls
+// The sheets an .xlsx lists whose part the package lacks (a file cut short or put
+// together by hand): nothing of them can be read. Empty for a sound package or an .xls.
+QStringList MissingSheets(const QString& fileName);
 Sheet ReadXlsx(const QString& fileName, int sheetIndex = 0);  // throws ExportError
 Sheet ReadXls(const QString& fileName, int sheetIndex = 0);   // throws ExportError
 Sheet ReadWorkbook(const QString& fileName, int sheetIndex = 0);

@@ -323,6 +323,18 @@ QStringList ReadSheetNames(const QString& fileName)
     return names;
 }
 
+QStringList MissingSheets(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly) || !f.read(2).startsWith("PK")) return {};
+    f.close();
+    XlsxPackage pkg(fileName);
+    QStringList missing;
+    for (const SheetEntry& e : XlsxSheets(pkg))
+        if (e.path.isEmpty() || !pkg.has(e.path)) missing << e.name;
+    return missing;
+}
+
 Sheet ReadWorkbook(const QString& fileName, int sheetIndex)
 {
     QFile f(fileName);

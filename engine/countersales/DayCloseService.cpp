@@ -27,7 +27,10 @@ QString CloseText(const char* text)
     return TranslateText(QString::fromUtf8(text));
 }
 
+// The memos of what a close writes, in the language of the clerk who closed, as a red
+// reversal writes its memo.
 const char* const CloseGeneratedMemo = "由(零售)单《日结》的方式生成";
+const char* const CloseDayOrderMemo = "零售日结单";
 
 // One day order: a business day, store, guide and kind.
 struct DayGroup {
@@ -265,21 +268,24 @@ QVector<DayGroup> DayGroups(const QSqlDatabase& db)
 }
 
 // The fixed rows a close writes to: the retail customer "0" and the retail account of
-// code "003". Returns the account's number.
+// code "003", named in the closing clerk's language when the close creates them.
+// Returns the account's number.
 QString RetailAccount(const QSqlDatabase& db)
 {
-    ExecPlain(db, QStringLiteral("insert into JBClient (ClientNo, ClientCode, ClientName, PriceLevel, AccounType, "
+    ExecQuery(db, QStringLiteral("insert into JBClient (ClientNo, ClientCode, ClientName, PriceLevel, AccounType, "
                                  "PreAmount, AdvanceAmount, NeedRecive, StopFlag, NewFlag) "
-                                 "select '0', 'RetailClient-999', '零售顾客', 0, 0, 0, 0, 0, 0, 0 "
-                                 "where not exists (select 1 from JBClient where ClientNo = '0')"));
+                                 "select '0', 'RetailClient-999', ?, 0, 0, 0, 0, 0, 0, 0 "
+                                 "where not exists (select 1 from JBClient where ClientNo = '0')"),
+              {CloseText("零售顾客")});
     const auto account = [&db] {
         return ScalarQuery(db, QStringLiteral("select AccSubjectNo from JBAccountDetail where lower(AccSubjectCode) = '003'"))
             .toString();
     };
     QString number = account();
     if (number.isEmpty()) {
-        ExecPlain(db, QStringLiteral("insert into JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, TypeNo) "
-                                     "values ('003', '003', '零售账户', '21120015') on conflict do nothing"));
+        ExecQuery(db, QStringLiteral("insert into JBAccountDetail (AccSubjectNo, AccSubjectCode, AccSubjectName, TypeNo) "
+                                     "values ('003', '003', ?, '21120015') on conflict do nothing"),
+                  {CloseText("零售账户")});
         number = account();
         if (number.isEmpty())
             throw PostingRefusal{CloseText("零售账户") + CloseText("不存在")};
@@ -395,12 +401,12 @@ void WriteDayOrders(const Session& session, const QString& account)
                                  "CKAmount, tmpAdjAmount, Memo, QTCloseFlag, CKXSCheckOrderNo, XSReceiveOrderNo) "
                                  "select g.OrderNo, g.Day, '0', g.StoreNo, g.EmployeeNo, ?, '零售收银员', 1, 1, ?, current_date, "
                                  "3, coalesce(s.Amount, 0), coalesce(s.Amount, 0), 0, coalesce(s.CKAmount, 0), g.Adjust, "
-                                 "'零售日结单', 1, g.DeliveryNo, g.ReceiptNo from qt_close_groups g left join ("
+                                 "?, 1, g.DeliveryNo, g.ReceiptNo from qt_close_groups g left join ("
                                  " select d.OrderNo, sum(d.Amount) as Amount, sum(d.CKAmount) as CKAmount from %1Detail d "
                                  " join qt_close_groups k on k.OrderNo = d.OrderNo group by d.OrderNo) s on s.OrderNo = g.OrderNo "
                                  "where g.IsReturn = ? order by g.GroupNo")
                       .arg(table),
-                  {account, session.operatorName, returns});
+                  {account, session.operatorName, CloseText(CloseDayOrderMemo), returns});
         ExecQuery(db,
                   QStringLiteral("update qt_close_groups g set Amount = h.Amount, Net = coalesce(h.Amount, 0) - g.Adjust "
                                  "from %1 h where h.OrderNo = g.OrderNo and g.IsReturn = ?")
@@ -434,7 +440,7 @@ void WriteDeliveries(const Session& session)
                              "coalesce(h.RedFlag, 0), h.RedDate, h.RedMan, 1, h.Adjust, 1, h.ReceiptNo from %1 h "
                              "order by h.GroupNo")
                   .arg(QLatin1String(DayOrderHeaders)),
-              {session.operatorName, QString::fromUtf8(CloseGeneratedMemo)});
+              {session.operatorName, CloseText(CloseGeneratedMemo)});
     ExecPlain(db, QStringLiteral(
                       "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, OrigPrice, Price, DisCount, "
                       "SaleAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount, PatchPrice, PatchAmount, Unit, MixUnit, "
@@ -486,7 +492,7 @@ void WriteReceipts(const Session& session, const QString& account)
                              "from %1 h cross join lateral (select case when h.IsReturn then -1 else 1 end as Sign) s "
                              "order by h.GroupNo")
                   .arg(QLatin1String(DayOrderHeaders)),
-              {session.operatorName, QString::fromUtf8(CloseGeneratedMemo)});
+              {session.operatorName, CloseText(CloseGeneratedMemo)});
     ExecPlain(db, QStringLiteral("insert into XSReceiveDetail (OrderNo, SerialNo, PayOrderNo, TableType, NowCollated, Adjust, "
                                  "Amount, Memo) "
                                  "select g.ReceiptNo, 1, g.DeliveryNo, 1, s.Sign * g.Net, s.Sign * g.Adjust, "

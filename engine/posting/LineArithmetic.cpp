@@ -227,9 +227,9 @@ LineMessage LineArithmetic::valueChanged(const QString& field)
     if (rules_.highestPriceWarning && db_.isValid() && has("Price") && has("GoodsNo")) {
         const Decimal max = GetGoodsPrice(db_, QString(), ds_.value(QStringLiteral("GoodsNo")).toString(), gpBuyPriceLimit);
         if (!max.isZero() && dec("Price") > max)
-            return Information(TranslateText(QStringLiteral("价格大于最高进价")) + QStringLiteral("。")
-                               + TranslateText(QStringLiteral("最高进价")) + QStringLiteral("：")
-                               + max.toNormalizedString());
+            return Information(TranslatePunctuation(TranslateText(QStringLiteral("价格大于最高进价")) + QStringLiteral("。")
+                                                    + TranslateText(QStringLiteral("最高进价")) + QStringLiteral("：")
+                                                    + max.toNormalizedString()));
     }
     return m;
 }

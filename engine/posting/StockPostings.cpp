@@ -40,16 +40,6 @@ int StkNegInFlag(const Session& session)
     return session.options.minusStorage ? 0 : 1;
 }
 
-// The refusal of the goods a dismantling takes apart.
-[[noreturn]] void StkThrowStockCheck(const QString& goodsName, const Decimal& stock)
-{
-    const QString text = PostingT("系统在检查库存时发生错误！某些商品可能产生负库存") + QStringLiteral("\r\n\r\n【") + goodsName
-                         + QStringLiteral("】 ") + PostingT("当前库存") + QLatin1Char(':')
-                         + stock.normalized().toNormalizedString() + QStringLiteral("\r\n\r\n")
-                         + PostingT("如果允许负库存，请在帐套参数中设置。");
-    throw DbError(text, QString::fromLatin1(BusinessCode::NegativeStock), DbFailure::BusinessRule);
-}
-
 // The header's store, or the refusal of a document that names none (a stock row
 // must name its store).
 QString StkRequiredStore(const PostingContext& c, const char* field, const char* caption)
@@ -218,7 +208,7 @@ PostingSteps DismantlingSteps()
                           c.stockFlag(StockMove::Out), stock)
                     == 1
                 && !c.session.options.minusStorage)
-                StkThrowStockCheck(GoodsNameOf(c.db(), goods), stock);
+                throw NegativeStockError(c.db(), goods, stock);
         }
         // No cost changes: the components come back at the cost they have.
         PostStockLines(c, c.lines, store, c.stockFlag(StockMove::In), false);

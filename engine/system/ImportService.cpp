@@ -272,6 +272,12 @@ public:
     {
         if (!takePairs() || !requiredFieldsMapped())
             return result_;
+        // A sheet of titles alone: nothing to import, and not "导入数据完毕".
+        if (total_ == 0) {
+            result_.setupError = tr8("没有找到要导入的数据行！");
+            result_.log = QStringList{result_.setupError};
+            return result_;
+        }
         readDestination();
         planColumns();
 

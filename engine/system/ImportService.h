@@ -48,7 +48,7 @@ struct ImportResult {
     bool committed = false;
     int imported = 0;               // rows written (0 unless committed)
     QList<int> failedRows;          // row numbers as the clerk sees them
-    QString setupError;             // a required field unmapped: nothing was tried
+    QString setupError;             // a required field unmapped, or no row to import: nothing was tried
     QStringList log;                // the lines of the log box
 };
 

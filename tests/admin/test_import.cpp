@@ -567,6 +567,25 @@ TEST_F(Import, AWorkbookTitledWithTheCaptionsMapsItselfAndImports)
     EXPECT_EQ(text("select SRefPrice::text from JBGoods where GoodsCode = 'X1'"), "8.8000");
 }
 
+TEST_F(Import, AWorkbookOfTitlesAloneSaysNoRowWasFound)
+{
+    const QString file = dir.filePath("titles.xlsx");
+    writeSheet(file, {"商品编号", "商品名称"}, {});
+    TfrmImportBaseInfo w;
+    w.show();
+    click(w.nextButton(TfrmImportBaseInfo::pgSource));
+    QTest::keyClicks(w.edtExcelPath, file);
+    click(w.nextButton(TfrmImportBaseInfo::pgExcel));
+    ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgFields)) << s(boxes->messages().join('\n'));
+    pickFirstTable(w);
+    ASSERT_EQ(w.dbgFiedls->rowCount(), 2);
+    boxes->clear();
+    click(w.btnImport);
+    EXPECT_EQ(boxes->messages(), QStringList{"没有找到要导入的数据行！"});
+    EXPECT_FALSE(w.memLog->toPlainText().contains("导入数据完毕")) << s(w.memLog->toPlainText());
+    EXPECT_EQ(count("select count(*) from JBGoods"), 0);
+}
+
 TEST_F(Import, TheLegacyWorkbookIsMappedInTheGridAndABadRowIsShown)
 {
     TfrmImportBaseInfo w;
@@ -678,6 +697,10 @@ TEST_F(Import, EachSourcePageChecksItsInputAndKeepsThePage)
         {&TfrmImportBaseInfo::rbExcel, TfrmImportBaseInfo::pgExcel, &TfrmImportBaseInfo::edtExcelPath,
          BRIMTEK_SOURCE_DIR "/tests/fixtures/import/nosheet.xlsx",
          "【" BRIMTEK_SOURCE_DIR "/tests/fixtures/import/nosheet.xlsx】没有工作表，无法导入！"},
+        // Nor one that lists a sheet the file does not hold.
+        {&TfrmImportBaseInfo::rbExcel, TfrmImportBaseInfo::pgExcel, &TfrmImportBaseInfo::edtExcelPath,
+         BRIMTEK_SOURCE_DIR "/tests/fixtures/import/lostsheet.xlsx",
+         "【" BRIMTEK_SOURCE_DIR "/tests/fixtures/import/lostsheet.xlsx】工作表不存在: Sheet1"},
         {&TfrmImportBaseInfo::rbAccess, TfrmImportBaseInfo::pgAccess, &TfrmImportBaseInfo::edtAccessPath, "",
          "请选择【Access 文件】"},
         {&TfrmImportBaseInfo::rbAccess, TfrmImportBaseInfo::pgAccess, &TfrmImportBaseInfo::edtAccessPath, "no.mdb",

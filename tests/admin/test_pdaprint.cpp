@@ -370,6 +370,15 @@ TEST_F(PdaPrint, NothingListensWithoutSettingsAndClosingDropsWaitingLines)
         w.show();
         EXPECT_FALSE(w.TcpServer1->isListening());
         EXPECT_EQ(boxes->messages().last(), QString("请在【主机 IP】和【主机端口】中输入本机的地址和端口，然后按【保存】。"));
+        // In English the same hint writes English brackets and stop.
+        GLanguageFlag = 1;
+        {
+            TfrmPDAPrint2 english;
+            english.show();
+            EXPECT_EQ(boxes->messages().last(),
+                      QString("Type this computer's address and port into [Host IP] and [Host port], then press [Save]."));
+        }
+        GLanguageFlag = 0;
         // Typed and saved, the address is kept for the next opening.
         QTest::keyClicks(w.suiEdit1, "127.0.0.1");
         QTest::keyClicks(w.suiEdit2, QString::number(port));

@@ -11,7 +11,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -80,14 +82,35 @@ TEST_F(ResetWindow, AFailedResetRollsBackWithThePicturesInPlace)
     ExecPlain(db(), "create table ResetBlocker (GoodsNo varchar(20) references JBGoods (GoodsNo));"
                     "insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G1', 'G1', 'g');"
                     "insert into ResetBlocker values ('G1')");
+    // The failure reads in the operator's language, its marks as that language writes them.
+    for (const auto& [language, said] : {std::pair{0, "系统重建失败！出错原因："}, std::pair{1, "Rebuild System failed! Reason: "}}) {
+        GLanguageFlag = language;
+        TfrmSysTemReset w;
+        w.show();
+        boxes->answerNext(mrYes);
+        QTest::mouseClick(w.btnStart, Qt::LeftButton);
+        EXPECT_TRUE(boxes->messages().last().startsWith(QString::fromUtf8(said))) << s(boxes->messages().last());
+        EXPECT_EQ(count("select count(*) from JHOrder"), 1);
+        EXPECT_TRUE(QFile::exists(picture));
+        EXPECT_TRUE(w.isVisible());
+    }
+    GLanguageFlag = 0;
+}
+
+TEST_F(ResetWindow, TheNotesInEnglishWriteEnglishMarks)
+{
+    GLanguageFlag = 1;
     TfrmSysTemReset w;
     w.show();
-    boxes->answerNext(mrYes);
-    QTest::mouseClick(w.btnStart, Qt::LeftButton);
-    EXPECT_TRUE(boxes->messages().last().startsWith("系统重建失败！出错原因：")) << s(boxes->messages().last());
-    EXPECT_EQ(count("select count(*) from JHOrder"), 1);
-    EXPECT_TRUE(QFile::exists(picture));
-    EXPECT_TRUE(w.isVisible());
+    QStringList notes;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l->text().startsWith('('))
+            notes << l->text();
+    GLanguageFlag = 0;
+    ASSERT_EQ(notes.size(), 4) << s(notes.join('\n'));
+    EXPECT_EQ(notes.first(), QString("(1) Rebuilding the system deletes all data of the account set"));
+    for (const QString& n : notes)
+        EXPECT_FALSE(n.contains(QRegularExpression("[（）【】。：，]"))) << s(n);
 }
 
 TEST_F(ResetWindow, NoSystemUserNoReset)

@@ -2,16 +2,24 @@
 // set and the kinds of document it lacks, shows no Chinese in any cell but the text a
 // user typed: names, codes, memos and the other texts of the base data. The kinds,
 // states and stamps the system writes itself read in English.
+#include "CurrentSession.h"
 #include "DataRoutines.h"
+#include "countersales/DayCloseService.h"
 #include "KeyDates.h"
 #include "DbError.h"
 #include "Grid/BrimGrid.h"
+#include "Main/MainCommands.h"
 #include "ProgramTest.h"
 #include "QtTestMain.h"
 #include "RootReport.h"
 #include "SqlUtil.h"
+#include "UserLog.h"
 
 #include <QAbstractProxyModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSet>
@@ -44,7 +52,21 @@ const char* const kMoreKinds =
     "insert into CKSaveCheck (OrderNo, OrderDate, Operator, WholeOrderNo, StoreNo, Memo, CheckFlag) "
     "select 'EV-PDLR-1', OrderDate, Operator, OrderNo, StoreNo, '', 1 from CKWholeCheck order by OrderNo limit 1;"
     "insert into CKAdjustPc (OrderNo, OrderDate, Operator, Memo, Amount, CheckFlag) "
-    "values ('EV-TJ-1', localtimestamp, '系统管理员', '', 0, 1)";
+    "values ('EV-TJ-1', localtimestamp, '系统管理员', '', 0, 1);"
+    // An other receipt or issue of each kind the set is seeded with, and a purchase
+    // expense the supplier paid for.
+    "insert into CKOtherInOut (OrderNo, OrderDate, Operator, InOutFlag, InOutTypeNo, StoreNo, Memo, Amount, CKAmount, "
+    "CheckFlag, RedFlag) select n.No, h.OrderDate, h.Operator, n.Flag, n.Kind, h.StoreNo, '', h.Amount, h.CKAmount, 1, 0 "
+    "from CKOtherInOut h, (values ('EV-QT-1', 0, 1), ('EV-QT-2', 1, 2), ('EV-QT-4', 1, 4)) n(No, Flag, Kind) "
+    "where h.OrderNo = 'YS-QT-0001';"
+    "insert into CKOtherInOutDetail (OrderNo, SerialNo, GoodsNo, Quantity, Unit, UnitRate, UnitQuantity, Price, Amount, "
+    "CKPrice, CKAmount) select n.No, SerialNo, GoodsNo, Quantity, Unit, UnitRate, UnitQuantity, Price, Amount, CKPrice, "
+    "CKAmount from CKOtherInOutDetail, (values ('EV-QT-1'), ('EV-QT-2'), ('EV-QT-4')) n(No) where OrderNo = 'YS-QT-0001';"
+    "insert into JHExpense (OrderNo, OrderDate, Operator, SupplierNo, ExpenseType, RePayType, Amount, Memo, CheckFlag, "
+    "RedFlag) select 'EV-JHFY-1', OrderDate, Operator, SupplierNo, '对方垫付', RePayType, Amount, '', 1, 0 "
+    "from JHExpense where OrderNo = 'YS-JHFY-0001';"
+    "insert into JHExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount, Memo) select 'EV-JHFY-1', SerialNo, ExpenseNo, "
+    "Amount, Memo from JHExpenseDetail where OrderNo = 'YS-JHFY-0001'";
 
 // Columns that keep the words of their template in either language, each for its reason.
 const QList<QPair<const char*, const char*>> kTemplateWords = {
@@ -73,10 +95,24 @@ bool hasChinese(const QString& text)
     return std::any_of(text.cbegin(), text.cend(), isChinese);
 }
 
+// Columns of the base data that hold what the program writes, not what a user typed: the
+// stamps of who did something, and the fixed choices of the card editor.
+bool programWritten(const QString& table, const QString& column)
+{
+    static const QStringList stamps = {QStringLiteral("operator"), QStringLiteral("checkman"),
+                                       QStringLiteral("redman")};
+    static const QStringList cardChoices = {QStringLiteral("cardtype"), QStringLiteral("salestype"),
+                                            QStringLiteral("sex")};
+    return stamps.contains(column) || (table == QLatin1String("qtcards") && cardChoices.contains(column));
+}
+
+} // namespace
+
 // What a user typed: every text of the base data (names, codes, units, addresses, the
 // categories and accounts a firm keeps), and of the documents only the texts a clerk
-// types into them (memos, units). Kinds and stamps the system writes are not among them.
-struct TypedTexts {
+// types into them (memos, units). Kinds and stamps the system writes are not among them,
+// nor the kinds and accounts the set is seeded with.
+struct EnglishTypedTexts {
     QSet<QString> whole;
     QStringList parts;   // longest first: a cell may join two of them ("name/name")
 
@@ -91,11 +127,16 @@ struct TypedTexts {
     }
 };
 
-TypedTexts typedTexts(const QSqlDatabase& db)
+namespace {
+
+EnglishTypedTexts typedTexts(const QSqlDatabase& db)
 {
     static const QStringList documentTyped = {QStringLiteral("memo"), QStringLiteral("unit"),
                                               QStringLiteral("baseunit"), QStringLiteral("model")};
-    TypedTexts t;
+    // The kinds and accounts a set starts with (SysFlag 1) are the program's words.
+    static const QStringList seededKinds = {QStringLiteral("jbstinouttype"), QStringLiteral("jbexpensetype"),
+                                            QStringLiteral("jbaccountdetail")};
+    EnglishTypedTexts t;
     QSqlQuery columns = ExecQuery(
         db, QStringLiteral("select c.table_name, c.column_name, exists (select 1 from information_schema.columns o "
                            "where o.table_schema = c.table_schema and o.table_name = c.table_name and "
@@ -106,10 +147,11 @@ TypedTexts typedTexts(const QSqlDatabase& db)
     while (columns.next()) {
         const QString table = columns.value(0).toString();
         const QString column = columns.value(1).toString();
-        if (columns.value(2).toBool() && !documentTyped.contains(column))
+        if ((columns.value(2).toBool() && !documentTyped.contains(column)) || programWritten(table, column))
             continue;
-        QSqlQuery values = ExecQuery(db, QStringLiteral("select distinct %2::text from %1 where %2 is not null")
-                                             .arg(QuoteIdent(table), QuoteIdent(column)));
+        const QString ownRows = seededKinds.contains(table) ? QStringLiteral(" and coalesce(sysflag, 0) <> 1") : QString();
+        QSqlQuery values = ExecQuery(db, QStringLiteral("select distinct %2::text from %1 where %2 is not null%3")
+                                             .arg(QuoteIdent(table), QuoteIdent(column), ownRows));
         while (values.next()) {
             const QString v = values.value(0).toString().trimmed();
             if (!hasChinese(v))
@@ -118,6 +160,11 @@ TypedTexts typedTexts(const QSqlDatabase& db)
             if (v.size() > 1)
                 t.parts << v;
         }
+    }
+    // The names of the system's own users stamp rows wherever they stand; nobody typed them.
+    for (const QString& user : {QStringLiteral("系统管理员"), QStringLiteral("手机端用户"), QStringLiteral("零售收银员")}) {
+        t.whole.remove(user);
+        t.parts.removeAll(user);
     }
     std::sort(t.parts.begin(), t.parts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     t.parts.removeDuplicates();
@@ -149,9 +196,18 @@ private slots:
     void initTestCase() { installWindows(); }
     void cleanup() { closeSet(); }
     void everyQueryWindowShowsSystemValuesInEnglish();
+    void storedValueWindowsShowSystemValuesInEnglish_data();
+    void storedValueWindowsShowSystemValuesInEnglish();
+
+private:
+    // The demonstration set with the kinds it lacks, what its users typed read off it,
+    // then the language English and the day closed: whatever the close writes is the
+    // program's own.
+    void openEnglishSet();
+    EnglishTypedTexts typed_;
 };
 
-void TestEnglishValues::everyQueryWindowShowsSystemValuesInEnglish()
+void TestEnglishValues::openEnglishSet()
 {
     dm = std::make_unique<TDMFM>();
     boxes = std::make_unique<RecordingMessageBoxes>();
@@ -160,13 +216,30 @@ void TestEnglishValues::everyQueryWindowShowsSystemValuesInEnglish()
     QVERIFY(testsupport::Connect(db(), scratch->freshDemoSet()));
     testsupport::LogInOperator(db(), QStringLiteral("001"), QStringLiteral("001"), true);
     ExecPlain(db(), kMoreKinds);
-    const TypedTexts typed = typedTexts(db());
-    QVERIFY(!typed.whole.isEmpty());
+    typed_ = typedTexts(db());
+    QVERIFY(!typed_.whole.isEmpty());
+    // The name the clerk logged in under, which stamps what the clerk does (the close).
+    typed_.whole.insert(GOperatorName);
+    // A line of the operation log, written while the language was Chinese.
+    QCOMPARE(WriteUserLog(db(), QStringLiteral("001"), EnterLogLine(QStringLiteral("采购订单"))), DbFailure::None);
 
+    GLanguageFlag = 1;
+    const DayCloseResult closed = DayCloseService(CurrentSession()).close();
+    QVERIFY2(closed.ok, qPrintable(closed.text));
+    QVERIFY(closed.salesOrders > 0 && closed.returnOrders > 0);
+}
+
+void TestEnglishValues::everyQueryWindowShowsSystemValuesInEnglish()
+{
+    openEnglishSet();
+    if (QTest::currentTestFailed())
+        return;
+    const EnglishTypedTexts& typed = typed_;
     GLanguageFlag = 1;
     const QStringList windows = RegisteredQueryWindows();
     QVERIFY(windows.size() > 50);
     QStringList found;
+    QSet<QString> seen;
     int cells = 0;
     for (const QString& cls : windows) {
         std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(cls, nullptr));
@@ -193,8 +266,11 @@ void TestEnglishValues::everyQueryWindowShowsSystemValuesInEnglish()
                 continue;
             const auto check = [&](const QString& text, const QString& where) {
                 ++cells;
-                if (hasChinese(text) && !typed.holdsOnly(text) && found.size() < 60)
+                // Each value once per column, at the first place it shows.
+                if (hasChinese(text) && !typed.holdsOnly(text) && !seen.contains(cls + col.fieldName + text)) {
+                    seen.insert(cls + col.fieldName + text);
                     found << QStringLiteral("%1 %2 %3: %4").arg(cls, col.fieldName, where, text);
+                }
             };
             for (int r = 0; r < w->rowCount(); ++r) {
                 QModelIndex i = w->dtsReport->index(r, field);
@@ -207,8 +283,84 @@ void TestEnglishValues::everyQueryWindowShowsSystemValuesInEnglish()
         w.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    for (const QString& f : found)
+        qWarning("%s", qPrintable(f));   // a failure's message is cut short; each value is told here
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     QVERIFY(cells > 1000);
+}
+
+void TestEnglishValues::storedValueWindowsShowSystemValuesInEnglish_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("cards") << "TfrmCardsInfo" << QString();
+    QTest::newRow("top-ups") << "TfrmAddCardAmount" << QString();
+    QTest::newRow("kinds of other receipts and issues") << "TfrmInOutTypeInFo" << QString();
+    QTest::newRow("other receipt") << "TfrmCKOtherInOut" << "EV-QT-1";
+    QTest::newRow("other issue") << "TfrmCKOtherInOut" << "EV-QT-2";
+    QTest::newRow("gift receipt") << "TfrmCKOtherInOut" << "YS-QT-0001";
+    QTest::newRow("gift issue") << "TfrmCKOtherInOut" << "EV-QT-4";
+    QTest::newRow("system log") << "TfrmSystemLog" << QString();
+    // The documents the day's close wrote, stamped by the counter's cashier.
+    QTest::newRow("closed day's sales order") << "TfrmSaleOrder" << "select min(OrderNo) from XSOrder where QTCloseFlag = 1";
+    QTest::newRow("closed day's delivery") << "TfrmCKXSOrder" << "select min(OrderNo) from CKXSCheck where QTCloseFlag = 1";
+    QTest::newRow("closed day's receipt") << "TfrmXSPay" << "select min(OrderNo) from XSReceive where QTCloseFlag = 1";
+}
+
+// The windows that show stored system values outside the query windows: every cell of
+// their grids as its delegate draws it, every edit and every item of every drop-down.
+void TestEnglishValues::storedValueWindowsShowSystemValuesInEnglish()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, document);
+    openEnglishSet();
+    if (QTest::currentTestFailed())
+        return;
+    if (document.startsWith(QLatin1String("select")))
+        document = ScalarQuery(db(), document).toString();
+    const WindowFactory make = WindowFactoryFor(window);
+    QVERIFY2(make, qPrintable(window));
+    std::unique_ptr<QWidget> w(make(nullptr, WindowHandOver::forBill(document)));
+    QVERIFY(w);
+    w->show();
+    QCoreApplication::processEvents();
+
+    QStringList shown;
+    for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        // A header views the same model; a drop-down's list is read through its box.
+        if (!model || !view->isVisible() || qobject_cast<QHeaderView*>(view)
+            || qobject_cast<QComboBox*>(view->parentWidget()))
+            continue;
+        while (model->canFetchMore(QModelIndex()))
+            model->fetchMore(QModelIndex());
+        const auto* table = qobject_cast<QTableView*>(view);
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (table && table->isColumnHidden(c))
+                    continue;
+                const QModelIndex i = model->index(r, c);
+                const QVariant value = i.data(Qt::DisplayRole);
+                auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(i));
+                shown << (delegate ? delegate->displayText(value, view->locale()) : value.toString());
+            }
+    }
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(e->parentWidget()))
+            shown << e->text();
+    for (QComboBox* b : w->findChildren<QComboBox*>())
+        for (int i = 0; i < b->count(); ++i)
+            shown << b->itemText(i);
+    QVERIFY(shown.size() > 5);
+
+    QStringList found;
+    for (const QString& text : shown)
+        if (hasChinese(text) && !typed_.holdsOnly(text))
+            found << text;
+    found.removeDuplicates();
+    for (const QString& f : found)
+        qWarning("%s", qPrintable(f));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 BRIMTEK_QTEST_MAIN(TestEnglishValues)

@@ -124,6 +124,19 @@ TEST_F(ShareWizard, AnOperatorSharesATickedCustomerWithTwoColleagues)
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(ShareWizard, TheProposedReasonReadsInEnglish)
+{
+    login("001", "001", "系统管理员");
+    GLanguageFlag = 1;
+    TfrmShareClient w;
+    w.show();
+    tick(w, "c1");
+    QTest::mouseClick(w.suibtNext, Qt::LeftButton);
+    const QString reason = w.suiMoveReason->toPlainText();
+    GLanguageFlag = 0;
+    EXPECT_EQ(reason, "Operator: Administrator Shared Customers");
+}
+
 TEST_F(ShareWizard, TheAdministratorTransfersForAnOwnerAndKeepsHisLogin)
 {
     ExecPlain(db(), "update JBClient set OperatorRight = 'P002PP003P' where ClientNo = 'C1'");

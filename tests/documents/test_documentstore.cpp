@@ -266,6 +266,22 @@ TEST_F(DocumentStoreTest, TypedDuplicateNumber)
     EXPECT_EQ(count("select count(*) from CKJHCheckDetail"), 2);
 }
 
+TEST_F(DocumentStoreTest, TwoLinesOfOneNumberNameTheLine)
+{
+    DocumentStore store(withNumbering(2), Receipts());
+    DataSet header, lines;
+    store.open({}, header, lines);
+    fill(header, lines, "MY-2");
+    lines.last();
+    lines.edit();
+    lines.setValue("SerialNo", 1);
+    lines.post();
+    const StoreResult r = store.save(header, lines, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.text, QStringLiteral("保存失败！出错原因：【行号】1已存在"));
+    EXPECT_EQ(count("select count(*) from CKJHCheck"), 0);
+}
+
 TEST_F(DocumentStoreTest, EditDeleteAndTheAuditedDocument)
 {
     DocumentStore store(withNumbering(2), Receipts());

@@ -1,6 +1,7 @@
 // Line arithmetic on a line data set: a table of edits, each on a fresh line, with
 // the values the line must hold afterwards.
 #include "DataSet.h"
+#include "Language.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
 #include "posting/LineArithmetic.h"
@@ -266,6 +267,12 @@ TEST_F(LineUnits, WarningsOfTheGoods)
     EXPECT_EQ(high.kind, LineMessage::Kind::Information);
     EXPECT_EQ(high.text, QStringLiteral("价格大于最高进价。最高进价：30"));
     EXPECT_EQ(Text(ds, "Price"), "31");   // only a warning
+    // In English with English marks.
+    TranslationLanguage() = 1;
+    ds.setValue(QStringLiteral("Price"), 32);
+    const QString english = buyOrder.valueChanged(QStringLiteral("Price")).text;
+    TranslationLanguage() = 0;
+    EXPECT_EQ(english, QStringLiteral("The price is above the highest purchase price. Highest purchase price: 30"));
 
     Fill(ds, {{"GoodsNo", "G3"}, {"OrigPrice", "10"}, {"Price", "10"}, {"Discount", "80"}});
     const LineMessage noDiscount = buyOrder.valueChanged(QStringLiteral("Discount"));

@@ -483,7 +483,9 @@ TEST_F(StockPosting, DismantlingMoreThanTheStockAddsNoComponent)
     assembled("CKDepart", "C1", "Q", "2", "13", {{"A", "6", "3"}, {"B", "2", "4"}});
     const PostingResult r = audit("frmCKDepart", "C1");
     ASSERT_FALSE(r.ok);
-    EXPECT_TRUE(r.text.contains(QStringLiteral("【Q】 当前库存:1"))) << s(r.text);
+    // The goods and the stock it has, as a transfer short of stock says.
+    EXPECT_TRUE(r.text.contains(QStringLiteral("商品\"Q\" 的出库数量可能使库存变为负数！该商品当前库存为1"))) << s(r.text);
+    EXPECT_FALSE(r.text.contains(QStringLiteral("系统在检查库存时发生错误"))) << s(r.text);
     EXPECT_EQ(stock("Q", "S1"), "1");
     EXPECT_EQ(stock("A", "S1"), "0");
     EXPECT_EQ(stock("B", "S1"), "0");

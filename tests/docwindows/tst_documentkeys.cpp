@@ -914,8 +914,8 @@ void TestDocumentKeys::aBoxAnsweredByEnterGivesTheKeyboardBack()
         QCOMPARE(currentField(w), QStringLiteral("Price"));
         QVERIFY(type(QStringLiteral("1.1")));
         QVERIFY(press(Qt::Key_Return));   // the box comes up and is answered with Enter
-        expected = TranslateText(QStringLiteral("价格大于最高进价")) + QStringLiteral("。") + TranslateText(QStringLiteral("最高进价"))
-                   + QStringLiteral("：1");
+        expected = TranslatePunctuation(TranslateText(QStringLiteral("价格大于最高进价")) + QStringLiteral("。")
+                                        + TranslateText(QStringLiteral("最高进价")) + QStringLiteral("：1"));
     } else {
         QVERIFY(press(Qt::Key_Delete, Qt::ControlModifier));   // refused, answered with Enter
         expected = TranslateText(QStringLiteral("对不起，您没有权限使用该功能，请与后台管理员联系"));

@@ -78,6 +78,7 @@ private slots:
     void assemblySavedAndAudited();
     void madeGoodsLinesWithoutCostStoredAsTheWindowStoresThem_data();
     void madeGoodsLinesWithoutCostStoredAsTheWindowStoresThem();
+    void dismantlingShortOfStockNamesTheGoodsAndItsStock();
     void lossAuditedAndUnAudited();
     void costColumnsMaskedWithoutTheRight_data();
     void costColumnsMaskedWithoutTheRight();
@@ -659,6 +660,24 @@ void TestStockWindows::madeGoodsLinesWithoutCostStoredAsTheWindowStoresThem()
     QCOMPARE(scalar(headerOf, {byWindow}), QStringLiteral("53.33 10.666"));
     QCOMPARE(scalar(linesOf, {byStore.orderNo}), scalar(linesOf, {byWindow}));
     QCOMPARE(scalar(headerOf, {byStore.orderNo}), scalar(headerOf, {byWindow}));
+}
+
+void TestStockWindows::dismantlingShortOfStockNamesTheGoodsAndItsStock()
+{
+    // The stored dismantling takes 1 成品甲 apart; the store holds none.
+    insertDocuments();
+    TfrmCKDepart w;
+    w.strMTableIDValue = QStringLiteral("CX-1");
+    w.show();
+    QCOMPARE(w.shownOrderNo(), QStringLiteral("CX-1"));
+    boxes->clear();
+    RUN_ACTION(w.bCheck);
+    // In the words of a transfer short of stock: the goods and the stock it has.
+    QCOMPARE(boxes->messages().size(), 1);
+    QCOMPARE(lastBox(), QStringLiteral("审核失败！出错原因：商品\"成品甲\" 的出库数量可能使库存变为负数！该商品当前库存为0"
+                                       "\r\n\r\n如果允许负库存，请在帐套参数中设置。"));
+    QCOMPARE(stock("A", "S1"), QStringLiteral("0"));
+    QCOMPARE(scalar("select coalesce(CheckFlag, 0) from CKDepart where OrderNo = 'CX-1'"), QStringLiteral("0"));
 }
 
 // ---------------------------------------------------------------- typing

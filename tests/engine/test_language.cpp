@@ -209,3 +209,41 @@ TEST(Language, AnsiLengthCountsChineseTwice)
 }
 
 } // namespace
+
+namespace {
+
+// The marks of a sentence as each language writes them.
+struct PunctuationCase {
+    const char* name;
+    const char* text;
+    int language;
+    const char* expected;
+};
+void PrintTo(const PunctuationCase& c, std::ostream* os) { *os << c.name; }
+
+class PunctuationTest : public ::testing::TestWithParam<PunctuationCase> {};
+
+TEST_P(PunctuationTest, WritesTheMarksOfTheLanguage)
+{
+    const PunctuationCase& c = GetParam();
+    const int saved = TranslationLanguage();
+    TranslationLanguage() = c.language;
+    EXPECT_EQ(TranslatePunctuation(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected));
+    TranslationLanguage() = saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PunctuationTest,
+    ::testing::Values(
+        PunctuationCase{"chinese_keeps_its_marks", "价格大于最高进价。最高进价：4", 0, "价格大于最高进价。最高进价：4"},
+        PunctuationCase{"full_stop_and_colon", "Above the price。Highest price：4", 1, "Above the price. Highest price: 4"},
+        PunctuationCase{"brackets_apart_from_words", "into【Host IP】and【Save】。", 1, "into [Host IP] and [Save]."},
+        PunctuationCase{"brackets_beside_blanks", "into 【Host IP】 and", 1, "into [Host IP] and"},
+        PunctuationCase{"numbered_note", "（1）Back up first", 1, "(1) Back up first"},
+        PunctuationCase{"marks_before_a_bracket", "failed！【x】", 1, "failed! [x]"},
+        PunctuationCase{"comma_semicolon_question", "a，b；c？", 1, "a, b; c?"},
+        PunctuationCase{"stop_at_the_end", "Saved。", 1, "Saved."},
+        PunctuationCase{"colon_at_the_end_leads_in", "Reason：", 1, "Reason: "}),
+    [](const ::testing::TestParamInfo<PunctuationCase>& i) { return std::string(i.param.name); });
+
+} // namespace
