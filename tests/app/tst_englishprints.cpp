@@ -13,6 +13,7 @@
 #include "Main/MainCommands.h"
 #include "MenuClicks.h"
 #include "PdfText.h"
+#include "QueryEveryDocument.h"
 #include "ProgramTest.h"
 #include "QtTestMain.h"
 #include "ReportEngine.h"
@@ -144,18 +145,6 @@ QString FixedText(const QString& text)
             --depth;
     }
     return out;
-}
-
-// A date typed into a period's edit as the clerk types it.
-void TypeDate(QWidget* control, const QDate& date)
-{
-    if (auto* d = qobject_cast<QDateEdit*>(control)) {
-        testsupport::KeyDate(d, date);
-    } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, date.toString(QStringLiteral("yyyy-MM-dd")));
-    }
 }
 
 } // namespace englishprints
@@ -388,18 +377,7 @@ void TestEnglishPrints::queryListsPrintWhatTheGridShows()
         std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(cls, nullptr));
         QVERIFY2(w, qPrintable(cls));
         w->show();
-        // Every document of the set: the widest period the date edits hold.
-        bool dated = false;
-        for (const QueryFilter& f : w->descriptor().filters)
-            if (f.op == 31 || f.op == 32)
-                if (QWidget* c = w->filterControl(f.field, f.op)) {
-                    TypeDate(c, f.op == 31 ? QDate(2000, 1, 1) : QDate(2099, 12, 31));
-                    dated = true;
-                }
-        if (dated || w->statement().isEmpty())
-            QTest::mouseClick(w->suiBtQuery, Qt::LeftButton);
-        while (w->dtsReport->canFetchMore(QModelIndex()))
-            w->dtsReport->fetchMore(QModelIndex());
+        testsupport::QueryEveryDocument(*w);
         QAction* list = w->suiPrintMenu->findChild<QAction*>(QStringLiteral("PmDefaultList"));
         if (!list || w->rowCount() == 0)
             continue;

@@ -11,6 +11,7 @@
 #include "Main/MainCommands.h"
 #include "ProgramTest.h"
 #include "QtTestMain.h"
+#include "QueryEveryDocument.h"
 #include "RootReport.h"
 #include "SqlUtil.h"
 #include "UserLog.h"
@@ -171,23 +172,6 @@ EnglishTypedTexts typedTexts(const QSqlDatabase& db)
     return t;
 }
 
-// A date typed into a period's edit as the clerk types it: section by section into a date
-// edit, or the whole text into a text edit.
-void typeDate(QWidget* control, const QDate& date)
-{
-    if (auto* d = qobject_cast<QDateEdit*>(control)) {
-        testsupport::KeyDate(d, date);
-        QCOMPARE(d->date(), date);
-    } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, date.toString(QStringLiteral("yyyy-MM-dd")));
-        QCOMPARE(e->text(), date.toString(QStringLiteral("yyyy-MM-dd")));
-    } else {
-        QFAIL("a period's control is neither a date edit nor a text edit");
-    }
-}
-
 } // namespace
 
 class TestEnglishValues : public ProgramTest {
@@ -246,17 +230,8 @@ void TestEnglishValues::everyQueryWindowShowsSystemValuesInEnglish()
         QVERIFY2(w, qPrintable(cls));
         w->show();
         // Every document of the set: the widest period the date edits hold.
-        bool dated = false;
-        for (const QueryFilter& f : w->descriptor().filters)
-            if (f.op == 31 || f.op == 32)
-                if (QWidget* c = w->filterControl(f.field, f.op)) {
-                    typeDate(c, f.op == 31 ? QDate(2000, 1, 1) : QDate(2099, 12, 31));
-                    dated = true;
-                }
-        if (dated || w->statement().isEmpty())
-            QTest::mouseClick(w->suiBtQuery, Qt::LeftButton);
-        while (w->dtsReport->canFetchMore(QModelIndex()))
-            w->dtsReport->fetchMore(QModelIndex());
+        const QString undated = testsupport::QueryEveryDocument(*w);
+        QVERIFY2(undated.isEmpty(), qPrintable(cls + ": " + undated));
         TBrimGrid* grid = w->dbgReport;
         auto* proxy = qobject_cast<QAbstractProxyModel*>(grid->model());
         for (int c = 0; c < grid->columnCountDefined(); ++c) {
