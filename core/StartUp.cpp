@@ -41,21 +41,28 @@ bool haveScreen()
 }
 
 // Qt's file model writes a file's date in the machine's locale (QLocale::system())
-// whatever the program's language: the file dialogs write it as the program's default
-// locale does.
+// whatever the program's language, and names a folder's type in English ("Folder": Qt's
+// Chinese translations lack that text): the file dialogs write both as the program's
+// default locale does.
 class ProgramLocaleDates : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::DisplayRole && index.column() == kDateColumn)
-            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
-                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        if (role == Qt::DisplayRole && (index.column() == kDateColumn || index.column() == kTypeColumn))
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+                const QModelIndex source = mapToSource(index);
+                if (index.column() == kDateColumn)
+                    return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+                if (files->isDir(source))
+                    return TranslateTo(QStringLiteral("文件夹"), QLocale().language() == QLocale::Chinese ? 0 : 1);
+            }
         return QIdentityProxyModel::data(index, role);
     }
 
 private:
-    static constexpr int kDateColumn = 3;   // name, size, type, date
+    static constexpr int kTypeColumn = 2;   // name, size, type, date
+    static constexpr int kDateColumn = 3;
 };
 
 // Gives every file dialog of Qt's own (not the desktop's) the dates above before it
