@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -30,6 +31,7 @@
 #include <QSqlDatabase>
 #include <QThread>
 #include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 #include <memory>
 
@@ -66,18 +68,46 @@ private:
 };
 
 // Gives every file dialog of Qt's own (not the desktop's) the dates above before it
-// shows, unless it has a proxy of its own.
+// shows, unless it has a proxy of its own. Its size, type and date columns take the room
+// their texts need whenever a folder is read, and the dialog grows until they show whole
+// beside the names: Qt sizes them for short English texts in a dialog too narrow for them.
 class FileDialogDates : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QFileDialog*>(watched);
-                dialog && !dialog->proxyModel() && dialog->findChild<QFileSystemModel*>())
-                dialog->setProxyModel(new ProgramLocaleDates(dialog));
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
+                auto* files = dialog->findChild<QFileSystemModel*>();
+                if (files && !dialog->proxyModel())
+                    dialog->setProxyModel(new ProgramLocaleDates(dialog));
+                if (files && event->type() == QEvent::Show)
+                    fitColumns(dialog, files);
+            }
         return false;
     }
+
+private:
+    static void fitColumns(QFileDialog* dialog, QFileSystemModel* files)
+    {
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view)
+            return;
+        const auto fit = [view, dialog] {
+            for (int column : {1, 2, 3})
+                view->resizeColumnToContents(column);
+            const int missing = view->header()->length() - view->viewport()->width();
+            if (missing > 0)
+                dialog->resize(dialog->width() + missing, dialog->height());
+        };
+        if (!dialog->property(kFitted).toBool()) {
+            dialog->setProperty(kFitted, true);
+            connect(files, &QFileSystemModel::directoryLoaded, view, fit);
+        }
+        fit();
+    }
+
+    static constexpr const char* kFitted = "brimtekColumnsFitted";
 };
 
 bool runAccountDialog(QWidget* owner, int page)

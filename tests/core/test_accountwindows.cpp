@@ -308,6 +308,7 @@ TEST_F(Windows, QtFileDialogsWriteDatesInTheProgramsLanguage)
         LoadQtTranslations(c.language);
         QString shown = QStringLiteral("<no dialog>");
         QString folderType = QStringLiteral("<no dialog>");
+        QStringList cutTexts{QStringLiteral("<no dialog>")};
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog)
@@ -320,11 +321,24 @@ TEST_F(Windows, QtFileDialogsWriteDatesInTheProgramsLanguage)
                     QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
                     loaded.wait();
                 }
+                QCoreApplication::processEvents();
                 const QModelIndex source = files->index(file.fileName()).siblingAtColumn(3);
                 const QModelIndex folder = files->index(dir.filePath(QStringLiteral("inner"))).siblingAtColumn(2);
                 const auto* proxy = qobject_cast<QAbstractProxyModel*>(view->model());
-                shown = (proxy ? proxy->mapFromSource(source) : source).data().toString();
-                folderType = (proxy ? proxy->mapFromSource(folder) : folder).data().toString();
+                const auto shownIndex = [proxy](const QModelIndex& index) {
+                    return proxy ? proxy->mapFromSource(index) : index;
+                };
+                shown = shownIndex(source).data().toString();
+                folderType = shownIndex(folder).data().toString();
+                // Size, type and date show whole, inside the part of the view the dialog shows.
+                cutTexts.clear();
+                for (const QModelIndex& row : {source, folder})
+                    for (int column : {1, 2, 3}) {
+                        const QModelIndex cell = shownIndex(row.siblingAtColumn(column));
+                        const QRect rect = view->visualRect(cell);
+                        if (rect.width() < view->sizeHintForIndex(cell).width() || rect.right() > view->viewport()->width())
+                            cutTexts << cell.data().toString();
+                    }
             }
             dialog->reject();
         });
@@ -332,6 +346,7 @@ TEST_F(Windows, QtFileDialogsWriteDatesInTheProgramsLanguage)
                                      QFileDialog::DontUseNativeDialog);
         EXPECT_EQ(shown, c.locale.toString(modified, QLocale::ShortFormat));
         EXPECT_EQ(s(folderType), c.folderType);
+        EXPECT_TRUE(cutTexts.isEmpty()) << s(cutTexts.join(QLatin1Char('|')));
     }
     LoadQtTranslations(1);
 }
