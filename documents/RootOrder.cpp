@@ -496,10 +496,10 @@ void TfrmRootOrder::loadControls()
                 if (scale > 0)
                     text = v.value<Decimal>().toString(scale);
             }
-            // The stamps hold the operator's name as stored; the administrator's reads in
-            // the current language.
+            // The stamps hold the operator's name as stored; the system's own users' read
+            // in the current language, as the printout prints them.
             if (e == suidbOperator || e == suidbCheckMan)
-                text = TranslateAdminText(text);
+                text = TranslateStampText(text);
             if (e->text() != text)
                 e->setText(text);
         } else if (auto* d = qobject_cast<QDateTimeEdit*>(b.control.data())) {

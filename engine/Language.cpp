@@ -190,6 +190,12 @@ QString TranslateAdminText(const QString& text)
     return text == QStringLiteral("系统管理员") ? TranslateText(text) : text;
 }
 
+QString TranslateStampText(const QString& text)
+{
+    return text == QStringLiteral("手机端用户") || text == QStringLiteral("零售收银员") ? TranslateText(text)
+                                                                                      : TranslateAdminText(text);
+}
+
 QString TranslateExpenseKindText(const QString& text)
 {
     static const QStringList kinds{QStringLiteral("收入类"), QStringLiteral("支出类"), QStringLiteral("对方垫付"),

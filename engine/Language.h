@@ -43,6 +43,10 @@ int SplitText(const QString& text, QChar separator, QStringList& list);
 
 // The translation of "系统管理员", any other text unchanged.
 QString TranslateAdminText(const QString& text);
+// A document's stamp (who prepared or audited it) in the current language when one of
+// the system's own users wrote it: the administrator, the mobile client ("手机端用户")
+// and the counter's daily close ("零售收银员"); any other name unchanged.
+QString TranslateStampText(const QString& text);
 // The translation of an expense kind ("收入类", "支出类", "对方垫付", "我方垫付",
 // "自营费用"), any other text unchanged.
 QString TranslateExpenseKindText(const QString& text);

@@ -95,14 +95,16 @@ const QList<RootReportSeededColumn>& rootReportSeededColumns()
 {
     const QString admin = QStringLiteral("系统管理员");
     const QString mobile = QStringLiteral("手机端用户");
+    const QString cashier = QStringLiteral("零售收银员");
     static const QList<RootReportSeededColumn> columns = {
         {"CheckStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
         {"InOutTypeName", {QStringLiteral("进货入库"), QStringLiteral("退货出库"), QStringLiteral("销售出库"), QStringLiteral("退货入库")}},
         {"PayTypeName", {QStringLiteral("应付款"), QStringLiteral("预付款"), QStringLiteral("预付冲应付"), QStringLiteral("应付转预付"),
                          QStringLiteral("直接付款")}},
-        // The stamps of the system's own users: the administrator and the mobile client.
-        {"Operator", {admin, mobile}},
-        {"CheckMan", {admin, mobile}},
+        // The stamps of the system's own users: the administrator, the mobile client and
+        // the counter's daily close.
+        {"Operator", {admin, mobile, cashier}},
+        {"CheckMan", {admin, mobile, cashier}},
         {"ChkStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
         {"OrderTypeName", rootReportDocumentTypeNames()},
         // The kinds of stock movement, of payables and receivables rows and of account movements.
