@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -30,6 +31,7 @@
 #include <QSqlDatabase>
 #include <QThread>
 #include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 #include <memory>
 
@@ -41,36 +43,71 @@ bool haveScreen()
 }
 
 // Qt's file model writes a file's date in the machine's locale (QLocale::system())
-// whatever the program's language: the file dialogs write it as the program's default
-// locale does.
+// whatever the program's language, and names a folder's type in English ("Folder": Qt's
+// Chinese translations lack that text): the file dialogs write both as the program's
+// default locale does.
 class ProgramLocaleDates : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::DisplayRole && index.column() == kDateColumn)
-            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
-                return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+        if (role == Qt::DisplayRole && (index.column() == kDateColumn || index.column() == kTypeColumn))
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+                const QModelIndex source = mapToSource(index);
+                if (index.column() == kDateColumn)
+                    return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+                if (files->isDir(source))
+                    return TranslateTo(QStringLiteral("文件夹"), QLocale().language() == QLocale::Chinese ? 0 : 1);
+            }
         return QIdentityProxyModel::data(index, role);
     }
 
 private:
-    static constexpr int kDateColumn = 3;   // name, size, type, date
+    static constexpr int kTypeColumn = 2;   // name, size, type, date
+    static constexpr int kDateColumn = 3;
 };
 
 // Gives every file dialog of Qt's own (not the desktop's) the dates above before it
-// shows, unless it has a proxy of its own.
+// shows, unless it has a proxy of its own. Its size, type and date columns take the room
+// their texts need whenever a folder is read, and the dialog grows until they show whole
+// beside the names: Qt sizes them for short English texts in a dialog too narrow for them.
 class FileDialogDates : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QFileDialog*>(watched);
-                dialog && !dialog->proxyModel() && dialog->findChild<QFileSystemModel*>())
-                dialog->setProxyModel(new ProgramLocaleDates(dialog));
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
+                auto* files = dialog->findChild<QFileSystemModel*>();
+                if (files && !dialog->proxyModel())
+                    dialog->setProxyModel(new ProgramLocaleDates(dialog));
+                if (files && event->type() == QEvent::Show)
+                    fitColumns(dialog, files);
+            }
         return false;
     }
+
+private:
+    static void fitColumns(QFileDialog* dialog, QFileSystemModel* files)
+    {
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view)
+            return;
+        const auto fit = [view, dialog] {
+            for (int column : {1, 2, 3})
+                view->resizeColumnToContents(column);
+            const int missing = view->header()->length() - view->viewport()->width();
+            if (missing > 0)
+                dialog->resize(dialog->width() + missing, dialog->height());
+        };
+        if (!dialog->property(kFitted).toBool()) {
+            dialog->setProperty(kFitted, true);
+            connect(files, &QFileSystemModel::directoryLoaded, view, fit);
+        }
+        fit();
+    }
+
+    static constexpr const char* kFitted = "brimtekColumnsFitted";
 };
 
 bool runAccountDialog(QWidget* owner, int page)

@@ -27,13 +27,6 @@ QString TranslateSeededInOutKind(const QString& text)
     return seeded.contains(text) ? TranslateText(text) : text;
 }
 
-// The stamp of one of the system's own users, the administrator and the mobile client,
-// in the current language; any other name as stored.
-QString TranslateStampText(const QString& text)
-{
-    return text == QStringLiteral("手机端用户") ? TranslateText(text) : TranslateAdminText(text);
-}
-
 // A document's stamps (who prepared it, who audited it) are stored as the operator's
 // record holds them; a printout reads them as the window shows them, the names of the
 // system's own users in the current language. Any other name is printed as stored.

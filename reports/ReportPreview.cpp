@@ -186,7 +186,9 @@ bool ReportPreviewWindow::saveAsPdf(const QString& fileName)
 
 void ReportPreviewWindow::onSavePdf()
 {
-    QString name = QFileDialog::getSaveFileName(this, TranslateText(QStringLiteral("保存PDF")), SafeFileName(report_.title) + QStringLiteral(".pdf"),
+    // The file is proposed under the report's name as the caption shows it.
+    QString name = QFileDialog::getSaveFileName(this, TranslateText(QStringLiteral("保存PDF")),
+                                                SafeFileName(TranslateText(report_.title)) + QStringLiteral(".pdf"),
                                                 FileDialogFilter(QStringLiteral("PDF 文件"), QStringLiteral("*.pdf")));
     if (name.isEmpty()) return;
     if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");

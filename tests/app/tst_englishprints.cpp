@@ -60,7 +60,15 @@ const char* const kMoreKinds =
     "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, UnitRate, UnitQuantity, Price, "
     "BuyAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount) select 'EP-MBRK-1', SerialNo, GoodsNo, StoreNo, Quantity, "
     "Unit, UnitRate, UnitQuantity, Price, BuyAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount from CKJHCheckDetail "
-    "where OrderNo = (select min(OrderNo) from CKJHCheck where OrderNo <> 'EP-MBRK-1')";
+    "where OrderNo = (select min(OrderNo) from CKJHCheck where OrderNo <> 'EP-MBRK-1');"
+    // A goods delivered by the counter's daily close, stamped by it.
+    "insert into CKXSCheck (OrderNo, OrderDate, Operator, ClientNo, StoreNo, InOutTypeNo, Amount, CKAmount, Memo, "
+    "CheckFlag, CheckMan, RedFlag, QTCloseFlag) select 'EP-RJ-1', OrderDate, '零售收银员', ClientNo, StoreNo, 1, Amount, "
+    "CKAmount, Memo, 1, '零售收银员', 0, 1 from CKXSCheck order by OrderNo limit 1;"
+    "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, UnitRate, UnitQuantity, Price, "
+    "SaleAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount) select 'EP-RJ-1', SerialNo, GoodsNo, StoreNo, Quantity, "
+    "Unit, UnitRate, UnitQuantity, Price, SaleAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount from CKXSCheckDetail "
+    "where OrderNo = (select min(OrderNo) from CKXSCheck where OrderNo <> 'EP-RJ-1')";
 
 bool isChinese(QChar c)
 {
@@ -263,6 +271,11 @@ void TestEnglishPrints::everyDocumentPrintsInEnglish()
     QVERIFY2(w, qPrintable(module));
     w->show();
     QCOMPARE(w->shownOrderNo(), number);
+    // The stamps of the system's own users (the administrator, the mobile client, the
+    // daily close) read in English in the header, as the print-out prints them.
+    for (const QLineEdit* stamp : {w->suidbOperator, w->suidbCheckMan})
+        if (stamp)
+            QVERIFY2(typed.untyped(stamp->text()).isEmpty(), qPrintable(stamp->text()));
 
     // Both print-outs in the menu, each by its name in English.
     QSqlQuery q = ExecQuery(db(), QStringLiteral("select ReportNo, ReportName from XTReport where ModuleNo = ? and "
@@ -443,7 +456,7 @@ void TestEnglishPrints::queryListsPrintWhatTheGridShows()
     QVERIFY(listed > 10);
     QVERIFY(!receivedList.isEmpty());
     // The kinds, states and stamps the system writes, in English.
-    for (const char* chinese : {"采购收货", "已审核", "系统管理员", "手机端用户"}) {
+    for (const char* chinese : {"采购收货", "已审核", "系统管理员", "手机端用户", "零售收银员"}) {
         const QString english = LookupTranslation(QString::fromUtf8(chinese), 1);
         QVERIFY2(shownTexts.contains(english), chinese);
     }

@@ -32,8 +32,9 @@
 namespace {
 
 // The kinds of document the demonstration set lacks, copied from its own: a purchase
-// return and a goods received by the mobile client, a sales return, a stock-taking
-// entry of the second method and a cost adjustment. Audited, so the analyses list them.
+// return and a goods received by the mobile client, a sales return, a goods delivered
+// by the counter's daily close, a stock-taking entry of the second method and a cost
+// adjustment. Audited, so the analyses list them.
 const char* const kMoreKinds =
     "insert into CKJHCheck (OrderNo, OrderDate, Operator, SupplierNo, StoreNo, InOutTypeNo, Amount, CKAmount, Memo, "
     "CheckFlag, RedFlag) select n.No, h.OrderDate, n.Operator, h.SupplierNo, h.StoreNo, n.Kind, h.Amount, h.CKAmount, "
@@ -46,10 +47,13 @@ const char* const kMoreKinds =
     "insert into CKXSCheck (OrderNo, OrderDate, Operator, ClientNo, StoreNo, InOutTypeNo, Amount, CKAmount, Memo, "
     "CheckFlag, RedFlag) select 'EV-XSTH-1', OrderDate, Operator, ClientNo, StoreNo, 2, Amount, CKAmount, Memo, 1, 0 "
     "from CKXSCheck where OrderNo = 'YS-XSCK-0001';"
+    "insert into CKXSCheck (OrderNo, OrderDate, Operator, ClientNo, StoreNo, InOutTypeNo, Amount, CKAmount, Memo, "
+    "CheckFlag, CheckMan, RedFlag, QTCloseFlag) select 'EV-RJ-1', OrderDate, '零售收银员', ClientNo, StoreNo, 1, "
+    "Amount, CKAmount, Memo, 1, '零售收银员', 0, 1 from CKXSCheck where OrderNo = 'YS-XSCK-0001';"
     "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, StoreNo, Quantity, Unit, UnitRate, UnitQuantity, Price, "
-    "SaleAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount) select 'EV-XSTH-1', SerialNo, GoodsNo, StoreNo, "
+    "SaleAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount) select n.No, SerialNo, GoodsNo, StoreNo, "
     "Quantity, Unit, UnitRate, UnitQuantity, Price, SaleAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount "
-    "from CKXSCheckDetail where OrderNo = 'YS-XSCK-0001';"
+    "from CKXSCheckDetail, (values ('EV-XSTH-1'), ('EV-RJ-1')) n(No) where OrderNo = 'YS-XSCK-0001';"
     "insert into CKSaveCheck (OrderNo, OrderDate, Operator, WholeOrderNo, StoreNo, Memo, CheckFlag) "
     "select 'EV-PDLR-1', OrderDate, Operator, OrderNo, StoreNo, '', 1 from CKWholeCheck order by OrderNo limit 1;"
     "insert into CKAdjustPc (OrderNo, OrderDate, Operator, Memo, Amount, CheckFlag) "

@@ -286,8 +286,8 @@ TEST_F(Windows, StartInChineseLoadsQtsTranslations)
     LoadQtTranslations(1);
 }
 
-// Qt's own file dialogs (the program's open and save dialogs) write a file's date as the
-// program's language does, not as the machine's locale.
+// Qt's own file dialogs (the program's open and save dialogs) write a file's date and a
+// folder's type as the program's language does, not as the machine's locale or in English.
 TEST_F(Windows, QtFileDialogsWriteDatesInTheProgramsLanguage)
 {
     QTemporaryDir dir;
@@ -295,15 +295,20 @@ TEST_F(Windows, QtFileDialogsWriteDatesInTheProgramsLanguage)
     QFile file(dir.filePath(QStringLiteral("dated.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("inner")));
     const QDateTime modified = QFileInfo(file.fileName()).lastModified();
     const struct {
         int language;
         QLocale locale;
-    } cases[] = {{0, QLocale(QLocale::Chinese, QLocale::China)}, {1, QLocale(QLocale::English, QLocale::UnitedStates)}};
+        const char* folderType;
+    } cases[] = {{0, QLocale(QLocale::Chinese, QLocale::China), "文件夹"},
+                 {1, QLocale(QLocale::English, QLocale::UnitedStates), "Folder"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         LoadQtTranslations(c.language);
         QString shown = QStringLiteral("<no dialog>");
+        QString folderType = QStringLiteral("<no dialog>");
+        QStringList cutTexts{QStringLiteral("<no dialog>")};
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog)
@@ -316,15 +321,32 @@ TEST_F(Windows, QtFileDialogsWriteDatesInTheProgramsLanguage)
                     QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
                     loaded.wait();
                 }
+                QCoreApplication::processEvents();
                 const QModelIndex source = files->index(file.fileName()).siblingAtColumn(3);
+                const QModelIndex folder = files->index(dir.filePath(QStringLiteral("inner"))).siblingAtColumn(2);
                 const auto* proxy = qobject_cast<QAbstractProxyModel*>(view->model());
-                shown = (proxy ? proxy->mapFromSource(source) : source).data().toString();
+                const auto shownIndex = [proxy](const QModelIndex& index) {
+                    return proxy ? proxy->mapFromSource(index) : index;
+                };
+                shown = shownIndex(source).data().toString();
+                folderType = shownIndex(folder).data().toString();
+                // Size, type and date show whole, inside the part of the view the dialog shows.
+                cutTexts.clear();
+                for (const QModelIndex& row : {source, folder})
+                    for (int column : {1, 2, 3}) {
+                        const QModelIndex cell = shownIndex(row.siblingAtColumn(column));
+                        const QRect rect = view->visualRect(cell);
+                        if (rect.width() < view->sizeHintForIndex(cell).width() || rect.right() > view->viewport()->width())
+                            cutTexts << cell.data().toString();
+                    }
             }
             dialog->reject();
         });
         QFileDialog::getOpenFileName(nullptr, QStringLiteral("dates"), dir.path(), QString(), nullptr,
                                      QFileDialog::DontUseNativeDialog);
         EXPECT_EQ(shown, c.locale.toString(modified, QLocale::ShortFormat));
+        EXPECT_EQ(s(folderType), c.folderType);
+        EXPECT_TRUE(cutTexts.isEmpty()) << s(cutTexts.join(QLatin1Char('|')));
     }
     LoadQtTranslations(1);
 }

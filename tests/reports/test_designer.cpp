@@ -148,9 +148,12 @@ TEST_F(Designer, SaveHandsTheTemplateToTheManager)
 #include "Language.h"
 #include "ReportPreview.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -190,21 +193,40 @@ TEST_F(Designer, DraggingAnObjectMovesItByWholeGridSteps)
     EXPECT_EQ(w.undoStack()->count(), 1);
 }
 
-// The preview's caption is wholly in the operator's language, the report's own name included.
+// The preview's caption, and the name "保存PDF" proposes for the file, are wholly in the
+// operator's language, the report's own name included.
 TEST(Preview, CaptionInTheOperatorsLanguage)
 {
     MemoryRowSource rows({QStringLiteral("N")});
     ReportInputs in;
     in.addSource(QStringLiteral("M"), &rows);
-    in.title = QStringLiteral("采购入库单");
     const struct {
         int language;
+        const char* title;
         const char* caption;
-    } cases[] = {{0, "打印预览 - 采购入库单"}, {1, "Print Preview - Goods Received"}};
+        const char* proposed;
+    } cases[] = {{0, "采购入库单", "打印预览 - 采购入库单", "采购入库单.pdf"},
+                 {1, "采购入库单", "Print Preview - Goods Received", "Goods Received.pdf"},
+                 {1, "采购入库单（英文）", "Print Preview - Goods Received (English)", "Goods Received (English).pdf"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
         TranslationLanguage() = c.language;
+        in.title = QString::fromUtf8(c.title);
         ReportPreviewWindow preview(PrepareReport(MakeListTemplate(QStringLiteral("清单"), {QStringLiteral("N")}), in));
-        EXPECT_EQ(preview.windowTitle(), QString::fromUtf8(c.caption)) << c.language;
+        EXPECT_EQ(preview.windowTitle(), QString::fromUtf8(c.caption));
+        QString proposed = QStringLiteral("<no dialog>");
+        QTimer::singleShot(0, &preview, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                proposed = name->text();
+            dialog->reject();
+        });
+        auto* savePdf = preview.findChild<QAction*>(QStringLiteral("actSavePdf"));
+        ASSERT_TRUE(savePdf);
+        savePdf->trigger();
+        EXPECT_EQ(proposed.toStdString(), std::string(c.proposed));
     }
     TranslationLanguage() = 0;
 }
