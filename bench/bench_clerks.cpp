@@ -21,8 +21,12 @@
 // counter's row lock, header and lines inserted, stock moved, the goods received's cost
 // and cost trail and the supplier's payable, the goods delivered's receivable), each
 // client in the same share of goods and with its own partners, each doing as many
-// documents as a clerk. Its backends' processor time is read the same way (found among
-// the server's sessions as they connect, read every millisecond until pgbench ends).
+// documents as a clerk, its audit taking the same ordered locks first; its sessions plan
+// each line by its keys (no whole-table scans or hashes for ten lines). Its backends'
+// processor time is read the same way (found among the server's sessions as they
+// connect, read every millisecond until pgbench ends). The account set starts with a
+// firm's history of 4,000 documents, so that both sides' plans are made for tables with
+// rows.
 // Prints the medians of both sides at 1 and at N connections, the clerks' server time
 // per document against the script's (the target's measure), the gains, and the
 // deadlocks and duplicate numbers seen.
@@ -327,6 +331,15 @@ public:
             args << QStringLiteral("-p") << QString::number(port);
         args << database_;
         QProcess p;
+        // Every document is ten lines: the plans the planner would pick for the lines of
+        // an average order (its statistics guess dozens of lines), hashing or scanning
+        // the whole goods and stock tables, are not the fastest way to do ten lines' work;
+        // the script's sessions plan each line by its keys, as the program's statements
+        // over ten-element arrays are planned.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGOPTIONS"),
+                           QStringLiteral("-c enable_seqscan=off -c enable_hashjoin=off -c enable_mergejoin=off"));
+        p.setProcessEnvironment(environment);
         p.start(program_, args);
         if (!p.waitForStarted(60000)) {
             std::fprintf(stderr, "pgbench did not start\n");
@@ -427,6 +440,23 @@ int main(int argc, char** argv)
               "select 'G' || lpad(i::text, 4, '0'), 'G' || lpad(i::text, 4, '0'), 'goods ' || i, 10 from generate_series(1, ?) i",
               {kGoods});
     ExecPlain(db, "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) select GoodsNo, 'W', 100000 from JBGoods");
+    // A firm's history: 2,000 audited goods received and as many goods delivered of ten
+    // lines, with the cost trail of the received, so that the document tables' plans are
+    // made for tables with rows, as a firm's are, not for empty ones.
+    ExecPlain(db,
+              "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount, CheckFlag) "
+              "select 'H' || d, now() - interval '1 day', 'S' || d % 16, 'W', 1, 200, 1 from generate_series(1, 2000) d;"
+              "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, BuyAmount, Amount) "
+              "select 'H' || d, i, 'G' || lpad((1 + (d * 10 + i) % 5000)::text, 4, '0'), 2, 10, 20, 20 "
+              "from generate_series(1, 2000) d, generate_series(1, 10) i;"
+              "insert into CKCostTrail (DocTable, OrderNo, GoodsNo, Seq, CostBefore, CostAfter, Known, StockAfter) "
+              "select 'ckjhcheck', OrderNo, GoodsNo, row_number() over (partition by GoodsNo order by OrderNo), 10, 10, 1, "
+              "100000 from CKJHCheckDetail;"
+              "insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo, Amount, CheckFlag) "
+              "select 'H' || d, now() - interval '1 day', 'C' || d % 16, 'W', 1, 200, 1 from generate_series(1, 2000) d;"
+              "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount) "
+              "select 'H' || d, i, 'G' || lpad((1 + (d * 10 + i) % 5000)::text, 4, '0'), 2, 10, 20 "
+              "from generate_series(1, 2000) d, generate_series(1, 10) i");
     // A firm's tables carry statistics (the server gathers them within its first minute
     // after such a load); without them every plan takes 5,000 goods for a hundred.
     ExecPlain(db, "analyze");
