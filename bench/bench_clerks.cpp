@@ -566,7 +566,7 @@ int main(int argc, char** argv)
         // what it spends on the script's same document.
         bench::TableRow(QStringLiteral("%1 clerks, server processor time per document").arg(many), cm,
                         QStringLiteral("the pgbench script's, same documents, %1 connections").arg(many), pcm);
-        bench::TableRow(QStringLiteral("1 clerk, server processor time per document"), co,
+        bench::TableRow(QStringLiteral("1 clerk (in the rounds of %1), server processor time per document").arg(many), co,
                         QStringLiteral("the pgbench script's, same documents, 1 connection"), pco);
     }
     bench::TableRow(QStringLiteral("%1 clerks (processes) saving and auditing, documents per second").arg(many), s,

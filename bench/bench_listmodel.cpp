@@ -94,10 +94,13 @@ int Measure(const QString& kind, const QString& database)
             m->setQuery(db, QString::fromLatin1(kSql));
             ReadScreen(*m, 0);
             a << Ms(t);
-            // Its count in the background ends before the next list opens: otherwise the
-            // next first screen shares the server with this list's pass over every row,
-            // which takes longer the more rows there are, and the floor has no such pass.
+            // Its count in the background ends before the next list opens, and the first
+            // page is read once more, untimed: otherwise the next first screen shares the
+            // server with this list's pass over every row, or finds the processor's caches
+            // emptied by it, both the more the more rows there are, where each floor run
+            // finds the one before it.
             WaitForCount(*m);
+            ReadStatement(db, QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit 50"));
             keep = std::move(m);
         } else if (kind == QLatin1String("qsqlquerymodel")) {
             t.start();

@@ -67,7 +67,7 @@ runs=(
     "bench_goodslist 100000 5"
     "bench_translation"
     "bench_clerks"
-    "bench_clerks 5 40 8"
+    "bench_clerks 5 200 8"
     "bench_docqueries"
     "bench_analysisqueries"
     "bench_detailpaging 5"
