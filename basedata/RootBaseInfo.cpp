@@ -168,16 +168,25 @@ void TfrmRootBaseInfo::SetReportVariables(QVariantHash& variables)
 void TfrmRootBaseInfo::findOrderField(const QString& statement, const QVariantList& values)
 {
     orderKnown_ = true;
+    // The statement's columns, kept for the session: every opening of the list would ask
+    // the server for them again, and they change only with text that changes columns,
+    // which forgets what was kept.
+    const QSqlDatabase db = DMFM->PADOConnetion1;
+    const QString memo = QStringLiteral("list columns\n") + statement;
     QStringList fields;
-    QVariantList bound;
-    for (const QVariant& v : values)
-        bound << SqlValue(v);
-    QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
-                            QStringLiteral("select * from (") + statement + QStringLiteral("\n) as list_rows limit 0"),
-                            bound);
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        fields << rec.fieldName(i);
+    if (const std::any kept = SessionMemo(db, memo); kept.has_value()) {
+        fields = std::any_cast<QStringList>(kept);
+    } else {
+        QVariantList bound;
+        for (const QVariant& v : values)
+            bound << SqlValue(v);
+        QSqlQuery q = ExecQuery(db, QStringLiteral("select * from (") + statement + QStringLiteral("\n) as list_rows limit 0"),
+                                bound);
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            fields << rec.fieldName(i);
+        KeepSessionMemo(db, memo, fields);
+    }
     auto has = [&](const QString& f) {
         for (const QString& x : fields)
             if (x.compare(f, Qt::CaseInsensitive) == 0)

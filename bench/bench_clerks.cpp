@@ -2,18 +2,34 @@
 // received and goods delivered, alternately) over 5,000 goods, each workstation in a
 // share of goods and partners of its own, through DocumentStore and PostingService.
 // Each clerk is a process of its own, as a workstation is: the program starts copies
-// of itself (`--clerk`), each connects and says it is ready, all start together on a
-// line on their standard input and report their documents, failures, deadlocks and
-// the numbers they drew on their standard output. Documents per second are those of
-// all clerks from the start signal until the last one has reported.
+// of itself (`--clerk`), each connects and says it is ready (with its backend's process
+// number), all start together on a line on their standard input and report their
+// documents, failures, deadlocks and the numbers they drew on their standard output.
+//
+// The measure is the server's processor time per document: each backend's own, read
+// from /proc (the benchmark runs on the server's machine) at the start line and after
+// its clerk has reported, while it is still connected, summed and divided by the
+// documents. Each clerk does 200 documents by default, so that its backend's warm-up
+// (caches, first plans) does not count. Documents per second (all clerks' documents
+// from the start line until the last one has reported) and the gain of N connections
+// over one are printed for information: the gain follows the machine's other work and
+// rewards a document that idles between round trips.
 //
 // The comparator, in the same rounds at the same connections: pgbench running
-// bench/pgbench_goods_received.sql, the same 10-line goods received saved and audited
-// set-based in the same tables (the number drawn under the counter's row lock, header
-// and lines inserted, stock and cost moved, the supplier's payable moved), each client
-// in the same share of goods and with its own supplier. Prints the medians of both
-// sides at 1 and at N connections, their gains, the clerks' gain against the script's
-// (the target's measure), and the deadlocks and duplicate numbers seen.
+// bench/pgbench_goods_received.sql, the same 10-line goods received and goods
+// delivered saved and audited set-based in the same tables (the number drawn under the
+// counter's row lock, header and lines inserted, stock moved, the goods received's cost
+// and cost trail and the supplier's payable, the goods delivered's receivable), each
+// client in the same share of goods and with its own partners, each doing as many
+// documents as a clerk, its audit taking the same ordered locks first; its sessions plan
+// each line by its keys (no whole-table scans or hashes for ten lines). Its backends'
+// processor time is read the same way (found among the server's sessions as they
+// connect, read every millisecond until pgbench ends). The account set starts with a
+// firm's history of 4,000 documents, so that both sides' plans are made for tables with
+// rows.
+// Prints the medians of both sides at 1 and at N connections, the clerks' server time
+// per document against the script's (the target's measure), the gains, and the
+// deadlocks and duplicate numbers seen.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_clerks [rounds] [documents per connection] [connections]
@@ -39,11 +55,14 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlQuery>
+#include <QHash>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -80,7 +99,8 @@ int Clerk(const QString& database, int desk, int documents, quint32 seed)
     const DocumentKind& received = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
     const DocumentKind& delivered = *FindDocumentKind(QStringLiteral("frmCKXSOrder"));
     QRandomGenerator random(seed);
-    std::printf("ready\n");
+    // The backend's number, so that the harness can read its processor time.
+    std::printf("ready %lld\n", ScalarQuery(c.db(), "select pg_backend_pid()").toLongLong());
     std::fflush(stdout);
     char line[64];
     if (!std::fgets(line, sizeof line, stdin))
@@ -137,11 +157,40 @@ int Clerk(const QString& database, int desk, int documents, quint32 seed)
     if (!firstFailure.isEmpty())
         std::printf("failure %s\n", qPrintable(firstFailure));
     std::fflush(stdout);
+    // Connected until the harness has read the backend's processor time.
+    std::fgets(line, sizeof line, stdin);
     return 0;
+}
+
+// Processor time a process has used so far, in milliseconds: the scheduler's own
+// account in nanoseconds where the kernel keeps it, else its user and system ticks;
+// -1 once the process is gone. The benchmark's server runs on this machine.
+double ProcessCpuMs(qint64 pid)
+{
+    if (FILE* f = std::fopen(qPrintable(QStringLiteral("/proc/%1/schedstat").arg(pid)), "r")) {
+        unsigned long long ns = 0;
+        const int read = std::fscanf(f, "%llu", &ns);
+        std::fclose(f);
+        if (read == 1)
+            return ns / 1e6;
+    }
+    FILE* f = std::fopen(qPrintable(QStringLiteral("/proc/%1/stat").arg(pid)), "r");
+    if (!f)
+        return -1;
+    char buffer[1024] = {};
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    // The fields after the command's closing parenthesis: state, parent, …; user and
+    // system time are the 12th and 13th of them.
+    const QList<QByteArray> fields = QByteArray(buffer, qsizetype(n)).mid(QByteArray(buffer).lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 struct Round {
     double docsPerSecond = 0;
+    double serverMsPerDocument = 0;   // the backends' processor time per document
     int deadlocks = 0;
     int failures = 0;
     QString firstFailure;
@@ -170,11 +219,20 @@ Round Run(const QString& database, int connections, int documentsEach, quint32 s
         clerks.push_back(std::move(p));
     }
     Round round;
-    for (auto& p : clerks)
-        if (!WaitForLine(*p) || p->readLine().trimmed() != "ready") {
+    std::vector<qint64> backends;
+    for (auto& p : clerks) {
+        const QByteArray ready = WaitForLine(*p) ? p->readLine().trimmed() : QByteArray();
+        if (!ready.startsWith("ready ")) {
             std::fprintf(stderr, "a clerk did not start\n");
             std::exit(1);
         }
+        backends.push_back(ready.mid(6).toLongLong());
+    }
+    // Each backend's processor time from the start line until its clerk has reported:
+    // the clerk stays connected until its write channel closes.
+    std::vector<double> before;
+    for (const qint64 pid : backends)
+        before.push_back(ProcessCpuMs(pid));
     QElapsedTimer t;
     t.start();
     for (auto& p : clerks)
@@ -188,6 +246,15 @@ Round Run(const QString& database, int connections, int documentsEach, quint32 s
         }
     }
     const double seconds = t.nsecsElapsed() / 1e9;
+    double serverMs = 0;
+    for (size_t i = 0; i < backends.size(); ++i) {
+        const double after = ProcessCpuMs(backends.at(i));
+        if (after < 0 || before.at(i) < 0) {
+            std::fprintf(stderr, "the processor time of backend %lld cannot be read\n", backends.at(i));
+            std::exit(1);
+        }
+        serverMs += after - before.at(i);
+    }
     int documents = 0;
     for (auto& p : clerks) {
         p->closeWriteChannel();
@@ -210,14 +277,15 @@ Round Run(const QString& database, int connections, int documentsEach, quint32 s
         }
     }
     round.docsPerSecond = documents / seconds;
+    round.serverMsPerDocument = documents > 0 ? serverMs / documents : 0;
     return round;
 }
 
 // The comparator: pgbench running the set-based goods received on the same account set.
 // Absent pgbench or the script, nothing is measured.
-class PgbenchGoodsReceived {
+class PgbenchDocuments {
 public:
-    explicit PgbenchGoodsReceived(const QString& database) : database_(database)
+    PgbenchDocuments(const QSqlDatabase& db, const QString& database) : db_(db), database_(database)
     {
         for (const QString& dir : {qEnvironmentVariable("BRIMTEK_PGBENCH_DIR"), QStringLiteral("/usr/lib/postgresql")}) {
             if (dir.isEmpty())
@@ -244,22 +312,64 @@ public:
     }
     bool ok() const { return !program_.isEmpty(); }
     QString script() const { return script_; }
-    // Documents per second of the script over three seconds with `connections` clients.
-    double tps(int connections)
+    // The script run `transactionsEach` times by each of `connections` clients; each run
+    // saves and audits two documents, a goods received and a goods delivered. Documents
+    // per second, and the processor time of pgbench's backends per document: each
+    // backend is found among the server's sessions as it connects and its time read
+    // every millisecond until pgbench ends (the time after the last reading, at most a
+    // millisecond's, is not counted).
+    Round run(int connections, int transactionsEach)
     {
         QString host;
         int port = 0;
         scratchsets::ServerHostPort(&host, &port);
         QStringList args{QStringLiteral("-n"), QStringLiteral("-M"), QStringLiteral("prepared"), QStringLiteral("-f"), script_,
                          QStringLiteral("-c"), QString::number(connections), QStringLiteral("-j"), QString::number(connections),
-                         QStringLiteral("-T"), QStringLiteral("3"), QStringLiteral("-h"), host, QStringLiteral("-U"),
+                         QStringLiteral("-t"), QString::number(transactionsEach), QStringLiteral("-h"), host, QStringLiteral("-U"),
                          scratchsets::ServerUser()};
         if (port > 0)
             args << QStringLiteral("-p") << QString::number(port);
         args << database_;
         QProcess p;
+        // Every document is ten lines: the plans the planner would pick for the lines of
+        // an average order (its statistics guess dozens of lines), hashing or scanning
+        // the whole goods and stock tables, are not the fastest way to do ten lines' work;
+        // the script's sessions plan each line by its keys, as the program's statements
+        // over ten-element arrays are planned.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGOPTIONS"),
+                           QStringLiteral("-c enable_seqscan=off -c enable_hashjoin=off -c enable_mergejoin=off"));
+        p.setProcessEnvironment(environment);
         p.start(program_, args);
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (!p.waitForStarted(60000)) {
+            std::fprintf(stderr, "pgbench did not start\n");
+            std::exit(1);
+        }
+        // pgbench's first connection, which only looks at the server before the clients
+        // connect, runs no statement: a backend counts once it has run one.
+        QHash<qint64, std::pair<double, double>> backends;   // first and last reading
+        QSet<qint64> clients;
+        bool allConnected = false;
+        while (p.state() != QProcess::NotRunning) {
+            if (!allConnected) {
+                QSqlQuery q = ExecQuery(db_, "select pid, query <> '' from pg_stat_activity where datname = current_database() "
+                                             "and application_name = 'pgbench' and pid <> pg_backend_pid()");
+                while (q.next()) {
+                    const qint64 pid = q.value(0).toLongLong();
+                    if (!backends.contains(pid))
+                        if (const double now = ProcessCpuMs(pid); now >= 0)
+                            backends.insert(pid, {now, now});
+                    if (q.value(1).toBool() && backends.contains(pid))
+                        clients.insert(pid);
+                }
+                allConnected = clients.size() >= connections;
+            }
+            for (auto it = backends.begin(); it != backends.end(); ++it)
+                if (const double now = ProcessCpuMs(it.key()); now >= 0)
+                    it->second = now;
+            p.waitForFinished(1);
+        }
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             std::fprintf(stderr, "pgbench failed:\n%s\n", p.readAllStandardError().constData());
             std::exit(1);
         }
@@ -269,11 +379,23 @@ public:
             std::fprintf(stderr, "pgbench had failed transactions:\n%s\n", qPrintable(out));
             std::exit(1);
         }
+        if (!allConnected) {
+            std::fprintf(stderr, "%d of pgbench's %d clients seen at work\n", int(clients.size()), connections);
+            std::exit(1);
+        }
         const qsizetype at = out.indexOf(QStringLiteral("tps = "));
-        return at < 0 ? 0 : out.mid(at + 6).section(QLatin1Char(' '), 0, 0).toDouble();
+        const int documents = 2 * connections * transactionsEach;
+        double serverMs = 0;
+        for (const qint64 pid : std::as_const(clients))
+            serverMs += backends.value(pid).second - backends.value(pid).first;
+        Round round;
+        round.docsPerSecond = at < 0 ? 0 : 2 * out.mid(at + 6).section(QLatin1Char(' '), 0, 0).toDouble();
+        round.serverMsPerDocument = serverMs / documents;
+        return round;
     }
 
 private:
+    QSqlDatabase db_;   // the harness's own connection, which finds pgbench's backends
     QString database_;
     QString program_;
     QString script_;
@@ -293,7 +415,8 @@ int main(int argc, char** argv)
     if (args.value(1) == QLatin1String("--clerk"))
         return Clerk(args.value(2), args.value(3).toInt(), args.value(4).toInt(), args.value(5).toUInt());
     const int rounds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    const int documentsEach = argc > 2 ? std::max(2, QString::fromLocal8Bit(argv[2]).toInt()) : 40;
+    // Enough documents that the backend's warm-up (its caches, its first plans) does not count.
+    const int documentsEach = argc > 2 ? std::max(2, QString::fromLocal8Bit(argv[2]).toInt() / 2 * 2) : 200;
     const int many = argc > 3 ? std::clamp(QString::fromLocal8Bit(argv[3]).toInt(), 1, kMaxConnections) : 16;
     scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshAccountSet();
@@ -317,27 +440,54 @@ int main(int argc, char** argv)
               "select 'G' || lpad(i::text, 4, '0'), 'G' || lpad(i::text, 4, '0'), 'goods ' || i, 10 from generate_series(1, ?) i",
               {kGoods});
     ExecPlain(db, "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) select GoodsNo, 'W', 100000 from JBGoods");
+    // A firm's history: 2,000 audited goods received and as many goods delivered of ten
+    // lines, with the cost trail of the received, so that the document tables' plans are
+    // made for tables with rows, as a firm's are, not for empty ones.
+    ExecPlain(db,
+              "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount, CheckFlag) "
+              "select 'H' || d, now() - interval '1 day', 'S' || d % 16, 'W', 1, 200, 1 from generate_series(1, 2000) d;"
+              "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, BuyAmount, Amount) "
+              "select 'H' || d, i, 'G' || lpad((1 + (d * 10 + i) % 5000)::text, 4, '0'), 2, 10, 20, 20 "
+              "from generate_series(1, 2000) d, generate_series(1, 10) i;"
+              "insert into CKCostTrail (DocTable, OrderNo, GoodsNo, Seq, CostBefore, CostAfter, Known, StockAfter) "
+              "select 'ckjhcheck', OrderNo, GoodsNo, row_number() over (partition by GoodsNo order by OrderNo), 10, 10, 1, "
+              "100000 from CKJHCheckDetail;"
+              "insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo, Amount, CheckFlag) "
+              "select 'H' || d, now() - interval '1 day', 'C' || d % 16, 'W', 1, 200, 1 from generate_series(1, 2000) d;"
+              "insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount) "
+              "select 'H' || d, i, 'G' || lpad((1 + (d * 10 + i) % 5000)::text, 4, '0'), 2, 10, 20 "
+              "from generate_series(1, 2000) d, generate_series(1, 10) i");
     // A firm's tables carry statistics (the server gathers them within its first minute
     // after such a load); without them every plan takes 5,000 goods for a hundred.
     ExecPlain(db, "analyze");
 
-    PgbenchGoodsReceived pgbench(database);
+    PgbenchDocuments pgbench(db, database);
     Run(database, 1, 4, 1);   // warm the server's caches
     if (pgbench.ok())
-        pgbench.tps(1);
-    QList<double> one, sixteen, pgOne, pgMany;
+        pgbench.run(1, 2);
+    // Documents per second and server time per document of each side, at 1 and at
+    // `many` connections.
+    QList<double> one, sixteen, pgOne, pgMany, cpuOne, cpuMany, pgCpuOne, pgCpuMany;
     int deadlocks = 0, failures = 0;
     QString firstFailure;
     QStringList numbers;
     for (int r = 0; r < rounds; ++r) {
         const Round a = Run(database, 1, documentsEach, 100 + r);
-        if (pgbench.ok())
-            pgOne << pgbench.tps(1);
+        if (pgbench.ok()) {
+            const Round p = pgbench.run(1, documentsEach / 2);
+            pgOne << p.docsPerSecond;
+            pgCpuOne << p.serverMsPerDocument;
+        }
         const Round b = Run(database, many, documentsEach, 1000 + many * r);
-        if (pgbench.ok())
-            pgMany << pgbench.tps(many);
+        if (pgbench.ok()) {
+            const Round p = pgbench.run(many, documentsEach / 2);
+            pgMany << p.docsPerSecond;
+            pgCpuMany << p.serverMsPerDocument;
+        }
         one << a.docsPerSecond;
         sixteen << b.docsPerSecond;
+        cpuOne << a.serverMsPerDocument;
+        cpuMany << b.serverMsPerDocument;
         deadlocks += a.deadlocks + b.deadlocks;
         failures += a.failures + b.failures;
         numbers << a.numbers << b.numbers;
@@ -345,15 +495,19 @@ int main(int argc, char** argv)
             firstFailure = a.firstFailure.isEmpty() ? b.firstFailure : a.firstFailure;
     }
     // The script did the work it stands for: every one of its documents audited, with
-    // its lines, the payable and a cost trail.
+    // its lines; every goods received with its cost trail.
     if (pgbench.ok()) {
         const QVariantList done = RowQuery(
-            db, "select count(*), count(*) filter (where CheckFlag = 1), "
+            db, "select (select count(*) from CKJHCheck where OrderNo like 'PB%'), "
+                "(select count(*) from CKJHCheck where OrderNo like 'PB%' and CheckFlag = 1), "
                 "(select count(distinct OrderNo) from CKJHCheckDetail where OrderNo like 'PB%'), "
-                "(select count(distinct OrderNo) from CKCostTrail where OrderNo like 'PB%') "
-                "from CKJHCheck where OrderNo like 'PB%'");
+                "(select count(distinct OrderNo) from CKCostTrail where OrderNo like 'PB%'), "
+                "(select count(*) from CKXSCheck where OrderNo like 'PX%'), "
+                "(select count(*) from CKXSCheck where OrderNo like 'PX%' and CheckFlag = 1), "
+                "(select count(distinct OrderNo) from CKXSCheckDetail where OrderNo like 'PX%')");
         if (done.value(0).toInt() == 0 || done.value(1) != done.value(0) || done.value(2) != done.value(0)
-            || done.value(3) != done.value(0)) {
+            || done.value(3) != done.value(0) || done.value(4) != done.value(0) || done.value(5) != done.value(0)
+            || done.value(6) != done.value(0)) {
             std::fprintf(stderr, "the pgbench script left documents unaudited: %s\n",
                          qPrintable(QVariant(done).toStringList().join(QLatin1Char(' '))));
             return 1;
@@ -367,43 +521,58 @@ int main(int argc, char** argv)
                                .toInt()
                            + reportedDuplicates;
     const double o = bench::Median(one), s = bench::Median(sixteen);
+    const double co = bench::Median(cpuOne), cm = bench::Median(cpuMany);
     QTextStream out(stdout);
     const QString manyLabel = QStringLiteral("  %1 connections").arg(many).leftJustified(18);
     out << "10-line goods received and delivered, saved and audited over " << kGoods << " goods; "
         << documentsEach << " documents per connection, each clerk a process in its own " << kShare
         << " goods, median of " << rounds << " interleaved rounds\n"
+        << "  server processor time per document (the backends' own, from the start line to the disconnect)\n"
+        << "  1 connection    " << Column(co, 3) << " ms\n"
+        << manyLabel << Column(cm, 3) << " ms\n"
+        << "  documents per second\n"
         << "  1 connection    " << Column(o, 1) << " docs/s\n"
         << manyLabel << Column(s, 1) << " docs/s\n"
-        << "  ratio           " << Column(bench::Ratio(s, o), 2) << "\n"
+        << "  gain            " << Column(bench::Ratio(s, o), 2) << "\n"
         << "  deadlocks " << deadlocks << ", failures " << failures << ", duplicate numbers " << duplicates << " ("
         << numbers.size() << " numbers reported), cores " << std::thread::hardware_concurrency() << "\n";
     if (!firstFailure.isEmpty())
         out << "  first failure: " << firstFailure << "\n";
-    double po = 0, pm = 0;
+    double po = 0, pm = 0, pco = 0, pcm = 0;
     if (pgbench.ok()) {
         po = bench::Median(pgOne);
         pm = bench::Median(pgMany);
+        pco = bench::Median(pgCpuOne);
+        pcm = bench::Median(pgCpuMany);
         out << "pgbench " << QFileInfo(pgbench.script()).fileName()
-            << " (10-line goods received, set-based) on the same server, the same rounds\n"
+            << " (the same documents, received and delivered, set-based) on the same server, the same rounds\n"
+            << "  server processor time per document\n"
+            << "  1 connection    " << Column(pco, 3) << " ms\n"
+            << manyLabel << Column(pcm, 3) << " ms\n"
+            << "  documents per second\n"
             << "  1 connection    " << Column(po, 1) << " docs/s\n"
             << manyLabel << Column(pm, 1) << " docs/s\n"
-            << "  ratio           " << Column(bench::Ratio(pm, po), 2) << "\n"
-            << "gain of " << many << " connections against 1: clerks " << QString::number(bench::Ratio(s, o), 'f', 2)
-            << ", pgbench script " << QString::number(bench::Ratio(pm, po), 'f', 2) << ", clerks against script "
-            << QString::number(bench::Ratio(bench::Ratio(s, o), bench::Ratio(pm, po)), 'f', 2) << "\n";
+            << "  gain            " << Column(bench::Ratio(pm, po), 2) << "\n"
+            << "server time per document, clerks against the script: 1 connection "
+            << QString::number(bench::Ratio(co, pco), 'f', 2) << ", " << many << " connections "
+            << QString::number(bench::Ratio(cm, pcm), 'f', 2) << "\n"
+            << "gain of " << many << " connections against 1 (for information): clerks "
+            << QString::number(bench::Ratio(s, o), 'f', 2) << ", pgbench script " << QString::number(bench::Ratio(pm, po), 'f', 2)
+            << "\n";
     }
     out.flush();
+    if (pgbench.ok()) {
+        // The target's measure: what the server spends on a clerk's document against
+        // what it spends on the script's same document.
+        bench::TableRow(QStringLiteral("%1 clerks, server processor time per document").arg(many), cm,
+                        QStringLiteral("the pgbench script's, same documents, %1 connections").arg(many), pcm);
+        bench::TableRow(QStringLiteral("1 clerk (in the rounds of %1), server processor time per document").arg(many), co,
+                        QStringLiteral("the pgbench script's, same documents, 1 connection"), pco);
+    }
     bench::TableRow(QStringLiteral("%1 clerks (processes) saving and auditing, documents per second").arg(many), s,
                     QStringLiteral("1 clerk"), o, QStringLiteral("docs/s"));
-    if (pgbench.ok()) {
-        bench::TableRow(QStringLiteral("pgbench goods received set-based, %1 connections").arg(many), pm,
+    if (pgbench.ok())
+        bench::TableRow(QStringLiteral("pgbench script, %1 connections, documents per second").arg(many), pm,
                         QStringLiteral("1 connection"), po, QStringLiteral("docs/s"));
-        // The target's own measure: the clerks' gain from `many` connections against the
-        // gain the set-based script gets from the same connections in the same rounds.
-        if (o > 0 && po > 0)
-            bench::TableRow(QStringLiteral("%1 connections against 1, gain in documents per second").arg(many), s / o,
-                            QStringLiteral("the pgbench goods received's own %1/1 gain").arg(many), pm / po,
-                            QStringLiteral("×"));
-    }
     return 0;
 }

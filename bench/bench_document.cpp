@@ -2,18 +2,20 @@
 // PostingService (data sets, number drawn in the save, the audit frame's locks and
 // the kind's steps), beside its floor: the same rows and columns written set-based in
 // the same two transactions, each one statement and one round trip: the number drawn
-// from its counter, the header and every line; then the audit stamp (flag, auditor,
-// date), the cost, last buying date and price of every goods and its cost trail (the
-// cost before and after and the stock after, one row per goods, which a later reversal
-// reads), the stock of every line in one upsert and the payable. The program does more
-// than that floor, measured apart: it locks the goods and stock rows in a fixed order
-// (P_LockStockRows); besides, it tests the operator's right with each, reads the columns'
-// types for the save's checks (once a session) and reads the document under the locks. After the runs the two sides' trails of their
-// last documents are compared row for row. Beside the times, the round trips each side
-// makes for one document (RoundTrips.h), the program's save and audit apart. The same engine path with the stock posted
-// by the per-line loop it had before (P_PostStockLinesEach) and the row by row
-// functions a hand-written routine would call are printed for scale. Prints the medians
-// and ratios.
+// from its counter, the header and every line; then, after the locks the program
+// takes, in its order (the goods rows of the lines and their stock rows, each in key
+// order, then the supplier: what keeps postings over the same goods from deadlocking),
+// the audit stamp (flag, auditor, date), the cost, last buying date and price of every
+// goods and its cost trail (the cost before and after and the stock after, one row per
+// goods, which a later reversal reads), the stock of every line in one upsert and the
+// payable. The program does more than that floor: it tests the operator's right with
+// each, reads the columns' types for the save's checks (once a session) and reads the
+// document under the locks. The ordered locks alone are printed for scale. After the
+// runs the two sides' trails of their last documents are compared row for row. Beside
+// the times, the round trips each side makes for one document (RoundTrips.h), the
+// program's save and audit apart. The same engine path with the stock posted by the
+// per-line loop it had before (P_PostStockLinesEach) and the row by row functions a
+// hand-written routine would call are printed for scale. Prints the medians and ratios.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_document [runs]
@@ -126,10 +128,21 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods, QString* order
                     {kLines * 20, TextArrayLiteral(goods)})
             .toString();
     // The audit's statements see the document and the figures as they were before it,
-    // each writing rows of its own.
+    // each writing rows of its own. Before any of them writes, the rows the program locks
+    // are locked in the program's order: the goods of the lines and their stock rows, each
+    // in key order, then the supplier (the stamp's one-time condition counts them).
     ExecQuery(db,
-              "with stamp as (update CKJHCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = current_date "
-              "               where OrderNo = ? and coalesce(CheckFlag, 0) = 0 returning OrderNo), "
+              "with g as materialized (select distinct d.GoodsNo from CKJHCheckDetail d where d.OrderNo = ?), "
+              "lockgoods as materialized (select 1 from JBGoods j where j.GoodsNo in (select g.GoodsNo from g) "
+              "                           order by j.GoodsNo for update), "
+              "lockstock as materialized (select 1 from CKCurrStore c where c.StoreNo = 'W' "
+              "                           and c.GoodsNo in (select g.GoodsNo from g) "
+              "                           order by c.GoodsNo, c.StoreNo for update), "
+              "locksupplier as materialized (select 1 from JBSupplier p where p.SupplierNo = 'S' for update), "
+              "stamp as (update CKJHCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = current_date "
+              "               where OrderNo = ? and coalesce(CheckFlag, 0) = 0 "
+              "                 and (select count(*) from lockgoods) + (select count(*) from lockstock) "
+              "                     + (select count(*) from locksupplier) >= 0 returning OrderNo), "
               "l as (select d.GoodsNo, sum(d.Quantity) as q, sum(d.Quantity * d.Price) as v, sum(d.Amount) as a, "
               "             (array_agg(d.Price order by d.SerialNo desc))[1] as p "
               "        from CKJHCheckDetail d join stamp s on s.OrderNo = d.OrderNo group by d.GoodsNo), "
@@ -154,7 +167,7 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods, QString* order
               "          on conflict (GoodsNo, StoreNo) do update set Quantity = c.Quantity + excluded.Quantity) "
               "update JBSupplier set NeedPay = coalesce(NeedPay, 0) + (select sum(l.a) from l) "
               " where SupplierNo = 'S' and exists (select 1 from l)",
-              {no, no});
+              {no, no, no});
     if (orderNo)
         *orderNo = no;
     const qint64 us = t.nsecsElapsed() / 1000;
@@ -163,8 +176,8 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods, QString* order
     return us;
 }
 
-// What the program does beyond the floor: the ordered locks of the goods and stock rows,
-// in a transaction rolled back afterwards.
+// The ordered locks of the goods and stock rows alone (both sides take them), in a
+// transaction rolled back afterwards.
 qint64 Extras(const QSqlDatabase& db, const QStringList& goods)
 {
     const QString goodsArray = TextArrayLiteral(goods);
@@ -282,8 +295,8 @@ int main(int argc, char** argv)
     out << "50-line goods received, saved and audited, median of " << runs << " interleaved runs\n"
         << "  DocumentStore + PostingService      " << ms(e) << " ms\n"
         << "    of which the save                   " << ms(bench::Median(saves)) << " ms\n"
-        << "    of which the stock row locks        " << ms(bench::Median(extras)) << " ms (more than the floor)\n"
-        << "  set-based, one statement a table    " << ms(f) << " ms (floor)\n"
+        << "    the goods and stock row locks alone " << ms(bench::Median(extras)) << " ms (both sides take them)\n"
+        << "  set-based, the same locks           " << ms(f) << " ms (floor)\n"
         << "  the same with the per-line loop     " << ms(bench::Median(loop)) << " ms (the posting before, for scale)\n"
         << "  row by row posting functions        " << ms(b) << " ms (for scale)\n"
         << "  ratio to the floor                  " << ms(bench::Ratio(e, f)) << "\n";
@@ -295,6 +308,7 @@ int main(int argc, char** argv)
             << " (save " << trips.save << ", audit " << trips.audit << ")\n"
             << "  set-based, one statement a table    " << QString::number(trips.floor).rightJustified(9) << " (floor)\n";
     out.flush();
-    bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e, QStringLiteral("set-based posting of the same rows"), f);
+    bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e,
+                    QStringLiteral("the same rows and commits in two round trips, with the program's ordered locks"), f);
     return 0;
 }

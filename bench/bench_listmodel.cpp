@@ -83,7 +83,7 @@ int Measure(const QString& kind, const QString& database)
     ExecPlain(PagedQueryModel::readConnection(db), QStringLiteral("select 1"));
     const qint64 rss0 = bench::StatusKb("VmRSS:");
     QList<double> a, b;
-    const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 1 : 3;
+    const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 1 : 5;
     std::unique_ptr<QAbstractItemModel> keep;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
@@ -94,6 +94,13 @@ int Measure(const QString& kind, const QString& database)
             m->setQuery(db, QString::fromLatin1(kSql));
             ReadScreen(*m, 0);
             a << Ms(t);
+            // Its count in the background ends before the next list opens, and the first
+            // page is read once more, untimed: otherwise the next first screen shares the
+            // server with this list's pass over every row, or finds the processor's caches
+            // emptied by it, both the more the more rows there are, where each floor run
+            // finds the one before it.
+            WaitForCount(*m);
+            ReadStatement(db, QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit 50"));
             keep = std::move(m);
         } else if (kind == QLatin1String("qsqlquerymodel")) {
             t.start();
@@ -165,7 +172,7 @@ int Measure(const QString& kind, const QString& database)
     }
     const qint64 rss1 = bench::StatusKb("VmRSS:");
     const qint64 peak = bench::StatusKb("VmHWM:");
-    std::printf("%.1f %.1f %lld %lld\n", bench::Median(a), bench::Median(b), (long long)(rss1 - rss0), (long long)(peak - rss0));
+    std::printf("%.3f %.3f %lld %lld\n", bench::Median(a), bench::Median(b), (long long)(rss1 - rss0), (long long)(peak - rss0));
     keep.reset();
     PagedQueryModel::closeReadConnections();
     return 0;
@@ -194,6 +201,7 @@ int main(int argc, char** argv)
     auto measure = [&](const char* kind) { return bench::MeasureInChild({QString::fromLatin1(kind), database}, 4, out); };
     out << "median ms; memory as growth of the resident set in KiB\n";
     int have = 0;
+    QList<std::pair<int, double>> firstScreens;   // rows, first screen ms
     for (int n : sizes) {
         bench::FillRowsTable(db, QStringLiteral("BenchList"), have, n);
         have = n;
@@ -210,7 +218,7 @@ int main(int argc, char** argv)
                 QList<double> v;
                 for (const QStringList& one : r)
                     v << one.at(i).toDouble();
-                m << QString::number(bench::Median(v), 'f', 1);
+                m << QString::number(bench::Median(v), 'f', i < 2 ? 2 : 0);
             }
             return m;
         };
@@ -220,11 +228,11 @@ int main(int argc, char** argv)
         const double p = paged.at(0).toDouble(), q = qsql.at(0).toDouble(), f = floor.at(0).toDouble();
         out << "\n" << n << " rows\n";
         out << QStringLiteral("  first screen: paged %1, QSqlQueryModel %2 (%3x faster), floor limit 50 %4 (%5x the floor)\n")
-                   .arg(p, 0, 'f', 1).arg(q, 0, 'f', 1).arg(p > 0 ? q / p : 0, 0, 'f', 1).arg(f, 0, 'f', 1)
+                   .arg(p, 0, 'f', 2).arg(q, 0, 'f', 1).arg(p > 0 ? q / p : 0, 0, 'f', 1).arg(f, 0, 'f', 2)
                    .arg(f > 0 ? p / f : 0, 0, 'f', 2);
         const double bf = boundFloor.at(0).toDouble();
         out << QStringLiteral("  the same floor bound, one page of 64 rows %1 (paged %2x that)\n")
-                   .arg(bf, 0, 'f', 1).arg(bf > 0 ? p / bf : 0, 0, 'f', 2);
+                   .arg(bf, 0, 'f', 2).arg(bf > 0 ? p / bf : 0, 0, 'f', 2);
         out << QStringLiteral("  memory after first screen: paged %1 (peak %2), QSqlQueryModel %3 (peak %4)\n")
                    .arg(paged.at(2), paged.at(3), qsql.at(2), qsql.at(3));
         out << QStringLiteral("  one drag to the end: count in the background %1 after the open, last screen %2 after "
@@ -238,7 +246,14 @@ int main(int argc, char** argv)
         out.flush();
         bench::TableRow(QStringLiteral("paged list first screen, %1 rows").arg(n), p,
                         QStringLiteral("bare `limit 50`"), f);
+        firstScreens << std::make_pair(n, p);
     }
+    // Whether the first screen stays the same however many rows the list has.
+    if (firstScreens.size() > 1)
+        bench::TableRow(QStringLiteral("paged list first screen, %1 rows against %2").arg(firstScreens.last().first)
+                            .arg(firstScreens.first().first),
+                        firstScreens.last().second, QStringLiteral("%1 rows").arg(firstScreens.first().first),
+                        firstScreens.first().second);
     db.close();
     return 0;
 }

@@ -2,18 +2,20 @@
 // through its service (the audit frame's locks, the times, Amount, the stamp), beside
 // its floor: the same rows and columns saved and audited set-based, in the same two
 // transactions: the number drawn from its counter, the header and all lines in one
-// insert each; then the header's stamp, times and amount in one update, and every
+// insert each (the lines built on the server from the array of goods, where the program
+// sends 5,000 of them); then the goods rows of the lines locked in key order, as the
+// audit locks them, the header's stamp, times and amount in one update, and every
 // line's difference posted to the stock in one update that leaves no stock below zero
-// (negative stock is refused). The program does more than the floor: it draws the
-// number in a commit of its own, reads the columns' types for the save's checks (once a
-// session), reads the document to plan its locks and locks the goods' stock rows in key
-// order (P_LockStockRows): the locks are measured apart. Each side starts on the stock
-// table vacuumed. A count moves no cost, so the audit keeps no cost trail
-// (the cost state and P_KeepCostTrail are for the kinds that post cost). The same
-// engine path with the stock posted by the per-line loop it had before
-// (P_PostStockLinesEach), and the row by row posting functions a hand-written routine
-// would call (P_LockStockRows, then P_InOutCurrStock per line), are printed for scale.
-// Prints the medians and ratios.
+// (negative stock is refused): each stock row locked by its one write. The program does
+// more than the floor: it draws the number in a commit of its own, reads the columns'
+// types for the save's checks (once a session), reads the document to plan its locks
+// and locks the stock rows in key order too (P_LockStockRows, the goods' and the
+// stock's locks measured apart). Each side starts on the stock table vacuumed. A count
+// moves no cost, so the audit keeps no cost trail (the cost state and P_KeepCostTrail
+// are for the kinds that post cost). The same engine path with the stock posted by the
+// per-line loop it had before (P_PostStockLinesEach), and the row by row posting
+// functions a hand-written routine would call (P_LockStockRows, then P_InOutCurrStock
+// per line), are printed for scale. Prints the medians and ratios.
 //
 // Run with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 build/bin/bench_stockcheck [runs]
@@ -119,7 +121,8 @@ qint64 BarePosting(const QSqlDatabase& db, const QStringList& goods)
     return elapsed;
 }
 
-// The ordered locks of the stock rows the audit takes beyond the floor, alone.
+// The ordered locks of the goods and stock rows the audit takes (the floor takes the
+// goods'), alone.
 qint64 Locks(const QSqlDatabase& db, const QStringList& goods)
 {
     const QString goodsArray = TextArrayLiteral(goods);
@@ -156,6 +159,13 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
     }
     {
         TransactionGuard tx(db);
+        // The goods rows of the lines locked in key order, as the audit locks them before
+        // it posts (what keeps two postings over the same goods from deadlocking); each
+        // stock row is then locked by its one write below.
+        ExecQuery(db,
+                  "select 1 from JBGoods g where g.GoodsNo in (select d.GoodsNo from CKCheckDetail d where d.OrderNo = ?) "
+                  "order by g.GoodsNo for update",
+                  {no});
         ExecQuery(db,
                   "update CKCheck set CheckFlag = 1, CheckMan = 'bench', CheckDate = current_date, "
                   "BeginTime = to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS'), "
@@ -256,12 +266,12 @@ int main(int argc, char** argv)
     line("save (DocumentStore)", s, {});
     line("audit (AuditStockTaking)", a, {});
     line("save + audit", total, QStringLiteral("   ratio to the floor ") + ratio(total));
-    line("  of which the ordered stock row locks", bench::Median(locks), QStringLiteral("   (more than the floor)"));
-    line("set-based save + audit (floor)", f, {});
+    line("  the goods and stock row locks alone", bench::Median(locks), QStringLiteral("   (the floor takes the goods')"));
+    line("set-based, the goods locked (floor)", f, {});
     line("save + audit with the per-line loop", bench::Median(loop), QStringLiteral("   (the posting before, for scale)"));
     line("P_LockStockRows + P_InOutCurrStock per line", b, QStringLiteral("   (the audit's stock only, for scale)"));
     out.flush();
     bench::TableRow(QStringLiteral("%1-line stock-taking, save + audit").arg(kCheckLines), total,
-                    QStringLiteral("set-based save + audit"), f);
+                    QStringLiteral("set-based save + audit, the goods rows locked in key order, each stock row written once"), f);
     return 0;
 }

@@ -91,6 +91,11 @@ QString QuotedColumn(const QSqlDatabase& db, const QString& table, const QString
 
 QPair<QString, QString> QuotedTableAndColumn(const QSqlDatabase& db, const QString& table, const QString& column)
 {
+    // Kept for the session: a list window asks it every time it opens, and the names
+    // change only with text that changes columns, which forgets what was kept.
+    const QString memo = QStringLiteral("quoted table and column\n") + table + QLatin1Char('\n') + column.trimmed();
+    if (const std::any kept = SessionMemo(db, memo); kept.has_value())
+        return std::any_cast<QPair<QString, QString>>(kept);
     const QVariantList row = RowQuery(db,
         QStringLiteral("select c.relname, (select a.attname from pg_attribute a where a.attrelid = c.oid "
                        "and a.attnum > 0 and not a.attisdropped and lower(a.attname) = lower(?) "
@@ -103,7 +108,9 @@ QPair<QString, QString> QuotedTableAndColumn(const QSqlDatabase& db, const QStri
         throw Missing(table, QStringLiteral("42P01"));
     if (row.at(1).isNull() || row.at(1).toString().isEmpty())
         throw Missing(column, QStringLiteral("42703"));
-    return {QuoteIdent(row.at(0).toString()), QuoteIdent(row.at(1).toString())};
+    const QPair<QString, QString> quoted{QuoteIdent(row.at(0).toString()), QuoteIdent(row.at(1).toString())};
+    KeepSessionMemo(db, memo, quoted);
+    return quoted;
 }
 
 // ---------------------------------------------------------------- module metadata

@@ -14,8 +14,8 @@
 #   --dataset       appends to a data set (row counts)
 #   --reports       report rows to PDF and rows to .xlsx (detail rows, export rows)
 #   --translation   translation lookups
-#   --clerks        sixteen connections saving and auditing beside one, pgbench beside them
-#                   (rounds, documents per connection, connections)
+#   --clerks        the server's processor time per document of sixteen clerks and of one, the pgbench
+#                   script's beside them (rounds, documents per connection, connections)
 #   --docquery      the document overview, sales delivery detail, mobile sales summary and account
 #                   detail beside the bare model (rows, runs)
 #   --analysis      the stock movement detail and summary beside the bare model (lines, runs)
@@ -67,7 +67,7 @@ runs=(
     "bench_goodslist 100000 5"
     "bench_translation"
     "bench_clerks"
-    "bench_clerks 5 40 8"
+    "bench_clerks 5 200 8"
     "bench_docqueries"
     "bench_analysisqueries"
     "bench_detailpaging 5"

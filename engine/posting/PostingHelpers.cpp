@@ -512,10 +512,13 @@ SqlStatement GoodsCostStateStatement(QStringList goods)
 QString GoodsCostStateSql(const QString& goodsQuery)
 {
     // Written into the statement rather than called as a function: a function given a
-    // query's rows as its argument would be planned again at every call.
+    // query's rows as its argument would be planned again at every call. The goods are
+    // looked up by key one by one: a document's lines read by its number are guessed at
+    // an average order's count, and for dozens of goods the planner would hash the whole
+    // goods table instead.
     return QStringLiteral("select g.GoodsNo, coalesce((select sum(c.Quantity) from CKCurrStore c "
                           "where c.GoodsNo = g.GoodsNo), 0) as Stock, g.CostPrice "
-                          "from JBGoods g where g.GoodsNo in (%1) order by g.GoodsNo")
+                          "from JBGoods g where g.GoodsNo = any(array(%1)) order by g.GoodsNo")
         .arg(goodsQuery);
 }
 

@@ -368,6 +368,19 @@ TEST_F(Lookups, TableAndColumnCheckedTogetherAsOneAfterTheOther)
     EXPECT_EQ(together("TLook", "Missing"), "【Missing】不存在 42703");
 }
 
+// The spelling is kept for the session, and follows a change of the table's columns
+// made on the connection since.
+TEST_F(Lookups, TableAndColumnSpellingFollowsARenamedColumn)
+{
+    ExecPlain(db(), "create table TSpell (Code int)");
+    const QPair<QString, QString> before = QuotedTableAndColumn(db(), "TSpell", "CODE");
+    EXPECT_EQ(before.first + "." + before.second, "\"tspell\".\"code\"");
+    EXPECT_EQ(QuotedTableAndColumn(db(), "TSpell", "CODE"), before);
+    ExecPlain(db(), "alter table TSpell rename column code to \"Code\"");
+    const QPair<QString, QString> after = QuotedTableAndColumn(db(), "TSpell", "CODE");
+    EXPECT_EQ(after.first + "." + after.second, "\"tspell\".\"Code\"");
+}
+
 struct TableNameCase {
     const char* sql;
     const char* table;
