@@ -113,8 +113,10 @@ int ShowMessageBox(int kind, const QString& title, const QString& message, int s
     MessageBoxRequest r;
     r.kind = kind;
     r.title = title;
-    r.message = message;
-    r.detail = detail;
+    // Messages are joined from translated pieces around the Chinese marks between them; in
+    // English those marks read as the language writes them.
+    r.message = TranslatePunctuation(message);
+    r.detail = TranslatePunctuation(detail);
     r.seconds = seconds;
     r.offerRemember = askAgain;
     const KeyboardPlace place = keyboardPlace();

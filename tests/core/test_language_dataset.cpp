@@ -133,7 +133,7 @@ TEST_F(LanguageDataSetTest, FieldValueLongerThanTheFieldIsRefused)
     for (const QString& zh : {QStringLiteral("工商银行"), QStringLiteral("零售账户"), QStringLiteral("收入类"),
                               QStringLiteral("系统管理员")})
         if (AnsiByteLength(LookupTranslation(zh, 1)) > 8)
-            refused << QStringLiteral("【") + zh + QStringLiteral("】:") + en("错误") + QStringLiteral(" . ")
+            refused << QStringLiteral("[") + zh + QStringLiteral("]:") + en("错误") + QStringLiteral(" . ")
                            + en("请与系统管理员联系") + QStringLiteral(".");
     EXPECT_EQ(boxes.messagesOfKind(mbkError), refused);
     EXPECT_EQ(boxes.asked.size(), refused.size());

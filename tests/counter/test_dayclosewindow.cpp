@@ -112,7 +112,7 @@ TEST_F(DayCloseWindow, ASaleLineWithoutGoodsIsNamedByTheRefusal)
     };
     const Case cases[] = {
         {0, "零售数据日结失败！出错原因:零售单【S2】第2行没有商品编号，不能日结"},
-        {1, "Retail Day-end failed！Reason:Counter sale S2, line 2, has no goods number: the day cannot be closed"},
+        {1, "Retail Day-end failed! Reason:Counter sale S2, line 2, has no goods number: the day cannot be closed"},
     };
     sale("S1", "W1", "1", "2");
     sale("S2", "W1", "1", "2");
