@@ -97,6 +97,26 @@ private:
             return int(chosen ? QDialog::Accepted : QDialog::Rejected);
         };
     }
+    // A new document of the window in store S1 for workshop D1, its lines chosen from the
+    // order `orderNo` through its picker (each window has its own 选生产单 button).
+    template <class Window>
+    void startFromOrder(Window& w, const QString& orderNo)
+    {
+        w.show();
+        RUN_ACTION(w.bAdd);
+        setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
+                      {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
+        chooseInNextPicker(orderNo);
+        w.btBB->click();
+    }
+    // The receipt's quantity typed over what it shows, then Tab on to the next field.
+    static void typeQuantity(TfrmSCInStoreOrder& w, const QString& quantity)
+    {
+        w.suidbQuantity->setFocus();
+        w.suidbQuantity->selectAll();
+        QTest::keyClicks(w.suidbQuantity, quantity);
+        QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
+    }
     QString lineValues(TfrmRootOrder& w, const char* field)
     {
         QStringList out;
@@ -217,12 +237,7 @@ void TestProductionWindows::returnProposesTheIssuedQuantities()
 {
     ExecPlain(db(), "update SCManuOrderDetail set TakeQuantity = Quantity - 10 where OrderNo = 'MO1'");
     TfrmReturnMaterial w;
-    w.show();
-    RUN_ACTION(w.bAdd);
-    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
-                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
-    chooseInNextPicker(QStringLiteral("MO1"));
-    w.btBB->click();
+    startFromOrder(w, QStringLiteral("MO1"));
     QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("130,25"));
     RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
@@ -283,10 +298,7 @@ void TestProductionWindows::receiptFromTheCompletedOrderScaledSavedAndAudited()
     QCOMPARE(Decimal::fromVariant(w.dtsMain->value(QStringLiteral("CKPrice"))).normalized().toNormalizedString(),
              QStringLiteral("8"));
     // 35 typed into the quantity: the materials halve.
-    w.suidbQuantity->setFocus();
-    w.suidbQuantity->selectAll();
-    QTest::keyClicks(w.suidbQuantity, QStringLiteral("35"));
-    QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
+    typeQuantity(w, QStringLiteral("35"));
     QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("70,17.5"));
     RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
@@ -317,16 +329,8 @@ void TestProductionWindows::receiptLinesWithoutCostStoredAsTheWindowStoresThem()
                     "update SCManuOrderDetail set TakeQuantity = Quantity where OrderNo = 'MO1';"
                     "update JBGoods set CostPrice = 3.333 where GoodsNo = 'A'");
     TfrmSCInStoreOrder w;
-    w.show();
-    RUN_ACTION(w.bAdd);
-    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
-                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
-    chooseInNextPicker(QStringLiteral("MO1"));
-    w.btBB->click();
-    w.suidbQuantity->setFocus();
-    w.suidbQuantity->selectAll();
-    QTest::keyClicks(w.suidbQuantity, QStringLiteral("35"));
-    QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
+    startFromOrder(w, QStringLiteral("MO1"));
+    typeQuantity(w, QStringLiteral("35"));
     RUN_ACTION(w.bSave);
     QVERIFY2(!w.bSave->isEnabled(), qPrintable(lastBox()));
     const QString byWindow = w.shownOrderNo();
@@ -372,12 +376,7 @@ void TestProductionWindows::receiptLinesWithoutCostStoredAsTheWindowStoresThem()
 void TestProductionWindows::issueStaysWhileItsReceiptStandsThenTheChainGoesBack()
 {
     TfrmSCTakeMaterial issue;
-    issue.show();
-    RUN_ACTION(issue.bAdd);
-    setHeader(issue, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
-                      {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
-    chooseInNextPicker(QStringLiteral("MO1"));
-    issue.btBB->click();
+    startFromOrder(issue, QStringLiteral("MO1"));
     RUN_ACTION(issue.bSave);
     QVERIFY2(!issue.bSave->isEnabled(), qPrintable(lastBox()));
     const QString issueNo = issue.shownOrderNo();
@@ -386,12 +385,7 @@ void TestProductionWindows::issueStaysWhileItsReceiptStandsThenTheChainGoesBack(
     QCOMPARE(FinishManuOrder(db(), QStringLiteral("MO1")), QString());
 
     TfrmSCInStoreOrder receipt;
-    receipt.show();
-    RUN_ACTION(receipt.bAdd);
-    setHeader(receipt, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
-                        {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
-    chooseInNextPicker(QStringLiteral("MO1"));
-    receipt.btBB->click();
+    startFromOrder(receipt, QStringLiteral("MO1"));
     QCOMPARE(lineValues(receipt, "Quantity"), QStringLiteral("140,35"));
     RUN_ACTION(receipt.bSave);
     QVERIFY2(!receipt.bSave->isEnabled(), qPrintable(lastBox()));
@@ -444,16 +438,8 @@ void TestProductionWindows::receiptOverTheIssuedMaterialIsRefusedUntilTheLinesAr
     ExecPlain(db(), "update SCManuOrder set InAllFlag = 1 where OrderNo = 'MO1';"
                     "update SCManuOrderDetail set TakeQuantity = Quantity where OrderNo = 'MO1'");
     TfrmSCInStoreOrder w;
-    w.show();
-    RUN_ACTION(w.bAdd);
-    setHeader(w, {{"StoreNo", QStringLiteral("S1")}, {"StoreName", QStringLiteral("一号仓")},
-                  {"DepartmentNo", QStringLiteral("D1")}, {"DepartmentName", QStringLiteral("一车间")}});
-    chooseInNextPicker(QStringLiteral("MO1"));
-    w.btBB->click();
-    w.suidbQuantity->setFocus();
-    w.suidbQuantity->selectAll();
-    QTest::keyClicks(w.suidbQuantity, QStringLiteral("105"));
-    QTest::keyClick(w.suidbQuantity, Qt::Key_Tab);
+    startFromOrder(w, QStringLiteral("MO1"));
+    typeQuantity(w, QStringLiteral("105"));
     QCOMPARE(lineValues(w, "Quantity"), QStringLiteral("210,52.5"));
     const QString overA = QStringLiteral("加工单《MO1》的物料【零件甲】已领未耗用的数量只有%1，耗用数量不能超过它！");
     boxes->clear();
