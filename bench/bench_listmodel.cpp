@@ -95,12 +95,15 @@ int Measure(const QString& kind, const QString& database)
             ReadScreen(*m, 0);
             a << Ms(t);
             // Its count in the background ends before the next list opens, and the first
-            // page is read once more, untimed: otherwise the next first screen shares the
-            // server with this list's pass over every row, or finds the processor's caches
-            // emptied by it, both the more the more rows there are, where each floor run
-            // finds the one before it.
+            // page is read once more, untimed, on the read connection the lists share:
+            // otherwise the next first screen shares the server with this list's pass over
+            // every row, or finds that connection's server process idle for the whole
+            // pass (woken the slower, the longer it slept) and the processor's caches
+            // emptied by it, all the more the more rows there are, where each floor run
+            // finds the one before it on its own connection.
             WaitForCount(*m);
-            ReadStatement(db, QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit 50"));
+            ReadStatement(PagedQueryModel::readConnection(db),
+                          QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit 50"));
             keep = std::move(m);
         } else if (kind == QLatin1String("qsqlquerymodel")) {
             t.start();
