@@ -497,8 +497,11 @@ void SetAll(DataSet& ds, const QString& field, const QVariant& value)
 void DocumentStore::open(const QString& orderNo, DataSet& header, DataSet& lines) const
 {
     const QSqlDatabase& db = session_.db;
-    const QString where = orderNo.isEmpty() ? QStringLiteral(" where false") : QStringLiteral(" where OrderNo = ?");
-    const QVariantList values = orderNo.isEmpty() ? QVariantList() : QVariantList{orderNo};
+    // A new document reads no row. Its statements take the number too, so that they are
+    // kept prepared for the session like a stored document's and planned once, not at
+    // every new document; "false" makes every plan of them the same empty one.
+    const QString where = orderNo.isEmpty() ? QStringLiteral(" where false and OrderNo = ?") : QStringLiteral(" where OrderNo = ?");
+    const QVariantList values{orderNo};
     QList<DataSet::Opening> openings{{&header, QStringLiteral("select * from %1").arg(Ident(kind_.headerTable)) + where, values}};
     if (!kind_.lineTable.isEmpty()) {
         // In SerialNo order, put so by the data set: the lines of one document among

@@ -519,7 +519,13 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
         // An audit's stock goes with its commit: nothing after it here reads the stock or
         // the cost, and the cost trail the frame keeps follows it there. A reversal's
         // cost is given back after the steps, over what the stock posting left: it posts now.
-        if (c.action == PostingAction::Audit)
+        // Goods bought take their last buying price in the audit's stock posting.
+        const bool lastBuyWithStock =
+            c.action == PostingAction::Audit && primary && s.keepsLastBuyPrice && s.withCost
+            && !(s.progressNeedsSource && source.isEmpty());
+        if (lastBuyWithStock)
+            PostStockLinesWithCommit(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), PartnerOrderDate(c));
+        else if (c.action == PostingAction::Audit)
             PostStockLinesWithCommit(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), s.withCost);
         else
             PostStockLines(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), s.withCost);
@@ -557,7 +563,7 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
         const QStringList named = PartnerLineValues(c.lines, "RelatedOrderNo");
         if (primary) {
             UpdateOrderFinish(db, c.lines, c.addFlag(), int(s.order), 1);
-            if (s.keepsLastBuyPrice && c.action != PostingAction::UnAudit)
+            if (s.keepsLastBuyPrice && c.action != PostingAction::UnAudit && !lastBuyWithStock)
                 if (const SqlStatement last = LastBuyPriceStatement(c.lines, PartnerOrderDate(c)); !last.sql.isEmpty())
                     c.atCommit << last;
             if (s.refuseOverReturn)

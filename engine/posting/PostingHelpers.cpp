@@ -372,14 +372,23 @@ StockLinesArgs StockLinesOf(DataSet& lines, const QString& storeNo, bool withCos
 }
 
 // The posting's statement: `call` selects from P_PostStockLines or calls
-// P_PostStockLinesOrRefuse.
-SqlStatement StockLinesStatement(const char* call, const StockLinesArgs& a, bool withCost, int negInFlag, int inOutFlag)
+// P_PostStockLinesOrRefuse. With a last buying date (`lastBuy`) the goods rows take it
+// and their last line's price in the same statement.
+SqlStatement StockLinesStatement(const char* call, const StockLinesArgs& a, bool withCost, int negInFlag, int inOutFlag,
+                                 const std::optional<QDateTime>& lastBuy = std::nullopt)
 {
+    if (!lastBuy) {
+        return {QStringLiteral("%1(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
+                               "cast(? as numeric[]), ?, ?, ?, ?)")
+                    .arg(QLatin1String(call)),
+                {TextArrayLiteral(a.goods), TextArrayLiteral(a.stores), NumericArrayLiteral(a.quantities),
+                 NumericArrayLiteral(a.prices), withCost, negInFlag, inOutFlag, a.locked}};
+    }
     return {QStringLiteral("%1(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
-                           "cast(? as numeric[]), ?, ?, ?, ?)")
+                           "cast(? as numeric[]), ?, ?, ?, ?, true, cast(? as timestamp))")
                 .arg(QLatin1String(call)),
             {TextArrayLiteral(a.goods), TextArrayLiteral(a.stores), NumericArrayLiteral(a.quantities),
-             NumericArrayLiteral(a.prices), withCost, negInFlag, inOutFlag, a.locked}};
+             NumericArrayLiteral(a.prices), withCost, negInFlag, inOutFlag, a.locked, *lastBuy}};
 }
 
 void PostStockLinesHeld(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
@@ -434,6 +443,20 @@ void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& 
     if (!a.goods.isEmpty())
         c.atCommit << StockLinesStatement("select P_PostStockLinesOrRefuse", a, withCost, c.session.options.minusStorage ? 0 : 1,
                                           inOutFlag);
+}
+
+void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag,
+                              const QDateTime& lastBuyDate)
+{
+    if (!c.commitsOwn) {
+        PostStockLines(c, lines, storeNo, inOutFlag, true);
+        UpdateLastBuyPrice(c.db(), lines, lastBuyDate);
+        return;
+    }
+    const StockLinesArgs a = StockLinesOf(lines, storeNo, true, false, &c.lockedStock);
+    if (!a.goods.isEmpty())
+        c.atCommit << StockLinesStatement("select P_PostStockLinesOrRefuse", a, true, c.session.options.minusStorage ? 0 : 1,
+                                          inOutFlag, lastBuyDate);
 }
 
 DbError WordedStockRefusal(const QSqlDatabase& db, const DbError& e)

@@ -89,6 +89,10 @@ void PostStockLines(const PostingContext& c, DataSet& lines, const QString& stor
 // they are posted now. For steps that read nothing the stock posting changes after it.
 void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
                               bool costFromCKPrice = false);
+// The same for goods bought: the cost at each line's Price, and the goods' last buying
+// date and price (UpdateLastBuyPrice) written in the same statement as their cost.
+void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag,
+                              const QDateTime& lastBuyDate);
 // A refused stock-out raised by the server with the commit (P_PostStockLinesOrRefuse,
 // BR001) worded as PostStockLines words it, naming the goods and its stock: read once
 // the posting's transaction has ended. Any other failure comes back as it is.

@@ -661,6 +661,52 @@ TEST_F(PurchPosting, GoodsReceivedTakesTheOpenLines)
     }
 }
 
+// The audit writes each goods' last buying date and price with its cost: the price of
+// its last line, whether the goods is on one line or on several (the two ways the cost
+// is averaged), and a goods on no line keeps its own.
+TEST_F(PurchPosting, GoodsReceivedKeepsEachGoodsLastBuyingPrice)
+{
+    struct BuyCase {
+        const char* lines;      // GoodsNo:Quantity:Price, in line order
+        const char* lastBuy;    // G1, G2: LastBuyPrice/LastBuyDate
+        const char* costs;      // G1, G2
+    };
+    ExecPlain(db(), "update JBGoods set LastBuyPrice = 7, LastBuyDate = '2026-01-05 09:00' where GoodsNo = 'G2'");
+    const BuyCase cases[] = {
+        {"G1:10:10", "10/2026-12-11 10:00:00,7/2026-01-05 09:00:00", "9,0"},
+        {"G1:10:12,G2:5:20,G1:10:6", "6/2026-12-12 10:00:00,20/2026-12-12 10:00:00", "9,20"},
+    };
+    int n = 0;
+    for (const BuyCase& c : cases) {
+        ++n;
+        const QString no = QStringLiteral("B%1").arg(n);
+        ExecQuery(db(),
+                  "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, RePayType, Amount) "
+                  "values (?, timestamp '2026-12-10 10:00' + ? * interval '1 day', 'S', 'W', 1, 'A1', 0)",
+                  {no, n});
+        int serial = 0;
+        for (const QString& line : QString::fromLatin1(c.lines).split(',')) {
+            const QStringList f = line.split(':');
+            ExecQuery(db(),
+                      "insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, CKPrice, BuyAmount, Amount) "
+                      "values (?, ?, ?, cast(? as numeric), cast(? as numeric), cast(? as numeric), 0, 0)",
+                      {no, ++serial, f.at(0), f.at(1), f.at(2), f.at(2)});
+        }
+        const PostingResult r = audit("frmCKJHOrder", no);
+        ASSERT_TRUE(r.ok) << qPrintable(r.text);
+        EXPECT_EQ(scalar("select string_agg(trim_scale(LastBuyPrice)::text || '/' || to_char(LastBuyDate, 'YYYY-MM-DD HH24:MI:SS'), "
+                         "',' order by GoodsNo) from JBGoods"),
+                  QString::fromLatin1(c.lastBuy))
+            << c.lines;
+        EXPECT_EQ(scalar("select string_agg(trim_scale(CostPrice)::text, ',' order by GoodsNo) from JBGoods"),
+                  QString::fromLatin1(c.costs))
+            << c.lines;
+    }
+    // Taken back, the cost goes back; the last buying price stays what was bought last.
+    ASSERT_TRUE(unAudit("frmCKJHOrder", "B2").ok);
+    EXPECT_EQ(scalar("select string_agg(trim_scale(LastBuyPrice)::text, ',' order by GoodsNo) from JBGoods"), "6,20");
+}
+
 // ---- purchase expense
 
 // The expense types of both sides, audited and taken back: test_expenseposting.cpp.

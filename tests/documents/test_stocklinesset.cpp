@@ -23,11 +23,13 @@ using testsupport::EngineAccountSetTest;
 
 // The loop, word for word as the set ran it before its lines were grouped: the
 // reference every case is held against. It takes the grouped function's place, so it
-// takes Locked too (the loop locks each row as it goes, held or not).
+// takes Locked too (the loop locks each row as it goes, held or not), and LastBuy and
+// BuyDate, the last buying price written after the lines as the program wrote it then.
 constexpr const char* kLoop = R"(
 create or replace function P_PostStockLines(
     Goods varchar[], Stores varchar[], Quantities numeric[], Prices numeric[],
     WithCost boolean, NegInFlag integer, InOutFlag integer, Locked boolean default false,
+    LastBuy boolean default false, BuyDate timestamp default null,
     out FailedLine integer, out FailedQty numeric)
 language plpgsql as $$
 declare
@@ -52,6 +54,13 @@ begin
             return;
         end if;
     end loop;
+    if coalesce(LastBuy, false) then
+        update JBGoods g set LastBuyDate = BuyDate, LastBuyPrice = l.Price
+          from (select distinct on (GoodsNo) GoodsNo, Price
+                  from unnest(Goods, Prices) with ordinality as u(GoodsNo, Price, n)
+                 order by GoodsNo, n desc) l
+         where g.GoodsNo = l.GoodsNo;
+    end if;
 end $$)";
 
 enum class Kind { Received, Delivered };
@@ -152,8 +161,9 @@ protected:
                             "|| coalesce(CostPrice::text, 'null') || ' = ' || coalesce(Amount::text, 'null'), '; ' "
                             "order by GoodsNo, StoreNo) from CKCurrStore")
                 .toString();
-        const QString costs = ScalarQuery(db, "select string_agg(GoodsNo || ' ' || coalesce(CostPrice::text, 'null'), '; ' "
-                                              "order by GoodsNo) from JBGoods")
+        const QString costs = ScalarQuery(db, "select string_agg(GoodsNo || ' ' || coalesce(CostPrice::text, 'null') "
+                                              "|| ', last bought ' || coalesce(LastBuyPrice::text, 'null') || ' on ' "
+                                              "|| coalesce(LastBuyDate::text, 'null'), '; ' order by GoodsNo) from JBGoods")
                                   .toString();
         return QStringLiteral("stock: ") + stock + QStringLiteral("\ncost: ") + costs;
     }
