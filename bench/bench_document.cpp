@@ -22,6 +22,7 @@
 // (cmake --build build --target bench_document; scripts/throwaway-server.sh starts a server.)
 #include "Rights.h"
 #include "BenchStats.h"
+#include "LoopPosting.h"
 #include "RoundTrips.h"
 #include "DataSet.h"
 #include "ScratchSets.h"
@@ -281,11 +282,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // The engine once more with the stock posted by the loop it had before, for scale.
-    ExecPlain(db, "alter function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer, "
-                  "boolean) rename to P_PostStockLinesGrouped;"
-                  "create function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer, "
-                  "boolean default false, out FailedLine integer, out FailedQty numeric) language sql "
-                  "as 'select * from P_PostStockLinesEach($1, $2, $3, $4, $5, $6, $7)'");
+    ExecPlain(db, bench::kLoopPostingSql);
     ThroughEngine(session, kind);
     for (int r = 1; r <= runs; ++r)
         loop << ThroughEngine(session, kind) / 1000.0;

@@ -22,6 +22,7 @@
 // (cmake --build build --target bench_stockcheck; scripts/bench.sh --stockcheck starts a server and runs it.)
 #include "Rights.h"
 #include "BenchStats.h"
+#include "LoopPosting.h"
 #include "DataSet.h"
 #include "ScratchSets.h"
 #include "SqlUtil.h"
@@ -245,11 +246,7 @@ int main(int argc, char** argv)
         bare << BarePosting(db, goods) / 1000.0;
     }
     // The service once more with the stock posted by the loop it had before, for scale.
-    ExecPlain(db, "alter function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer, "
-                  "boolean) rename to P_PostStockLinesGrouped;"
-                  "create function P_PostStockLines(varchar[], varchar[], numeric[], numeric[], boolean, integer, integer, "
-                  "boolean default false, out FailedLine integer, out FailedQty numeric) language sql "
-                  "as 'select * from P_PostStockLinesEach($1, $2, $3, $4, $5, $6, $7)'");
+    ExecPlain(db, bench::kLoopPostingSql);
     ThroughService(session, kind);
     for (int r = 0; r < runs; ++r) {
         const CheckTimes c = ThroughService(session, kind);

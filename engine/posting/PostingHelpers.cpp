@@ -377,18 +377,14 @@ StockLinesArgs StockLinesOf(DataSet& lines, const QString& storeNo, bool withCos
 SqlStatement StockLinesStatement(const char* call, const StockLinesArgs& a, bool withCost, int negInFlag, int inOutFlag,
                                  const std::optional<QDateTime>& lastBuy = std::nullopt)
 {
-    if (!lastBuy) {
-        return {QStringLiteral("%1(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
-                               "cast(? as numeric[]), ?, ?, ?, ?)")
-                    .arg(QLatin1String(call)),
-                {TextArrayLiteral(a.goods), TextArrayLiteral(a.stores), NumericArrayLiteral(a.quantities),
-                 NumericArrayLiteral(a.prices), withCost, negInFlag, inOutFlag, a.locked}};
-    }
-    return {QStringLiteral("%1(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
-                           "cast(? as numeric[]), ?, ?, ?, ?, true, cast(? as timestamp))")
-                .arg(QLatin1String(call)),
-            {TextArrayLiteral(a.goods), TextArrayLiteral(a.stores), NumericArrayLiteral(a.quantities),
-             NumericArrayLiteral(a.prices), withCost, negInFlag, inOutFlag, a.locked, *lastBuy}};
+    SqlStatement s{QStringLiteral("%1(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
+                                  "cast(? as numeric[]), ?, ?, ?, ?%2)")
+                       .arg(QLatin1String(call), lastBuy ? QStringLiteral(", true, cast(? as timestamp)") : QString()),
+                   {TextArrayLiteral(a.goods), TextArrayLiteral(a.stores), NumericArrayLiteral(a.quantities),
+                    NumericArrayLiteral(a.prices), withCost, negInFlag, inOutFlag, a.locked}};
+    if (lastBuy)
+        s.values << *lastBuy;
+    return s;
 }
 
 void PostStockLinesHeld(const Session& session, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
