@@ -32,8 +32,13 @@ inline void ReadFirstScreen(QAbstractItemModel* m)
             last = m->index(r, c).data().toString();
 }
 
-// Opens the window, shows and reads its first screen; hands back what it ran.
-inline double QueryWindowMs(const QString& className, QString& statement, QVariantList& values)
+// The order a window's paged list shows its rows in: ListOrder below.
+inline QList<PagedQueryModel::SortField> ListOrder(const PagedQueryModel& list);
+
+// Opens the window, shows and reads its first screen; hands back what it ran, and in
+// what order.
+inline double QueryWindowMs(const QString& className, QString& statement, QVariantList& values,
+                            QList<PagedQueryModel::SortField>* order = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -46,6 +51,8 @@ inline double QueryWindowMs(const QString& className, QString& statement, QVaria
     const double ms = Ms(t);
     statement = w->statement();
     values = w->statementValues();
+    if (order && w->dtsReport)
+        *order = ListOrder(*w->dtsReport);
     w->close();
     return ms;
 }
@@ -99,8 +106,9 @@ inline void CompareQueryWindow(QTextStream& out, const QString& className, int r
     for (int i = 0; i < runs; ++i) {
         QString statement;
         QVariantList values;
-        windowTimes << QueryWindowMs(className, statement, values);
-        bareTimes << BarePagedModelMs(statement, values, key);
+        QList<PagedQueryModel::SortField> order;
+        windowTimes << QueryWindowMs(className, statement, values, &order);
+        bareTimes << BarePagedModelMs(statement, values, key, order);
     }
     const double window = Median(windowTimes), bare = Median(bareTimes);
     out << className << ", first screen ms (median of " << runs << ", interleaved)\n"
