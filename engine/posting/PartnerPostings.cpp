@@ -523,10 +523,9 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
         const bool lastBuyWithStock =
             c.action == PostingAction::Audit && primary && s.keepsLastBuyPrice && s.withCost
             && !(s.progressNeedsSource && source.isEmpty());
-        if (lastBuyWithStock)
-            PostStockLinesWithCommit(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), PartnerOrderDate(c));
-        else if (c.action == PostingAction::Audit)
-            PostStockLinesWithCommit(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), s.withCost);
+        if (c.action == PostingAction::Audit)
+            PostStockLinesWithCommit(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), s.withCost, false,
+                                     lastBuyWithStock ? std::optional<QDateTime>(PartnerOrderDate(c)) : std::nullopt);
         else
             PostStockLines(c, c.lines, c.text(QStringLiteral("StoreNo")), c.stockFlag(move), s.withCost);
         if (c.action == PostingAction::UnAudit) {

@@ -429,30 +429,18 @@ void PostStockLines(const PostingContext& c, DataSet& lines, const QString& stor
 }
 
 void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
-                              bool costFromCKPrice)
+                              bool costFromCKPrice, const std::optional<QDateTime>& lastBuy)
 {
     if (!c.commitsOwn) {
         PostStockLines(c, lines, storeNo, inOutFlag, withCost, costFromCKPrice);
+        if (lastBuy)
+            UpdateLastBuyPrice(c.db(), lines, *lastBuy);
         return;
     }
     const StockLinesArgs a = StockLinesOf(lines, storeNo, withCost, costFromCKPrice, &c.lockedStock);
     if (!a.goods.isEmpty())
         c.atCommit << StockLinesStatement("select P_PostStockLinesOrRefuse", a, withCost, c.session.options.minusStorage ? 0 : 1,
-                                          inOutFlag);
-}
-
-void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag,
-                              const QDateTime& lastBuyDate)
-{
-    if (!c.commitsOwn) {
-        PostStockLines(c, lines, storeNo, inOutFlag, true);
-        UpdateLastBuyPrice(c.db(), lines, lastBuyDate);
-        return;
-    }
-    const StockLinesArgs a = StockLinesOf(lines, storeNo, true, false, &c.lockedStock);
-    if (!a.goods.isEmpty())
-        c.atCommit << StockLinesStatement("select P_PostStockLinesOrRefuse", a, true, c.session.options.minusStorage ? 0 : 1,
-                                          inOutFlag, lastBuyDate);
+                                          inOutFlag, lastBuy);
 }
 
 DbError WordedStockRefusal(const QSqlDatabase& db, const DbError& e)

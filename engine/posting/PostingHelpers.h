@@ -87,12 +87,11 @@ void PostStockLines(const PostingContext& c, DataSet& lines, const QString& stor
 // (PostingContext::atCommit), in that round trip, and a refused stock-out stops the
 // commit there; WordedStockRefusal then words it as PostStockLines would. Elsewhere
 // they are posted now. For steps that read nothing the stock posting changes after it.
+// With `lastBuy`, goods bought: the goods' last buying date and price (UpdateLastBuyPrice,
+// the lines' Price) are written in the same statement as their cost, which then must be
+// the lines' Price too (withCost, not costFromCKPrice).
 void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
-                              bool costFromCKPrice = false);
-// The same for goods bought: the cost at each line's Price, and the goods' last buying
-// date and price (UpdateLastBuyPrice) written in the same statement as their cost.
-void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag,
-                              const QDateTime& lastBuyDate);
+                              bool costFromCKPrice = false, const std::optional<QDateTime>& lastBuy = std::nullopt);
 // A refused stock-out raised by the server with the commit (P_PostStockLinesOrRefuse,
 // BR001) worded as PostStockLines words it, naming the goods and its stock: read once
 // the posting's transaction has ended. Any other failure comes back as it is.
