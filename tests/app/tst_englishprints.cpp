@@ -22,6 +22,7 @@
 #include "RootOrder.h"
 #include "RootReport.h"
 #include "SqlUtil.h"
+#include "TypedTexts.h"
 
 #include <QAbstractProxyModel>
 #include <QDateEdit>
@@ -70,26 +71,13 @@ const char* const kMoreKinds =
     "Unit, UnitRate, UnitQuantity, Price, SaleAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount from CKXSCheckDetail "
     "where OrderNo = (select min(OrderNo) from CKXSCheck where OrderNo <> 'EP-RJ-1')";
 
-bool isChinese(QChar c)
-{
-    const char16_t u = c.unicode();
-    // Han characters, and the full-width punctuation that comes with them ("（", "：", "【").
-    return c.script() == QChar::Script_Han || (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFFEF);
-}
-
-bool hasChinese(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), isChinese);
-}
+using testsupport::HasChinese;
 
 // What a user typed: every text of the base data (names, codes, units, the firm's name,
 // the categories and accounts a firm keeps), and of the documents the texts a clerk
 // types into them (memos, units, models). The system's own rows (SysFlag 1: the seeded
 // kinds and accounts), and the kinds and stamps the system writes, are not among them.
-struct TypedTexts {
-    QSet<QString> whole;
-    QStringList parts;   // longest first
-
+struct TypedTexts : testsupport::TypedTexts {
     // The Chinese a text holds that no typed text accounts for.
     QStringList untyped(QString text) const
     {
@@ -97,7 +85,7 @@ struct TypedTexts {
             text.replace(p, QStringLiteral(" "));
         QStringList out;
         for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-            if (hasChinese(word) && !whole.contains(word))
+            if (HasChinese(word) && !whole.contains(word))
                 out << word;
         return out;
     }
@@ -105,37 +93,10 @@ struct TypedTexts {
 
 TypedTexts typedTexts(const QSqlDatabase& db)
 {
-    static const QStringList documentTyped = {QStringLiteral("memo"), QStringLiteral("unit"),
-                                              QStringLiteral("baseunit"), QStringLiteral("model")};
     TypedTexts t;
-    QSqlQuery columns = ExecQuery(
-        db, QStringLiteral("select c.table_name, c.column_name, exists (select 1 from information_schema.columns o "
-                           "where o.table_schema = c.table_schema and o.table_name = c.table_name and "
-                           "o.column_name = 'orderno'), exists (select 1 from information_schema.columns o "
-                           "where o.table_schema = c.table_schema and o.table_name = c.table_name and "
-                           "o.column_name = 'sysflag') from information_schema.columns c join information_schema.tables "
-                           "t on t.table_schema = c.table_schema and t.table_name = c.table_name where c.table_schema = "
-                           "current_schema() and t.table_type = 'BASE TABLE' and c.data_type in ('character varying', "
-                           "'text', 'character') and c.table_name not like 'xt%'"));
-    while (columns.next()) {
-        const QString table = columns.value(0).toString();
-        const QString column = columns.value(1).toString();
-        if (columns.value(2).toBool() && !documentTyped.contains(column))
-            continue;
-        const QString own = columns.value(3).toBool() ? QStringLiteral(" and coalesce(SysFlag, 0) <> 1") : QString();
-        QSqlQuery values = ExecQuery(db, QStringLiteral("select distinct %2::text from %1 where %2 is not null%3")
-                                             .arg(QuoteIdent(table), QuoteIdent(column), own));
-        while (values.next()) {
-            const QString v = values.value(0).toString().trimmed();
-            if (!hasChinese(v))
-                continue;
-            t.whole.insert(v);
-            if (v.size() > 1)
-                t.parts << v;
-        }
-    }
-    std::sort(t.parts.begin(), t.parts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    t.parts.removeDuplicates();
+    static_cast<testsupport::TypedTexts&>(t) = testsupport::CollectTypedTexts(
+        db, [](const QString&, const QString&) { return false; },
+        [](const QString&, bool hasSysFlag) { return hasSysFlag; });
     return t;
 }
 
@@ -352,7 +313,7 @@ void TestEnglishPrints::theEnglishTextsFitTheirBoxes()
         report::ReportTemplate tmpl;
         QString error;
         QVERIFY2(tmpl.fromXml(q.value(2).toByteArray(), &error), qPrintable(module + QStringLiteral(": ") + error));
-        QVERIFY2(!hasChinese(tmpl.name), qPrintable(module));
+        QVERIFY2(!HasChinese(tmpl.name), qPrintable(module));
         report::PreparedReport page;
         page.fontFamily = tmpl.fontFamily;
         for (const report::ReportBand& band : tmpl.bands)
@@ -360,7 +321,7 @@ void TestEnglishPrints::theEnglishTextsFitTheirBoxes()
                 if (o.kind != report::ObjectKind::Text)
                     continue;
                 const QString fixed = FixedText(o.text);
-                if (hasChinese(fixed))
+                if (HasChinese(fixed))
                     faults << module + QStringLiteral(": ") + o.text;
                 if (o.wordWrap)
                     continue;

@@ -14,6 +14,7 @@
 #include "QueryEveryDocument.h"
 #include "RootReport.h"
 #include "SqlUtil.h"
+#include "TypedTexts.h"
 #include "UserLog.h"
 
 #include <QAbstractProxyModel>
@@ -88,17 +89,7 @@ bool keepsTemplateWords(const QString& window, const QString& field)
     return false;
 }
 
-bool isChinese(QChar c)
-{
-    const char16_t u = c.unicode();
-    // Han characters, and the full-width punctuation that comes with them ("（", "：", "【").
-    return c.script() == QChar::Script_Han || (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFFEF);
-}
-
-bool hasChinese(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), isChinese);
-}
+using testsupport::HasChinese;
 
 // Columns of the base data that hold what the program writes, not what a user typed: the
 // stamps of who did something, and the fixed choices of the card editor.
@@ -117,9 +108,7 @@ bool programWritten(const QString& table, const QString& column)
 // categories and accounts a firm keeps), and of the documents only the texts a clerk
 // types into them (memos, units). Kinds and stamps the system writes are not among them,
 // nor the kinds and accounts the set is seeded with.
-struct EnglishTypedTexts {
-    QSet<QString> whole;
-    QStringList parts;   // longest first: a cell may join two of them ("name/name")
+struct EnglishTypedTexts : testsupport::TypedTexts {
 
     bool holdsOnly(QString cell) const
     {
@@ -128,7 +117,7 @@ struct EnglishTypedTexts {
             return true;
         for (const QString& p : parts)
             cell.replace(p, QStringLiteral(" "));
-        return !hasChinese(cell);
+        return !HasChinese(cell);
     }
 };
 
@@ -136,43 +125,17 @@ namespace {
 
 EnglishTypedTexts typedTexts(const QSqlDatabase& db)
 {
-    static const QStringList documentTyped = {QStringLiteral("memo"), QStringLiteral("unit"),
-                                              QStringLiteral("baseunit"), QStringLiteral("model")};
     // The kinds and accounts a set starts with (SysFlag 1) are the program's words.
     static const QStringList seededKinds = {QStringLiteral("jbstinouttype"), QStringLiteral("jbexpensetype"),
                                             QStringLiteral("jbaccountdetail")};
     EnglishTypedTexts t;
-    QSqlQuery columns = ExecQuery(
-        db, QStringLiteral("select c.table_name, c.column_name, exists (select 1 from information_schema.columns o "
-                           "where o.table_schema = c.table_schema and o.table_name = c.table_name and "
-                           "o.column_name = 'orderno') from information_schema.columns c join information_schema.tables "
-                           "t on t.table_schema = c.table_schema and t.table_name = c.table_name where c.table_schema = "
-                           "current_schema() and t.table_type = 'BASE TABLE' and c.data_type in ('character varying', "
-                           "'text', 'character') and c.table_name not like 'xt%'"));
-    while (columns.next()) {
-        const QString table = columns.value(0).toString();
-        const QString column = columns.value(1).toString();
-        if ((columns.value(2).toBool() && !documentTyped.contains(column)) || programWritten(table, column))
-            continue;
-        const QString ownRows = seededKinds.contains(table) ? QStringLiteral(" and coalesce(sysflag, 0) <> 1") : QString();
-        QSqlQuery values = ExecQuery(db, QStringLiteral("select distinct %2::text from %1 where %2 is not null%3")
-                                             .arg(QuoteIdent(table), QuoteIdent(column), ownRows));
-        while (values.next()) {
-            const QString v = values.value(0).toString().trimmed();
-            if (!hasChinese(v))
-                continue;
-            t.whole.insert(v);
-            if (v.size() > 1)
-                t.parts << v;
-        }
-    }
+    static_cast<testsupport::TypedTexts&>(t) = testsupport::CollectTypedTexts(
+        db, programWritten, [](const QString& table, bool) { return seededKinds.contains(table); });
     // The names of the system's own users stamp rows wherever they stand; nobody typed them.
     for (const QString& user : {QStringLiteral("系统管理员"), QStringLiteral("手机端用户"), QStringLiteral("零售收银员")}) {
         t.whole.remove(user);
         t.parts.removeAll(user);
     }
-    std::sort(t.parts.begin(), t.parts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    t.parts.removeDuplicates();
     return t;
 }
 
@@ -246,7 +209,7 @@ void TestEnglishValues::everyQueryWindowShowsSystemValuesInEnglish()
             const auto check = [&](const QString& text, const QString& where) {
                 ++cells;
                 // Each value once per column, at the first place it shows.
-                if (hasChinese(text) && !typed.holdsOnly(text) && !seen.contains(cls + col.fieldName + text)) {
+                if (HasChinese(text) && !typed.holdsOnly(text) && !seen.contains(cls + col.fieldName + text)) {
                     seen.insert(cls + col.fieldName + text);
                     found << QStringLiteral("%1 %2 %3: %4").arg(cls, col.fieldName, where, text);
                 }
@@ -334,7 +297,7 @@ void TestEnglishValues::storedValueWindowsShowSystemValuesInEnglish()
 
     QStringList found;
     for (const QString& text : shown)
-        if (hasChinese(text) && !typed_.holdsOnly(text))
+        if (HasChinese(text) && !typed_.holdsOnly(text))
             found << text;
     found.removeDuplicates();
     for (const QString& f : found)
