@@ -32,8 +32,24 @@ inline void ReadFirstScreen(QAbstractItemModel* m)
             last = m->index(r, c).data().toString();
 }
 
-// The order a window's paged list shows its rows in: ListOrder below.
-inline QList<PagedQueryModel::SortField> ListOrder(const PagedQueryModel& list);
+// The order a window's paged list shows its rows in (its order field, then the key),
+// read from the statement as the list runs it, so that the bare model beside it reads
+// the same first page: a floor ordered by the key alone would skip the window's sort.
+inline QList<PagedQueryModel::SortField> ListOrder(const PagedQueryModel& list)
+{
+    QList<PagedQueryModel::SortField> order;
+    const QString ordered = list.orderedStatement();
+    const qsizetype at = ordered.lastIndexOf(QStringLiteral(" order by "));
+    if (at < 0)
+        return order;
+    for (const QString& part : ordered.mid(at + 10).split(QLatin1Char(','))) {
+        const QString field = part.section(QLatin1Char('"'), 1, 1);
+        if (!field.isEmpty())
+            order << PagedQueryModel::SortField{field, part.contains(QStringLiteral("\" desc")) ? Qt::DescendingOrder
+                                                                                              : Qt::AscendingOrder};
+    }
+    return order;
+}
 
 // Opens the window, shows and reads its first screen; hands back what it ran, and in
 // what order.
@@ -55,25 +71,6 @@ inline double QueryWindowMs(const QString& className, QString& statement, QVaria
         *order = ListOrder(*w->dtsReport);
     w->close();
     return ms;
-}
-
-// The order a window's paged list shows its rows in (its order field, then the key),
-// read from the statement as the list runs it, so that the bare model beside it reads
-// the same first page: a floor ordered by the key alone would skip the window's sort.
-inline QList<PagedQueryModel::SortField> ListOrder(const PagedQueryModel& list)
-{
-    QList<PagedQueryModel::SortField> order;
-    const QString ordered = list.orderedStatement();
-    const qsizetype at = ordered.lastIndexOf(QStringLiteral(" order by "));
-    if (at < 0)
-        return order;
-    for (const QString& part : ordered.mid(at + 10).split(QLatin1Char(','))) {
-        const QString field = part.section(QLatin1Char('"'), 1, 1);
-        if (!field.isEmpty())
-            order << PagedQueryModel::SortField{field, part.contains(QStringLiteral("\" desc")) ? Qt::DescendingOrder
-                                                                                              : Qt::AscendingOrder};
-    }
-    return order;
 }
 
 // The bare paged model in a plain view on the same statement (and, given, the same order).
