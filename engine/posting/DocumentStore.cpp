@@ -19,6 +19,7 @@
 #include <any>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <limits>
 
 namespace {
@@ -738,111 +739,134 @@ Mapping HeaderMapWithTotals(const QSqlDatabase& db, const DocumentKind& kind, co
     return m;
 }
 
+// What a save writes, worked out from the data sets before anything is written; a
+// failure is worded from it too.
+struct SaveWork {
+    bool withLines = false;   // the lines are given (else the stored lines stay)
+    QVector<Column> headerColumns, lineColumns;
+    Mapping headerMap, lineMap;
+    QVector<int> lineRecs;    // the lines written: blank lines are not
+};
+
+// The refusals of every save, before anything is written: the operator's right (unless
+// the server tests it with the save), then the kind's own rules, which hold for every
+// caller, not only for its window (a transfer into its own store is refused here,
+// before a number is drawn), then what the document names in the account set.
+void RefuseBeforeWriting(const Session& session, const DocumentKind& kind, const DataSet& header, const DataSet& lines,
+                         const QString& right, bool rightNow)
+{
+    if (rightNow)
+        if (const QString refusal = RightRefusal(session, kind.moduleNo, right); !refusal.isEmpty())
+            throw StoreRefusal{refusal};
+    if (const QString refusal = DocumentSaveRefusal(kind, header, lines); !refusal.isEmpty())
+        throw StoreRefusal{refusal};
+    if (const QString refusal = DocumentStoredRefusal(kind, session.db, header, lines); !refusal.isEmpty())
+        throw StoreRefusal{refusal};
+}
+
+// The columns, the line costs a made-goods line lacks, the header's totals and the
+// lines to write, into work (whose withLines is set).
+void PrepareSave(const QSqlDatabase& db, const DocumentKind& kind, const DataSet& header, DataSet& lines,
+                 const QString& orderNo, SaveWork& work)
+{
+    std::tie(work.headerColumns, work.lineColumns) =
+        Columns(db, kind.headerTable, work.withLines ? kind.lineTable : QString());
+    if (work.withLines)
+        FillMissingLineCosts(db, kind, work.lineColumns, lines);
+    work.headerMap = HeaderMapWithTotals(db, kind, work.headerColumns, work.lineColumns, header, lines, work.withLines,
+                                         orderNo);
+    if (work.withLines) {
+        work.lineMap = Map(work.lineColumns, lines);
+        for (int r = 0; r < lines.recordCount(); ++r)
+            if (!BlankLine(lines, r))
+                work.lineRecs << r;
+    }
+}
+
+// A save's failure, worded for the operator.
+QString SaveFailureWords(const DbError& e, const QSqlDatabase& db, const DocumentKind& kind, const DataSet& header,
+                         const DataSet& lines, const SaveWork& work)
+{
+    if (IsNoRightError(e))
+        return NoRightText();
+    if (IsOlderSetError(e))
+        return e.message();
+    if (e.sqlState() == QLatin1String(BusinessCode::NoNumber))
+        return TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！");
+    ForgetColumns(db, kind.headerTable, work.withLines ? kind.lineTable : QString());
+    return e.sqlState() == QLatin1String(BusinessCode::UnsendableText)
+               ? UnsendableSaveText(e, header, lines, work.lineRecs)
+               : SaveFailureText(e, DescribeFailure(e, header, work.headerMap, lines, work.lineMap, work.lineRecs,
+                                                    kind.lineTable));
+}
+
 } // namespace
 
 StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, bool showStored) const
 {
-    StoreResult result;
-    const QSqlDatabase& db = session_.db;
     header.checkBrowseMode();
     if (lines.isActive())
         lines.checkBrowseMode();
+    return isNew ? saveNew(header, lines, showStored) : saveEdit(header, lines, showStored);
+}
+
+StoreResult DocumentStore::saveNew(DataSet& header, DataSet& lines, bool showStored) const
+{
+    StoreResult result;
+    const QSqlDatabase& db = session_.db;
     QString orderNo = header.value(QStringLiteral("OrderNo")).toString().trimmed();
-    const bool draws = isNew && session_.options.getBillType != kBillNoManual;
-    Mapping headerMap, lineMap;
-    QVector<int> lineRecs;
+    const bool draws = session_.options.getBillType != kBillNoManual;
+    // A new document saved on its own has its right tested by the server in the round
+    // trip that saves it; inside a caller's transaction a refusal leaves that
+    // transaction as it was, so the right is asked first. A set older than the
+    // program is refused before the store reads anything of it.
+    const bool rightWithSave = !TransactionGuard::active(db) && !session_.setOlderThanProgram;
+    SaveWork work;
+    work.withLines = lines.isActive() && !kind_.lineTable.isEmpty();
     bool linesHeld = false;
-    const bool withLines = lines.isActive() && !kind_.lineTable.isEmpty();
-    DataSet stored;   // a new document's header as stored, where the caller shows none
+    DataSet stored;   // the header as stored, where the caller shows none
     try {
-        // A new document saved on its own has its right tested by the server in the round
-        // trip that saves it; inside a caller's transaction a refusal leaves that
-        // transaction as it was, so the right is asked first. A set older than the
-        // program is refused before the store reads anything of it.
-        const bool rightWithSave = isNew && !TransactionGuard::active(db) && !session_.setOlderThanProgram;
-        if (!rightWithSave)
-            if (const QString refusal = RightRefusal(session_, kind_.moduleNo, isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
-                !refusal.isEmpty())
-                throw StoreRefusal{refusal};
-        // The kind's own rules hold for every caller, not only for its window: a
-        // transfer into its own store is refused here, before a number is drawn.
-        if (const QString refusal = DocumentSaveRefusal(kind_, header, lines); !refusal.isEmpty())
-            throw StoreRefusal{refusal};
-        if (const QString refusal = DocumentStoredRefusal(kind_, db, header, lines); !refusal.isEmpty())
-            throw StoreRefusal{refusal};
-        if (isNew && !draws && orderNo.isEmpty())
+        RefuseBeforeWriting(session_, kind_, header, lines, QStringLiteral("bAdd"), !rightWithSave);
+        if (!draws && orderNo.isEmpty())
             throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
                                + TranslateText(QStringLiteral("不能为空"))};
-        // An edit, or a save inside a caller's transaction, runs in a guard's.
+        // A save inside a caller's transaction runs in a guard's.
         std::optional<TransactionGuard> tx;
-        if (!isNew || TransactionGuard::active(db))
+        if (TransactionGuard::active(db))
             tx.emplace(db);
-        const auto [headerColumns, lineColumns] = Columns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
-        if (withLines)
-            FillMissingLineCosts(db, kind_, lineColumns, lines);
-        headerMap = HeaderMapWithTotals(db, kind_, headerColumns, lineColumns, header, lines, withLines, orderNo);
-        if (withLines) {
-            lineMap = Map(lineColumns, lines);
-            for (int r = 0; r < lines.recordCount(); ++r)
-                if (!BlankLine(lines, r))
-                    lineRecs << r;
-        }
-        if (isNew) {
-            // A new document goes in one round trip, one transaction: the right tested,
-            // then one statement that draws its number, writes header and lines and
-            // gives the header back as stored. The counter row is held while that
-            // statement runs, not longer: saves of one kind still run side by side,
-            // each waiting for the other's number only as long as its statement takes.
-            // A save that fails gives its number back; a number is never given twice.
-            // Inside a caller's transaction the draw joins it (and holds the counter
-            // until the caller ends it).
-            const SqlStatement number = draws ? DrawNumberStatement(session_, kind_.counter)
-                                              : SqlStatement{QStringLiteral("select cast(? as varchar) as OrderNo"), {orderNo}};
-            const SqlStatement write = NewDocumentStatement(kind_.headerTable, headerMap, header, kind_.lineTable, lineMap,
-                                                            lines, lineRecs, number, withLines);
-            QList<DataSet::Opening> batch;
-            if (const SqlStatement right = RightCheckStatement(session_, kind_.moduleNo, QStringLiteral("bAdd"));
-                rightWithSave && !right.sql.isEmpty())
-                batch.append({nullptr, right.sql, right.values});
-            DataSet& written = showStored ? header : stored;
-            batch.append({&written, write.sql, write.values});
-            DataSet::openTogether(db, batch);
-            orderNo = written.value(QStringLiteral("OrderNo")).toString();
-            written.setCommandText(QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
-            linesHeld = withLines && LinesHeldAsStored(lineColumns, lines, lineRecs);
-            if (tx)
-                tx->commit();
-        } else {
-            const bool hasVersion = std::any_of(headerColumns.begin(), headerColumns.end(),
-                                                [](const Column& c) { return c.name == QLatin1String("rowversion"); });
-            UpdateHeader(db, kind_.headerTable, headerMap, header, orderNo, hasVersion);
-            if (withLines)
-                WriteChangedLines(db, kind_.lineTable, Arrays(lineMap, lines, lineRecs, orderNo), orderNo);
+        PrepareSave(db, kind_, header, lines, orderNo, work);
+        // A new document goes in one round trip, one transaction: the right tested,
+        // then one statement that draws its number, writes header and lines and
+        // gives the header back as stored. The counter row is held while that
+        // statement runs, not longer: saves of one kind still run side by side,
+        // each waiting for the other's number only as long as its statement takes.
+        // A save that fails gives its number back; a number is never given twice.
+        // Inside a caller's transaction the draw joins it (and holds the counter
+        // until the caller ends it).
+        const SqlStatement number = draws ? DrawNumberStatement(session_, kind_.counter)
+                                          : SqlStatement{QStringLiteral("select cast(? as varchar) as OrderNo"), {orderNo}};
+        const SqlStatement write = NewDocumentStatement(kind_.headerTable, work.headerMap, header, kind_.lineTable,
+                                                        work.lineMap, lines, work.lineRecs, number, work.withLines);
+        QList<DataSet::Opening> batch;
+        if (const SqlStatement right = RightCheckStatement(session_, kind_.moduleNo, QStringLiteral("bAdd"));
+            rightWithSave && !right.sql.isEmpty())
+            batch.append({nullptr, right.sql, right.values});
+        DataSet& written = showStored ? header : stored;
+        batch.append({&written, write.sql, write.values});
+        DataSet::openTogether(db, batch);
+        orderNo = written.value(QStringLiteral("OrderNo")).toString();
+        written.setCommandText(QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind_.headerTable)), {orderNo});
+        linesHeld = work.withLines && LinesHeldAsStored(work.lineColumns, lines, work.lineRecs);
+        if (tx)
             tx->commit();
-        }
     } catch (const StoreRefusal& r) {
         result.text = r.text;
         return result;
     } catch (const DbError& e) {
-        if (IsNoRightError(e)) {
-            result.text = NoRightText();
-            return result;
-        }
-        if (IsOlderSetError(e)) {
-            result.text = e.message();
-            return result;
-        }
-        if (e.sqlState() == QLatin1String(BusinessCode::NoNumber)) {
-            result.text = TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！");
-            return result;
-        }
-        ForgetColumns(db, kind_.headerTable, withLines ? kind_.lineTable : QString());
-        result.text = e.sqlState() == QLatin1String(BusinessCode::UnsendableText)
-                          ? UnsendableSaveText(e, header, lines, lineRecs)
-                          : SaveFailureText(e, DescribeFailure(e, header, headerMap, lines, lineMap, lineRecs, kind_.lineTable));
+        result.text = SaveFailureWords(e, db, kind_, header, lines, work);
         return result;
     }
-    // Written: the data sets show the document as stored, numbered: a new header as the
+    // Written: the data sets show the document as stored, numbered: the header as the
     // statement that saved it gave it back. New lines held as stored take their number
     // where they are instead of being read back (a whole store's stock-taking is 10^5
     // lines).
@@ -853,9 +877,41 @@ StoreResult DocumentStore::save(DataSet& header, DataSet& lines, bool isNew, boo
                              QStringLiteral("SerialNo"));
         if (!lines.isEmpty())
             lines.first();
-    } else if (showStored && (!isNew || !kind_.lineTable.isEmpty())) {
+    } else if (showStored && !kind_.lineTable.isEmpty()) {
         open(orderNo, header, lines);
     }
+    result.ok = true;
+    result.orderNo = orderNo;
+    return result;
+}
+
+StoreResult DocumentStore::saveEdit(DataSet& header, DataSet& lines, bool showStored) const
+{
+    StoreResult result;
+    const QSqlDatabase& db = session_.db;
+    const QString orderNo = header.value(QStringLiteral("OrderNo")).toString().trimmed();
+    SaveWork work;
+    work.withLines = lines.isActive() && !kind_.lineTable.isEmpty();
+    try {
+        RefuseBeforeWriting(session_, kind_, header, lines, QStringLiteral("bEdit"), true);
+        TransactionGuard tx(db);
+        PrepareSave(db, kind_, header, lines, orderNo, work);
+        const bool hasVersion = std::any_of(work.headerColumns.begin(), work.headerColumns.end(),
+                                            [](const Column& c) { return c.name == QLatin1String("rowversion"); });
+        UpdateHeader(db, kind_.headerTable, work.headerMap, header, orderNo, hasVersion);
+        if (work.withLines)
+            WriteChangedLines(db, kind_.lineTable, Arrays(work.lineMap, lines, work.lineRecs, orderNo), orderNo);
+        tx.commit();
+    } catch (const StoreRefusal& r) {
+        result.text = r.text;
+        return result;
+    } catch (const DbError& e) {
+        result.text = SaveFailureWords(e, db, kind_, header, lines, work);
+        return result;
+    }
+    // Written: the data sets show the document as stored.
+    if (showStored)
+        open(orderNo, header, lines);
     result.ok = true;
     result.orderNo = orderNo;
     return result;

@@ -54,6 +54,11 @@ public:
     QString navigate(DocumentMove move, const QString& current) const;
 
 private:
+    // The two ways of save(): a new document numbered and written in one round trip, an
+    // edit written over the stored one in a transaction.
+    StoreResult saveNew(DataSet& header, DataSet& lines, bool showStored) const;
+    StoreResult saveEdit(DataSet& header, DataSet& lines, bool showStored) const;
+
     Session session_;
     DocumentKind kind_;
 };

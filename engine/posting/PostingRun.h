@@ -37,9 +37,10 @@ public:
     bool plansInTransaction() const { return !ownTransaction_; }
 
     // right: refuses (not as information) when the operator may not; in a transaction
-    // of its own an audit or un-audit keeps the server's test for takeAndLock's first
-    // round trip instead.
-    void checkRight();
+    // of its own an audit or un-audit leaves the test to the server instead: it gives
+    // back the statement that tests it, for takeAndLock's first round trip (empty when
+    // tested here).
+    SqlStatement checkRight() const;
     // plan: reads the document with the server's date and names every row the posting
     // will lock (planned()); refuses a missing document and a counter close's document
     // taken back.
@@ -53,7 +54,8 @@ public:
     // take and lock: afterwards the posting holds its own header (flag updated) and every
     // row the document, read under the locks, names (context() holds it); refuses when
     // the header cannot be taken (with the reason) or the document keeps changing.
-    void takeAndLock(TransactionGuard& tx);
+    // rightCheck, checkRight()'s statement, goes with the first round trip.
+    void takeAndLock(TransactionGuard& tx, const SqlStatement& rightCheck);
     // steps: on success redNo() names a reversal's red copy, which the steps posted.
     void postSteps();
     // commit: what the steps left to the end and an audit's cost trail go with the commit.
@@ -71,9 +73,9 @@ public:
 private:
     // The plan of the document as it stands in c_.
     LockPlan planOfDocument() const;
-    // One round of takeAndLock: the locks sent with the reading of the document; gives
-    // back the plan of the document as read under them.
-    LockPlan lockAndRead(TransactionGuard& tx, bool firstRound, bool fromStored, QStringList& restart);
+    // One round of takeAndLock: the locks sent with the reading of the document (after
+    // rightCheck, when not empty); gives back the plan of the document as read under them.
+    LockPlan lockAndRead(TransactionGuard& tx, const SqlStatement& rightCheck, bool fromStored, QStringList& restart);
     // The statements of the planned locks, in order, the document's own header taken by
     // the action's update, whose one row in taken counts the rows it took.
     QList<DataSet::Opening> lockOpenings(DataSet& taken) const;
@@ -90,7 +92,6 @@ private:
     bool lockStored_ = false;   // the first locks are those the stored document names
     bool held_ = false;         // the caller holds the document's header locked
     PostingContext c_;
-    SqlStatement rightCheck_;   // sent with the first round trip of the locks
     LockPlan planned_;
     KindColumns columns_;
     DataSet costRows_;          // the cost of the goods before the steps

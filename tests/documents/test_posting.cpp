@@ -449,9 +449,9 @@ TEST_F(Posting, TakeAndLockPhaseHoldsTheRowsUntilTheCommit)
         ASSERT_TRUE(run.ownTransaction());
         EXPECT_FALSE(run.plansBeforeTransaction());
         {
-            run.checkRight();
+            const SqlStatement rightCheck = run.checkRight();
             TransactionGuard tx(db(), TransactionGuard::Begin::WithNextRoundTrip);
-            run.takeAndLock(tx);
+            run.takeAndLock(tx, rightCheck);
             for (const QString& row : rows)
                 EXPECT_FALSE(lockable(row)) << qPrintable(row);
             EXPECT_EQ(run.context().text("OrderNo"), "R1");
@@ -468,7 +468,7 @@ TEST_F(Posting, TakeAndLockPhaseHoldsTheRowsUntilTheCommit)
     PostingRun again(operatorSession(), PostingAction::Audit, ReceiptKind(), "R1", steps, false);
     TransactionGuard tx(db(), TransactionGuard::Begin::WithNextRoundTrip);
     try {
-        again.takeAndLock(tx);
+        again.takeAndLock(tx, {});
         ADD_FAILURE() << "an audited document taken again";
     } catch (const PostingRefusal& r) {
         EXPECT_EQ(r.text, QStringLiteral("该单已审核，不能再次审核。"));
