@@ -663,7 +663,7 @@ TEST_F(PurchPosting, GoodsReceivedTakesTheOpenLines)
 
 // The audit writes each goods' last buying date and price with its cost: the price of
 // its last line, whether the goods is on one line or on several (the two ways the cost
-// is averaged), and a goods on no line keeps its own.
+// is averaged) and whether its cost moves or stays, and a goods on no line keeps its own.
 TEST_F(PurchPosting, GoodsReceivedKeepsEachGoodsLastBuyingPrice)
 {
     struct BuyCase {
@@ -673,8 +673,10 @@ TEST_F(PurchPosting, GoodsReceivedKeepsEachGoodsLastBuyingPrice)
     };
     ExecPlain(db(), "update JBGoods set LastBuyPrice = 7, LastBuyDate = '2026-01-05 09:00' where GoodsNo = 'G2'");
     const BuyCase cases[] = {
-        {"G1:10:10", "10/2026-12-11 10:00:00,7/2026-01-05 09:00:00", "9,0"},
-        {"G1:10:12,G2:5:20,G1:10:6", "6/2026-12-12 10:00:00,20/2026-12-12 10:00:00", "9,20"},
+        // Received at its cost (10 at 8): the cost stays, the last buying price is written.
+        {"G1:5:8", "8/2026-12-11 10:00:00,7/2026-01-05 09:00:00", "8,0"},
+        {"G1:5:12", "12/2026-12-12 10:00:00,7/2026-01-05 09:00:00", "9,0"},
+        {"G1:10:12,G2:5:20,G1:10:6", "6/2026-12-13 10:00:00,20/2026-12-13 10:00:00", "9,20"},
     };
     int n = 0;
     for (const BuyCase& c : cases) {
@@ -703,7 +705,7 @@ TEST_F(PurchPosting, GoodsReceivedKeepsEachGoodsLastBuyingPrice)
             << c.lines;
     }
     // Taken back, the cost goes back; the last buying price stays what was bought last.
-    ASSERT_TRUE(unAudit("frmCKJHOrder", "B2").ok);
+    ASSERT_TRUE(unAudit("frmCKJHOrder", "B3").ok);
     EXPECT_EQ(scalar("select string_agg(trim_scale(LastBuyPrice)::text, ',' order by GoodsNo) from JBGoods"), "6,20");
 }
 
