@@ -349,6 +349,10 @@ const SerialCodeCase kSerialCodeCases[] = {
     {"CountsOn", "1111", 6, {"1111000007", "1111000041"}, "1111000042", nullptr},
     {"NumericNotTextMaximum", "1111", 6, {"1111000009", "1111000010"}, "1111000011", nullptr},
     {"KeysThatAreNoNumberDoNotCount", "1111", 6, {"1111000041", "LayBy", "1111-00099", "99999999999999999999"}, "1111000042", nullptr},
+    // A key typed by hand with letters at the serials' width is no serial, though it
+    // sorts after them.
+    {"LetteredKeyAtTheWidthWithoutCode", "", 5, {"00001", "LayBy"}, "00002", nullptr},
+    {"LetteredKeyUnderTheCode", "AB", 4, {"AB0001", "AB00X1"}, "AB0002", nullptr},
     {"CategoryWidth", "1111", 4, {"11110003"}, "11110004", nullptr},
     {"OtherLengthStartsAgain", "1111", 6, {"11110003"}, "1111000001", nullptr},
     {"OtherOrganisationLength", "12345", 6, {"1111000041"}, "12345000001", nullptr},
