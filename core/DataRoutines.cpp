@@ -226,6 +226,8 @@ QString NumberingFailureText(const NumberResult& r, bool daily)
     case NumberingFailure::SerialsUsedUp:
         return QStringLiteral("【") + TranslateText(QStringLiteral("表序号")) + QStringLiteral("】")
                + TranslateText(QStringLiteral("已达到最大值")) + QStringLiteral(" : ") + r.detail;
+    case NumberingFailure::KeyPastColumn:
+        return KeyPastColumnText(r.detail.toInt());
     }
     return {};
 }

@@ -1,11 +1,14 @@
 #include "Numbering.h"
 
+#include "Language.h"
 #include "ModuleMeta.h"
 #include "SqlUtil.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSqlQuery>
+
+#include <any>
 
 namespace {
 
@@ -202,11 +205,34 @@ QString LargestSerialKey(const QSqlDatabase& db, const QString& table, const QSt
     return ScalarQuery(db, sql, {prefix + width, prefix, orgCode, prefix + 1}).toString();
 }
 
+int KeyColumnWidth(const QSqlDatabase& db, const QString& table, const QString& keyField)
+{
+    const QString memo = QStringLiteral("key column width\n") + table.toLower() + QLatin1Char('\n') + keyField.toLower();
+    if (const std::any kept = SessionMemo(db, memo); kept.has_value())
+        return std::any_cast<int>(kept);
+    const QVariant width = ScalarQuery(db,
+                                       QStringLiteral("select character_maximum_length from information_schema.columns "
+                                                      "where table_schema = current_schema() and lower(table_name) = lower(?) "
+                                                      "and lower(column_name) = lower(?) order by (table_name = ?) desc limit 1"),
+                                       {table, keyField, table});
+    const int n = width.isNull() ? 0 : width.toInt();
+    KeepSessionMemo(db, memo, n);
+    return n;
+}
+
+QString KeyPastColumnText(int columnWidth)
+{
+    return TranslateText(QStringLiteral("机构标志过长，内码不能超过%1位！")).arg(columnWidth);
+}
+
 NumberResult NextSerialCode(const Session& session, const QString& table, const QString& keyField, int width)
 {
     const QString& org = session.orgCode;
     if (width >= 7)
         return {{}, NumberingFailure::WidthTooLarge, QString::number(width)};
+    // A key longer than its column would reach the server only to be refused there.
+    if (const int column = KeyColumnWidth(session.db, table, keyField); column > 0 && org.size() + width > column)
+        return {{}, NumberingFailure::KeyPastColumn, QString::number(column)};
     const QString max = LargestSerialKey(session.db, table, keyField, org, width);
     if (max.isEmpty())
         return {org + QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1')};

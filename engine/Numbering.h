@@ -29,7 +29,8 @@ enum class NumberingFailure {
     None,
     NoBillKind,      // JBBill has no counter row of that name
     WidthTooLarge,   // a serial key wider than 6 digits was asked for
-    SerialsUsedUp    // every serial of the width is taken (detail: the largest key)
+    SerialsUsedUp,   // every serial of the width is taken (detail: the largest key)
+    KeyPastColumn    // organisation code + serial longer than the key column (detail: its width)
 };
 
 struct NumberResult {
@@ -70,8 +71,15 @@ NumberBatch NewBillNos(const Session& session, const QString& billName, int coun
 QString LargestSerialKey(const QSqlDatabase& db, const QString& table, const QString& keyField, const QString& orgCode,
                          int width);
 
+// The characters the table's key column takes (varchar(n): n), 0 when it takes any
+// number. Kept for the session, as the columns are.
+int KeyColumnWidth(const QSqlDatabase& db, const QString& table, const QString& keyField);
+// The refusal of keys past their column (KeyPastColumn), naming the column's width.
+QString KeyPastColumnText(int columnWidth);
+
 // Next internal key of a base-data table: organisation code + serial of `width`
-// digits (6 for records, 4 for category nodes).
+// digits (6 for records, 4 for category nodes). An organisation code too long for
+// the key column is refused before any key is read (KeyPastColumn).
 NumberResult NextSerialCode(const Session& session, const QString& table, const QString& keyField, int width);
 
 // Next operator-visible code of `width` digits (5 goods, 4 customers and

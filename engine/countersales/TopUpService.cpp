@@ -62,6 +62,8 @@ TopUpResult TopUpService::save(const TopUp& topUp)
         QString key = topUp.addCardNo;
         if (key.isEmpty()) {
             const NumberResult n = NextSerialCode(session_, QStringLiteral("QTADDCardAmount"), QStringLiteral("AddCardNo"), 6);
+            if (n.failure == NumberingFailure::KeyPastColumn)
+                throw TopUpRefused{KeyPastColumnText(n.detail.toInt())};
             if (!n.ok() || n.number.isEmpty())
                 throw TopUpRefused{TopUpText("取单号") + TopUpText("失败")};
             key = n.number;

@@ -751,16 +751,25 @@ struct SaveWork {
 // The refusals of every save, before anything is written: the operator's right (unless
 // the server tests it with the save), then the kind's own rules, which hold for every
 // caller, not only for its window (a transfer into its own store is refused here,
-// before a number is drawn), then what the document names in the account set.
+// before a number is drawn), then what the document names in the account set. An edit
+// of the header alone (lines not given: orderNo names its stored lines, which stay) is
+// held to the rules with the stored lines, as its totals are worked out from them.
 void RefuseBeforeWriting(const Session& session, const DocumentKind& kind, const DataSet& header, const DataSet& lines,
-                         const QString& right, bool rightNow)
+                         const QString& right, bool rightNow, const QString& storedNo = {})
 {
     if (rightNow)
         if (const QString refusal = RightRefusal(session, kind.moduleNo, right); !refusal.isEmpty())
             throw StoreRefusal{refusal};
-    if (const QString refusal = DocumentSaveRefusal(kind, header, lines); !refusal.isEmpty())
+    if (!kind.saveRefusal && !kind.storedRefusal)
+        return;
+    DataSet stored;
+    if (!storedNo.isEmpty() && !kind.lineTable.isEmpty())
+        stored.open(session.db, QStringLiteral("select * from %1 where OrderNo = ?").arg(Ident(kind.lineTable)), {storedNo},
+                    QStringLiteral("SerialNo"));
+    const DataSet& checked = storedNo.isEmpty() ? lines : stored;
+    if (const QString refusal = DocumentSaveRefusal(kind, header, checked); !refusal.isEmpty())
         throw StoreRefusal{refusal};
-    if (const QString refusal = DocumentStoredRefusal(kind, session.db, header, lines); !refusal.isEmpty())
+    if (const QString refusal = DocumentStoredRefusal(kind, session.db, header, checked); !refusal.isEmpty())
         throw StoreRefusal{refusal};
 }
 
@@ -893,7 +902,8 @@ StoreResult DocumentStore::saveEdit(DataSet& header, DataSet& lines, bool showSt
     SaveWork work;
     work.withLines = lines.isActive() && !kind_.lineTable.isEmpty();
     try {
-        RefuseBeforeWriting(session_, kind_, header, lines, QStringLiteral("bEdit"), true);
+        RefuseBeforeWriting(session_, kind_, header, lines, QStringLiteral("bEdit"), true,
+                            work.withLines ? QString() : orderNo);
         TransactionGuard tx(db);
         PrepareSave(db, kind_, header, lines, orderNo, work);
         const bool hasVersion = std::any_of(work.headerColumns.begin(), work.headerColumns.end(),

@@ -27,6 +27,9 @@ int NextChangeNumber(const QSqlDatabase& db, const QString& table)
 QString NextRecordKey(const QSqlDatabase& db, const QString& table, const QString& keyField, const QString& orgCode,
                       int width)
 {
+    // A key longer than its column would reach the server only to be refused there.
+    if (const int column = KeyColumnWidth(db, table, keyField); column > 0 && orgCode.size() + width > column)
+        throw DbError(KeyPastColumnText(column), QString(), DbFailure::Other);
     const QString max = LargestSerialKey(db, table, keyField, orgCode, width);
     if (max.isEmpty())
         return orgCode + QString(qMax(width - 1, 0), QLatin1Char('0')) + QLatin1Char('1');

@@ -56,7 +56,7 @@ void LockRecordNumbers(const QSqlDatabase& db, const QString& table);
 int NextChangeNumber(const QSqlDatabase& db, const QString& table);
 // The next internal key: organisation code + serial of width digits, after the largest
 // key of that shape (LargestSerialKey). Under LockRecordNumbers. Throws DbError when every serial
-// of the width is used.
+// of the width is used, or when the organisation code leaves the key too long for its column.
 QString NextRecordKey(const QSqlDatabase& db, const QString& table, const QString& keyField, const QString& orgCode,
                       int width);
 

@@ -472,6 +472,8 @@ private:
     {
         LockRecordNumbers(db_, table_);
         const NumberResult firstKey = NextSerialCode(session_, table_, QString::fromLatin1(kind_.keyField), kind_.keyWidth);
+        if (firstKey.failure == NumberingFailure::KeyPastColumn)
+            throw DbError(KeyPastColumnText(firstKey.detail.toInt()), QString(), DbFailure::BusinessRule);
         if (!firstKey.ok())
             throw DbError(bracketed(keyCaption_) + tr8("编号已用完") + tr8("，最多%1位").arg(kind_.keyWidth)
                               + QStringLiteral("：") + firstKey.detail,
@@ -504,6 +506,8 @@ private:
             treesAllowed_.insert(tree);
         }
         const NumberResult code = NextSerialCode(session_, def.lookupTable, def.numberField, 4);
+        if (code.failure == NumberingFailure::KeyPastColumn)
+            throw DbError(KeyPastColumnText(code.detail.toInt()), QString(), DbFailure::BusinessRule);
         if (!code.ok())
             throw DbError(tr8("编号已用完") + QStringLiteral("：") + code.detail, QString(), DbFailure::BusinessRule);
         ExecStatement(db_,

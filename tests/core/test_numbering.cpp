@@ -358,7 +358,10 @@ const SerialCodeCase kSerialCodeCases[] = {
     {"OtherOrganisationLength", "12345", 6, {"1111000041"}, "12345000001", nullptr},
     {"WidthUsedUp", "1111", 6, {"1111000001", "1111999999"}, "", "【表序号】已达到最大值 : 1111999999"},
     {"CategoryWidthUsedUp", "1999", 4, {"19999999"}, "", "【表序号】已达到最大值 : 19999999"},
-    {"WidthSevenRefused", "1111", 7, {"1111000041"}, "", "【表序号】长度不能大于 : 6"}};
+    {"WidthSevenRefused", "1111", 7, {"1111000041"}, "", "【表序号】长度不能大于 : 6"},
+    // The key column takes 20 characters: 15 + 6 would not fit.
+    {"OrganisationCodePastTheKeyColumn", "123456789012345", 6, {}, "", "机构标志过长，内码不能超过20位！"},
+    {"OrganisationCodeFillingTheKeyColumn", "12345678901234", 6, {}, "12345678901234000001", nullptr}};
 
 TEST_F(Numbering, SerialCodesNextKey)
 {

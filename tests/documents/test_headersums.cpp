@@ -276,6 +276,34 @@ TEST_F(HeaderSums, WhateverIsTypedTheHeaderTheOverviewAndTheAuditFollowTheLines)
     }
 }
 
+// A caller that saves an edited header alone (its lines stored, not passed) meets the
+// kind's rules with the stored lines and has its sums worked out from them, whatever
+// the kind: sums typed 999 are stored as the lines make them.
+TEST_F(HeaderSums, AHeaderSavedAloneTakesItsStoredLines)
+{
+    for (const HsCase& c : HsCases()) {
+        SCOPED_TRACE(c.module);
+        const DocumentKind& kind = *FindDocumentKind(QLatin1String(c.module));
+        const QString no = save(kind, c, HsTyped::Cent);
+        ASSERT_FALSE(no.isEmpty());
+        DocumentStore store(clerk(), kind);
+        DataSet h, l;
+        store.open(no, h, l);
+        h.edit();
+        for (const HsField& s : c.sums)
+            h.setValue(QLatin1String(s.name), HsD("999").toVariant());
+        h.post();
+        DataSet notPassed;
+        const StoreResult saved = store.save(h, notPassed, false);
+        ASSERT_TRUE(saved.ok) << saved.text.toStdString();
+        for (const HsField& s : c.sums)
+            EXPECT_EQ(number(QStringLiteral("select %1 from %2 where OrderNo = ?").arg(QLatin1String(s.name), kind.headerTable), no),
+                      Decimal::fromVariant(s.value))
+                << s.name;
+        EXPECT_EQ(number(QStringLiteral("select count(*) from %1 where OrderNo = ?").arg(kind.lineTable), no), Decimal(2));
+    }
+}
+
 // A line of an assembly, a dismantling or a production receipt saved without its cost
 // is filled as the window fills it when its goods is typed: the goods' cost price,
 // and the cost value at price × quantity; the goods made are valued at those lines.

@@ -1,5 +1,6 @@
 // Numbering on a session: the mode, serial width and organisation code come from the
 // session, and what cannot be numbered comes back as a failure, never as a message.
+#include "DbError.h"
 #include "Numbering.h"
 #include "records/RecordService.h"
 #include "SqlUtil.h"
@@ -63,6 +64,9 @@ TEST_F(NumberResults, WhatCannotBeNumberedComesBackAsAFailure)
         {"every serial used",
          NextSerialCode(running(QStringLiteral("55"), 6), QStringLiteral("probe_keys"), QStringLiteral("KeyNo"), 3),
          NumberingFailure::SerialsUsedUp, QStringLiteral("55999")},
+        {"organisation code past the key column",
+         NextSerialCode(running(QStringLiteral("123456789012345"), 6), QStringLiteral("probe_keys"), QStringLiteral("KeyNo"), 6),
+         NumberingFailure::KeyPastColumn, QStringLiteral("20")},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(c.result.ok()) << c.name;
@@ -74,6 +78,13 @@ TEST_F(NumberResults, WhatCannotBeNumberedComesBackAsAFailure)
         NextSerialCode(running(QStringLiteral("5"), 6), QStringLiteral("probe_keys"), QStringLiteral("KeyNo"), 4);
     EXPECT_TRUE(next.ok());
     EXPECT_EQ(next.number, QStringLiteral("56000"));
+    // A record's key past its column is refused in the same words, before any is drawn.
+    try {
+        NextRecordKey(db(), QStringLiteral("probe_keys"), QStringLiteral("KeyNo"), QStringLiteral("123456789012345"), 6);
+        ADD_FAILURE() << "a key past its column drawn";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("机构标志过长，内码不能超过20位！"));
+    }
 }
 
 // Two keys drawn in a row, each stored before the next is drawn, whatever the
