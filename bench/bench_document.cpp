@@ -307,5 +307,9 @@ int main(int argc, char** argv)
     out.flush();
     bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e,
                     QStringLiteral("the same rows and commits in two round trips, with the program's ordered locks"), f);
+    if (trips.floor != 0)
+        bench::CountRow(QStringLiteral("round trips of a 50-line goods received, save + audit"),
+                        (long long)(trips.save + trips.audit), QStringLiteral("the same rows and commits, one statement each"),
+                        (long long)trips.floor);
     return 0;
 }
