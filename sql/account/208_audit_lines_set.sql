@@ -85,11 +85,14 @@ begin
         ), stale as (
             -- A cost written outside the chain since its latest posting: the chain of
             -- the goods no longer knows its costs-before.
+            -- (The goods gathered first, so that the chain is read by its index and only
+            -- for them.)
             update CKCostTrail t set Known = 0
-              from b
-             where v_table is not null and t.GoodsNo = b.g and t.Known = 1
-               and (b.cost is distinct from b.before or b.d <> 0)
-               and b.Seq is not null and b.CostAfter is distinct from b.before
+             where t.GoodsNo = any(array(select b.g from b
+                                          where v_table is not null
+                                            and (b.cost is distinct from b.before or b.d <> 0)
+                                            and b.Seq is not null and b.CostAfter is distinct from b.before))
+               and t.Known = 1
         )
         select (select ok.ok from ok), count(*),
                (array_agg(m.g order by m.i) filter (where m.d < 0 and m.after < 0))[1],
