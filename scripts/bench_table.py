@@ -128,7 +128,8 @@ def main():
     for pattern, field, bound, judged, text in TARGETS:
         matched = [m for m in order if re.search(pattern, m)]
         if not matched:
-            out.append(f"| `{pattern}` | not measured | | | | {text} | | no |")
+            name = re.sub(r"\\d\+", "N", pattern).replace("\\", "").strip("^$ ").rstrip(": ")
+            out.append(f"| {name} | not measured | | | | {text} | | no |")
             all_met = False
             continue
         for measure in matched:
