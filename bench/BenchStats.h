@@ -69,4 +69,12 @@ inline void TableRow(const QString& measure, double now, const QString& floorNam
     std::fflush(stdout);
 }
 
+// A row whose measure is a count held to a bound (round trips, failures), not a ratio:
+// the count now and what it is measured against.
+inline void CountRow(const QString& measure, long long now, const QString& floorName, long long floor)
+{
+    std::printf("BENCH| %s | %lld | %s %lld | – |\n", qPrintable(measure), now, qPrintable(floorName), floor);
+    std::fflush(stdout);
+}
+
 } // namespace bench

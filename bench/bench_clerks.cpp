@@ -56,6 +56,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QHash>
 #include <QTextStream>
 #include <algorithm>
@@ -80,6 +81,40 @@ QString Goods(int i)
     return QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0'));
 }
 
+// One clerk's document: a goods received (in) or delivered of the given lines, saved
+// through DocumentStore and audited through PostingService; the number it drew, and
+// the failure's text (empty when both went through).
+QString SaveAndAudit(const Session& session, bool in, int desk, const QStringList& goods, QString* number)
+{
+    const DocumentKind& kind = *FindDocumentKind(in ? QStringLiteral("frmCKJHOrder") : QStringLiteral("frmCKXSOrder"));
+    DocumentStore store(session, kind);
+    DataSet header, lines;
+    store.open({}, header, lines);
+    header.append();
+    header.setValue("OrderDate", QDateTime::currentDateTime());
+    header.setValue("StoreNo", "W");
+    header.setValue("InOutTypeNo", 1);
+    // Each workstation serves partners of its own, as clerks at different desks
+    // do: the partner's row is not one queue for all of them.
+    header.setValue(in ? "SupplierNo" : "ClientNo", (in ? QStringLiteral("S%1") : QStringLiteral("C%1")).arg(desk));
+    header.setValue("Amount", goods.size() * 20);
+    header.post();
+    for (qsizetype i = 0; i < goods.size(); ++i) {
+        lines.append();
+        lines.setValue("SerialNo", int(i + 1));
+        lines.setValue("GoodsNo", goods.at(i));
+        lines.setValue("Quantity", 2);
+        lines.setValue("Price", 10);
+        lines.setValue("Amount", 20);
+        lines.post();
+    }
+    const StoreResult saved = store.save(header, lines, true);
+    if (!saved.ok)
+        return saved.text;
+    *number = saved.orderNo;
+    return PostingService(session).audit(kind, saved.orderNo, in ? GoodsReceivedSteps() : GoodsDeliveredSteps()).text;
+}
+
 // One clerk, in a process of its own: connects, says "ready", waits for a line on its
 // standard input, saves and audits its documents and reports
 //     done <documents> <failures> <deadlocks>
@@ -96,8 +131,6 @@ int Clerk(const QString& database, int desk, int documents, quint32 seed)
     Session session = ProgramActsSession(c.db());
     session.operatorName = QStringLiteral("desk %1").arg(desk);
     session.options.getBillType = 0;
-    const DocumentKind& received = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
-    const DocumentKind& delivered = *FindDocumentKind(QStringLiteral("frmCKXSOrder"));
     QRandomGenerator random(seed);
     // The backend's number, so that the harness can read its processor time.
     std::printf("ready %lld\n", ScalarQuery(c.db(), "select pg_backend_pid()").toLongLong());
@@ -110,38 +143,13 @@ int Clerk(const QString& database, int desk, int documents, quint32 seed)
     QStringList numbers;
     for (int d = 0; d < documents; ++d) {
         const bool in = d % 2 == 0;
-        const DocumentKind& kind = in ? received : delivered;
-        DocumentStore store(session, kind);
-        DataSet header, lines;
-        store.open({}, header, lines);
-        header.append();
-        header.setValue("OrderDate", QDateTime::currentDateTime());
-        header.setValue("StoreNo", "W");
-        header.setValue("InOutTypeNo", 1);
-        // Each workstation serves partners of its own, as clerks at different desks
-        // do: the partner's row is not one queue for all of them.
-        header.setValue(in ? "SupplierNo" : "ClientNo", (in ? QStringLiteral("S%1") : QStringLiteral("C%1")).arg(desk));
-        header.setValue("Amount", kLines * 20);
-        header.post();
-        for (int i = 1; i <= kLines; ++i) {
-            lines.append();
-            lines.setValue("SerialNo", i);
-            lines.setValue("GoodsNo", Goods(1 + (desk % kDesks) * kShare + int(random.bounded(kShare))));
-            lines.setValue("Quantity", 2);
-            lines.setValue("Price", 10);
-            lines.setValue("Amount", 20);
-            lines.post();
-        }
-        QString text;
-        const StoreResult saved = store.save(header, lines, true);
-        if (!saved.ok) {
-            text = saved.text;
-        } else {
-            numbers << QStringLiteral("number %1 %2").arg(in ? QStringLiteral("in") : QStringLiteral("out"), saved.orderNo);
-            const PostingResult r =
-                PostingService(session).audit(kind, saved.orderNo, in ? GoodsReceivedSteps() : GoodsDeliveredSteps());
-            text = r.text;
-        }
+        QStringList goods;
+        for (int i = 1; i <= kLines; ++i)
+            goods << Goods(1 + (desk % kDesks) * kShare + int(random.bounded(kShare)));
+        QString number;
+        const QString text = SaveAndAudit(session, in, desk, goods, &number);
+        if (!number.isEmpty())
+            numbers << QStringLiteral("number %1 %2").arg(in ? QStringLiteral("in") : QStringLiteral("out"), number);
         if (!text.isEmpty()) {
             ++failures;
             if (text.contains(QLatin1String("deadlock")))
@@ -318,7 +326,12 @@ public:
     // backend is found among the server's sessions as it connects and its time read
     // every millisecond until pgbench ends (the time after the last reading, at most a
     // millisecond's, is not counted).
-    Round run(int connections, int transactionsEach)
+    Round run(int connections, int transactionsEach) { return run(connections, transactionsEach, true); }
+    // The script run by one client `transactions` times, unmeasured; false when pgbench failed.
+    bool runOnce(int transactions) { return run(1, transactions, false).docsPerSecond >= 0; }
+
+private:
+    Round run(int connections, int transactionsEach, bool measured)
     {
         QString host;
         int port = 0;
@@ -350,7 +363,7 @@ public:
         QHash<qint64, std::pair<double, double>> backends;   // first and last reading
         QSet<qint64> clients;
         bool allConnected = false;
-        while (p.state() != QProcess::NotRunning) {
+        while (measured && p.state() != QProcess::NotRunning) {
             if (!allConnected) {
                 QSqlQuery q = ExecQuery(db_, "select pid, query <> '' from pg_stat_activity where datname = current_database() "
                                              "and application_name = 'pgbench' and pid <> pg_backend_pid()");
@@ -369,6 +382,8 @@ public:
                     it->second = now;
             p.waitForFinished(1);
         }
+        if (!measured)
+            p.waitForFinished(-1);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             std::fprintf(stderr, "pgbench failed:\n%s\n", p.readAllStandardError().constData());
             std::exit(1);
@@ -379,6 +394,8 @@ public:
             std::fprintf(stderr, "pgbench had failed transactions:\n%s\n", qPrintable(out));
             std::exit(1);
         }
+        if (!measured)
+            return {};
         if (!allConnected) {
             std::fprintf(stderr, "%d of pgbench's %d clients seen at work\n", int(clients.size()), connections);
             std::exit(1);
@@ -394,38 +411,16 @@ public:
         return round;
     }
 
-private:
     QSqlDatabase db_;   // the harness's own connection, which finds pgbench's backends
     QString database_;
     QString program_;
     QString script_;
 };
 
-QString Column(double v, int decimals)
+// The benchmark's account set: store 'W', 5,000 goods at cost 10 with 100,000 in stock,
+// 64 suppliers and customers, and a firm's history.
+void PrepareSet(const QSqlDatabase& db)
 {
-    return QString::number(v, 'f', decimals).rightJustified(8);
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.value(1) == QLatin1String("--clerk"))
-        return Clerk(args.value(2), args.value(3).toInt(), args.value(4).toInt(), args.value(5).toUInt());
-    const int rounds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    // Enough documents that the backend's warm-up (its caches, its first plans) does not count.
-    const int documentsEach = argc > 2 ? std::max(2, QString::fromLocal8Bit(argv[2]).toInt() / 2 * 2) : 200;
-    const int many = argc > 3 ? std::clamp(QString::fromLocal8Bit(argv[3]).toInt(), 1, kMaxConnections) : 16;
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    scratchsets::OwnConnection connection(database);
-    if (!connection.ok()) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
-        return 2;
-    }
-    const QSqlDatabase db = connection.db();
     ExecPlain(db, "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', 'store')");
     ExecQuery(db,
               "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) "
@@ -460,6 +455,144 @@ int main(int argc, char** argv)
     // A firm's tables carry statistics (the server gathers them within its first minute
     // after such a load); without them every plan takes 5,000 goods for a hundred.
     ExecPlain(db, "analyze");
+}
+
+QString Column(double v, int decimals)
+{
+    return QString::number(v, 'f', decimals).rightJustified(8);
+}
+
+// The rows of a query as text, one line a row, each time stamp cut to its day (the two
+// sides write theirs at different moments).
+QStringList RowsText(const QSqlDatabase& db, const char* sql)
+{
+    QStringList rows;
+    QSqlQuery q = ExecQuery(db, QString::fromLatin1(sql));
+    while (q.next()) {
+        QStringList cells;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) {
+            const QVariant v = q.value(i);
+            cells << r.fieldName(i) + QLatin1Char('=')
+                         + (v.isNull()                                      ? QStringLiteral("null")
+                            : v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date().toString(Qt::ISODate)
+                                                                            : v.toString());
+        }
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows;
+}
+
+// The comparator's check: pgbench runs the script for client 0 three times on one set
+// (three goods received and three delivered); a clerk saves and audits the same
+// documents (the same lines, in the same order) through DocumentStore and
+// PostingService on a second set made the same way. Every row either side wrote must
+// be the same on both: counters, headers, lines, goods (cost, last buying price and
+// date), cost trail, stock and partners. Exit 0 when they are, 1 when not, 77 without
+// pgbench.
+int Check()
+{
+    scratchsets::ScratchDatabases scratch;
+    const QString scriptSide = scratch.freshAccountSet(), clerkSide = scratch.freshAccountSet();
+    scratchsets::OwnConnection script(scriptSide), clerk(clerkSide);
+    if (!script.ok() || !clerk.ok()) {
+        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+        return 2;
+    }
+    PrepareSet(script.db());
+    PrepareSet(clerk.db());
+    PgbenchDocuments pgbench(script.db(), scriptSide);
+    if (!pgbench.ok()) {
+        std::fprintf(stderr, "no pgbench: nothing to check\n");
+        return 77;
+    }
+    constexpr int kRuns = 3;
+    pgbench.runOnce(kRuns);
+    // The script's documents in the order it wrote them: a goods received, then a delivery.
+    QList<QStringList> of[2];   // the lines' goods of each goods received, of each delivery
+    for (int k = 0; k < 2; ++k) {
+        QSqlQuery q = ExecQuery(script.db(), QStringLiteral("select array_to_string(array_agg(d.GoodsNo order by d.SerialNo), ',') "
+                                                            "from %1 h join %1Detail d using (OrderNo) "
+                                                            "where h.CheckMan = 'pgbench' group by h.OrderNo order by h.OrderNo")
+                                                 .arg(QLatin1String(k == 0 ? "CKJHCheck" : "CKXSCheck")));
+        while (q.next())
+            of[k] << q.value(0).toString().split(QLatin1Char(','));
+    }
+    QList<std::pair<bool, QStringList>> documents;
+    for (qsizetype i = 0; i < std::min(of[0].size(), of[1].size()); ++i)
+        documents << std::make_pair(true, of[0].at(i)) << std::make_pair(false, of[1].at(i));
+    if (documents.size() != 2 * kRuns) {
+        std::fprintf(stderr, "the script wrote %d documents, not %d\n", int(documents.size()), 2 * kRuns);
+        return 1;
+    }
+    Session session = ProgramActsSession(clerk.db());
+    session.operatorName = QStringLiteral("pgbench");   // the script's stamp
+    session.options.getBillType = 0;
+    for (const auto& [in, goods] : std::as_const(documents)) {
+        QString number;
+        if (const QString text = SaveAndAudit(session, in, 0, goods, &number); !text.isEmpty()) {
+            std::fprintf(stderr, "the clerk's document failed: %s\n", qPrintable(text));
+            return 1;
+        }
+    }
+    const char* const tables[] = {
+        "select * from JBBill where BillName in ('CKJHCheck', 'CKXSCheck') order by BillName",
+        "select * from CKJHCheck where OrderNo not like 'H%' order by OrderNo",
+        "select * from CKJHCheckDetail where OrderNo not like 'H%' order by OrderNo, SerialNo",
+        "select * from CKXSCheck where OrderNo not like 'H%' order by OrderNo",
+        "select * from CKXSCheckDetail where OrderNo not like 'H%' order by OrderNo, SerialNo",
+        "select * from JBGoods order by GoodsNo",
+        "select * from CKCostTrail order by GoodsNo, Seq, OrderNo",
+        "select * from CKCurrStore order by GoodsNo, StoreNo",
+        "select * from JBSupplier order by SupplierNo",
+        "select * from JBClient order by ClientNo",
+    };
+    int differences = 0;
+    for (const char* sql : tables) {
+        const QStringList a = RowsText(script.db(), sql), b = RowsText(clerk.db(), sql);
+        if (a.size() != b.size()) {
+            std::fprintf(stderr, "%s\n  the script: %d rows, the clerk: %d rows\n", sql, int(a.size()), int(b.size()));
+            ++differences;
+        }
+        int shown = 0;
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a.at(i) != b.at(i)) {
+                ++differences;
+                if (shown++ < 3)
+                    std::fprintf(stderr, "%s\n  the script: %s\n  the clerk:  %s\n", sql, qPrintable(a.at(i)),
+                                 qPrintable(b.at(i)));
+            }
+    }
+    const int written = ScalarQuery(script.db(), "select count(*) from CKCostTrail t join CKJHCheck h using (OrderNo) "
+                                                 "where h.CheckMan = 'pgbench'")
+                            .toInt();
+    std::printf("%d documents, %d rows of their cost trail: %d differences\n", int(documents.size()), written, differences);
+    return differences == 0 && written > 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--check"))
+        return Check();
+    if (args.value(1) == QLatin1String("--clerk"))
+        return Clerk(args.value(2), args.value(3).toInt(), args.value(4).toInt(), args.value(5).toUInt());
+    const int rounds = argc > 1 ? std::max(5, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    // Enough documents that the backend's warm-up (its caches, its first plans) does not count.
+    const int documentsEach = argc > 2 ? std::max(2, QString::fromLocal8Bit(argv[2]).toInt() / 2 * 2) : 200;
+    const int many = argc > 3 ? std::clamp(QString::fromLocal8Bit(argv[3]).toInt(), 1, kMaxConnections) : 16;
+    scratchsets::ScratchDatabases scratch;
+    const QString database = scratch.freshAccountSet();
+    scratchsets::OwnConnection connection(database);
+    if (!connection.ok()) {
+        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+        return 2;
+    }
+    const QSqlDatabase db = connection.db();
+    PrepareSet(db);
 
     PgbenchDocuments pgbench(db, database);
     Run(database, 1, 4, 1);   // warm the server's caches
@@ -498,13 +631,16 @@ int main(int argc, char** argv)
     // its lines; every goods received with its cost trail.
     if (pgbench.ok()) {
         const QVariantList done = RowQuery(
-            db, "select (select count(*) from CKJHCheck where OrderNo like 'PB%'), "
-                "(select count(*) from CKJHCheck where OrderNo like 'PB%' and CheckFlag = 1), "
-                "(select count(distinct OrderNo) from CKJHCheckDetail where OrderNo like 'PB%'), "
-                "(select count(distinct OrderNo) from CKCostTrail where OrderNo like 'PB%'), "
-                "(select count(*) from CKXSCheck where OrderNo like 'PX%'), "
-                "(select count(*) from CKXSCheck where OrderNo like 'PX%' and CheckFlag = 1), "
-                "(select count(distinct OrderNo) from CKXSCheckDetail where OrderNo like 'PX%')");
+            db, "select (select count(*) from CKJHCheck where CheckMan = 'pgbench'), "
+                "(select count(*) from CKJHCheck where CheckMan = 'pgbench' and CheckFlag = 1), "
+                "(select count(distinct d.OrderNo) from CKJHCheckDetail d join CKJHCheck h using (OrderNo) "
+                " where h.CheckMan = 'pgbench'), "
+                "(select count(distinct t.OrderNo) from CKCostTrail t join CKJHCheck h using (OrderNo) "
+                " where h.CheckMan = 'pgbench'), "
+                "(select count(*) from CKXSCheck where CheckMan = 'pgbench'), "
+                "(select count(*) from CKXSCheck where CheckMan = 'pgbench' and CheckFlag = 1), "
+                "(select count(distinct d.OrderNo) from CKXSCheckDetail d join CKXSCheck h using (OrderNo) "
+                " where h.CheckMan = 'pgbench')");
         if (done.value(0).toInt() == 0 || done.value(1) != done.value(0) || done.value(2) != done.value(0)
             || done.value(3) != done.value(0) || done.value(4) != done.value(0) || done.value(5) != done.value(0)
             || done.value(6) != done.value(0)) {
@@ -569,6 +705,8 @@ int main(int argc, char** argv)
         bench::TableRow(QStringLiteral("1 clerk (in the rounds of %1), server processor time per document").arg(many), co,
                         QStringLiteral("the pgbench script's, same documents, 1 connection"), pco);
     }
+    bench::CountRow(QStringLiteral("%1 clerks, deadlocks + failures + duplicate numbers").arg(many),
+                    deadlocks + failures + duplicates, QStringLiteral("numbers drawn"), numbers.size());
     bench::TableRow(QStringLiteral("%1 clerks (processes) saving and auditing, documents per second").arg(many), s,
                     QStringLiteral("1 clerk"), o, QStringLiteral("docs/s"));
     if (pgbench.ok())

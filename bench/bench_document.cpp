@@ -107,7 +107,8 @@ qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* s
 }
 
 // The floor: two round trips, each one statement committed as it runs. The save draws
-// the number and writes header and lines; the audit stamps the header, averages the
+// the number from the kind's counter as the program draws it (the day's serial, begun
+// again on a new day) and writes header and lines; the audit stamps the header, averages the
 // cost of every goods and keeps its trail, moves the stock and the payable. The bench's
 // lines name each goods once, so averaging the cost per goods over the whole document is
 // the same arithmetic as P_UpdateCostPrice line by line.
@@ -118,8 +119,18 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods, QString* order
     t.start();
     const QString no =
         ScalarQuery(db,
-                    "with n as (update JBBill set OrderNo = coalesce(OrderNo, 0) + 1 where BillName = 'CKJHCheck' "
-                    "           returning 'SB' || PreNo || lpad(OrderNo::text, 6, '0') as no), "
+                    "with n as (update JBBill set "
+                    "             BillLine = case when BillDate is not null "
+                    "                              and cast(BillDate as date) >= cast(localtimestamp as date) "
+                    "                             then coalesce(BillLine, 0) + 1 else 1 end, "
+                    "             BillDate = case when BillDate is not null "
+                    "                              and cast(BillDate as date) >= cast(localtimestamp as date) "
+                    "                             then cast(cast(BillDate as date) as timestamp) "
+                    "                             else cast(cast(localtimestamp as date) as timestamp) end "
+                    "            where BillName = 'CKJHCheck' "
+                    "           returning coalesce(PreNo, '') || to_char(BillDate, 'YYYYMMDD') || '-' "
+                    "                     || case when length(BillLine::text) >= 4 then BillLine::text "
+                    "                             else lpad(BillLine::text, 4, '0') end as no), "
                     "h as (insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount) "
                     "      select n.no, now(), 'S', 'W', 1, ? from n returning OrderNo), "
                     "l as (insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, BuyAmount, Amount) "
@@ -283,6 +294,19 @@ int main(int argc, char** argv)
     }
     // The engine once more with the stock posted by the loop it had before, for scale.
     ExecPlain(db, bench::kLoopPostingSql);
+    // The audit's lines as they went before they were written set-based: the cost and
+    // stock read, the lines posted, then the trail kept by its own function.
+    ExecPlain(db, "create or replace function P_PostAuditLines(Goods varchar[], Stores varchar[], Quantities numeric[], "
+                  "Prices numeric[], WithCost boolean, NegInFlag integer, InOutFlag integer, Locked boolean, "
+                  "LastBuy boolean, BuyDate timestamp, TrailTable varchar, TrailOrderNo varchar) returns void "
+                  "language plpgsql as $$ declare g varchar[]; s numeric[]; c numeric[]; begin "
+                  "select array_agg(j.GoodsNo order by j.GoodsNo), array_agg(coalesce((select sum(k.Quantity) "
+                  "from CKCurrStore k where k.GoodsNo = j.GoodsNo), 0) order by j.GoodsNo), "
+                  "array_agg(j.CostPrice order by j.GoodsNo) into g, s, c from JBGoods j where j.GoodsNo = any(Goods); "
+                  "perform P_PostStockLinesOrRefuse(Goods, Stores, Quantities, Prices, WithCost, NegInFlag, InOutFlag, "
+                  "Locked, LastBuy, BuyDate); "
+                  "if TrailTable is not null then perform P_KeepCostTrail(TrailTable, TrailOrderNo, g, s, c, true); end if; "
+                  "end $$");
     ThroughEngine(session, kind);
     for (int r = 1; r <= runs; ++r)
         loop << ThroughEngine(session, kind) / 1000.0;
@@ -307,5 +331,9 @@ int main(int argc, char** argv)
     out.flush();
     bench::TableRow(QStringLiteral("50-line goods received, save + audit"), e,
                     QStringLiteral("the same rows and commits in two round trips, with the program's ordered locks"), f);
+    if (trips.floor != 0)
+        bench::CountRow(QStringLiteral("round trips of a 50-line goods received, save + audit"),
+                        (long long)(trips.save + trips.audit), QStringLiteral("the same rows and commits, one statement each"),
+                        (long long)trips.floor);
     return 0;
 }

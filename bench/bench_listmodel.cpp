@@ -16,8 +16,10 @@
 //
 // Each measurement runs in a child process of its own, so that one model's memory
 // does not hide in the next one's figures; each prints its median of several runs.
-// The children run in five rounds, every kind once a round (interleaved), and the
-// figures are the medians over the rounds.
+// Every size has a table of its own, all filled first; the children run in five
+// rounds, every kind at every size once a round (interleaved), and the figures are the
+// medians over the rounds: a drift of the machine's load between sizes would otherwise
+// read as the list growing slower with its rows.
 #include "BenchTiming.h"
 #include "PagedQueryModel.h"
 #include "ScratchSets.h"
@@ -37,8 +39,10 @@ namespace {
 
 using bench::Ms;
 
-const char* kSql = "select Id, Code, Name, Amount, Quantity, Stamp from BenchList";
 constexpr int kScreenRows = 50;
+
+// The table of a size's rows.
+QString TableOf(int rows) { return QStringLiteral("BenchList%1").arg(rows); }
 
 QString ReadScreen(const QAbstractItemModel& m, int first)
 {
@@ -70,8 +74,10 @@ void WaitForCount(PagedQueryModel& m)
 }
 
 // Prints: figure ms, figure2 ms, RSS growth KiB, peak growth KiB.
-int Measure(const QString& kind, const QString& database)
+int Measure(const QString& kind, const QString& database, const QString& table)
 {
+    const QByteArray sql = QStringLiteral("select Id, Code, Name, Amount, Quantity, Stamp from %1").arg(table).toLatin1();
+    const char* kSql = sql.constData();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench"));
     if (!scratchsets::Connect(db, database)) {
         std::fprintf(stderr, "cannot connect\n");
@@ -187,8 +193,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 4 && args.at(1) == QLatin1String("--measure"))
-        return Measure(args.at(2), args.at(3));
+    if (args.size() == 5 && args.at(1) == QLatin1String("--measure"))
+        return Measure(args.at(2), args.at(3), args.at(4));
 
     const QList<int> sizes = bench::RowCounts(args);
 
@@ -199,23 +205,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
         return 2;
     }
-    bench::CreateRowsTable(db, QStringLiteral("BenchList"));
+    for (int n : sizes) {
+        bench::CreateRowsTable(db, TableOf(n));
+        bench::FillRowsTable(db, TableOf(n), 0, n);
+    }
     QTextStream out(stdout);
-    auto measure = [&](const char* kind) { return bench::MeasureInChild({QString::fromLatin1(kind), database}, 4, out); };
     out << "median ms; memory as growth of the resident set in KiB\n";
-    int have = 0;
+    // Five rounds, each kind at each size once a round; every figure the median over the rounds.
+    const char* const kinds[] = {"paged", "qsqlquerymodel", "floor", "boundfloor", "drag", "sorted", "sortedfloor"};
+    QHash<QString, QList<QStringList>> rounds;   // "kind size" -> the figures of each round
+    for (int round = 0; round < 5; ++round)
+        for (int n : sizes)
+            for (const char* kind : kinds)
+                rounds[QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(n)]
+                    << bench::MeasureInChild({QString::fromLatin1(kind), database, TableOf(n)}, 4, out);
     QList<std::pair<int, double>> firstScreens;   // rows, first screen ms
     for (int n : sizes) {
-        bench::FillRowsTable(db, QStringLiteral("BenchList"), have, n);
-        have = n;
-        // Five rounds, each kind once a round; every figure the median over the rounds.
-        const char* const kinds[] = {"paged", "qsqlquerymodel", "floor", "boundfloor", "drag", "sorted", "sortedfloor"};
-        QHash<QString, QList<QStringList>> rounds;
-        for (int round = 0; round < 5; ++round)
-            for (const char* kind : kinds)
-                rounds[QLatin1String(kind)] << measure(kind);
         const auto medians = [&](const char* kind) {
-            const QList<QStringList>& r = rounds.value(QLatin1String(kind));
+            const QList<QStringList>& r = rounds.value(QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(n));
             QStringList m;
             for (int i = 0; i < 4; ++i) {
                 QList<double> v;

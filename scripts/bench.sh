@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmarks, starts a throw-away PostgreSQL on a private socket and runs
-# them. Without arguments every benchmark runs, one after the other, and their table
-# rows (each measure's median now, its floor and the ratio) are written with the
-# machine's load to docs/benchmarks.md; each benchmark's whole output goes below the
-# table. With a benchmark's option first only that one runs, its arguments after it:
+# them. Without arguments every benchmark runs, in three whole runs (BENCH_RUNS) taken
+# in turn: each run takes every benchmark once, in the same order, so that a drift of
+# the machine's load spreads over all of them alike. Each measure's row in
+# docs/benchmarks.md is that of the run whose ratio is the median, with the ratios'
+# least and greatest and each run's load beside it (scripts/bench_table.py, which also
+# judges the speed targets); the last run's whole output of each benchmark goes below
+# the table. With --table only the benchmarks the speed targets judge run, the same
+# way. With a benchmark's option first only that one runs, once, its arguments after it:
 #   --listmodel     the paged list model (row counts, default 10000 100000 1000000)
 #   --goodslist     the goods list window (goods, runs)
 #   --streamexport  the export of a paged list (row counts)
@@ -39,6 +43,10 @@ cmake --build build --target benchmarks
 source scripts/throwaway-server.sh "shared_buffers = 256MB" "max_connections = 100"
 
 export QT_QPA_PLATFORM=offscreen
+table_only=0
+case "${1:-}" in
+    --table) table_only=1; shift ;;
+esac
 if [[ $# -gt 0 ]]; then
     option="$1"
     shift
@@ -83,48 +91,27 @@ runs=(
     "bench_import 100000 3"
     "bench_pdaprint 1000 5"
 )
+if [[ $table_only == 1 ]]; then
+    mapfile -t runs < <(python3 scripts/bench_table.py --table-runs)
+fi
+rounds=${BENCH_RUNS:-3}
 logs=$(mktemp -d /tmp/brimtek-bench.XXXXXX)
-load_before=$(uptime)
+printf '%s\n' "${runs[@]}" >"$logs/runs.txt"
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
-i=0
-for run in "${runs[@]}"; do
-    i=$((i + 1))
-    echo "== $run" >&2
-    # shellcheck disable=SC2086
-    build/bin/$run >"$logs/$i.txt" 2>"$logs/$i.err" || echo "(exit status $?)" >>"$logs/$i.txt"
-    grep '^BENCH|' "$logs/$i.txt" >&2 || true
+for ((round = 1; round <= rounds; round++)); do
+    mkdir -p "$logs/$round"
+    uptime >"$logs/$round/load-before"
+    i=0
+    for run in "${runs[@]}"; do
+        i=$((i + 1))
+        echo "== run $round of $rounds: $run ($(date -u '+%H:%M:%S'), load $(cut -d' ' -f1-3 /proc/loadavg))" >&2
+        # shellcheck disable=SC2086
+        build/bin/$run >"$logs/$round/$i.txt" 2>"$logs/$round/$i.err" || echo "(exit status $?)" >>"$logs/$round/$i.txt"
+        grep '^BENCH|' "$logs/$round/$i.txt" >&2 || true
+    done
+    uptime >"$logs/$round/load-after"
 done
-load_after=$(uptime)
 
 out=docs/benchmarks.md
-{
-    echo "# Benchmarks"
-    echo
-    echo "The latest run of \`scripts/bench.sh\` (every benchmark, one after the other, on a throw-away"
-    echo "PostgreSQL). Each measure's sides ran interleaved, five times or more; the figures are medians and"
-    echo "the ratio is now ÷ floor, both from the same run. The machine is shared: compare ratios, not times."
-    echo
-    echo "- started: $started"
-    echo "- machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
-    echo "- load before: \`$(echo "$load_before" | sed 's/^ *//')\`"
-    echo "- load after: \`$(echo "$load_after" | sed 's/^ *//')\`"
-    echo
-    echo "| measure | now | floor | ratio |"
-    echo "|---|---|---|---|"
-    for ((j = 1; j <= i; j++)); do
-        grep '^BENCH|' "$logs/$j.txt" | sed 's/^BENCH|/|/' || true
-    done
-    echo
-    echo "## Each benchmark's output"
-    j=0
-    for run in "${runs[@]}"; do
-        j=$((j + 1))
-        echo
-        echo "\`$run\`"
-        echo '```'
-        grep -v '^BENCH|' "$logs/$j.txt" || true
-        echo '```'
-    done
-} >"$out"
-rm -rf "$logs"
-echo "table written to $out" >&2
+python3 scripts/bench_table.py "$logs" "$rounds" "$started" "$out"
+echo "table written to $out (the runs' logs: $logs)" >&2

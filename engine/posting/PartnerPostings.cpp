@@ -472,6 +472,9 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
             PlanLink(c, plan, s.moneyLink, s.moneyModule);
         }
     };
+    // An audit's cost moves only in its stock lines, sent with the commit, which keep the
+    // cost trail with them.
+    steps.trailWithStock = true;
     steps.post = [&s](PostingContext& c) {
         const QSqlDatabase db = c.db();
         const QString goodsTable = PartnerText(s.goodsTable);

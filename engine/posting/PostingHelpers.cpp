@@ -438,9 +438,20 @@ void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& 
         return;
     }
     const StockLinesArgs a = StockLinesOf(lines, storeNo, withCost, costFromCKPrice, &c.lockedStock);
-    if (!a.goods.isEmpty())
-        c.atCommit << StockLinesStatement("select P_PostStockLinesOrRefuse", a, withCost, c.session.options.minusStorage ? 0 : 1,
-                                          inOutFlag, lastBuy);
+    if (a.goods.isEmpty())
+        return;
+    // Set-based from one read of the lines' goods and stock (P_PostAuditLines): the cost,
+    // the last buying date and price, the stock and, where the frame leaves it to the
+    // lines (PostingContext::trailWithStock), the goods' cost trail.
+    const bool trail = c.trailWithStock && withCost;
+    c.atCommit << SqlStatement{
+        QStringLiteral("select P_PostAuditLines(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
+                       "cast(? as numeric[]), ?, ?, ?, ?, ?, cast(? as timestamp), cast(? as varchar), cast(? as varchar))"),
+        {TextArrayLiteral(a.goods), TextArrayLiteral(a.stores), NumericArrayLiteral(a.quantities),
+         NumericArrayLiteral(a.prices), withCost, c.session.options.minusStorage ? 0 : 1, inOutFlag, a.locked,
+         lastBuy.has_value(), lastBuy ? QVariant(*lastBuy) : QVariant(QMetaType(QMetaType::QDateTime)),
+         trail ? QVariant(c.kind.headerTable) : QVariant(QMetaType(QMetaType::QString)),
+         trail ? QVariant(c.sourceNo) : QVariant(QMetaType(QMetaType::QString))}};
 }
 
 DbError WordedStockRefusal(const QSqlDatabase& db, const DbError& e)

@@ -406,6 +406,7 @@ PostingRun::PostingRun(const Session& session, PostingAction action, const Docum
     // is the one posted, and only the locks are taken.
     held_ = documentHeld && !ownTransaction_;
     c_.commitsOwn = ownTransaction_;
+    c_.trailWithStock = ownTransaction_ && action == PostingAction::Audit && kind.postsCost && steps.trailWithStock;
     c_.orderNo = orderNo;
     c_.sourceNo = orderNo;
 }
@@ -580,7 +581,7 @@ LockPlan PostingRun::lockAndRead(TransactionGuard& tx, const SqlStatement& right
     // the chain: nothing is read or kept for it.
     QList<DataSet::Opening> after;
     costRows_.close();
-    if (c_.kind.postsCost) {
+    if (c_.kind.postsCost && !c_.trailWithStock) {
         if (fromStored) {
             if (const DataSet::Opening cost = StoredCostState(c_.kind, columns_, c_.sourceNo, costRows_); !cost.sql.isEmpty())
                 after.append(cost);
@@ -660,7 +661,7 @@ void PostingRun::postSteps()
     steps_.post(c_);
     // An audit keeps the goods' cost trail with the last statement of the posting; a
     // reversal or un-audit, whose steps averaged the document out, takes it back now.
-    if (c_.kind.postsCost) {
+    if (c_.kind.postsCost && !c_.trailWithStock) {
         if (c_.action != PostingAction::Audit)
             TakeCostTrail(db_, c_.kind.headerTable, c_.sourceNo, costBefore);
         else if (const SqlStatement keep = KeepCostTrailStatement(c_.kind.headerTable, c_.sourceNo, costBefore);

@@ -78,6 +78,11 @@ struct PostingContext {
     // The frame commits a transaction of its own: what goes to atCommit is sent with
     // that commit (inside a caller's transaction it runs before the caller goes on).
     bool commitsOwn = false;
+    // An audit whose steps send its stock lines with the commit (PostingSteps::
+    // trailWithStock) in a transaction of its own: the frame reads no cost before the
+    // steps and keeps no cost trail; the stock lines' statement keeps it
+    // (PostStockLinesWithCommit).
+    bool trailWithStock = false;
 
     PostingContext(const Session& s, const DocumentKind& k, PostingAction a) : session(s), kind(k), action(a) {}
     // Audit and the red copy post with the audit's flags; un-audit with the opposite.
@@ -102,6 +107,9 @@ struct PostingSteps {
     // Adds what the steps will lock beyond the document's own rows.
     std::function<void(const PostingContext&, LockPlan&)> plan;
     std::function<void(PostingContext&)> post;
+    // The audit's cost moves only in the stock lines the steps send with the commit
+    // (PostStockLinesWithCommit), which then keep the goods' cost trail set-based.
+    bool trailWithStock = false;
 };
 
 // The steps of a kind, from its descriptor; empty (no post) for a kind without
