@@ -5,6 +5,7 @@
 #include "DmBrim.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "Rights.h"
 #include "system/MobileSettings.h"
 
 #include <QButtonGroup>
@@ -92,8 +93,9 @@ void TfrmMobileSet::btnOKClick()
     s.monthly = rbMonth->isChecked();
     try {
         MobileSettingsService::save(CurrentSession(), s);
-    } catch (const DbError&) {
-        ShowErrorBox(TranslateText(QStringLiteral("保存失败")));
+    } catch (const DbError& e) {
+        // A set older than the program is refused in its own words.
+        ShowErrorBox(IsOlderSetError(e) ? e.message() : TranslateText(QStringLiteral("保存失败")));
         return;
     }
     accept();

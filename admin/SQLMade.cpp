@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "ModuleSqlStore.h"
+#include "Rights.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -435,8 +436,8 @@ void TfrmSQLMade::btnDeleteClick()
         return;
     try {
         DeleteModuleSql(CurrentSession(), dataNo);
-    } catch (const DbError&) {
-        ShowErrorBox(QStringLiteral("删除数据失败！"));
+    } catch (const DbError& e) {
+        ShowErrorBox(IsOlderSetError(e) ? e.message() : QStringLiteral("删除数据失败！"));
     }
     // Requeried either way, so the list shows what the database holds.
     try {
@@ -466,8 +467,8 @@ void TfrmSQLMade::btnSaveClick()
     const Bookmark module = dtsMaster->bookmark();
     try {
         SaveModuleSql(CurrentSession(), *dtsMaster, *dtsDetail, currentDataNo());
-    } catch (const DbError&) {
-        ShowErrorBox(QStringLiteral("保存数据失败！"));
+    } catch (const DbError& e) {
+        ShowErrorBox(IsOlderSetError(e) ? e.message() : QStringLiteral("保存数据失败！"));
     } catch (const DataSetError&) {
         ShowErrorBox(QStringLiteral("保存数据失败！"));
     }

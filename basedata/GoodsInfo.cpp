@@ -200,7 +200,7 @@ void TfrmGoodsInfo::ToolButton2Click()
         return;
     try {
         const report::Sheet sheet = report::ReadWorkbook(file);
-        ImportExtraBarCodes(DMFM->PADOConnetion1, sheet.toRowSource());
+        ImportExtraBarCodes(CurrentSession(), sheet.toRowSource());
     } catch (const BarCodeImportError& e) {
         ShowErrorBox(e.text);
     } catch (const report::ExportError& e) {

@@ -3,11 +3,13 @@
 #include "FailureText.h"
 
 #include "AccountRegistry.h"
+#include "CurrentSession.h"
 #include "DbError.h"
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "Rights.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
 
@@ -100,6 +102,8 @@ void SaveOrgDptNo(const QString& code)
 
 void SaveOrgan(const OrganData& d)
 {
+    // The window has no row in the module catalogue; the set's version is asked all the same.
+    RequireCurrentSet(CurrentSession());
     QSqlDatabase& db = DMFM->PADOConnetion1;
     const QString code = d.organCode.trimmed();
     // The account set and the registry are two databases: both transactions stay

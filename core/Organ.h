@@ -16,7 +16,8 @@ enum class OrganField { None, No, Code, Name };
 // The checks of "确  定" in order; boxes for all but the last (a code that is no number).
 bool CheckOrgan(const OrganData& data, OrganField* bad = nullptr);
 // Writes JBOrgan, the registry's OrgDptNo and GOrgDptNo together; raises DbError and
-// then leaves all three as they were.
+// then leaves all three as they were. Refused before anything in a set older than
+// the program (RequireCurrentSet).
 void SaveOrgan(const OrganData& data);
 void SaveOrgDptNo(const QString& code);
 

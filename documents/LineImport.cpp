@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Language.h"
 #include "Numbering.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 #include "Workbook.h"
 
@@ -123,6 +124,7 @@ ImportPlan PlanLineImport(const report::Sheet& sheet, bool stockTaking)
 
 QString InsertImportedGoods(const Session& session, const QVariantMap& row)
 {
+    RequireRight(session, QStringLiteral("frmGoodsInfo"), QStringLiteral("bAdd"));
     const NumberResult key = NextSerialCode(session, QStringLiteral("JBGoods"), QStringLiteral("GoodsNo"), 6);
     if (!key.ok())
         throw DbError(NumberingFailureText(key, false));

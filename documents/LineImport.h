@@ -50,5 +50,6 @@ ImportPlan PlanLineImport(const report::Sheet& sheet, bool stockTaking);
 
 // Adds the goods of an imported row with the next internal key and returns that key.
 // Runs on the session's connection inside whatever transaction the caller holds;
-// server errors are raised (DbError).
+// server errors are raised (DbError). The operator needs the goods list's add right
+// (RequireRight), asked first.
 QString InsertImportedGoods(const Session& session, const QVariantMap& row);

@@ -1,5 +1,6 @@
 #include "ModuleSqlStore.h"
 
+#include "Rights.h"
 #include "SqlUtil.h"
 
 #include <QSet>
@@ -94,6 +95,7 @@ void PrepareModuleFieldRows(DataSet& fields, const QString& dataNo)
 
 void SaveModuleSql(const Session& session, DataSet& modules, DataSet& fields, const QString& dataNo)
 {
+    RequireCurrentSet(session);
     modules.checkBrowseMode();
     PrepareModuleFieldRows(fields, dataNo);
     TransactionGuard tx(session.db);
@@ -107,6 +109,7 @@ void SaveModuleSql(const Session& session, DataSet& modules, DataSet& fields, co
 
 void DeleteModuleSql(const Session& session, const QString& dataNo)
 {
+    RequireCurrentSet(session);
     TransactionGuard tx(session.db);
     ExecQuery(session.db, QStringLiteral("delete from XTSqlField where DataNo = ?"), {dataNo});
     ExecQuery(session.db, QStringLiteral("delete from XTSqlData where DataNo = ?"), {dataNo});

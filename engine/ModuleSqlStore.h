@@ -2,7 +2,11 @@
 // Writes of the two editors of module metadata: the developers' module SQL editor
 // (XTSqlData and its XTSqlField rows) and the operators' column settings (the own
 // caption, width and visibility of XTSqlField rows). Values are bound; each write
-// runs in one transaction of its own and raises DbError when refused.
+// runs in one transaction of its own and raises DbError when refused. The module SQL
+// editor has no row in the module catalogue (every operator who reaches it may), but
+// its writes change what the program's windows read: in a set older than the program
+// they are refused (RequireCurrentSet). The column settings are the operators' view
+// of the same rows the grids' saved layouts write, and are written in any set.
 #include "DataSet.h"
 #include "Session.h"
 

@@ -1,6 +1,7 @@
 #include "QrySCBom.h"
 
 #include "BaseData.h"
+#include "CurrentSession.h"
 #include "DataRoutines.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
@@ -598,7 +599,7 @@ bool TfrmSetBom::SaveComponents()
     ds.checkBrowseMode();
     QString refusal;
     try {
-        refusal = SaveBillOfMaterials(DMFM->PADOConnetion1, strGoodsNo, ds);
+        refusal = SaveBillOfMaterials(CurrentSession(), strGoodsNo, ds);
     } catch (const DbError& e) {
         refusal = e.message();
     }

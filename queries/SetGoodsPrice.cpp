@@ -1,14 +1,15 @@
 #include "SetGoodsPrice.h"
 
+#include "CurrentSession.h"
 #include "DataSet.h"
 #include "DataSetModel.h"
 #include "DbError.h"
-#include "DmBrim.h"
 #include "FailureText.h"
 #include "records/GoodsPrices.h"
 #include "Grid/BrimGrid.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "Rights.h"
 
 #include <QAbstractItemDelegate>
 #include <QToolButton>
@@ -129,9 +130,14 @@ void TfrmSetGoodsPrice::tbCClick()
     dtsRows->setFilter(QStringLiteral("GoodsNo<>Null And GoodsCode<>Null"));
     dtsRows->setFiltered(true);
     try {
-        SaveGoodsPrices(DMFM->PADOConnetion1, *dtsRows, priceFields());
+        SaveGoodsPrices(CurrentSession(), *dtsRows, priceFields());
     } catch (const DbError& e) {
-        ShowInfoBox(TranslateText(QStringLiteral("保存失败")), ServerReason(e));
+        // A missing right or a set older than the program is refused in its own words,
+        // before anything was tried.
+        if (IsNoRightError(e) || IsOlderSetError(e))
+            ShowInfoBox(e.message());
+        else
+            ShowInfoBox(TranslateText(QStringLiteral("保存失败")), ServerReason(e));
         return;
     } catch (const DataSetError& e) {
         ShowInfoBox(TranslateText(QStringLiteral("保存失败")), e.text());

@@ -401,7 +401,7 @@ void TfrmSCManuOrder::btAAClick()
     if (AskQuestionBox(ProdT("确实要做完工处理吗？")) != mrYes)
         return;
     // One conditional update: an order un-audited or completed meanwhile is refused.
-    const QString refusal = FinishManuOrder(CurrentSession().db, number);
+    const QString refusal = FinishManuOrder(CurrentSession(), number);
     if (!refusal.isEmpty())
         ShowInfoBox(refusal);
     strMTableIDValue = number;

@@ -3,6 +3,7 @@
 #include "ClientRights.h"
 #include "DbError.h"
 #include "Numbering.h"
+#include "Rights.h"
 #include "records/RecordService.h"
 #include "SqlUtil.h"
 
@@ -16,12 +17,14 @@ QString SystemUserTransferRefusal() { return QStringLiteral("系统管理员不�
 void ClientShareService::share(const QStringList& clientNos, const QList<ShareReceiver>& receivers,
                                const QString& giverName, const QString& reasons) const
 {
+    RequireModuleRight(session_, QStringLiteral("frmShareClient"));
     change(clientNos, receivers, nullptr, giverName, reasons, ShareChangeType());
 }
 
 void ClientShareService::transfer(const QStringList& clientNos, const QList<ShareReceiver>& receivers,
                                   const QString& giverNo, const QString& giverName, const QString& reasons) const
 {
+    RequireModuleRight(session_, QStringLiteral("frmMoveClient"));
     if (!ScalarQuery(session_.db, QStringLiteral("select 1 from JBUser where UserNo=? and SystemFlag=1"), {giverNo})
              .isNull())
         throw DbError(SystemUserTransferRefusal(), QString(), DbFailure::BusinessRule);

@@ -24,6 +24,8 @@ QString TransferChangeType();   // "转移"
 // The refusal of a transfer whose giver is a system user.
 QString SystemUserTransferRefusal();
 
+// Each needs a right on its window's module (frmShareClient, frmMoveClient), asked
+// before anything is read (RequireModuleRight).
 class ClientShareService {
 public:
     explicit ClientShareService(const Session& session) : session_(session) {}

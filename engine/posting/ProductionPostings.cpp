@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Language.h"
 #include "Numbering.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 #include "records/GoodsService.h"
 #include "posting/DocumentRules.h"
@@ -468,8 +469,16 @@ QString MaterialIssueExcessWarning(const QSqlDatabase& db, const DataSet& lines)
     return {};
 }
 
-QString FinishManuOrder(const QSqlDatabase& db, const QString& orderNo)
+QString FinishManuOrder(const Session& session, const QString& orderNo)
 {
+    try {
+        if (const QString refusal = RightRefusal(session, QStringLiteral("frmSCManuOrder"), QStringLiteral("bCheck"));
+            !refusal.isEmpty())
+            return refusal;
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    const QSqlDatabase& db = session.db;
     QSqlQuery q = ExecQuery(db,
                             QStringLiteral("update SCManuOrder set InAllFlag = 1 where OrderNo = ? "
                                            "and coalesce(CheckFlag, 0) = 1 and coalesce(InAllFlag, 0) = 0"),
@@ -539,8 +548,16 @@ QString BomMaintenanceRefusal(const QSqlDatabase& db, const QString& goodsNo)
     return {};
 }
 
-QString SaveBillOfMaterials(const QSqlDatabase& db, const QString& goodsNo, const DataSet& components)
+QString SaveBillOfMaterials(const Session& session, const QString& goodsNo, const DataSet& components)
 {
+    try {
+        if (const QString refusal = RightRefusal(session, QStringLiteral("frmSCBom"), QStringLiteral("bEdit"));
+            !refusal.isEmpty())
+            return refusal;
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    const QSqlDatabase& db = session.db;
     const int fc = components.isActive() ? components.fieldIndex(QStringLiteral("CGoodsNo")) : -1;
     QSet<QString> seen;
     if (fc >= 0)

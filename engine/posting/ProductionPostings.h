@@ -49,8 +49,10 @@ QString ProductionReceiptStoredRefusal(const QSqlDatabase& db, const DataSet& he
 QString MaterialIssueExcessWarning(const QSqlDatabase& db, const DataSet& lines);
 
 // "完工": sets InAllFlag of an audited, not yet completed order in one conditional
-// update. Empty on success, else "该单未审核" or "该单已完工，不需再完工".
-QString FinishManuOrder(const QSqlDatabase& db, const QString& orderNo);
+// update. Empty on success, else "该单未审核" or "该单已完工，不需再完工". The
+// operator needs the order's audit right (the completion follows the audit); its
+// refusal (RightRefusal) is returned before anything is read.
+QString FinishManuOrder(const Session& session, const QString& orderNo);
 
 // What of a plan is still to be put into production: Quantity − ManuQuantity.
 Decimal PlanOpenQuantity(const QSqlDatabase& db, const QString& planNo);
@@ -81,5 +83,6 @@ QString BomMaintenanceRefusal(const QSqlDatabase& db, const QString& goodsNo);
 // locked; an emptied list deletes the bill. A component named twice is refused
 // ("【name】已存在！") before anything is written, a component that is made of the goods
 // itself ("【name】由本商品组成，不能作为其物料！") with nothing kept. Empty on success, else the refusal
-// or the failure's text.
-QString SaveBillOfMaterials(const QSqlDatabase& db, const QString& goodsNo, const DataSet& components);
+// or the failure's text. The operator needs the change right of the bill of
+// materials; its refusal (RightRefusal) comes first.
+QString SaveBillOfMaterials(const Session& session, const QString& goodsNo, const DataSet& components);

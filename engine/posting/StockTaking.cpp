@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "FailureText.h"
 #include "Language.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
 #include "posting/PostingHelpers.h"
@@ -147,6 +148,11 @@ StockTakingAudit AuditStockTaking(const Session& session, const DocumentKind& ki
     StockTakingAudit result;
     const QSqlDatabase& db = session.db;
     try {
+        // Asked before the uncounted lines are added and the header stamped.
+        if (const QString refusal = RightRefusal(session, kind.moduleNo, QStringLiteral("bCheck")); !refusal.isEmpty()) {
+            result.text = refusal;
+            return result;
+        }
         TransactionGuard tx(db);
         QString store;
         int flag = 0;

@@ -41,7 +41,8 @@ struct StockTakingAudit {
 // goods' cost, CKAmount the difference at that cost); BeginTime is restamped,
 // Amount becomes Σ CKAmount, and the lines are posted through PostingService with
 // StockTakingSteps. A refusal (already audited, no store, negative stock not
-// allowed ...) keeps nothing: the stored document stays exactly as it was.
+// allowed ...) keeps nothing: the stored document stays exactly as it was. The
+// operator's audit right (RightRefusal) is asked before any of it.
 StockTakingAudit AuditStockTaking(const Session& session, const DocumentKind& kind, const QString& orderNo,
                                   CountMethod method);
 // Takes the differences out of the store again and clears EndTime and the audit

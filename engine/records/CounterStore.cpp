@@ -43,21 +43,6 @@ void WritePasswordRow(QSqlDatabase db, DataSet& row, const QString& keyField, co
         StorePasswordHash(db, row.updateTable(), keyField, key, passwordColumn, *password.typed);
 }
 
-void WriteRowWithPassword(QSqlDatabase db, DataSet& row, const QString& keyField, const QString& passwordColumn,
-                          const PasswordChange& password,
-                          const std::function<void(QSqlDatabase&, const QString& key)>& more)
-{
-    row.checkBrowseMode();
-    const QString key = row.value(keyField).toString();
-    BatchWriter writer(db);
-    TransactionGuard tx(db);
-    WritePasswordRow(db, row, keyField, passwordColumn, password, writer);
-    if (more)
-        more(db, key);
-    tx.commit();
-    writer.markWritten();
-}
-
 QList<int> ReadCashierRights(QSqlDatabase db, const QString& cashierNo)
 {
     QSqlQuery q = ExecQuery(db, QStringLiteral("select RightID from QTCashierRight where CashierNo = ? order by RightID"),

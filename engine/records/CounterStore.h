@@ -6,7 +6,6 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class DataSet;
@@ -20,15 +19,9 @@ struct PasswordChange {
 };
 
 // Writes the pending changes of row (table and key as the data set names them), then
-// the password hash of the row with that key, then whatever more() writes, in one
-// transaction; nothing is kept when any step fails. The rows are marked written only
-// after the commit. Throws DbError / DataSetError.
-void WriteRowWithPassword(QSqlDatabase db, DataSet& row, const QString& keyField, const QString& passwordColumn,
-                          const PasswordChange& password,
-                          const std::function<void(QSqlDatabase&, const QString& key)>& more = {});
-
-// The same inside the caller's transaction, without more(): the row goes into writer,
-// which the caller marks written after its commit.
+// the password hash of the row with that key, inside the caller's transaction (a
+// record save, which asked the right): the row goes into writer, which the caller
+// marks written after its commit.
 class BatchWriter;
 void WritePasswordRow(QSqlDatabase db, DataSet& row, const QString& keyField, const QString& passwordColumn,
                       const PasswordChange& password, BatchWriter& writer);

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Language.h"
+#include "Rights.h"
 #include "SqlUtil.h"
 
 #include <QStringList>
@@ -49,8 +50,10 @@ int FieldIndex(const QStringList& names, const QString& name)
 
 } // namespace
 
-TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const SheetRows& rows)
+TBarCodeImportResult ImportExtraBarCodes(const Session& session, const SheetRows& rows)
 {
+    RequireRight(session, QStringLiteral("frmGoodsInfo"), QStringLiteral("bEdit"));
+    const QSqlDatabase& db = session.db;
     const QStringList names = rows.fieldNames();
     const int codeField = FieldIndex(names, QStringLiteral("GoodsCode"));
     const int barField = FieldIndex(names, QStringLiteral("BarCode"));

@@ -2,7 +2,8 @@
 // What the goods list writes: the delete of a goods with the rows that hang on it,
 // the import of extra barcodes from a sheet, and the quick-search condition. No
 // widgets here; the window asks and shows.
-#include <QSqlDatabase>
+#include "Session.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -40,14 +41,15 @@ public:
 // unknown goods and barcodes that any goods carries already are passed over, so a
 // sheet imported twice inserts each barcode once. Rows are written one by one, without
 // a transaction: rows inserted before a failure stay. Throws BarCodeImportError when
-// a column is missing, DbError when the database fails otherwise.
-TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const SheetRows& rows);
+// a column is missing, DbError when the database fails otherwise. The operator needs
+// the change right of the goods list (RequireRight), asked before the sheet is read.
+TBarCodeImportResult ImportExtraBarCodes(const Session& session, const SheetRows& rows);
 
 // Any table with those three members (the reports' row sources, for one) is read as
 // it stands.
 template <class Rows>
     requires(!std::is_base_of_v<SheetRows, Rows>)
-TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const Rows& rows)
+TBarCodeImportResult ImportExtraBarCodes(const Session& session, const Rows& rows)
 {
     struct View : SheetRows {
         explicit View(const Rows& r) : rows(r) {}
@@ -56,7 +58,7 @@ TBarCodeImportResult ImportExtraBarCodes(const QSqlDatabase& db, const Rows& row
         QVariant value(int row, int field) const override { return rows.value(row, field); }
         const Rows& rows;
     };
-    return ImportExtraBarCodes(db, static_cast<const SheetRows&>(View(rows)));
+    return ImportExtraBarCodes(session, static_cast<const SheetRows&>(View(rows)));
 }
 
 // A sheet cell as the text a code is made of: whole numbers without a decimal part or

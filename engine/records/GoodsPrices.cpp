@@ -1,5 +1,7 @@
 #include "GoodsPrices.h"
 
+#include "Rights.h"
+
 namespace {
 
 bool GoodsPricesBlank(const QVariant& v)
@@ -9,8 +11,10 @@ bool GoodsPricesBlank(const QVariant& v)
 
 } // namespace
 
-int SaveGoodsPrices(const QSqlDatabase& db, DataSet& rows, const QStringList& priceFields)
+int SaveGoodsPrices(const Session& session, DataSet& rows, const QStringList& priceFields)
 {
+    RequireRight(session, QString::fromLatin1(kGoodsPriceModule), QStringLiteral("bEdit"));
+    const QSqlDatabase& db = session.db;
     rows.checkBrowseMode();
     const int goodsNo = rows.requireField(QStringLiteral("GoodsNo"));
     const int goodsCode = rows.requireField(QStringLiteral("GoodsCode"));

@@ -47,6 +47,8 @@ QString SaveRecord(const Session& session, DataSet& row, const RecordSave& how)
     QSqlDatabase db = session.db;
     if (!how.moduleNo.isEmpty())
         RequireRight(session, how.moduleNo, how.isNew ? QStringLiteral("bAdd") : QStringLiteral("bEdit"));
+    else
+        RequireCurrentSet(session);
     const QString table = how.table.isEmpty() ? row.updateTable() : how.table;
     if (row.state() == DataSet::State::Browse) {
         if (row.isEmpty())
@@ -88,6 +90,8 @@ void DeleteRecord(const Session& session, const QString& table, const QString& k
 {
     if (!moduleNo.isEmpty())
         RequireRight(session, moduleNo, QStringLiteral("bDelete"));
+    else
+        RequireCurrentSet(session);
     QSqlDatabase db = session.db;
     TransactionGuard tx(db);
     if (steps)

@@ -18,7 +18,8 @@
 struct RecordSave {
     QString table;           // the row's table (the data set's update table when empty)
     QString keyField;        // internal key, drawn for a new row
-    QString moduleNo;        // the list whose bAdd / bEdit right the save needs (none: no check)
+    QString moduleNo;        // the list whose bAdd / bEdit right the save needs (none: a record
+                             // no list's rights cover; the set's version is still asked)
     bool isNew = false;
     int keyWidth = 6;        // serial digits after the organisation code
 
@@ -43,7 +44,8 @@ struct RecordSave {
 QString SaveRecord(const Session& session, DataSet& row, const RecordSave& how);
 
 // Deletes the row with the given key in one transaction; steps() runs first inside it
-// (rows that must go with it). With a module, the operator needs its bDelete right.
+// (rows that must go with it). With a module, the operator needs its bDelete right;
+// without one, a set older than the program refuses it all the same.
 // Throws DbError (a row still referenced included; the refusal of a missing right).
 void DeleteRecord(const Session& session, const QString& table, const QString& keyField, const QVariant& key,
                   const std::function<void(QSqlDatabase& db)>& steps = {}, const QString& moduleNo = {});

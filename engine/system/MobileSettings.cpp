@@ -1,5 +1,6 @@
 #include "MobileSettings.h"
 
+#include "Rights.h"
 #include "SqlUtil.h"
 
 std::optional<MobileSettings> MobileSettingsService::load(const QSqlDatabase& db)
@@ -20,6 +21,9 @@ std::optional<MobileSettings> MobileSettingsService::load(const QSqlDatabase& db
 
 void MobileSettingsService::save(const Session& session, const MobileSettings& s)
 {
+    // The window has no row in the module catalogue, so every operator may; the set's
+    // version is asked all the same.
+    RequireCurrentSet(session);
     auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     TransactionGuard tx(session.db);
     // The key admits one row only: a second workstation saving at once updates it.

@@ -17,6 +17,7 @@ class MobileSettingsService {
 public:
     // The stored row; nothing when the table is empty.
     static std::optional<MobileSettings> load(const QSqlDatabase& db);
-    // Writes the row (made when missing) in one transaction. Throws DbError.
+    // Writes the row (made when missing) in one transaction. Throws DbError; in a set
+    // older than the program, the refusal (RequireCurrentSet) before anything.
     static void save(const Session& session, const MobileSettings& settings);
 };

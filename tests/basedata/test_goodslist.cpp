@@ -1,6 +1,7 @@
 // The goods list: paged opening, the goods delete with the rows that hang on a goods,
 // the quick search, cost masking, the extra-barcode export and import.
 #include "BaseDataTest.h"
+#include "CurrentSession.h"
 #include "DataSet.h"
 #include "Decimal.h"
 #include "FindOrPick.h"
@@ -512,7 +513,7 @@ TEST_F(GoodsList, ImportCountsWhatItPassedOver)
     rows.appendRow({"A001", "770001", 0});
     rows.appendRow({"nope", "770009", 0});
     rows.appendRow({"A002", "x", "big"});
-    const TBarCodeImportResult r = ImportExtraBarCodes(db(), rows);
+    const TBarCodeImportResult r = ImportExtraBarCodes(CurrentSession(), rows);
     EXPECT_EQ(r.inserted, 1);
     EXPECT_EQ(r.barCodeTaken, 1);
     EXPECT_EQ(r.unknownGoods, 1);

@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "MessageBox.h"
 #include "Organ.h"
+#include "Rights.h"
 #include "ServerOps.h"
 #include "ShowMessage.h"
 #include "Splash.h"
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -567,6 +569,30 @@ TEST_F(Windows, OrganDialogSavesAndLocksAUsedCode)
     QTest::keyClick(&dlg, Qt::Key_F2);
     EXPECT_EQ(toggled, 1);
     TfrmOrgan::toggleDesignMenu = nullptr;
+}
+
+// In a set marked older than the program the firm's details are refused in that one
+// text, and neither the set nor the registry changes.
+TEST_F(Windows, OrganDialogRefusedInASetMarkedOlder)
+{
+    GAccountNo = 1;
+    GSetOlderThanProgram = true;
+    const auto unmark = qScopeGuard([] { GSetOlderThanProgram = false; });
+    const QString orgBefore = GOrgDptNo;
+    const QString before = ScalarQuery(db(), QStringLiteral("select count(*) || '/' || coalesce(max(OrganCode), '-') "
+                                                            "from JBOrgan")).toString();
+    TfrmOrgan dlg;
+    dlg.show();
+    QTest::keyClicks(dlg.suidbOrganNO, QStringLiteral("001"));
+    QTest::keyClicks(dlg.suidbOrganCode, QStringLiteral("1888"));
+    QTest::keyClicks(dlg.suidbOrganName, QStringLiteral("Firm"));
+    QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("suibtOk")), Qt::LeftButton);
+    EXPECT_EQ(boxes->messages(), QStringList{OlderSetText()});
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) || '/' || coalesce(max(OrganCode), '-') from JBOrgan"))
+                  .toString(),
+              before);
+    EXPECT_EQ(GOrgDptNo, orgBefore);
 }
 
 // A module window that refuses to close, as one with unsaved changes does when its

@@ -215,7 +215,7 @@ TEST_F(Production, TheChainPostsAndEveryStepTakesBack)
     EXPECT_EQ(stock("A"), "60");
 
     // Completion, then the receipt of 70 at 560: 30 @ 10 in stock become 100 @ 8.6.
-    EXPECT_EQ(FinishManuOrder(db(), "MO1"), "");
+    EXPECT_EQ(FinishManuOrder(session(), "MO1"), "");
     EXPECT_EQ(col("SCManuOrder", "InAllFlag", "MO1"), "1");
     receipt("IS1", "70");
     EXPECT_POSTED(audit("frmSCInStoreOrder", "IS1"));
@@ -260,7 +260,7 @@ TEST_F(Production, Refusals)
     ASSERT_TRUE(audit("frmSCManuOrder", "MO4").ok);
     issue("TM1", "1", "1");
     ASSERT_TRUE(audit("frmSCTakeMaterial", "TM1").ok);
-    ASSERT_EQ(FinishManuOrder(db(), "MO1"), "");
+    ASSERT_EQ(FinishManuOrder(session(), "MO1"), "");
     receipt("IS1", "0");
     receipt("IS2", "5");
     ExecPlain(db(), "update SCInStoreOrder set ManuOrderNo = 'MO2' where OrderNo = 'IS2';"
@@ -281,8 +281,8 @@ TEST_F(Production, Refusals)
          TranslateText("该单已领料，不能反审核！")},
         {"plan red reversal", [&] { return red("frmSCMPlan", "PL1").text; }, TranslateText("主生产计划单不能冲红！")},
         {"order red reversal", [&] { return red("frmSCManuOrder", "MO1").text; }, TranslateText("加工单不能冲红！")},
-        {"completion twice", [&] { return FinishManuOrder(db(), "MO1"); }, TranslateText("该单已完工，不需再完工")},
-        {"completion unaudited", [&] { return FinishManuOrder(db(), "MO2"); }, TranslateText("该单未审核")},
+        {"completion twice", [&] { return FinishManuOrder(session(), "MO1"); }, TranslateText("该单已完工，不需再完工")},
+        {"completion unaudited", [&] { return FinishManuOrder(session(), "MO2"); }, TranslateText("该单未审核")},
         {"receipt of quantity 0", [&] { return audit("frmSCInStoreOrder", "IS1").text; },
          "【" + TranslateText("入库数量") + "】" + TranslateText("不能为0") + "！"},
         {"receipt of an unaudited order", [&] { return audit("frmSCInStoreOrder", "IS2").text; },
@@ -324,7 +324,7 @@ TEST_F(Production, IssuedMaterialStaysWithTheReceiptsThatUsedIt)
     ASSERT_TRUE(audit("frmSCManuOrder", "MO1").ok);
     issue("TM1", "140", "35");
     ASSERT_TRUE(audit("frmSCTakeMaterial", "TM1").ok);
-    ASSERT_EQ(FinishManuOrder(db(), "MO1"), "");
+    ASSERT_EQ(FinishManuOrder(session(), "MO1"), "");
     receipt("IS1", "70");
     ASSERT_TRUE(audit("frmSCInStoreOrder", "IS1").ok);
     giveBack("RM1", "10");
@@ -399,7 +399,7 @@ TEST_F(Production, AReceiptConsumesOnlyWhatWasIssued)
     ASSERT_TRUE(audit("frmSCManuOrder", "MO2").ok);
     stockDocument("SCTakeMaterial", "TM1", {{"A", "30", "3", "MO2", 1}, {"B", "5", "4", "MO2", 2}});
     ASSERT_TRUE(audit("frmSCTakeMaterial", "TM1").ok);
-    ASSERT_EQ(FinishManuOrder(db(), "MO2"), "");
+    ASSERT_EQ(FinishManuOrder(session(), "MO2"), "");
     const auto receiptOf = [&](const QString& no, const char* a, const char* b, const char* quantity, const char* amount,
                                const char* price) {
         stockDocument("SCInStoreOrder", no, {{"A", a, "3", "MO2", 1}, {"B", b, "4", "MO2", 2}},
@@ -456,7 +456,7 @@ TEST_F(Production, AnEditedReceiptIsCheckedAgainstWhatWasIssued)
     ASSERT_TRUE(audit("frmSCManuOrder", "MO2").ok);
     stockDocument("SCTakeMaterial", "TM1", {{"A", "30", "3", "MO2", 1}, {"B", "5", "4", "MO2", 2}});
     ASSERT_TRUE(audit("frmSCTakeMaterial", "TM1").ok);
-    ASSERT_EQ(FinishManuOrder(db(), "MO2"), "");
+    ASSERT_EQ(FinishManuOrder(session(), "MO2"), "");
 
     Session keeper = session();
     keeper.operatorName = QStringLiteral("keeper");
@@ -619,11 +619,11 @@ TEST_F(Production, KeepingABillOfMaterials)
     };
     DataSet twice;
     twice.open(db(), "select * from (values ('A', 1.0, 0.0), ('B', 2.0, 0.0), ('A', 3.0, 0.0)) v(CGoodsNo, Quantity, LoseRate)");
-    EXPECT_EQ(SaveBillOfMaterials(db(), "P", twice), "【A】" + TranslateText("已存在") + "！");
+    EXPECT_EQ(SaveBillOfMaterials(session(), "P", twice), "【A】" + TranslateText("已存在") + "！");
     EXPECT_EQ(bill(), "A 2.0, B 0.5");
     DataSet changed;
     changed.open(db(), "select * from (values ('B', 1.5, 2.0), ('', 9.0, 0.0)) v(CGoodsNo, Quantity, LoseRate)");
-    EXPECT_EQ(SaveBillOfMaterials(db(), "P", changed), "");
+    EXPECT_EQ(SaveBillOfMaterials(session(), "P", changed), "");
     EXPECT_EQ(bill(), "B 1.5");
     // P is made of B now: B made of P, or of itself, is refused and nothing of the new
     // bill is kept.
@@ -632,13 +632,13 @@ TEST_F(Production, KeepingABillOfMaterials)
         circle.open(db(), QStringLiteral("select * from (values ('%1', 1.0, 0.0)) v(CGoodsNo, Quantity, LoseRate)")
                               .arg(QLatin1String(component)));
         const QString name = scalar(QStringLiteral("select GoodsName from JBGoods where GoodsNo = '%1'").arg(QLatin1String(component)));
-        EXPECT_EQ(SaveBillOfMaterials(db(), "B", circle), "【" + name + "】" + TranslateText("由本商品组成，不能作为其物料") + "！")
+        EXPECT_EQ(SaveBillOfMaterials(session(), "B", circle), "【" + name + "】" + TranslateText("由本商品组成，不能作为其物料") + "！")
             << component;
         EXPECT_EQ(scalar("select count(*) from JBGoodsCombine where GoodsNo = 'B'"), "0") << component;
     }
     DataSet emptied;
     emptied.open(db(), "select * from (values ('', 0.0, 0.0)) v(CGoodsNo, Quantity, LoseRate)");
-    EXPECT_EQ(SaveBillOfMaterials(db(), "P", emptied), "");
+    EXPECT_EQ(SaveBillOfMaterials(session(), "P", emptied), "");
     EXPECT_EQ(bill(), "null");
 }
 

@@ -2,7 +2,10 @@
 // the window's actions is refused with the window's own words and nothing changes.
 // One table: a clerk holds every right of the module but the one the call needs, is
 // refused, and the same call goes through once that right is granted (so the refusal
-// is the missing right's, not another failure). Then the rules every check shares: a
+// is the missing right's, not another failure). A row whose module has no row in the
+// catalogue (its window is open to every operator) has no right to withhold: it is
+// only refused in a set older than the program. A new service that writes gets a row
+// here. Then the rules every check shares: a
 // module number the catalogue does not know opens no door, a session without an
 // operator is refused, and only the program's own session passes without one.
 #include "system/AdminServices.h"
@@ -17,6 +20,13 @@
 #include "TestDatabases.h"
 #include "TestHelpers.h"
 #include "records/GoodsService.h"
+#include "records/GoodsListService.h"
+#include "records/GoodsPrices.h"
+#include "clients/ClientShareService.h"
+#include "system/MobileSettings.h"
+#include "ModuleSqlStore.h"
+#include "posting/ProductionPostings.h"
+#include "posting/StockTaking.h"
 #include "records/FinanceService.h"
 #include "records/RecordService.h"
 #include "countersales/CounterSaleService.h"
@@ -27,6 +37,13 @@
 #include "posting/PostingService.h"
 #include "mrp/Mrp.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <functional>
 #include <ostream>
 #include <gtest/gtest.h>
@@ -47,7 +64,8 @@ struct RightCase {
     const char* name;
     const char* module;         // whose rights are granted
     const char* right;          // the one withheld, then granted ("*": any right opens the
-                                // module, so none is held before)
+                                // module, so none is held before; "-": the module has no
+                                // catalogue row and no right is asked, only the set's version)
     const char* state;          // a query whose answer the call changes
     std::function<void(ServiceRights&)> prepare;   // as the administrator, before the clerk's call
     std::function<Outcome(ServiceRights&, const Session&)> call;
@@ -125,6 +143,8 @@ public:
 TEST_P(ServiceRights, RefusedWithoutTheRightAndThroughWithIt)
 {
     const RightCase& c = GetParam();
+    if (QLatin1String(c.right) == QLatin1String("-"))
+        GTEST_SKIP() << "no right of its own: only the set's version is asked";
     if (c.prepare)
         c.prepare(*this);
     if (QLatin1String(c.right) != QLatin1String("*"))
@@ -298,6 +318,100 @@ Outcome importGoods(ServiceRights& t, const Session& s)
     });
 }
 
+// The price grid's save: one goods' reference sale price changed, 1.50 → 1.77.
+Outcome saveGoodsPrice(ServiceRights& t, const Session& s)
+{
+    return t.raised([&] {
+        DataSet rows;
+        rows.open(t.database(), "select GoodsNo, GoodsCode, SRefPrice from JBGoods where GoodsNo = 'G2'");
+        rows.edit();
+        rows.setValue("SRefPrice", Decimal::fromString(QStringLiteral("1.77")).toVariant());
+        rows.post();
+        SaveGoodsPrices(s, rows, {QStringLiteral("SRefPrice")});
+    });
+}
+
+// A sheet of extra barcodes as the goods list reads it.
+struct BarcodeSheet : SheetRows {
+    QStringList fieldNames() const override { return {"GoodsCode", "BarCode", "UnitType"}; }
+    int rowCount() const override { return 1; }
+    QVariant value(int, int field) const override
+    {
+        return QVariantList{QStringLiteral("g2"), QStringLiteral("770001"), 0}.at(field);
+    }
+};
+
+// The bill of materials of G2: one G3 per piece.
+Outcome saveBillOfMaterials(ServiceRights& t, const Session& s)
+{
+    DataSet components;
+    components.open(t.database(), "select CGoodsNo, Quantity, LoseRate from JBGoodsCombine where 1 = 2");
+    components.append();
+    components.setValue("CGoodsNo", "G3");
+    components.setValue("Quantity", 1);
+    components.post();
+    const QString refusal = SaveBillOfMaterials(s, QStringLiteral("G2"), components);
+    return {refusal.isEmpty(), refusal};
+}
+
+void oneClient(ServiceRights& t)
+{
+    t.exec("insert into JBClient (ClientNo, ClientCode, ClientName, OperatorRight) values ('C1', 'c1', 'client', 'P002P')");
+}
+
+const RightCase kUncheckedBefore[] = {
+    {"GoodsPrices", "frmSetGoodsPrice", "bEdit", "select coalesce(trim_scale(SRefPrice)::text, '-') from JBGoods where GoodsNo = 'G2'",
+     [](ServiceRights& t) { t.exec("update JBGoods set SRefPrice = 1.50 where GoodsNo = 'G2'"); }, saveGoodsPrice},
+    {"ExtraBarcodeImport", "frmGoodsInfo", "bEdit", "select count(*) from JBGoodsBarCode", nullptr,
+     [](ServiceRights& t, const Session& s) { return t.raised([&] { ImportExtraBarCodes(s, BarcodeSheet{}); }); }},
+    {"BillOfMaterials", "frmSCBom", "bEdit", "select count(*) from JBGoodsCombine",
+     [](ServiceRights& t) { t.exec("insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G3', 'g3', 'part')"); },
+     saveBillOfMaterials},
+    {"ManuOrderFinish", "frmSCManuOrder", "bCheck", "select coalesce(InAllFlag, 0) from SCManuOrder where OrderNo = 'MO1'",
+     [](ServiceRights& t) {
+         t.exec("insert into SCManuOrder (OrderNo, OrderDate, GoodsNo, Quantity, CheckFlag, InAllFlag) "
+                "values ('MO1', now(), 'G2', 1, 1, 0)");
+     },
+     [](ServiceRights&, const Session& s) {
+         const QString refusal = FinishManuOrder(s, QStringLiteral("MO1"));
+         return Outcome{refusal.isEmpty(), refusal};
+     }},
+    {"ClientShare", "frmShareClient", "*", "select count(*) from KHOPChange", oneClient,
+     [](ServiceRights& t, const Session& s) {
+         return t.raised([&] { ClientShareService(s).share({"C1"}, {{"001", "admin"}}, "文员", "r"); });
+     }},
+    {"ClientTransfer", "frmMoveClient", "*", "select count(*) from KHOPChange", oneClient,
+     [](ServiceRights& t, const Session& s) {
+         return t.raised([&] { ClientShareService(s).transfer({"C1"}, {{"001", "admin"}}, "002", "文员", "r"); });
+     }},
+    {"StockTakingAudit", "frmCKCheck", "bCheck",
+     "select coalesce(CheckFlag, 0) || '/' || (select count(*) from CKCheckDetail) from CKCheck where OrderNo = 'PD1'",
+     [](ServiceRights& t) {
+         // A full count of a store holding G2 with nothing counted: the audit adds its line.
+         t.exec("insert into JBStore (StoreNo, StoreCode, StoreName) values ('W1', 'w1', 'shop');"
+                "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('G2', 'W1', 0);"
+                "insert into CKCheck (OrderNo, OrderDate, StoreNo, BeginTime) values ('PD1', now(), 'W1', '2026-01-01 00:00:00')");
+     },
+     [](ServiceRights&, const Session& s) {
+         const StockTakingAudit r =
+             AuditStockTaking(s, *FindDocumentKind(QStringLiteral("frmCKCheck")), QStringLiteral("PD1"), CountMethod::Full);
+         return Outcome{r.ok, r.text};
+     }},
+    {"MobileSettings", "frmMobileSet", "-", "select coalesce(max(AddGoodsCount)::text, '-') from MB_SysSet", nullptr,
+     [](ServiceRights& t, const Session& s) {
+         MobileSettings m;
+         m.addGoodsCount = 37;
+         return t.raised([&] { MobileSettingsService::save(s, m); });
+     }},
+    {"ModuleSqlDelete", "frmSQLMade", "-", "select count(*) from XTSqlData",
+     [](ServiceRights& t) { t.exec("insert into XTSqlData (DataNo, Name) values ('SqlOwn', 'own')"); },
+     [](ServiceRights& t, const Session& s) { return t.raised([&] { DeleteModuleSql(s, QStringLiteral("SqlOwn")); }); }},
+    {"RecordWithoutList", "-", "-", "select count(*) from JBSupplier", nullptr,
+     [](ServiceRights& t, const Session& s) {
+         return t.raised([&] { DeleteRecord(s, "JBSupplier", "SupplierNo", "S2"); });
+     }},
+};
+
 const RightCase kCases[] = {
     {"DeleteDocument", "frmJHExpense", "bDelete", "select count(*) from JHExpense", nullptr,
      [](ServiceRights& t, const Session& s) { return t.stored(DocumentStore(s, t.expense()).remove("E1")); }},
@@ -434,6 +548,9 @@ TEST_P(ServiceRights, RefusedInWordsInASetOlderThanTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(Services, ServiceRights, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+// The writes that once took no session, or asked no right: the price grid's save first.
+INSTANTIATE_TEST_SUITE_P(Writes, ServiceRights, testing::ValuesIn(kUncheckedBefore),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
@@ -549,6 +666,72 @@ TEST_F(RightsRules, ANewDocumentRefusedAloneOrInsideATransaction)
         tx.commit();
     }
     EXPECT_EQ(ScalarQuery(db(), "select count(*) from CKJHCheck").toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A service that writes takes the session, whose rights and version it asks first.
+// The engine's functions that write on a bare connection are the steps such a
+// service runs inside its own checked work, and the program's own bookkeeping; each
+// is named here with the reason it may. A new one found in a header fails this test
+// until it takes a session and gets its row in the tables above, or its name here.
+TEST(ServiceEntryPoints, NoneWritesOnABareConnectionUnlessListed)
+{
+    static const QHash<QString, const char*> allowed = {
+        // steps of the posting frame (PostingService, DocumentStore: their check first)
+        {"AddCKJHCheckPaid", "posting step"}, {"AddCKXSCheckPaid", "posting step"},
+        {"ApplyCostLines", "posting step"}, {"ClearAuditStamp", "posting step"},
+        {"DeleteGeneratedDocument", "posting step"}, {"MoveStock", "posting step"},
+        {"PostPayLines", "posting step"}, {"PostReceiveLines", "posting step"},
+        {"SetAuditStamp", "posting step"}, {"SetBillField", "posting step"}, {"SetHasRed", "posting step"},
+        {"SetPaidAmount", "posting step"}, {"TakeCostTrail", "posting step"},
+        {"UpdateAccountAmount", "posting step"}, {"UpdateClientAmount", "posting step"},
+        {"UpdateGoodsCost", "posting step"}, {"UpdateLastBuyPrice", "posting step"},
+        {"UpdateManuFinish", "posting step"}, {"UpdateOrderFinish", "posting step"},
+        {"UpdateOrderReturnQty", "posting step"}, {"UpdateReturnQtyFromReOrder", "posting step"},
+        {"UpdateSupplierAmount", "posting step"},
+        // steps of a record save (SaveRecord asks the list's right) or of the share service
+        {"ShiftPartnerBalance", "record step"}, {"StorePasswordHash", "record step"},
+        {"WriteCashierRights", "record step"}, {"WriteComponents", "record step"},
+        {"WriteExtraBarcodes", "record step"}, {"WriteGoodsPicture", "record step"},
+        {"WritePasswordRow", "record step"}, {"WriteSettlementRow", "record step"},
+        {"SetClientOperatorRight", "record step"},
+        // the import's bulk copy into its staging table, after the import's check
+        {"CopyRows", "import step"},
+        // the program's own work: the demonstration set, the log, the column settings'
+        // defaults filled as their window opens, an unconfirmed demand run dropped
+        {"PostDemonstrationDocuments", "program"}, {"WriteUserLog", "program"},
+        {"FillEmptyOwnColumnSettings", "program"}, {"DiscardDemandRun", "program"},
+        // fill a data set, write nothing
+        {"FillComponents", "reads"}, {"FillWholeCountLines", "reads"},
+    };
+    static const QRegularExpression declaration(QStringLiteral(
+        "^\\s*(?:static\\s+)?[\\w:<>]+\\s+((?:Save|Write|Delete|Insert|Import|Store|Apply|Finish|Discard|Update|Post|Move|"
+        "Create|Remove|Clear|Set|Shift|Fill|Add|Copy|Reset|Replace|Mark|Take)\\w*)\\(\\s*(?:const\\s+)?QSqlDatabase\\b"));
+    QStringList unlisted;
+    QSet<QString> found;
+    QDirIterator files(QStringLiteral(BRIMTEK_SOURCE_DIR "/engine"), {QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile f(files.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(f.fileName());
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            const QRegularExpressionMatch m = declaration.match(line);
+            if (!m.hasMatch())
+                continue;
+            found.insert(m.captured(1));
+            if (!allowed.contains(m.captured(1)))
+                unlisted << QFileInfo(f.fileName()).fileName() + QLatin1String(": ") + m.captured(1);
+        }
+    }
+    EXPECT_TRUE(unlisted.isEmpty()) << "writes on a bare connection, no session asked:\n"
+                                    << qPrintable(unlisted.join(QLatin1Char('\n')));
+    // A name no header declares any more leaves the list too, so that it stays the list.
+    for (auto it = allowed.cbegin(); it != allowed.cend(); ++it)
+        EXPECT_TRUE(found.contains(it.key())) << qPrintable(it.key()) << " is listed but no longer declared";
 }
 
 } // namespace

@@ -382,7 +382,7 @@ void TestProductionWindows::issueStaysWhileItsReceiptStandsThenTheChainGoesBack(
     const QString issueNo = issue.shownOrderNo();
     RUN_ACTION(issue.bCheck);
     QCOMPARE(taken(), QStringLiteral("140/35"));
-    QCOMPARE(FinishManuOrder(db(), QStringLiteral("MO1")), QString());
+    QCOMPARE(FinishManuOrder(CurrentSession(), QStringLiteral("MO1")), QString());
 
     TfrmSCInStoreOrder receipt;
     startFromOrder(receipt, QStringLiteral("MO1"));

@@ -6,6 +6,7 @@
 // run with its reason; both windows reached through their menu commands.
 #include "DataSet.h"
 #include "DataSetModel.h"
+#include "../docwindows/GridTyping.h"
 #include "DmBrim.h"
 #include "DocumentsInstall.h"
 #include "Globals.h"
@@ -14,6 +15,7 @@
 #include "QtTestMain.h"
 #include "QueriesInstall.h"
 #include "RecordingMessageBoxes.h"
+#include "Rights.h"
 #include "RootReport.h"
 #include "SetGoodsPrice.h"
 #include "SqlUtil.h"
@@ -36,6 +38,8 @@ private slots:
     void savingWritesBothGoods();
     void closingAsksBeforeUnsavedEditsAreLost();
     void aFailingRowWritesNothingAndKeepsTheEdits();
+    void savingIsRefusedWithoutTheRightOrInAnOlderSet_data();
+    void savingIsRefusedWithoutTheRightOrInAnOlderSet();
     void rowsWithoutNumberOrCodeAreNeverWritten_data();
     void rowsWithoutNumberOrCodeAreNeverWritten();
 
@@ -257,6 +261,45 @@ void TestCostWindows::aFailingRowWritesNothingAndKeepsTheEdits()
     QCOMPARE(boxes->messages(), QStringList{QStringLiteral("保存成功")});
     QCOMPARE(scalar("select string_agg(GoodsNo || ':' || coalesce(SRefPrice::text, '-'), ' ' order by GoodsNo) from JBGoods"),
              QStringLiteral("G1:9.5000 G2:500.0000 G3:-"));
+}
+
+// The save asks the operator's change right on the price window and the set's version
+// before anything is written: typed into the grid, 保存, the box says why alone and
+// the price stays as stored; the edit stays in the window.
+void TestCostWindows::savingIsRefusedWithoutTheRightOrInAnOlderSet_data()
+{
+    QTest::addColumn<bool>("olderSet");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("an operator without the change right") << false << NoRightText();
+    QTest::newRow("the administrator in a set marked older") << true << OlderSetText();
+}
+
+void TestCostWindows::savingIsRefusedWithoutTheRightOrInAnOlderSet()
+{
+    QFETCH(bool, olderSet);
+    QFETCH(QString, said);
+    ExecPlain(db(), "update JBGoods set SRefPrice = 1.50 where GoodsNo = 'G1'");
+    if (olderSet) {
+        GSetOlderThanProgram = true;
+    } else {
+        // Every right of the window but the change right.
+        testsupport::LogInOperator(db(), "002", "002", false);
+        ExecPlain(db(), "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) select '002', m.ModuleId, r.RightTypeNo "
+                        "from XTModule m cross join XTSysRight r "
+                        "where m.ModuleNo = 'frmSetGoodsPrice' and r.AsRightName <> 'bEdit'");
+    }
+    auto w = openGrid();
+    QVERIFY(w);
+    QVERIFY(boxes->messages().isEmpty());
+    const int row = cell(*w, "A001", "SRefPrice").row();
+    QVERIFY(testsupport::TypeIntoCell(w->dbgReport, row, QStringLiteral("SRefPrice"), QStringLiteral("1.77")));
+    QVERIFY(w->tbC->isVisible() && w->tbC->isEnabled());
+    QTest::mouseClick(w->tbC, Qt::LeftButton);
+    QCOMPARE(boxes->messages(), QStringList{said});
+    QCOMPARE(scalar("select SRefPrice from JBGoods where GoodsNo = 'G1'"), QStringLiteral("1.5"));
+    QCOMPARE(w->dtsRows->pendingChangeCount(), 1);
+    QCOMPARE(cell(*w, "A001", "SRefPrice").data(DataSetModel::RawValueRole).value<Decimal>().toNormalizedString(),
+             QStringLiteral("1.77"));
 }
 
 void TestCostWindows::rowsWithoutNumberOrCodeAreNeverWritten_data()
