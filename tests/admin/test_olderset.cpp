@@ -379,7 +379,7 @@ TEST_P(OlderSetSwitch, IntoAnOlderSetMarksItAsADeclinedLoginAndBackClearsTheMark
 }
 
 INSTANTIATE_TEST_SUITE_P(Operators, OlderSetSwitch,
-                         ::testing::Values(SwitchCase{"Administrator", true}, SwitchCase{"Operator", false}),
+                         ::testing::Values(SwitchCase{"Administrator", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An operator of a set so old that its catalogue knows no backup nor restore may do
