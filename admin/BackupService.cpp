@@ -48,11 +48,30 @@ bool BackupService::isBackupFile(const QString& file)
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+namespace {
+
+// The right of the work as a result: Done when it may go on. A failure to ask is raised.
+BackupService::Result refusalOf(const Session& session, const QString& moduleNo)
+{
+    try {
+        RequireModuleRight(session, moduleNo);
+    } catch (const DbError& e) {
+        if (IsOlderSetError(e))
+            return BackupService::Result::SystemUserOnly;
+        if (IsNoRightError(e))
+            return BackupService::Result::NoRight;
+        throw;
+    }
+    return BackupService::Result::Done;
+}
+
+} // namespace
+
 BackupService::Result BackupService::backup(const Session& session, const QString& database, const QString& file,
                                             QString* reason)
 {
-    if (!ModuleRightRefusal(session, QStringLiteral("frmBackUp")).isEmpty())
-        return Result::NoRight;
+    if (const Result refused = refusalOf(session, QStringLiteral("frmBackUp")); refused != Result::Done)
+        return refused;
     const QString target = resolvePath(file);
     const QString part = target + QStringLiteral(".part-") + QString::number(QCoreApplication::applicationPid());
     QFile::remove(part);
@@ -77,8 +96,8 @@ BackupService::Result BackupService::backup(const Session& session, const QStrin
 BackupService::Result BackupService::restore(const Session& session, const QString& database, const QString& file,
                                              QString* safetyFile)
 {
-    if (!ModuleRightRefusal(session, QStringLiteral("frmDataBaseRestore")).isEmpty())
-        return Result::NoRight;
+    if (const Result refused = refusalOf(session, QStringLiteral("frmDataBaseRestore")); refused != Result::Done)
+        return refused;
     if (!isBackupFile(file))
         return Result::NotABackup;
     if (!BackupReadsWhole(file))
@@ -103,8 +122,8 @@ BackupService::Result BackupService::restore(const Session& session, const QStri
 BackupService::Result BackupService::restoreAsNew(const Session& session, const QString& accountName,
                                                   const QString& database, const QString& file)
 {
-    if (!ModuleRightRefusal(session, QStringLiteral("frmDataBaseRestore")).isEmpty())
-        return Result::NoRight;
+    if (const Result refused = refusalOf(session, QStringLiteral("frmDataBaseRestore")); refused != Result::Done)
+        return refused;
     if (!isBackupFile(file))
         return Result::NotABackup;
     if (!BackupReadsWhole(file))

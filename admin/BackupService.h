@@ -10,7 +10,9 @@
 
 class BackupService {
 public:
-    enum class Result { Done, NoRight, NotABackup, Damaged, SafetyBackupFailed, NameRefused, Failed };
+    // SystemUserOnly: the set is too old for its catalogue to know the work, so only its
+    // system users may do it (OlderSetSystemUserOnlyText).
+    enum class Result { Done, NoRight, SystemUserOnly, NotABackup, Damaged, SafetyBackupFailed, NameRefused, Failed };
 
     // A bare file name goes to the folder "Backup" of the data folder; a path is kept.
     static QString resolvePath(const QString& typed);

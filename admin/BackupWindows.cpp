@@ -10,6 +10,7 @@
 #include "Language.h"
 #include "MainForm.h"
 #include "MessageBox.h"
+#include "Rights.h"
 #include "ServerOps.h"
 
 #include <QApplication>
@@ -215,6 +216,8 @@ void TfrmBackUp::btnStartClick()
         ShowInfoBox(tr8("备份数据") + tr8("成功") + QStringLiteral("！"));
     else if (r == BackupService::Result::NoRight)
         ShowErrorBox(NoRightText());
+    else if (r == BackupService::Result::SystemUserOnly)
+        ShowErrorBox(OlderSetSystemUserOnlyText());
     else
         ShowErrorBox(tr8("备份数据") + tr8("失败！"));
     pbProgress->hide();
@@ -284,6 +287,8 @@ void TfrmDataBaseRestore::btnStartClick()
     }
     if (r == BackupService::Result::NoRight)
         ShowErrorBox(NoRightText());
+    else if (r == BackupService::Result::SystemUserOnly)
+        ShowErrorBox(OlderSetSystemUserOnlyText());
     else if (r == BackupService::Result::NotABackup)
         ShowErrorBox(tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + tr8("该文件不是备份文件"));
     else if (r == BackupService::Result::Damaged)

@@ -266,26 +266,54 @@ void removeUpgradeAccountSet(QSqlDatabase& main, const QString& accountName, con
 
 } // namespace
 
+namespace {
+
+// The package's versions above the set on conn, lowest first; current receives the
+// set's. A package that cannot be read, or whose scripts or catalogue differ from what
+// its maker wrote, and a set version that is no number raise UpgradeStopped.
+QList<UpgradeVersion> versionsAboveSet(UpgradePackage& package, const QString& packageFile, const QSqlDatabase& conn,
+                                       Decimal* current)
+{
+    try {
+        package.open(packageFile.isEmpty() ? UpgradePackageFile() : packageFile);
+        package.verifyDigests();
+        const QString text = GetSchemaVersion(conn);
+        const auto parsed = parseSetVersion(text);
+        if (!parsed)
+            throw UpgradeStopped(UpgT("帐套版本号不是数字") + QStringLiteral("：") + text);
+        *current = *parsed;
+        return NewerVersions(package, *current);
+    } catch (const DbError& e) {
+        throw UpgradeStopped(e.message());
+    }
+}
+
+} // namespace
+
+void MarkSwitchedAccountSet(const QString& packageFile)
+{
+    bool older = true;
+    try {
+        UpgradePackage package;
+        Decimal current;
+        older = !versionsAboveSet(package, packageFile, DMFM->PADOConnetion1, &current).isEmpty();
+    } catch (const UpgradeStopped& e) {
+        // The set's version cannot be measured against the program's: nothing is written
+        // into it until a start measures it.
+        ShowErrorBox(e.reason());
+    }
+    GSetOlderThanProgram = older;
+    if (older)
+        ShowInfoBox(OlderSetText());
+}
+
 int UpdateOldAccount(QWidget* owner, const UpgradeHooks& hooks)
 {
     QSqlDatabase& main = DMFM->PADOConnetion1;
     GSetOlderThanProgram = false;
     UpgradePackage package;
-    QList<UpgradeVersion> versions;
     Decimal current;
-    try {
-        package.open(hooks.packageFile.isEmpty() ? UpgradePackageFile() : hooks.packageFile);
-        // A package whose scripts or catalogue differ from what its maker wrote runs nothing.
-        package.verifyDigests();
-        const QString text = GetSchemaVersion(main);
-        const auto parsed = parseSetVersion(text);
-        if (!parsed)
-            throw UpgradeStopped(UpgT("帐套版本号不是数字") + QStringLiteral("：") + text);
-        current = *parsed;
-        versions = NewerVersions(package, current);
-    } catch (const DbError& e) {
-        throw UpgradeStopped(e.message());
-    }
+    const QList<UpgradeVersion> versions = versionsAboveSet(package, hooks.packageFile, main, &current);
     if (versions.isEmpty())
         return kUpgradeNothing;
 

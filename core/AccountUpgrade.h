@@ -91,3 +91,10 @@ struct UpgradeHooks {
 // after asking; only a system user may. Returns an UpgradeResult. Raises UpgradeStopped
 // when start-up must end with its reason.
 int UpdateOldAccount(QWidget* owner, const UpgradeHooks& hooks = {});
+
+// After a switch of account set: the set now in use is marked older than the program
+// exactly as a declined upgrade marks it at login (GSetOlderThanProgram, said once in
+// OlderSetText), and the mark of the set left goes when the new one is not older. The
+// upgrade itself runs only at the start, never here. A package that cannot be read or
+// a set version that is no number is said, and the set is marked older.
+void MarkSwitchedAccountSet(const QString& packageFile = {});

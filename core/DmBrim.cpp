@@ -1,6 +1,7 @@
 #include "DmBrim.h"
 
 #include "LocalServer.h"
+#include "ProgramConnection.h"
 
 #include <QAtomicInt>
 #include <QSqlQuery>
@@ -70,7 +71,8 @@ void PrepareConnection(QSqlDatabase& db, const ServerEndpoint& ep, const QString
     db.setUserName(ep.local ? LocalServer::programRole() : user);
     db.setPassword(password);
     db.setDatabaseName(database.isEmpty() ? MaintenanceDBName() : database);
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=brimtek").arg(connectTimeoutSeconds));
+    db.setConnectOptions(
+        QStringLiteral("connect_timeout=%1;application_name=%2").arg(connectTimeoutSeconds).arg(ProgramApplicationName()));
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
 }
 

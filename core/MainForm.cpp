@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "system/AdminServices.h"
+#include "AccountUpgrade.h"
 #include "DbError.h"
 #include "DmBrim.h"
 #include "AccountBranches.h"
@@ -537,6 +538,8 @@ void TfrmMain::NXTChangeAccountClick()
         statusPanels[0]->setText(TranslateText(QStringLiteral("服务器名")) + QStringLiteral("：") + GServerName);
         statusPanels[1]->setText(TranslateText(QStringLiteral("帐套名")) + QStringLiteral("：") + GAccountName);
         statusPanels[2]->setText(TranslateText(QStringLiteral("当前用户")) + QStringLiteral("：") + TranslateAdminText(GOperatorName));
+        // The set's version is measured as the login measures it; no upgrade runs here.
+        MarkSwitchedAccountSet();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ServerOps.h"
 
+#include "PagedQueryModel.h"
+#include "ProgramConnection.h"
 #include "DbError.h"
 #include "DmBrim.h"
 #include "Globals.h"
@@ -335,22 +337,24 @@ bool ExecuteSQLScript(const QSqlDatabase& conn, const QString& fileName)
 
 bool KillDatabaseSessions(const QSqlDatabase& conn, const QString& database)
 {
+    // The program's own connections (the lists' read connection and their count's) are
+    // no other user: closed here, and any the server still lists ended, without asking.
+    PagedQueryModel::closeReadConnections();
     // Other users are other clients: the server's own workers in the database (an
     // autovacuum worker, a parallel worker) are no one to ask about, and the restore's
     // drop ends them itself.
     QSqlQuery q = ExecQuery(conn,
-        QStringLiteral("select pid from pg_stat_activity where datname = ? and pid <> pg_backend_pid() "
-                       "and backend_type = 'client backend' order by pid"),
-        {database});
-    QList<qint64> pids;
+        QStringLiteral("select pid, application_name = ? from pg_stat_activity where datname = ? "
+                       "and pid <> pg_backend_pid() and backend_type = 'client backend' order by pid"),
+        {ProgramApplicationName(), database});
+    QList<qint64> own, others;
     while (q.next())
-        pids << q.value(0).toLongLong();
-    if (pids.isEmpty())
-        return true;
-    if (AskQuestionBox(TranslateText(QStringLiteral("有其他用户正在使用该帐套，要还原数据库必须断开，连接确实要断开吗？")))
-        != mrYes)
+        (q.value(1).toBool() ? own : others) << q.value(0).toLongLong();
+    if (!others.isEmpty()
+        && AskQuestionBox(TranslateText(QStringLiteral("有其他用户正在使用该帐套，要还原数据库必须断开，连接确实要断开吗？")))
+               != mrYes)
         return false;
-    for (qint64 pid : pids)
+    for (qint64 pid : own + others)
         ExecQuery(conn, QStringLiteral("select pg_terminate_backend(?)"), {pid});
     return true;
 }

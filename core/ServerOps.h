@@ -64,8 +64,9 @@ QString DamagedBackupText();
 void SetRestoreSwapHook(std::function<void(const QString& copy)> hook);
 bool ExecuteSQLScript(const QSqlDatabase& conn, const QString& fileName);
 
-// Ends the other sessions on a database after asking; true when none were there or
-// all were ended, false when the operator declined.
+// Ends the other sessions on a database: the program's own (ProgramApplicationName)
+// without a word, another copy's or program's after asking; true when none were there
+// or all were ended, false when the operator declined.
 bool KillDatabaseSessions(const QSqlDatabase& conn, const QString& database);
 bool IsConnectionAlive(const QSqlDatabase& conn);
 // Data folder of the server's databases, ending with a separator; empty when unknown.

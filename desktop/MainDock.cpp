@@ -11,6 +11,7 @@
 #include "Main/MainCommands.h"
 #include "MessageBox.h"
 #include "RootSet.h"
+#include "Rights.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -192,7 +193,14 @@ TfrmMainDock::TfrmMainDock(QWidget* parent) : TfrmRootMDI(QStringLiteral("frmMai
     imeRow->addStretch();
     static_cast<QVBoxLayout*>(dxLayoutGroup11->layout())->addLayout(imeRow);
 
+    // Shown in a set older than the program where a part of the page cannot be read.
+    lblOlderSet = new QLabel(this);
+    lblOlderSet->setObjectName(QStringLiteral("lblOlderSet"));
+    lblOlderSet->setWordWrap(true);
+    lblOlderSet->hide();
+
     auto* v = new QVBoxLayout(this);
+    v->addWidget(lblOlderSet);
     v->addWidget(dxLayoutGroup2, 2);
     v->addWidget(dxLayoutGroup3, 3);
     v->addWidget(dxLayoutGroup11);
@@ -280,19 +288,36 @@ void TfrmMainDock::IniForm()
             return;
         }
         BindTurnoverSeries();
-        runTurnover();
+        readPart([this] { runTurnover(); });
     } catch (const DbError& e) {
         ShowErrorBox(e.message());
     }
 }
 
+void TfrmMainDock::readPart(const std::function<void()>& part)
+{
+    if (!CurrentSession().setOlderThanProgram) {
+        part();
+        return;
+    }
+    // The set may lack what the part reads (a column, a view, a catalogue row its
+    // upgrade brings): the part stays as far as it got, and the page says why in the
+    // set's words, not the server's.
+    try {
+        part();
+    } catch (const DbError&) {
+        lblOlderSet->setText(OlderSetText());
+        lblOlderSet->show();
+    }
+}
+
 void TfrmMainDock::loadMessages()
 {
-    LoadMemos();
-    LoadNotices();
-    LoadUnauditedCounts();
+    readPart([this] { LoadMemos(); });
+    readPart([this] { LoadNotices(); });
+    readPart([this] { LoadUnauditedCounts(); });
     if (HasModuleRight(QStringLiteral("SeeShopMoney")))
-        LoadShopFigures();
+        readPart([this] { LoadShopFigures(); });
 }
 
 bool TfrmMainDock::periodIsDates(QDateEdit* begin, QDateEdit* end)
@@ -315,7 +340,7 @@ void TfrmMainDock::cxButton4Click()
     try {
         ClearTurnoverSeries();
         BindTurnoverSeries();
-        runTurnover();
+        readPart([this] { runTurnover(); });
     } catch (const DbError& e) {
         ShowErrorBox(e.message());
     }

@@ -17,6 +17,7 @@ class QChartView;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineSeries;
 class QPushButton;
 class QTreeWidget;
@@ -53,6 +54,9 @@ public:
     QTreeWidget* cxListView5 = nullptr;     // "经营情况": caption, value
 
     QComboBox* suiComboBox1 = nullptr;      // input methods
+    // The sentence of a set older than the program, above the panels, shown when a part
+    // of the page could not be read from such a set.
+    QLabel* lblOlderSet = nullptr;
 
     void IniForm() override;
 
@@ -88,6 +92,8 @@ public slots:
 private:
     bool periodIsDates(QDateEdit* begin, QDateEdit* end);
     void loadMessages();
+    // Runs a part of the page; see lblOlderSet.
+    void readPart(const std::function<void()>& part);
     void runTurnover();
     void labelTurnoverDays();
     void showTurnoverTip(const QPointF& point, bool over);

@@ -21,6 +21,11 @@ QString OlderSetText()
     return TranslateText(QStringLiteral("本帐套版本较旧，请由系统管理员登录并升级后再使用"));
 }
 
+QString OlderSetSystemUserOnlyText()
+{
+    return TranslateText(QStringLiteral("本帐套版本较旧，只有系统管理员可以备份和恢复它的数据"));
+}
+
 const QStringList& AnyVersionModules()
 {
     static const QStringList list{QStringLiteral("frmBackUp"), QStringLiteral("frmDataBaseRestore")};
@@ -120,18 +125,23 @@ SqlStatement RightTest(const char* function, const Session& session, const QStri
 
 // P_RightRefused's test in one statement on the tables every version of a set has
 // (the system user, the operator's rows), for the work that runs on sets older than
-// that function. The modules are the program's own fixed names, so no misspelling is
-// guarded against; a set whose catalogue predates a module's row lets only its system
-// users do that work, as nobody can hold a right on it.
+// that function: 0 passes, 1 lacks the right. The modules are the program's own fixed
+// names, so no misspelling is guarded against; a set whose catalogue predates a
+// module's row lets only its system users do that work, as nobody can hold a right on
+// it: anyone else is told so (2) rather than that a right is missing.
 SqlStatement AnyVersionRightTest(const Session& session, const QString& moduleNo, const QString& actionName)
 {
     const QString right = RightNameOfAction(actionName);
-    return {QStringLiteral("select case when cast(? as boolean) then false "
-                           "when cast(? as text) = '' then true "
-                           "when exists (select 1 from JBUser where lower(UserCode) = lower(?) and SystemFlag = 1) then false "
-                           "else not ")
-                + HeldRightCondition() + QStringLiteral(" end"),
-            {session.programActs, session.operatorNo, session.operatorCode, session.operatorNo, moduleNo, right, right}};
+    return {QStringLiteral("select case when cast(? as boolean) then 0 "
+                           "when cast(? as text) = '' then 1 "
+                           "when exists (select 1 from JBUser where lower(UserCode) = lower(?) and SystemFlag = 1) then 0 "
+                           "when ")
+                + HeldRightCondition()
+                + QStringLiteral(" then 0 "
+                                 "when not exists (select 1 from XTModule where lower(ModuleNo) = lower(?)) then 2 "
+                                 "else 1 end"),
+            {session.programActs, session.operatorNo, session.operatorCode, session.operatorNo, moduleNo, right, right,
+             moduleNo}};
 }
 
 // 42883: the set has no such function, so it stands below the version that brought it.
@@ -151,7 +161,14 @@ Refused RefusalOf(const Session& session, const QString& moduleNo, const QString
         return {{}, BusinessCode::NoRight};
     if (IsAnyVersionModule(moduleNo)) {
         const SqlStatement test = AnyVersionRightTest(session, moduleNo, actionName);
-        return {ScalarQuery(session.db, test.sql, test.values).toBool() ? NoRightText() : QString(), BusinessCode::NoRight};
+        switch (ScalarQuery(session.db, test.sql, test.values).toInt()) {
+        case 0:
+            return {{}, BusinessCode::NoRight};
+        case 2:
+            return {OlderSetSystemUserOnlyText(), BusinessCode::OlderSet};
+        default:
+            return {NoRightText(), BusinessCode::NoRight};
+        }
     }
     if (session.setOlderThanProgram)
         return {OlderSetText(), BusinessCode::OlderSet};

@@ -21,6 +21,11 @@ QString OnlySystemUserText();
 // once when the upgrade was not done.
 QString OlderSetText();
 
+// "本帐套版本较旧，只有系统管理员可以备份和恢复它的数据", translated: the refusal of an
+// operator's backup or restore of a set whose catalogue predates that work's module, so
+// that nobody but a system user can hold its right (IsOlderSetError).
+QString OlderSetSystemUserOnlyText();
+
 // The work that runs on a set of any version the program can upgrade: the backup and
 // the restore (a set is backed up before its upgrade, and an older backup restored to
 // be upgraded). Their rights are asked of tables every version has; in a set whose
@@ -80,7 +85,7 @@ bool IsOlderSetError(const DbError& e);
 // The same, for any right on the module.
 QString ModuleRightRefusal(const Session& session, const QString& moduleNo);
 // RightRefusal raised as DbError (BusinessRule, BusinessCode::NoRight, or OlderSet for
-// OlderSetText) when not empty.
+// OlderSetText and OlderSetSystemUserOnlyText) when not empty.
 void RequireRight(const Session& session, const QString& moduleNo, const QString& actionName);
 void RequireModuleRight(const Session& session, const QString& moduleNo);
 // For work reserved to system users, which asks no module's right: raises the refusal

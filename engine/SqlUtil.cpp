@@ -1,12 +1,14 @@
 #include "SqlUtil.h"
 
 #include "Language.h"
+#include "ProgramConnection.h"
 #include "PsqlResult.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlRecord>
 
@@ -15,6 +17,12 @@
 namespace {
 QAtomicInt scopedCounter;
 } // namespace
+
+QString ProgramApplicationName()
+{
+    static const QString name = QStringLiteral("brimtek_%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    return name;
+}
 
 ScopedConnection::ScopedConnection(const QSqlDatabase& like, const QString& databaseName)
     : name_(QStringLiteral("brimtek_tmp_%1").arg(scopedCounter.fetchAndAddRelaxed(1)))

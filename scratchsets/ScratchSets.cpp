@@ -1,6 +1,7 @@
 #include "ScratchSets.h"
 
 #include "DbError.h"
+#include "ProgramConnection.h"
 #include "SchemaVersions.h"
 #include "posting/DemonstrationPostings.h"
 #include "SqlUtil.h"
@@ -160,7 +161,9 @@ void ServerHostPort(QString* host, int* port)
     }
 }
 
-bool Connect(QSqlDatabase& conn, const QString& database)
+namespace {
+
+bool connectAs(QSqlDatabase& conn, const QString& database, const QString& applicationName)
 {
     QString host;
     int port = 0;
@@ -171,9 +174,16 @@ bool Connect(QSqlDatabase& conn, const QString& database)
     conn.setPort(port);
     conn.setUserName(ServerUser());
     conn.setDatabaseName(database);
-    conn.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=brimtek"));
+    conn.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") + applicationName);
     conn.setNumericalPrecisionPolicy(QSql::HighPrecision);
     return conn.open();
+}
+
+} // namespace
+
+bool Connect(QSqlDatabase& conn, const QString& database)
+{
+    return connectAs(conn, database, ProgramApplicationName());
 }
 
 namespace {
@@ -408,7 +418,8 @@ OwnConnection::OwnConnection(const QString& database)
     : name_(QStringLiteral("own_") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-    ok_ = Connect(db_, database);
+    // Named as another copy of the program would be, not as this one.
+    ok_ = connectAs(db_, database, QStringLiteral("brimtek_other"));
 }
 
 OwnConnection::~OwnConnection()

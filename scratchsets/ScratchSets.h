@@ -18,11 +18,13 @@ QString ServerUser();
 // The server's host or socket folder and its port.
 void ServerHostPort(QString* host, int* port);
 
-// Opens conn on a database of the server.
+// Opens conn on a database of the server, as the program opens its own
+// (ProgramApplicationName).
 bool Connect(QSqlDatabase& conn, const QString& database);
 
 // A connection of its own on a database of the server (another workstation, or one per
-// thread), removed when the scope ends.
+// thread), removed when the scope ends. The server sees it as another copy of the
+// program's.
 class OwnConnection {
 public:
     explicit OwnConnection(const QString& database);

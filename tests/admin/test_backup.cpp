@@ -8,6 +8,8 @@
 #include "BaseDataTest.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "LoginService.h"
+#include "PagedQueryModel.h"
 #include "MainForm.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
@@ -149,6 +151,22 @@ TEST_F(BackupWindows, AFailedBackupKeepsTheOlderGoodFile)
     EXPECT_EQ(QFileInfo(file).size(), size);
     EXPECT_TRUE(BackupService::isBackupFile(file));
     EXPECT_EQ(backupFolder(), QStringList{"keep.dat"});
+}
+
+// The only user restores: the program's own connections to the set (the lists' read
+// connection the login opens, another of its own) are no other user to ask about.
+TEST_F(BackupWindows, TheOnlyUserIsNotAskedAboutTheProgramsOwnConnections)
+{
+    backUpTo("alone.dat");
+    OpenListReadConnection();
+    ASSERT_TRUE(PagedQueryModel::readConnectionOpen(db()));
+    ScopedConnection own(db(), accountDb);
+    ASSERT_TRUE(own.open());
+    boxes->clear();
+    restoreFrom("alone.dat");
+    EXPECT_EQ(programEnds, 1) << s(boxes->messages().join('\n'));
+    for (const QString& said : boxes->messages())
+        EXPECT_FALSE(said.contains("其他用户")) << s(said);
 }
 
 TEST_F(BackupWindows, ADeclinedDisconnectLeavesTheSetUntouched)

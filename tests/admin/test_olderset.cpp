@@ -5,24 +5,36 @@
 // a goods import and an audit are refused in that one text, and nothing is written.
 // Table: the set one version below the newest, and the first version's (which lacks
 // the server's rights test altogether).
+#include "AccountRegistry.h"
 #include "AccountUpgrade.h"
 #include "BackupService.h"
 #include "BackupWindows.h"
 #include "BaseDataTest.h"
 #include "CurrentSession.h"
 #include "Globals.h"
+#include "IniFile.h"
+#include "MainForm.h"
 #include "Rights.h"
 #include "SchemaVersions.h"
 #include "ServerOps.h"
 #include "SqlUtil.h"
+#include "StartUp.h"
 #include "TestHelpers.h"
 #include "TestDatabases.h"
 #include "TypeWindows.h"
+#include "UseAccount.h"
 #include "posting/DocumentKind.h"
 #include "posting/PostingService.h"
 #include "system/ImportService.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -92,7 +104,7 @@ QStringList SetContents(const QSqlDatabase& db)
     return out;
 }
 
-class OlderSet : public testsupport::BaseDataTest, public ::testing::WithParamInterface<OlderSetCase> {
+class OlderSetTest : public testsupport::BaseDataTest {
 protected:
     void SetUp() override
     {
@@ -108,9 +120,55 @@ protected:
         BaseDataTest::TearDown();
     }
     int count(const char* sql) { return ScalarQuery(db(), QString::fromUtf8(sql)).toInt(); }
+
+    // A category typed into the tree and saved: what the clerk was told.
+    QStringList saveCategory(const QString& code, const QString& name)
+    {
+        boxes->clear();
+        QStringList told;
+        TfrmGoodsType t;
+        t.show();
+        t.suitreeBase->setCurrentItem(t.rootNode());
+        onNextDialog([&](QDialog* d) {
+            auto* e = qobject_cast<TfrmTypeEdit*>(d);
+            ASSERT_NE(e, nullptr);
+            QTest::keyClicks(e->suidbCode, code);
+            QTest::keyClicks(e->suidnName, name);
+            QTest::mouseClick(e->suibtSave, Qt::LeftButton);
+            told = boxes->messages();
+            if (e->isVisible())
+                QTest::mouseClick(e->suibtQuit, Qt::LeftButton);
+        });
+        EXPECT_TRUE(t.bAdd->run());
+        return told;
+    }
+
+    // The work a declined login refuses in the set's words, tried: a category typed into
+    // the tree, a goods import and an audit, as their windows call them.
+    void expectWritesRefusedAsOlder()
+    {
+        EXPECT_EQ(saveCategory("N1", "New type"), QStringList{OlderSetText()});
+        try {
+            ImportRows rows;
+            rows.columns = QStringList{"GoodsCode", "GoodsName"};
+            rows.rows = {{"N1", "新商品"}};
+            ImportService::run(CurrentSession(), *ImportKindByTitle("商品资料"), rows,
+                               {{"GoodsCode", "GoodsCode"}, {"GoodsName", "GoodsName"}});
+            ADD_FAILURE() << "imported into the older set";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), OlderSetText());
+        }
+        const PostingResult audit =
+            PostingService(CurrentSession()).audit(*FindDocumentKind(QStringLiteral("frmCKJHOrder")), QStringLiteral("CG1"));
+        EXPECT_FALSE(audit.ok);
+        EXPECT_EQ(audit.text, OlderSetText());
+    }
+
     int programEnds = 0;
     QTemporaryDir tmp;
 };
+
+class OlderSet : public OlderSetTest, public ::testing::WithParamInterface<OlderSetCase> {};
 
 TEST_P(OlderSet, SaidOnceAtLoginBackedUpAndRestoredAndEverySaveRefusedInWords)
 {
@@ -159,38 +217,7 @@ TEST_P(OlderSet, SaidOnceAtLoginBackedUpAndRestoredAndEverySaveRefusedInWords)
     EXPECT_EQ(boxes->messages(), QStringList{"备份数据成功！"});
     ASSERT_TRUE(QFileInfo::exists(file));
 
-    // A category typed into the tree and saved.
-    boxes->clear();
-    {
-        TfrmGoodsType t;
-        t.show();
-        t.suitreeBase->setCurrentItem(t.rootNode());
-        onNextDialog([&](QDialog* d) {
-            auto* e = qobject_cast<TfrmTypeEdit*>(d);
-            ASSERT_NE(e, nullptr);
-            QTest::keyClicks(e->suidbCode, "N1");
-            QTest::keyClicks(e->suidnName, "New type");
-            QTest::mouseClick(e->suibtSave, Qt::LeftButton);
-            EXPECT_EQ(boxes->messages(), QStringList{OlderSetText()});
-            QTest::mouseClick(e->suibtQuit, Qt::LeftButton);
-        });
-        EXPECT_TRUE(t.bAdd->run());
-    }
-    // A goods import and an audit, as their windows call them.
-    try {
-        ImportRows rows;
-        rows.columns = QStringList{"GoodsCode", "GoodsName"};
-        rows.rows = {{"N1", "新商品"}};
-        ImportService::run(CurrentSession(), *ImportKindByTitle("商品资料"), rows,
-                           {{"GoodsCode", "GoodsCode"}, {"GoodsName", "GoodsName"}});
-        ADD_FAILURE() << "imported into the older set";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.message(), OlderSetText());
-    }
-    const PostingResult audit =
-        PostingService(CurrentSession()).audit(*FindDocumentKind(QStringLiteral("frmCKJHOrder")), QStringLiteral("CG1"));
-    EXPECT_FALSE(audit.ok);
-    EXPECT_EQ(audit.text, OlderSetText());
+    expectWritesRefusedAsOlder();
     EXPECT_EQ(count("select count(*) from XTUserLog where ActionContent not like '进入 [%' "
                     "and ActionContent not like '退出 [%'"),
               0);
@@ -224,5 +251,176 @@ const OlderSetCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Logins, OlderSet, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- 系统管理 → 切换帐套 -----------------------------------------------------
+
+struct SwitchCase {
+    const char* name;
+    bool systemUser;   // the administrator; else an operator holding every right there is
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OlderSetSwitch : public OlderSetTest, public ::testing::WithParamInterface<SwitchCase> {
+protected:
+    void SetUp() override
+    {
+        OlderSetTest::SetUp();
+        GIniFileName = tmp.filePath("ConfigServer.ini");
+        WriteIniString(GIniFileName, "SysSet", "servername", testsupport::ServerName());
+        WriteIniString(GIniFileName, "SysSet", "adm", testsupport::ServerUser());
+    }
+    void TearDown() override
+    {
+        GIniFileName.clear();
+        OlderSetTest::TearDown();
+    }
+    void registerSet(int no, const QString& name, const QString& dbName)
+    {
+        RegistryLink reg;
+        ExecQuery(reg.db(), "insert into AccountInfo(AccountNo, AccountName, DBName, OrgDptNo) values (?,?,?,'1111')",
+                  {no, name, dbName});
+    }
+    // The operator the case logs in as, in the set on conn: the administrator every set
+    // has, or a clerk holding every right the set's catalogue knows.
+    QString operatorIn(const QSqlDatabase& conn)
+    {
+        if (GetParam().systemUser)
+            return QStringLiteral("系统管理员");
+        ExecPlain(conn, "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values ('778', 'clerk', '开单员', 0)");
+        ExecPlain(conn, "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) "
+                        "select '778', m.ModuleId, r.RightTypeNo from XTModule m cross join XTSysRight r");
+        return QStringLiteral("开单员");
+    }
+    // 系统管理 → 切换帐套 as the clerk works it: the menu's command, then in the account
+    // dialog the set's row reached by arrow keys, 下一步, the operator clicked in the
+    // list, 确定 with the empty password.
+    void switchTo(TfrmMain& main, const QString& dbName, const QString& operatorName)
+    {
+        bool stepRan = false;
+        QTimer::singleShot(0, &main, [&] {
+            auto* dlg = qobject_cast<TfrmUseAccount*>(QApplication::activeModalWidget());
+            if (!dlg) {
+                ADD_FAILURE() << "no account dialog";
+                return;
+            }
+            stepRan = true;
+            QTest::keyClick(dlg->dbgAccount, Qt::Key_Home, Qt::ControlModifier);
+            for (int i = 0; i < dlg->dtsAccount->rowCount() && dlg->currentDBName() != dbName; ++i)
+                QTest::keyClick(dlg->dbgAccount, Qt::Key_Down);
+            EXPECT_EQ(dlg->currentDBName(), dbName);
+            QTest::mouseClick(dlg->suibtNext, Qt::LeftButton);
+            EXPECT_EQ(dlg->page(), int(kLoginPage));
+            if (const int at = dlg->suicmbName->findData(operatorName);
+                at >= 0 && dlg->suicmbName->currentIndex() != at) {
+                QTest::mouseClick(dlg->suicmbName, Qt::LeftButton);
+                QAbstractItemView* list = dlg->suicmbName->view();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualRect(list->model()->index(at, 0)).center());
+            }
+            EXPECT_EQ(dlg->suicmbName->currentData().toString(), operatorName);
+            QTest::mouseClick(dlg->suibtLogin, Qt::LeftButton);
+            if (dlg->isVisible()) {
+                ADD_FAILURE() << "the login did not close the dialog: " << s(boxes->messages().join('\n'));
+                dlg->reject();
+            }
+        });
+        main.commandAction(QStringLiteral("NXTChangeAccount"))->trigger();
+        EXPECT_TRUE(stepRan);
+    }
+};
+
+// From a set of this version into one a version older and back, through the menu and
+// the account dialog: in the older set the sentence once and every save refused in it
+// with nothing written, as after a declined login; back in the current set the mark is
+// gone and a save is stored.
+TEST_P(OlderSetSwitch, IntoAnOlderSetMarksItAsADeclinedLoginAndBackClearsTheMark)
+{
+    const QList<SchemaVersionScripts> versions = testsupport::AccountScriptVersions();
+    ASSERT_GE(versions.size(), 2);
+    const QString olderVersion = versions.at(versions.size() - 2).version;
+    const QString older = scratch.freshAccountSetAt(olderVersion);
+    QString olderOperator;
+    {
+        testsupport::OwnConnection o(older);
+        ASSERT_TRUE(o.ok());
+        olderOperator = operatorIn(o.db());
+    }
+    const QString currentOperator = operatorIn(db());
+    registerSet(1, "当前帐套", accountDb);
+    registerSet(2, "旧帐套", older);
+    if (GetParam().systemUser)
+        testsupport::LogInOperator(db(), "001", "001", true);
+    else
+        testsupport::LogInOperator(db(), "778", "clerk", false);
+
+    TfrmMain main;
+    main.show();
+    boxes->clear();
+    switchTo(main, older, olderOperator);
+    ASSERT_EQ(db().databaseName(), older);
+    EXPECT_EQ(GetSchemaVersion(db()), olderVersion);
+    EXPECT_EQ(boxes->messages(), QStringList{OlderSetText()});
+    const QStringList contents = SetContents(db());
+    expectWritesRefusedAsOlder();
+    const QStringList afterRefusals = SetContents(db());
+    EXPECT_TRUE(afterRefusals == contents) << "a refused save wrote into the set:\n"
+                                           << s(OnlyIn(afterRefusals, contents)) << "\n----\n" << s(OnlyIn(contents, afterRefusals));
+
+    boxes->clear();
+    switchTo(main, accountDb, currentOperator);
+    ASSERT_EQ(db().databaseName(), accountDb);
+    EXPECT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('\n'));
+    EXPECT_EQ(saveCategory("N2", "Current type"), QStringList{});
+    EXPECT_EQ(count("select count(*) from JBGoodsType where GoodsTypeCode = 'N2'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operators, OlderSetSwitch,
+                         ::testing::Values(SwitchCase{"Administrator", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An operator of a set so old that its catalogue knows no backup nor restore may do
+// neither, and is told that the set's age is the reason, not a missing right.
+TEST_F(OlderSetTest, TheFirstVersionsOperatorIsToldOnlyTheAdministratorBacksItUp)
+{
+    const QString version = testsupport::AccountScriptVersions().first().version;
+    const QString oldest = scratch.freshAccountSetAt(version);
+    ASSERT_TRUE(testsupport::Connect(db(), oldest));
+    GDBName = oldest;
+    testsupport::LogInOperator(db(), "778", "clerk", false);
+    ExecPlain(db(), "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) "
+                    "select '778', m.ModuleId, r.RightTypeNo from XTModule m cross join XTSysRight r");
+    GSetOlderThanProgram = true;   // as the login left it
+    const QString file = tmp.filePath("oldest.dat");
+    boxes->clear();
+    {
+        TfrmBackUp w;
+        w.show();
+        QTest::keyClicks(w.edtPath, file);
+        QTest::mouseClick(w.btnStart, Qt::LeftButton);
+    }
+    EXPECT_EQ(boxes->messages(), QStringList{OlderSetSystemUserOnlyText()});
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    QFile junk(file);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not read");
+    junk.close();
+    boxes->clear();
+    {
+        TfrmDataBaseRestore w;
+        w.show();
+        QTest::keyClicks(w.edtPath, file);
+        boxes->answerNext(mrYes);   // overwrite the set
+        QTest::mouseClick(w.btnStart, Qt::LeftButton);
+    }
+    ASSERT_FALSE(boxes->messages().isEmpty());
+    EXPECT_EQ(boxes->messages().last(), OlderSetSystemUserOnlyText());
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_EQ(db().databaseName(), oldest);
+}
 
 } // namespace

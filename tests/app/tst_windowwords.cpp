@@ -175,7 +175,8 @@ void TestWindowWords::restoreAsksForABackupFile_data()
     QTest::addColumn<QString>("restoreBox");
     QTest::addColumn<QString>("backupBox");
     QTest::newRow("Chinese") << 0 << "备份文件" << "备份路径";
-    QTest::newRow("English") << 1 << "Backup file" << "Backup folder";
+    // The backup is written to a file too.
+    QTest::newRow("English") << 1 << "Backup file" << "Backup file";
 }
 
 void TestWindowWords::restoreAsksForABackupFile()

@@ -317,14 +317,22 @@ INSTANTIATE_TEST_SUITE_P(Steps, RefusedSwap,
 
 // ---- sessions ----------------------------------------------------------------
 
+// The program's own connections to the set are ended without a word; the question
+// comes only for another copy's or another program's.
 TEST_F(ServerOps, KillSessionsAsksOnlyWhenOthersAreConnected)
 {
     const QString target = scratch.create();
     EXPECT_TRUE(KillDatabaseSessions(db(), target));
     EXPECT_TRUE(boxes->asked.isEmpty());
 
-    ScopedConnection other(db(), target);
-    ASSERT_TRUE(other.open());
+    ScopedConnection own(db(), target);
+    ASSERT_TRUE(own.open());
+    EXPECT_TRUE(KillDatabaseSessions(db(), target));
+    EXPECT_TRUE(boxes->asked.isEmpty()) << s(boxes->messages().join('\n'));
+    EXPECT_FALSE(QSqlQuery(own.db()).exec("select 1"));
+
+    testsupport::OwnConnection other(target);
+    ASSERT_TRUE(other.ok());
     boxes->answerNext(mrNo);
     EXPECT_FALSE(KillDatabaseSessions(db(), target));
     ASSERT_EQ(boxes->asked.size(), 1);

@@ -1,5 +1,6 @@
 // The simple desktop as the operator sees it: the period, the lists, the rights that
 // hide the chart and the figures, and entries that open their windows.
+#include "AccountUpgrade.h"
 #include "CurrentSession.h"
 #include "DesktopInstall.h"
 #include "KeyDates.h"
@@ -8,7 +9,9 @@
 #include "Main/MainCommands.h"
 #include "MainDock.h"
 #include "Notices.h"
+#include "Rights.h"
 #include "RootSet.h"
+#include "TestDatabases.h"
 #include "TestHelpers.h"
 
 #include <QApplication>
@@ -32,6 +35,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -39,6 +43,7 @@
 #include <QHeaderView>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -759,6 +764,72 @@ TEST_F(DeskWindow, TheTurnoverAxisDatesEveryPointReadably)
                                         + QString::number(w->chartValues().at(day), 'f', 2));
         emit w->LineSeries1->hovered(QPointF(day, 0), false);
     }
+}
+
+struct FirstVersionDeskCase {
+    const char* name;
+    bool systemUser;   // declines the upgrade and sees the chart; else may not upgrade
+};
+
+void PrintTo(const FirstVersionDeskCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FirstVersionDesk : public DeskWindow, public ::testing::WithParamInterface<FirstVersionDeskCase> {};
+
+// A set of the first version, not upgraded: the desktop shows what the set can answer
+// and says the set's sentence where a part cannot be read (the administrator's chart
+// reads a column the set lacks); the server's words never reach the clerk, neither on
+// opening nor on either 查询.
+TEST_P(FirstVersionDesk, OpensWithoutServerWords)
+{
+    const FirstVersionDeskCase& c = GetParam();
+    QTemporaryDir tmp;
+    const QString package = tmp.filePath("Upgrade.dat");
+    WriteUpgradePackage(db(), package);
+    ASSERT_TRUE(testsupport::Connect(db(), scratch.freshAccountSetAt(testsupport::AccountScriptVersions().first().version)));
+    if (c.systemUser) {
+        testsupport::LogInOperator(db(), QStringLiteral("001"), QStringLiteral("001"), true);
+    } else {
+        testsupport::LogInOperator(db(), QStringLiteral("101"), QStringLiteral("101"), false);
+        ExecPlain(db(), "insert into XTOPRight (UserNo, ModuleId, RightTypeNo) "
+                        "select '101', m.ModuleId, r.RightTypeNo from XTModule m cross join XTSysRight r");
+    }
+    UpgradeHooks hooks;
+    hooks.packageFile = package;
+    boxes->answerNext(c.systemUser ? mrNo : mrYes);
+    ASSERT_EQ(UpdateOldAccount(nullptr, hooks), int(kUpgradeNothing));
+    ASSERT_EQ(boxes->messages().last(), OlderSetText());
+
+    boxes->clear();
+    auto w = showDesk();
+    settle();
+    EXPECT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('\n'));
+    if (c.systemUser) {
+        EXPECT_TRUE(w->lblOlderSet->isVisible());
+    }
+    if (w->lblOlderSet->isVisible()) {
+        EXPECT_EQ(w->lblOlderSet->text(), OlderSetText());
+    }
+    QTest::mouseClick(w->cxButton5, Qt::LeftButton);
+    QTest::mouseClick(w->cxButton4, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, FirstVersionDesk,
+                         ::testing::Values(FirstVersionDeskCase{"AdministratorDeclines", true},
+                                           FirstVersionDeskCase{"OperatorMayNotUpgrade", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In a set of this version the sentence never shows.
+TEST_F(DeskWindow, ACurrentSetShowsNoOlderSetSentence)
+{
+    auto w = showDesk();
+    settle();
+    EXPECT_FALSE(w->lblOlderSet->isVisible());
+    EXPECT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('\n'));
 }
 
 } // namespace
