@@ -93,10 +93,15 @@ BackupService::Result BackupService::backup(const Session& session, const QStrin
     return Result::Done;
 }
 
+BackupService::Result BackupService::restoreRefusal(const Session& session)
+{
+    return refusalOf(session, QStringLiteral("frmDataBaseRestore"));
+}
+
 BackupService::Result BackupService::restore(const Session& session, const QString& database, const QString& file,
                                              QString* safetyFile)
 {
-    if (const Result refused = refusalOf(session, QStringLiteral("frmDataBaseRestore")); refused != Result::Done)
+    if (const Result refused = restoreRefusal(session); refused != Result::Done)
         return refused;
     if (!isBackupFile(file))
         return Result::NotABackup;

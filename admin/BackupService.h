@@ -29,6 +29,9 @@ public:
     // does not hold is made as a new account set of that name (restoreAsNew).
     static Result restore(const Session& session, const QString& database, const QString& file,
                           QString* safetyFile = nullptr);
+    // The restore's right alone (Done when it may go on): asked before the other
+    // sessions are ended, so that an operator without it ends nobody's work.
+    static Result restoreRefusal(const Session& session);
     // Restores the file as a new account set: a new database, registered under the
     // account name given. Names the registry or the server already hold are refused
     // (NameRefused, told in a box); a failed restore leaves neither database nor row.

@@ -256,6 +256,12 @@ void TfrmDataBaseRestore::btnStartClick()
     if (!checkPath("备份文件"))
         return;
     const QString failed = tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + tr8("可能有其他用户正在使用该帐套");
+    // Without the right nobody else's work is ended: the refusal comes first.
+    if (const BackupService::Result refused = BackupService::restoreRefusal(CurrentSession());
+        refused != BackupService::Result::Done) {
+        ShowErrorBox(refused == BackupService::Result::SystemUserOnly ? OlderSetSystemUserOnlyText() : NoRightText());
+        return;
+    }
     pbProgress->show();
     pbProgress->setValue(20);
     QSqlDatabase& main = DMFM->PADOConnetion1;

@@ -189,6 +189,29 @@ TEST_F(BackupWindows, ADeclinedDisconnectLeavesTheSetUntouched)
     EXPECT_EQ(boxes->messages().last(), QString("恢复数据失败！可能有其他用户正在使用该帐套"));
 }
 
+// An operator without the restore's right is refused before anyone's work is ended:
+// another user's connection stays, and nobody is asked about disconnecting it.
+TEST_F(BackupWindows, AnOperatorWithoutTheRightEndsNobodysConnection)
+{
+    backUpTo("set3.dat");
+    testsupport::LogInOperator(db(), "778", "clerk", false);
+    testsupport::OwnConnection other(accountDb);
+    ASSERT_TRUE(other.ok());
+    boxes->clear();
+    TfrmDataBaseRestore w;
+    w.show();
+    QTest::keyClicks(w.edtPath, "set3.dat");
+    boxes->answerNext(mrYes);   // overwrite the set
+    QTest::mouseClick(w.btnStart, Qt::LeftButton);
+    EXPECT_EQ(programEnds, 0);
+    ASSERT_FALSE(boxes->messages().isEmpty());
+    EXPECT_EQ(boxes->messages().last(), NoRightText()) << s(boxes->messages().join('\n'));
+    for (const QString& said : boxes->messages())
+        EXPECT_FALSE(said.contains("其他用户")) << s(said);
+    QSqlQuery alive(other.db());
+    EXPECT_TRUE(alive.exec("select 1")) << s(alive.lastError().text());
+}
+
 // A backup cut short is told as damaged or incomplete, in the program's words: no
 // text of the restore tool, no word of other users, the set as it was.
 TEST_F(BackupWindows, ABackupCutShortIsToldAsDamagedAndLeavesTheSetAsItWas)
