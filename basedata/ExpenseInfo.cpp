@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "Globals.h"
+#include "Grid/BrimGrid.h"
 #include "LanguageDataSet.h"
 #include "MessageBox.h"
 #include "DataRoutines.h"
@@ -148,7 +149,6 @@ void TfrmSelectExpense::IniForm()
     QTreeWidgetItem* root = suiTreeSelect->topLevelItem(0);
     if (!root)
         return;
-    suiTreeSelect->setFocus();
     // Income items for the other-income document, expense items for the rest: the
     // first or the second top category in the server's order.
     const int top = handOver().pickIncomeItems ? 0 : 1;
@@ -156,7 +156,14 @@ void TfrmSelectExpense::IniForm()
         return;
     QTreeWidgetItem* node = root->child(top);
     suiTreeSelect->setCurrentItem(node);
-    suiTreeSelectClick(node);
+    // The category's items, narrowed by what was typed (the clerk's code or name).
+    QVariantList values;
+    const QString condition = HasNodeData(node) ? AutoCodeCondition(NodeData(node).AutoValue, values) : QStringLiteral("1=1");
+    openRows(QStringLiteral(" And ") + condition + typedAddition_, values + typedValues_);
+    if (noRowChosenAtOpening && typedAddition_.isEmpty())
+        clearChosenRow();
+    // The keyboard is in the rows, where Enter takes the chosen one.
+    dbgSelect->setFocus();
 }
 
 // ---------------------------------------------------------------- category tree

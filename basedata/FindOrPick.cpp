@@ -77,7 +77,7 @@ TfrmSelect* makeDialog(const PickKind& k, const WindowHandOver& handOver)
 }
 
 bool findOrPick(const QString& kind, const QString& column, const QString& value, const QString& condition, DataSet& ds,
-                const WindowHandOver& handOver)
+                const WindowHandOver& handOver, bool noRowChosenAtOpening = false)
 {
     const PickKind& k = kindOf(kind);
     const QSqlDatabase db = DMFM->PADOConnetion1;
@@ -98,6 +98,7 @@ bool findOrPick(const QString& kind, const QString& column, const QString& value
     dlg->strCodeFieldValue = value;
     dlg->strNameFieldValue = value;
     dlg->strWhereSelect = C;
+    dlg->noRowChosenAtOpening = noRowChosenAtOpening && value.trimmed().isEmpty();
     ShowModal(dlg);
     const bool picked = dlg->blnSelect;
     const QString key = picked ? dlg->returnKeyValue : QString();
@@ -171,16 +172,17 @@ bool FindOrPickExpense(const QString& column, const QString& value, const QStrin
 }
 
 bool FindOrPick(const QString& kind, const QString& column, const QString& value, const QString& condition, DataSet& ds,
-                const WindowHandOver& handOver)
+                const WindowHandOver& handOver, bool noRowChosenAtOpening)
 {
-    return findOrPick(kind, column, value, condition, ds, handOver);
+    return findOrPick(kind, column, value, condition, ds, handOver, noRowChosenAtOpening);
 }
 
-void PickDepartment(DataSet& ds)
+void PickDepartment(DataSet& ds, bool noNodeChosenAtOpening)
 {
     TfrmTypeBase* tree = CreateTypeTree(QStringLiteral("JBDepartMent"), nullptr);
     if (!tree)
         return;
+    tree->setNoNodeChosenAtOpening(noNodeChosenAtOpening);
     ShowModal(tree);
     const QString key = tree->handBack().pickedTypeNo;
     delete tree;
@@ -190,7 +192,7 @@ void PickDepartment(DataSet& ds)
     ds.open(DMFM->PADOConnetion1, QStringLiteral("select * from JBDepartMent where DepartmentNo=?"), {key});
 }
 
-bool FindOrPickDepartment(const QString& column, const QString& value, DataSet& ds)
+bool FindOrPickDepartment(const QString& column, const QString& value, DataSet& ds, bool noNodeChosenAtOpening)
 {
     const QSqlDatabase db = DMFM->PADOConnetion1;
     ds.close();
@@ -204,7 +206,7 @@ bool FindOrPickDepartment(const QString& column, const QString& value, DataSet& 
         }
         ds.close();
     }
-    PickDepartment(ds);
+    PickDepartment(ds, noNodeChosenAtOpening);
     return ds.isActive() && !ds.isEmpty();
 }
 

@@ -30,16 +30,19 @@ bool FindOrPickCashier(const QString& column, const QString& value, const QStrin
 // by its kind ("Store", "Goods", "Expense" ...).
 bool FindOrPickExpense(const QString& column, const QString& value, const QString& condition, DataSet& ds,
                        const WindowHandOver& handOver);
+// noRowChosenAtOpening: a picker opened on nothing typed chooses no row until the clerk
+// moves to one (TfrmSelect::noRowChosenAtOpening).
 bool FindOrPick(const QString& kind, const QString& column, const QString& value, const QString& condition, DataSet& ds,
-                const WindowHandOver& handOver);
+                const WindowHandOver& handOver, bool noRowChosenAtOpening = false);
 
 // Opens the department tree as a picker; the data set then holds the chosen
-// department, or is left as it was when none was chosen.
-void PickDepartment(DataSet& ds);
+// department, or is left as it was when none was chosen. noNodeChosenAtOpening: no
+// department is current until the clerk moves to one (see TfrmTypeBase).
+void PickDepartment(DataSet& ds, bool noNodeChosenAtOpening = false);
 // A department by its code typed (an exact match on the column, without regard to
 // case), else the department tree as PickDepartment opens it: the tree cannot be
 // filtered by the text, so it opens whole. True when the data set holds a department.
-bool FindOrPickDepartment(const QString& column, const QString& value, DataSet& ds);
+bool FindOrPickDepartment(const QString& column, const QString& value, DataSet& ds, bool noNodeChosenAtOpening = false);
 
 // The pick dialog of a routine ("Store", "Goods", "Employee" ...), made with what the
 // caller hands over. A routine whose dialog is not registered opens a plain TfrmSelect

@@ -160,11 +160,25 @@ void TfrmSelect::IniForm()
         suiCodeWhere->clear();
         suicmbSelectType->setCurrentIndex(0);
     }
+    typedAddition_ = addition;
+    typedValues_ = values;
+    waitForChoice_ = false;
     if (!openRows(addition, values))
         return;
     initDbGrid(dbgSelect, strMDataSQL);
     blnSelect = false;
+    if (noRowChosenAtOpening && addition.isEmpty())
+        clearChosenRow();
     dbgSelect->setFocus();
+}
+
+void TfrmSelect::clearChosenRow()
+{
+    // The grid shows no current row, and its focus does not make the first one current:
+    // Down or Home goes to the first row.
+    waitForChoice_ = true;
+    dbgSelect->selectionModel()->clearSelection();
+    dbgSelect->setCurrentIndex(QModelIndex());
 }
 
 bool TfrmSelect::openRows(const QString& addition, const QVariantList& values)
@@ -226,6 +240,12 @@ void TfrmSelect::setCurrentRow(int row)
     QModelIndex i = rowsModel()->index(row, 0);
     if (auto* proxy = qobject_cast<QAbstractProxyModel*>(dbgSelect->model()))
         i = proxy->mapFromSource(i);
+    // On a shown cell: from a hidden one (the key) Down would stay on the row.
+    for (int c = 0; i.isValid() && c < dbgSelect->model()->columnCount(); ++c)
+        if (!dbgSelect->isColumnHidden(c)) {
+            i = i.sibling(i.row(), c);
+            break;
+        }
     dbgSelect->setCurrentIndex(i);
     if (!blnPaged)
         dtsSelect->setRecNo(row);
@@ -273,6 +293,8 @@ QString TfrmSelect::currentText(const QString& field) const
 void TfrmSelect::suibtSelectClick()
 {
     if (rowCount() == 0)
+        return;
+    if (waitForChoice_ && !dbgSelect->currentIndex().isValid())
         return;
     returnKeyValue = currentText(strTableKey);
     returnCodeValue = currentText(strCodeFieldName);

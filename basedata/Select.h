@@ -46,6 +46,9 @@ public:
     TfrmRootSet* frmSRootSet = nullptr;
     // Rows read page by page (set before IniForm); false: all of them into dtsSelect.
     bool blnPaged = true;
+    // Opened on nothing typed (Enter in an empty field): no row is chosen until the
+    // clerk moves to one, so a second Enter takes nothing (set before IniForm).
+    bool noRowChosenAtOpening = false;
 
     QTreeWidget* suiTreeSelect;
     TBrimGrid* dbgSelect;
@@ -68,6 +71,9 @@ public:
 
     int rowCount() const;
     int currentRow() const;
+    // No row is chosen: the grid has no current row, and 选择 or Enter take nothing
+    // until the clerk moves to a row.
+    void clearChosenRow();
     void setCurrentRow(int row);
     QString currentText(const QString& field) const;
     // The rows whichever way they are read.
@@ -94,11 +100,17 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+protected:
     bool openRows(const QString& addition, const QVariantList& values);
+    // What the text handed in at opening narrows the rows by (empty when none was).
+    QString typedAddition_;
+    QVariantList typedValues_;
+
+private:
     QString baseTemplate_;    // the module SQL before the placeholder was filled
     QString addition_;
     QVariantList values_;
+    bool waitForChoice_ = false;   // no row chosen yet: 选择 and Enter take none
     DataSetModel* model_;
     WindowHandOver handOver_;
 };

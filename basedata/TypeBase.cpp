@@ -220,7 +220,9 @@ void TfrmTypeBase::showEvent(QShowEvent* e)
 {
     TfrmRootDialog::showEvent(e);
     suitreeBase->setFocus();
-    if (rootNode() && rootNode()->childCount() > 0 && !selectedNode())
+    if (noNodeChosen_ && rootNode())
+        suitreeBase->setCurrentItem(rootNode());
+    else if (rootNode() && rootNode()->childCount() > 0 && !selectedNode())
         suitreeBase->setCurrentItem(rootNode()->child(0));
 }
 

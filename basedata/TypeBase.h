@@ -71,6 +71,9 @@ public:
     const WindowHandOver& handBack() const { return handBack_; }
     QTreeWidgetItem* rootNode() const;
     QTreeWidgetItem* selectedNode() const;
+    // A picker opened on nothing typed: the cursor rests on the tree's root, which Enter
+    // does not take, until the clerk moves to a category.
+    void setNoNodeChosenAtOpening(bool on) { noNodeChosen_ = on; }
     static QString GetAutoCode(const QString& table, const QString& keyField, const QString& key);
 
 public slots:
@@ -86,4 +89,5 @@ protected:
 
 private:
     WindowHandOver handBack_;
+    bool noNodeChosen_ = false;
 };

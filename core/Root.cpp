@@ -37,6 +37,8 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCharFormat>
@@ -475,7 +477,12 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (!(isGrid(control) || isTree(control) || isMemo(control) || hasOwnEnter(control))) {
+        if (auto* button = qobject_cast<QPushButton*>(control); button && !hasOwnEnter(control)) {
+            // A button the keyboard reached is pressed by Enter as by Space.
+            if (button->isEnabled())
+                button->click();
+            consumed = true;
+        } else if (!(isGrid(control) || isTree(control) || isMemo(control) || hasOwnEnter(control))) {
             focusNeighbour(control, true);
             consumed = true;
         }
@@ -492,7 +499,8 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
         const bool up = key == Qt::Key_Up;
         bool move = true;
-        if (isMemo(control) || isTree(control) || isKeyCombo(control)) {
+        // The arrows move a radio button's choice within its group.
+        if (isMemo(control) || isTree(control) || isKeyCombo(control) || qobject_cast<QRadioButton*>(control)) {
             move = false;
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             if ((mods & Qt::AltModifier) || (combo->view() && combo->view()->isVisible()))

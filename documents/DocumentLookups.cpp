@@ -1,5 +1,6 @@
 #include "DocumentLookups.h"
 
+#include "CurrentSession.h"
 #include "DataSet.h"
 #include "FindOrPick.h"
 #include "Language.h"
@@ -228,12 +229,15 @@ void DocumentLookups::runLookup(int tag)
     LookupsBusy busy(masterBusy_);
     DataSet found;
     bool hit = false;
+    // A picker opened on an empty field has no row chosen: Enter there takes nothing
+    // the clerk did not move to.
+    const bool nothingTyped = text.trimmed().isEmpty();
     if (tag == Department) {
         // A code typed into the edit is found as in every other lookup field; the tree
         // cannot be filtered by a text, so the button opens it whole whatever was typed.
-        hit = FindOrPickDepartment(QLatin1String(l->codeColumn), roadText_ ? text : QString(), found);
+        hit = FindOrPickDepartment(QLatin1String(l->codeColumn), roadText_ ? text : QString(), found, nothingTyped);
     } else {
-        hit = FindOrPick(QLatin1String(l->finder), QLatin1String(l->codeColumn), text, QString(), found, {})
+        hit = FindOrPick(QLatin1String(l->finder), QLatin1String(l->codeColumn), text, QString(), found, {}, nothingTyped)
               && !found.isEmpty();
     }
     LookupsEnsureEditing(master_);
@@ -297,7 +301,7 @@ void DocumentLookups::lineFieldChanged(int field)
     const QString name = lines_.fieldDef(field).name.toLower();
     if (name == QLatin1String("storename"))
         lineStoreChange();
-    else if (name == QLatin1String("expensename"))
+    else if (name == QLatin1String("expensename") || name == QLatin1String("expensecode"))
         lineExpenseChange(lines_.fieldDef(field).name);
     else if (name == QLatin1String("outrepaycode") || name == QLatin1String("inrepaycode"))
         lineAccountChange(lines_.fieldDef(field).name);
@@ -308,13 +312,15 @@ void DocumentLookups::lineStoreChange()
     LookupsBusy busy(linesBusy_);
     DataSet found;
     // The line's store is always picked from the complete list.
-    if (!FindOrPickStore(QStringLiteral("StoreName"), QString(), QString(), found) || found.isEmpty())
-        return;
-    found.first();
-    LookupsEnsureEditing(lines_);
-    for (const char* f : {"StoreNo", "StoreCode", "StoreName"})
-        if (lines_.hasField(QLatin1String(f)))
-            lines_.setValue(QLatin1String(f), found.value(QLatin1String(f)).toString());
+    const bool hit = FindOrPickStore(QStringLiteral("StoreName"), QString(), QString(), found) && !found.isEmpty();
+    if (hit) {
+        found.first();
+        LookupsEnsureEditing(lines_);
+        for (const char* f : {"StoreNo", "StoreCode", "StoreName"})
+            if (lines_.hasField(QLatin1String(f)))
+                lines_.setValue(QLatin1String(f), found.value(QLatin1String(f)).toString());
+    }
+    emit linePickerClosed(hit);
 }
 
 void DocumentLookups::lineExpenseChange(const QString& field)
@@ -322,15 +328,42 @@ void DocumentLookups::lineExpenseChange(const QString& field)
     LookupsBusy busy(linesBusy_);
     WindowHandOver handOver;
     handOver.pickIncomeItems = kind_ && kind_->incomeItems;
-    const QString text = lines_.hasField(field) ? lines_.value(field).toString() : QString();
+    const QString text = lines_.hasField(field) ? lines_.value(field).toString().trimmed() : QString();
     DataSet found;
-    if (!FindOrPickExpense(QStringLiteral("ExpenseName"), text, QString(), found, handOver) || found.isEmpty())
-        return;
-    found.first();
-    LookupsEnsureEditing(lines_);
-    for (const char* f : {"ExpenseNo", "ExpenseCode", "ExpenseName"})
-        if (lines_.hasField(QLatin1String(f)))
-            lines_.setValue(QLatin1String(f), found.value(QLatin1String(f)));
+    // The item's exact code (or name) typed is taken at once, as a goods code is.
+    bool hit = false;
+    if (!text.isEmpty()) {
+        found.open(CurrentSession().db,
+                   QStringLiteral("select * from JBExpense where lower(ExpenseCode) = lower(?) or lower(ExpenseName) = lower(?) "
+                                  "order by (lower(ExpenseCode) = lower(?)) desc, ExpenseCode limit 1"),
+                   {text, text, text});
+        hit = !found.isEmpty();
+    }
+    bool picked = false;
+    if (!hit) {
+        // Otherwise the picker opens on the items whose code or name holds the text (the
+        // exact match it tries first is on the item's key, which nobody types).
+        picked = FindOrPickExpense(QStringLiteral("ExpenseNo"), text, QString(), found, handOver) && !found.isEmpty();
+    }
+    if (hit || picked) {
+        found.first();
+        LookupsEnsureEditing(lines_);
+        for (const char* f : {"ExpenseNo", "ExpenseCode", "ExpenseName"})
+            if (lines_.hasField(QLatin1String(f)))
+                lines_.setValue(QLatin1String(f), found.value(QLatin1String(f)));
+    } else {
+        // Nothing taken: the cell shows the line's own item again, not the text typed.
+        LookupsEnsureEditing(lines_);
+        const QString no = lines_.hasField(QStringLiteral("ExpenseNo")) ? lines_.value(QStringLiteral("ExpenseNo")).toString() : QString();
+        DataSet own;
+        if (!no.isEmpty())
+            own.open(CurrentSession().db, QStringLiteral("select * from JBExpense where ExpenseNo = ?"), {no});
+        for (const char* f : {"ExpenseCode", "ExpenseName"})
+            if (lines_.hasField(QLatin1String(f)))
+                lines_.setValue(QLatin1String(f), own.isActive() && !own.isEmpty() ? own.value(QLatin1String(f)) : QVariant());
+    }
+    if (!hit)
+        emit linePickerClosed(picked);
 }
 
 void DocumentLookups::lineAccountChange(const QString& field)
@@ -353,6 +386,7 @@ void DocumentLookups::lineAccountChange(const QString& field)
         put(type, QVariant());
         put(code, QString());
         put(name, QString());
+        emit linePickerClosed(false);
         return;
     }
     found.first();
@@ -363,9 +397,11 @@ void DocumentLookups::lineAccountChange(const QString& field)
         put(code, QString());
         put(name, QString());
         ShowInfoBox(TranslateText(QStringLiteral("转出帐户与转入帐户不能相同")));
+        emit linePickerClosed(false);
         return;
     }
     put(type, found.value(QStringLiteral("AccSubjectNo")));
     put(code, picked);
     put(name, found.value(QStringLiteral("AccSubjectName")));
+    emit linePickerClosed(true);
 }

@@ -19,7 +19,13 @@
 // it; a department code typed is found the same way, otherwise (and always by the
 // button) the department tree opens. A read-only edit (no document
 // being entered or edited) makes the lookup do nothing. Nothing found or chosen
-// clears the key, code and name of the lookup.
+// clears the key, code and name of the lookup. A picker opened on an empty field has
+// no row chosen until the clerk moves to one.
+//
+// The line's item: its exact code or name, typed into either cell, is taken at once;
+// anything else opens the item picker narrowed by it, and nothing picked leaves the
+// line's own item. Every line picker says when it closed (linePickerClosed), so the
+// window gives the lines the keyboard back.
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -59,8 +65,8 @@ public:
     void nameFieldChanged(const QString& field);
     // The kind decides whether the line item picker offers income items.
     void setKind(const DocumentKind* kind) { kind_ = kind; }
-    // After the lines opened: "StoreName", "ExpenseName", "OutRePayCode" and
-    // "InRePayCode" start their line lookups where the lines have them.
+    // After the lines opened: "StoreName", "ExpenseCode", "ExpenseName", "OutRePayCode"
+    // and "InRePayCode" start their line lookups where the lines have them.
     void bindLines();
 
     // A window that does more around a lookup (a sales window refreshes its credit
@@ -93,6 +99,9 @@ signals:
     void lookedUp(int tag);
     // Enter in the edit was taken and its party is chosen: the clerk moves on.
     void enterMovesOn(QLineEdit* edit);
+    // A line lookup's picker closed (picked: a row was taken); the picker had the
+    // keyboard, which goes back to the lines.
+    void linePickerClosed(bool picked);
 
 private:
     void lineFieldChanged(int field);

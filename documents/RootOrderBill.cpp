@@ -29,6 +29,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QKeySequence>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -174,6 +176,18 @@ TfrmRootOrderBill::TfrmRootOrderBill(const QString& name, QWidget* parent) : Tfr
     for (const auto& [tag, routine] : roads)
         lookups_->setLookupOverride(tag, [this, routine = routine] { (this->*routine)(); });
     connect(lookups_, &DocumentLookups::enterMovesOn, this, [this](QLineEdit* edit) { MoveToNextHeaderField(edit); });
+    // A line picker had the keyboard: the clerk goes on in the lines, on the next cell
+    // (the Enter that wrote the cell moves on by itself; a pick by the cell's button
+    // moves as a Tab would), as after the goods picker.
+    connect(lookups_, &DocumentLookups::linePickerClosed, this, [this](bool picked) {
+        QPointer<TBrimGrid> grid = dbgDetail;
+        QMetaObject::invokeMethod(
+            grid.data(), [grid] { if (grid && grid->isVisible()) grid->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        if (picked && !dbgDetail->movesOnAfterCommit()) {
+            QCoreApplication::postEvent(dbgDetail, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+            QCoreApplication::postEvent(dbgDetail, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));
+        }
+    });
     goodsEntry_ = new GoodsEntry(this, *dtsMain, *dtsDetail, kind_, this);
     goodsEntry_->setGrid(dbgDetail);
     goodsEntry_->setBarcodeBox(suiEdtBarcode, suiEdtBarcodeQty);
@@ -222,6 +236,14 @@ void TfrmRootOrderBill::initDbGrid(TBrimGrid* grid, const QString& dataNo)
     grid->setFrozenColumns(0);
     TfrmRootOrder::initDbGrid(grid, dataNo);
     if (grid == dbgDetail) {
+        // The item's code is typed as a goods code is, wherever its name may be typed.
+        const int code = grid->columnIndexOf(QStringLiteral("ExpenseCode"));
+        if (code >= 0 && grid->columns().at(code).readOnly && dtsDetail->hasField(QStringLiteral("ExpenseCode"))
+            && !columnReadOnly(QStringLiteral("ExpenseName"))) {
+            QList<TBrimGridColumn> columns = grid->columns();
+            columns[code].readOnly = false;
+            grid->setColumns(columns);
+        }
         buttonFields_.clear();
         const bool goodsEditable = dtsDetail->hasField(QStringLiteral("GoodsCode")) && !columnReadOnly(QStringLiteral("GoodsCode"));
         const QList<QPair<QString, LineHandler>> lookups{{QStringLiteral("GoodsCode"), LineHandler::Goods},
@@ -254,6 +276,12 @@ void TfrmRootOrderBill::initDbGrid(TBrimGrid* grid, const QString& dataNo)
         static const QStringList filledByGoods{QStringLiteral("GoodsName"), QStringLiteral("Unit"),
                                                QStringLiteral("OrigPrice"), QStringLiteral("Discount")};
         const QString field = dtsDetail->fieldDef(dbgDetail->proxy()->mapToSource(cell).column()).name;
+        // The item's name its code filled is passed over as the goods' name is.
+        if (field.compare(QLatin1String("ExpenseName"), Qt::CaseInsensitive) == 0) {
+            const int item = dtsDetail->fieldIndex(QStringLiteral("ExpenseNo"));
+            const QModelIndex source = dbgDetail->proxy()->mapToSource(cell);
+            return item >= 0 && !dsDetail->index(source.row(), item).data(Qt::EditRole).toString().isEmpty();
+        }
         if (!filledByGoods.contains(field, Qt::CaseInsensitive))
             return false;
         const int goods = dtsDetail->fieldIndex(QStringLiteral("GoodsNo"));
@@ -394,11 +422,14 @@ void TfrmRootOrderBill::FocusFirstEntry()
     // A number typed by hand comes first; otherwise the document's own header (the
     // partner), the number and date being filled already.
     // Tab follows the reading order too, and goes from the header's last field to the lines.
+    // A box enabled later (the type the direction chosen opens) keeps its place in
+    // the chain: Tab passes over it only while it is disabled.
+    const QList<QWidget*> chain = HeaderFieldsInReadingOrder(nullptr, true);
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i), chain.at(i + 1));
+    if (!chain.isEmpty() && !dbgDetail->isReadOnly())
+        QWidget::setTabOrder(chain.last(), dbgDetail);
     const QList<QWidget*> fields = HeaderFieldsInReadingOrder(nullptr);
-    for (int i = 0; i + 1 < fields.size(); ++i)
-        QWidget::setTabOrder(fields.at(i), fields.at(i + 1));
-    if (!fields.isEmpty() && !dbgDetail->isReadOnly())
-        QWidget::setTabOrder(fields.last(), dbgDetail);
     if (dbOrderNo->isEnabled() && !dbOrderNo->isReadOnly()) {
         dbOrderNo->setFocus(Qt::OtherFocusReason);
         return;
@@ -414,7 +445,7 @@ void TfrmRootOrderBill::FocusFirstEntry()
     TfrmRootOrder::FocusFirstEntry();
 }
 
-QList<QWidget*> TfrmRootOrderBill::HeaderFieldsInReadingOrder(QWidget* from) const
+QList<QWidget*> TfrmRootOrderBill::HeaderFieldsInReadingOrder(QWidget* from, bool withDisabled) const
 {
     struct Field {
         QWidget* w;
@@ -430,7 +461,7 @@ QList<QWidget*> TfrmRootOrderBill::HeaderFieldsInReadingOrder(QWidget* from) con
             || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
             continue;
         if (w != from) {
-            if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+            if (!(w->focusPolicy() & Qt::TabFocus) || (!w->isEnabled() && !withDisabled) || !w->isVisibleTo(this))
                 continue;
             if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly())
                 continue;
@@ -511,6 +542,8 @@ void TfrmRootOrderBill::dtsDetailAfterOpen()
         bindLineHandler(QStringLiteral("StoreName"), LineHandler::Store);
     if (has("ExpenseName"))
         bindLineHandler(QStringLiteral("ExpenseName"), LineHandler::Expense);
+    if (has("ExpenseCode"))
+        bindLineHandler(QStringLiteral("ExpenseCode"), LineHandler::Expense);
     if (has("OutRePayCode") && has("InRePayCode")) {
         bindLineHandler(QStringLiteral("OutRePayCode"), LineHandler::Account);
         bindLineHandler(QStringLiteral("InRePayCode"), LineHandler::Account);

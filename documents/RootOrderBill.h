@@ -166,7 +166,7 @@ protected:
     // were made in), or the lines after the last one.
     void MoveToNextHeaderField(QWidget* from);
     // The header controls a clerk types into, in reading order (from: included whatever its state).
-    QList<QWidget*> HeaderFieldsInReadingOrder(QWidget* from) const;
+    QList<QWidget*> HeaderFieldsInReadingOrder(QWidget* from, bool withDisabled = false) const;
 
 private:
     void lineFieldChanged(int field);

@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,7 @@ TfrmSelectSettleDetail::TfrmSelectSettleDetail(const QString& formName, const QS
     connect(btSelect, &QPushButton::clicked, this, &TfrmSelectSettleDetail::btSelectClick);
     connect(dbgMain, &QAbstractItemView::doubleClicked, this, &TfrmSelectSettleDetail::btSelectClick);
     connect(suiButton6, &QPushButton::clicked, this, &TfrmSelectSettleDetail::suiButton6Click);
+    dbgMain->installEventFilter(this);
 
     QAction* saveLayout = suiDetailMenu->addAction(QStringLiteral("保存界面"));
     saveLayout->setObjectName(QStringLiteral("N1"));
@@ -133,6 +135,8 @@ void TfrmSelectSettleDetail::IniForm()
     btQueryClick();
     initDbGrid(dbgMain, listSql_);
     translateValues();
+    // The keyboard starts in the list, where the documents are chosen.
+    dbgMain->setFocus(Qt::OtherFocusReason);
 }
 
 QString TfrmSelectSettleDetail::dateText(const QDateEdit* edit) const
@@ -279,3 +283,30 @@ void TfrmSelectSettleDetail::btSelectClick()
 }
 
 void TfrmSelectSettleDetail::suiButton6Click() { reject(); }
+
+bool TfrmSelectSettleDetail::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in a date looks the period up, as in the number box.
+    if (event->type() == QEvent::KeyPress
+        && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)
+        && watched && (watched == dbtBeginDate || watched == dbtEndDate || watched->parent() == dbtBeginDate
+                       || watched->parent() == dbtEndDate)) {
+        btQueryClick();
+        return true;
+    }
+    if (watched == dbgMain && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            if (dbgMain->selectionModel()->hasSelection())
+                btSelectClick();
+            return true;
+        }
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            const QModelIndex current = dbgMain->currentIndex();
+            if (current.isValid())
+                dbgMain->selectionModel()->select(current, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+            return true;
+        }
+    }
+    return TfrmRootDialog::eventFilter(watched, event);
+}

@@ -68,6 +68,10 @@ protected:
     // The partner column of the list and the partner chosen (bound); empty: every one.
     virtual QString partnerField() const = 0;
     virtual QString partnerNo() const = 0;
+    // In the list: Enter takes the selected documents as "选择" does; Space adds the
+    // current one to them or takes it out again (the arrows choose one alone). Enter
+    // in a date looks the period up.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool openGrid(const QString& condition, const QVariantList& values);

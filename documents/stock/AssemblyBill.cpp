@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace {
 
@@ -54,9 +55,22 @@ TfrmAssemblyBill::TfrmAssemblyBill(const QString& moduleNo, const char* storeCap
     bindField(suidbGoodsName, QStringLiteral("GoodsName"));
     connect(suitbGoodsName, &QPushButton::clicked, this, &TfrmAssemblyBill::suitbGoodsNameClick);
     connect(suidbGoodsName, &QLineEdit::returnPressed, this, [this] {
-        // Enter on an unchanged name picks again (a changed one is looked up by its change).
-        if (suidbGoodsName->text() == dtsMain->value(QStringLiteral("GoodsName")).toString())
+        if (suidbGoodsName->isReadOnly())
+            return;
+        goodsEnter_ = true;
+        // Enter on an empty name opens the list (a changed one is looked up by its change,
+        // when the typing ends just after); a product chosen is left as it is.
+        if (suidbGoodsName->text() == dtsMain->value(QStringLiteral("GoodsName")).toString()
+            && dtsMain->value(QStringLiteral("GoodsNo")).toString().isEmpty())
             suitbGoodsNameClick();
+    });
+    // Connected after the field's binding: the typed name has been looked up by then.
+    connect(suidbGoodsName, &QLineEdit::editingFinished, this, [this] {
+        if (!std::exchange(goodsEnter_, false))
+            return;
+        // The product is chosen: the clerk goes on to its quantity.
+        if (dtsMain->isActive() && !dtsMain->isEmpty() && !dtsMain->value(QStringLiteral("GoodsNo")).toString().isEmpty())
+            MoveToNextHeaderField(suidbGoodsName);
     });
     suidbQuantity = AddHeaderEdit(0, 4, QString::fromUtf8(quantityCaption), "suidbQuantity", QStringLiteral("Quantity"));
 
@@ -113,9 +127,23 @@ void TfrmAssemblyBill::SelectProduct(const QString& text)
         ShowInfoBox(AssemblyT("请选择") + QStringLiteral("【") + TranslateText(storeCaption_) + QStringLiteral("】"));
         return;
     }
-    DataSet goods;
-    const bool found = FindOrPickGoods(QStringLiteral("GoodsName"), text, QStringLiteral("coalesce(a.CombineFlag,0)=1"), goods);
     const QSqlDatabase db = CurrentSession().db;
+    DataSet goods;
+    // The product's exact code or name is taken at once, as a goods code on a line is;
+    // anything else opens the list narrowed by it.
+    bool found = false;
+    if (!text.trimmed().isEmpty()) {
+        goods.open(db,
+                   QStringLiteral("select * from JBGoods where coalesce(StopFlag,0)=0 and coalesce(CombineFlag,0)=1 "
+                                  "and (lower(GoodsCode)=lower(?) or lower(GoodsName)=lower(?)) "
+                                  "order by (lower(GoodsCode)=lower(?)) desc, GoodsCode limit 1"),
+                   {text.trimmed(), text.trimmed(), text.trimmed()});
+        found = !goods.isEmpty();
+        if (found)
+            goods.first();
+    }
+    if (!found)
+        found = FindOrPickGoods(QStringLiteral("GoodsName"), text, QStringLiteral("coalesce(a.CombineFlag,0)=1"), goods);
     {
         FieldSignalHold hold(*dtsMain);
         if (dtsMain->state() == DataSet::State::Browse)

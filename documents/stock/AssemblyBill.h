@@ -49,6 +49,7 @@ private:
     void masterChanged(int field);
     QString storeCaption_;
     bool selecting_ = false;
+    bool goodsEnter_ = false;   // Enter in the product name, until its typing ended
 };
 
 class TfrmCKCombine : public TfrmAssemblyBill {

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,8 @@ TStockTakingChoice::TStockTakingChoice(const QString& name, const QString& capti
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items.at(i), rgrpCheckOptions);
         b->setObjectName(QStringLiteral("rbItem%1").arg(i));
+        // Enter on the choice confirms it (keyPressEvent), as "确定" does.
+        b->setProperty("ownEnter", true);
         group_->addButton(b, i);
         g->addWidget(b);
         items_ << b;
@@ -58,6 +61,15 @@ void TStockTakingChoice::showEvent(QShowEvent* event)
 {
     intResult = -1;
     TfrmRootDialog::showEvent(event);
+}
+
+void TStockTakingChoice::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        btnOKClick();
+        return;
+    }
+    TfrmRootDialog::keyPressEvent(event);
 }
 
 void TStockTakingChoice::btnOKClick()

@@ -31,6 +31,7 @@ protected:
     TStockTakingChoice(const QString& name, const QString& caption, const QString& groupCaption,
                        const QString& question, const QStringList& items, QWidget* parent);
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QButtonGroup* group_;

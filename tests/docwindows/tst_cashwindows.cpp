@@ -638,7 +638,8 @@ void TestCashWindows::itemPickerOpensOnTheWindowsCategory()
     };
     w->dtsDetail->setRecNo(0);
     w->dtsDetail->edit();
-    w->dtsDetail->setValue(QStringLiteral("ExpenseName"), QStringLiteral("nothing like it"));
+    // A part of both items' codes: the picker opens narrowed by it, on the window's category.
+    w->dtsDetail->setValue(QStringLiteral("ExpenseName"), QStringLiteral("e"));
     w->dtsDetail->post();
     QVERIFY(opened);
     QCOMPARE(offered, income);

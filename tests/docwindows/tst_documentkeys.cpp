@@ -24,6 +24,8 @@
 #include "RootMDI.h"
 #include "RootOrderBill.h"
 #include "RootSelectOrder.h"
+#include "Select.h"
+#include "SelectStore.h"
 #include "SqlUtil.h"
 #include "TypeWindows.h"
 #include "WindowCatalogue.h"
@@ -42,6 +44,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -163,6 +166,18 @@ private slots:
     void linesFilledByThePickerEditedByKeys();
     void aDepartmentCodeIsFoundByEnter_data();
     void aDepartmentCodeIsFoundByEnter();
+    void aLineItemByKeys_data();
+    void aLineItemByKeys();
+    void anAssembledProductByItsCode_data();
+    void anAssembledProductByItsCode();
+    void bothInOutBoxesByKeys_data();
+    void bothInOutBoxesByKeys();
+    void theCountMethodByKeys_data();
+    void theCountMethodByKeys();
+    void settledDocumentsPickedByKeys_data();
+    void settledDocumentsPickedByKeys();
+    void aPickerOpenedOnAnEmptyFieldChoosesNothing_data();
+    void aPickerOpenedOnAnEmptyFieldChoosesNothing();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -323,8 +338,85 @@ private:
         QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
     }
 
+    // The keys a test presses in a picker or box, one press (key, modifiers) at a time,
+    // each to whatever has the keyboard then; the box left open is then closed by Esc.
+    // What was shown is noted: the caption, the rows offered and the text they were
+    // narrowed by, whether the keys closed it.
+    struct Seen {
+        QString caption;
+        int rows = -1;
+        QString filter;
+        bool closedByTheKeys = false;
+    };
+    QList<Seen> seen_;
+    void answerWith(const QList<QPair<int, int>>& keys)
+    {
+        inPicker_ = [this, keys](QDialog* d) {
+            Seen s;
+            s.caption = d->windowTitle();
+            if (auto* picker = qobject_cast<TfrmSelect*>(d)) {
+                s.rows = picker->rowCount();
+                s.filter = picker->suiCodeWhere->text();
+            }
+            for (const auto& [key, mods] : keys) {
+                if (!d->isVisible())
+                    break;
+                press(Qt::Key(key), Qt::KeyboardModifiers(mods));
+            }
+            s.closedByTheKeys = !d->isVisible();
+            seen_ << s;
+            if (d->isVisible())
+                QTest::keyClick(d, Qt::Key_Escape);
+        };
+    }
+    // Tab on until the keyboard is in the lines (at most a dozen fields).
+    void tabIntoTheLines(TfrmRootOrderBill* w)
+    {
+        QStringList path;
+        for (int guard = 0; guard < 12 && !inGrid(w); ++guard) {
+            path << FocusName();
+            QVERIFY(press(Qt::Key_Tab));
+        }
+        QVERIFY2(inGrid(w), qPrintable(path.join(',') + QStringLiteral(" -> ") + FocusName()));
+    }
+    // Enter on along the line until its field is the current cell.
+    void enterOnTo(TfrmRootOrderBill* w, const QString& field)
+    {
+        QStringList stops;
+        for (int guard = 0; guard < 12 && currentField(w) != field; ++guard) {
+            stops << currentField(w);
+            QVERIFY(press(Qt::Key_Return));
+        }
+        QVERIFY2(currentField(w) == field, qPrintable(stops.join(',') + QStringLiteral(" -> ") + currentField(w)));
+    }
+    // Ctrl+S and Ctrl+Alt+C: the document stored and audited; its number.
+    QString saveAndAudit(TfrmRootOrderBill* w)
+    {
+        fx.boxes->clear();
+        press(Qt::Key_S, Qt::ControlModifier);
+        const QString no = w->shownOrderNo();
+        if (no.isEmpty() || w->toolbarKind() != 3) {
+            QTest::qFail(qPrintable(QStringLiteral("not saved: ") + fx.boxes->messages().join('|')), __FILE__, __LINE__);
+            return {};
+        }
+        press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+        const DocumentKind* kind = w->documentKind();
+        if (!kind || fx.scalar(QStringLiteral("select coalesce(CheckFlag, 0) from %1 where OrderNo = ?").arg(kind->headerTable), {no})
+                         != QLatin1String("1")) {
+            QTest::qFail(qPrintable(QStringLiteral("not audited: ") + fx.boxes->messages().join('|')), __FILE__, __LINE__);
+            return {};
+        }
+        return no;
+    }
+    static void setLanguage(int language)
+    {
+        GLanguageFlag = language;
+        TranslationLanguage() = language;
+    }
+
     PurchasingFixture fx;
     ModalGuard guard_;
+    std::function<void(QDialog*)> inPicker_;
     QStringList& unexpected_ = guard_.seen;
     std::unique_ptr<QMainWindow> main_;
     QMdiArea* area_ = nullptr;
@@ -345,6 +437,8 @@ void TestDocumentKeys::init()
     fx.addStock("G2", "W", 50);
     fx.boxes->defaultAnswer = mrYes;
     pickers_ = 0;
+    inPicker_ = nullptr;
+    seen_.clear();
     unexpected_.clear();
     guard_.answer = nullptr;
     qApp->installEventFilter(&guard_);
@@ -357,7 +451,10 @@ void TestDocumentKeys::init()
         // The picker has the keyboard, as a modal dialog gets it.
         if (!TakesTheKeyboard(d))
             unexpected_ << QStringLiteral("the picker did not become active");
-        QTest::keyClick(d, Qt::Key_Escape);
+        if (inPicker_)
+            inPicker_(d);   // the test's keys, to whatever has the keyboard in the picker
+        else
+            QTest::keyClick(d, Qt::Key_Escape);
         if (d->isVisible())
             d->hide();
         // The window under the picker is active again, as the window manager makes it
@@ -1263,6 +1360,457 @@ void TestDocumentKeys::aDepartmentCodeIsFoundByEnter()
     QCOMPARE(pickers_, trees);
     QCOMPARE(w->dtsMain->value(QStringLiteral("DepartmentName")).toString(), department);
     QCOMPARE(w->lookups()->editOf(DocumentLookups::Department)->text(), department);
+    QCOMPARE(FocusName(), focus);
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+namespace {
+
+// Keys pressed in a picker or box: (key, modifiers).
+using Keys = QList<QPair<int, int>>;
+const QPair<int, int> kEnter{Qt::Key_Return, 0};
+const QPair<int, int> kDown{Qt::Key_Down, 0};
+const QPair<int, int> kSpace{Qt::Key_Space, 0};
+
+// The income and expense items of the demonstration set: two expense items (one of
+// each expense kind), two income items.
+void AddLineItems(PurchasingFixture& fx)
+{
+    ExecPlain(fx.db(), "insert into JBExpense (ExpenseNo, ExpenseCode, ExpenseName, TypeNo) values "
+                       "('X1', '01', '运输费', '00000003'), ('X2', '02', '装卸费', '00000005'), "
+                       "('X3', '03', '租金收入', '00000001'), ('X4', '04', '利息收入', '00000001');"
+                       "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName, ParentNo, AutoCode) values "
+                       "('D1', '01', '销售部', 0, 'D1'), ('D2', '02', '财务部', 0, 'D2');"
+                       "insert into JBEmployee (EmployeeNo, EmployeeCode, EmployeeName, CountermanFlag) values "
+                       "('E1', '01', '张三', 1), ('E2', '02', '李四', 1)");
+    fx.setCash(1000);
+}
+
+} // namespace
+
+void TestDocumentKeys::aLineItemByKeys_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("code");        // an exact code typed into the item's code
+    QTest::addColumn<QString>("codeItem");
+    QTest::addColumn<QString>("part");        // a part of a name typed into the item's name
+    QTest::addColumn<int>("rows");            // the rows the picker offers on it
+    QTest::addColumn<int>("downs");           // the Down keys there before Enter
+    QTest::addColumn<QString>("pickedItem");
+    QTest::addColumn<QString>("cash");        // the cash account after the audit
+    for (int language : {0, 1}) {
+        const QString tongue = language ? QStringLiteral("English") : QStringLiteral("中文");
+        QTest::newRow(qPrintable(QStringLiteral("其他费用单 ") + tongue))
+            << "TfrmCWExpense" << language << "02" << "X2" << "1" << 1 << 0 << "X1" << "900";
+        QTest::newRow(qPrintable(QStringLiteral("其他收入单 ") + tongue))
+            << "TfrmCWIncome" << language << "03" << "X3" << "0" << 2 << 1 << "X4" << "1100";
+    }
+}
+
+// The other expense (income) document by keys in the program's main window: Ctrl+A, the
+// account and the department by their codes with Enter, Tab into the lines. The item's
+// exact code typed with Enter is taken at once and the cursor goes on to the amount; on
+// the next line a part of a name typed in the item's name opens the item picker on the
+// items it narrows to, answered by keys, and the keyboard is back in the line on the
+// amount. Ctrl+S stores; Ctrl+E, the picker again on the first line by keys, Ctrl+S and
+// Ctrl+Alt+C: the lines stored and the cash moved are the ones typed.
+void TestDocumentKeys::aLineItemByKeys()
+{
+    QFETCH(QString, className);
+    QFETCH(int, language);
+    QFETCH(QString, code);
+    QFETCH(QString, codeItem);
+    QFETCH(QString, part);
+    QFETCH(int, rows);
+    QFETCH(int, downs);
+    QFETCH(QString, pickedItem);
+    QFETCH(QString, cash);
+    setLanguage(language);
+    AddLineItems(fx);
+    InstallBaseDataWindows();
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suidbRePayType"));
+    for (const char* typed : {"001", "01"}) {
+        QVERIFY(type(QString::fromLatin1(typed)));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QCOMPARE(FocusName(), QStringLiteral("suidbCounterMan"));
+    QCOMPARE(pickers_, 0);
+    tabIntoTheLines(w);
+    if (QTest::currentTestFailed())
+        return;
+    const int item = w->dtsDetail->fieldIndex(QStringLiteral("ExpenseNo"));
+    // The first line: the exact code.
+    QCOMPARE(currentField(w), QStringLiteral("ExpenseCode"));
+    QVERIFY(type(code));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(pickers_, 0);
+    QCOMPARE(w->dtsDetail->valueAt(0, item).toString(), codeItem);
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    QCOMPARE(currentField(w), QStringLiteral("Amount"));
+    QVERIFY(type(QStringLiteral("100")));
+    QVERIFY(press(Qt::Key_Return));
+    for (int guard = 0; guard < 6 && w->dbgDetail->currentIndex().row() == 0; ++guard)
+        QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w->dbgDetail->currentIndex().row(), 1);
+    // The second line: a part of a name in the item's name, the picker by keys.
+    QCOMPARE(currentField(w), QStringLiteral("ExpenseCode"));
+    QVERIFY(press(Qt::Key_Tab));
+    QCOMPARE(currentField(w), QStringLiteral("ExpenseName"));
+    Keys keys;
+    for (int i = 0; i < downs; ++i)
+        keys << kDown;
+    keys << kEnter;
+    answerWith(keys);
+    const auto pickOnTheLine = [&](int row, const QString& amount) {
+        const int before = pickers_;
+        QVERIFY(type(part));
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(pickers_, before + 1);
+        QCOMPARE(seen_.last().filter, part);
+        QCOMPARE(seen_.last().rows, rows);
+        QVERIFY(seen_.last().closedByTheKeys);
+        QCOMPARE(w->dtsDetail->valueAt(row, item).toString(), pickedItem);
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == main_.get(); }));
+        QCoreApplication::processEvents();   // the grid takes the keyboard back (queued)
+        QVERIFY2(inGrid(w), qPrintable(FocusName()));
+        QCOMPARE(w->dbgDetail->currentIndex().row(), row);
+        QCOMPARE(currentField(w), QStringLiteral("Amount"));
+        QVERIFY(type(amount));
+        QVERIFY(press(Qt::Key_Return));
+        QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    };
+    pickOnTheLine(1, QStringLiteral("20"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty() && w->toolbarKind() == 3, qPrintable(fx.boxes->messages().join('|')));
+    const DocumentKind* kind = w->documentKind();
+    QVERIFY(kind);
+    const auto stored = [&] {
+        return fx.scalar(QStringLiteral("select string_agg(ExpenseNo || ':' || trim_scale(Amount)::text, ',' order by SerialNo) "
+                                        "from %1 where OrderNo = ?")
+                             .arg(kind->lineTable),
+                         {no});
+    };
+    QCOMPARE(stored(), codeItem + QStringLiteral(":100,") + pickedItem + QStringLiteral(":20"));
+    // Edited: the first line's item by the picker, its amount.
+    QVERIFY(press(Qt::Key_E, Qt::ControlModifier));
+    QCOMPARE(w->toolbarKind(), 2);
+    if (!inGrid(w))
+        tabIntoTheLines(w);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(press(Qt::Key_Home, Qt::ControlModifier));
+    QCOMPARE(w->dbgDetail->currentIndex().row(), 0);
+    for (int guard = 0; guard < 6 && currentField(w) != QLatin1String("ExpenseName"); ++guard)
+        QVERIFY(press(Qt::Key_Tab));
+    QCOMPARE(currentField(w), QStringLiteral("ExpenseName"));
+    pickOnTheLine(0, QStringLiteral("80"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(saveAndAudit(w), no);
+    QCOMPARE(stored(), pickedItem + QStringLiteral(":80,") + pickedItem + QStringLiteral(":20"));
+    QCOMPARE(fx.scalar("select Amount from JBAccountDetail where AccSubjectNo = '0000000001'"), cash);
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::anAssembledProductByItsCode_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("stock");   // P, A and B in the store after the audit
+    for (int language : {0, 1}) {
+        const QString tongue = language ? QStringLiteral(" English") : QStringLiteral(" 中文");
+        QTest::newRow(qPrintable(QStringLiteral("组装单") + tongue)) << "TfrmCKCombine" << language << "P:12,A:6,B:8";
+        QTest::newRow(qPrintable(QStringLiteral("拆卸单") + tongue)) << "TfrmCKDepart" << language << "P:8,A:14,B:12";
+    }
+}
+
+// Assembly and dismantling by keys: the store's code and the product's exact code each
+// with Enter take them at once (no picker) and the cursor is on the quantity; the
+// quantity typed with Enter scales the components; Ctrl+S and Ctrl+Alt+C store and
+// post the quantity typed.
+void TestDocumentKeys::anAssembledProductByItsCode()
+{
+    QFETCH(QString, className);
+    QFETCH(int, language);
+    QFETCH(QString, stock);
+    setLanguage(language);
+    ExecPlain(fx.db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
+                       "('A', '10001', '零件甲', 3, '个', 0), ('B', '10002', '零件乙', 4, '个', 0), "
+                       "('P', '10006', '成品甲', 10, '台', 1);"
+                       "insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity) values ('P', 'A', 2), ('P', 'B', 1);"
+                       "insert into CKCurrStore (GoodsNo, StoreNo, Quantity, Amount) values "
+                       "('A', 'W', 10, 30), ('B', 'W', 10, 40), ('P', 'W', 10, 100)");
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suidbStoreName"));
+    QVERIFY(type(QStringLiteral("w")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(FocusName(), QStringLiteral("suidbGoodsName"));
+    QVERIFY(type(QStringLiteral("10006")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(pickers_, 0);
+    QCOMPARE(w->dtsMain->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("P"));
+    QCOMPARE(FocusName(), QStringLiteral("suidbQuantity"));
+    QVERIFY(type(QStringLiteral("2")));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY2(FocusName() != QLatin1String("suidbQuantity"), qPrintable(FocusName()));
+    QCOMPARE(fx.valueText(w->dtsMain->value(QStringLiteral("Quantity"))), QStringLiteral("2"));
+    const QString no = saveAndAudit(w);
+    QVERIFY(!no.isEmpty());
+    const DocumentKind* kind = w->documentKind();
+    QCOMPARE(fx.scalar(QStringLiteral("select trim_scale(Quantity)::text from %1 where OrderNo = ?").arg(kind->headerTable), {no}),
+             QStringLiteral("2"));
+    QCOMPARE(fx.scalar(QStringLiteral("select string_agg(GoodsNo || ':' || trim_scale(Quantity)::text, ',' order by SerialNo) "
+                                      "from %1 where OrderNo = ?")
+                           .arg(kind->lineTable),
+                       {no}),
+             QStringLiteral("A:4,B:2"));
+    QCOMPARE(fx.scalar("select string_agg(GoodsNo || ':' || trim_scale(Quantity)::text, ',' order by GoodsNo = 'P' desc, GoodsNo) "
+                       "from CKCurrStore where StoreNo = 'W' and GoodsNo in ('P', 'A', 'B')"),
+             stock);
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::bothInOutBoxesByKeys_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("directionKey");   // Home: the first direction (in), End: the last (out)
+    QTest::addColumn<int>("typeKey");        // Home or End in the type box
+    QTest::addColumn<QString>("type");       // the type stored
+    QTest::addColumn<QString>("stock");      // G1 in the store after the audit
+    QTest::newRow("入库 中文") << 0 << int(Qt::Key_Home) << int(Qt::Key_End) << "3" << "53";
+    QTest::newRow("出库 English") << 1 << int(Qt::Key_End) << int(Qt::Key_Home) << "2" << "47";
+}
+
+// The other receipt or issue by keys: Ctrl+A is on the direction, chosen by a key; Tab
+// goes on to the type box it opened (Tab passed over it before), chosen by a key; Tab to
+// the store, its code with Enter, on into the lines; Ctrl+S stores the type chosen and
+// Ctrl+Alt+C posts the stock.
+void TestDocumentKeys::bothInOutBoxesByKeys()
+{
+    QFETCH(int, language);
+    QFETCH(int, directionKey);
+    QFETCH(int, typeKey);
+    QFETCH(QString, type);
+    QFETCH(QString, stock);
+    setLanguage(language);
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmCKOtherInOut"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suiCmbStoreType"));
+    QVERIFY(press(Qt::Key(directionKey)));
+    QVERIFY(press(Qt::Key_Tab));
+    QCOMPARE(FocusName(), QStringLiteral("suidblkbInOutType"));
+    QVERIFY(press(Qt::Key(typeKey)));
+    QVERIFY(press(Qt::Key_Tab));
+    QCOMPARE(FocusName(), QStringLiteral("suidbStoreName"));
+    QVERIFY(this->type(QStringLiteral("w")));
+    QVERIFY(press(Qt::Key_Return));
+    tabIntoTheLines(w);
+    if (QTest::currentTestFailed())
+        return;
+    typeLine(w, 0, QStringLiteral("g1"), QStringLiteral("3"), QStringLiteral("5"));
+    if (QTest::currentTestFailed())
+        return;
+    const QString no = saveAndAudit(w);
+    QVERIFY(!no.isEmpty());
+    QCOMPARE(fx.scalar("select InOutTypeNo from CKOtherInOut where OrderNo = ?", {no}), type);
+    QCOMPARE(fx.scalar("select trim_scale(Quantity)::text from CKCurrStore where GoodsNo = 'G1' and StoreNo = 'W'"), stock);
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::theCountMethodByKeys_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QVariant>("keys");
+    QTest::addColumn<QString>("stock");   // G1 and G2 in the store after the audit
+    QTest::newRow("Enter: a partial count 中文") << 0 << QVariant::fromValue(Keys{kEnter}) << "G1:7,G2:50";
+    QTest::newRow("Down, Enter: a full count English") << 1 << QVariant::fromValue(Keys{kDown, kEnter}) << "G1:7,G2:0";
+    QTest::newRow("Down, Tab to 确定, Enter English")
+        << 1 << QVariant::fromValue(Keys{kDown, {Qt::Key_Tab, 0}, kEnter}) << "G1:7,G2:0";
+}
+
+// The stock-taking typed by keys and audited by Ctrl+Alt+C: the count method box has the
+// keyboard and is answered by keys alone; the stock follows the method chosen.
+void TestDocumentKeys::theCountMethodByKeys()
+{
+    QFETCH(int, language);
+    QFETCH(QVariant, keys);
+    QFETCH(QString, stock);
+    setLanguage(language);
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmCKCheck"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suidbStoreName"));
+    QVERIFY(type(QStringLiteral("w")));
+    QVERIFY(press(Qt::Key_Return));
+    tabIntoTheLines(w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(currentField(w), QStringLiteral("GoodsCode"));
+    QVERIFY(type(QStringLiteral("g1")));
+    QVERIFY(press(Qt::Key_Return));
+    enterOnTo(w, QStringLiteral("RealQuantity"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(type(QStringLiteral("7")));
+    QVERIFY(press(Qt::Key_Return));
+    answerWith(keys.value<Keys>());
+    const QString no = saveAndAudit(w);
+    QVERIFY(!no.isEmpty());
+    QCOMPARE(seen_.size(), 1);
+    QVERIFY(seen_.first().closedByTheKeys);
+    QCOMPARE(fx.scalar("select string_agg(GoodsNo || ':' || trim_scale(Quantity)::text, ',' order by GoodsNo) "
+                       "from CKCurrStore where StoreNo = 'W'"),
+             stock);
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::settledDocumentsPickedByKeys_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QVariant>("keys");
+    QTest::addColumn<QString>("lines");   // the documents settled, by their numbers
+    QTest::newRow("Enter 中文") << 0 << QVariant::fromValue(Keys{kEnter}) << "JH-1";
+    QTest::newRow("Down, Enter English") << 1 << QVariant::fromValue(Keys{kDown, kEnter}) << "JH-2";
+    QTest::newRow("Space adds the next, Enter 中文")
+        << 0 << QVariant::fromValue(Keys{{Qt::Key_Down, Qt::ControlModifier}, kSpace, kEnter}) << "JH-1,JH-2";
+}
+
+// The supplier payment by keys: the supplier's code with Enter, "选单" clicked, and in
+// its document picker the documents chosen by keys alone (Enter takes the chosen ones,
+// Space adds the current one); the lines are the documents chosen, and Ctrl+S and
+// Ctrl+Alt+C settle them.
+void TestDocumentKeys::settledDocumentsPickedByKeys()
+{
+    QFETCH(int, language);
+    QFETCH(QVariant, keys);
+    QFETCH(QString, lines);
+    setLanguage(language);
+    fx.setCash(1000);
+    ExecPlain(fx.db(), "update JBSupplier set NeedPay = 150 where SupplierNo = 'S';"
+                       "insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount, CheckFlag, "
+                       "CheckMan, Operator) values "
+                       "('JH-1', now() - interval '2 days', 'S', 'W', 1, 100, 1, '系统管理员', '系统管理员'), "
+                       "('JH-2', now() - interval '1 day', 'S', 'W', 1, 50, 1, '系统管理员', '系统管理员')");
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmJHPay"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(type(QStringLiteral("s")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w->dtsMain->value(QStringLiteral("SupplierNo")).toString(), QStringLiteral("S"));
+    // On through the header to the settlement account, its code with Enter.
+    QLineEdit* account = w->lookups()->editOf(DocumentLookups::Account);
+    QVERIFY(account);
+    for (int guard = 0; guard < 12 && QApplication::focusWidget() != account; ++guard)
+        QVERIFY(press(Qt::Key_Tab));
+    QCOMPARE(QApplication::focusWidget(), account);
+    QVERIFY(type(QStringLiteral("001")));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(!w->dtsMain->value(QStringLiteral("RePayType")).toString().isEmpty());
+    // The amount paid: what the documents chosen are owed.
+    QLineEdit* amount = nullptr;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->property("dataField").toString() == QLatin1String("Amount"))
+            amount = e;
+    QVERIFY(amount);
+    for (int guard = 0; guard < 12 && QApplication::focusWidget() != amount; ++guard)
+        QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(QApplication::focusWidget(), amount);
+    QVERIFY(type(lines == QLatin1String("JH-1") ? QStringLiteral("100") : lines == QLatin1String("JH-2") ? QStringLiteral("50") : QStringLiteral("150")));
+    QVERIFY(press(Qt::Key_Return));
+    answerWith(keys.value<Keys>());
+    auto* choose = w->findChild<QToolButton*>(QStringLiteral("btBB"));
+    QVERIFY(choose);
+    QTest::mouseClick(choose, Qt::LeftButton);
+    QCOMPARE(seen_.size(), 1);
+    QVERIFY(seen_.first().closedByTheKeys);
+    QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == main_.get(); }));
+    QStringList taken;
+    const int pay = w->dtsDetail->fieldIndex(QStringLiteral("PayOrderNo"));
+    for (int r = 0; r < w->dtsDetail->recordCount(); ++r)
+        if (!w->dtsDetail->valueAt(r, pay).toString().isEmpty())
+            taken << w->dtsDetail->valueAt(r, pay).toString();
+    taken.sort();
+    QCOMPARE(taken.join(','), lines);
+    const QString no = saveAndAudit(w);
+    QVERIFY(!no.isEmpty());
+    QCOMPARE(fx.scalar("select string_agg(PayOrderNo, ',' order by PayOrderNo) from JHPayDetail where OrderNo = ?", {no}), lines);
+    QCOMPARE(fx.scalar("select string_agg(OrderNo || ':' || trim_scale(coalesce(PayAmount, 0))::text, ',' order by OrderNo) "
+                       "from CKJHCheck"),
+             lines.contains(QLatin1String("JH-1")) ? (lines.contains(QLatin1String("JH-2")) ? "JH-1:100,JH-2:50" : "JH-1:100,JH-2:0")
+                                                  : "JH-1:0,JH-2:50");
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::aPickerOpenedOnAnEmptyFieldChoosesNothing_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("field");       // the empty field Enter is pressed in
+    QTest::addColumn<QVariant>("keys");       // the keys in the picker it opens
+    QTest::addColumn<QString>("keyField");
+    QTest::addColumn<QString>("chosen");      // what the document holds then
+    QTest::addColumn<QString>("focus");       // where the keyboard is then
+    QTest::addColumn<bool>("closed");         // the keys closed the picker
+    for (int language : {0, 1}) {
+        const QString tongue = language ? QStringLiteral(" English") : QStringLiteral(" 中文");
+        QTest::newRow(qPrintable(QStringLiteral("部门 Enter") + tongue))
+            << language << "suidbDepartment" << QVariant::fromValue(Keys{kEnter}) << "DepartmentNo" << "" << "suidbDepartment" << false;
+        QTest::newRow(qPrintable(QStringLiteral("部门 Down, Enter") + tongue))
+            << language << "suidbDepartment" << QVariant::fromValue(Keys{kDown, kEnter}) << "DepartmentNo" << "D1"
+            << "suidbCounterMan" << true;
+        QTest::newRow(qPrintable(QStringLiteral("业务员 Enter") + tongue))
+            << language << "suidbCounterMan" << QVariant::fromValue(Keys{kEnter}) << "EmployeeNo" << "" << "suidbCounterMan" << false;
+        QTest::newRow(qPrintable(QStringLiteral("业务员 Down, Down, Enter") + tongue))
+            << language << "suidbCounterMan" << QVariant::fromValue(Keys{kDown, kDown, kEnter}) << "EmployeeNo" << "E2"
+            << "suidbMemo" << true;
+    }
+}
+
+// Enter in an empty department or salesman field opens its picker with no row chosen:
+// Enter there takes nothing (the box stays open; Esc closes it and the field stays
+// empty), a row the clerk moved to by keys is taken and the cursor goes on.
+void TestDocumentKeys::aPickerOpenedOnAnEmptyFieldChoosesNothing()
+{
+    QFETCH(int, language);
+    QFETCH(QString, field);
+    QFETCH(QVariant, keys);
+    QFETCH(QString, keyField);
+    QFETCH(QString, chosen);
+    QFETCH(QString, focus);
+    QFETCH(bool, closed);
+    setLanguage(language);
+    AddLineItems(fx);
+    InstallBaseDataWindows();
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmCWExpense"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(type(QStringLiteral("001")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(FocusName(), QStringLiteral("suidbDepartment"));
+    if (field == QLatin1String("suidbCounterMan")) {
+        QVERIFY(type(QStringLiteral("02")));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QCOMPARE(FocusName(), field);
+    answerWith(keys.value<Keys>());
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(pickers_, 1);
+    QCOMPARE(seen_.first().closedByTheKeys, closed);
+    QCOMPARE(w->dtsMain->value(keyField).toString(), chosen);
     QCOMPARE(FocusName(), focus);
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
 }

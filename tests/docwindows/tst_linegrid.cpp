@@ -139,7 +139,7 @@ static const QList<QPair<const char*, const char*>>& ClerkTypedColumns()
     static const char* purchaseLine = "GoodsCode,GoodsName,Unit,Quantity,OrigPrice,Discount,Price,BuyAmount,TaxRate,TaxAmount,Amount,Memo";
     static const char* receivedLine = "GoodsCode,GoodsName,Unit,Quantity,OrigPrice,DisCount,Price,BuyAmount,TaxRate,TaxAmount,Amount,Memo";
     static const char* salesLine = "GoodsCode,GoodsName,Unit,Quantity,OrigPrice,DisCount,Price,SaleAmount,TaxRate,TaxAmount,Amount,Memo";
-    static const char* expenseLine = "ExpenseName,Amount,Memo";
+    static const char* expenseLine = "ExpenseCode,ExpenseName,Amount,Memo";
     static const char* settledLine = "NowCollated,Adjust,Memo";
     static const QList<QPair<const char*, const char*>> table{
         {"TfrmBuyOrder", purchaseLine},
