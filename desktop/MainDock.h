@@ -90,6 +90,7 @@ private:
     void loadMessages();
     void runTurnover();
     void labelTurnoverDays();
+    void placeValueLabels();
     void showTurnoverTip(const QPointF& point, bool over);
     QGroupBox* panel(const char* name, const QString& caption);
     QTreeWidget* entryList(const char* name, int columns);
@@ -102,5 +103,6 @@ private:
     QDate chartBegin_;
     QStringList chartLabels_;
     QList<double> chartValues_;
+    QList<bool> chartSold_;   // a day with deliveries (its value labelled where there is room)
     bool loadingIme_ = false;
 };
