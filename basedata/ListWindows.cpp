@@ -6,10 +6,10 @@
 #include "CounterEdits.h"
 #include "CounterMasterEdits.h"
 #include "DataSet.h"
-#include "DbError.h"
 #include "DmBrim.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
+#include "Grid/GridChoices.h"
 #include "InOutTypeInfo.h"
 #include "Language.h"
 #include "LanguageDataSet.h"
@@ -17,13 +17,10 @@
 #include "PagedQueryModel.h"
 #include "ReportLinks.h"
 #include "RootSet.h"
+#include "SeededValues.h"
 #include "SqlUtil.h"
 #include "StoreInfo.h"
 
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QSqlQuery>
-#include <QStyle>
 
 namespace {
 
@@ -102,10 +99,6 @@ TfrmListWindow::TfrmListWindow(const ListWindowRow& row, QWidget* parent)
     blnPaged = row.paged;
     if (row.editor)
         frmSRootSet = row.editor(this);
-    // A paged list never fills the data set: its grid shows the values translated, as
-    // the query windows show theirs.
-    if (row.values == ListValues::Translated && row.paged)
-        connect(dbgBaseInfo->model(), &QAbstractItemModel::modelReset, this, &TfrmListWindow::showTranslatedValues);
     if (row.values != ListValues::AsStored && !row.paged) {
         connect(dtsBaseData, &DataSet::afterOpen, this, [this] {
             const QString fields = QString::fromUtf8(row_.translateFields);
@@ -137,59 +130,23 @@ void TfrmListWindow::IniForm()
 
 void TfrmListWindow::showTranslatedValues()
 {
-    if (GLanguageFlag == 0 || !pagedBaseData || pagedBaseData->statement().isEmpty())
-        return;
-    // The values the rows hold, once each: a column of a few fixed choices however long
-    // the list (a cell not among them shows as stored).
-    QStringList fields;
-    QStringList columns;
+    // A paged list never holds all its rows: its translated fields show the values the
+    // program writes there (known without reading the rows), each in the operator's
+    // language; a cell not among them shows as stored.
     for (const QString& f : splitList(row_.translateFields)) {
-        const int i = pagedBaseData->fieldIndex(f);
-        if (i >= 0 && dbgBaseInfo->columnIndexOf(f) >= 0) {
-            fields << f;
-            columns << QStringLiteral("cast(q.%1 as text)").arg(QuoteIdent(pagedBaseData->fieldNames().at(i)));
-        }
+        const int d = dbgBaseInfo->columnIndexOf(f);
+        if (d < 0)
+            continue;
+        dbgBaseInfo->column(d).pickList = SeededValuesOf(f);
+        dbgBaseInfo->column(d).keyList.clear();
     }
-    if (fields.isEmpty())
-        return;
-    QList<QStringList> values(fields.size());
-    try {
-        QSqlQuery q = ExecQuery(DMFM->PADOConnetion1,
-                                QStringLiteral("select distinct %1 from (%2) q")
-                                    .arg(columns.join(QStringLiteral(", ")), pagedBaseData->statement()),
-                                pagedBaseData->statementValues());
-        while (q.next())
-            for (int c = 0; c < fields.size(); ++c)
-                if (!q.value(c).isNull() && !values[c].contains(q.value(c).toString()))
-                    values[c] << q.value(c).toString();
-    } catch (const DbError&) {
-        return;   // the rows could not be read either; the list has said so
-    }
-    // A translation is often longer than the stored Chinese the width was chosen for:
-    // the column takes the widest of its values, so none is cut short.
-    const QFontMetrics metrics(dbgBaseInfo->font());
-    const int margin = 2 * dbgBaseInfo->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dbgBaseInfo) + 8;
-    for (int c = 0; c < fields.size(); ++c) {
-        const int d = dbgBaseInfo->columnIndexOf(fields.at(c));
-        TBrimGridColumn& col = dbgBaseInfo->column(d);
-        col.pickList = values.at(c);
-        col.keyList.clear();
-        int widest = 0;
-        for (const QString& v : col.pickList)
-            widest = qMax(widest, metrics.horizontalAdvance(TranslateText(v)) + margin);
-        const int mc = dbgBaseInfo->modelColumnOf(d);
-        if (mc >= 0 && widest > dbgBaseInfo->horizontalHeader()->sectionSize(mc)) {
-            col.width = widest;
-            dbgBaseInfo->horizontalHeader()->resizeSection(mc, widest);
-        }
-    }
-    dbgBaseInfo->viewport()->update();
+    FitColumnsToChoices(*dbgBaseInfo);
 }
 
 void TfrmListWindow::initDbGrid(TBrimGrid* grid, const QString& dataNo)
 {
     TfrmRootBaseInfo::initDbGrid(grid, dataNo);
-    if (grid == dbgBaseInfo && row_.paged)
+    if (grid == dbgBaseInfo && row_.paged && row_.values == ListValues::Translated)
         showTranslatedValues();
     const QStringList sums = splitList(row_.sums);
     if (grid != dbgBaseInfo || sums.isEmpty())

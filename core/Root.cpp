@@ -7,6 +7,7 @@
 #include "FilterConditionDialog.h"
 #include "Globals.h"
 #include "Grid/BrimGrid.h"
+#include "Grid/GridChoices.h"
 #include "Grid/GridLayout.h"
 #include "ProgramIcon.h"
 #include "LanguageDataSet.h"
@@ -633,6 +634,9 @@ void TfrmRoot::initDbGrid(TBrimGrid* grid, const QString& dataNo)
     if (rows.isEmpty())
         return;     // the grid keeps the columns it was built with
     grid->setColumns(GridColumnsFromFieldRows(rows));
+    // A list shows the kinds, states and stamps the program writes in the operator's language.
+    if (grid->isReadOnly())
+        ShowSeededValues(*grid);
 }
 
 void TfrmRoot::SaveGridColumns(TBrimGrid* grid, const QString& dataNo)

@@ -436,6 +436,7 @@ void TfrmMainDock::ClearTurnoverSeries()
     LineSeries1->clear();
     chartLabels_.clear();
     chartValues_.clear();
+    chartSold_.clear();
     for (QAbstractSeries* s : chart_->series())
         if (s != LineSeries1) {
             chart_->removeSeries(s);
@@ -469,6 +470,7 @@ void TfrmMainDock::runTurnover()
     LineSeries1->clearPointsConfiguration();
     chartLabels_.clear();
     chartValues_.clear();
+    chartSold_.clear();
     chartBegin_ = begin;
     // Every day of the period is a point: a day without deliveries is 0, so the line
     // does not run straight between two days with sales. Only days with deliveries carry
@@ -481,6 +483,7 @@ void TfrmMainDock::runTurnover()
         chartLabels_ << day.toString(QStringLiteral("yyyy-MM-dd"));
         chartValues_ << value;
         LineSeries1->append(at, value);
+        chartSold_ << sums.contains(day);
         if (!sums.contains(day))
             LineSeries1->setPointConfiguration(at, QXYSeries::PointConfiguration::LabelVisibility, false);
         low = qMin(low, value);
@@ -584,8 +587,10 @@ void TfrmMainDock::labelTurnoverDays()
     const double max = qMax(days - 1, 0) + pad;
     // A new plot area comes back here; the same labels need no new layout.
     if (texts == axisX_->categoriesLabels() && axisX_->labelsAngle() == angle && qFuzzyCompare(axisX_->min(), min)
-        && qFuzzyCompare(axisX_->max(), max))
+        && qFuzzyCompare(axisX_->max(), max)) {
+        placeValueLabels();
         return;
+    }
     for (const QString& t : axisX_->categoriesLabels())
         axisX_->remove(t);
     axisX_->setStartValue(min);
@@ -597,6 +602,34 @@ void TfrmMainDock::labelTurnoverDays()
     // not run into one another; a denser period (a year) is read by the tip of each point.
     LineSeries1->setPointLabelsVisible(dayWidth >= QFontMetricsF(LineSeries1->pointLabelsFont()).height());
     LineSeries1->setPointsVisible(dayWidth >= LineSeries1->markerSize() + 2);
+    placeValueLabels();
+}
+
+void TfrmMainDock::placeValueLabels()
+{
+    // Before the first layout the points have no place yet; the plot's change comes back here.
+    if (chart_->plotArea().width() < 1)
+        return;
+    // A label stands centred above its point, as the series draws it; from the first day on,
+    // one that would run into a label already standing (neighbouring days of like amounts
+    // in a narrow window) is left out, and its figure is read from the point's tip.
+    const QFontMetricsF fm(LineSeries1->pointLabelsFont());
+    const double lift = LineSeries1->pen().widthF() / 2 + 2;
+    const double gap = 4;
+    QList<QRectF> standing;
+    for (int at = 0; at < chartValues_.size() && at < chartSold_.size(); ++at) {
+        if (!chartSold_.at(at))
+            continue;
+        const QPointF point = chart_->mapToPosition(QPointF(at, chartValues_.at(at)), LineSeries1);
+        const double width = fm.horizontalAdvance(QString::number(chartValues_.at(at))) + gap;
+        const QRectF box(point.x() - width / 2, point.y() - lift - fm.ascent(), width, fm.height());
+        bool room = true;
+        for (const QRectF& other : standing)
+            room = room && !other.intersects(box);
+        if (room)
+            standing << box;
+        LineSeries1->setPointConfiguration(at, QXYSeries::PointConfiguration::LabelVisibility, room);
+    }
 }
 
 void TfrmMainDock::showTurnoverTip(const QPointF& point, bool over)

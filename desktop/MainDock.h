@@ -96,6 +96,7 @@ private:
     void readPart(const std::function<void()>& part);
     void runTurnover();
     void labelTurnoverDays();
+    void placeValueLabels();
     void showTurnoverTip(const QPointF& point, bool over);
     QGroupBox* panel(const char* name, const QString& caption);
     QTreeWidget* entryList(const char* name, int columns);
@@ -108,5 +109,6 @@ private:
     QDate chartBegin_;
     QStringList chartLabels_;
     QList<double> chartValues_;
+    QList<bool> chartSold_;   // a day with deliveries (its value labelled where there is room)
     bool loadingIme_ = false;
 };

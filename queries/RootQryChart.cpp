@@ -328,8 +328,19 @@ void TfrmRootQryChart::BindChartSeries()
         return;
     pnlChart->setTitle(strTitle);
     const QString labelField = strRlblValueField.isEmpty() ? strXvalue : strRlblValueField;
-    // Stored Chinese names the grid shows translated are translated on the chart too.
+    // A bar is named as the grid shows its row: stored Chinese names the grid shows
+    // translated (its column's known values) are translated on the chart too.
     const bool translate = descriptor().translatedColumns.contains(labelField, Qt::CaseInsensitive);
+    const int labelColumn = dbgReport ? dbgReport->columnIndexOf(labelField) : -1;
+    const bool known = labelColumn >= 0 && !dbgReport->column(labelColumn).pickList.isEmpty();
+    const auto shown = [&](const QString& label) {
+        if (known) {
+            const TBrimGridColumn& c = dbgReport->column(labelColumn);
+            const int i = int((c.keyList.isEmpty() ? c.pickList : c.keyList).indexOf(label));
+            return i >= 0 && i < c.pickList.size() ? TranslateText(c.pickList.at(i)) : label;
+        }
+        return translate ? TranslateText(label) : label;
+    };
     QStringList labels;
     QList<double> values;
     // Every row is drawn: a member reading its rows whole walks them in the data set,
@@ -341,7 +352,7 @@ void TfrmRootQryChart::BindChartSeries()
     for (int row = 0; row < n; ++row) {
         const QString label = whole ? (labelAt < 0 ? QString() : dtsRows->valueAt(row, labelAt).toString())
                                     : value(row, labelField).toString();
-        labels << (translate ? TranslateText(label) : label);
+        labels << shown(label);
         values << (whole ? (valueAt < 0 ? 0.0 : dtsRows->valueAt(row, valueAt).toDouble())
                          : value(row, strYvalue).toDouble());
     }

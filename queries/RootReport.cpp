@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "DmBrim.h"
 #include "Grid/BrimGrid.h"
+#include "Grid/GridChoices.h"
 #include "Language.h"
 #include "DbError.h"
 #include "DrillDown.h"
@@ -18,6 +19,7 @@
 #include "QueryPeriods.h"
 #include "QueryPickers.h"
 #include "RootSet.h"
+#include "SeededValues.h"
 #include "SqlUtil.h"
 
 #include <QAbstractProxyModel>
@@ -78,11 +80,6 @@ QString rootReportExpression(const QString& text)
 }
 
 // Stored Chinese values of the seeded rows, shown translated.
-struct RootReportSeededColumn {
-    const char* field;
-    QStringList values;
-};
-
 QStringList rootReportDocumentTypeNames()
 {
     QStringList names;
@@ -91,50 +88,15 @@ QStringList rootReportDocumentTypeNames()
     return names;
 }
 
-const QList<RootReportSeededColumn>& rootReportSeededColumns()
+// The values the program writes into a column of that name: the engine's table, and the
+// names of the kinds of document.
+QStringList rootReportSeededValues(const QString& field)
 {
-    const QString admin = QStringLiteral("系统管理员");
-    const QString mobile = QStringLiteral("手机端用户");
-    const QString cashier = QStringLiteral("零售收银员");
-    static const QList<RootReportSeededColumn> columns = {
-        {"CheckStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
-        // The kinds of goods received and delivered, and the kinds of other receipts and
-        // issues every set is seeded with (a kind a firm adds shows as it was typed).
-        {"InOutTypeName", {QStringLiteral("进货入库"), QStringLiteral("退货出库"), QStringLiteral("销售出库"), QStringLiteral("退货入库"),
-                           QStringLiteral("其他入库"), QStringLiteral("其他出库"), QStringLiteral("赠品入库"),
-                           QStringLiteral("赠品出库")}},
-        {"PayTypeName", {QStringLiteral("应付款"), QStringLiteral("预付款"), QStringLiteral("预付冲应付"), QStringLiteral("应付转预付"),
-                         QStringLiteral("直接付款")}},
-        // The stamps of the system's own users: the administrator, the mobile client and
-        // the daily close of the counter.
-        {"Operator", {admin, mobile, cashier}},
-        {"CheckMan", {admin, mobile, cashier}},
-        // The same stamps where a window names who did it otherwise (the follow-ups and
-        // sale chances of customer relations, the card points' top-ups).
-        {"UserName", {admin, mobile, cashier}},
-        {"CashierName", {admin}},
-        // Who paid an expense, and the accounts every set starts with.
-        {"ExpenseType", {QStringLiteral("对方垫付"), QStringLiteral("我方垫付"), QStringLiteral("自营费用")}},
-        {"AccSubjectName", {QStringLiteral("现金"), QStringLiteral("工商银行"), QStringLiteral("零售账户")}},
-        {"ChkStatus", {QStringLiteral("未审核"), QStringLiteral("已审核")}},
-        {"OrderTypeName", rootReportDocumentTypeNames()},
-        // The kinds of stock movement, of payables and receivables rows and of account movements.
-        {"Type", {QStringLiteral("期初录入"), QStringLiteral("进货收货"), QStringLiteral("进货退货"), QStringLiteral("销售出货"),
-                  QStringLiteral("销售退货"), QStringLiteral("调拨出库"), QStringLiteral("调拨入库"), QStringLiteral("其他入库"),
-                  QStringLiteral("其他出库"), QStringLiteral("组装入库"), QStringLiteral("组装出库"), QStringLiteral("拆分出库"),
-                  QStringLiteral("拆分入库"), QStringLiteral("报损出库"), QStringLiteral("盘亏出库"), QStringLiteral("盘盈入库"),
-                  // production: material issued and returned, goods received from production
-                  QStringLiteral("领料出库"), QStringLiteral("退料入库"), QStringLiteral("生产入库"),
-                  QStringLiteral("期初应付"), QStringLiteral("进货退回"), QStringLiteral("对方垫付"), QStringLiteral("我方垫付"),
-                  QStringLiteral("应付款"), QStringLiteral("预付款"), QStringLiteral("预付冲应付"), QStringLiteral("应付转预付"),
-                  QStringLiteral("直接付款"), QStringLiteral("期初应收"), QStringLiteral("销售退回"), QStringLiteral("应收款"),
-                  QStringLiteral("预收款"), QStringLiteral("预收冲应收"), QStringLiteral("应收转预收"), QStringLiteral("直接收款"),
-                  // the cash and bank account movements and the debts
-                  QStringLiteral("期初结存"), QStringLiteral("销售收款"), QStringLiteral("采购付款"), QStringLiteral("其他收入"),
-                  QStringLiteral("其他费用"), QStringLiteral("转帐支出"), QStringLiteral("转帐收入"), QStringLiteral("采购入库"),
-                  QStringLiteral("销售出库")}},
-    };
-    return columns;
+    if (field.compare(QLatin1String("OrderTypeName"), Qt::CaseInsensitive) == 0) {
+        static const QStringList kinds = rootReportDocumentTypeNames();
+        return kinds;
+    }
+    return SeededValuesOf(field);
 }
 
 // The texts a template writes into its rows itself (the kinds it names between single
@@ -156,10 +118,7 @@ QStringList rootReportTemplateTexts(const QString& sql)
 
 bool rootReportIsSeeded(const QString& field)
 {
-    for (const RootReportSeededColumn& s : rootReportSeededColumns())
-        if (field.compare(QLatin1String(s.field), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return !rootReportSeededValues(field).isEmpty();
 }
 
 // The scale of the account set's numeric columns by name: the scale most of its tables
@@ -776,12 +735,12 @@ void TfrmRootReport::applyColumnSettings()
     // A column the descriptor names as holding system values shows every value the
     // template itself can write there too, beside the values known to every window.
     const QStringList templateTexts = rootReportTemplateTexts(strReportSQL);
-    for (const RootReportSeededColumn& s : rootReportSeededColumns()) {
-        const int c = dbgReport->columnIndexOf(QLatin1String(s.field));
-        if (c < 0)
+    for (int c = 0; c < dbgReport->columnCountDefined(); ++c) {
+        const QString field = dbgReport->column(c).fieldName;
+        QStringList values = rootReportSeededValues(field);
+        if (values.isEmpty())
             continue;
-        QStringList values = s.values;
-        if (rootReportContains(desc_.translatedColumns, QLatin1String(s.field)))
+        if (rootReportContains(desc_.translatedColumns, field))
             for (const QString& text : templateTexts)
                 if (!values.contains(text))
                     values << text;
@@ -817,22 +776,7 @@ void TfrmRootReport::applyColumnSettings()
     }
     // A translated value is often longer than the stored Chinese the width was chosen
     // for: the column takes the widest of its values, so none is cut short.
-    const QFontMetrics metrics(dbgReport->font());
-    const int margin = 2 * dbgReport->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dbgReport) + 8;
-    for (int c = 0; c < dbgReport->columnCountDefined(); ++c) {
-        TBrimGridColumn& col = dbgReport->column(c);
-        const int mc = dbgReport->modelColumnOf(c);
-        if (col.pickList.isEmpty() || mc < 0)
-            continue;
-        int widest = 0;
-        for (const QString& v : col.pickList)
-            widest = qMax(widest, metrics.horizontalAdvance(TranslateText(v)) + margin);
-        if (widest > dbgReport->horizontalHeader()->sectionSize(mc)) {
-            col.width = widest;
-            dbgReport->horizontalHeader()->resizeSection(mc, widest);
-        }
-    }
-    dbgReport->viewport()->update();
+    FitColumnsToChoices(*dbgReport);
 }
 
 void TfrmRootReport::applyValueFormats()

@@ -6,16 +6,19 @@
 #include "Grid/BrimGrid.h"
 #include "GridExport.h"
 #include "PagedQueryModel.h"
+#include "ReportValue.h"
 #include "SqlUtil.h"
 #include "Language.h"
 #include "Root.h"
 #include "TemplateFactory.h"
 
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPointer>
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 namespace report {
 
@@ -52,20 +55,92 @@ ReportObject FramedText(const QRectF& r, const QString& text, double size, Qt::A
 
 } // namespace
 
+namespace {
+
+constexpr double kUnitsPerMm = 100;    // StyleFont's working unit is 1/100 mm
+constexpr double kTextRoom = 1.0 + 0.4;   // the engine's padding each side, and a little to spare
+
+// Texts measured in the printout's own font at the list's type size, in millimetres.
+class ListMeasure {
+public:
+    explicit ListMeasure(const QString& family) { report_.fontFamily = family; }
+    QFont font(bool bold, double size = kListFontSize) const
+    {
+        ReportObject o;
+        o.fontSize = size;
+        o.bold = bold;
+        return StyleFont(report_, o);
+    }
+    double width(const QString& text, bool bold) const
+    {
+        return QFontMetricsF(font(bold)).horizontalAdvance(text) / kUnitsPerMm;
+    }
+    // The narrowest a wrapped text stands in: its widest piece that cannot be broken.
+    double narrowest(const QString& text, bool bold) const
+    {
+        return QFontMetricsF(font(bold)).boundingRect(QRectF(0, 0, 1, 1e7), Qt::TextWordWrap, text).width() / kUnitsPerMm;
+    }
+    // The height of a text wrapped within a width, at a type size.
+    double wrappedHeight(const QString& text, bool bold, double widthMm, double size) const
+    {
+        return QFontMetricsF(font(bold, size))
+                   .boundingRect(QRectF(0, 0, std::max(1.0, widthMm * kUnitsPerMm), 1e7), Qt::TextWordWrap, text)
+                   .height()
+               / kUnitsPerMm;
+    }
+
+private:
+    PreparedReport report_;
+};
+
+} // namespace
+
 ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout)
 {
     ReportTemplate t;
     t.name = name;
 
-    // Page and scale: the widths the list shows, in millimetres, fitted to the page.
-    double natural = 0;
-    for (const ListColumn& c : layout.columns) natural += std::max(8, c.widthPixels) * kMillimetresPerPixel;
+    // What each column needs and would like, in millimetres at the list's type size.
+    const ListMeasure measure(t.fontFamily);
+    QList<double> need, want;
+    for (const ListColumn& c : layout.columns) {
+        double cell = 0;
+        for (const QString& text : c.texts) cell = std::max(cell, measure.width(text, false));
+        if (!c.sumText.isEmpty()) cell = std::max(cell, measure.width(c.sumText, true));
+        // A caption may wrap, into two lines or so, never within a word.
+        const double captionLine = measure.width(c.caption, true);
+        const double captionLeast = std::max(measure.narrowest(c.caption, true), captionLine / 2);
+        const double least = std::max({cell + kTextRoom, captionLeast + kTextRoom, 4.0});
+        need << least;
+        want << std::max({least, captionLine + kTextRoom,
+                          std::max(8, c.widthPixels) * kMillimetresPerPixel});
+    }
+    const double needed = std::accumulate(need.cbegin(), need.cend(), 0.0);
+    const double wanted = std::accumulate(want.cbegin(), want.cend(), 0.0);
+
+    // Page and type: what the columns would like, fitted to the page.
     const double margins = t.page.marginLeft + t.page.marginRight;
-    t.page.landscape = natural > kPortraitA4 - margins;
+    t.page.landscape = wanted > kPortraitA4 - margins;
     const double width = t.page.pageWidth() - margins;
-    const double scale = natural > 0 ? width / natural : 1;
-    const double size = std::max(kMinFontSize, kListFontSize * std::min(1.0, scale));
+    QList<double> widths;
+    double size = kListFontSize;
+    if (wanted <= width || needed <= 0) {
+        for (double w : want) widths << (wanted > 0 ? w * width / wanted : w);
+    } else if (needed <= width) {
+        // Every column its need, the rest of the page shared by what each would like more.
+        for (int i = 0; i < need.size(); ++i)
+            widths << need.at(i) + (want.at(i) - need.at(i)) * (width - needed) / (wanted - needed);
+    } else {
+        // Smaller type; below the smallest the columns are cut to the page.
+        size = std::max(kMinFontSize, kListFontSize * width / needed);
+        for (double w : need) widths << w * width / needed;
+    }
     const double rowHeight = std::max(4.5, size * 0.65);
+    // The captions' line: as high as the most lines a caption wraps into.
+    double captionHeight = rowHeight + 2;
+    for (int i = 0; i < layout.columns.size(); ++i)
+        captionHeight = std::max(captionHeight, measure.wrappedHeight(layout.columns.at(i).caption, true,
+                                                                      widths.at(i) - 1.0, size) + 1.2);
 
     ReportBand title{BandType::ReportTitle, 11};
     ReportObject head = MakeText(QRectF(0, 0, width, 9), QStringLiteral("[REPORTTITLE]"), 15, Qt::AlignCenter);
@@ -84,14 +159,15 @@ ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout
                                    Qt::AlignRight | Qt::AlignVCenter);
     t.bands << pageHeader;
 
-    ReportBand captions{BandType::ColumnHeader, rowHeight + 2};
+    ReportBand captions{BandType::ColumnHeader, captionHeight};
     ReportBand lines{BandType::MasterData, rowHeight};
     ReportBand summary{BandType::Summary, rowHeight + 1};
     double x = 0;
     double firstSumX = width;
-    for (const ListColumn& c : layout.columns) {
-        const double w = std::max(8, c.widthPixels) * kMillimetresPerPixel * scale;
-        ReportObject cap = FramedText(QRectF(x, 0, w, rowHeight + 2), c.caption, size, Qt::AlignHCenter, true);
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        const ListColumn& c = layout.columns.at(i);
+        const double w = widths.at(i);
+        ReportObject cap = FramedText(QRectF(x, 0, w, captionHeight), c.caption, size, Qt::AlignHCenter, true);
         cap.wordWrap = true;
         captions.objects << cap;
         ReportObject value = FramedText(QRectF(x, 0, w, rowHeight), QStringLiteral("[%1]").arg(c.field), size,
@@ -108,11 +184,13 @@ ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout
         }
         x += w;
     }
-    // The row count, left of the first sum (or across the line without sums).
-    const double countWidth = firstSumX > 0 ? firstSumX : width;
-    summary.objects.prepend(MakeText(QRectF(0, 0, countWidth, rowHeight + 1),
-                                     TranslateText(QStringLiteral("合计记录：")) + QStringLiteral("[COUNT()]"), size,
-                                     Qt::AlignLeft | Qt::AlignVCenter));
+    // The row count, left of the first sum (or across the line without sums); on a line
+    // of its own below the sums where it has no room beside them.
+    const QString count = TranslateText(QStringLiteral("合计记录："));
+    const bool beside = firstSumX >= (measure.width(count + QStringLiteral("0000000"), false) + kTextRoom) * size / kListFontSize;
+    if (!beside) summary.height = 2 * (rowHeight + 1);
+    summary.objects.prepend(MakeText(beside ? QRectF(0, 0, firstSumX, rowHeight + 1) : QRectF(0, rowHeight + 1, width, rowHeight + 1),
+                                     count + QStringLiteral("[COUNT()]"), size, Qt::AlignLeft | Qt::AlignVCenter));
     t.bands << captions << lines << summary;
 
     ReportBand footer{BandType::PageFooter, 7};
@@ -194,6 +272,51 @@ ListLayout LayoutOfGrid(const TBrimGrid& grid, const ListFieldLookup& fieldOfRow
 
 } // namespace
 
+namespace {
+
+// A value as the list prints it in its column.
+QString PrintedText(const ListColumn& c, const QVariant& v)
+{
+    if (v.isNull()) return {};
+    const auto shown = c.shownValues.constFind(v.toString());
+    return shown != c.shownValues.cend() ? *shown : FormatValue(c.format, Value::fromVariant(v));
+}
+
+// The widest of a column's texts by their length, each Chinese character counted twice
+// (about its width beside a letter): the few the page is measured against.
+void KeepWidest(QStringList& texts, const QString& text)
+{
+    constexpr int kKept = 4;
+    const auto weight = [](const QString& s) {
+        int w = 0;
+        for (QChar ch : s) w += ch.unicode() >= 0x2E80 ? 2 : 1;
+        return w;
+    };
+    if (text.isEmpty() || texts.contains(text)) return;
+    if (texts.size() < kKept) { texts << text; return; }
+    auto narrowest = std::min_element(texts.begin(), texts.end(), [&](const QString& a, const QString& b) { return weight(a) < weight(b); });
+    if (weight(text) > weight(*narrowest)) *narrowest = text;
+}
+
+// Every shown choice, the sum of a sum column; with rows in memory the texts of their cells.
+void FillPrintedTexts(ListLayout& layout, const DataSet* rows)
+{
+    for (ListColumn& c : layout.columns) {
+        for (const QString& shown : c.shownValues) KeepWidest(c.texts, shown);
+        const int f = rows ? rows->fieldIndex(c.field) : -1;
+        if (f < 0) continue;
+        Decimal sum;
+        for (int r = 0; r < rows->recordCount(); ++r) {
+            const QVariant v = rows->valueAt(r, f);
+            KeepWidest(c.texts, PrintedText(c, v));
+            if (c.sum && !v.isNull()) sum = sum + Decimal::fromVariant(v);
+        }
+        if (c.sum && !layout.sumsGiven) c.sumText = FormatFloat(c.format.isEmpty() ? QStringLiteral("#,##0.00##") : c.format, sum);
+    }
+}
+
+} // namespace
+
 ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const DataSet* rows)
 {
     ListLayout layout = LayoutOfGrid(grid, [rows](const QString& name) {
@@ -207,6 +330,7 @@ ListLayout ListLayoutOfGrid(const TBrimGrid& grid, const DataSet* rows)
         }
         return of;
     });
+    FillPrintedTexts(layout, rows);
     // The order the operator sorted rows held in memory in, every marked column in
     // marking order (a paged list's rows come sorted from the server already).
     if (qobject_cast<const PagedQueryModel*>(grid.sourceModel())) return layout;
@@ -282,7 +406,14 @@ StreamedListPrint::StreamedListPrint(const TBrimGrid& grid, const PagedQueryMode
     }
     QVariantList values;
     for (const QVariant& v : list.statementValues()) values << SqlValue(v);
-    rows_ = std::make_unique<StatementRowSource>(list.database(), list.orderedStatement(), values, sums);
+    // The widest value of every column printed, read in the same pass as the count.
+    QStringList printed;
+    for (int def : grid.columnsInDisplayOrder()) {
+        const TBrimGridColumn& c = grid.columns().at(def);
+        const int f = list.fieldIndex(c.fieldName);
+        if (c.visible && f >= 0 && !printed.contains(list.fieldNames().at(f))) printed << list.fieldNames().at(f);
+    }
+    rows_ = std::make_unique<StatementRowSource>(list.database(), list.orderedStatement(), values, sums, QString(), printed);
     ListLayout layout = ListLayoutOfGrid(grid, *rows_);
     layout.sumsGiven = true;
     for (ListColumn& c : layout.columns) {
@@ -292,6 +423,13 @@ StreamedListPrint::StreamedListPrint(const TBrimGrid& grid, const PagedQueryMode
         if (!c.sum) continue;
         const QVariant total = rows_->total(list.fieldNames().at(f));
         sums_.append({ListSumVariable(c.field), total.isNull() ? Decimal().toVariant() : total});   // no rows add up to 0
+        c.sumText = FormatFloat(c.format.isEmpty() ? QStringLiteral("#,##0.00##") : c.format, Decimal::fromVariant(sums_.last().second));
+    }
+    for (ListColumn& c : layout.columns) {
+        for (const QString& shown : c.shownValues) KeepWidest(c.texts, shown);
+        const int f = list.fieldIndex(c.field);
+        const QString widest = f >= 0 ? rows_->widest(list.fieldNames().at(f)) : QString();
+        if (!widest.isEmpty()) KeepWidest(c.texts, PrintedText(c, widest));
     }
     shown_ = std::make_unique<ShownValuesRowSource>(*rows_, layout);
     template_ = MakeTabularTemplate(name, layout);

@@ -38,6 +38,10 @@ struct ListColumn {
     // A column of fixed choices (the grid's pick list): each stored value and the text the
     // grid shows for it, in the current language. Empty for any other column.
     QHash<QString, QString> shownValues = {};
+    // The texts its cells print, as printed (the widest of them will do), and its sum as
+    // printed: the column is made wide enough for them.
+    QStringList texts = {};
+    QString sumText = {};
 };
 
 struct ListLayout {
@@ -51,10 +55,13 @@ struct ListLayout {
 // The report variable that holds a sum column's total when the layout's sums are given.
 QString ListSumVariable(const QString& field);
 
-// The page a tabular list prints on: portrait A4 while the columns fit its width,
-// landscape when they are wider, and scaled down (font with them, to no less than
-// kMinFontSize) when they are wider than landscape A4. Columns narrower than the page
-// are widened in proportion to fill it.
+// The page a tabular list prints on. Each column needs room for its widest text and its
+// sum and for the widest word of its caption, measured in the printout's own font, and
+// would like its caption on one line and the width the list shows it at: portrait A4
+// while what the columns would like fits its width, landscape when it is wider. Where
+// that is wider than the page the captions wrap, and where what the columns need is
+// wider still the type is made smaller (to no less than kMinFontSize) before a word is
+// cut. Columns narrower than the page are widened in proportion to fill it.
 inline constexpr double kListFontSize = 9;
 inline constexpr double kMinFontSize = 6;
 inline constexpr double kMillimetresPerPixel = 25.4 / 96;

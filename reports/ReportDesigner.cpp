@@ -465,11 +465,11 @@ QWidget* ReportDesignerWindow::buildObjectPanel()
     pUnderline_ = new QCheckBox(TranslateText(QStringLiteral("下划线")), w);
     pHAlign_ = new QComboBox(w);
     pHAlign_->addItem(TranslateText(QStringLiteral("左")), int(Qt::AlignLeft));
-    pHAlign_->addItem(TranslateText(QStringLiteral("中")), int(Qt::AlignHCenter));
+    pHAlign_->addItem(TranslateText(QStringLiteral("居中")), int(Qt::AlignHCenter));
     pHAlign_->addItem(TranslateText(QStringLiteral("右")), int(Qt::AlignRight));
     pVAlign_ = new QComboBox(w);
     pVAlign_->addItem(TranslateText(QStringLiteral("上")), int(Qt::AlignTop));
-    pVAlign_->addItem(TranslateText(QStringLiteral("中")), int(Qt::AlignVCenter));
+    pVAlign_->addItem(TranslateText(QStringLiteral("居中")), int(Qt::AlignVCenter));
     pVAlign_->addItem(TranslateText(QStringLiteral("下")), int(Qt::AlignBottom));
     pFrameL_ = new QCheckBox(TranslateText(QStringLiteral("左")), w);
     pFrameT_ = new QCheckBox(TranslateText(QStringLiteral("上")), w);

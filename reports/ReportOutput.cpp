@@ -33,12 +33,12 @@ void SetStandardVariables(ReportInputs& inputs)
 void PrintOnDefaultPrinter(const PreparedReport& report)
 {
     if (Hooks().print) { Hooks().print(report); return; }
-    if (QPrinterInfo::defaultPrinter().isNull()) throw ReportError(QStringLiteral("没有可用的打印机"));
+    if (QPrinterInfo::defaultPrinter().isNull()) throw ReportError(TranslateText(QStringLiteral("没有可用的打印机")));
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     printer.setCopyCount(1);
     printer.setCollateCopies(true);
     printer.setDocName(report.title);
-    if (!PrintPreparedReport(report, printer)) throw ReportError(QStringLiteral("没有可用的打印机"));
+    if (!PrintPreparedReport(report, printer)) throw ReportError(TranslateText(QStringLiteral("没有可用的打印机")));
 }
 
 void ShowOrPrintReport(const ReportTemplate& tmpl, const ReportInputs& inputs, QWidget* parent)
@@ -59,7 +59,7 @@ void PrintStoredReport(const QString& menuItemName, const ReportInputs& inputs, 
 {
     const int reportNo = menuItemName.mid(2).toInt();
     const std::optional<StoredReport> row = ReportStore(DMFM->PADOConnetion1).load(reportNo);
-    if (!row) throw ReportError(QStringLiteral("打印报表不存在: %1").arg(menuItemName.mid(2)));
+    if (!row) throw ReportError(TranslateText(QStringLiteral("打印报表不存在: %1")).arg(menuItemName.mid(2)));
     ReportTemplate tmpl;
     QString error;
     if (!tmpl.fromXml(row->report, &error)) throw ReportError(error);

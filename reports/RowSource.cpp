@@ -105,7 +105,8 @@ FieldType FieldTypeOfColumn(const QSqlField& field)
 } // namespace
 
 StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values,
-                                       const QStringList& sumFields, const QString& countedSql)
+                                       const QStringList& sumFields, const QString& countedSql,
+                                       const QStringList& widestFields)
 {
     // Bound through the driver, which writes values into the statement's text: a NUL
     // would end it early. Refused before any connection is made.
@@ -143,6 +144,9 @@ StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& 
     QString count = QStringLiteral("select count(*)");
     for (const QString& f : sumFields)
         count += QStringLiteral(", sum(") + QuoteIdent(f) + QLatin1Char(')');
+    // The longest text of a field in the same pass: its length before it, so that max picks it.
+    for (const QString& f : widestFields)
+        count += QStringLiteral(", max(lpad(octet_length(%1::text)::text, 10, '0') || %1::text)").arg(QuoteIdent(f));
     if (!q.prepare(count + QStringLiteral(" from (") + counted + QStringLiteral("\n) as counted_rows")))
         fail(q.lastError());
     for (const QVariant& v : values)
@@ -154,6 +158,8 @@ StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& 
         const QVariant v = q.value(i + 1);
         totals_.insert(sumFields.at(i).toLower(), v.isNull() ? QVariant() : Decimal::fromVariant(v).toVariant());
     }
+    for (int i = 0; i < widestFields.size(); ++i)
+        widest_.insert(widestFields.at(i).toLower(), q.value(1 + int(sumFields.size()) + i).toString().mid(10));
     q.finish();
     if (!q.prepare(text))
         fail(q.lastError());

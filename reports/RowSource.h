@@ -120,7 +120,8 @@ private:
 class StatementRowSource : public RowSource {
 public:
     StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values = {},
-                       const QStringList& sumFields = {}, const QString& countedSql = {});
+                       const QStringList& sumFields = {}, const QString& countedSql = {},
+                       const QStringList& widestFields = {});
     ~StatementRowSource() override;
     StatementRowSource(const StatementRowSource&) = delete;
     StatementRowSource& operator=(const StatementRowSource&) = delete;
@@ -133,6 +134,10 @@ public:
     bool serverText(int row, int field, ServerText& cell) const override;
     // The exact sum of a field named in sumFields over all rows (null without rows).
     QVariant total(const QString& field) const { return totals_.value(field.toLower()); }
+    // The longest value of a field named in widestFields, as the server writes it as text
+    // (by its bytes, so a Chinese character counts about as wide as it prints); empty
+    // without rows.
+    QString widest(const QString& field) const { return widest_.value(field.toLower()); }
 
 private:
     bool advanceTo(int row) const;
@@ -144,6 +149,7 @@ private:
     QVector<bool> exact_;   // numeric columns: values handed over as exact decimals
     int rows_ = 0;
     QHash<QString, QVariant> totals_;
+    QHash<QString, QString> widest_;
     mutable std::unique_ptr<QSqlQuery> query_;
     mutable int at_ = -1;
     // The current row's values, converted when value() first asks for one of them.

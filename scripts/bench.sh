@@ -32,6 +32,7 @@
 #   --pdaprint      the print server under 1,000 connections: until a valid request prints (connections, runs)
 #   --reset         the system reset of the demonstration set grown to 10^5 documents (documents, runs)
 #   --clientmanage  the customer progress window's first screen beside the bare model (customers, runs)
+#   --cardlist      the paged card list's first screen in English beside the same in Chinese (cards, runs)
 #   --bom           the bill-of-materials tree beside the bare recursive query (goods, runs)
 #   --dayclose      the daily close of counter lines beside a set-based close of the same documents (sales, runs)
 #   --mrp           MRP requirements and the demand integration over 10^4 goods beside their floors (runs)
@@ -53,7 +54,7 @@ if [[ $# -gt 0 ]]; then
     case "$option" in
         --listmodel|--goodslist|--streamexport|--query|--stockcheck|--stocktaking|--document|--dataset|--reports|--translation)
             exec "build/bin/bench_${option#--}" "$@" ;;
-        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage|--bom|--dayclose|--mrp|--import|--pdaprint) exec "build/bin/bench_${option#--}" "$@" ;;
+        --clerks|--docopen|--systemlog|--crmshare|--reset|--clientmanage|--bom|--dayclose|--mrp|--import|--pdaprint|--cardlist) exec "build/bin/bench_${option#--}" "$@" ;;
         --docquery) exec build/bin/bench_docqueries "$@" ;;
         --analysis) exec build/bin/bench_analysisqueries "$@" ;;
         --detailpaging) exec build/bin/bench_detailpaging "$@" ;;
@@ -83,6 +84,7 @@ runs=(
     "bench_systemlog"
     "bench_crmshare"
     "bench_clientmanage 100000 5"
+    "bench_cardlist 100000 5"
     "bench_reset 100000 5"
     "bench_bom 10000 5"
     "bench_dayclose 20000 3"

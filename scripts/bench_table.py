@@ -40,13 +40,15 @@ TARGETS = [
     (r"^streamed `\.xlsx`, 1000000 rows$", "ratio", 1.5, "every", "≤ 1.5×"),
 ]
 
-# The benchmarks whose rows the targets judge: `scripts/bench.sh --table` runs only these.
+# The benchmarks whose rows the targets judge, and the card list's English beside its
+# Chinese: `scripts/bench.sh --table` runs only these.
 TABLE_RUNS = [
     "bench_clerks",
     "bench_document 20",
     "bench_stockcheck 5",
     "bench_goodslist 100000 5",
     "bench_clientmanage 100000 5",
+    "bench_cardlist 100000 5",
     "bench_listmodel 10000 1000000",
     "bench_reset 100000 5",
     "bench_pdaprint 1000 5",

@@ -33,13 +33,21 @@ struct TypedTexts {
     QStringList parts;   // longest first: a cell may join two of them ("name/name")
 };
 
+// The key of a text in a column of a table, for SeededTexts.
+inline QString ColumnText(const QString& table, const QString& column, const QString& text)
+{
+    return table + QLatin1Char('.') + column + QLatin1Char('=') + text;
+}
+
 // The Chinese texts of every text column of the set's tables but the catalogue's (XT…):
 // of a document table (one with OrderNo) only the columns a clerk types. `skip` leaves a
 // column out; `onlyOwnRows` (given the table and whether it has SysFlag) reads only the
-// rows a firm made, not the system's (SysFlag 1).
+// rows a firm made, not the system's (SysFlag 1); a text `seeded` holds (ColumnText) is
+// one the set started with there, not one a user typed.
 inline TypedTexts CollectTypedTexts(const QSqlDatabase& db,
                                     const std::function<bool(const QString& table, const QString& column)>& skip,
-                                    const std::function<bool(const QString& table, bool hasSysFlag)>& onlyOwnRows)
+                                    const std::function<bool(const QString& table, bool hasSysFlag)>& onlyOwnRows,
+                                    const QSet<QString>& seeded = {})
 {
     static const QStringList documentTyped = {QStringLiteral("memo"), QStringLiteral("unit"),
                                               QStringLiteral("baseunit"), QStringLiteral("model")};
@@ -64,7 +72,7 @@ inline TypedTexts CollectTypedTexts(const QSqlDatabase& db,
                                              .arg(QuoteIdent(table), QuoteIdent(column), own));
         while (values.next()) {
             const QString v = values.value(0).toString().trimmed();
-            if (!HasChinese(v))
+            if (!HasChinese(v) || seeded.contains(ColumnText(table, column, v)))
                 continue;
             t.whole.insert(v);
             if (v.size() > 1)
@@ -74,6 +82,28 @@ inline TypedTexts CollectTypedTexts(const QSqlDatabase& db,
     std::sort(t.parts.begin(), t.parts.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     t.parts.removeDuplicates();
     return t;
+}
+
+// The texts a set starts with (a fresh account set's rows): every Chinese text of its
+// tables as ColumnText.
+inline QSet<QString> SeededTexts(const QSqlDatabase& freshSet)
+{
+    QSet<QString> out;
+    QSqlQuery columns = ExecQuery(
+        freshSet, QStringLiteral("select c.table_name, c.column_name from information_schema.columns c join "
+                                 "information_schema.tables t on t.table_schema = c.table_schema and t.table_name = "
+                                 "c.table_name where c.table_schema = current_schema() and t.table_type = 'BASE TABLE' "
+                                 "and c.data_type in ('character varying', 'text', 'character') and c.table_name not like 'xt%'"));
+    while (columns.next()) {
+        const QString table = columns.value(0).toString();
+        const QString column = columns.value(1).toString();
+        QSqlQuery values = ExecQuery(freshSet, QStringLiteral("select distinct %2::text from %1 where %2 is not null")
+                                                   .arg(QuoteIdent(table), QuoteIdent(column)));
+        while (values.next())
+            if (const QString v = values.value(0).toString().trimmed(); HasChinese(v))
+                out.insert(ColumnText(table, column, v));
+    }
+    return out;
 }
 
 } // namespace testsupport

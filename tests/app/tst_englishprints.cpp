@@ -116,6 +116,32 @@ QString FixedText(const QString& text)
     return out;
 }
 
+// The texts of a printed page that run out of their boxes, measured in the font each
+// prints in against its box less the engine's padding (0.5 mm each side, a quarter of a
+// millimetre above and below): a line within the width, a wrapped text within the height
+// too and with no word wider than the box.
+QStringList TextsOutOfTheirBoxes(const report::PreparedReport& r, int page)
+{
+    QStringList out;
+    for (const report::PreparedItem& item : r.pages.at(page).items) {
+        if (item.kind != report::ObjectKind::Text || item.text.trimmed().isEmpty())
+            continue;
+        const report::ReportObject& style = r.styles.at(item.style);
+        const QFontMetricsF fm(report::StyleFont(r, style));
+        const double inner = (item.rect.width() - 1.0) * 100;
+        const double high = (item.rect.height() - 0.5) * 100;
+        if (style.wordWrap) {
+            const QRectF need = fm.boundingRect(QRectF(0, 0, inner, 1e7), Qt::TextWordWrap, item.text);
+            if (need.width() > inner + 1 || need.height() > high + 1)
+                out << QStringLiteral("\"%1\" needs %2 x %3 mm of %4 x %5")
+                           .arg(item.text).arg(need.width() / 100).arg(need.height() / 100).arg(inner / 100).arg(high / 100);
+        } else if (const double need = fm.horizontalAdvance(item.text); need > inner + 1) {
+            out << QStringLiteral("\"%1\" needs %2 mm of %3").arg(item.text).arg(need / 100).arg(inner / 100);
+        }
+    }
+    return out;
+}
+
 } // namespace englishprints
 
 using namespace englishprints;
@@ -130,6 +156,8 @@ private slots:
     void everyDocumentPrintsInEnglish();
     void theEnglishTextsFitTheirBoxes();
     void queryListsPrintWhatTheGridShows();
+    void everyQueryListFitsItsWords_data();
+    void everyQueryListFitsItsWords();
 
 private:
     QList<report::PreparedReport> printed;
@@ -421,6 +449,56 @@ void TestEnglishPrints::queryListsPrintWhatTheGridShows()
         const QString english = LookupTranslation(QString::fromUtf8(chinese), 1);
         QVERIFY2(shownTexts.contains(english), chinese);
     }
+}
+
+void TestEnglishPrints::everyQueryListFitsItsWords_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("中文") << 0;
+    QTest::newRow("English") << 1;
+}
+
+// The default list of every query window with rows, printed in either language: each
+// caption, value, sum and fixed text stands whole within its box.
+void TestEnglishPrints::everyQueryListFitsItsWords()
+{
+    QFETCH(int, language);
+    GLanguageFlag = language;
+    const QStringList windows = RegisteredQueryWindows();
+    QVERIFY(windows.size() > 50);
+    QStringList faults;
+    int listed = 0;
+    const QString keep = qEnvironmentVariable("BRIMTEK_LIST_PRINT_DIR");
+    for (const QString& cls : windows) {
+        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(cls, nullptr));
+        QVERIFY2(w, qPrintable(cls));
+        w->show();
+        testsupport::QueryEveryDocument(*w);
+        QAction* list = w->suiPrintMenu->findChild<QAction*>(QStringLiteral("PmDefaultList"));
+        if (!list || w->rowCount() == 0)
+            continue;
+        printed.clear();
+        w->PrintMenuClick(list);
+        if (printed.size() != 1) {
+            faults << cls + QStringLiteral(": no default list printed ") + boxes->messages().join(QLatin1Char('|'));
+            continue;
+        }
+        ++listed;
+        const report::PreparedReport& r = printed.first();
+        for (int p = 0; p < r.pageCount(); ++p)
+            for (const QString& f : TextsOutOfTheirBoxes(r, p))
+                faults << QStringLiteral("%1 page %2: %3").arg(cls).arg(p + 1).arg(f);
+        // The pages, to look at.
+        if (!keep.isEmpty())
+            report::WriteReportPdf(r, QDir(keep).filePath(QStringLiteral("%1-%2.pdf").arg(cls).arg(language)));
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    GLanguageFlag = 0;
+    for (const QString& f : faults)
+        qWarning("%s", qPrintable(f));   // a failure's message is cut short; each text is told here
+    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" texts out of their boxes")));
+    QVERIFY(listed > 50);
 }
 
 BRIMTEK_QTEST_MAIN(TestEnglishPrints)

@@ -12,6 +12,7 @@
 #include "ProgramTest.h"
 #include "QtTestMain.h"
 #include "QueryEveryDocument.h"
+#include "RootQryChart.h"
 #include "RootReport.h"
 #include "SqlUtil.h"
 #include "TypedTexts.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableView>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -123,14 +125,15 @@ struct EnglishTypedTexts : testsupport::TypedTexts {
 
 namespace {
 
-EnglishTypedTexts typedTexts(const QSqlDatabase& db)
+EnglishTypedTexts typedTexts(const QSqlDatabase& db, const QSet<QString>& seeded)
 {
-    // The kinds and accounts a set starts with (SysFlag 1) are the program's words.
+    // The kinds and accounts a set starts with (SysFlag 1) are the program's words, and so
+    // are the entries its lookups start with where a firm kept them as they were.
     static const QStringList seededKinds = {QStringLiteral("jbstinouttype"), QStringLiteral("jbexpensetype"),
                                             QStringLiteral("jbaccountdetail")};
     EnglishTypedTexts t;
     static_cast<testsupport::TypedTexts&>(t) = testsupport::CollectTypedTexts(
-        db, programWritten, [](const QString& table, bool) { return seededKinds.contains(table); });
+        db, programWritten, [](const QString& table, bool) { return seededKinds.contains(table); }, seeded);
     // The names of the system's own users stamp rows wherever they stand; nobody typed them.
     for (const QString& user : {QStringLiteral("系统管理员"), QStringLiteral("手机端用户"), QStringLiteral("零售收银员")}) {
         t.whole.remove(user);
@@ -167,7 +170,16 @@ void TestEnglishValues::openEnglishSet()
     QVERIFY(testsupport::Connect(db(), scratch->freshDemoSet()));
     testsupport::LogInOperator(db(), QStringLiteral("001"), QStringLiteral("001"), true);
     ExecPlain(db(), kMoreKinds);
-    typed_ = typedTexts(db());
+    QSet<QString> seeded;
+    {
+        testsupport::OwnConnection fresh(scratch->freshAccountSet());
+        QVERIFY(fresh.ok());
+        seeded = testsupport::SeededTexts(fresh.db());
+    }
+    // The customer-relations lookups' entries among them.
+    QVERIFY(seeded.contains(testsupport::ColumnText(QStringLiteral("khbstatus"), QStringLiteral("khstatusname"),
+                                                    QStringLiteral("意向客户"))));
+    typed_ = typedTexts(db(), seeded);
     QVERIFY(!typed_.whole.isEmpty());
     // The name the clerk logged in under, which stamps what the clerk does (the close).
     typed_.whole.insert(GOperatorName);
@@ -222,6 +234,15 @@ void TestEnglishValues::everyQueryWindowShowsSystemValuesInEnglish()
             }
             check(grid->footerValue(col.fieldName), QStringLiteral("footer"));
         }
+        // A chart's bars are named as the grid's rows.
+        if (auto* chart = qobject_cast<TfrmRootQryChart*>(w.get()); chart && chart->pnlChart)
+            for (const QString& label : chart->pnlChart->labels()) {
+                ++cells;
+                if (HasChinese(label) && !typed.holdsOnly(label) && !seen.contains(cls + QStringLiteral("#bar") + label)) {
+                    seen.insert(cls + QStringLiteral("#bar") + label);
+                    found << QStringLiteral("%1 bar: %2").arg(cls, label);
+                }
+            }
         w.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -235,18 +256,22 @@ void TestEnglishValues::storedValueWindowsShowSystemValuesInEnglish_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("document");
-    QTest::newRow("cards") << "TfrmCardsInfo" << QString();
-    QTest::newRow("top-ups") << "TfrmAddCardAmount" << QString();
-    QTest::newRow("kinds of other receipts and issues") << "TfrmInOutTypeInFo" << QString();
-    QTest::newRow("other receipt") << "TfrmCKOtherInOut" << "EV-QT-1";
-    QTest::newRow("other issue") << "TfrmCKOtherInOut" << "EV-QT-2";
-    QTest::newRow("gift receipt") << "TfrmCKOtherInOut" << "YS-QT-0001";
-    QTest::newRow("gift issue") << "TfrmCKOtherInOut" << "EV-QT-4";
-    QTest::newRow("system log") << "TfrmSystemLog" << QString();
+    QTest::addColumn<QString>("pager");   // the control that turns its pages; empty: one page
+    QTest::newRow("cards") << "TfrmCardsInfo" << QString() << QString();
+    QTest::newRow("top-ups") << "TfrmAddCardAmount" << QString() << QString();
+    QTest::newRow("kinds of other receipts and issues") << "TfrmInOutTypeInFo" << QString() << QString();
+    QTest::newRow("other receipt") << "TfrmCKOtherInOut" << "EV-QT-1" << QString();
+    QTest::newRow("other issue") << "TfrmCKOtherInOut" << "EV-QT-2" << QString();
+    QTest::newRow("gift receipt") << "TfrmCKOtherInOut" << "YS-QT-0001" << QString();
+    QTest::newRow("gift issue") << "TfrmCKOtherInOut" << "EV-QT-4" << QString();
+    QTest::newRow("system log") << "TfrmSystemLog" << QString() << QString();
+    // Customer relations: the customers' progress with every tab, and the lookups' lists.
+    QTest::newRow("customers' progress") << "TfrmClientManage" << QString() << "suiPageControl1";
+    QTest::newRow("customer-relations lookups") << "TfrmKHBaseData" << QString() << "suicmbDataType";
     // The documents the day's close wrote, stamped by the counter's cashier.
-    QTest::newRow("closed day's sales order") << "TfrmSaleOrder" << "select min(OrderNo) from XSOrder where QTCloseFlag = 1";
-    QTest::newRow("closed day's delivery") << "TfrmCKXSOrder" << "select min(OrderNo) from CKXSCheck where QTCloseFlag = 1";
-    QTest::newRow("closed day's receipt") << "TfrmXSPay" << "select min(OrderNo) from XSReceive where QTCloseFlag = 1";
+    QTest::newRow("closed day's sales order") << "TfrmSaleOrder" << "select min(OrderNo) from XSOrder where QTCloseFlag = 1" << QString();
+    QTest::newRow("closed day's delivery") << "TfrmCKXSOrder" << "select min(OrderNo) from CKXSCheck where QTCloseFlag = 1" << QString();
+    QTest::newRow("closed day's receipt") << "TfrmXSPay" << "select min(OrderNo) from XSReceive where QTCloseFlag = 1" << QString();
 }
 
 // The windows that show stored system values outside the query windows: every cell of
@@ -255,6 +280,7 @@ void TestEnglishValues::storedValueWindowsShowSystemValuesInEnglish()
 {
     QFETCH(QString, window);
     QFETCH(QString, document);
+    QFETCH(QString, pager);
     openEnglishSet();
     if (QTest::currentTestFailed())
         return;
@@ -268,31 +294,52 @@ void TestEnglishValues::storedValueWindowsShowSystemValuesInEnglish()
     QCoreApplication::processEvents();
 
     QStringList shown;
-    for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
-        QAbstractItemModel* model = view->model();
-        // A header views the same model; a drop-down's list is read through its box.
-        if (!model || !view->isVisible() || qobject_cast<QHeaderView*>(view)
-            || qobject_cast<QComboBox*>(view->parentWidget()))
-            continue;
-        while (model->canFetchMore(QModelIndex()))
-            model->fetchMore(QModelIndex());
-        const auto* table = qobject_cast<QTableView*>(view);
-        for (int r = 0; r < model->rowCount(); ++r)
-            for (int c = 0; c < model->columnCount(); ++c) {
-                if (table && table->isColumnHidden(c))
-                    continue;
-                const QModelIndex i = model->index(r, c);
-                const QVariant value = i.data(Qt::DisplayRole);
-                auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(i));
-                shown << (delegate ? delegate->displayText(value, view->locale()) : value.toString());
-            }
+    const auto read = [&] {
+        for (QAbstractItemView* view : w->findChildren<QAbstractItemView*>()) {
+            QAbstractItemModel* model = view->model();
+            // A header views the same model; a drop-down's list is read through its box.
+            if (!model || !view->isVisible() || qobject_cast<QHeaderView*>(view)
+                || qobject_cast<QComboBox*>(view->parentWidget()))
+                continue;
+            while (model->canFetchMore(QModelIndex()))
+                model->fetchMore(QModelIndex());
+            const auto* table = qobject_cast<QTableView*>(view);
+            for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    if (table && table->isColumnHidden(c))
+                        continue;
+                    const QModelIndex i = model->index(r, c);
+                    const QVariant value = i.data(Qt::DisplayRole);
+                    auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(i));
+                    shown << (delegate ? delegate->displayText(value, view->locale()) : value.toString());
+                }
+        }
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+            if (!qobject_cast<QComboBox*>(e->parentWidget()))
+                shown << e->text();
+        for (QComboBox* b : w->findChildren<QComboBox*>())
+            for (int i = 0; i < b->count(); ++i)
+                shown << b->itemText(i);
+    };
+    read();
+    // Every page of a window of pages, as the clerk turns to it.
+    if (!pager.isEmpty()) {
+        QWidget* turner = w->findChild<QWidget*>(pager);
+        QVERIFY2(turner, qPrintable(pager));
+        auto* tabs = qobject_cast<QTabWidget*>(turner);
+        auto* box = qobject_cast<QComboBox*>(turner);
+        QVERIFY(tabs || box);
+        const int count = tabs ? tabs->count() : box->count();
+        QVERIFY(count > 1);
+        for (int i = 1; i < count; ++i) {
+            if (tabs)
+                tabs->setCurrentIndex(i);
+            else
+                box->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            read();
+        }
     }
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-        if (!qobject_cast<QComboBox*>(e->parentWidget()))
-            shown << e->text();
-    for (QComboBox* b : w->findChildren<QComboBox*>())
-        for (int i = 0; i < b->count(); ++i)
-            shown << b->itemText(i);
     QVERIFY(shown.size() > 5);
 
     QStringList found;

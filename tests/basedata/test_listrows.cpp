@@ -5,7 +5,10 @@
 #include "BaseDataTest.h"
 #include "BrandInfo.h"
 #include "ClientLevel.h"
+#include "Globals.h"
+#include "Grid/BrimGrid.h"
 #include "InOutTypeInfo.h"
+#include "Language.h"
 #include "ListWindows.h"
 #include "Main/MainCommands.h"
 #include "MainForm.h"
@@ -14,6 +17,7 @@
 #include "StoreInfo.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -101,6 +105,61 @@ TEST_F(ListRows, TheNamedClassesReadTheirRows)
             EXPECT_EQ(reports->actions().size(), QString::fromUtf8(row->reports).split(',').size());
         }
     }
+}
+
+// The paged card list shows its fixed choices in the operator's language without reading
+// them off the rows, each column as wide as its widest choice as shown (an English choice
+// is longer than the Chinese the width was chosen for), and a value outside the choices as
+// it is stored.
+TEST_F(ListRows, ThePagedCardListShowsItsChoicesWholeInEitherLanguage)
+{
+    ExecPlain(db(), "insert into QTCards (CardNo, CardsCode, HolderNAme, CardType, SalesType, Sex, StopFlag) values "
+                    "('K1', 'C1', 'Ann', '储值卡', '累计积分折扣', '女', 1), "
+                    "('K2', 'C2', 'Bob', '普通会员卡', '会员价消费', '男', 0), "
+                    "('K3', 'C3', 'Cy', '金卡', '固定折扣', null, 0)");
+    struct CardColumnCase {
+        const char* field;
+        int language;
+        QStringList shown;   // sorted
+    };
+    const CardColumnCase cases[] = {
+        {"CardType", 0, {"储值卡", "普通会员卡", "金卡"}},
+        {"SalesType", 0, {"会员价消费", "固定折扣", "累计积分折扣"}},
+        {"Sex", 0, {"", "女", "男"}},
+        {"IsStopName", 0, {"否", "否", "是"}},
+        {"CardType", 1, {"Ordinary member card", "Stored-value card", "金卡"}},
+        {"SalesType", 1, {"Accumulated points discount", "Fixed discount", "Member price"}},
+        {"Sex", 1, {"", "Female", "Male"}},
+        {"IsStopName", 1, {"No", "No", "Yes"}},
+    };
+    for (int language : {0, 1}) {
+        GLanguageFlag = language;
+        TfrmListWindow w(QStringLiteral("TfrmCardsInfo"));
+        w.show();
+        ASSERT_TRUE(w.blnPaged);
+        TBrimGrid* grid = w.dbgBaseInfo;
+        QAbstractItemModel* model = grid->model();
+        ASSERT_EQ(model->rowCount(), 3);
+        const QFontMetrics fm(grid->font());
+        for (const CardColumnCase& c : cases) {
+            if (c.language != language)
+                continue;
+            SCOPED_TRACE(std::string(c.field) + (language ? " English" : " 中文"));
+            const int mc = grid->modelColumnOf(grid->columnIndexOf(QLatin1String(c.field)));
+            ASSERT_GE(mc, 0);
+            QStringList shown;
+            for (int r = 0; r < model->rowCount(); ++r)
+                shown << model->index(r, mc).data(Qt::DisplayRole).toString();
+            shown.sort();
+            EXPECT_EQ(shown, c.shown);
+            // Every choice whole in its column, the ones no row holds now too.
+            for (const QString& choice : grid->column(grid->columnIndexOf(QLatin1String(c.field))).pickList)
+                EXPECT_GE(grid->horizontalHeader()->sectionSize(mc), fm.horizontalAdvance(TranslateText(choice)) + 8)
+                    << qPrintable(TranslateText(choice));
+        }
+        w.close();
+    }
+    GLanguageFlag = 0;
 }
 
 } // namespace

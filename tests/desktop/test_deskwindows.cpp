@@ -830,6 +830,56 @@ TEST_F(DeskWindow, ACurrentSetShowsNoOlderSetSentence)
     settle();
     EXPECT_FALSE(w->lblOlderSet->isVisible());
     EXPECT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('\n'));
+
+// A value label stands only where it has room: two neighbouring days of the same amount in a
+// narrow window do not print their figures over each other (each label as the series draws
+// it, centred above its point), while every point's tip keeps its figure.
+TEST_F(DeskWindow, ValueLabelsStandOnlyWhereTheyHaveRoom)
+{
+    grantModule("101", "SeeMonthMoney");
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, InOutTypeNo, Amount, CheckFlag) values "
+                    "('V1', '2026-06-10', 1, 1234.5, 0), ('V2', '2026-06-11', 1, 1234.5, 0), "
+                    "('V3', '2026-06-14', 1, 80, 0)");
+    struct DeskValueLabelCase {
+        const char* name;
+        int width;
+    };
+    const DeskValueLabelCase cases[] = {{"narrow", 700}, {"wide", 1600}};
+    auto w = showDesk();
+    for (const DeskValueLabelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->resize(c.width, 700);
+        settle();
+        queryChart(*w, QDate(2026, 6, 1), QDate(2026, 6, 16));
+        QLineSeries* series = w->LineSeries1;
+        ASSERT_TRUE(series->pointLabelsVisible());
+        const QFontMetricsF fm(series->pointLabelsFont());
+        QStringList shown;
+        QList<QRectF> boxes;
+        for (int at = 0; at < series->count(); ++at) {
+            const QPointF p = series->at(at);
+            if (!series->pointConfiguration(at).value(QXYSeries::PointConfiguration::LabelVisibility, true).toBool())
+                continue;
+            const QString text = QString::number(p.y());
+            const QPointF place = w->dbChartLine->chart()->mapToPosition(p, series);
+            const double width = fm.horizontalAdvance(text);
+            boxes << QRectF(place.x() - width / 2, place.y() - series->pen().widthF() / 2 - 2 - fm.ascent(), width, fm.height());
+            shown << QDate(2026, 6, 1).addDays(at).toString("MM-dd") + " " + text;
+        }
+        for (int i = 0; i < boxes.size(); ++i)
+            for (int j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes.at(i).intersects(boxes.at(j))) << s(shown.at(i)) << " over " << s(shown.at(j));
+        // The first of the two and the lone day keep their labels; a wide window shows all three.
+        EXPECT_TRUE(shown.contains("06-10 1234.5")) << s(shown.join(", "));
+        EXPECT_TRUE(shown.contains("06-14 80")) << s(shown.join(", "));
+        EXPECT_EQ(shown.size(), c.width >= 1600 ? 3 : 2) << s(shown.join(", "));
+        // Every day's tip keeps its figure.
+        for (int day : {9, 10}) {
+            emit series->hovered(QPointF(day, 1234.5), true);
+            EXPECT_EQ(QToolTip::text(), QDate(2026, 6, 1).addDays(day).toString("yyyy-MM-dd") + "  1234.50");
+            emit series->hovered(QPointF(day, 0), false);
+        }
+    }
 }
 
 } // namespace

@@ -10,12 +10,15 @@ using namespace report;
 
 namespace {
 
-ListLayout ColumnsOfWidth(const QList<int>& pixels)
+// Columns shown at those widths, each printing a value of that many digits.
+ListLayout ColumnsOfWidth(const QList<int>& pixels, int digits)
 {
     ListLayout l;
-    for (int i = 0; i < pixels.size(); ++i)
+    for (int i = 0; i < pixels.size(); ++i) {
         l.columns << ListColumn{QStringLiteral("F%1").arg(i), QStringLiteral("列%1").arg(i), pixels.at(i), i == 0, i == 0,
                                 i == 0 ? QStringLiteral("#,##0.00") : QString()};
+        l.columns.last().texts = {QString(digits, QLatin1Char('8'))};
+    }
     return l;
 }
 
@@ -42,6 +45,7 @@ double SmallestFont(const ReportTemplate& t)
 struct PageCase {
     const char* name;
     QList<int> pixels;
+    int digits;   // of the value each column prints
     bool landscape;
     bool scaledFont;
 };
@@ -53,7 +57,7 @@ class ListTemplatePage : public ::testing::TestWithParam<PageCase> {};
 TEST_P(ListTemplatePage, FitsTheColumnsToAnA4Page)
 {
     const PageCase& c = GetParam();
-    const ReportTemplate t = MakeTabularTemplate(QStringLiteral("商品资料"), ColumnsOfWidth(c.pixels));
+    const ReportTemplate t = MakeTabularTemplate(QStringLiteral("商品资料"), ColumnsOfWidth(c.pixels, c.digits));
     EXPECT_EQ(t.page.landscape, c.landscape);
     EXPECT_EQ(t.page.paperName, QStringLiteral("A4"));
     const double usable = t.page.pageWidth() - t.page.marginLeft - t.page.marginRight;
@@ -67,11 +71,13 @@ TEST_P(ListTemplatePage, FitsTheColumnsToAnA4Page)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ListTemplatePage, ::testing::Values(
-    PageCase{"narrow_list_portrait", {100, 180, 120}, false, false},
-    PageCase{"just_fits_portrait", {700}, false, false},
-    PageCase{"wider_than_portrait_landscape", {100, 180, 120, 100, 100, 100, 70, 80}, true, false},
-    PageCase{"wider_than_landscape_scaled", {100, 180, 120, 100, 100, 100, 70, 80, 80, 80, 100, 160, 200}, true, true},
-    PageCase{"very_wide_font_floor", QList<int>(60, 120), true, true}),
+    PageCase{"narrow_list_portrait", {100, 180, 120}, 6, false, false},
+    PageCase{"just_fits_portrait", {700}, 6, false, false},
+    PageCase{"wider_than_portrait_landscape", {100, 180, 120, 100, 100, 100, 70, 80}, 6, true, false},
+    // Shown wider than the page, but their values fit: the captions wrap, the type stays.
+    PageCase{"shown_wider_than_landscape_same_type", {100, 180, 120, 100, 100, 100, 70, 80, 80, 80, 100, 160, 200}, 6, true, false},
+    PageCase{"values_wider_than_landscape_scaled", {100, 180, 120, 100, 100, 100, 70, 80, 80, 80, 100, 160, 200}, 14, true, true},
+    PageCase{"very_wide_font_floor", QList<int>(60, 120), 10, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListTemplate, PrintsCaptionsRowsSumsAndPageNumbers)

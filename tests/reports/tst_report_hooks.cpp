@@ -16,6 +16,7 @@
 #include "TemplateFactory.h"
 #include "TestServer.h"
 
+#include <QPrinterInfo>
 #include <QTimer>
 #include <QtTest>
 
@@ -106,6 +107,8 @@ private slots:
     void templateItemPrintsTheWindowsRowsAndVariables();
     void missingPrintRightRefuses();
     void unreadableTemplateSaysWhy();
+    void noPrinterIsToldInTheOperatorsLanguage_data();
+    void noPrinterIsToldInTheOperatorsLanguage();
     void designerItemOpensTheManagerOfTheModule();
 
 private:
@@ -264,6 +267,33 @@ void TestReportHooks::unreadableTemplateSaysWhy()
     }
     QVERIFY(printed.isEmpty());
     QCOMPARE(codesOf(*w.dtsMain), (QStringList{"G2", "G3", "G1"}));
+}
+
+void TestReportHooks::noPrinterIsToldInTheOperatorsLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("中文") << 0 << QStringLiteral("没有可用的打印机");
+    QTest::newRow("English") << 1 << QStringLiteral("No printer is available");
+}
+
+// Printing straight to the printer where the machine has none: one error box, in the
+// operator's language.
+void TestReportHooks::noPrinterIsToldInTheOperatorsLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, told);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a printer");
+    const int no = addTemplate(QStringLiteral("商品清单"), kModule, goodsTemplate({}));
+    SetReportOutputHooks({[this](const PreparedReport& r) { previewed << r; }, {}});
+    GLanguageFlag = language;
+    TfrmPrintProbe w;
+    w.LoadPrintMenu();
+    w.suiPrintMenu->findChild<QAction*>(QStringLiteral("Pm%1").arg(no))->trigger();
+    GLanguageFlag = 0;
+    QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{told});
+    QVERIFY(previewed.isEmpty());
 }
 
 void TestReportHooks::designerItemOpensTheManagerOfTheModule()
