@@ -12,16 +12,6 @@
 
 namespace {
 
-QString T(const char* chinese)
-{
-    return TranslateText(QString::fromUtf8(chinese));
-}
-
-QString HeaderIdent(const DocumentKind& kind)
-{
-    return QuoteIdent(kind.headerTable.toLower());
-}
-
 FailedAction FailedActionOf(PostingAction a)
 {
     switch (a) {
@@ -93,7 +83,7 @@ bool PostingService::LockUnaudited(const QSqlDatabase& db, const DocumentKind& k
 {
     QSqlQuery q = ExecQuery(db,
                             QStringLiteral("select 1 from %1 where OrderNo = ? and coalesce(CheckFlag, 0) = 0 for update")
-                                .arg(HeaderIdent(kind)),
+                                .arg(QuoteIdent(kind.headerTable.toLower())),
                             {orderNo});
     return q.next();
 }
@@ -105,7 +95,7 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
     // A kind whose steps were never written would be stamped audited with nothing
     // posted.
     if (!steps.post) {
-        result.text = T("该类单据没有过账步骤，不能审核。");
+        result.text = TranslateText(QStringLiteral("该类单据没有过账步骤，不能审核。"));
         return result;
     }
     PostingRun posting(session_, action, kind, orderNo, steps, documentHeld_);

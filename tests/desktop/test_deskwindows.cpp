@@ -830,6 +830,7 @@ TEST_F(DeskWindow, ACurrentSetShowsNoOlderSetSentence)
     settle();
     EXPECT_FALSE(w->lblOlderSet->isVisible());
     EXPECT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('\n'));
+}
 
 // A value label stands only where it has room: two neighbouring days of the same amount in a
 // narrow window do not print their figures over each other (each label as the series draws
