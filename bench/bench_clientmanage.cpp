@@ -54,15 +54,8 @@ int main(int argc, char** argv)
     bench::SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
     scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
+    if (!bench::LogInFreshSet(scratch))
         return 2;
-    }
-    GDBName = database;
-    GOrgDptNo = QStringLiteral("1111");
-    GOperatorNo = QStringLiteral("001");
-    GOperatorCode = QStringLiteral("001");
     InstallCrmWindows();
     const QSqlDatabase db = DMFM->PADOConnetion1;
     ExecQuery(db,

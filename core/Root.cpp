@@ -38,8 +38,6 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCharFormat>
@@ -478,12 +476,7 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(control); button && !hasOwnEnter(control)) {
-            // A button the keyboard reached is pressed by Enter as by Space.
-            if (button->isEnabled())
-                button->click();
-            consumed = true;
-        } else if (!(isGrid(control) || isTree(control) || isMemo(control) || hasOwnEnter(control))) {
+        if (!(isGrid(control) || isTree(control) || isMemo(control) || hasOwnEnter(control))) {
             focusNeighbour(control, true);
             consumed = true;
         }
@@ -500,8 +493,7 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
         const bool up = key == Qt::Key_Up;
         bool move = true;
-        // The arrows move a radio button's choice within its group.
-        if (isMemo(control) || isTree(control) || isKeyCombo(control) || qobject_cast<QRadioButton*>(control)) {
+        if (isMemo(control) || isTree(control) || isKeyCombo(control)) {
             move = false;
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             if ((mods & Qt::AltModifier) || (combo->view() && combo->view()->isVisible()))

@@ -1,5 +1,6 @@
 #include "CheckDialogs.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,12 +40,20 @@ TStockTakingChoice::TStockTakingChoice(const QString& name, const QString& capti
     btnOK = new QPushButton(QStringLiteral("确定"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
+    // Enter on "确定" presses it (the window's Enter would move on from a button).
+    btnOK->setProperty("ownEnter", true);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     v->addLayout(buttons);
     setItemIndex(0);
+    // The window's arrows move the keyboard from choice to choice: the choice the
+    // keyboard stands on is the one chosen, so that Enter confirms what the clerk sees.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (auto* b = qobject_cast<QRadioButton*>(now); b && items_.contains(b))
+            b->setChecked(true);
+    });
     connect(btnOK, &QPushButton::clicked, this, &TStockTakingChoice::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TStockTakingChoice::btnCancelClick);
 }

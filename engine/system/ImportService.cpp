@@ -373,6 +373,8 @@ private:
     // column would not be stored as drawn.
     QString keyRefusal(const QString& key) const
     {
+        if (keysPastColumn_)
+            return bracketed(keyCaption_) + tr8("内容太长") + tr8("，最多%1个字符").arg(keyLimit_);
         const int prefix = int(firstKey_.size()) - kind_.keyWidth;
         if (key.size() != firstKey_.size() || QStringView(key).left(prefix) != QStringView(firstKey_).left(prefix))
             return bracketed(keyCaption_) + tr8("编号已用完") + tr8("，最多%1位").arg(kind_.keyWidth);
@@ -472,9 +474,10 @@ private:
     {
         LockRecordNumbers(db_, table_);
         const NumberResult firstKey = NextSerialCode(session_, table_, QString::fromLatin1(kind_.keyField), kind_.keyWidth);
-        if (firstKey.failure == NumberingFailure::KeyPastColumn)
-            throw DbError(KeyPastColumnText(firstKey.detail.toInt()), QString(), DbFailure::BusinessRule);
-        if (!firstKey.ok())
+        // An organisation code that leaves no room for a serial in the key column draws
+        // nothing: every row is refused by the key's caption and the column's limit.
+        keysPastColumn_ = firstKey.failure == NumberingFailure::KeyPastColumn;
+        if (!firstKey.ok() && !keysPastColumn_)
             throw DbError(bracketed(keyCaption_) + tr8("编号已用完") + tr8("，最多%1位").arg(kind_.keyWidth)
                               + QStringLiteral("：") + firstKey.detail,
                           QString(), DbFailure::BusinessRule);
@@ -772,6 +775,7 @@ private:
     QList<ColumnLimit> limits_;
     QString insert_;
     QString firstKey_;
+    bool keysPastColumn_ = false;   // the organisation code leaves the key column no room
     QString keyCaption_;   // the list's caption of the key column
     int keyLimit_ = 0;     // characters the key column takes, 0 without a limit
     int firstDownLogNo_ = 0;

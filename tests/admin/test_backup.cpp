@@ -202,6 +202,8 @@ TEST_F(BackupWindows, AnOperatorWithoutTheRightEndsNobodysConnection)
     w.show();
     QTest::keyClicks(w.edtPath, "set3.dat");
     boxes->answerNext(mrYes);   // overwrite the set
+    boxes->answerNext(mrYes);   // the default folder
+    boxes->answerNext(mrYes);   // were the other user asked about, the answer would end it
     QTest::mouseClick(w.btnStart, Qt::LeftButton);
     EXPECT_EQ(programEnds, 0);
     ASSERT_FALSE(boxes->messages().isEmpty());
