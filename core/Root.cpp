@@ -38,6 +38,7 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCharFormat>
@@ -493,7 +494,10 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
         const bool up = key == Qt::Key_Up;
         bool move = true;
-        if (isMemo(control) || isTree(control) || isKeyCombo(control)) {
+        // A group of radio buttons is one stop in Qt's tab order (only its checked
+        // button takes the keyboard): the arrows move its choice, or no other choice could
+        // be reached by keys.
+        if (isMemo(control) || isTree(control) || isKeyCombo(control) || qobject_cast<QRadioButton*>(control)) {
             move = false;
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             if ((mods & Qt::AltModifier) || (combo->view() && combo->view()->isVisible()))

@@ -1,6 +1,5 @@
 #include "CheckDialogs.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,12 +47,6 @@ TStockTakingChoice::TStockTakingChoice(const QString& name, const QString& capti
     buttons->addWidget(btnCancel);
     v->addLayout(buttons);
     setItemIndex(0);
-    // The window's arrows move the keyboard from choice to choice: the choice the
-    // keyboard stands on is the one chosen, so that Enter confirms what the clerk sees.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (auto* b = qobject_cast<QRadioButton*>(now); b && items_.contains(b))
-            b->setChecked(true);
-    });
     connect(btnOK, &QPushButton::clicked, this, &TStockTakingChoice::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TStockTakingChoice::btnCancelClick);
 }
