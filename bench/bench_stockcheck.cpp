@@ -3,7 +3,8 @@
 // its floor: the same rows and columns saved and audited set-based, in the same two
 // transactions: the number drawn from its counter, the header and all lines in one
 // insert each (the lines built on the server from the array of goods, where the program
-// sends 5,000 of them); then the goods rows of the lines locked in key order, as the
+// sends 5,000 of them), the lines' goods rows key-share locked in key order first in the
+// lines' statement, as the save takes them; then the goods rows of the lines locked in key order, as the
 // audit locks them, the header's stamp, times and amount in one update, and every
 // line's difference posted to the stock in one update that leaves no stock below zero
 // (negative stock is refused): each stock row locked by its one write. The program does
@@ -150,12 +151,20 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods)
                                 "returning PreNo || lpad(OrderNo::text, 6, '0')");
         n.next();
         no = QStringLiteral("SB") + n.value(0).toString();
+        // The lines' goods rows key-share locked in key order before the first line is
+        // written, as the save takes them: a line's foreign key takes the same lock in
+        // line order, and a posting over the same goods, taking them in key order, would
+        // otherwise deadlock with it.
         ExecQuery(db, "insert into CKCheck (OrderNo, OrderDate, StoreNo, Operator) values (?, now(), 'W', 'bench')", {no});
         ExecQuery(db,
+                  "with g as (select cast(? as varchar[]) as a), "
+                  "locked as materialized (select 1 from JBGoods where GoodsNo = any(cast((select a from g) as varchar[])) "
+                  "                        order by GoodsNo for key share) "
                   "insert into CKCheckDetail (OrderNo, SerialNo, GoodsNo, AccountQuantity, RealQuantity, Quantity, "
                   "CKPrice, CKAmount) "
-                  "select ?, l.n, l.g, 10, 9, -1, 10, -10 from unnest(cast(? as varchar[])) with ordinality as l(g, n)",
-                  {no, goodsArray});
+                  "select ?, l.n, l.g, 10, 9, -1, 10, -10 from unnest((select a from g)) with ordinality as l(g, n) "
+                  "where (select count(*) from locked) >= 0",
+                  {goodsArray, no});
         tx.commit();
     }
     {
@@ -269,6 +278,6 @@ int main(int argc, char** argv)
     line("P_LockStockRows + P_InOutCurrStock per line", b, QStringLiteral("   (the audit's stock only, for scale)"));
     out.flush();
     bench::TableRow(QStringLiteral("%1-line stock-taking, save + audit").arg(kCheckLines), total,
-                    QStringLiteral("set-based save + audit, the goods rows locked in key order, each stock row written once"), f);
+                    QStringLiteral("set-based save + audit, the goods rows locked in key order in each, each stock row written once"), f);
     return 0;
 }

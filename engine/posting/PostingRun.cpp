@@ -54,9 +54,12 @@ QStringList TableColumns(const QSqlDatabase& db, const QString& table)
 // Statements sent first (the posting's locks), in the same round trip, are run in order
 // before the reading; more data sets may be opened after it, in the same round trip too.
 void ReadDocument(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo, DataSet& header,
-                  DataSet& lines, QDate* today = nullptr, const QList<DataSet::Opening>& first = {},
-                  const QList<DataSet::Opening>& after = {})
+                  DataSet& lines, const QStringList& lineColumns, QDate* today = nullptr,
+                  const QList<DataSet::Opening>& first = {}, const QList<DataSet::Opening>& after = {})
 {
+    QStringList selected;
+    for (const QString& column : lineColumns)
+        selected << QuoteIdent(column.toLower());
     DataSet date;
     QList<DataSet::Opening> openings = first;
     if (today)
@@ -66,7 +69,11 @@ void ReadDocument(const QSqlDatabase& db, const DocumentKind& kind, const QStrin
         lines.close();
     else
         // In the order of their numbers, kept by the data set: the server need not sort.
-        openings.append({&lines, QStringLiteral("select * from %1 where OrderNo = ?").arg(LineIdent(kind)), {orderNo},
+        openings.append({&lines,
+                         QStringLiteral("select %1 from %2 where OrderNo = ?")
+                             .arg(selected.isEmpty() ? QStringLiteral("*") : selected.join(QStringLiteral(", ")),
+                                  LineIdent(kind)),
+                         {orderNo},
                          QStringLiteral("SerialNo")});
     openings += after;
     DataSet::openTogether(db, openings);
@@ -441,7 +448,7 @@ PostingRefusal PostingRun::missing() const
 
 void PostingRun::plan()
 {
-    ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, &c_.date);
+    ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, steps_.lineColumns, &c_.date);
     if (c_.header.isEmpty())
         throw missing();
     refuseClosedByCounter();
@@ -613,7 +620,8 @@ LockPlan PostingRun::lockAndRead(TransactionGuard& tx, const SqlStatement& right
     if (held_)
         DataSet::openTogether(db_, first + after);
     else
-        ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, fromStored ? &c_.date : nullptr, first, after);
+        ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, steps_.lineColumns, fromStored ? &c_.date : nullptr, first,
+                     after);
     if (fromStored && c_.header.isEmpty())
         throw missing();
     // The action's update took no row: the refusal says why (or, where the row it
@@ -621,7 +629,7 @@ LockPlan PostingRun::lockAndRead(TransactionGuard& tx, const SqlStatement& right
     if (taken.isEmpty() || taken.valueAt(0, 0).toLongLong() == 0) {
         TakeOwnHeader(db_, session_, c_.kind, c_.action, c_.sourceNo, c_.date);
         if (!held_)
-            ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines);
+            ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, steps_.lineColumns);
     }
     if (c_.header.isEmpty())
         throw StateRefusal("该单不存在。");
@@ -655,7 +663,7 @@ void PostingRun::postSteps()
         WriteRedCopy(db_, session_, c_.kind, c_.sourceNo, redNo, c_.date);
         c_.orderNo = redNo;
         redNo_ = redNo;
-        ReadDocument(db_, c_.kind, c_.orderNo, c_.header, c_.lines);
+        ReadDocument(db_, c_.kind, c_.orderNo, c_.header, c_.lines, steps_.lineColumns);
     }
     const GoodsCostState costBefore = GoodsCostStateOf(costRows_);
     steps_.post(c_);

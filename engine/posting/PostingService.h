@@ -110,6 +110,10 @@ struct PostingSteps {
     // The audit's cost moves only in the stock lines the steps send with the commit
     // (PostStockLinesWithCommit), which then keep the goods' cost trail set-based.
     bool trailWithStock = false;
+    // The line columns the frame and the steps read (goods, store, quantity and what
+    // else the steps use); empty: every column. A kind of many lines and wide rows
+    // reads only these.
+    QStringList lineColumns;
 };
 
 // The steps of a kind, from its descriptor; empty (no post) for a kind without

@@ -139,6 +139,9 @@ PostingSteps StockTakingSteps()
         PostStockLines(c, c.lines, store, c.stockFlag(StockMove::In), false);
         StkTakeSetEndTime(c, c.action == PostingAction::Audit);
     };
+    // A count of a whole store runs to thousands of lines: the posting reads of them only
+    // what it moves.
+    s.lineColumns = {QStringLiteral("SerialNo"), QStringLiteral("GoodsNo"), QStringLiteral("Quantity")};
     return s;
 }
 
