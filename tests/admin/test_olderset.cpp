@@ -296,8 +296,8 @@ protected:
         return QStringLiteral("开单员");
     }
     // 系统管理 → 切换帐套 as the clerk works it: the menu's command, then in the account
-    // dialog the set's row reached by arrow keys, 下一步, the operator clicked in the
-    // list, 确定 with the empty password.
+    // dialog the set's row reached by arrow keys, 下一步, the operator chosen in the login
+    // page's combo box from its list opened by Alt+Down, 确定 with the empty password.
     void switchTo(TfrmMain& main, const QString& dbName, const QString& operatorName)
     {
         bool stepRan = false;
@@ -314,12 +314,19 @@ protected:
             EXPECT_EQ(dlg->currentDBName(), dbName);
             QTest::mouseClick(dlg->suibtNext, Qt::LeftButton);
             EXPECT_EQ(dlg->page(), int(kLoginPage));
-            if (const int at = dlg->suicmbName->findData(operatorName);
-                at >= 0 && dlg->suicmbName->currentIndex() != at) {
-                QTest::mouseClick(dlg->suicmbName, Qt::LeftButton);
+            // The operator from the combo box's list opened by the keyboard: in a window the
+            // arrows on a closed combo box move between the controls, and the open list takes
+            // a click only once the pointer has moved over it and the double-click interval
+            // since it opened has passed, which a test cannot wait for without the clock.
+            if (dlg->suicmbName->currentData().toString() != operatorName) {
+                QTest::keyClick(dlg->suicmbName, Qt::Key_Down, Qt::AltModifier);
                 QAbstractItemView* list = dlg->suicmbName->view();
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                  list->visualRect(list->model()->index(at, 0)).center());
+                EXPECT_TRUE(list->isVisible()) << "Alt+Down did not open the operators' list";
+                for (int i = 0; i < dlg->suicmbName->count() && list->currentIndex().data(Qt::UserRole).toString() != operatorName;
+                     ++i)
+                    QTest::keyClick(list, Qt::Key_Down);
+                QTest::keyClick(list, Qt::Key_Return);
+                EXPECT_FALSE(list->isVisible());
             }
             EXPECT_EQ(dlg->suicmbName->currentData().toString(), operatorName);
             QTest::mouseClick(dlg->suibtLogin, Qt::LeftButton);
@@ -330,6 +337,7 @@ protected:
         });
         main.commandAction(QStringLiteral("NXTChangeAccount"))->trigger();
         EXPECT_TRUE(stepRan);
+        EXPECT_EQ(GOperatorName, operatorName);
     }
 };
 
@@ -379,7 +387,7 @@ TEST_P(OlderSetSwitch, IntoAnOlderSetMarksItAsADeclinedLoginAndBackClearsTheMark
 }
 
 INSTANTIATE_TEST_SUITE_P(Operators, OlderSetSwitch,
-                         ::testing::Values(SwitchCase{"Administrator", true}),
+                         ::testing::Values(SwitchCase{"Administrator", true}, SwitchCase{"Operator", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An operator of a set so old that its catalogue knows no backup nor restore may do
