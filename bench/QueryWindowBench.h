@@ -4,52 +4,18 @@
 // medians and one table row per window (BenchStats.h).
 #include "BenchStats.h"
 #include "DmBrim.h"
-#include "Globals.h"
 #include "Grid/BrimGrid.h"
-#include "MessageBox.h"
 #include "PagedQueryModel.h"
 #include "RootReport.h"
-#include "ScratchSets.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTextStream>
-#include <cstdio>
 #include <memory>
 
 namespace bench {
-
-// A fresh account set on the main connection with the administrator logged in, as a
-// list window finds the program after its login; false (said on stderr) without a server.
-inline bool LogInFreshSet(scratchsets::ScratchDatabases& scratch)
-{
-    const QString database = scratch.freshAccountSet();
-    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
-        return false;
-    }
-    GDBName = database;
-    GOrgDptNo = QStringLiteral("1111");
-    GOperatorNo = QStringLiteral("001");
-    GOperatorCode = QStringLiteral("001");
-    return true;
-}
-
-// Answers every box at once: a benchmark has no one to read it.
-class SilentBoxes : public MessageBoxPresenter {
-public:
-    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
-};
-
-// Reads what the first screen shows, as painting it would.
-inline void ReadFirstScreen(QAbstractItemModel* m)
-{
-    QString last;
-    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
-        for (int c = 0; c < m->columnCount(); ++c)
-            last = m->index(r, c).data().toString();
-}
 
 // The order a window's paged list shows its rows in (its order field, then the key),
 // read from the statement as the list runs it, so that the bare model beside it reads

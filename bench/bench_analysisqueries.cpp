@@ -6,16 +6,13 @@
 // or, with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                 QT_QPA_PLATFORM=offscreen build/bin/bench_analysisqueries [lines] [runs]
 #include "DmBrim.h"
-#include "Globals.h"
 #include "QryAnalysis.h"
 #include "QueryPeriods.h"
 #include "QueryWindowBench.h"
-#include "ScratchSets.h"
 #include "SqlUtil.h"
 
 #include <QApplication>
 #include <QTextStream>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -24,18 +21,9 @@ int main(int argc, char** argv)
     const int lines = args.size() > 1 ? args.at(1).toInt() : 1000000;
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
 
-    TDMFM dm;
-    bench::SilentBoxes boxes;
-    SetMessageBoxPresenter(&boxes);
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
+    bench::LoggedInFreshSet program;
+    if (!program.ok())
         return 2;
-    }
-    GDBName = database;
-    GOperatorNo = QStringLiteral("001");
-    GOperatorCode = QStringLiteral("001");
     const QSqlDatabase db = DMFM->PADOConnetion1;
     ExecPlain(db, QStringLiteral(
         "insert into JBClient (ClientNo, ClientCode, ClientName) "

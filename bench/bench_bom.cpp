@@ -10,14 +10,12 @@
 #include "Globals.h"
 #include "QrySCBom.h"
 #include "QueryWindowBench.h"
-#include "ScratchSets.h"
 #include "SqlUtil.h"
 
 #include <QApplication>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QTreeWidget>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -26,18 +24,9 @@ int main(int argc, char** argv)
     const int goods = args.size() > 1 ? std::max(7, args.at(1).toInt()) : 10000;
     const int runs = args.size() > 2 ? std::max(1, args.at(2).toInt()) : 5;
 
-    TDMFM dm;
-    bench::SilentBoxes boxes;
-    SetMessageBoxPresenter(&boxes);
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
+    bench::LoggedInFreshSet program;
+    if (!program.ok())
         return 2;
-    }
-    GDBName = database;
-    GOperatorNo = QStringLiteral("001");
-    GOperatorCode = QStringLiteral("001");
     GOperatorName = QStringLiteral("bench");
     const QSqlDatabase db = DMFM->PADOConnetion1;
     // Goods g (from 2) is a component of goods (g - 2) / 6 + 1: six per goods, six levels

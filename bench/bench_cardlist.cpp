@@ -13,7 +13,6 @@
 #include "Grid/BrimGrid.h"
 #include "ListWindows.h"
 #include "QueryWindowBench.h"
-#include "ScratchSets.h"
 #include "SelectStore.h"
 #include "SqlUtil.h"
 
@@ -36,10 +35,7 @@ double FirstScreenMs(int language, int& rowsRead, QString& english)
     QApplication::processEvents();
     // The rows the operator sees first, as the grid shows them.
     QAbstractItemModel* m = w.dbgBaseInfo->model();
-    QString last;
-    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
-        for (int c = 0; c < m->columnCount(); ++c)
-            last = m->index(r, c).data().toString();
+    bench::ReadFirstScreen(m);
     w.dbgBaseInfo->viewport()->grab();
     const double ms = bench::Ms(t);
     rowsRead = w.rowCount();
@@ -59,11 +55,8 @@ int main(int argc, char** argv)
     const int cards = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
 
-    TDMFM dm;
-    bench::SilentBoxes boxes;
-    SetMessageBoxPresenter(&boxes);
-    scratchsets::ScratchDatabases scratch;
-    if (!bench::LogInFreshSet(scratch))
+    bench::LoggedInFreshSet program;
+    if (!program.ok())
         return 2;
     InstallBaseDataWindows();
     const QSqlDatabase db = DMFM->PADOConnetion1;

@@ -38,6 +38,7 @@
 #include "Rights.h"
 #include "BenchStats.h"
 #include "DataSet.h"
+#include "OwnFreshSet.h"
 #include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "posting/DocumentKind.h"
@@ -584,14 +585,11 @@ int main(int argc, char** argv)
     // Enough documents that the backend's warm-up (its caches, its first plans) does not count.
     const int documentsEach = argc > 2 ? std::max(2, QString::fromLocal8Bit(argv[2]).toInt() / 2 * 2) : 200;
     const int many = argc > 3 ? std::clamp(QString::fromLocal8Bit(argv[3]).toInt(), 1, kMaxConnections) : 16;
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    scratchsets::OwnConnection connection(database);
-    if (!connection.ok()) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+    bench::OwnFreshSet set;
+    if (!set.ok())
         return 2;
-    }
-    const QSqlDatabase db = connection.db();
+    const QSqlDatabase db = set.db();
+    const QString& database = set.database();
     PrepareSet(db);
 
     PgbenchDocuments pgbench(db, database);

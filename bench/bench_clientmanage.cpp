@@ -10,9 +10,7 @@
 #include "ClientManage.h"
 #include "CrmInstall.h"
 #include "DmBrim.h"
-#include "Globals.h"
 #include "QueryWindowBench.h"
-#include "ScratchSets.h"
 #include "SqlUtil.h"
 
 #include <QApplication>
@@ -50,11 +48,8 @@ int main(int argc, char** argv)
     const int customers = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
 
-    TDMFM dm;
-    bench::SilentBoxes boxes;
-    SetMessageBoxPresenter(&boxes);
-    scratchsets::ScratchDatabases scratch;
-    if (!bench::LogInFreshSet(scratch))
+    bench::LoggedInFreshSet program;
+    if (!program.ok())
         return 2;
     InstallCrmWindows();
     const QSqlDatabase db = DMFM->PADOConnetion1;

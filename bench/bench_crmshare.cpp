@@ -7,7 +7,7 @@
 //                                 build/bin/bench_crmshare [customers] [runs]
 // (cmake --build build --target bench_crmshare; scripts/bench.sh --crmshare does both.)
 #include "Rights.h"
-#include "ScratchSets.h"
+#include "OwnFreshSet.h"
 #include "SqlUtil.h"
 #include "clients/ClientShareService.h"
 
@@ -33,14 +33,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int customers = argc > 1 ? std::max(2000, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    scratchsets::OwnConnection connection(database);
-    if (!connection.ok()) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+    bench::OwnFreshSet set;
+    if (!set.ok())
         return 2;
-    }
-    const QSqlDatabase db = connection.db();
+    const QSqlDatabase db = set.db();
     ExecPlain(db, "insert into JBUser (UserNo, UserCode, UserName, SystemFlag) values "
                   "('002', 'u002', 'Zhang', 0), ('003', 'u003', 'Li', 0), ('004', 'u004', 'Zhao', 0), "
                   "('005', 'u005', 'Wang', 0)");

@@ -9,7 +9,7 @@
 //                                 build/bin/bench_dayclose [sales] [runs]
 // (scripts/bench.sh --dayclose starts a server and runs it.)
 #include "BenchStats.h"
-#include "ScratchSets.h"
+#include "OwnFreshSet.h"
 #include "SqlUtil.h"
 #include "countersales/DayCloseService.h"
 
@@ -177,14 +177,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int sales = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20000;
     const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 3;
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    scratchsets::OwnConnection connection(database);
-    if (!connection.ok()) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+    bench::OwnFreshSet set;
+    if (!set.ok())
         return 2;
-    }
-    const QSqlDatabase db = connection.db();
+    const QSqlDatabase db = set.db();
     // 50 goods in 3 stores, 5 guides; each sale five lines on one of 30 days, a tenth of
     // them goods taken back, prices in two steps so that lines group.
     ExecPlain(db, QStringLiteral(

@@ -15,11 +15,9 @@
 //                                 QT_QPA_PLATFORM=offscreen build/bin/bench_detailpaging [runs] [lines...]
 #include "DataSet.h"
 #include "DmBrim.h"
-#include "Globals.h"
 #include "QryDocuments.h"
 #include "QueryPeriods.h"
 #include "QueryWindowBench.h"
-#include "ScratchSets.h"
 #include "SqlUtil.h"
 
 #include <QApplication>
@@ -229,18 +227,9 @@ int main(int argc, char** argv)
     if (sizes.isEmpty())
         sizes = {10000, 100000, 1000000};
 
-    TDMFM dm;
-    bench::SilentBoxes boxes;
-    SetMessageBoxPresenter(&boxes);
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
+    bench::LoggedInFreshSet program;
+    if (!program.ok())
         return 2;
-    }
-    GDBName = database;
-    GOperatorNo = QStringLiteral("001");
-    GOperatorCode = QStringLiteral("001");
     const QSqlDatabase db = DMFM->PADOConnetion1;
     ExecPlain(db, QStringLiteral(
         "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName) "

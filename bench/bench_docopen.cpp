@@ -17,12 +17,12 @@
 #include "Globals.h"
 #include "Main/MainCommands.h"
 #include "MainForm.h"
-#include "MessageBox.h"
 #include "OperatorLogin.h"
 #include "RootOrder.h"
 #include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "StartUp.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,11 +34,6 @@
 #include <memory>
 
 namespace {
-
-class BenchDocOpenSilentBoxes : public MessageBoxPresenter {
-public:
-    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
-};
 
 double benchDocOpenMs(TfrmMain& main, const QString& command)
 {
@@ -70,7 +65,7 @@ int benchDocOpenChild(const QStringList& args)
     const QString database = args.value(2), command = args.value(3);
     const int language = args.value(4).toInt(), runs = std::max(1, args.value(5).toInt());
     TDMFM dm;
-    BenchDocOpenSilentBoxes boxes;
+    bench::SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
     if (!scratchsets::Connect(DMFM->PADOConnetion1, database))
         return 2;
@@ -107,7 +102,7 @@ int main(int argc, char** argv)
     const int runs = args.size() > 1 ? std::max(1, args.at(1).toInt()) : 5;
 
     TDMFM dm;
-    BenchDocOpenSilentBoxes boxes;
+    bench::SilentBoxes boxes;
     SetMessageBoxPresenter(&boxes);
     scratchsets::ScratchDatabases scratch;
     const QString database = scratch.freshDemoSet();

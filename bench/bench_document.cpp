@@ -25,7 +25,7 @@
 #include "LoopPosting.h"
 #include "RoundTrips.h"
 #include "DataSet.h"
-#include "ScratchSets.h"
+#include "OwnFreshSet.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
 #include "posting/DocumentKind.h"
@@ -249,14 +249,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    scratchsets::OwnConnection connection(database);
-    if (!connection.ok()) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+    bench::OwnFreshSet set;
+    if (!set.ok())
         return 2;
-    }
-    const QSqlDatabase db = connection.db();
+    const QSqlDatabase db = set.db();
     ExecPlain(db, "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', 'store');"
                   "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values ('S', 's', 'supplier', 0)");
     for (int i = 1; i <= kLines; ++i)

@@ -9,9 +9,7 @@
 //                                    QT_QPA_PLATFORM=offscreen build/bin/bench_goodslist [goods] [runs]
 #include "DmBrim.h"
 #include "GoodsInfo.h"
-#include "Globals.h"
 #include "QueryWindowBench.h"
-#include "ScratchSets.h"
 #include "SelectStore.h"
 #include "SqlUtil.h"
 
@@ -35,10 +33,7 @@ double FirstScreenMs(bool paged, int& rowsRead, QString* statement = nullptr, QV
     QApplication::processEvents();
     // The rows the operator sees first, as the grid shows them.
     QAbstractItemModel* m = w.dbgBaseInfo->model();
-    QString last;
-    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
-        for (int c = 0; c < m->columnCount(); ++c)
-            last = m->index(r, c).data().toString();
+    bench::ReadFirstScreen(m);
     w.dbgBaseInfo->viewport()->grab();
     const double ms = bench::Ms(t);
     rowsRead = w.rowCount();
@@ -60,11 +55,8 @@ int main(int argc, char** argv)
     const int goods = args.size() > 1 ? args.at(1).toInt() : 100000;
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
 
-    TDMFM dm;
-    bench::SilentBoxes boxes;
-    SetMessageBoxPresenter(&boxes);
-    scratchsets::ScratchDatabases scratch;
-    if (!bench::LogInFreshSet(scratch))
+    bench::LoggedInFreshSet program;
+    if (!program.ok())
         return 2;
     InstallBaseDataWindows();
     const QSqlDatabase db = DMFM->PADOConnetion1;

@@ -15,6 +15,7 @@
 // (cmake --build build --target bench_mrp; scripts/bench.sh --mrp does both.)
 #include "Rights.h"
 #include "BenchStats.h"
+#include "OwnFreshSet.h"
 #include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
@@ -28,14 +29,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    scratchsets::OwnConnection connection(database);
-    if (!connection.ok()) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+    bench::OwnFreshSet set;
+    if (!set.ok())
         return 2;
-    }
-    const QSqlDatabase db = connection.db();
+    const QSqlDatabase db = set.db();
+    const QString& database = set.database();
     // Levels 0..5 of 500, 1000, 1500, 2000, 2500 and 2500 goods: 10^4 in all.
     ExecPlain(db,
               "create temp table lv (l int, first int, n int);"

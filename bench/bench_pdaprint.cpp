@@ -14,11 +14,10 @@
 #include "DmBrim.h"
 #include "Globals.h"
 #include "IniFile.h"
-#include "MessageBox.h"
 #include "PDAPrint2.h"
 #include "PdaPrintServer.h"
-#include "ScratchSets.h"
 #include "SqlUtil.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -35,15 +34,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-class SilentBoxes : public MessageBoxPresenter {
-public:
-    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -51,15 +41,9 @@ int main(int argc, char** argv)
     const int flood = args.size() > 1 ? args.at(1).toInt() : 1000;
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
 
-    TDMFM dm;
-    SilentBoxes boxes;
-    SetMessageBoxPresenter(&boxes);
-    scratchsets::ScratchDatabases scratch;
-    if (!scratchsets::Connect(DMFM->PADOConnetion1, scratch.freshAccountSet())) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER\n");
+    bench::LoggedInFreshSet program;
+    if (!program.ok())
         return 2;
-    }
-    GOperatorNo = GOperatorCode = QStringLiteral("001");
     ExecPlain(DMFM->PADOConnetion1,
               QStringLiteral("insert into JBGoods (GoodsNo, GoodsCode, GoodsName) values ('G1', 'P1', 'Goods');"
                              "insert into CKXSCheck (OrderNo, OrderDate) values ('XS-1', now());"

@@ -8,14 +8,12 @@
 //                                 QT_QPA_PLATFORM=offscreen build/bin/bench_query [orders] [runs]
 #include "BenchStats.h"
 #include "DmBrim.h"
-#include "Globals.h"
 #include "Grid/BrimGrid.h"
-#include "MessageBox.h"
 #include "PagedQueryModel.h"
 #include "QueryPeriods.h"
 #include "RootReport.h"
-#include "ScratchSets.h"
 #include "SqlUtil.h"
+#include "WindowBench.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -24,23 +22,8 @@
 #include <QTableView>
 #include <QTextStream>
 #include <algorithm>
-#include <cstdio>
 
 namespace {
-
-class BenchQuerySilentBoxes : public MessageBoxPresenter {
-public:
-    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
-};
-
-QString benchQueryFirstScreen(QAbstractItemModel* m)
-{
-    QString last;
-    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
-        for (int c = 0; c < m->columnCount(); ++c)
-            last = m->index(r, c).data().toString();
-    return last;
-}
 
 // The count of the paged model behind `m` (through any proxies) has arrived.
 void benchQueryWaitForCount(QAbstractItemModel* m)
@@ -66,7 +49,7 @@ double benchQueryWindowMs(QString& statement, QVariantList& values, double* unti
     w->resize(1000, 700);
     w->show();
     QApplication::processEvents();
-    benchQueryFirstScreen(w->dbgReport->model());
+    bench::ReadFirstScreen(w->dbgReport->model());
     w->dbgReport->viewport()->grab();
     const double ms = bench::Ms(t);
     if (untilCount) {
@@ -92,7 +75,7 @@ double benchQueryBareMs(const QString& statement, const QVariantList& values, do
     view.resize(1000, 700);
     view.show();
     QApplication::processEvents();
-    benchQueryFirstScreen(&model);
+    bench::ReadFirstScreen(&model);
     view.viewport()->grab();
     const double ms = bench::Ms(t);
     if (untilCount) {
@@ -111,18 +94,9 @@ int main(int argc, char** argv)
     const int orders = args.size() > 1 ? args.at(1).toInt() : 1000000;
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
 
-    TDMFM dm;
-    BenchQuerySilentBoxes boxes;
-    SetMessageBoxPresenter(&boxes);
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER or run scripts/bench.sh\n");
+    bench::LoggedInFreshSet program;
+    if (!program.ok())
         return 2;
-    }
-    GDBName = database;
-    GOperatorNo = QStringLiteral("001");
-    GOperatorCode = QStringLiteral("001");
     const QSqlDatabase db = DMFM->PADOConnetion1;
     ExecPlain(db, QStringLiteral(
         "insert into XTSqlData (DataNo, Name, DataType, DataSql) values ('SQLBenchQryOrders', 'b', 'b', "

@@ -25,7 +25,7 @@
 #include "BenchStats.h"
 #include "LoopPosting.h"
 #include "DataSet.h"
-#include "ScratchSets.h"
+#include "OwnFreshSet.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
 #include "posting/DocumentKind.h"
@@ -211,14 +211,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    scratchsets::OwnConnection connection(database);
-    if (!connection.ok()) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+    bench::OwnFreshSet set;
+    if (!set.ok())
         return 2;
-    }
-    const QSqlDatabase db = connection.db();
+    const QSqlDatabase db = set.db();
     ExecPlain(db, QStringLiteral("insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', 'store');"
                                  "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) "
                                  "select 'G' || lpad(i::text, 5, '0'), 'g' || i, 'goods ' || i, 10 "

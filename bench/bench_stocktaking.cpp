@@ -16,7 +16,7 @@
 #include "Rights.h"
 #include "BenchStats.h"
 #include "DataSet.h"
-#include "ScratchSets.h"
+#include "OwnFreshSet.h"
 #include "SqlUtil.h"
 #include "posting/DocumentKind.h"
 #include "posting/DocumentStore.h"
@@ -169,14 +169,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(10, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     const int runs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5;
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    scratchsets::OwnConnection connection(database);
-    if (!connection.ok()) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
+    bench::OwnFreshSet set;
+    if (!set.ok())
         return 2;
-    }
-    const QSqlDatabase db = connection.db();
+    const QSqlDatabase db = set.db();
     // Goods with costs; store W holds every goods, a tenth at 0 and a tenth below 0.
     ExecPlain(db, "insert into JBStore (StoreNo, StoreCode, StoreName) values ('W', 'w', 'store')");
     ExecQuery(db,

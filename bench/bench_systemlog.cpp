@@ -4,12 +4,10 @@
 // Run with a server of your own: BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                QT_QPA_PLATFORM=offscreen build/bin/bench_systemlog [rows]
 #include "DmBrim.h"
-#include "Globals.h"
-#include "MessageBox.h"
 #include "PagedQueryModel.h"
-#include "ScratchSets.h"
 #include "SqlUtil.h"
 #include "SystemLog.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,19 +17,10 @@
 
 namespace {
 
-class SilentBoxes : public MessageBoxPresenter {
-public:
-    MessageBoxAnswer present(const MessageBoxRequest&) override { return {}; }
-};
-
 // Reads the rows the operator sees first.
 void readFirstScreen(TfrmSystemLog& w)
 {
-    QAbstractItemModel* m = w.dbgLog->model();
-    QString last;
-    for (int r = 0; r < 40 && r < m->rowCount(); ++r)
-        for (int c = 0; c < m->columnCount(); ++c)
-            last = m->index(r, c).data().toString();
+    bench::ReadFirstScreen(w.dbgLog->model());
     w.dbgLog->viewport()->grab();
 }
 
@@ -43,18 +32,9 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const int rows = args.size() > 1 ? args.at(1).toInt() : 1000000;
 
-    TDMFM dm;
-    SilentBoxes boxes;
-    SetMessageBoxPresenter(&boxes);
-    scratchsets::ScratchDatabases scratch;
-    const QString database = scratch.freshAccountSet();
-    if (!scratchsets::Connect(DMFM->PADOConnetion1, database)) {
-        std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER\n");
+    bench::LoggedInFreshSet program;
+    if (!program.ok())
         return 2;
-    }
-    GDBName = database;
-    GOperatorNo = QStringLiteral("001");
-    GOperatorCode = QStringLiteral("001");
     const QSqlDatabase db = DMFM->PADOConnetion1;
     ExecPlain(db, QStringLiteral("insert into JBUser (UserNo, UserCode, UserName, SystemFlag) "
                                  "select lpad(t::text, 3, '0'), 'op' || t, 'Operator ' || t, 0 "

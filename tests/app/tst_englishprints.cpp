@@ -142,6 +142,23 @@ QStringList TextsOutOfTheirBoxes(const report::PreparedReport& r, int page)
     return out;
 }
 
+// The query window opened, shown and queried over every document of the set (null where
+// the class makes none), and its default list's print action: null where it has none or
+// no rows to list.
+std::unique_ptr<TfrmRootReport> OpenQueryList(const QString& cls, QAction*& list)
+{
+    list = nullptr;
+    std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(cls, nullptr));
+    if (!w)
+        return w;
+    w->show();
+    testsupport::QueryEveryDocument(*w);
+    QAction* action = w->suiPrintMenu->findChild<QAction*>(QStringLiteral("PmDefaultList"));
+    if (action && w->rowCount() > 0)
+        list = action;
+    return w;
+}
+
 } // namespace englishprints
 
 using namespace englishprints;
@@ -160,9 +177,23 @@ private slots:
     void everyQueryListFitsItsWords();
 
 private:
+    // The query window's default list printed: one report in printed, or false and the
+    // fault told.
+    bool printsItsList(const QString& cls, TfrmRootReport& w, QAction* list, QStringList& faults);
+
     QList<report::PreparedReport> printed;
     TypedTexts typed;
 };
+
+bool TestEnglishPrints::printsItsList(const QString& cls, TfrmRootReport& w, QAction* list, QStringList& faults)
+{
+    printed.clear();
+    w.PrintMenuClick(list);
+    if (printed.size() == 1)
+        return true;
+    faults << cls + QStringLiteral(": no default list printed ") + boxes->messages().join(QLatin1Char('|'));
+    return false;
+}
 
 void TestEnglishPrints::initTestCase()
 {
@@ -376,12 +407,10 @@ void TestEnglishPrints::queryListsPrintWhatTheGridShows()
     QTemporaryDir dir;
     QString receivedList;       // the PDF's text of a list of goods received
     for (const QString& cls : windows) {
-        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(cls, nullptr));
+        QAction* list;
+        std::unique_ptr<TfrmRootReport> w = OpenQueryList(cls, list);
         QVERIFY2(w, qPrintable(cls));
-        w->show();
-        testsupport::QueryEveryDocument(*w);
-        QAction* list = w->suiPrintMenu->findChild<QAction*>(QStringLiteral("PmDefaultList"));
-        if (!list || w->rowCount() == 0)
+        if (!list)
             continue;
         // What the grid shows where it shows a stored value in other words.
         TBrimGrid* grid = w->dbgReport;
@@ -404,12 +433,8 @@ void TestEnglishPrints::queryListsPrintWhatTheGridShows()
         }
         if (shown.isEmpty())
             continue;
-        printed.clear();
-        w->PrintMenuClick(list);
-        if (printed.size() != 1) {
-            faults << cls + QStringLiteral(": no default list printed ") + boxes->messages().join(QLatin1Char('|'));
+        if (!printsItsList(cls, *w, list, faults))
             continue;
-        }
         ++listed;
         // The first list that shows a goods received's kind, to PDF.
         const QString received = LookupTranslation(QStringLiteral("采购收货"), 1);
@@ -470,19 +495,13 @@ void TestEnglishPrints::everyQueryListFitsItsWords()
     int listed = 0;
     const QString keep = qEnvironmentVariable("BRIMTEK_LIST_PRINT_DIR");
     for (const QString& cls : windows) {
-        std::unique_ptr<TfrmRootReport> w(CreateQueryWindow(cls, nullptr));
+        QAction* list;
+        std::unique_ptr<TfrmRootReport> w = OpenQueryList(cls, list);
         QVERIFY2(w, qPrintable(cls));
-        w->show();
-        testsupport::QueryEveryDocument(*w);
-        QAction* list = w->suiPrintMenu->findChild<QAction*>(QStringLiteral("PmDefaultList"));
-        if (!list || w->rowCount() == 0)
+        if (!list)
             continue;
-        printed.clear();
-        w->PrintMenuClick(list);
-        if (printed.size() != 1) {
-            faults << cls + QStringLiteral(": no default list printed ") + boxes->messages().join(QLatin1Char('|'));
+        if (!printsItsList(cls, *w, list, faults))
             continue;
-        }
         ++listed;
         const report::PreparedReport& r = printed.first();
         for (int p = 0; p < r.pageCount(); ++p)

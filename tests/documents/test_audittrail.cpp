@@ -8,6 +8,7 @@
 // PostingService on two fresh sets with the same rows, once each way; after every
 // action every row of the chain of cost postings, every stock row and every goods'
 // cost and last buying price must be the same.
+#include "ClerkSet.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
@@ -26,12 +27,11 @@ namespace audittrail {
 using testsupport::EngineAccountSetTest;
 
 // The way before: the audit's stock lines posted by P_PostStockLinesOrRefuse; the trail
-// (its arguments empty here) left to the frame.
+// (its arguments empty here) left to the frame. It takes the place of P_PostAuditLines
+// under the arguments the set's own function has (%1), so that it replaces that
+// function rather than standing beside it.
 constexpr const char* kBefore = R"(
-create or replace function P_PostAuditLines(
-    Goods varchar[], Stores varchar[], Quantities numeric[], Prices numeric[],
-    WithCost boolean, NegInFlag integer, InOutFlag integer, Locked boolean,
-    LastBuy boolean, BuyDate timestamp, TrailTable varchar, TrailOrderNo varchar)
+create or replace function P_PostAuditLines(%1)
 returns void
 language plpgsql as $$
 begin
@@ -108,21 +108,14 @@ protected:
     // each action.
     QStringList run(bool before)
     {
-        const QString name = scratch.freshAccountSet();
-        testsupport::OwnConnection connection(name);
-        EXPECT_TRUE(connection.ok());
-        QSqlDatabase& db = connection.db();
-        ExecPlain(db, "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) values "
-                      "('A', 'a', 'goods A', 5), ('B', 'b', 'goods B', null), ('C', 'c', 'goods C', 2);"
-                      "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S1', 's1', 'one'), ('S2', 's2', 'two');"
-                      "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values ('P', 'p', 'supplier', 0);"
-                      "insert into JBClient (ClientNo, ClientCode, ClientName, NeedRecive) values ('K', 'k', 'client', 0);"
-                      "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('A', 'S1', 4), ('C', 'S2', 1)");
+        clerkset::ClerkSet set(scratch, session(),
+                               "insert into JBClient (ClientNo, ClientCode, ClientName, NeedRecive) values ('K', 'k', 'client', 0);"
+                               "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('A', 'S1', 4), ('C', 'S2', 1)");
+        QSqlDatabase& db = set.db();
         if (before)
-            ExecPlain(db, QString::fromLatin1(kBefore));
-        Session s = session();
-        s.db = db;
-        s.operatorName = QStringLiteral("clerk");
+            ExecPlain(db, QString::fromLatin1(kBefore).arg(
+                              ScalarQuery(db, "select pg_get_function_arguments('P_PostAuditLines'::regproc)").toString()));
+        const Session& s = set.clerk();
         const DocumentKind& received = *FindDocumentKind(QStringLiteral("frmCKJHOrder"));
         const DocumentKind& delivered = *FindDocumentKind(QStringLiteral("frmCKXSOrder"));
         PostingSteps receivedSteps = GoodsReceivedSteps();
@@ -142,13 +135,7 @@ protected:
                 const DocumentKind& kind = in ? received : delivered;
                 DocumentStore store(s, kind);
                 DataSet header, lines;
-                store.open({}, header, lines);
-                header.append();
-                header.setValue("OrderDate", QDateTime(QDate(2026, 12, 1).addDays(++day), QTime(9, 0)));
-                header.setValue(in ? "SupplierNo" : "ClientNo", in ? "P" : "K");
-                header.setValue("StoreNo", "S1");
-                header.setValue("InOutTypeNo", 1);
-                header.post();
+                clerkset::NewDocument(store, header, lines, in, QDateTime(QDate(2026, 12, 1).addDays(++day), QTime(9, 0)));
                 int serial = 0;
                 for (const Line& l : step.lines) {
                     const QString goods = QString::fromLatin1(l.goods);

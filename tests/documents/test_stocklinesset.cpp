@@ -5,6 +5,7 @@
 // rows, once as the set stands and once with P_PostStockLines replaced by the loop as
 // it stood before it was grouped; every stock row (quantity, cost, value), every
 // goods' cost and every result the clerk reads must be the same.
+#include "ClerkSet.h"
 #include "DataSet.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
@@ -176,23 +177,15 @@ protected:
     };
     Outcome run(const Case& c, bool loop)
     {
-        const QString name = scratch.freshAccountSet();
-        testsupport::OwnConnection connection(name);
-        EXPECT_TRUE(connection.ok());
-        QSqlDatabase& db = connection.db();
-        ExecPlain(db, "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice) values "
-                      "('A', 'a', 'goods A', 5), ('B', 'b', 'goods B', null), ('C', 'c', 'goods C', 2);"
-                      "insert into JBStore (StoreNo, StoreCode, StoreName) values "
-                      "('S1', 's1', 'one'), ('S2', 's2', 'two'), ('S3', 's3', 'three');"
-                      "insert into JBSupplier (SupplierNo, SupplierCode, SupplierName, NeedPay) values ('P', 'p', 'supplier', 0);"
-                      "insert into JBClient (ClientNo, ClientCode, ClientName) values ('K', 'k', 'client')");
+        clerkset::ClerkSet set(scratch, session(),
+                               "insert into JBStore (StoreNo, StoreCode, StoreName) values ('S3', 's3', 'three');"
+                               "insert into JBClient (ClientNo, ClientCode, ClientName) values ('K', 'k', 'client')");
+        QSqlDatabase& db = set.db();
         if (*c.before)
             ExecPlain(db, QString::fromUtf8(c.before));
         if (loop)
             ExecPlain(db, QString::fromLatin1(kLoop));
-        Session s = session();
-        s.db = db;
-        s.operatorName = QStringLiteral("clerk");
+        Session& s = set.clerk();
         s.options.minusStorage = c.minusStorage;
         const bool received = c.kind == Kind::Received;
         const DocumentKind& kind = *FindDocumentKind(received ? QStringLiteral("frmCKJHOrder") : QStringLiteral("frmCKXSOrder"));
@@ -200,13 +193,7 @@ protected:
 
         DocumentStore store(s, kind);
         DataSet header, lines;
-        store.open({}, header, lines);
-        header.append();
-        header.setValue("OrderDate", QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-        header.setValue(received ? "SupplierNo" : "ClientNo", received ? "P" : "K");
-        header.setValue("StoreNo", "S1");
-        header.setValue("InOutTypeNo", 1);
-        header.post();
+        clerkset::NewDocument(store, header, lines, received, QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
         int serial = 0;
         for (const Line& l : c.lines) {
             lines.append();
