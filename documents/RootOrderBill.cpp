@@ -182,8 +182,23 @@ TfrmRootOrderBill::TfrmRootOrderBill(const QString& name, QWidget* parent) : Tfr
     // moves as a Tab would), as after the goods picker.
     connect(lookups_, &DocumentLookups::linePickerClosed, this, [this](bool picked) {
         QPointer<TBrimGrid> grid = dbgDetail;
+        // The Enter that wrote the cell moves on only while the grid has the keyboard; when
+        // the window comes back only once the picker's closing is over, the grid was
+        // without it then and the cursor goes on from the cell the picker was opened on.
+        const bool entered = picked && dbgDetail->movesOnAfterCommit();
+        const QPersistentModelIndex opened = dbgDetail->currentIndex();
         QMetaObject::invokeMethod(
-            grid.data(), [grid] { if (grid && grid->isVisible()) grid->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+            grid.data(),
+            [grid, entered, opened] {
+                if (!grid || !grid->isVisible())
+                    return;
+                grid->setFocus(Qt::OtherFocusReason);
+                if (entered && opened.isValid() && grid->currentIndex() == opened) {
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QCoreApplication::sendEvent(grid.data(), &enter);
+                }
+            },
+            Qt::QueuedConnection);
         if (picked && !dbgDetail->movesOnAfterCommit()) {
             QCoreApplication::postEvent(dbgDetail, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
             QCoreApplication::postEvent(dbgDetail, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));

@@ -427,6 +427,7 @@ private:
     std::unique_ptr<QMainWindow> main_;
     QMdiArea* area_ = nullptr;
     int pickers_ = 0;
+    bool activationQueued_ = false;   // the window under a picker is activated from the event loop
 };
 
 void TestDocumentKeys::init()
@@ -443,6 +444,7 @@ void TestDocumentKeys::init()
     fx.addStock("G2", "W", 50);
     fx.boxes->defaultAnswer = mrYes;
     pickers_ = 0;
+    activationQueued_ = false;
     inPicker_ = nullptr;
     seen_.clear();
     unexpected_.clear();
@@ -464,9 +466,22 @@ void TestDocumentKeys::init()
         if (d->isVisible())
             d->hide();
         // The window under the picker is active again, as the window manager makes it
-        // when a modal dialog closes (offscreen nothing does).
-        if (under && !TakesTheKeyboard(under))
+        // when a modal dialog closes (offscreen nothing does): at once, or as the window
+        // system does it, once the program is back in its event loop and what the closing
+        // left to delete (a cell's editor) is gone.
+        if (under && activationQueued_) {
+            QPointer<QWidget> back(under);
+            QMetaObject::invokeMethod(
+                qApp,
+                [this, back] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    if (back && !TakesTheKeyboard(back))
+                        unexpected_ << QStringLiteral("the window under the picker did not become active again");
+                },
+                Qt::QueuedConnection);
+        } else if (under && !TakesTheKeyboard(under)) {
             unexpected_ << QStringLiteral("the window under the picker did not become active again");
+        }
         return d->result();
     };
     main_ = std::make_unique<QMainWindow>();
@@ -1436,6 +1451,7 @@ void TestDocumentKeys::aLineItemByKeys()
     AddLineItems(fx);
     InstallBaseDataWindows();
     QVERIFY(useTheProgramsMainWindow());
+    activationQueued_ = true;
     TfrmRootOrderBill* w = open(className);
     QVERIFY(w);
     QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
