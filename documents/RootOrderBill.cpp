@@ -22,6 +22,7 @@
 #include "CurrentSession.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -181,8 +182,23 @@ TfrmRootOrderBill::TfrmRootOrderBill(const QString& name, QWidget* parent) : Tfr
     // moves as a Tab would), as after the goods picker.
     connect(lookups_, &DocumentLookups::linePickerClosed, this, [this](bool picked) {
         QPointer<TBrimGrid> grid = dbgDetail;
+        // The Enter that wrote the cell moves on only while the grid has the keyboard; when
+        // the window comes back only once the picker's closing is over, the grid was
+        // without it then and the cursor goes on from the cell the picker was opened on.
+        const bool entered = picked && dbgDetail->movesOnAfterCommit();
+        const QPersistentModelIndex opened = dbgDetail->currentIndex();
         QMetaObject::invokeMethod(
-            grid.data(), [grid] { if (grid && grid->isVisible()) grid->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+            grid.data(),
+            [grid, entered, opened] {
+                if (!grid || !grid->isVisible())
+                    return;
+                grid->setFocus(Qt::OtherFocusReason);
+                if (entered && opened.isValid() && grid->currentIndex() == opened) {
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QCoreApplication::sendEvent(grid.data(), &enter);
+                }
+            },
+            Qt::QueuedConnection);
         if (picked && !dbgDetail->movesOnAfterCommit()) {
             QCoreApplication::postEvent(dbgDetail, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
             QCoreApplication::postEvent(dbgDetail, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier));
@@ -424,10 +440,16 @@ void TfrmRootOrderBill::FocusFirstEntry()
     // Tab follows the reading order too, and goes from the header's last field to the lines.
     // A box enabled later (the type the direction chosen opens) keeps its place in
     // the chain: Tab passes over it only while it is disabled.
-    const QList<QWidget*> chain = HeaderFieldsInReadingOrder(nullptr, true);
+    // A document whose lines are only shown goes from its header to the buttons that fill
+    // them (the keyboard's, unlike the header's other buttons), then to the lines to read:
+    // the read-only stamps after the header are never the next stop.
+    const QList<QWidget*> after = TabStopsAfterHeader();
+    for (QWidget* b : after)
+        b->setFocusPolicy(Qt::StrongFocus);
+    const QList<QWidget*> chain = HeaderFieldsInReadingOrder(nullptr, true) + after;
     for (int i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i), chain.at(i + 1));
-    if (!chain.isEmpty() && !dbgDetail->isReadOnly())
+    if (!chain.isEmpty())
         QWidget::setTabOrder(chain.last(), dbgDetail);
     const QList<QWidget*> fields = HeaderFieldsInReadingOrder(nullptr);
     if (dbOrderNo->isEnabled() && !dbOrderNo->isReadOnly()) {
@@ -443,6 +465,31 @@ void TfrmRootOrderBill::FocusFirstEntry()
         }
     }
     TfrmRootOrder::FocusFirstEntry();
+}
+
+bool TfrmRootOrderBill::eventFilter(QObject* watched, QEvent* event)
+{
+    // A document without lines (a production plan) is all header: Tab from its last field
+    // comes back to the first and Shift+Tab from the first goes to the last, so that the
+    // keyboard stays in what the clerk types.
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() && !dbgDetail->isVisibleTo(this)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && mods == Qt::NoModifier) {
+            auto* w = static_cast<QWidget*>(watched);
+            const QList<QWidget*> fields = HeaderFieldsInReadingOrder(nullptr);
+            QWidget* end = fields.isEmpty() ? nullptr : (forward ? fields.last() : fields.first());
+            if (end && (w == end || end->isAncestorOf(w))) {
+                QWidget* target = forward ? fields.first() : fields.last();
+                target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                if (auto* e = qobject_cast<QLineEdit*>(target))
+                    e->selectAll();
+                return true;
+            }
+        }
+    }
+    return TfrmRootOrder::eventFilter(watched, event);
 }
 
 QList<QWidget*> TfrmRootOrderBill::HeaderFieldsInReadingOrder(QWidget* from, bool withDisabled) const

@@ -123,6 +123,7 @@ public slots:
     virtual void btAAClick();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FocusFirstEntry() override;
     void dtsMainAfterOpen() override;
     void dtsMainAfterInsert() override;
@@ -167,6 +168,9 @@ protected:
     void MoveToNextHeaderField(QWidget* from);
     // The header controls a clerk types into, in reading order (from: included whatever its state).
     QList<QWidget*> HeaderFieldsInReadingOrder(QWidget* from, bool withDisabled = false) const;
+    // The header's buttons the clerk presses next, which Tab reaches after the header's
+    // last field and before the lines (none in most documents).
+    virtual QList<QWidget*> TabStopsAfterHeader() const { return {}; }
 
 private:
     void lineFieldChanged(int field);

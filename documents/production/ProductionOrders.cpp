@@ -28,6 +28,7 @@
 #include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QToolBar>
+#include <utility>
 
 namespace {
 
@@ -88,9 +89,22 @@ void TfrmProductionHeaderBill::PlaceGoodsEdit(int row, int column, const QString
     bindField(suidbGoodsName, QStringLiteral("GoodsName"));
     connect(suitbGoodsName, &QPushButton::clicked, this, &TfrmProductionHeaderBill::suitbGoodsNameClick);
     connect(suidbGoodsName, &QLineEdit::returnPressed, this, [this] {
-        // Enter on an unchanged name picks again (a changed one is looked up by its change).
-        if (suidbGoodsName->text() == dtsMain->value(QStringLiteral("GoodsName")).toString())
+        if (suidbGoodsName->isReadOnly())
+            return;
+        goodsEnter_ = true;
+        // Enter on an empty name opens the list (a changed one is looked up by its change,
+        // when the typing ends just after); a product chosen is left as it is.
+        if (suidbGoodsName->text() == dtsMain->value(QStringLiteral("GoodsName")).toString()
+            && dtsMain->value(QStringLiteral("GoodsNo")).toString().isEmpty())
             suitbGoodsNameClick();
+    });
+    // Connected after the field's binding: the typed name has been looked up by then.
+    connect(suidbGoodsName, &QLineEdit::editingFinished, this, [this] {
+        if (!std::exchange(goodsEnter_, false))
+            return;
+        // The product is chosen: the clerk goes on to the next field.
+        if (dtsMain->isActive() && !dtsMain->isEmpty() && !dtsMain->value(QStringLiteral("GoodsNo")).toString().isEmpty())
+            MoveToNextHeaderField(suidbGoodsName);
     });
 }
 

@@ -61,6 +61,7 @@ protected:
 private:
     void masterChanged(int field);
     bool selecting_ = false;
+    bool goodsEnter_ = false;   // Enter in the product name, until its typing ended
 };
 
 class TfrmSCMPlan : public TfrmProductionHeaderBill {

@@ -8,6 +8,7 @@
 // No red reversal.
 #include "StockBill.h"
 
+#include <QPushButton>
 #include <functional>
 
 class QGroupBox;
@@ -48,6 +49,7 @@ public slots:
 protected:
     void PrepareSave() override;
     void dtsMainAfterOpen() override;
+    QList<QWidget*> TabStopsAfterHeader() const override { return {suibtCreateGoods, suibtDistrCheck}; }
 };
 
 // Registers the whole stock-taking, the count entry and their pickers for their

@@ -40,7 +40,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QComboBox>
+#include <numeric>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -178,6 +182,8 @@ private slots:
     void settledDocumentsPickedByKeys();
     void aPickerOpenedOnAnEmptyFieldChoosesNothing_data();
     void aPickerOpenedOnAnEmptyFieldChoosesNothing();
+    void theHeaderWalkedByKeys_data();
+    void theHeaderWalkedByKeys();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -421,6 +427,7 @@ private:
     std::unique_ptr<QMainWindow> main_;
     QMdiArea* area_ = nullptr;
     int pickers_ = 0;
+    bool activationQueued_ = false;   // the window under a picker is activated from the event loop
 };
 
 void TestDocumentKeys::init()
@@ -437,6 +444,7 @@ void TestDocumentKeys::init()
     fx.addStock("G2", "W", 50);
     fx.boxes->defaultAnswer = mrYes;
     pickers_ = 0;
+    activationQueued_ = false;
     inPicker_ = nullptr;
     seen_.clear();
     unexpected_.clear();
@@ -458,9 +466,22 @@ void TestDocumentKeys::init()
         if (d->isVisible())
             d->hide();
         // The window under the picker is active again, as the window manager makes it
-        // when a modal dialog closes (offscreen nothing does).
-        if (under && !TakesTheKeyboard(under))
+        // when a modal dialog closes (offscreen nothing does): at once, or as the window
+        // system does it, once the program is back in its event loop and what the closing
+        // left to delete (a cell's editor) is gone.
+        if (under && activationQueued_) {
+            QPointer<QWidget> back(under);
+            QMetaObject::invokeMethod(
+                qApp,
+                [this, back] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    if (back && !TakesTheKeyboard(back))
+                        unexpected_ << QStringLiteral("the window under the picker did not become active again");
+                },
+                Qt::QueuedConnection);
+        } else if (under && !TakesTheKeyboard(under)) {
             unexpected_ << QStringLiteral("the window under the picker did not become active again");
+        }
         return d->result();
     };
     main_ = std::make_unique<QMainWindow>();
@@ -1430,6 +1451,7 @@ void TestDocumentKeys::aLineItemByKeys()
     AddLineItems(fx);
     InstallBaseDataWindows();
     QVERIFY(useTheProgramsMainWindow());
+    activationQueued_ = true;
     TfrmRootOrderBill* w = open(className);
     QVERIFY(w);
     QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
@@ -1812,6 +1834,217 @@ void TestDocumentKeys::aPickerOpenedOnAnEmptyFieldChoosesNothing()
     QCOMPARE(seen_.first().closedByTheKeys, closed);
     QCOMPARE(w->dtsMain->value(keyField).toString(), chosen);
     QCOMPARE(FocusName(), focus);
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+namespace {
+
+// A header control the clerk types into or chooses in: an edit, a box, a date, a check
+// or radio button, a memo; shown, enabled and not read-only. The inner edit of a box
+// belongs to the box; buttons are reached by the mouse.
+bool IsHeaderEntry(QWidget* w, QWidget* window)
+{
+    if (!w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+        return false;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+        return !s->isReadOnly();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return !t->isReadOnly();
+    if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w))
+        return false;
+    return qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w);
+}
+
+// The radio buttons of one group are one stop: the group's parent stands for them.
+QWidget* StopOf(QWidget* w)
+{
+    if (auto* r = qobject_cast<QRadioButton*>(w); r && r->autoExclusive())
+        return r->parentWidget();
+    return w;
+}
+
+// The header's entries as the clerk reads them: row by row from the top (centres within
+// a few pixels share a row), each row from the left; a radio group once.
+QList<QWidget*> HeaderEntries(TfrmRootOrderBill* w)
+{
+    struct At {
+        QWidget* stop;
+        QPoint centre;
+    };
+    QList<At> found;
+    for (QWidget* c : w->pnlMain->findChildren<QWidget*>()) {
+        if (!IsHeaderEntry(c, w))
+            continue;
+        QWidget* stop = StopOf(c);
+        if (std::any_of(found.cbegin(), found.cend(), [stop](const At& a) { return a.stop == stop; }))
+            continue;
+        found.append({stop, QRect(c->mapTo(w->pnlMain, QPoint(0, 0)), c->size()).center()});
+    }
+    std::sort(found.begin(), found.end(), [](const At& a, const At& b) { return a.centre.y() < b.centre.y(); });
+    QList<int> rows;
+    for (int i = 0, row = 0, start = 0; i < found.size(); ++i) {
+        if (found[i].centre.y() - found[start].centre.y() > 8) {
+            ++row;
+            start = i;
+        }
+        rows << row;
+    }
+    QList<int> order(found.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return rows[a] != rows[b] ? rows[a] < rows[b] : found[a].centre.x() < found[b].centre.x();
+    });
+    QList<QWidget*> entries;
+    for (int i : order)
+        entries << found[i].stop;
+    return entries;
+}
+
+QString NameOf(QWidget* w)
+{
+    return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+             : QStringLiteral("(none)");
+}
+
+} // namespace
+
+void TestDocumentKeys::theHeaderWalkedByKeys_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("codes");   // tag=code of the pickers this window's header has beyond the common ones
+    QTest::addColumn<QStringList>("after");   // the buttons Tab reaches after the header, before the lines
+    QTest::addColumn<bool>("lines");          // false: no lines, Tab from the last entry comes back to the first
+    const QList<QPair<const char*, QStringList>> windows{
+        {"TfrmBuyOrder", {}},        {"TfrmBuyReturnOrder", {}}, {"TfrmCKJHOrder", {}},   {"TfrmJHExpense", {}},
+        {"TfrmJHPay", {}},           {"TfrmSaleOrder", {}},      {"TfrmSaleReturnOrder", {}}, {"TfrmCKXSOrder", {}},
+        {"TfrmXSExpense", {}},       {"TfrmXSPay", {}},          {"TfrmCKMove", {}},      {"TfrmCKOtherInOut", {}},
+        {"TfrmInitStoreGoods", {}},  {"TfrmCKLose", {}},         {"TfrmCKCombine", {"90=10006"}},
+        {"TfrmCKDepart", {"90=10006"}}, {"TfrmCKCheck", {}},     {"TfrmCKInputCheck", {}}, {"TfrmCKAllCheck", {}},
+        {"TfrmCKAdjPrice", {}},  {"TfrmSCTakeMaterial", {}},
+        {"TfrmReturnMaterial", {}}, {"TfrmSCInStoreOrder", {}}, {"TfrmSCMPlan", {"90=10006"}},
+        {"TfrmSCManuOrder", {"90=10006"}}, {"TfrmCWExpense", {}}, {"TfrmCWIncome", {}},   {"TfrmCWBank", {}},
+    };
+    for (const auto& [className, codes] : windows)
+        for (int language : {0, 1})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(className), language ? QStringLiteral("English")
+                                                                                                   : QStringLiteral("中文"))))
+                << QString::fromLatin1(className) << language << codes
+                // The whole stock-taking's lines are made by 开始盘点, the next thing to press.
+                << (className == QLatin1String("TfrmCKAllCheck") ? QStringList{"suibtCreateGoods"} : QStringList())
+                // A plan has no lines: Tab goes round its header.
+                << (className != QLatin1String("TfrmSCMPlan"));
+}
+
+// A new document's header walked by keys alone in the program's main window, from its
+// first field: Tab reaches every entry of the header once, in reading order, and then the
+// lines; the keyboard never leaves the window's header for a button or the main window.
+// On a field that picks from a list, Enter while it is empty opens the picker, Esc
+// closes it and the keyboard is back on the field; the known code typed with Enter is
+// taken without a picker and the keyboard goes on to the next entry.
+void TestDocumentKeys::theHeaderWalkedByKeys()
+{
+    QFETCH(QString, className);
+    QFETCH(int, language);
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, after);
+    QFETCH(bool, lines);
+    setLanguage(language);
+    AddLineItems(fx);
+    ExecPlain(fx.db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
+                       "('A', '10001', '零件甲', 3, '个', 0), ('P', '10006', '成品甲', 10, '台', 1);"
+                       "insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity) values ('P', 'A', 2)");
+    InstallBaseDataWindows();
+    // The code the clerk types into a picker field, by its lookup's tag.
+    QHash<int, QString> codeOf{{DocumentLookups::Supplier, "s"}, {DocumentLookups::Client, "c"},
+                               {DocumentLookups::Store, "w"},    {DocumentLookups::Account, "001"},
+                               {DocumentLookups::Department, "01"}, {DocumentLookups::Salesman, "01"},
+                               {DocumentLookups::OutStore, "w"}, {DocumentLookups::InStore, "v"},
+                               {DocumentLookups::Employee, "01"}};
+    for (const QString& c : codes)
+        codeOf.insert(c.section(QLatin1Char('='), 0, 0).toInt(), c.section(QLatin1Char('='), 1));
+    QVERIFY(useTheProgramsMainWindow());
+    QVERIFY2(WindowFactoryFor(className), qPrintable(className));
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY2(w, qPrintable(className));
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QCOMPARE(w->toolbarKind(), 1);
+    // Back to the header's first entry by Shift+Tab, through the entries before.
+    QList<QWidget*> entries = HeaderEntries(w);
+    QVERIFY(!entries.isEmpty());
+    QStringList back{NameOf(QApplication::focusWidget())};
+    for (int guard = 0; guard < entries.size() && StopOf(QApplication::focusWidget()) != entries.first(); ++guard) {
+        const int before = int(entries.indexOf(StopOf(QApplication::focusWidget())));
+        QVERIFY2(before > 0, qPrintable(back.join(',')));
+        QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
+        back << NameOf(QApplication::focusWidget());
+        QVERIFY2(StopOf(QApplication::focusWidget()) == entries.at(before - 1), qPrintable(back.join(',')));
+    }
+    QVERIFY2(StopOf(QApplication::focusWidget()) == entries.first(), qPrintable(back.join(',')));
+    // On through the header.
+    QStringList walked;
+    QStringList walkedAfter;
+    QWidget* previous = nullptr;
+    bool round = false;
+    for (int guard = 0; guard < 40 && !inGrid(w); ++guard) {
+        QWidget* f = QApplication::focusWidget();
+        const QString path = walked.join(',') + QStringLiteral(" -> ") + NameOf(f);
+        QVERIFY2(f && w->pnlMain->isAncestorOf(f), qPrintable(path));
+        entries = HeaderEntries(w);   // a choice may enable an entry
+        if (!lines && previous && previous == entries.last() && StopOf(f) == entries.first()) {
+            round = true;
+            break;
+        }
+        if (previous && previous == entries.last() && walkedAfter.size() < after.size()
+            && NameOf(f) == after.at(walkedAfter.size())) {
+            walkedAfter << NameOf(f);
+            QVERIFY(press(Qt::Key_Tab));
+            continue;
+        }
+        QVERIFY2(!previous || entries.contains(previous), qPrintable(path + QStringLiteral(": the entry left is gone")));
+        const int expected = previous ? int(entries.indexOf(previous)) + 1 : 0;
+        QVERIFY2(expected < entries.size(), qPrintable(path + QStringLiteral(": past the header's last entry")));
+        QVERIFY2(StopOf(f) == entries.at(expected),
+                 qPrintable(path + QStringLiteral(", not ") + NameOf(entries.at(expected))));
+        previous = StopOf(f);
+        walked << NameOf(previous);
+        auto* edit = qobject_cast<QLineEdit*>(f);
+        bool ok = false;
+        const int tag = edit ? edit->property(kLookupTagProperty).toInt(&ok) : 0;
+        if (!ok || !codeOf.contains(tag)) {
+            QVERIFY(press(Qt::Key_Tab));
+            continue;
+        }
+        // A picker field: Enter on it empty opens the picker; Esc gives the field back.
+        if (!edit->text().isEmpty()) {
+            QVERIFY(press(Qt::Key_End));
+            while (!edit->text().isEmpty() && QApplication::focusWidget() == edit)
+                QVERIFY(press(Qt::Key_Backspace));
+        }
+        const int before = pickers_;
+        QVERIFY(press(Qt::Key_Return));
+        QVERIFY2(pickers_ == before + 1, qPrintable(path + QStringLiteral(": no picker on Enter")));
+        QCoreApplication::processEvents();
+        QVERIFY2(QApplication::focusWidget() == edit, qPrintable(path + QStringLiteral(": after Esc on ") + FocusName()));
+        QCOMPARE(edit->text(), QString());
+        // The known code with Enter: taken, and on to the next entry.
+        QVERIFY(type(codeOf.value(tag)));
+        QVERIFY(press(Qt::Key_Return));
+        QVERIFY2(pickers_ == before + 1, qPrintable(path + QStringLiteral(": a picker for the code ") + codeOf.value(tag)));
+        QVERIFY2(!edit->text().isEmpty() && edit->text() != codeOf.value(tag), qPrintable(path + QStringLiteral(": ") + edit->text()));
+        QVERIFY2(QApplication::focusWidget() != edit, qPrintable(path + QStringLiteral(": Enter stayed")));
+    }
+    QVERIFY2(lines ? inGrid(w) : round, qPrintable(walked.join(',') + QStringLiteral(" -> ") + FocusName()));
+    // Every entry the header has now was walked, once each.
+    QStringList all;
+    for (QWidget* e : HeaderEntries(w))
+        all << NameOf(e);
+    QCOMPARE(walked, all);
+    QCOMPARE(walkedAfter, after);
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
 }
 
