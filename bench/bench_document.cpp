@@ -2,7 +2,8 @@
 // PostingService (data sets, number drawn in the save, the audit frame's locks and
 // the kind's steps), beside its floor: the same rows and columns written set-based in
 // the same two transactions, each one statement and one round trip: the number drawn
-// from its counter, the header and every line; then, after the locks the program
+// from its counter, the header and every line (the lines' goods rows key-share locked
+// in key order first, as the program's save locks them); then, after the locks the program
 // takes, in its order (the goods rows of the lines and their stock rows, each in key
 // order, then the supplier: what keeps postings over the same goods from deadlocking),
 // the audit stamp (flag, auditor, date), the cost, last buying date and price of every
@@ -108,7 +109,10 @@ qint64 ThroughEngine(const Session& session, const DocumentKind& kind, qint64* s
 
 // The floor: two round trips, each one statement committed as it runs. The save draws
 // the number from the kind's counter as the program draws it (the day's serial, begun
-// again on a new day) and writes header and lines; the audit stamps the header, averages the
+// again on a new day) and writes header and lines, the lines' goods rows key-share
+// locked in key order before the first line is written, as the program's save takes
+// them (a line's foreign key takes the same lock in line order, and a posting over the
+// same goods, taking them in key order, would otherwise deadlock with it); the audit stamps the header, averages the
 // cost of every goods and keeps its trail, moves the stock and the payable. The bench's
 // lines name each goods once, so averaging the cost per goods over the whole document is
 // the same arithmetic as P_UpdateCostPrice line by line.
@@ -133,9 +137,13 @@ qint64 SetBased(const QSqlDatabase& db, const QStringList& goods, QString* order
                     "                             else lpad(BillLine::text, 4, '0') end as no), "
                     "h as (insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeNo, Amount) "
                     "      select n.no, now(), 'S', 'W', 1, ? from n returning OrderNo), "
+                    "g as (select cast(? as varchar[]) as a), "
+                    "locked as materialized (select 1 from JBGoods where GoodsNo = any(cast((select a from g) as varchar[])) "
+                    "                        order by GoodsNo for key share), "
                     "l as (insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, BuyAmount, Amount) "
                     "      select h.OrderNo, l.n, l.g, 2, 10, 20, 20 "
-                    "        from h cross join unnest(cast(? as varchar[])) with ordinality as l(g, n)) "
+                    "        from h cross join unnest((select a from g)) with ordinality as l(g, n) "
+                    "       where (select count(*) from locked) >= 0) "
                     "select OrderNo from h",
                     {kLines * 20, TextArrayLiteral(goods)})
             .toString();

@@ -157,15 +157,14 @@ int Measure(const QString& kind, const QString& database, const QString& table)
             b << Ms(d);
             keep = std::move(m);
         } else if (kind == QLatin1String("boundfloor")) {
-            // The floor as the list reads it: a bound statement (prepared, executed,
-            // released) of one page of 64 rows.
+            // The floor as the list reads it: one page of 64 rows through a statement
+            // kept for the session and planned for its values, as the list's read
+            // connection keeps and plans its statements.
+            if (run == 0)
+                ExecPlain(db, QStringLiteral("set plan_cache_mode = force_custom_plan"));
             t.start();
             {
-                QSqlQuery q(db);
-                q.setForwardOnly(true);
-                q.prepare(QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit ?"));
-                q.addBindValue(64);
-                q.exec();
+                QSqlQuery q = ExecForwardQuery(db, QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit ?"), {64});
                 while (q.next())
                     for (int c = 0; c < 6; ++c)
                         q.value(c).toString();
@@ -241,7 +240,7 @@ int main(int argc, char** argv)
                    .arg(p, 0, 'f', 2).arg(q, 0, 'f', 1).arg(p > 0 ? q / p : 0, 0, 'f', 1).arg(f, 0, 'f', 2)
                    .arg(f > 0 ? p / f : 0, 0, 'f', 2);
         const double bf = boundFloor.at(0).toDouble();
-        out << QStringLiteral("  the same floor bound, one page of 64 rows %1 (paged %2x that)\n")
+        out << QStringLiteral("  the same floor as the list reads it (a kept statement), one page of 64 rows %1 (paged %2x that)\n")
                    .arg(bf, 0, 'f', 2).arg(bf > 0 ? p / bf : 0, 0, 'f', 2);
         out << QStringLiteral("  memory after first screen: paged %1 (peak %2), QSqlQueryModel %3 (peak %4)\n")
                    .arg(paged.at(2), paged.at(3), qsql.at(2), qsql.at(3));

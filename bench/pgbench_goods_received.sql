@@ -12,7 +12,10 @@
 -- A document is two round trips, as the floor of the program's two commits:
 -- - the save, one statement committed as it runs: the number drawn from the kind's
 --   counter under its row lock with the day's reset (as the program draws it), the
---   header and the lines;
+--   header and the lines, the lines' goods rows key-share locked in key order before
+--   the first line is written, as the program's save locks them (a line's foreign key
+--   takes the same lock in line order, which would deadlock with a posting taking the
+--   goods in key order);
 -- - the audit, one transaction sent as one pipeline: its first statement stamps the
 --   header and then takes the locks the program takes, in its order (the goods rows of
 --   the lines and their stock rows, each in key order: what keeps postings over the same
@@ -35,9 +38,13 @@ h as (insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeN
                              PayAmount, AdjustAmount, PatchAmount, RedFlag, HasRed)
       select c.no, localtimestamp(0), 'S' || :client_id::int, 'W', 1, 200, 10, null, null, null, null, null, null
         from c returning OrderNo),
+g as materialized (select i, 'G' || lpad((1 + :share::int + floor(random() * 312))::int::text, 4, '0') as GoodsNo
+                     from generate_series(1, 10) i),
+locked as materialized (select 1 from JBGoods j where j.GoodsNo in (select g.GoodsNo from g)
+                         order by j.GoodsNo for key share),
 l as (insert into CKJHCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, PatchPrice, PatchAmount)
-      select h.OrderNo, i, 'G' || lpad((1 + :share::int + floor(random() * 312))::int::text, 4, '0'), 2, 10, 20, null, null
-        from h cross join generate_series(1, 10) i)
+      select h.OrderNo, g.i, g.GoodsNo, 2, 10, 20, null, null
+        from h cross join g where (select count(*) from locked) >= 0)
 select OrderNo as n from h \gset
 \startpipeline
 begin;
@@ -90,9 +97,13 @@ h as (insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo,
                              PayAmount, AdjustAmount, PatchAmount, RedFlag, HasRed, QTCloseFlag)
       select c.no, localtimestamp(0), 'C' || :client_id::int, 'W', 1, 200, 10, null, null, null, null, null, null, null
         from c returning OrderNo),
+g as materialized (select i, 'G' || lpad((1 + :share::int + floor(random() * 312))::int::text, 4, '0') as GoodsNo
+                     from generate_series(1, 10) i),
+locked as materialized (select 1 from JBGoods j where j.GoodsNo in (select g.GoodsNo from g)
+                         order by j.GoodsNo for key share),
 l as (insert into CKXSCheckDetail (OrderNo, SerialNo, GoodsNo, Quantity, Price, Amount, PatchPrice, PatchAmount)
-      select h.OrderNo, i, 'G' || lpad((1 + :share::int + floor(random() * 312))::int::text, 4, '0'), 2, 10, 20, null, null
-        from h cross join generate_series(1, 10) i)
+      select h.OrderNo, g.i, g.GoodsNo, 2, 10, 20, null, null
+        from h cross join g where (select count(*) from locked) >= 0)
 select OrderNo as m from h \gset
 \startpipeline
 begin;

@@ -229,6 +229,10 @@ QSqlDatabase PagedQueryModel::readConnection(const QSqlDatabase& like)
         QSqlDatabase::removeDatabase(name);
         throw DbError(e);
     }
+    // The lists' statements stay prepared for the session (one round trip a page), but
+    // each run is planned for its values: a plan made once for values of any kind may
+    // read a whole table where a filter's value would take a few rows by an index.
+    QSqlQuery(db).exec(QStringLiteral("set plan_cache_mode = force_custom_plan"));
     return db;
 }
 
@@ -532,33 +536,19 @@ QString PagedQueryModel::orderedStatement() const
 
 QSqlQuery PagedQueryModel::runSelect(const QString& sql, const QVariantList& binds) const
 {
-    // The driver writes bound values into the statement's text, which a NUL would end
-    // early: refused here as on every other way a statement runs.
-    RefuseNul(binds);
-    auto attempt = [&](const QSqlDatabase& db) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        bool ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant& v : binds)
-                q.addBindValue(v);
-            ok = q.exec();
-        }
-        return std::make_pair(ok, std::move(q));
-    };
-    auto [ok, q] = attempt(connection());
-    if (!ok && !connection().isOpen()) {
+    // Through the read connection's kept statements: a page is one round trip, where a
+    // statement prepared for one run takes three (prepare, run, free). The connection
+    // plans every run for its values (see readConnection), as a statement prepared for
+    // that run alone is planned.
+    try {
+        return ExecForwardQuery(connection(), sql, binds);
+    } catch (const DbError&) {
         // The shared connection was lost (a server restart): once more on a new one.
-        QSqlDatabase like = QSqlDatabase::database(readName_.mid(int(qstrlen("brimtek_read_"))), false);
-        if (like.isValid()) {
-            auto again = attempt(readConnection(like));
-            ok = again.first;
-            q = std::move(again.second);
-        }
+        const QSqlDatabase like = QSqlDatabase::database(readName_.mid(int(qstrlen("brimtek_read_"))), false);
+        if (connection().isOpen() || !like.isValid())
+            throw;
+        return ExecForwardQuery(readConnection(like), sql, binds);
     }
-    if (!ok)
-        throw DbError(q.lastError());
-    return std::move(q);
 }
 
 void PagedQueryModel::takeColumns(const QSqlQuery& q)
