@@ -516,27 +516,78 @@ QDate DataSetField::asDate() const { return asDateTime().date(); }
 
 // PostgreSQL folds unquoted names to lower case; titles and exports show a field as
 // the statement spells it ("GoodsNo", not "goodsno"), so that an export can be read
-// back by the same statement's names.
+// back by the same statement's names: the first whole-word occurrence of each name,
+// letters compared without case. A name the server kept in capitals is its own
+// spelling.
+bool SqlWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'$';
+}
+
 QString SpellingInStatement(const QString& sql, const QString& name)
 {
     if (name.isEmpty() || name != name.toLower())
         return name;
-    // The first whole-word occurrence, letters compared without case: a plain scan, as
-    // every data set opened asks this for each of its fields.
-    const auto wordChar = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'$';
-    };
     const qsizetype n = name.size();
     for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
          at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
-        if (at > 0 && wordChar(sql.at(at - 1)))
+        if (at > 0 && SqlWordChar(sql.at(at - 1)))
             continue;
-        if (at + n < sql.size() && wordChar(sql.at(at + n)))
+        if (at + n < sql.size() && SqlWordChar(sql.at(at + n)))
             continue;
         return sql.mid(at, n);
     }
     return name;
+}
+
+// The spellings of every name at once. A name of letters, digits, '_' and '$' is a
+// whole word of the statement where it occurs: one pass over the statement's words finds
+// them all, where a search for each would read a long statement (a document's save, of
+// dozens of columns) once a name. Any other name is searched for on its own.
+QStringList SpellingsInStatement(const QString& sql, const QStringList& names)
+{
+    QStringList spelled = names;
+    QHash<QString, qsizetype> wanted;   // a name still to find -> its place
+    qsizetype shortest = std::numeric_limits<qsizetype>::max(), longest = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        if (name.isEmpty() || name != name.toLower())
+            continue;
+        if (!std::all_of(name.cbegin(), name.cend(), SqlWordChar)) {
+            spelled[i] = SpellingInStatement(sql, name);
+            continue;
+        }
+        if (!wanted.contains(name)) {
+            wanted.insert(name, i);
+            shortest = std::min(shortest, name.size());
+            longest = std::max(longest, name.size());
+        }
+    }
+    QString lower;
+    for (qsizetype at = 0; at < sql.size() && !wanted.isEmpty();) {
+        if (!SqlWordChar(sql.at(at))) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at + 1;
+        while (end < sql.size() && SqlWordChar(sql.at(end)))
+            ++end;
+        const qsizetype n = end - at;
+        if (n >= shortest && n <= longest) {
+            lower = sql.mid(at, n).toLower();
+            if (const auto found = wanted.constFind(lower); found != wanted.cend()) {
+                const QString word = sql.mid(at, n);
+                // The same name asked for twice takes the same spelling.
+                for (qsizetype i = found.value(); i < names.size(); ++i)
+                    if (names.at(i) == lower)
+                        spelled[i] = word;
+                wanted.erase(found);
+            }
+        }
+        at = end;
+    }
+    return spelled;
 }
 
 FieldKind FieldKindOf(int oid, QMetaType fallback)
@@ -803,10 +854,14 @@ void DataSet::load(QSqlQuery& q)
     fields_.clear();
     fieldByLowerName_.clear();
     forgetFieldLookups();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    const QStringList spelled = SpellingsInStatement(sql_, names);
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         FieldDef d;
-        d.name = SpellingInStatement(sql_, f.name());
+        d.name = spelled.at(i);
         d.kind = FieldKindOf(f.typeID(), f.metaType());
         d.size = std::max(0, int(f.length()));
         d.scale = d.kind == FieldKind::Decimal && f.length() > 0 ? int(f.precision()) : -1;

@@ -1199,6 +1199,15 @@ TEST_F(DataSetOnServer, FieldNamesKeepTheStatementsSpelling)
     DataSet aliased;
     aliased.open(db(), QStringLiteral("select USERNOX.UserNo from (select UserNo from JBUser) USERNOX"));
     EXPECT_EQ(aliased.fieldDef(0).name, QStringLiteral("UserNo"));
+
+    // A name read twice takes its first spelling both times; a name that is no plain word
+    // (a space, a sign) is found where it stands; one the statement does not spell stays.
+    DataSet twice;
+    twice.open(db(), QStringLiteral("select UserNo, USERNO, 1 as \"net %\", SystemFlag + 0 as total, username from JBUser"));
+    names.clear();
+    for (int i = 0; i < twice.fieldCount(); ++i)
+        names << twice.fieldDef(i).name;
+    EXPECT_EQ(names, QStringList({"UserNo", "UserNo", "net %", "total", "username"}));
 }
 
 } // namespace
