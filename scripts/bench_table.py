@@ -53,7 +53,7 @@ TABLE_RUNS = [
     "bench_reset 100000 5",
     "bench_pdaprint 1000 5",
     "bench_import 100000 3",
-    "bench_dayclose 20000 3",
+    "bench_dayclose 20000 5",
     "bench_dayclose 200000 3",
     "bench_streamexport 1000000",
 ]
@@ -158,7 +158,8 @@ def main():
     out.append("")
     out.append("%d whole runs of `scripts/bench.sh %s`, interleaved: each run took every benchmark once, in the "
                "same order, so that a drift of the machine's load spreads over all of them alike. Within a "
-               "benchmark each measure's sides ran interleaved, five times or more; the now and floor of a row "
+               "benchmark each measure's sides ran interleaved, three times or more (each benchmark's output below "
+               "says how many); the now and floor of a row "
                "are from the run whose ratio is the median." % (rounds, "--table" if runs == TABLE_RUNS else ""))
     out.append("")
     out.append(f"- started: {started}")
