@@ -21,7 +21,8 @@
 // counter's row lock, header and lines inserted, stock moved, the goods received's cost
 // and cost trail and the supplier's payable, the goods delivered's receivable), each
 // client in the same share of goods and with its own partners, each doing as many
-// documents as a clerk, its audit taking the same ordered locks first; its sessions plan
+// documents as a clerk, its save and its audit taking the same ordered locks first (the
+// save the lines' goods rows, key-share, in key order); its sessions plan
 // each line by its keys (no whole-table scans or hashes for ten lines). Its backends'
 // processor time is read the same way (found among the server's sessions as they
 // connect, read every millisecond until pgbench ends). The account set starts with a
