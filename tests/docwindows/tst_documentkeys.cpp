@@ -184,6 +184,8 @@ private slots:
     void aPickerOpenedOnAnEmptyFieldChoosesNothing();
     void theHeaderWalkedByKeys_data();
     void theHeaderWalkedByKeys();
+    void theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker_data();
+    void theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -375,6 +377,9 @@ private:
                 QTest::keyClick(d, Qt::Key_Escape);
         };
     }
+    // A new document's header walked by keys from its first field (theHeaderWalkedByKeys).
+    void walkTheHeader(const QString& className, int language, const QStringList& codes, const QStringList& after,
+                       bool lines);
     // Tab on until the keyboard is in the lines (at most a dozen fields).
     void tabIntoTheLines(TfrmRootOrderBill* w)
     {
@@ -1953,6 +1958,48 @@ void TestDocumentKeys::theHeaderWalkedByKeys()
     QFETCH(QStringList, codes);
     QFETCH(QStringList, after);
     QFETCH(bool, lines);
+    walkTheHeader(className, language, codes, after, lines);
+}
+
+void TestDocumentKeys::theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("lines");
+    const QList<QPair<const char*, QStringList>> windows{
+        {"TfrmSCMPlan", {"90=10006"}}, {"TfrmSCManuOrder", {"90=10006"}}, {"TfrmCKAllCheck", {}},
+        {"TfrmJHExpense", {}},         {"TfrmXSExpense", {}},
+    };
+    for (const auto& [className, codes] : windows)
+        for (int language : {0, 1})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(className), language ? QStringLiteral("English")
+                                                                                                   : QStringLiteral("中文"))))
+                << QString::fromLatin1(className) << language << codes
+                << (className == QLatin1String("TfrmCKAllCheck") ? QStringList{"suibtCreateGoods"} : QStringList())
+                << (className != QLatin1String("TfrmSCMPlan"));
+}
+
+// The header walked as above, with the window made active again by the window system
+// only once each picker's closing is over (no widget has the keyboard meanwhile): the
+// Enter that opened the picker ends in the field it was pressed in, and Esc gives that
+// field back, not the next control of the window (a product's model or a plan number
+// shown only, the lines).
+void TestDocumentKeys::theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker()
+{
+    QFETCH(QString, className);
+    QFETCH(int, language);
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, after);
+    QFETCH(bool, lines);
+    activationQueued_ = true;
+    walkTheHeader(className, language, codes, after, lines);
+}
+
+void TestDocumentKeys::walkTheHeader(const QString& className, int language, const QStringList& codes,
+                                     const QStringList& after, bool lines)
+{
     setLanguage(language);
     AddLineItems(fx);
     ExecPlain(fx.db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
