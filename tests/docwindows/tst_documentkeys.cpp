@@ -186,6 +186,8 @@ private slots:
     void theHeaderWalkedByKeys();
     void theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker_data();
     void theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker();
+    void aPlanPickedByKeys_data();
+    void aPlanPickedByKeys();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -2092,6 +2094,68 @@ void TestDocumentKeys::walkTheHeader(const QString& className, int language, con
         all << NameOf(e);
     QCOMPARE(walked, all);
     QCOMPARE(walkedAfter, after);
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::aPlanPickedByKeys_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("language");
+    for (int language : {0, 1}) {
+        const QString tongue = language ? QStringLiteral(" English") : QStringLiteral(" 中文");
+        QTest::newRow(qPrintable(QStringLiteral("主生产计划单 查询单") + tongue)) << "TfrmSCMPlan" << language;
+        QTest::newRow(qPrintable(QStringLiteral("加工单 主生产计划") + tongue)) << "TfrmSCManuOrder" << language;
+    }
+}
+
+// A production plan is found as a clerk finds it: Ctrl+Q in the plan window (the plan
+// waiting for its audit is offered), or a click on "主生产计划" in a new manufacturing
+// order (the audited one). The picker of plans, which have no lines, opens at once
+// without a word about a missing statement; Tab takes the keyboard to its list and Enter
+// takes the plan.
+void TestDocumentKeys::aPlanPickedByKeys()
+{
+    QFETCH(QString, className);
+    QFETCH(int, language);
+    setLanguage(language);
+    ExecPlain(fx.db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
+                       "('A', '10001', '零件甲', 3, '个', 0), ('P', '10006', '成品甲', 10, '台', 1);"
+                       "insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity) values ('P', 'A', 2);"
+                       "insert into SCMPlan (OrderNo, OrderDate, GoodsNo, Quantity, ManuQuantity, FinishDate, StopFlag, "
+                       "CheckFlag) values ('PL1', now(), 'P', 100, 30, now() + interval '30 days', 0, 1), "
+                       "('PL2', now(), 'P', 20, 0, now() + interval '40 days', 0, 0)");
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    QString caption;
+    bool onTheList = false;
+    inPicker_ = [&](QDialog* d) {
+        caption = d->windowTitle();
+        auto* list = d->findChild<QWidget*>(QStringLiteral("dbgMain"));
+        for (int guard = 0; guard < 12 && list && !(QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget()));
+             ++guard)
+            press(Qt::Key_Tab);
+        onTheList = list && (QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_Return);
+    };
+    fx.boxes->clear();
+    if (className == QLatin1String("TfrmSCMPlan")) {
+        QVERIFY(press(Qt::Key_Q, Qt::ControlModifier));
+    } else {
+        QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+        QTest::mouseClick(w->btBB, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(pickers_, 1);
+    QCOMPARE(caption, TranslateText(QStringLiteral("选择主生产计划单")));
+    QVERIFY(onTheList);
+    QCOMPARE(fx.boxes->messages(), QStringList());
+    if (className == QLatin1String("TfrmSCMPlan")) {
+        QCOMPARE(w->shownOrderNo(), QStringLiteral("PL2"));
+    } else {
+        QCOMPARE(w->dtsMain->value(QStringLiteral("MPlanOrderNo")).toString(), QStringLiteral("PL1"));
+        QCOMPARE(w->dtsMain->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("P"));
+    }
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
 }
 
