@@ -188,6 +188,8 @@ private slots:
     void theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker();
     void aPlanPickedByKeys_data();
     void aPlanPickedByKeys();
+    void lettersInAnEmptyAmountAreRefusedAsTyped_data();
+    void lettersInAnEmptyAmountAreRefusedAsTyped();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -2156,6 +2158,53 @@ void TestDocumentKeys::aPlanPickedByKeys()
         QCOMPARE(w->dtsMain->value(QStringLiteral("MPlanOrderNo")).toString(), QStringLiteral("PL1"));
         QCOMPARE(w->dtsMain->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("P"));
     }
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::lettersInAnEmptyAmountAreRefusedAsTyped_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("partner");   // the partner's code
+    QTest::addColumn<int>("language");
+    QTest::newRow("采购费用单 中文") << "TfrmJHExpense" << "s" << 0;
+    QTest::newRow("采购费用单 English") << "TfrmJHExpense" << "s" << 1;
+    QTest::newRow("销售费用单 中文") << "TfrmXSExpense" << "c" << 0;
+    QTest::newRow("销售费用单 English") << "TfrmXSExpense" << "c" << 1;
+}
+
+// A new line's amount is empty until it is typed: the cell takes a number all the same,
+// as a filled one does. Letters typed among the digits are refused as they are typed,
+// the cell shows the number typed and Enter writes it; nothing typed is dropped on the
+// way in without the clerk seeing it.
+void TestDocumentKeys::lettersInAnEmptyAmountAreRefusedAsTyped()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, partner);
+    QFETCH(int, language);
+    setLanguage(language);
+    AddLineItems(fx);
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(type(partner));
+    QVERIFY(press(Qt::Key_Return));
+    tabIntoTheLines(w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(currentField(w), QStringLiteral("ExpenseCode"));
+    QVERIFY(type(QStringLiteral("01")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("ExpenseNo"))).toString(), QStringLiteral("X1"));
+    QCOMPARE(currentField(w), QStringLiteral("Amount"));
+    const int amount = w->dtsDetail->fieldIndex(QStringLiteral("Amount"));
+    QVERIFY(w->dtsDetail->valueAt(0, amount).isNull());
+    QVERIFY(type(QStringLiteral("a1b2.5c")));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY2(editor && inGrid(w), qPrintable(FocusName()));
+    QCOMPARE(editor->text(), QStringLiteral("12.5"));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(fx.valueText(w->dtsDetail->valueAt(0, amount)), QStringLiteral("12.5"));
+    QVERIFY(inGrid(w));
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
 }
 
