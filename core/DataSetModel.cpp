@@ -203,6 +203,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return v;
     case RawValueRole:
         return v;
+    case NumberFieldRole:
+        return d.kind == FieldKind::Decimal || d.kind == FieldKind::Integer || d.kind == FieldKind::Float;
     case Qt::TextAlignmentRole:
         if (d.kind == FieldKind::Decimal || d.kind == FieldKind::Integer || d.kind == FieldKind::Float)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));

@@ -12,6 +12,8 @@ class DataSetModel : public QAbstractTableModel {
 public:
     // The value as stored (Decimal, QDate ...), beside the display text.
     static constexpr int RawValueRole = Qt::UserRole + 1;
+    // True for a column of numbers, whatever the cell holds (an empty cell too).
+    static constexpr int NumberFieldRole = Qt::UserRole + 2;
 
     explicit DataSetModel(DataSet* ds = nullptr, QObject* parent = nullptr);
     void setDataSet(DataSet* ds);

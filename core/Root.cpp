@@ -419,6 +419,12 @@ bool TfrmRoot::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && owningRoot(w) == this) {
             QWidget* focused = QApplication::focusWidget();
+            // Between a picker's or box's closing and the window's coming back (the window
+            // system makes it active only afterwards) no widget has the keyboard: the key
+            // a control left alone then travels up through its parents, and the window's
+            // rules are the control's own, not a parent's (Enter would move on from there).
+            if (!focused)
+                focused = w->window()->focusWidget();
             if (!focused || owningRoot(focused) != this)
                 focused = w;
             if (focused == w) {

@@ -235,7 +235,8 @@ void TfrmRootSelectOrder::IniForm()
     strOrderNo.clear();
     if (!GetModuleSQL(strMDataSQL, strMSQL) || strMSQL.isEmpty())
         return;
-    if (!GetModuleSQL(strDDataSQL, strDSQL))
+    // The documents of a picker without lines (production plans) have no line statement.
+    if (strDDataSQL.isEmpty() || !GetModuleSQL(strDDataSQL, strDSQL))
         strDSQL.clear();
 
     // The period ends on the server's date, so that every workstation offers the same.
@@ -259,7 +260,8 @@ void TfrmRootSelectOrder::IniForm()
         openMaster(condition, values);
     initDbGrid(dbgMain, strMDataSQL);
     loadDetail();
-    initDbGrid(dbgDetail, strDDataSQL);
+    if (!strDDataSQL.isEmpty())
+        initDbGrid(dbgDetail, strDDataSQL);
     detailGridReady_ = true;
     translateValues();
 }

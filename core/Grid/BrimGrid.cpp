@@ -667,15 +667,18 @@ void TBrimGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 }
 
 namespace {
-TBrimGridColumn::EditorKind editorKindFor(const TBrimGridColumn* def, const QVariant& value)
+TBrimGridColumn::EditorKind editorKindFor(const TBrimGridColumn* def, const QModelIndex& index)
 {
     if (def && def->editor != TBrimGridColumn::AutoEditor)
         return def->editor;
     if (def && !def->pickList.isEmpty())
         return TBrimGridColumn::ComboEditor;
+    const QVariant value = rawValue(index);
     if (isDateVariant(value))
         return TBrimGridColumn::DateEditor;
-    if (isNumberVariant(value))
+    // An empty cell of a number column (a blank line's quantity or amount) takes a
+    // number as a filled one does: letters typed there would be dropped on the way in.
+    if (isNumberVariant(value) || index.data(DataSetModel::NumberFieldRole).toBool())
         return TBrimGridColumn::NumberEditor;
     return TBrimGridColumn::TextEditor;
 }
@@ -690,8 +693,7 @@ QWidget* TBrimGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
                                                    && !frozen->isColumnHidden(index.column()))
         parent = frozen->viewport();
     const TBrimGridColumn* def = grid_->columnForModelColumn(index.column());
-    const QVariant value = rawValue(index);
-    switch (editorKindFor(def, value)) {
+    switch (editorKindFor(def, index)) {
     case TBrimGridColumn::NumberEditor: {
         auto* e = new QLineEdit(parent);
         const QString frac = def && def->decimals >= 0 ? QStringLiteral("{0,%1}").arg(def->decimals) : QStringLiteral("*");

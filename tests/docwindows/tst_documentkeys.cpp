@@ -184,6 +184,12 @@ private slots:
     void aPickerOpenedOnAnEmptyFieldChoosesNothing();
     void theHeaderWalkedByKeys_data();
     void theHeaderWalkedByKeys();
+    void theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker_data();
+    void theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker();
+    void aPlanPickedByKeys_data();
+    void aPlanPickedByKeys();
+    void lettersInAnEmptyAmountAreRefusedAsTyped_data();
+    void lettersInAnEmptyAmountAreRefusedAsTyped();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -375,6 +381,9 @@ private:
                 QTest::keyClick(d, Qt::Key_Escape);
         };
     }
+    // A new document's header walked by keys from its first field (theHeaderWalkedByKeys).
+    void walkTheHeader(const QString& className, int language, const QStringList& codes, const QStringList& after,
+                       bool lines);
     // Tab on until the keyboard is in the lines (at most a dozen fields).
     void tabIntoTheLines(TfrmRootOrderBill* w)
     {
@@ -1953,6 +1962,48 @@ void TestDocumentKeys::theHeaderWalkedByKeys()
     QFETCH(QStringList, codes);
     QFETCH(QStringList, after);
     QFETCH(bool, lines);
+    walkTheHeader(className, language, codes, after, lines);
+}
+
+void TestDocumentKeys::theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("lines");
+    const QList<QPair<const char*, QStringList>> windows{
+        {"TfrmSCMPlan", {"90=10006"}}, {"TfrmSCManuOrder", {"90=10006"}}, {"TfrmCKAllCheck", {}},
+        {"TfrmJHExpense", {}},         {"TfrmXSExpense", {}},
+    };
+    for (const auto& [className, codes] : windows)
+        for (int language : {0, 1})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(className), language ? QStringLiteral("English")
+                                                                                                   : QStringLiteral("中文"))))
+                << QString::fromLatin1(className) << language << codes
+                << (className == QLatin1String("TfrmCKAllCheck") ? QStringList{"suibtCreateGoods"} : QStringList())
+                << (className != QLatin1String("TfrmSCMPlan"));
+}
+
+// The header walked as above, with the window made active again by the window system
+// only once each picker's closing is over (no widget has the keyboard meanwhile): the
+// Enter that opened the picker ends in the field it was pressed in, and Esc gives that
+// field back, not the next control of the window (a product's model or a plan number
+// shown only, the lines).
+void TestDocumentKeys::theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker()
+{
+    QFETCH(QString, className);
+    QFETCH(int, language);
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, after);
+    QFETCH(bool, lines);
+    activationQueued_ = true;
+    walkTheHeader(className, language, codes, after, lines);
+}
+
+void TestDocumentKeys::walkTheHeader(const QString& className, int language, const QStringList& codes,
+                                     const QStringList& after, bool lines)
+{
     setLanguage(language);
     AddLineItems(fx);
     ExecPlain(fx.db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
@@ -2045,6 +2096,115 @@ void TestDocumentKeys::theHeaderWalkedByKeys()
         all << NameOf(e);
     QCOMPARE(walked, all);
     QCOMPARE(walkedAfter, after);
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::aPlanPickedByKeys_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("language");
+    for (int language : {0, 1}) {
+        const QString tongue = language ? QStringLiteral(" English") : QStringLiteral(" 中文");
+        QTest::newRow(qPrintable(QStringLiteral("主生产计划单 查询单") + tongue)) << "TfrmSCMPlan" << language;
+        QTest::newRow(qPrintable(QStringLiteral("加工单 主生产计划") + tongue)) << "TfrmSCManuOrder" << language;
+    }
+}
+
+// A production plan is found as a clerk finds it: Ctrl+Q in the plan window (the plan
+// waiting for its audit is offered), or a click on "主生产计划" in a new manufacturing
+// order (the audited one). The picker of plans, which have no lines, opens at once
+// without a word about a missing statement; Tab takes the keyboard to its list and Enter
+// takes the plan.
+void TestDocumentKeys::aPlanPickedByKeys()
+{
+    QFETCH(QString, className);
+    QFETCH(int, language);
+    setLanguage(language);
+    ExecPlain(fx.db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
+                       "('A', '10001', '零件甲', 3, '个', 0), ('P', '10006', '成品甲', 10, '台', 1);"
+                       "insert into JBGoodsCombine (GoodsNo, CGoodsNo, Quantity) values ('P', 'A', 2);"
+                       "insert into SCMPlan (OrderNo, OrderDate, GoodsNo, Quantity, ManuQuantity, FinishDate, StopFlag, "
+                       "CheckFlag) values ('PL1', now(), 'P', 100, 30, now() + interval '30 days', 0, 1), "
+                       "('PL2', now(), 'P', 20, 0, now() + interval '40 days', 0, 0)");
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    QString caption;
+    bool onTheList = false;
+    inPicker_ = [&](QDialog* d) {
+        caption = d->windowTitle();
+        auto* list = d->findChild<QWidget*>(QStringLiteral("dbgMain"));
+        for (int guard = 0; guard < 12 && list && !(QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget()));
+             ++guard)
+            press(Qt::Key_Tab);
+        onTheList = list && (QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_Return);
+    };
+    fx.boxes->clear();
+    if (className == QLatin1String("TfrmSCMPlan")) {
+        QVERIFY(press(Qt::Key_Q, Qt::ControlModifier));
+    } else {
+        QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+        QTest::mouseClick(w->btBB, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(pickers_, 1);
+    QCOMPARE(caption, TranslateText(QStringLiteral("选择主生产计划单")));
+    QVERIFY(onTheList);
+    QCOMPARE(fx.boxes->messages(), QStringList());
+    if (className == QLatin1String("TfrmSCMPlan")) {
+        QCOMPARE(w->shownOrderNo(), QStringLiteral("PL2"));
+    } else {
+        QCOMPARE(w->dtsMain->value(QStringLiteral("MPlanOrderNo")).toString(), QStringLiteral("PL1"));
+        QCOMPARE(w->dtsMain->value(QStringLiteral("GoodsNo")).toString(), QStringLiteral("P"));
+    }
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::lettersInAnEmptyAmountAreRefusedAsTyped_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("partner");   // the partner's code
+    QTest::addColumn<int>("language");
+    QTest::newRow("采购费用单 中文") << "TfrmJHExpense" << "s" << 0;
+    QTest::newRow("采购费用单 English") << "TfrmJHExpense" << "s" << 1;
+    QTest::newRow("销售费用单 中文") << "TfrmXSExpense" << "c" << 0;
+    QTest::newRow("销售费用单 English") << "TfrmXSExpense" << "c" << 1;
+}
+
+// A new line's amount is empty until it is typed: the cell takes a number all the same,
+// as a filled one does. Letters typed among the digits are refused as they are typed,
+// the cell shows the number typed and Enter writes it; nothing typed is dropped on the
+// way in without the clerk seeing it.
+void TestDocumentKeys::lettersInAnEmptyAmountAreRefusedAsTyped()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, partner);
+    QFETCH(int, language);
+    setLanguage(language);
+    AddLineItems(fx);
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(type(partner));
+    QVERIFY(press(Qt::Key_Return));
+    tabIntoTheLines(w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(currentField(w), QStringLiteral("ExpenseCode"));
+    QVERIFY(type(QStringLiteral("01")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w->dtsDetail->valueAt(0, w->dtsDetail->fieldIndex(QStringLiteral("ExpenseNo"))).toString(), QStringLiteral("X1"));
+    QCOMPARE(currentField(w), QStringLiteral("Amount"));
+    const int amount = w->dtsDetail->fieldIndex(QStringLiteral("Amount"));
+    QVERIFY(w->dtsDetail->valueAt(0, amount).isNull());
+    QVERIFY(type(QStringLiteral("a1b2.5c")));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY2(editor && inGrid(w), qPrintable(FocusName()));
+    QCOMPARE(editor->text(), QStringLiteral("12.5"));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(fx.valueText(w->dtsDetail->valueAt(0, amount)), QStringLiteral("12.5"));
+    QVERIFY(inGrid(w));
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
 }
 
