@@ -1919,15 +1919,29 @@ QString NameOf(QWidget* w)
              : QStringLiteral("(none)");
 }
 
-} // namespace
-
-void TestDocumentKeys::theHeaderWalkedByKeys_data()
+// The columns and rows of a header walk over these windows, each in both languages.
+void HeaderWalkRows(const QList<QPair<const char*, QStringList>>& windows)
 {
     QTest::addColumn<QString>("className");
     QTest::addColumn<int>("language");
     QTest::addColumn<QStringList>("codes");   // tag=code of the pickers this window's header has beyond the common ones
     QTest::addColumn<QStringList>("after");   // the buttons Tab reaches after the header, before the lines
     QTest::addColumn<bool>("lines");          // false: no lines, Tab from the last entry comes back to the first
+    for (const auto& [className, codes] : windows)
+        for (int language : {0, 1})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(className), language ? QStringLiteral("English")
+                                                                                                   : QStringLiteral("中文"))))
+                << QString::fromLatin1(className) << language << codes
+                // The whole stock-taking's lines are made by 开始盘点, the next thing to press.
+                << (className == QLatin1String("TfrmCKAllCheck") ? QStringList{"suibtCreateGoods"} : QStringList())
+                // A plan has no lines: Tab goes round its header.
+                << (className != QLatin1String("TfrmSCMPlan"));
+}
+
+} // namespace
+
+void TestDocumentKeys::theHeaderWalkedByKeys_data()
+{
     const QList<QPair<const char*, QStringList>> windows{
         {"TfrmBuyOrder", {}},        {"TfrmBuyReturnOrder", {}}, {"TfrmCKJHOrder", {}},   {"TfrmJHExpense", {}},
         {"TfrmJHPay", {}},           {"TfrmSaleOrder", {}},      {"TfrmSaleReturnOrder", {}}, {"TfrmCKXSOrder", {}},
@@ -1938,15 +1952,7 @@ void TestDocumentKeys::theHeaderWalkedByKeys_data()
         {"TfrmReturnMaterial", {}}, {"TfrmSCInStoreOrder", {}}, {"TfrmSCMPlan", {"90=10006"}},
         {"TfrmSCManuOrder", {"90=10006"}}, {"TfrmCWExpense", {}}, {"TfrmCWIncome", {}},   {"TfrmCWBank", {}},
     };
-    for (const auto& [className, codes] : windows)
-        for (int language : {0, 1})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(className), language ? QStringLiteral("English")
-                                                                                                   : QStringLiteral("中文"))))
-                << QString::fromLatin1(className) << language << codes
-                // The whole stock-taking's lines are made by 开始盘点, the next thing to press.
-                << (className == QLatin1String("TfrmCKAllCheck") ? QStringList{"suibtCreateGoods"} : QStringList())
-                // A plan has no lines: Tab goes round its header.
-                << (className != QLatin1String("TfrmSCMPlan"));
+    HeaderWalkRows(windows);
 }
 
 // A new document's header walked by keys alone in the program's main window, from its
@@ -1967,22 +1973,11 @@ void TestDocumentKeys::theHeaderWalkedByKeys()
 
 void TestDocumentKeys::theHeaderWalkedByKeysWithTheWindowBackAfterEachPicker_data()
 {
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<int>("language");
-    QTest::addColumn<QStringList>("codes");
-    QTest::addColumn<QStringList>("after");
-    QTest::addColumn<bool>("lines");
     const QList<QPair<const char*, QStringList>> windows{
         {"TfrmSCMPlan", {"90=10006"}}, {"TfrmSCManuOrder", {"90=10006"}}, {"TfrmCKAllCheck", {}},
         {"TfrmJHExpense", {}},         {"TfrmXSExpense", {}},
     };
-    for (const auto& [className, codes] : windows)
-        for (int language : {0, 1})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(className), language ? QStringLiteral("English")
-                                                                                                   : QStringLiteral("中文"))))
-                << QString::fromLatin1(className) << language << codes
-                << (className == QLatin1String("TfrmCKAllCheck") ? QStringList{"suibtCreateGoods"} : QStringList())
-                << (className != QLatin1String("TfrmSCMPlan"));
+    HeaderWalkRows(windows);
 }
 
 // The header walked as above, with the window made active again by the window system
