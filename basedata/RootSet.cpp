@@ -168,8 +168,7 @@ bool TfrmRootSet::isNumberField(const QString& field) const
     const int i = dtsBaseInfo->fieldIndex(field);
     if (i < 0)
         return false;
-    const FieldKind kind = dtsBaseInfo->fieldDef(i).kind;
-    return kind == FieldKind::Integer || kind == FieldKind::Decimal || kind == FieldKind::Float;
+    return IsNumberKind(dtsBaseInfo->fieldDef(i).kind);
 }
 
 void TfrmRootSet::applyColumnLimits()

@@ -204,9 +204,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     case RawValueRole:
         return v;
     case NumberFieldRole:
-        return d.kind == FieldKind::Decimal || d.kind == FieldKind::Integer || d.kind == FieldKind::Float;
+        return IsNumberKind(d.kind);
     case Qt::TextAlignmentRole:
-        if (d.kind == FieldKind::Decimal || d.kind == FieldKind::Integer || d.kind == FieldKind::Float)
+        if (IsNumberKind(d.kind))
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         return {};
     default:

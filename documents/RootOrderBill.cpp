@@ -327,7 +327,7 @@ void TfrmRootOrderBill::WidenNumberColumns()
         if (f < 0 || !c.visible)
             continue;
         const FieldDef& d = dtsDetail->fieldDef(f);
-        if (d.kind != FieldKind::Decimal && d.kind != FieldKind::Integer && d.kind != FieldKind::Float)
+        if (!IsNumberKind(d.kind))
             continue;
         const int scale = c.decimals >= 0 ? c.decimals : qMax(d.scale, 0);
         QString sample = QStringLiteral("-99999");

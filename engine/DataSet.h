@@ -22,6 +22,12 @@
 
 enum class FieldKind { Text, Integer, Decimal, Float, Boolean, Date, DateTime, Time, Bytes };
 
+// A column of numbers: whole, decimal or floating.
+inline bool IsNumberKind(FieldKind kind)
+{
+    return kind == FieldKind::Integer || kind == FieldKind::Decimal || kind == FieldKind::Float;
+}
+
 struct FieldDef {
     QString name;             // as the statement spelled it
     FieldKind kind = FieldKind::Text;

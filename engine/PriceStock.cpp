@@ -131,7 +131,7 @@ void MaskCostFields(const Session& session, DataSet& ds, const QString& field1, 
         if (i < 0)
             continue;
         FieldDef& def = ds.fieldDef(i);
-        if (def.kind == FieldKind::Decimal || def.kind == FieldKind::Integer || def.kind == FieldKind::Float)
+        if (IsNumberKind(def.kind))
             def.displayFormat = format;
     }
     ds.notifyFieldDefsChanged();
