@@ -33,6 +33,10 @@ void TfrmRootMDI::showAsChild()
     setWindowFlags(Qt::Widget);
     QMdiSubWindow* sub = area->addSubWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame is no stop of Tab: taking the keyboard, it hands it back to the control
+    // that had it, so Tab from the window's last control would stay there for ever.
+    // Tab goes round to the window's first control instead.
+    sub->setFocusPolicy(Qt::ClickFocus);
     const QSize s = sub->sizeHint();
     sub->move(qMax(0, (area->viewport()->width() - s.width()) / 2), qMax(0, (area->viewport()->height() - s.height()) / 2));
     sub->show();

@@ -1490,7 +1490,24 @@ TBrimGridExport TBrimGrid::exportData() const
 
 QModelIndex TBrimGrid::nextTypedCell(const QModelIndex& from, bool forward, bool byEnter) const
 {
-    if (!from.isValid() || readOnly_)
+    if (readOnly_)
+        return {};
+    return stepToCell(from, forward, [this, byEnter](const QModelIndex& cell) {
+        if (!(cell.flags() & Qt::ItemIsEditable))
+            return false;
+        return !(byEnter && enterSkips_ && enterSkips_(cell));
+    });
+}
+
+QModelIndex TBrimGrid::nextShownCell(const QModelIndex& from, bool forward) const
+{
+    return stepToCell(from, forward, [](const QModelIndex&) { return true; });
+}
+
+QModelIndex TBrimGrid::stepToCell(const QModelIndex& from, bool forward,
+                                  const std::function<bool(const QModelIndex&)>& takes) const
+{
+    if (!from.isValid())
         return {};
     QList<int> shown;   // model columns in the order shown
     const QHeaderView* h = horizontalHeader();
@@ -1519,11 +1536,8 @@ QModelIndex TBrimGrid::nextTypedCell(const QModelIndex& from, bool forward, bool
         if (row < 0 || row >= rows)
             return {};
         const QModelIndex cell = model()->index(row, shown.at(at));
-        if (!(cell.flags() & Qt::ItemIsEditable))
-            continue;
-        if (byEnter && enterSkips_ && enterSkips_(cell))
-            continue;
-        return cell;
+        if (takes(cell))
+            return cell;
     }
     return {};
 }
@@ -1670,6 +1684,19 @@ void TBrimGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
 void TBrimGrid::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (readOnly_ && state() != EditingState) {
+        const int key = event->key();
+        const bool tab = key == Qt::Key_Tab && mods == Qt::NoModifier;
+        const bool backtab = key == Qt::Key_Backtab || (key == Qt::Key_Tab && mods == Qt::ShiftModifier);
+        // Lines shown only are read cell by cell; past the last cell (before the first) Tab
+        // leaves the grid as it leaves a writable one, instead of coming round to the
+        // other end of the lines.
+        if ((tab && currentIndex().isValid() && !nextShownCell(currentIndex(), true).isValid())
+            || (backtab && !nextShownCell(currentIndex(), false).isValid())) {
+            event->ignore();
+            return;
+        }
+    }
     if (!readOnly_ && state() != EditingState && currentIndex().isValid()) {
         const int key = event->key();
         const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier;

@@ -231,6 +231,9 @@ public:
     // line's first at the end of a line; invalid when there is none. byEnter leaves out
     // the cells Enter passes over.
     QModelIndex nextTypedCell(const QModelIndex& from, bool forward, bool byEnter) const;
+    // The next (or previous) cell shown, typed or not, in the same order; invalid past the
+    // last (before the first) cell.
+    QModelIndex nextShownCell(const QModelIndex& from, bool forward) const;
     // True between an Enter or Tab in a cell editor and the editor's close: the grid
     // moves on by itself then.
     bool movesOnAfterCommit() const { return pendingMove_; }
@@ -289,6 +292,9 @@ private:
     QWidget* focusedEditor() const;
     // Makes a cell that takes typing current: the current line's first, or the first line's.
     void enterTypedCell();
+    // The step of nextTypedCell and nextShownCell: the first cell from `from` on that
+    // `takes` accepts.
+    QModelIndex stepToCell(const QModelIndex& from, bool forward, const std::function<bool(const QModelIndex&)>& takes) const;
     // The cell kept over a reset made current again (once, after the last view's reset).
     void restoreCellOverReset();
 

@@ -190,6 +190,8 @@ private slots:
     void aPlanPickedByKeys();
     void lettersInAnEmptyAmountAreRefusedAsTyped_data();
     void lettersInAnEmptyAmountAreRefusedAsTyped();
+    void theWholeStockTakingsLinesByTabAndBack_data();
+    void theWholeStockTakingsLinesByTabAndBack();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -2200,6 +2202,92 @@ void TestDocumentKeys::lettersInAnEmptyAmountAreRefusedAsTyped()
     QVERIFY(press(Qt::Key_Return));
     QCOMPARE(fx.valueText(w->dtsDetail->valueAt(0, amount)), QStringLiteral("12.5"));
     QVERIFY(inGrid(w));
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::theWholeStockTakingsLinesByTabAndBack_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("中文") << 0;
+    QTest::newRow("English") << 1;
+}
+
+// The whole stock-taking's lines are shown only: reached by Tab from 开始盘点 (from
+// 盘点数据汇总 once the document is stored), read cell by cell, and left by Shift+Tab
+// from their first cell back to that button, not round to their last line. Tab from
+// their last cell goes on through the window and round to its first entry, every Tab
+// moving the keyboard (the window's frame never keeps it).
+void TestDocumentKeys::theWholeStockTakingsLinesByTabAndBack()
+{
+    QFETCH(int, language);
+    setLanguage(language);
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmCKAllCheck"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suidbStoreName"));
+    QVERIFY(type(QStringLiteral("w")));
+    QVERIFY(press(Qt::Key_Return));
+    QStringList path;
+    for (int guard = 0; guard < 6 && FocusName() != QLatin1String("suibtCreateGoods"); ++guard) {
+        path << FocusName();
+        QVERIFY(press(Qt::Key_Tab));
+    }
+    QVERIFY2(FocusName() == QLatin1String("suibtCreateGoods"), qPrintable(path.join(',') + QStringLiteral(" -> ") + FocusName()));
+    QVERIFY(press(Qt::Key_Space));
+    const int goods = w->dtsDetail->fieldIndex(QStringLiteral("GoodsNo"));
+    QStringList listed;
+    for (int r = 0; r < w->dtsDetail->recordCount(); ++r)
+        listed << w->dtsDetail->valueAt(r, goods).toString();
+    QCOMPARE(listed, (QStringList{"G1", "G2"}));
+    // Into the lines and back.
+    QVERIFY(press(Qt::Key_Tab));
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    QCOMPARE(w->dbgDetail->currentIndex().row(), 0);
+    const QString first = currentField(w);
+    QVERIFY(press(Qt::Key_Tab));
+    QVERIFY(inGrid(w));
+    QVERIFY(currentField(w) != first);
+    QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(currentField(w), first);
+    QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suibtCreateGoods"));
+    QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suidbMemo"));
+    // From the lines' last cell on, round the window to its first entry.
+    QVERIFY(press(Qt::Key_Tab));
+    QVERIFY(press(Qt::Key_Tab));
+    QVERIFY(inGrid(w));
+    const QList<QWidget*> entries = HeaderEntries(w);
+    QVERIFY(!entries.isEmpty());
+    path.clear();
+    for (int guard = 0; guard < 80 && StopOf(QApplication::focusWidget()) != entries.first(); ++guard) {
+        QWidget* before = QApplication::focusWidget();
+        path << (inGrid(w) ? currentField(w) : FocusName());
+        QVERIFY(press(Qt::Key_Tab));
+        QVERIFY2(QApplication::focusWidget() != before || (inGrid(w) && path.last() != currentField(w)),
+                 qPrintable(QStringLiteral("Tab stayed: ") + path.join(',')));
+    }
+    QVERIFY2(StopOf(QApplication::focusWidget()) == entries.first(), qPrintable(path.join(',') + QStringLiteral(" -> ") + FocusName()));
+    // Stored, and edited: Tab goes from the remark to 盘点数据汇总 and on to the lines;
+    // Shift+Tab from their first cell comes back to it.
+    fx.boxes->clear();
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    QVERIFY2(w->toolbarKind() == 3 && !w->shownOrderNo().isEmpty(), qPrintable(fx.boxes->messages().join('|')));
+    QVERIFY(press(Qt::Key_E, Qt::ControlModifier));
+    QCOMPARE(w->toolbarKind(), 2);
+    auto* memo = w->findChild<QLineEdit*>(QStringLiteral("suidbMemo"));
+    QVERIFY(memo);
+    QTest::mouseClick(memo, Qt::LeftButton);
+    QCOMPARE(FocusName(), QStringLiteral("suidbMemo"));
+    QVERIFY(press(Qt::Key_Tab));
+    QCOMPARE(FocusName(), QStringLiteral("suibtDistrCheck"));
+    QVERIFY(press(Qt::Key_Tab));
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    QCOMPARE(w->dbgDetail->currentIndex().row(), 0);
+    QCOMPARE(currentField(w), first);
+    QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suibtDistrCheck"));
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
 }
 
