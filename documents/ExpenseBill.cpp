@@ -91,6 +91,12 @@ void TfrmExpenseBill::ValidateBill(DataSet& master, DataSet& detail, QString& er
     });
 }
 
+bool TfrmExpenseBill::LineIsFilled(int row) const
+{
+    const int item = dtsDetail->fieldIndex(QStringLiteral("ExpenseNo"));
+    return item >= 0 && !dtsDetail->valueAt(row, item).toString().trimmed().isEmpty();
+}
+
 void TfrmExpenseBill::SaveBill(int flag, QString& errorText)
 {
     // Only lines with an expense item count: the others are left out of the save as

@@ -20,6 +20,8 @@ public:
     void SaveBill(int flag, QString& errorText) override;
     void SetsuiToolar(int kind) override;
     void IniForm() override;
+    // A line with its expense item: the one the save keeps.
+    bool LineIsFilled(int row) const override;
 
 public slots:
     void bAddExecute() override;

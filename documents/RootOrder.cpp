@@ -890,15 +890,19 @@ int TfrmRootOrder::FilledLineCount(const DataSet& lines, const QString& field)
     return count;
 }
 
+bool TfrmRootOrder::LineIsFilled(int row) const
+{
+    const int f = dtsDetail->fieldIndex(BlankLineField());
+    return f < 0 || !dtsDetail->valueAt(row, f).toString().trimmed().isEmpty();
+}
+
 void TfrmRootOrder::UpdateRecordCount()
 {
     int count = 0;
-    if (dtsDetail->isActive()) {
-        const int f = dtsDetail->fieldIndex(BlankLineField());
+    if (dtsDetail->isActive())
         for (int r = 0; r < dtsDetail->recordCount(); ++r)
-            if (f < 0 || !dtsDetail->valueAt(r, f).toString().trimmed().isEmpty())
+            if (LineIsFilled(r))
                 ++count;
-    }
     lbRecordCount->setText(QString::number(count));
 }
 

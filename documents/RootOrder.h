@@ -205,6 +205,10 @@ protected:
     int FooterDecimals(const TBrimGridColumn& column) const;
     // The field that tells a blank line: GoodsNo when the lines have it, else the line key.
     QString BlankLineField() const;
+    // Whether the line in row is one of the document's, as 合计记录 counts it: a line
+    // holding its BlankLineField (a document whose lines are marked only at the save
+    // tells them by what the clerk typed).
+    virtual bool LineIsFilled(int row) const;
     // Grid title marks become the lines' order (browse only).
     void SortLinesByMarks();
     // The operation-log line of a command.

@@ -29,6 +29,7 @@ public:
     bool isTransfer() const { return transfer_; }
     // Whether the line in row counts.
     bool lineCounts(int row) const;
+    bool LineIsFilled(int row) const override { return lineCounts(row); }
 
     void HookDetailEvents() override;
     void ValidateBill(DataSet& master, DataSet& detail, QString& errorText) override;

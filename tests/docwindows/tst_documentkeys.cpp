@@ -192,6 +192,8 @@ private slots:
     void lettersInAnEmptyAmountAreRefusedAsTyped();
     void theWholeStockTakingsLinesByTabAndBack_data();
     void theWholeStockTakingsLinesByTabAndBack();
+    void theRecordCountFollowsTheItemsTyped_data();
+    void theRecordCountFollowsTheItemsTyped();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -2288,6 +2290,56 @@ void TestDocumentKeys::theWholeStockTakingsLinesByTabAndBack()
     QCOMPARE(currentField(w), first);
     QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
     QCOMPARE(FocusName(), QStringLiteral("suibtDistrCheck"));
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::theRecordCountFollowsTheItemsTyped_data()
+{
+    lettersInAnEmptyAmountAreRefusedAsTyped_data();
+}
+
+// "合计记录" under an expense's lines counts the lines with an item as they are typed,
+// as the save keeps them, not only once they are stored.
+void TestDocumentKeys::theRecordCountFollowsTheItemsTyped()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, partner);
+    QFETCH(int, language);
+    setLanguage(language);
+    AddLineItems(fx);
+    TfrmRootOrderBill* w = open(className);
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(type(partner));
+    QVERIFY(press(Qt::Key_Return));
+    tabIntoTheLines(w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(w->lbRecordCount->text(), QStringLiteral("0"));
+    int row = 0;
+    for (const char* code : {"01", "02"}) {
+        QCOMPARE(w->dbgDetail->currentIndex().row(), row);
+        QCOMPARE(currentField(w), QStringLiteral("ExpenseCode"));
+        QVERIFY(type(QString::fromLatin1(code)));
+        QVERIFY(press(Qt::Key_Return));
+        QCOMPARE(w->lbRecordCount->text(), QString::number(row + 1));
+        QCOMPARE(currentField(w), QStringLiteral("Amount"));
+        QVERIFY(type(QStringLiteral("5")));
+        QVERIFY(press(Qt::Key_Return));
+        enterOnTo(w, QStringLiteral("ExpenseCode"));
+        ++row;
+    }
+    // A line with an amount and no item is none of the document's lines.
+    QVERIFY(press(Qt::Key_Tab));
+    QVERIFY(press(Qt::Key_Tab));
+    QCOMPARE(currentField(w), QStringLiteral("Amount"));
+    QVERIFY(type(QStringLiteral("9")));
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(w->lbRecordCount->text(), QStringLiteral("2"));
+    fx.boxes->clear();
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    QVERIFY2(w->toolbarKind() == 3, qPrintable(fx.boxes->messages().join('|')));
+    QCOMPARE(w->lbRecordCount->text(), QStringLiteral("2"));
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
 }
 
