@@ -470,6 +470,28 @@ void TfrmRootOrder::captionFields(DataSet& header, DataSet& lines) const
     }
 }
 
+void TfrmRootOrder::focusRefusedValue(const QString& field, int line)
+{
+    if (line > 0) {
+        const int definition = dbgDetail->columnIndexOf(field);
+        const int column = definition < 0 ? -1 : dbgDetail->modelColumnOf(definition);
+        if (column < 0 || line > dbgDetail->model()->rowCount())
+            return;
+        const QModelIndex cell = dbgDetail->model()->index(line - 1, column);
+        dbgDetail->setFocus(Qt::OtherFocusReason);
+        dbgDetail->setCurrentIndex(cell);
+        return;
+    }
+    QWidget* control = controlOfField(field);
+    if (!control || !control->isEnabled() || !control->isVisible())
+        return;
+    if (auto* e = qobject_cast<QLineEdit*>(control); e && e->isReadOnly())
+        return;
+    if (auto* m = qobject_cast<QPlainTextEdit*>(control); m && m->isReadOnly())
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* TfrmRootOrder::controlOfField(const QString& field) const
 {
     for (const OrderBinding& b : bindings_)
@@ -1077,6 +1099,8 @@ QString TfrmRootOrder::SaveDocument()
     QString error;
     bool validated = true;
     QString saved;
+    QString failedField;   // the field a refused value is in, and its line (0: the header)
+    int failedLine = 0;
     {
         ControlsDisabled hold(*dtsDetail);
         try {
@@ -1100,10 +1124,13 @@ QString TfrmRootOrder::SaveDocument()
                 captionFields(header, lines);
                 const StoreResult r =
                     DocumentStore(CurrentSession(), effectiveKind()).save(header, lines, intEdit == 1, false);
-                if (r.ok)
+                if (r.ok) {
                     saved = r.orderNo;
-                else
+                } else {
                     error = r.text;
+                    failedField = r.field;
+                    failedLine = r.line;
+                }
             }
         } catch (const DataSetError& e) {
             error = e.text();
@@ -1114,6 +1141,8 @@ QString TfrmRootOrder::SaveDocument()
         if (validated)
             ShowErrorBox(error);
         ensureHeaderEditing();
+        if (!failedField.isEmpty())
+            focusRefusedValue(failedField, failedLine);
         return error;
     }
     strMTableIDValue = saved;

@@ -97,6 +97,9 @@ public:
     // read-only in every state (operator, audit stamps).
     void bindField(QWidget* control, const QString& field);
     QWidget* controlOfField(const QString& field) const;
+    // Puts the keyboard on a value the save refused: the header control bound to field
+    // (when it takes typing) or, for a line (1-based), that line's cell of field.
+    void focusRefusedValue(const QString& field, int line);
     // Shows the header's current values in the bound controls.
     void loadControls();
 

@@ -411,6 +411,8 @@ void TfrmSettlementBill::SaveBill(int, QString& errorText)
         return;
     QString saved;
     bool validated = true;
+    QString failedField;   // the field a refused value is in, and its line (0: the header)
+    int failedLine = 0;
     {
         ControlsDisabled hold(*dtsDetail);
         try {
@@ -438,10 +440,13 @@ void TfrmSettlementBill::SaveBill(int, QString& errorText)
                 if (!SettleBillSettles(payType()))
                     ClearDataSet(lines);
                 const StoreResult r = DocumentStore(CurrentSession(), *kind_).save(header, lines, intEdit == 1);
-                if (r.ok)
+                if (r.ok) {
                     saved = r.orderNo;
-                else
+                } else {
                     errorText = r.text;
+                    failedField = r.field;
+                    failedLine = r.line;
+                }
             }
         } catch (const DataSetError& e) {
             errorText = e.text();
@@ -453,6 +458,8 @@ void TfrmSettlementBill::SaveBill(int, QString& errorText)
             ShowErrorBox(errorText);
         if (dtsMain->state() == DataSet::State::Browse)
             dtsMain->edit();
+        if (!failedField.isEmpty())
+            focusRefusedValue(failedField, failedLine);
         return;
     }
     strMTableIDValue = saved;

@@ -619,22 +619,26 @@ FailureContext DescribeFailure(const DbError& e, const DataSet& header, const Ma
 // A text refused before it was sent (a NUL, half a character): the field and line
 // holding it, named as the clerk sees them. Looked for only once refused, so that a
 // save that goes through reads its values no second time.
-QString UnsendableSaveText(const DbError& e, const DataSet& header, const DataSet& lines, const QVector<int>& lineRecs)
+QString UnsendableSaveText(const DbError& e, const DataSet& header, const DataSet& lines, const QVector<int>& lineRecs,
+                           StoreResult& result)
 {
-    const auto find = [](const DataSet& ds, int recNo) {
+    const auto find = [&result](const DataSet& ds, int recNo, int line) {
         for (int f = 0; f < ds.fieldCount(); ++f) {
             const QString refusal =
                 UnsendableTextRefusal(TranslateText(ds.fieldDef(f).displayCaption()), ds.valueAt(recNo, f));
-            if (!refusal.isEmpty())
+            if (!refusal.isEmpty()) {
+                result.field = ds.fieldDef(f).name;
+                result.line = line;
                 return refusal;
+            }
         }
         return QString();
     };
     QString where;
     if (header.isActive() && header.recNo() >= 0)
-        where = find(header, header.recNo());
+        where = find(header, header.recNo(), 0);
     for (qsizetype i = 0; where.isEmpty() && lines.isActive() && i < lineRecs.size(); ++i)
-        if (const QString refusal = find(lines, lineRecs.at(i)); !refusal.isEmpty())
+        if (const QString refusal = find(lines, lineRecs.at(i), lineRecs.at(i) + 1); !refusal.isEmpty())
             where = TranslateText(QStringLiteral("第%1行")).arg(lineRecs.at(i) + 1) + refusal;
     return TranslateText(QStringLiteral("保存失败")) + QStringLiteral("！") + TranslateText(QStringLiteral("出错原因"))
            + QStringLiteral("：") + (where.isEmpty() ? e.message() : where);
@@ -792,21 +796,38 @@ void PrepareSave(const QSqlDatabase& db, const DocumentKind& kind, const DataSet
     }
 }
 
-// A save's failure, worded for the operator.
-QString SaveFailureWords(const DbError& e, const QSqlDatabase& db, const DocumentKind& kind, const DataSet& header,
-                         const DataSet& lines, const SaveWork& work)
+// A save's failure, worded for the operator, into result; the field it names with it.
+void SaveFailureWords(const DbError& e, const QSqlDatabase& db, const DocumentKind& kind, const DataSet& header,
+                      const DataSet& lines, const SaveWork& work, StoreResult& result)
 {
-    if (IsNoRightError(e))
-        return NoRightText();
-    if (IsOlderSetError(e))
-        return e.message();
-    if (e.sqlState() == QLatin1String(BusinessCode::NoNumber))
-        return TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！");
+    if (IsNoRightError(e)) {
+        result.text = NoRightText();
+        return;
+    }
+    if (IsOlderSetError(e)) {
+        result.text = e.message();
+        return;
+    }
+    if (e.sqlState() == QLatin1String(BusinessCode::NoNumber)) {
+        result.text = TranslateText(QStringLiteral("取单号")) + TranslateText(QStringLiteral("失败")) + QStringLiteral("！");
+        return;
+    }
     ForgetColumns(db, kind.headerTable, work.withLines ? kind.lineTable : QString());
-    return e.sqlState() == QLatin1String(BusinessCode::UnsendableText)
-               ? UnsendableSaveText(e, header, lines, work.lineRecs)
-               : SaveFailureText(e, DescribeFailure(e, header, work.headerMap, lines, work.lineMap, work.lineRecs,
-                                                    kind.lineTable));
+    if (e.sqlState() == QLatin1String(BusinessCode::UnsendableText)) {
+        result.text = UnsendableSaveText(e, header, lines, work.lineRecs, result);
+        return;
+    }
+    const FailureContext context =
+        DescribeFailure(e, header, work.headerMap, lines, work.lineMap, work.lineRecs, kind.lineTable);
+    result.text = SaveFailureText(e, context);
+    const QString field = !context.tooLongField.isEmpty() ? context.tooLongField : context.overflowField;
+    const DataSet& holder = context.line > 0 ? lines : header;
+    for (int f = 0; !field.isEmpty() && f < holder.fieldCount(); ++f)
+        if (holder.fieldDef(f).name.compare(field, Qt::CaseInsensitive) == 0) {
+            result.field = holder.fieldDef(f).name;
+            result.line = context.line;
+            break;
+        }
 }
 
 } // namespace
@@ -872,7 +893,7 @@ StoreResult DocumentStore::saveNew(DataSet& header, DataSet& lines, bool showSto
         result.text = r.text;
         return result;
     } catch (const DbError& e) {
-        result.text = SaveFailureWords(e, db, kind_, header, lines, work);
+        SaveFailureWords(e, db, kind_, header, lines, work, result);
         return result;
     }
     // Written: the data sets show the document as stored, numbered: the header as the
@@ -916,7 +937,7 @@ StoreResult DocumentStore::saveEdit(DataSet& header, DataSet& lines, bool showSt
         result.text = r.text;
         return result;
     } catch (const DbError& e) {
-        result.text = SaveFailureWords(e, db, kind_, header, lines, work);
+        SaveFailureWords(e, db, kind_, header, lines, work, result);
         return result;
     }
     // Written: the data sets show the document as stored.

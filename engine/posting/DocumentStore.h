@@ -19,6 +19,11 @@ struct StoreResult {
     bool ok = false;
     QString orderNo;   // the number saved under
     QString text;      // refusal or failure; empty on success
+    // A value the column cannot take (too long, too large): its field, and its line
+    // (1-based, the row of the lines handed in) or 0 for the header; empty when the
+    // failure names no field.
+    QString field;
+    int line = 0;
 };
 
 enum class DocumentMove { First, Prior, Next, Last };

@@ -334,7 +334,7 @@ void TestStockWindows::refusedReversalStaysOnTheDocument()
 // A memo past its column, or half a character pasted into the header's memo or a
 // line's: the save is refused naming the field as the clerk sees it (its label, its
 // column title, the line), with the column's limit; nothing is stored and the document
-// stays open for a correction.
+// stays open for a correction, the keyboard on the value refused.
 void TestStockWindows::textTheColumnCannotTakeIsRefusedNamingItsField_data()
 {
     QTest::addColumn<bool>("inLine");    // the first line's memo cell, else the header's memo
@@ -388,6 +388,12 @@ void TestStockWindows::textTheColumnCannotTakeIsRefusedNamingItsField()
             QTest::keyClicks(w.suidbMemo, text);
         QCOMPARE(w.suidbMemo->text(), text);
     }
+    // The clerk has gone on elsewhere before saving: the refusal brings the keyboard back
+    // to the value it names.
+    if (inLine)
+        w.suidbMemo->setFocus();
+    else
+        w.dbgDetail->setFocus();
     boxes->clear();
     RUN_ACTION(w.bSave);
     QCOMPARE(boxes->messages(), QStringList{expected});
@@ -395,6 +401,12 @@ void TestStockWindows::textTheColumnCannotTakeIsRefusedNamingItsField()
     QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("0"));
     QCOMPARE(scalar("select count(*) from CKMoveDetail"), QStringLiteral("0"));
     QVERIFY(w.bSave->isEnabled());
+    if (inLine) {
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.dbgDetail));
+        QCOMPARE(w.dbgDetail->currentIndex(), testsupport::GridCell(w.dbgDetail, 0, QStringLiteral("Memo")));
+    } else {
+        QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.suidbMemo));
+    }
     // Put right, the same document saves.
     if (inLine) {
         QVERIFY(testsupport::TypeIntoCell(w.dbgDetail, 0, QStringLiteral("Memo"), QStringLiteral("ok")));
