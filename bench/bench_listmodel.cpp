@@ -15,7 +15,8 @@
 //                                  build/bin/bench_listmodel [rows ...]
 //
 // Each measurement runs in a child process of its own, so that one model's memory
-// does not hide in the next one's figures; each prints its median of several runs.
+// does not hide in the next one's figures; each prints its median of the runs after
+// the first, which warms it.
 // Every size has a table of its own, all filled first; the children run in five
 // rounds, every kind at every size once a round (interleaved), and the figures are the
 // medians over the rounds: a drift of the machine's load between sizes would otherwise
@@ -89,7 +90,10 @@ int Measure(const QString& kind, const QString& database, const QString& table)
     ExecPlain(PagedQueryModel::readConnection(db), QStringLiteral("select 1"));
     const qint64 rss0 = bench::StatusKb("VmRSS:");
     QList<double> a, b;
-    const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 1 : 5;
+    // The first of several runs warms the process and its server backends (the statement
+    // prepared and planned, the catalog read, the count's connection opened): the figures
+    // are the median of the runs after it, which the warm-up would otherwise decide.
+    const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 1 : 8;
     std::unique_ptr<QAbstractItemModel> keep;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
@@ -177,6 +181,11 @@ int Measure(const QString& kind, const QString& database, const QString& table)
         } else {
             return 2;
         }
+    }
+    if (runs > 1) {
+        a.removeFirst();
+        if (!b.isEmpty())
+            b.removeFirst();
     }
     const qint64 rss1 = bench::StatusKb("VmRSS:");
     const qint64 peak = bench::StatusKb("VmHWM:");
