@@ -590,6 +590,31 @@ QStringList SpellingsInStatement(const QString& sql, const QStringList& names)
     return spelled;
 }
 
+namespace {
+
+// SpellingsInStatement for a statement read again and again (a document's reading, a
+// list's pages), kept per thread: finding the spellings reads the whole statement, a
+// save's or a document's of a few thousand characters, where looking it up only hashes it.
+QStringList KeptSpellings(const QString& sql, const QStringList& names)
+{
+    struct Spelled {
+        QStringList names;
+        QStringList spelled;
+    };
+    thread_local QHash<QString, Spelled> kept;
+    if (const auto found = kept.constFind(sql); found != kept.cend() && found->names == names)
+        return found->spelled;
+    // Statements built with their values inline are each read once: the kept ones are
+    // let go all together now and then rather than grow without end.
+    if (kept.size() >= 256)
+        kept.clear();
+    QStringList spelled = SpellingsInStatement(sql, names);
+    kept.insert(sql, {names, spelled});
+    return spelled;
+}
+
+} // namespace
+
 FieldKind FieldKindOf(int oid, QMetaType fallback)
 {
     switch (oid) {
@@ -857,7 +882,7 @@ void DataSet::load(QSqlQuery& q)
     QStringList names;
     for (int i = 0; i < rec.count(); ++i)
         names << rec.fieldName(i);
-    const QStringList spelled = SpellingsInStatement(sql_, names);
+    const QStringList spelled = KeptSpellings(sql_, names);
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
         FieldDef d;

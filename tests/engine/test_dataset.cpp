@@ -1208,6 +1208,22 @@ TEST_F(DataSetOnServer, FieldNamesKeepTheStatementsSpelling)
     for (int i = 0; i < twice.fieldCount(); ++i)
         names << twice.fieldDef(i).name;
     EXPECT_EQ(names, QStringList({"UserNo", "UserNo", "net %", "total", "username"}));
+
+    // The same statement read again over a table made again with other columns names
+    // the columns it reads now, not those it read before.
+    const auto columnsOf = [this](const QString& sql) {
+        DataSet read;
+        read.open(db(), sql);
+        QStringList columns;
+        for (int i = 0; i < read.fieldCount(); ++i)
+            columns << read.fieldDef(i).name;
+        return columns;
+    };
+    const QString star = QStringLiteral("select * from SpellAgain");
+    ExecPlain(db(), QStringLiteral("create temporary table SpellAgain (GoodsNo varchar(10), Quantity int)"));
+    EXPECT_EQ(columnsOf(star), QStringList({"goodsno", "quantity"}));
+    ExecPlain(db(), QStringLiteral("drop table SpellAgain; create temporary table SpellAgain (StoreNo varchar(10), Price int)"));
+    EXPECT_EQ(columnsOf(star), QStringList({"storeno", "price"}));
 }
 
 } // namespace
