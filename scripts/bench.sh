@@ -67,7 +67,7 @@ runs=(
     "bench_dataset 10000 100000 1000000"
     "bench_stocktaking 10000 5"
     "bench_stocktaking 100000 5"
-    "bench_document 20"
+    "bench_document 60"
     "bench_stockcheck 5"
     "bench_query 1000000 7"
     "bench_streamexport 10000 100000 1000000"

@@ -44,7 +44,7 @@ TARGETS = [
 # Chinese: `scripts/bench.sh --table` runs only these.
 TABLE_RUNS = [
     "bench_clerks",
-    "bench_document 20",
+    "bench_document 60",
     "bench_stockcheck 5",
     "bench_goodslist 100000 5",
     "bench_clientmanage 100000 5",
