@@ -84,6 +84,14 @@ const KeyedWindow* KeyedWindowOf(const QString& className)
     return nullptr;
 }
 
+// A test's rows: the program in Chinese, then in English (the column "language").
+void InBothLanguages()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("中文") << 0;
+    QTest::newRow("English") << 1;
+}
+
 // The window is the one the keys go to once the window system said so (a dialog shown
 // offscreen is activated by a queued event; a closed one gives nothing back by itself).
 bool TakesTheKeyboard(QWidget* window)
@@ -1083,9 +1091,7 @@ void TestDocumentKeys::aBoxAnsweredByEnterGivesTheKeyboardBack()
 
 void TestDocumentKeys::aRefusedSaveLeavesTheKeyboardOnTheFieldToMend_data()
 {
-    QTest::addColumn<int>("language");
-    QTest::newRow("中文") << 0;
-    QTest::newRow("English") << 1;
+    InBothLanguages();
 }
 
 // Ctrl+S on a purchase order typed without its supplier is refused; the box answered with
@@ -2209,9 +2215,7 @@ void TestDocumentKeys::lettersInAnEmptyAmountAreRefusedAsTyped()
 
 void TestDocumentKeys::theWholeStockTakingsLinesByTabAndBack_data()
 {
-    QTest::addColumn<int>("language");
-    QTest::newRow("中文") << 0;
-    QTest::newRow("English") << 1;
+    InBothLanguages();
 }
 
 // The whole stock-taking's lines are shown only: reached by Tab from 开始盘点 (from
