@@ -406,6 +406,9 @@ private:
         }
         QVERIFY2(inGrid(w), qPrintable(path.join(',') + QStringLiteral(" -> ") + FocusName()));
     }
+    // A new expense document of the row's kind (className, partner, language), its
+    // partner typed and the keyboard Tabbed into its lines; null when that failed.
+    TfrmRootOrderBill* newExpenseInItsLines();
     // Enter on along the line until its field is the current cell.
     void enterOnTo(TfrmRootOrderBill* w, const QString& field)
     {
@@ -1428,6 +1431,20 @@ void AddLineItems(PurchasingFixture& fx)
 
 } // namespace
 
+TfrmRootOrderBill* TestDocumentKeys::newExpenseInItsLines()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, partner);
+    QFETCH(int, language);
+    setLanguage(language);
+    AddLineItems(fx);
+    TfrmRootOrderBill* w = open(className);
+    if (!w || !press(Qt::Key_A, Qt::ControlModifier) || !type(partner) || !press(Qt::Key_Return))
+        return nullptr;
+    tabIntoTheLines(w);
+    return QTest::currentTestFailed() ? nullptr : w;
+}
+
 void TestDocumentKeys::aLineItemByKeys_data()
 {
     QTest::addColumn<QString>("className");
@@ -2183,19 +2200,10 @@ void TestDocumentKeys::lettersInAnEmptyAmountAreRefusedAsTyped_data()
 // way in without the clerk seeing it.
 void TestDocumentKeys::lettersInAnEmptyAmountAreRefusedAsTyped()
 {
-    QFETCH(QString, className);
-    QFETCH(QString, partner);
-    QFETCH(int, language);
-    setLanguage(language);
-    AddLineItems(fx);
-    TfrmRootOrderBill* w = open(className);
-    QVERIFY(w);
-    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(type(partner));
-    QVERIFY(press(Qt::Key_Return));
-    tabIntoTheLines(w);
+    TfrmRootOrderBill* w = newExpenseInItsLines();
     if (QTest::currentTestFailed())
         return;
+    QVERIFY(w);
     QCOMPARE(currentField(w), QStringLiteral("ExpenseCode"));
     QVERIFY(type(QStringLiteral("01")));
     QVERIFY(press(Qt::Key_Return));
@@ -2306,19 +2314,10 @@ void TestDocumentKeys::theRecordCountFollowsTheItemsTyped_data()
 // as the save keeps them, not only once they are stored.
 void TestDocumentKeys::theRecordCountFollowsTheItemsTyped()
 {
-    QFETCH(QString, className);
-    QFETCH(QString, partner);
-    QFETCH(int, language);
-    setLanguage(language);
-    AddLineItems(fx);
-    TfrmRootOrderBill* w = open(className);
-    QVERIFY(w);
-    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(type(partner));
-    QVERIFY(press(Qt::Key_Return));
-    tabIntoTheLines(w);
+    TfrmRootOrderBill* w = newExpenseInItsLines();
     if (QTest::currentTestFailed())
         return;
+    QVERIFY(w);
     QCOMPARE(w->lbRecordCount->text(), QStringLiteral("0"));
     int row = 0;
     for (const char* code : {"01", "02"}) {
