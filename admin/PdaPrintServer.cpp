@@ -4,10 +4,12 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <cerrno>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -25,29 +27,18 @@ QString tr8(const char* text)
 
 constexpr int kMaxNumberLength = 30;
 
-// Hands each accepted connection over as the system's descriptor, before a QTcpSocket
-// is made for it: a refused one is closed as it is, so that a flood of connections costs
-// a system call each instead of a socket object with its notifiers.
-class DescriptorServer : public QTcpServer {
-public:
-    DescriptorServer(std::function<void(qintptr)> take, QObject* parent) : QTcpServer(parent), take_(std::move(take)) {}
-
-protected:
-    void incomingConnection(qintptr descriptor) override { take_(descriptor); }
-
-private:
-    std::function<void(qintptr)> take_;
-};
-
-// The peer of an accepted descriptor; null when the system cannot say.
-QHostAddress PeerOf(qintptr descriptor)
+// The peer of an accepted connection, from the address accept gave; null when the
+// system gave none.
+QHostAddress PeerOf(const sockaddr_storage& address, socklen_t length)
 {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (length == 0 || (address.ss_family != AF_INET && address.ss_family != AF_INET6))
         return {};
     return QHostAddress(reinterpret_cast<const sockaddr*>(&address));
 }
+
+// Connections taken from the system's queue in one go before the loop gets its turn
+// again: a flood is taken by the thousand, and a terminal's print is not held up longer.
+constexpr int kAcceptBatch = 1024;
 
 } // namespace
 
@@ -130,7 +121,7 @@ QString CheckPdaLine(const QString& line, PdaRequest* request)
 
 PdaPrintServer::PdaPrintServer(QObject* parent)
     : QObject(parent),
-      server_(new DescriptorServer([this](qintptr descriptor) { accept(descriptor); }, this)),
+      server_(new QTcpServer(this)),
       closer_(std::make_unique<PdaDescriptorCloser>())
 {
     auto clock = std::make_shared<QElapsedTimer>();
@@ -139,7 +130,13 @@ PdaPrintServer::PdaPrintServer(QObject* parent)
     // A burst of connections is taken from the system's queue at once and refused by
     // the rules below, instead of waiting there for the terminals' retries.
     server_->setListenBacklogSize(1024);
-    server_->setMaxPendingConnections(1024);
+    retry_ = new QTimer(this);
+    retry_->setSingleShot(true);
+    retry_->setInterval(100);
+    connect(retry_, &QTimer::timeout, this, [this] {
+        if (notifier_)
+            notifier_->setEnabled(true);
+    });
 }
 
 PdaPrintServer::~PdaPrintServer()
@@ -150,8 +147,14 @@ PdaPrintServer::~PdaPrintServer()
 bool PdaPrintServer::listen(const QHostAddress& address, quint16 port, QString* error)
 {
     close();
-    if (server_->listen(address, port))
+    if (server_->listen(address, port)) {
+        // The server binds and listens; the connections are taken here, with the
+        // address accept gives, so that knowing the peer costs no call of its own.
+        server_->pauseAccepting();
+        notifier_ = new QSocketNotifier(server_->socketDescriptor(), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &PdaPrintServer::acceptWaiting);
         return true;
+    }
     if (error)
         *error = server_->errorString();
     return false;
@@ -159,6 +162,9 @@ bool PdaPrintServer::listen(const QHostAddress& address, quint16 port, QString* 
 
 void PdaPrintServer::close()
 {
+    retry_->stop();
+    delete notifier_;
+    notifier_ = nullptr;
     server_->close();
     const auto sockets = sockets_.keys();
     for (QTcpSocket* s : sockets)
@@ -261,19 +267,41 @@ QString PdaPrintServer::refusalOf(const QHostAddress& address, const QString& pe
     return {};
 }
 
-void PdaPrintServer::accept(qintptr descriptor)
+void PdaPrintServer::acceptWaiting()
 {
-    const QHostAddress address = PeerOf(descriptor);
+    const int listener = int(server_->socketDescriptor());
+    for (int taken = 0; taken < kAcceptBatch && notifier_; ++taken) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        const int descriptor = ::accept4(listener, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            accept(descriptor, PeerOf(address, length));
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        // Out of descriptors (or another error of the moment): the connections wait
+        // in the queue and are taken a little later, instead of the loop spinning on them.
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            notifier_->setEnabled(false);
+            retry_->start();
+        }
+        return;
+    }
+}
+
+void PdaPrintServer::accept(int descriptor, const QHostAddress& address)
+{
     const QString peer = peerText(address);
     if (const QString reason = refusalOf(address, peer); !reason.isEmpty()) {
-        closer_->close(int(descriptor));
+        closer_->close(descriptor);
         ++handled_;
         emit refused(peer, reason);
         return;
     }
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
-        ::close(int(descriptor));
+        ::close(descriptor);
         ++handled_;
         delete socket;
         return;

@@ -17,7 +17,9 @@
 #include <functional>
 #include <memory>
 
+class QSocketNotifier;
 class QTcpServer;
+class QTimer;
 class QTcpSocket;
 class PdaDescriptorCloser;
 
@@ -73,9 +75,11 @@ signals:
     void refused(const QString& peer, const QString& reason);
 
 private:
+    // Takes the connections waiting in the system's queue.
+    void acceptWaiting();
     // An accepted connection, as the system's descriptor: refused and closed unread, or
     // taken into a socket that waits for its line.
-    void accept(qintptr descriptor);
+    void accept(int descriptor, const QHostAddress& address);
     // Why a connection from the address is refused, empty when it is taken; counts it
     // against the peer's rate.
     QString refusalOf(const QHostAddress& address, const QString& peer);
@@ -87,6 +91,8 @@ private:
     static QString peerText(const QHostAddress& address);
 
     QTcpServer* server_;
+    QSocketNotifier* notifier_ = nullptr;   // the listening socket readable: connections wait
+    QTimer* retry_ = nullptr;               // takes them again after an error of the moment
     std::unique_ptr<PdaDescriptorCloser> closer_;   // closes refused connections beside the loop
     QList<QPair<QHostAddress, int>> peers_;
     QString encoding_ = QStringLiteral("GBK");

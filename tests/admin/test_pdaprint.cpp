@@ -23,6 +23,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -319,6 +325,51 @@ TEST_F(PdaPrint, RefusedConnectionsAreClosed)
             EXPECT_EQ(w->TcpServer1->openConnections(), 0);
         }
     }
+}
+
+// A server out of descriptors leaves the connections waiting in the system's queue and
+// takes them once descriptors are free again, instead of no longer taking any.
+TEST_F(PdaPrint, ATerminalWaitingWhileTheServerIsOutOfDescriptorsPrintsOnceSomeAreFree)
+{
+    auto w = open();
+    const int terminal = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(terminal, 0);
+    // Descriptors used up: the limit a little above the highest open, the rest taken.
+    int highest = 0;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System))
+        highest = std::max(highest, name.toInt());
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(highest + 16);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = ::dup(terminal)) >= 0;)
+        taken.push_back(fd);
+    ASSERT_EQ(errno, EMFILE);
+    const auto freeAll = [&] {
+        for (const int fd : taken)
+            ::close(fd);
+        taken.clear();
+        ::setrlimit(RLIMIT_NOFILE, &before);
+    };
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(terminal, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 || errno == EINPROGRESS;
+    const QByteArray line = "1XS-1\r\n";
+    const bool sent = connected && ::send(terminal, line.constData(), size_t(line.size()), MSG_NOSIGNAL) == line.size();
+    const int handled = w->TcpServer1->handled();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    const int handledWhileOut = w->TcpServer1->handled();
+    freeAll();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(handledWhileOut, handled);
+    EXPECT_TRUE(waitFor([&] { return w->TcpServer1->waiting() > 0; }));
+    EXPECT_EQ(drain(*w).size(), 1);
+    ::close(terminal);
 }
 
 // A flood is counted, not laid out line by line: after it the log holds one line per
