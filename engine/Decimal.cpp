@@ -82,26 +82,6 @@ Int DivRoundPos(Int a, Int b)
     return neg ? -q : q;
 }
 
-QString IntToString(Int v)
-{
-    if (Fits64(v))
-        return QString::number(qint64(v));
-    const bool neg = v < 0;
-    char buf[48];
-    int pos = 47;
-    buf[pos] = 0;
-    // Work on negative values so the minimum value does not overflow.
-    Int n = neg ? v : -v;
-    while (n != 0) {
-        const int digit = int(-(n % 10));
-        buf[--pos] = char('0' + digit);
-        n /= 10;
-    }
-    if (neg)
-        buf[--pos] = '-';
-    return QString::fromLatin1(buf + pos);
-}
-
 void RegisterConverters()
 {
     static const bool done = [] {
@@ -301,14 +281,39 @@ Decimal Decimal::fromVariant(const QVariant& v, bool* ok)
 
 QString Decimal::toString() const
 {
-    const bool neg = mant() < 0;
-    QString digits = IntToString(neg ? -mant() : mant());
-    if (scale_ > 0) {
-        if (digits.size() <= scale_)
-            digits = QString(scale_ - int(digits.size()) + 1, QLatin1Char('0')) + digits;
-        digits.insert(digits.size() - scale_, QLatin1Char('.'));
+    // Written backwards into one buffer: a document's lines turn thousands of amounts
+    // into text for every statement that sends them.
+    const Int m = mant();
+    const bool neg = m < 0;
+    char buf[96];   // 39 digits, the point, the zeros before it (scale at most 38), the sign
+    int pos = int(sizeof buf);
+    int written = 0;
+    const auto digit = [&](int d) {
+        if (written == scale_ && scale_ > 0)
+            buf[--pos] = '.';
+        buf[--pos] = char('0' + d);
+        ++written;
+    };
+    if (small()) {
+        // The magnitude as unsigned: the least 64-bit value has none as signed.
+        quint64 n = neg ? 0 - lo_ : lo_;
+        while (n != 0) {
+            digit(int(n % 10));
+            n /= 10;
+        }
+    } else {
+        // Negative values are worked on as they are, so the least one does not overflow.
+        Int n = neg ? m : -m;
+        while (n != 0) {
+            digit(int(-(n % 10)));
+            n /= 10;
+        }
     }
-    return neg ? QLatin1Char('-') + digits : digits;
+    while (written <= scale_)
+        digit(0);
+    if (neg)
+        buf[--pos] = '-';
+    return QString::fromLatin1(buf + pos, int(sizeof buf) - pos);
 }
 
 QString Decimal::toNormalizedString() const

@@ -335,6 +335,21 @@ QString NumericArrayLiteral(const QStringList& values)
     return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
+// A numeric[] literal of the numbers, none for null.
+QString NumericArrayLiteral(const QList<std::optional<Decimal>>& values)
+{
+    QString out;
+    out.reserve(2 + values.size() * 12);
+    out += QLatin1Char('{');
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += values.at(i) ? values.at(i)->toString() : QStringLiteral("NULL");
+    }
+    out += QLatin1Char('}');
+    return out;
+}
+
 } // namespace
 
 namespace {
@@ -342,7 +357,8 @@ namespace {
 // The lines a stock posting sends (blank lines left out), and whether the frame holds
 // the stock row of every one of them.
 struct StockLinesArgs {
-    QStringList goods, stores, quantities, prices;
+    QStringList goods, stores;
+    QList<std::optional<Decimal>> quantities, prices;
     bool locked = false;
 };
 
@@ -360,8 +376,9 @@ StockLinesArgs StockLinesOf(DataSet& lines, const QString& storeNo, bool withCos
             store = storeNo;
         a.goods << goods;
         a.stores << store;
-        a.quantities << LineDecimal(lines, r, "Quantity").toString();
-        a.prices << (withCost ? LineDecimal(lines, r, costFromCKPrice ? "CKPrice" : "Price").toString() : QString());
+        a.quantities << LineDecimal(lines, r, "Quantity");
+        a.prices << (withCost ? std::optional<Decimal>(LineDecimal(lines, r, costFromCKPrice ? "CKPrice" : "Price"))
+                              : std::nullopt);
     });
     // The rows are held when the frame locked the stock row of every line (and so its
     // goods row).

@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, DecimalParse, ::testing::Values(
     ParseCase{"123456789012345678.123456789012345678", true, "123456789012345678.123456789012345678"},   // 36 digits
     ParseCase{"1234567890123456789.12345678901234567", true, "1234567890123456789.12345678901234567"},   // 37
     ParseCase{"-0.000", true, "0.000"},
+    ParseCase{"-92233720368547758.08", true, "-92233720368547758.08"},   // the least 64-bit mantissa
+    ParseCase{"-92233720368547758.09", true, "-92233720368547758.09"},   // one beyond it
     ParseCase{"+.5", true, "0.5"},
     ParseCase{"1.-2", false, ""},
     ParseCase{"--1", false, ""},
