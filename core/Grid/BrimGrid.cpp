@@ -1681,6 +1681,20 @@ void TBrimGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     }
 }
 
+QItemSelectionModel::SelectionFlags TBrimGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // A cell the program makes current (the next cell to type, a line found, the value a
+    // save refused) is marked alone. Qt would read the keys still down instead: the Ctrl
+    // of Ctrl+S adds it to the cells marked before, or takes its mark away.
+    if (!event && selectionMode() == ExtendedSelection) {
+        const QItemSelectionModel::SelectionFlags whole = selectionBehavior() == SelectRows      ? QItemSelectionModel::Rows
+                                                          : selectionBehavior() == SelectColumns ? QItemSelectionModel::Columns
+                                                                                                 : QItemSelectionModel::NoUpdate;
+        return QItemSelectionModel::ClearAndSelect | whole;
+    }
+    return QTableView::selectionCommand(index, event);
+}
+
 void TBrimGrid::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;

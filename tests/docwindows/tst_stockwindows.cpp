@@ -388,14 +388,16 @@ void TestStockWindows::textTheColumnCannotTakeIsRefusedNamingItsField()
             QTest::keyClicks(w.suidbMemo, text);
         QCOMPARE(w.suidbMemo->text(), text);
     }
-    // The clerk has gone on elsewhere before saving: the refusal brings the keyboard back
-    // to the value it names.
+    // The clerk has gone on elsewhere before saving with Ctrl+S: the refusal brings the
+    // keyboard back to the value it names.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     if (inLine)
         w.suidbMemo->setFocus();
     else
         w.dbgDetail->setFocus();
     boxes->clear();
-    RUN_ACTION(w.bSave);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(boxes->messages(), QStringList{expected});
     QCOMPARE(boxes->messagesOfKind(mbkError), QStringList{expected});
     QCOMPARE(scalar("select count(*) from CKMove"), QStringLiteral("0"));
@@ -404,6 +406,8 @@ void TestStockWindows::textTheColumnCannotTakeIsRefusedNamingItsField()
     if (inLine) {
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.dbgDetail));
         QCOMPARE(w.dbgDetail->currentIndex(), testsupport::GridCell(w.dbgDetail, 0, QStringLiteral("Memo")));
+        // Only that cell is marked, though Ctrl was down when the refusal moved there.
+        QCOMPARE(w.dbgDetail->selectionModel()->selectedIndexes(), QModelIndexList{w.dbgDetail->currentIndex()});
     } else {
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.suidbMemo));
     }
