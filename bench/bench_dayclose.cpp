@@ -15,8 +15,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <QMap>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <cstdio>
 
@@ -42,6 +42,10 @@ void Reopen(const QSqlDatabase& db)
     // through the last run's.
     ExecPlain(db, QStringLiteral("vacuum analyze QTSaleORder, CKCurrStore, JBAccountDetail, JBBill, XSOrder, XSOrderDetail, "
                                  "XSReOrder, XSReOrderDetail, CKXSCheck, CKXSCheckDetail, XSReceive, XSReceiveDetail"));
+    // The reopening's writes go to disk now, not in a checkpoint that falls into whichever
+    // side runs next (at a million lines they are most of a second). A user without the
+    // right to ask for one measures without it.
+    QSqlQuery(db).exec(QStringLiteral("checkpoint"));
 }
 
 // The milliseconds at which the last close reported each step (its progress values).
@@ -69,10 +73,8 @@ double Close(const Session& session)
 // the receipts with their lines); the stock moves by one update of the grouped
 // quantities per store and goods, the account by one, and the counter sales close by one.
 // The rounding-off is looked up only for the sales that dropped some, as the close does.
-// What the close does beyond it: the taken sales passed from the update that closes
-// them straight to the grouping in one statement (which the server runs without
-// parallel workers, where the floor's grouping may use them), the advisory lock and the
-// row locks in the framework's order, the check for lines without goods, the retail
+// What the close does beyond it: the sales table held before the grouping, the
+// advisory lock and the row locks in the framework's order, the check for lines without goods, the retail
 // customer and account made where missing, each counter's numbers drawn by one
 // statement as every document's counter moves, and the stock posted through
 // P_PostStockLines with its rows held, so that a refused stock-out names its goods and
