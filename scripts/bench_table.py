@@ -54,7 +54,7 @@ TABLE_RUNS = [
     "bench_pdaprint 1000 5",
     "bench_import 100000 3",
     "bench_dayclose 20000 5",
-    "bench_dayclose 200000 3",
+    "bench_dayclose 200000 5",
     "bench_streamexport 1000000",
 ]
 
