@@ -74,8 +74,8 @@ double Close(const Session& session)
 // quantities per store and goods, the account by one, and the counter sales close by one.
 // The rounding-off is looked up only for the sales that dropped some, as the close does.
 // What the close does beyond it: the sales table held before the grouping, the
-// advisory lock and the row locks in the framework's order, the check for lines without goods, the retail
-// customer and account made where missing, each counter's numbers drawn by one
+// advisory lock and the row locks in the framework's order, the check for lines
+// without goods, the retail customer and account made where missing, each counter's numbers drawn by one
 // statement as every document's counter moves, and the stock posted through
 // P_PostStockLines with its rows held, so that a refused stock-out names its goods and
 // stock.

@@ -399,11 +399,7 @@ QSqlQuery ExecForwardBatch(const QSqlDatabase& db, const QList<SqlStatement>& st
                 AppendExecuteText(text, db.driver(), names.at(i), statements.at(i).values);
         }
         QSqlQuery q(db);
-        static const bool whole = qEnvironmentVariableIsSet("BRIMTEK_WHOLE");
-        if (whole)
-            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        else
-            SetForward(q, true);
+        SetForward(q, true);
         if (q.exec(text)) {
             ReleaseFailedStatements(db);
             return q;
