@@ -489,7 +489,8 @@ namespace {
 // The lines that name an order line (orderField / OrderSerialNo), as parallel arrays
 // of order, line number and quantity (negated when !add).
 struct OrderLineQuantities {
-    QStringList orders, serials, quantities;
+    QStringList orders, serials;
+    QList<std::optional<Decimal>> quantities;
 };
 
 OrderLineQuantities OrderLineQuantitiesOf(const DataSet& lines, const char* orderField, bool add)
@@ -501,7 +502,7 @@ OrderLineQuantities OrderLineQuantitiesOf(const DataSet& lines, const char* orde
             return;
         q.orders << order;
         q.serials << QString::number(LineValue(lines, r, "OrderSerialNo").toInt());
-        q.quantities << Signed(add, LineDecimal(lines, r, "Quantity")).toString();
+        q.quantities << Signed(add, LineDecimal(lines, r, "Quantity"));
     });
     return q;
 }
@@ -649,13 +650,14 @@ void UpdateAccountAmount(const QSqlDatabase& db, const QString& accSubjectNo, bo
 SqlStatement LastBuyPriceStatement(DataSet& lines, const QDateTime& date)
 {
     // One statement for all lines; a goods on several lines takes its last line's price.
-    QStringList goods, prices;
+    QStringList goods;
+    QList<std::optional<Decimal>> prices;
     ForEachLine(lines, [&](int r) {
         const QString g = LineText(lines, r, "GoodsNo");
         if (g.isEmpty())
             return;
         goods << g;
-        prices << LineDecimal(lines, r, "Price").toString();
+        prices << LineDecimal(lines, r, "Price");
     });
     if (goods.isEmpty())
         return {};
