@@ -872,25 +872,82 @@ void DataSet::openTogether(const QSqlDatabase& db, const QList<Opening>& opening
     }
 }
 
+namespace {
+
+// A column of a result as a data set reads it.
+struct ReadColumn {
+    QString name;    // as the statement spelled it
+    QString lower;   // the name in small letters, as fields are looked up
+    FieldKind kind = FieldKind::Text;
+    int size = 0;
+    int scale = -1;
+    bool required = false;
+};
+
+// The columns of the query's result: from the driver's record(), spelled as the
+// statement spells them. A statement read again and again (a document's reading, a
+// list's pages) keeps them per thread with its result's shape (PsqlResult::shape) and
+// takes them again while its results keep that shape; the record, which builds a
+// field, name and all, for every column, is asked for again only when the shape changes
+// (a column added to a table a statement reads whole) or libpq cannot be asked.
+QVector<ReadColumn> ColumnsRead(const QSqlQuery& q, const PsqlResult& pq, const QString& sql)
+{
+    struct Kept {
+        QByteArray shape;
+        QVector<ReadColumn> columns;
+    };
+    thread_local QHash<QString, Kept> kept;
+    QByteArray shape;
+    const bool shaped = pq.shape(q, shape);
+    if (shaped)
+        if (const auto found = kept.constFind(sql); found != kept.cend() && found->shape == shape)
+            return found->columns;
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    const QStringList spelled = shaped ? SpellingsInStatement(sql, names) : KeptSpellings(sql, names);
+    QVector<ReadColumn> columns;
+    columns.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        ReadColumn c;
+        c.name = spelled.at(i);
+        c.lower = c.name.toLower();
+        c.kind = FieldKindOf(f.typeID(), f.metaType());
+        c.size = std::max(0, int(f.length()));
+        c.scale = c.kind == FieldKind::Decimal && f.length() > 0 ? int(f.precision()) : -1;
+        c.required = f.requiredStatus() == QSqlField::Required;
+        columns.push_back(c);
+    }
+    if (shaped) {
+        // As KeptSpellings: statements built with their values inline are each read
+        // once, so the kept ones are let go all together now and then.
+        if (kept.size() >= 256)
+            kept.clear();
+        kept.insert(sql, {shape, columns});
+    }
+    return columns;
+}
+
+} // namespace
+
 void DataSet::load(QSqlQuery& q)
 {
-    const QSqlRecord rec = q.record();
+    PsqlResult pq(q);
+    const QVector<ReadColumn> columns = ColumnsRead(q, pq, sql_);
     QVector<FieldDef> old = fields_;
     fields_.clear();
     fieldByLowerName_.clear();
     forgetFieldLookups();
-    QStringList names;
-    for (int i = 0; i < rec.count(); ++i)
-        names << rec.fieldName(i);
-    const QStringList spelled = KeptSpellings(sql_, names);
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField f = rec.field(i);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const ReadColumn& c = columns.at(i);
         FieldDef d;
-        d.name = spelled.at(i);
-        d.kind = FieldKindOf(f.typeID(), f.metaType());
-        d.size = std::max(0, int(f.length()));
-        d.scale = d.kind == FieldKind::Decimal && f.length() > 0 ? int(f.precision()) : -1;
-        d.required = f.requiredStatus() == QSqlField::Required;
+        d.name = c.name;
+        d.kind = c.kind;
+        d.size = c.size;
+        d.scale = c.scale;
+        d.required = c.required;
         // A data set opened again mostly reads the columns it had, in the same places.
         const auto same = [&](const FieldDef& o) { return o.name.compare(d.name, Qt::CaseInsensitive) == 0; };
         const FieldDef* kept = i < old.size() && same(old.at(i)) ? &old.at(i) : nullptr;
@@ -904,8 +961,8 @@ void DataSet::load(QSqlQuery& q)
             d.displayFormat = kept->displayFormat;
             d.readOnly = kept->readOnly;
         }
-        if (!fieldByLowerName_.contains(d.name.toLower()))
-            fieldByLowerName_.insert(d.name.toLower(), int(fields_.size()));
+        if (!fieldByLowerName_.contains(c.lower))
+            fieldByLowerName_.insert(c.lower, int(fields_.size()));
         fields_.push_back(d);
     }
     const int n = int(fields_.size());
@@ -918,7 +975,6 @@ void DataSet::load(QSqlQuery& q)
     QVector<RawRead> raw;
     for (int i = 0; i < n; ++i)
         kinds[i] = fields_[i].kind;
-    PsqlResult pq(q);
     char16_t digits[64];
     while (q.next()) {
         Row r;

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <cstring>
 #include <dlfcn.h>
 
 void* LoadedLibpqFunction(const char* name)
@@ -37,6 +38,10 @@ struct Libpq {
     GetInt getLength = nullptr;
     Count tuples = nullptr;
     Type type = nullptr;
+    // What shape() reads besides type.
+    Count fields = nullptr;
+    char* (*name)(const void*, int) = nullptr;
+    int (*modifier)(const void*, int) = nullptr;
     bool ok() const { return getValue && getIsNull && getLength && tuples && type; }
 };
 
@@ -50,6 +55,9 @@ const Libpq& LoadedLibpq()
         l.getLength = reinterpret_cast<GetInt>(LoadedLibpqFunction("PQgetlength"));
         l.tuples = reinterpret_cast<Count>(LoadedLibpqFunction("PQntuples"));
         l.type = reinterpret_cast<Type>(LoadedLibpqFunction("PQftype"));
+        l.fields = reinterpret_cast<Count>(LoadedLibpqFunction("PQnfields"));
+        l.name = reinterpret_cast<char* (*)(const void*, int)>(LoadedLibpqFunction("PQfname"));
+        l.modifier = reinterpret_cast<int (*)(const void*, int)>(LoadedLibpqFunction("PQfmod"));
         return l;
     }();
     return lib;
@@ -63,16 +71,26 @@ PsqlResult::PsqlResult(const QSqlQuery& q)
     ok_ = driver && driver->dbmsType() == QSqlDriver::PostgreSQL && q.result() && LoadedLibpq().ok();
 }
 
-bool PsqlResult::seek(const QSqlQuery& q)
+namespace {
+
+// The driver's PGresult of the query, or null.
+const void* PgResultOf(const QSqlQuery& q)
 {
-    if (!ok_)
-        return false;
     const QVariant handle = q.result()->handle();
     // The driver declares the type by libpq's struct name (PGresult is its typedef).
     const char* name = handle.typeName();
     if (qstrcmp(name, "pg_result*") != 0 && qstrcmp(name, "PGresult*") != 0)
+        return nullptr;
+    return *static_cast<void* const*>(handle.constData());
+}
+
+} // namespace
+
+bool PsqlResult::seek(const QSqlQuery& q)
+{
+    if (!ok_)
         return false;
-    result_ = *static_cast<void* const*>(handle.constData());
+    result_ = PgResultOf(q);
     if (!result_)
         return false;
     // A forward-only query reads a row at a time (libpq's single-row mode): each row
@@ -99,6 +117,29 @@ int PsqlResult::length(int column) const
 unsigned PsqlResult::type(int column) const
 {
     return LoadedLibpq().type(result_, column);
+}
+
+bool PsqlResult::shape(const QSqlQuery& q, QByteArray& into) const
+{
+    into.clear();
+    const Libpq& pq = LoadedLibpq();
+    if (!ok_ || !pq.fields || !pq.name || !pq.modifier)
+        return false;
+    const void* result = PgResultOf(q);
+    if (!result)
+        return false;
+    const int n = pq.fields(result);
+    into.reserve(16 * n + 4);
+    const auto number = [&](qint64 v) { into.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    number(n);
+    for (int i = 0; i < n; ++i) {
+        const char* name = pq.name(result, i);
+        // A name ends at its zero byte: the next column's cannot run into it.
+        into.append(name ? name : "", name ? qsizetype(std::strlen(name)) + 1 : 1);
+        number(pq.type(result, i));
+        number(pq.modifier(result, i));
+    }
+    return true;
 }
 
 // ---- COPY … FROM STDIN (CopyRows.h): the same libpq, the driver's own connection.

@@ -13,6 +13,7 @@
 //
 // Values are libpq's text form (the client encoding is UTF-8 on every QPSQL
 // connection): valid until the query moves on.
+#include <QByteArray>
 #include <QSqlQuery>
 
 // A function of the libpq the QPSQL driver has loaded into the process (soname 5, as
@@ -31,6 +32,11 @@ public:
     int length(int column) const;
     // The column's type, as the server's type OID (23 integer, 1700 numeric...).
     unsigned type(int column) const;
+    // The columns of the query's result as libpq describes them: their count and each
+    // one's name, type and type modifier, the whole of what the driver's record() is
+    // made from. Two results of one shape make the same record. False (into left
+    // empty) where the query holds no PGresult, before its first row too.
+    bool shape(const QSqlQuery& q, QByteArray& into) const;
 
 private:
     bool ok_ = false;

@@ -1224,6 +1224,20 @@ TEST_F(DataSetOnServer, FieldNamesKeepTheStatementsSpelling)
     EXPECT_EQ(columnsOf(star), QStringList({"goodsno", "quantity"}));
     ExecPlain(db(), QStringLiteral("drop table SpellAgain; create temporary table SpellAgain (StoreNo varchar(10), Price int)"));
     EXPECT_EQ(columnsOf(star), QStringList({"storeno", "price"}));
+
+    // A statement read again keeps its columns only while its result has the same shape:
+    // a column added, or the same names with another type or size, are read as they are.
+    ExecPlain(db(), QStringLiteral("alter table SpellAgain add column Memo varchar(20)"));
+    EXPECT_EQ(columnsOf(star), QStringList({"storeno", "price", "memo"}));
+    ExecPlain(db(), QStringLiteral("drop table SpellAgain; "
+                                   "create temporary table SpellAgain (StoreNo varchar(40), Price numeric(18,2), Memo text)"));
+    DataSet reshaped;
+    reshaped.open(db(), star);
+    ASSERT_EQ(reshaped.fieldCount(), 3);
+    EXPECT_EQ(reshaped.fieldDef(0).size, 40);
+    EXPECT_EQ(reshaped.fieldDef(1).kind, FieldKind::Decimal);
+    EXPECT_EQ(reshaped.fieldDef(1).scale, 2);
+    EXPECT_EQ(reshaped.fieldDef(2).size, 0);
 }
 
 } // namespace
