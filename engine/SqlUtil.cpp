@@ -572,12 +572,33 @@ QString QuoteIdent(const QString& name)
 {
     if (name.isEmpty())
         throw DbError(QStringLiteral("名称不能为空"), QStringLiteral("42602"), DbFailure::Syntax);
-    if (name.contains(QChar(0)) || name.toUtf8().size() > 63)
+    // The server's limit is 63 bytes of UTF-8, counted here without making the bytes.
+    qsizetype bytes = 0;
+    bool quotes = false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c == 0)
+            bytes = 64;
+        quotes = quotes || c == u'"';
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && QChar::isLowSurrogate(name.at(i + 1).unicode())) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        }
+    }
+    if (bytes > 63)
         throw DbError(QStringLiteral("名称不合法") + QStringLiteral("：") + name, QStringLiteral("42602"),
                       DbFailure::Syntax);
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    QString q;
+    q.reserve(name.size() + 2);
+    q += QLatin1Char('"');
+    if (quotes)
+        q += QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        q += name;
+    q += QLatin1Char('"');
+    return q;
 }
 
 QString CatalogTableName(const QSqlDatabase& db, const QString& table)

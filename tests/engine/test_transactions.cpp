@@ -417,4 +417,44 @@ TEST_F(Transactions, AValueHoldingANulIsRefusedOnEveryWayToTheServer)
     EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select 1")).toInt(), 1);   // the connection goes on
 }
 
+// A quoted name names exactly the table the text says, up to the server's 63 bytes of
+// UTF-8 (past them the server would cut the name short without a word): quotes inside
+// it doubled, a name longer than that or holding a NUL refused before it is sent.
+TEST_F(Transactions, AQuotedNameIsTheTableItSaysOrRefused)
+{
+    const QString han = QStringLiteral("商");              // 3 bytes
+    const QString astral = QString::fromUcs4(U"\U0001F600"); // 4 bytes, two UTF-16 units
+    struct Case {
+        QString name;
+        bool refused;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("say \"hi\""), false},
+        {QString(63, QLatin1Char('a')), false},
+        {QString(64, QLatin1Char('a')), true},
+        {han.repeated(21), false},
+        {han.repeated(22), true},
+        {astral.repeated(15) + QStringLiteral("abc"), false},
+        {astral.repeated(16), true},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toUtf8().toHex().toStdString());
+        try {
+            const QString quoted = QuoteIdent(c.name);
+            EXPECT_FALSE(c.refused) << "taken: " << quoted.toStdString();
+            ExecPlain(db(), QStringLiteral("create temporary table ") + quoted + QStringLiteral(" (k int)"));
+            EXPECT_EQ(ScalarQuery(db(), QStringLiteral("select count(*) from pg_class where relname = ? "
+                                                       "and relpersistence = 't'"),
+                                  {c.name})
+                          .toInt(),
+                      1);
+            ExecPlain(db(), QStringLiteral("drop table ") + quoted);
+        } catch (const DbError& e) {
+            EXPECT_TRUE(c.refused) << e.message().toStdString();
+            EXPECT_EQ(e.sqlState(), QStringLiteral("42602"));
+        }
+    }
+}
+
 } // namespace
