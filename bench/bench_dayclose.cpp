@@ -72,7 +72,8 @@ double Close(const Session& session)
 // orders' lines, the day orders, the deliveries with their lines at the goods' cost,
 // the receipts with their lines); the stock moves by one update of the grouped
 // quantities per store and goods, the account by one, and the counter sales close by one.
-// The rounding-off is looked up only for the sales that dropped some, as the close does.
+// The rounding-off is looked up only for the sales that dropped some, each by one read
+// of its lines (whether it sold anything, or only took goods back), as the close does.
 // What the close does beyond it: the sales table held before the grouping, the
 // advisory lock and the row locks in the framework's order, the check for lines
 // without goods, the retail customer and account made where missing, each counter's numbers drawn by one
@@ -101,10 +102,10 @@ create temp table f_groups on commit drop as
  from (select distinct IsReturn, Day, StoreNo, EmployeeNo, GroupNo,
         dense_rank() over (partition by IsReturn order by GroupNo) as Ord from f_lines) g
  cross join lateral (select sum(Amount) as Amount, sum(CKAmount) as CKAmount from f_lines l where l.GroupNo = g.GroupNo) s
- left join (select not exists (select 1 from QTSaleOrderDetail d where d.OrderNo = h.OrderNo
-   and coalesce(d.Quantity, 0) >= 0) as IsReturn, cast(h.OrderDate as date) as Day, h.StoreNo, h.EmployeeNo,
-   sum(h.AdjustAmount) as Adjust from QTSaleORder h where coalesce(h.TotalFlag, 0) = 0 and coalesce(h.AdjustAmount, 0) <> 0
-   and exists (select 1 from QTSaleOrderDetail d where d.OrderNo = h.OrderNo) group by 1, 2, 3, 4) a
+ left join (select not s.HasSale as IsReturn, cast(h.OrderDate as date) as Day, h.StoreNo, h.EmployeeNo,
+   sum(h.AdjustAmount) as Adjust from QTSaleORder h
+   cross join lateral (select bool_or(coalesce(d.Quantity, 0) >= 0) as HasSale from QTSaleOrderDetail d where d.OrderNo = h.OrderNo) s
+   where coalesce(h.TotalFlag, 0) = 0 and coalesce(h.AdjustAmount, 0) <> 0 and s.HasSale is not null group by 1, 2, 3, 4) a
   on a.IsReturn = g.IsReturn and a.Day = g.Day and a.StoreNo = g.StoreNo and a.EmployeeNo is not distinct from g.EmployeeNo
  cross join (select
    (select coalesce(OrderNo, 0) from JBBill where BillName = 'XSOrder') as o,
