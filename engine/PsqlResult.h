@@ -34,8 +34,9 @@ public:
     unsigned type(int column) const;
     // The columns of the query's result as libpq describes them: their count and each
     // one's name, type and type modifier, the whole of what the driver's record() is
-    // made from. Two results of one shape make the same record. False (into left
-    // empty) where the query holds no PGresult, before its first row too.
+    // made from. Two results of one shape make the same record. Asked before the first
+    // row too (the driver holds the first row's result from the start). False (into
+    // left empty) where the query holds no PGresult.
     bool shape(const QSqlQuery& q, QByteArray& into) const;
 
 private:
