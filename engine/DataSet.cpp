@@ -590,31 +590,6 @@ QStringList SpellingsInStatement(const QString& sql, const QStringList& names)
     return spelled;
 }
 
-namespace {
-
-// SpellingsInStatement for a statement read again and again (a document's reading, a
-// list's pages), kept per thread: finding the spellings reads the whole statement, a
-// save's or a document's of a few thousand characters, where looking it up only hashes it.
-QStringList KeptSpellings(const QString& sql, const QStringList& names)
-{
-    struct Spelled {
-        QStringList names;
-        QStringList spelled;
-    };
-    thread_local QHash<QString, Spelled> kept;
-    if (const auto found = kept.constFind(sql); found != kept.cend() && found->names == names)
-        return found->spelled;
-    // Statements built with their values inline are each read once: the kept ones are
-    // let go all together now and then rather than grow without end.
-    if (kept.size() >= 256)
-        kept.clear();
-    QStringList spelled = SpellingsInStatement(sql, names);
-    kept.insert(sql, {names, spelled});
-    return spelled;
-}
-
-} // namespace
-
 FieldKind FieldKindOf(int oid, QMetaType fallback)
 {
     switch (oid) {
@@ -884,12 +859,30 @@ struct ReadColumn {
     bool required = false;
 };
 
+// The record's own account of its columns, all that a ReadColumn is made from (name,
+// type, meta type, length, precision, required), for a result libpq cannot be asked
+// about; marked so that it never equals a PsqlResult shape.
+QByteArray RecordShape(const QSqlRecord& rec)
+{
+    QByteArray shape("record");
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        shape += '\0' + f.name().toUtf8() + '\0';
+        for (const qlonglong n : {qlonglong(f.typeID()), qlonglong(f.metaType().id()), qlonglong(f.length()),
+                                  qlonglong(f.precision()), qlonglong(f.requiredStatus())})
+            shape += QByteArray::number(n) + ',';
+    }
+    return shape;
+}
+
 // The columns of the query's result: from the driver's record(), spelled as the
-// statement spells them. A statement read again and again (a document's reading, a
-// list's pages) keeps them per thread with its result's shape (PsqlResult::shape) and
-// takes them again while its results keep that shape; the record, which builds a
-// field, name and all, for every column, is asked for again only when the shape changes
-// (a column added to a table a statement reads whole) or libpq cannot be asked.
+// statement spells them (finding the spellings reads the whole statement, a save's or a
+// document's of a few thousand characters). A statement read again and again (a
+// document's reading, a list's pages) keeps them per thread with its result's shape
+// (PsqlResult::shape) and takes them again while its results keep that shape; the
+// record, which builds a field, name and all, for every column, is asked for again
+// only when the shape changes (a column added to a table a statement reads whole). Where
+// libpq cannot be asked, the record is, and its own shape decides.
 QVector<ReadColumn> ColumnsRead(const QSqlQuery& q, const PsqlResult& pq, const QString& sql)
 {
     struct Kept {
@@ -897,16 +890,25 @@ QVector<ReadColumn> ColumnsRead(const QSqlQuery& q, const PsqlResult& pq, const 
         QVector<ReadColumn> columns;
     };
     thread_local QHash<QString, Kept> kept;
+    const auto keptFor = [&](const QByteArray& shape) -> const QVector<ReadColumn>* {
+        const auto found = kept.constFind(sql);
+        return found != kept.cend() && found->shape == shape ? &found->columns : nullptr;
+    };
     QByteArray shape;
     const bool shaped = pq.shape(q, shape);
     if (shaped)
-        if (const auto found = kept.constFind(sql); found != kept.cend() && found->shape == shape)
-            return found->columns;
+        if (const QVector<ReadColumn>* columns = keptFor(shape))
+            return *columns;
     const QSqlRecord rec = q.record();
+    if (!shaped) {
+        shape = RecordShape(rec);
+        if (const QVector<ReadColumn>* columns = keptFor(shape))
+            return *columns;
+    }
     QStringList names;
     for (int i = 0; i < rec.count(); ++i)
         names << rec.fieldName(i);
-    const QStringList spelled = shaped ? SpellingsInStatement(sql, names) : KeptSpellings(sql, names);
+    const QStringList spelled = SpellingsInStatement(sql, names);
     QVector<ReadColumn> columns;
     columns.reserve(rec.count());
     for (int i = 0; i < rec.count(); ++i) {
@@ -920,13 +922,11 @@ QVector<ReadColumn> ColumnsRead(const QSqlQuery& q, const PsqlResult& pq, const 
         c.required = f.requiredStatus() == QSqlField::Required;
         columns.push_back(c);
     }
-    if (shaped) {
-        // As KeptSpellings: statements built with their values inline are each read
-        // once, so the kept ones are let go all together now and then.
-        if (kept.size() >= 256)
-            kept.clear();
-        kept.insert(sql, {shape, columns});
-    }
+    // Statements built with their values inline are each read once: the kept ones are
+    // let go all together now and then rather than grow without end.
+    if (kept.size() >= 256)
+        kept.clear();
+    kept.insert(sql, {shape, columns});
     return columns;
 }
 
