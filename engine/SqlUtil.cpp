@@ -574,11 +574,10 @@ QString QuoteIdent(const QString& name)
         throw DbError(QStringLiteral("名称不能为空"), QStringLiteral("42602"), DbFailure::Syntax);
     // The server's limit is 63 bytes of UTF-8, counted here without making the bytes.
     qsizetype bytes = 0;
-    bool quotes = false;
+    bool nul = false, quotes = false;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char16_t c = name.at(i).unicode();
-        if (c == 0)
-            bytes = 64;
+        nul = nul || c == 0;
         quotes = quotes || c == u'"';
         if (QChar::isHighSurrogate(c) && i + 1 < name.size() && QChar::isLowSurrogate(name.at(i + 1).unicode())) {
             bytes += 4;
@@ -587,7 +586,7 @@ QString QuoteIdent(const QString& name)
             bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
         }
     }
-    if (bytes > 63)
+    if (nul || bytes > 63)
         throw DbError(QStringLiteral("名称不合法") + QStringLiteral("：") + name, QStringLiteral("42602"),
                       DbFailure::Syntax);
     QString q;
