@@ -76,10 +76,10 @@ double Close(const Session& session)
 // of its lines (whether it sold anything, or only took goods back), as the close does.
 // What the close does beyond it: the sales table held before the grouping, the
 // advisory lock and the row locks in the framework's order, the check for lines
-// without goods, the retail customer and account made where missing, each counter's numbers drawn by one
-// statement as every document's counter moves, and the stock posted through
-// P_PostStockLines with its rows held, so that a refused stock-out names its goods and
-// stock.
+// without goods, the retail customer and account made where missing, each counter's
+// numbers drawn by one statement as every document's counter moves, and the stock posted
+// through P_PostStockLines with its rows held, so that a refused stock-out names its
+// goods and stock.
 const char* const kFloor = R"SQL(
 create temp table f_lines on commit drop as
  select IsReturn, Day, StoreNo, EmployeeNo,
