@@ -16,11 +16,14 @@
 //
 // Each measurement runs in a child process of its own, so that one model's memory
 // does not hide in the next one's figures; each prints its median of the runs after
-// the first, which warms it.
-// Every size has a table of its own, all filled first; the children run in five
-// rounds, every kind at every size once a round (interleaved), and the figures are the
-// medians over the rounds: a drift of the machine's load between sizes would otherwise
-// read as the list growing slower with its rows.
+// the first three, which warm it.
+// Every size has a table of its own, all filled first; the children run in seven
+// rounds, every kind at every size once a round, a kind's sizes one right after the
+// other (the order of the sizes turned round every other round), and the figures are
+// the medians over the rounds. The first screen at the largest size against the
+// smallest is the median of each round's own ratio, of two children run side by side:
+// a stretch of the machine's load that slows both is not read as the list growing
+// with its rows.
 #include "BenchTiming.h"
 #include "PagedQueryModel.h"
 #include "ScratchSets.h"
@@ -33,6 +36,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -90,10 +94,12 @@ int Measure(const QString& kind, const QString& database, const QString& table)
     ExecPlain(PagedQueryModel::readConnection(db), QStringLiteral("select 1"));
     const qint64 rss0 = bench::StatusKb("VmRSS:");
     QList<double> a, b;
-    // The first of several runs warms the process and its server backends (the statement
-    // prepared and planned, the catalog read, the count's connection opened): the figures
-    // are the median of the runs after it, which the warm-up would otherwise decide.
-    const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 1 : 8;
+    // The first runs warm the process and its server backends (the statement prepared
+    // and planned, the catalog read, the count's connection opened): the first run costs
+    // several times the rest and the next two still ease down, so the figures are the
+    // median of the runs after the first three, which the warm-up would otherwise decide.
+    constexpr int kWarmRuns = 3;
+    const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 1 : kWarmRuns + 7;
     std::unique_ptr<QAbstractItemModel> keep;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
@@ -183,9 +189,9 @@ int Measure(const QString& kind, const QString& database, const QString& table)
         }
     }
     if (runs > 1) {
-        a.removeFirst();
+        a.remove(0, kWarmRuns);
         if (!b.isEmpty())
-            b.removeFirst();
+            b.remove(0, kWarmRuns);
     }
     const qint64 rss1 = bench::StatusKb("VmRSS:");
     const qint64 peak = bench::StatusKb("VmHWM:");
@@ -219,15 +225,18 @@ int main(int argc, char** argv)
     }
     QTextStream out(stdout);
     out << "median ms; memory as growth of the resident set in KiB\n";
-    // Five rounds, each kind at each size once a round; every figure the median over the rounds.
+    // Seven rounds, each kind at each size once a round, a kind's sizes side by side; every
+    // figure the median over the rounds.
+    constexpr int kRounds = 7;
     const char* const kinds[] = {"paged", "qsqlquerymodel", "floor", "boundfloor", "drag", "sorted", "sortedfloor"};
     QHash<QString, QList<QStringList>> rounds;   // "kind size" -> the figures of each round
-    for (int round = 0; round < 5; ++round)
-        for (int n : sizes)
-            for (const char* kind : kinds)
+    for (int round = 0; round < kRounds; ++round)
+        for (const char* kind : kinds)
+            for (int i = 0; i < sizes.size(); ++i) {
+                const int n = sizes.at(round % 2 == 0 ? i : sizes.size() - 1 - i);
                 rounds[QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(n)]
                     << bench::MeasureInChild({QString::fromLatin1(kind), database, TableOf(n)}, 4, out);
-    QList<std::pair<int, double>> firstScreens;   // rows, first screen ms
+            }
     for (int n : sizes) {
         const auto medians = [&](const char* kind) {
             const QList<QStringList>& r = rounds.value(QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(n));
@@ -264,14 +273,26 @@ int main(int argc, char** argv)
         out.flush();
         bench::TableRow(QStringLiteral("paged list first screen, %1 rows").arg(n), p,
                         QStringLiteral("bare `limit 50`"), f);
-        firstScreens << std::make_pair(n, p);
     }
-    // Whether the first screen stays the same however many rows the list has.
-    if (firstScreens.size() > 1)
-        bench::TableRow(QStringLiteral("paged list first screen, %1 rows against %2").arg(firstScreens.last().first)
-                            .arg(firstScreens.first().first),
-                        firstScreens.last().second, QStringLiteral("%1 rows").arg(firstScreens.first().first),
-                        firstScreens.first().second);
+    // Whether the first screen stays the same however many rows the list has: the round
+    // whose ratio of the largest size's first screen to the smallest's is the median.
+    if (sizes.size() > 1) {
+        const QList<QStringList>& small = rounds.value(QStringLiteral("paged %1").arg(sizes.first()));
+        const QList<QStringList>& large = rounds.value(QStringLiteral("paged %1").arg(sizes.last()));
+        QList<std::pair<double, int>> ratios;   // ratio, round
+        for (int r = 0; r < kRounds; ++r) {
+            const double s = small.at(r).at(0).toDouble(), l = large.at(r).at(0).toDouble();
+            if (s > 0 && l > 0)
+                ratios << std::make_pair(l / s, r);
+        }
+        if (!ratios.isEmpty()) {
+            std::sort(ratios.begin(), ratios.end());
+            const int r = ratios.at(ratios.size() / 2).second;
+            bench::TableRow(QStringLiteral("paged list first screen, %1 rows against %2").arg(sizes.last()).arg(sizes.first()),
+                            large.at(r).at(0).toDouble(), QStringLiteral("%1 rows").arg(sizes.first()),
+                            small.at(r).at(0).toDouble());
+        }
+    }
     db.close();
     return 0;
 }
