@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 namespace bench {
 
@@ -23,8 +25,8 @@ inline double Ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 // Runs each side `runs` times, interleaved, after one untimed call of each (warm caches
 // and plans); a side returns the milliseconds it measured itself, so that what it
-// prepares stays out of its figure. Returns the medians, one per side.
-inline QList<double> InterleavedMedians(int runs, const QList<std::function<double()>>& sides, bool warmUp = true)
+// prepares stays out of its figure. Returns each side's times, run by run.
+inline QList<QList<double>> InterleavedTimes(int runs, const QList<std::function<double()>>& sides, bool warmUp = true)
 {
     if (warmUp)
         for (const auto& side : sides)
@@ -33,10 +35,52 @@ inline QList<double> InterleavedMedians(int runs, const QList<std::function<doub
     for (int r = 0; r < std::max(runs, 1); ++r)
         for (int s = 0; s < sides.size(); ++s)
             times[s] << sides.at(s)();
+    return times;
+}
+
+// As InterleavedTimes; returns the medians, one per side.
+inline QList<double> InterleavedMedians(int runs, const QList<std::function<double()>>& sides, bool warmUp = true)
+{
     QList<double> medians;
-    for (const QList<double>& t : times)
+    for (const QList<double>& t : InterleavedTimes(runs, sides, warmUp))
         medians << Median(t);
     return medians;
+}
+
+// Of two figures measured run by run side by side (`now` and `floor`, run r of each one
+// right after the other), the pair of the run whose ratio now ÷ floor is the median of
+// the runs' ratios. Two sides run one right after the other meet the machine in the same
+// state; where it flips between a fast and a slow state (a short window run does), the
+// medians of the sides taken apart can each fall in another state, and their ratio
+// swings from one whole run to the next.
+inline std::pair<double, double> MedianRatioPair(const QList<double>& now, const QList<double>& floor)
+{
+    QList<std::pair<double, qsizetype>> ratios;   // ratio, run
+    for (qsizetype r = 0; r < std::min(now.size(), floor.size()); ++r)
+        if (now.at(r) > 0 && floor.at(r) > 0)
+            ratios << std::make_pair(now.at(r) / floor.at(r), r);
+    if (ratios.isEmpty())
+        return {0, 0};
+    std::sort(ratios.begin(), ratios.end());
+    const qsizetype r = ratios.at(ratios.size() / 2).second;
+    return {now.at(r), floor.at(r)};
+}
+
+// As InterleavedMedians, with the first two sides' figures of the run whose ratio is the
+// median (MedianRatioPair) beside.
+struct PairedMedians {
+    QList<double> medians;
+    double now = 0, floor = 0;
+};
+
+inline PairedMedians InterleavedPaired(int runs, const QList<std::function<double()>>& sides, bool warmUp = true)
+{
+    const QList<QList<double>> times = InterleavedTimes(runs, sides, warmUp);
+    PairedMedians out;
+    for (const QList<double>& t : times)
+        out.medians << Median(t);
+    std::tie(out.now, out.floor) = MedianRatioPair(times.at(0), times.at(1));
+    return out;
 }
 
 // A side timed as a whole.

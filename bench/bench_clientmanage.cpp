@@ -2,7 +2,8 @@
 // 10^5 customers: the window is created, shown, its customer list's first rows read
 // and painted, the first customer's contact records loaded; beside the bare paged model
 // in a plain view on the statement, values, order and key the window's list ran. The two run
-// interleaved (window, bare, window, bare …) after one warm-up of each.
+// interleaved (window, bare, window, bare …) after one warm-up of each; the table's row is
+// the run whose ratio of the two is the median of the runs' ratios.
 //
 // Run: scripts/bench.sh --clientmanage  (builds, starts a throw-away server, runs this)
 // or, with a server of your own:  BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
@@ -69,18 +70,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the customer list is not paged: nothing to compare\n");
         return 1;
     }
-    const QList<double> ms = bench::InterleavedMedians(
+    const bench::PairedMedians paired = bench::InterleavedPaired(
         runs, {[&] { return BenchClientWindowMs(statement, values, order); },
                [&] { return bench::BarePagedModelMs(statement, values, QStringLiteral("ClientNo"), order); }});
+    const QList<double>& ms = paired.medians;
     QTextStream out(stdout);
     out << "customers " << customers << ", TfrmClientManage first screen ms (median of " << runs
         << " interleaved runs)\n"
         << "  customer window   " << QString::number(ms.at(0), 'f', 1) << "\n"
         << "  bare paged model  " << QString::number(ms.at(1), 'f', 1) << "\n"
-        << "  ratio             " << QString::number(bench::Ratio(ms.at(0), ms.at(1)), 'f', 2) << "\n";
+        << "  ratio, the median of the runs' own (window and bare model side by side)  "
+        << QString::number(bench::Ratio(paired.now, paired.floor), 'f', 2) << "\n";
     out.flush();
-    bench::TableRow(QStringLiteral("customer progress window first screen, %1 customers").arg(customers), ms.at(0),
-                    QStringLiteral("bare paged model"), ms.at(1));
+    bench::TableRow(QStringLiteral("customer progress window first screen, %1 customers").arg(customers), paired.now,
+                    QStringLiteral("bare paged model"), paired.floor);
     PagedQueryModel::closeReadConnections();
     DMFM->PADOConnetion1.close();
     return 0;

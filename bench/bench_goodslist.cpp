@@ -2,7 +2,8 @@
 // shown and its first rows painted; beside its floor, the bare paged model in a plain
 // view on the statement, values, order and key the window's list ran. The same window reading
 // every row into its data set is printed for scale. The sides run interleaved after one
-// warm-up of each.
+// warm-up of each; the table's row is the run whose ratio of window to bare model is the
+// median of the runs' ratios.
 //
 // Run: scripts/bench.sh --goodslist  (builds, starts a throw-away server, runs this)
 // or, with a server of your own:     BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
@@ -83,10 +84,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the goods list is not paged: nothing to compare\n");
         return 1;
     }
-    const QList<double> ms = bench::InterleavedMedians(
+    const bench::PairedMedians paired = bench::InterleavedPaired(
         runs, {[&] { return FirstScreenMs(true, pagedRows); },
                [&] { return bench::BarePagedModelMs(statement, values, QStringLiteral("GoodsNo"), order); },
                [&] { return FirstScreenMs(false, wholeRows); }});
+    const QList<double>& ms = paired.medians;
     QTextStream out(stdout);
     out << "goods     list                 first screen ms (median of " << runs << " interleaved)   rows read\n"
         << QString::number(goods).leftJustified(10) << QStringLiteral("goods window").leftJustified(21)
@@ -95,10 +97,12 @@ int main(int argc, char** argv)
         << QString::number(ms.at(1), 'f', 1).rightJustified(12) << "   (floor)\n"
         << QString::number(goods).leftJustified(10) << QStringLiteral("whole data set").leftJustified(21)
         << QString::number(ms.at(2), 'f', 1).rightJustified(12) << QString::number(wholeRows).rightJustified(14)
-        << "   (for scale)\n";
+        << "   (for scale)\n"
+        << "goods window against the bare paged model, the median of the runs' own ratio (side by side) "
+        << QString::number(bench::Ratio(paired.now, paired.floor), 'f', 2) << "\n";
     out.flush();
-    bench::TableRow(QStringLiteral("goods list first screen, %1 goods").arg(goods), ms.at(0),
-                    QStringLiteral("bare paged model on its statement"), ms.at(1));
+    bench::TableRow(QStringLiteral("goods list first screen, %1 goods").arg(goods), paired.now,
+                    QStringLiteral("bare paged model on its statement"), paired.floor);
     PagedQueryModel::closeReadConnections();
     DMFM->PADOConnetion1.close();
     return 0;

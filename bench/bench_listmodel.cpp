@@ -36,7 +36,6 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTextStream>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -277,21 +276,15 @@ int main(int argc, char** argv)
     // Whether the first screen stays the same however many rows the list has: the round
     // whose ratio of the largest size's first screen to the smallest's is the median.
     if (sizes.size() > 1) {
-        const QList<QStringList>& small = rounds.value(QStringLiteral("paged %1").arg(sizes.first()));
-        const QList<QStringList>& large = rounds.value(QStringLiteral("paged %1").arg(sizes.last()));
-        QList<std::pair<double, int>> ratios;   // ratio, round
-        for (int r = 0; r < kRounds; ++r) {
-            const double s = small.at(r).at(0).toDouble(), l = large.at(r).at(0).toDouble();
-            if (s > 0 && l > 0)
-                ratios << std::make_pair(l / s, r);
-        }
-        if (!ratios.isEmpty()) {
-            std::sort(ratios.begin(), ratios.end());
-            const int r = ratios.at(ratios.size() / 2).second;
-            bench::TableRow(QStringLiteral("paged list first screen, %1 rows against %2").arg(sizes.last()).arg(sizes.first()),
-                            large.at(r).at(0).toDouble(), QStringLiteral("%1 rows").arg(sizes.first()),
-                            small.at(r).at(0).toDouble());
-        }
+        const auto firstScreens = [&](int n) {
+            QList<double> ms;
+            for (const QStringList& one : rounds.value(QStringLiteral("paged %1").arg(n)))
+                ms << one.at(0).toDouble();
+            return ms;
+        };
+        const auto [large, small] = bench::MedianRatioPair(firstScreens(sizes.last()), firstScreens(sizes.first()));
+        bench::TableRow(QStringLiteral("paged list first screen, %1 rows against %2").arg(sizes.last()).arg(sizes.first()),
+                        large, QStringLiteral("%1 rows").arg(sizes.first()), small);
     }
     db.close();
     return 0;
