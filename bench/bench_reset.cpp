@@ -9,7 +9,8 @@
 // Both sides' kept rows are compared after every run: a floor that leaves other rows is
 // said so. The bare deletes of the same tables are printed for scale. Every run empties a
 // fresh copy of the grown set (create database … template), made and dropped outside the
-// timed part.
+// timed part. The sides run one right after the other; the table's row is the run whose
+// ratio of reset to floor is the median of the runs' ratios.
 //
 // Run with a server of your own: BRIMTEK_TEST_SERVER=/socket/dir BRIMTEK_TEST_USER=postgres
 //                                build/bin/bench_reset [documents] [runs]
@@ -263,7 +264,7 @@ int main(int argc, char** argv)
     for (const Case& c : cases) {
         QStringList tables;
         QString resetRows, floorRows;
-        const QList<double> medians = bench::InterleavedMedians(
+        const bench::PairedMedians paired = bench::InterleavedPaired(
             runs,
             {[&] {
                  Copy copy(scratch, grown);
@@ -306,6 +307,7 @@ int main(int argc, char** argv)
                  return bench::Ms(t);
              }},
             false);
+        const QList<double>& medians = paired.medians;
         const char* floorName = !c.options.keepBase ? "one TRUNCATE of its tables"
                                 : c.options.keepFirst ? "one TRUNCATE of its tables, the kept figures and the opening "
                                                         "stock set by one statement per table"
@@ -320,7 +322,7 @@ int main(int argc, char** argv)
                             .arg(lines)
                             .arg(goods)
                             .arg(QString::fromLatin1(c.name)),
-                        medians.at(0), QString::fromLatin1(floorName), medians.at(1));
+                        paired.now, QString::fromLatin1(floorName), paired.floor);
     }
     return 0;
 }
