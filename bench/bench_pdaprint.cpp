@@ -62,8 +62,11 @@ int main(int argc, char** argv)
 
     TfrmPDAPrint2 w;
     int printed = 0;
+    QEventLoop* waiting = nullptr;   // the request's, while it waits for its document
     w.printReport = [&](const report::PreparedReport&, QString*) {
         ++printed;
+        if (waiting)
+            waiting->quit();
         return true;
     };
     w.show();
@@ -99,14 +102,14 @@ int main(int argc, char** argv)
         terminal.bind(QHostAddress(QStringLiteral("127.0.0.2")));
         terminal.connectToHost(QHostAddress::LocalHost, port);
         QObject::connect(&terminal, &QTcpSocket::connected, [&] { terminal.write("1XS-1\r\n"); });
+        // The clock stops as the document is handed to the printer, not at the next tick
+        // of a timer: a tick of a millisecond is a quarter of the quiet request.
         QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (printed > before || t.elapsed() > 30000)
-                loop.quit();
-        });
-        poll.start(1);
-        loop.exec();
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        waiting = &loop;
+        if (printed == before)
+            loop.exec();
+        waiting = nullptr;
         const double ms = bench::Ms(t);
         attackers.clear();
         for (const int fd : plain)
@@ -160,10 +163,11 @@ int main(int argc, char** argv)
         ::close(listener);
         return ms;
     };
-    const QList<double> medians = bench::InterleavedMedians(runs, {[&] { return request(Flood::Sockets); },
-                                                                   [&] { return request(Flood::None); },
-                                                                   [&] { return request(Flood::QtSockets); },
-                                                                   bareAccepts});
+    const bench::PairedMedians paired = bench::InterleavedPaired(runs, {[&] { return request(Flood::Sockets); },
+                                                                        [&] { return request(Flood::None); },
+                                                                        [&] { return request(Flood::QtSockets); },
+                                                                        bareAccepts});
+    const QList<double>& medians = paired.medians;
     std::printf("flood: %d connections, runs: %d, printed: %d\n", flood, runs, printed);
     std::printf("  the flood from QTcpSockets in this process: %.1f ms (%.2fx the quiet server)\n", medians.at(2),
                 bench::Ratio(medians.at(2), medians.at(1)));
@@ -172,11 +176,12 @@ int main(int argc, char** argv)
                 bareCloses.isEmpty() ? -1.0 : bareCloses.at(bareCloses.size() / 2));
     const int lines = w.Memo1->blockCount();
     std::printf("  lines in the window's log: %d\n", lines);
-    bench::TableRow(QStringLiteral("print server: valid request under %1 connections").arg(flood), medians.at(0),
-                    QStringLiteral("on a quiet server"), medians.at(1));
+    // The run whose ratio of the flooded request to the quiet one, run right after it, is the median.
+    bench::TableRow(QStringLiteral("print server: valid request under %1 connections").arg(flood), paired.now,
+                    QStringLiteral("on a quiet server"), paired.floor);
     bench::TableRow(QStringLiteral("print server: valid request under %1 connections, against what the system must do").arg(flood),
-                    medians.at(0), QStringLiteral("the quiet request plus the bare accepts of the flood"),
-                    medians.at(1) + medians.at(3));
+                    paired.now, QStringLiteral("the quiet request plus the bare accepts of the flood"),
+                    paired.floor + medians.at(3));
     w.close();
     return 0;
 }
