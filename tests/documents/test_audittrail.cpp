@@ -4,7 +4,9 @@
 // goods' cost and stock under its locks, the stock lines posted by
 // P_PostStockLinesOrRefuse and the trail kept by P_KeepCostTrail. A sequence of
 // documents (receipts at changing costs, deliveries, red copies, an un-audit, a goods
-// on two lines, a receipt at the goods' own cost, a cost written outside the chain) runs through DocumentStore and
+// on two and three lines, a delivery taking one goods out of one store on two lines and
+// one refused at its second, a receipt at the goods' own cost, a cost written outside
+// the chain, a cost that moves and comes back) runs through DocumentStore and
 // PostingService on two fresh sets with the same rows, once each way; after every
 // action every row of the chain of cost postings, every stock row and every goods'
 // cost and last buying price must be the same.
@@ -19,6 +21,7 @@
 #include "posting/SalesPostings.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <gtest/gtest.h>
 
 // Named: the folder's files are compiled together, and their own Line and Step differ.
@@ -43,13 +46,15 @@ begin
 end $$)";
 
 // Card: the goods' cost written outside the chain (as the goods card or the cost
-// recomputation write it), which the next audit of the goods must notice.
-enum class Act { Receive, Deliver, Red, UnAudit, Card };
+// recomputation write it), which the next audit of the goods must notice. Rows: the
+// cost of the goods' stock rows taken away (as the cost recomputation leaves a goods
+// it never saw received).
+enum class Act { Receive, Deliver, Red, UnAudit, Card, Rows };
 
 struct Line {
     const char* goods;
-    const char* quantity;
-    const char* price;
+    const char* quantity;   // "-STOCK": all the goods' stock, with the document's lines before
+    const char* price;      // "COST": the goods' cost
     const char* store = nullptr;   // null: the header's
 };
 
@@ -57,6 +62,7 @@ struct Step {
     Act act;
     QList<Line> lines;   // a new document's (Receive, Deliver)
     int document = 0;    // the earlier document (Red, UnAudit), counted from 1 in saving order
+    bool refused = false;  // the clerk is told why not, in the same words either way
 };
 
 const QList<Step>& Steps()
@@ -77,6 +83,16 @@ const QList<Step>& Steps()
         {Act::Red, {}, 5},
         {Act::Card, {{"A", "0", "9.5"}}},
         {Act::Receive, {{"A", "3", "4.4"}, {"B", "1", "5"}, {"C", "2", "6"}}},
+        // A goods on three lines, its cost moving at each; two deliveries taking one goods
+        // out of one store on two lines, the second short after its first line.
+        {Act::Receive, {{"A", "2", "4"}, {"C", "1", "3"}, {"A", "3", "12"}, {"A", "1", "6"}}},
+        {Act::Deliver, {{"A", "1", "20"}, {"B", "1", "5"}, {"A", "2", "20"}}},
+        {Act::Deliver, {{"B", "1", "5"}, {"B", "99", "5"}}, 0, true},
+        {Act::Red, {}, 10},
+        // A cost that moves and comes back where it was, over stock rows that had lost it.
+        {Act::Card, {{"A", "0", "8.5"}}},
+        {Act::Rows, {{"A", "0", ""}}},
+        {Act::Receive, {{"A", "2", "30"}, {"A", "-STOCK", "1"}, {"A", "1", "COST"}}},
     };
     return steps;
 }
@@ -137,6 +153,7 @@ protected:
                 DataSet header, lines;
                 clerkset::NewDocument(store, header, lines, in, QDateTime(QDate(2026, 12, 1).addDays(++day), QTime(9, 0)));
                 int serial = 0;
+                QHash<QString, Decimal> earlier;   // the document's lines so far, per goods
                 for (const Line& l : step.lines) {
                     const QString goods = QString::fromLatin1(l.goods);
                     lines.append();
@@ -144,7 +161,13 @@ protected:
                     lines.setValue("GoodsNo", goods);
                     if (l.store)
                         lines.setValue("StoreNo", QString::fromLatin1(l.store));
-                    const Decimal quantity = Decimal::fromString(QString::fromLatin1(l.quantity));
+                    const Decimal quantity =
+                        QByteArray(l.quantity) == "-STOCK"
+                            ? -Decimal::fromVariant(ScalarQuery(
+                                              db, "select coalesce(sum(Quantity), 0) from CKCurrStore where GoodsNo = ?", {goods}))
+                                  - earlier.value(goods)
+                            : Decimal::fromString(QString::fromLatin1(l.quantity));
+                    earlier[goods] = earlier.value(goods) + quantity;
                     const Decimal price =
                         QByteArray(l.price) == "COST"
                             ? Decimal::fromVariant(ScalarQuery(db, "select CostPrice from JBGoods where GoodsNo = ?", {goods}))
@@ -162,6 +185,10 @@ protected:
             } else if (step.act == Act::Card) {
                 ExecQuery(db, "update JBGoods set CostPrice = ? where GoodsNo = ?",
                           {QString::fromLatin1(step.lines.first().price), QString::fromLatin1(step.lines.first().goods)});
+                told = QStringLiteral("done");
+            } else if (step.act == Act::Rows) {
+                ExecQuery(db, "update CKCurrStore set CostPrice = null where GoodsNo = ?",
+                          {QString::fromLatin1(step.lines.first().goods)});
                 told = QStringLiteral("done");
             } else {
                 const auto& [in, no] = saved.at(step.document - 1);
@@ -185,8 +212,13 @@ TEST_F(AuditTrail, EveryTrailRowAsThePresentWayKeepsIt)
     for (qsizetype i = 0; i < now.size(); ++i) {
         SCOPED_TRACE(QStringLiteral("after action %1").arg(i + 1).toStdString());
         EXPECT_EQ(now.at(i).toStdString(), before.at(i).toStdString());
-        // Every action was done: a refusal on both sides would compare nothing.
-        EXPECT_TRUE(now.at(i).startsWith(QLatin1String("done\n"))) << qPrintable(now.at(i));
+        // Every action was done (a refusal on both sides would compare nothing), but the
+        // one meant to be refused, which names its line's goods and stock.
+        if (Steps().at(i).refused)
+            EXPECT_TRUE(now.at(i).contains(QLatin1String("\"goods B\"")) && !now.at(i).startsWith(QLatin1String("done\n")))
+                << qPrintable(now.at(i));
+        else
+            EXPECT_TRUE(now.at(i).startsWith(QLatin1String("done\n"))) << qPrintable(now.at(i));
     }
     // The sequence kept trail rows that moved the cost and rows it only moved the stock of.
     EXPECT_TRUE(now.last().contains(QLatin1String("ckjhcheck"))) << qPrintable(now.last());
