@@ -23,7 +23,11 @@
 // the medians over the rounds. The first screen at the largest size against the
 // smallest is the median of each round's own ratio, of two children run side by side:
 // a stretch of the machine's load that slows both is not read as the list growing
-// with its rows.
+// with its rows. Every run of a first screen (the list's and its floors') follows one
+// pass over the largest table's rows, untimed: a list's count of a million rows empties
+// the processor's caches for the run after it, and a list of ten thousand rows run after
+// the same pass takes as long, so without it the sizes would differ by where the run
+// before left the machine, not by the rows the first screen reads.
 #include "BenchTiming.h"
 #include "PagedQueryModel.h"
 #include "ScratchSets.h"
@@ -36,6 +40,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -78,7 +83,8 @@ void WaitForCount(PagedQueryModel& m)
 }
 
 // Prints: figure ms, figure2 ms, RSS growth KiB, peak growth KiB.
-int Measure(const QString& kind, const QString& database, const QString& table)
+// `passOver` is the largest table, whose rows are passed over before each first screen.
+int Measure(const QString& kind, const QString& database, const QString& table, const QString& passOver)
 {
     const QByteArray sql = QStringLiteral("select Id, Code, Name, Amount, Quantity, Stamp from %1").arg(table).toLatin1();
     const char* kSql = sql.constData();
@@ -100,7 +106,11 @@ int Measure(const QString& kind, const QString& database, const QString& table)
     constexpr int kWarmRuns = 3;
     const int runs = kind == QLatin1String("qsqlquerymodel") || kind == QLatin1String("sorted") ? 1 : kWarmRuns + 7;
     std::unique_ptr<QAbstractItemModel> keep;
+    const bool firstScreen = kind == QLatin1String("paged") || kind == QLatin1String("floor")
+                             || kind == QLatin1String("boundfloor");
     for (int run = 0; run < runs; ++run) {
+        if (firstScreen)
+            ScalarQuery(db, QStringLiteral("select count(*) from %1").arg(QuoteIdent(passOver.toLower())));
         QElapsedTimer t;
         if (kind == QLatin1String("paged")) {
             t.start();
@@ -113,9 +123,8 @@ int Measure(const QString& kind, const QString& database, const QString& table)
             // page is read once more, untimed, on the read connection the lists share:
             // otherwise the next first screen shares the server with this list's pass over
             // every row, or finds that connection's server process idle for the whole
-            // pass (woken the slower, the longer it slept) and the processor's caches
-            // emptied by it, all the more the more rows there are, where each floor run
-            // finds the one before it on its own connection.
+            // pass (woken the slower, the longer it slept), where each floor run finds the
+            // one before it on its own connection.
             WaitForCount(*m);
             ReadStatement(PagedQueryModel::readConnection(db),
                           QString::fromLatin1(kSql) + QStringLiteral(" order by Id limit 50"));
@@ -206,10 +215,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 5 && args.at(1) == QLatin1String("--measure"))
-        return Measure(args.at(2), args.at(3), args.at(4));
+    if (args.size() == 6 && args.at(1) == QLatin1String("--measure"))
+        return Measure(args.at(2), args.at(3), args.at(4), args.at(5));
 
     const QList<int> sizes = bench::RowCounts(args);
+    const int largest = *std::max_element(sizes.cbegin(), sizes.cend());
 
     scratchsets::ScratchDatabases scratch;
     const QString database = scratch.create();
@@ -234,7 +244,8 @@ int main(int argc, char** argv)
             for (int i = 0; i < sizes.size(); ++i) {
                 const int n = sizes.at(round % 2 == 0 ? i : sizes.size() - 1 - i);
                 rounds[QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(n)]
-                    << bench::MeasureInChild({QString::fromLatin1(kind), database, TableOf(n)}, 4, out);
+                    << bench::MeasureInChild({QString::fromLatin1(kind), database, TableOf(n), TableOf(largest)}, 4,
+                                             out);
             }
     for (int n : sizes) {
         const auto medians = [&](const char* kind) {
