@@ -930,6 +930,24 @@ QVector<ReadColumn> ColumnsRead(const QSqlQuery& q, const PsqlResult& pq, const 
     return columns;
 }
 
+// A data set opened again mostly reads the columns it had, in the same places: the
+// field read at `i` keeps the display settings of the old field of its name.
+void KeepDisplay(const QVector<FieldDef>& old, qsizetype i, FieldDef& d)
+{
+    const auto same = [&](const FieldDef& o) { return o.name.compare(d.name, Qt::CaseInsensitive) == 0; };
+    const FieldDef* kept = i < old.size() && same(old.at(i)) ? &old.at(i) : nullptr;
+    for (qsizetype k = 0; !kept && k < old.size(); ++k)
+        if (same(old.at(k)))
+            kept = &old.at(k);
+    if (kept) {
+        d.caption = kept->caption;
+        d.width = kept->width;
+        d.visible = kept->visible;
+        d.displayFormat = kept->displayFormat;
+        d.readOnly = kept->readOnly;
+    }
+}
+
 } // namespace
 
 void DataSet::load(QSqlQuery& q)
@@ -948,23 +966,49 @@ void DataSet::load(QSqlQuery& q)
         d.size = c.size;
         d.scale = c.scale;
         d.required = c.required;
-        // A data set opened again mostly reads the columns it had, in the same places.
-        const auto same = [&](const FieldDef& o) { return o.name.compare(d.name, Qt::CaseInsensitive) == 0; };
-        const FieldDef* kept = i < old.size() && same(old.at(i)) ? &old.at(i) : nullptr;
-        for (qsizetype k = 0; !kept && k < old.size(); ++k)
-            if (same(old.at(k)))
-                kept = &old.at(k);
-        if (kept) {
-            d.caption = kept->caption;
-            d.width = kept->width;
-            d.visible = kept->visible;
-            d.displayFormat = kept->displayFormat;
-            d.readOnly = kept->readOnly;
-        }
+        KeepDisplay(old, i, d);
         if (!fieldByLowerName_.contains(c.lower))
             fieldByLowerName_.insert(c.lower, int(fields_.size()));
         fields_.push_back(d);
     }
+    loadRows(&q, &pq);
+}
+
+void DataSet::takeFields(const QVector<FieldDef>& read)
+{
+    QVector<FieldDef> old = fields_;
+    fields_.clear();
+    fieldByLowerName_.clear();
+    forgetFieldLookups();
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const FieldDef& c = read.at(i);
+        FieldDef d;
+        d.name = c.name;
+        d.kind = c.kind;
+        d.size = c.size;
+        d.scale = c.scale;
+        d.required = c.required;
+        KeepDisplay(old, i, d);
+        const QString lower = d.name.toLower();
+        if (!fieldByLowerName_.contains(lower))
+            fieldByLowerName_.insert(lower, int(fields_.size()));
+        fields_.push_back(d);
+    }
+}
+
+void DataSet::openWithoutRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                              const QString& rowOrderField, const QVector<FieldDef>& columns)
+{
+    if (isActive())
+        close();
+    db_ = db;
+    setCommandText(sql, values, rowOrderField);
+    takeFields(columns);
+    loadRows(nullptr, nullptr);
+}
+
+void DataSet::loadRows(QSqlQuery* query, PsqlResult* result)
+{
     const int n = int(fields_.size());
     beginReset();
     rows_.clear();
@@ -976,7 +1020,9 @@ void DataSet::load(QSqlQuery& q)
     for (int i = 0; i < n; ++i)
         kinds[i] = fields_[i].kind;
     char16_t digits[64];
-    while (q.next()) {
+    while (query && query->next()) {
+        QSqlQuery& q = *query;
+        PsqlResult& pq = *result;
         Row r;
         r.values.resize(n);
         // A text the row before holds in the same column is shared with it: a column

@@ -58,6 +58,7 @@ private:
 using Bookmark = quint64;   // 0 is no bookmark
 
 class DataSet;
+class PsqlResult;
 
 // Handle on one field of a data set's current row.
 class DataSetField {
@@ -129,6 +130,13 @@ public:
         QString rowOrderField = {};
     };
     static void openTogether(const QSqlDatabase& db, const QList<Opening>& openings);
+    // Opens the data set on its statement without running it: no rows, and the columns
+    // `columns` names (their names, kinds, sizes, scales and whether they are required,
+    // as fields() gave them after an open of the same statement on the same session).
+    // For a statement that reads no row, a new document's, whose columns the session
+    // already knows.
+    void openWithoutRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                         const QString& rowOrderField, const QVector<FieldDef>& columns);
     void close();
     void reopen();
     bool isActive() const { return state_ != State::Inactive; }
@@ -145,6 +153,7 @@ public:
 
     // ---- structure
     int fieldCount() const { return int(fields_.size()); }
+    const QVector<FieldDef>& fields() const { return fields_; }
     const FieldDef& fieldDef(int index) const { return fields_.at(index); }
     FieldDef& fieldDef(int index) { return fields_[index]; }
     // Tells attached grids that display metadata of fields was changed.
@@ -330,6 +339,12 @@ private:
     void rebuildViewAfterRowChange(Bookmark keep, Bookmark changed = 0);
     // Loads the rows of the query's current result, its fields taken from it.
     void load(QSqlQuery& q);
+    // The fields made anew from the columns read (name, kind, size, scale, required),
+    // each keeping the display settings of a field of its name it had before.
+    void takeFields(const QVector<FieldDef>& read);
+    // The rows of the query's current result (none without a query); the data set is
+    // browsing them after.
+    void loadRows(QSqlQuery* q, PsqlResult* result);
     bool rowPasses(int storage) const;
     void moveTo(int recNo);
     void requireActive() const;

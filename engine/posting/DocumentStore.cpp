@@ -57,9 +57,19 @@ QString ColumnsKey(const QString& headerTable, const QString& lineTable)
     return QStringLiteral("document columns\n") + headerTable.toLower() + QLatin1Char('\n') + lineTable.toLower();
 }
 
+// The fields a new document of the header table opened with on this session (its
+// header's, its lines'), kept and let go as the tables' columns are.
+using NewDocumentFields = std::pair<QVector<FieldDef>, QVector<FieldDef>>;
+
+QString NewDocumentKey(const QString& headerTable)
+{
+    return QStringLiteral("new document\n") + headerTable.toLower();
+}
+
 void ForgetColumns(const QSqlDatabase& db, const QString& headerTable, const QString& lineTable)
 {
     ForgetSessionMemo(db, ColumnsKey(headerTable, lineTable));
+    ForgetSessionMemo(db, NewDocumentKey(headerTable));
 }
 
 DocumentColumns Columns(const QSqlDatabase& db, const QString& headerTable, const QString& lineTable)
@@ -511,8 +521,25 @@ void DocumentStore::open(const QString& orderNo, DataSet& header, DataSet& lines
         openings.append({&lines, QStringLiteral("select * from %1").arg(Ident(kind_.lineTable)) + where, values,
                          QStringLiteral("SerialNo")});
     }
+    // A new document reads no row: once this session has read its columns, it opens
+    // from them without a round trip (a clerk's "new" after every save).
+    const QString key = NewDocumentKey(kind_.headerTable);
+    if (orderNo.isEmpty()) {
+        if (const std::any kept = SessionMemo(db, key); kept.has_value()) {
+            const auto& fields = *std::any_cast<std::shared_ptr<const NewDocumentFields>>(kept);
+            for (qsizetype i = 0; i < openings.size(); ++i) {
+                const DataSet::Opening& o = openings.at(i);
+                o.dataSet->openWithoutRows(db, o.sql, o.values, o.rowOrderField, i == 0 ? fields.first : fields.second);
+            }
+            return;
+        }
+    }
     // Header and lines in one round trip.
     DataSet::openTogether(db, openings);
+    if (orderNo.isEmpty())
+        KeepSessionMemo(db, key,
+                        std::make_shared<const NewDocumentFields>(header.fields(),
+                                                                  kind_.lineTable.isEmpty() ? QVector<FieldDef>() : lines.fields()));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // Saving, deleting, copying and paging through documents of one kind.
 #include "DataSet.h"
+#include "DbError.h"
 #include "Numbering.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
@@ -77,6 +78,46 @@ TEST_F(DocumentStoreTest, NewDocumentsAreNumberedInTheSave)
     store.open({}, header2, lines2);
     fill(header2, lines2);
     EXPECT_EQ(store.save(header2, lines2, true).orderNo, "CG" + day + "-0002");
+}
+
+// A clerk's "new" after every save: the first new document of a session reads its
+// columns, every later one opens from them without asking the server (here it could
+// not answer: the connection's transaction has failed), and saves as the first did.
+TEST_F(DocumentStoreTest, LaterNewDocumentsOpenWithoutTheServer)
+{
+    DocumentStore store(withNumbering(0), Receipts());
+    DataSet firstHeader, firstLines;
+    store.open({}, firstHeader, firstLines);
+
+    DataSet header, lines;
+    ExecPlain(db(), "begin");
+    EXPECT_THROW(ExecPlain(db(), "select 1 / 0"), DbError);
+    EXPECT_NO_THROW(store.open({}, header, lines));
+    ExecPlain(db(), "rollback");
+
+    for (const auto& [read, kept] : {std::pair{&firstHeader, &header}, std::pair{&firstLines, &lines}}) {
+        ASSERT_TRUE(kept->isActive());
+        EXPECT_TRUE(kept->isEmpty());
+        EXPECT_EQ(kept->commandText(), read->commandText());
+        ASSERT_EQ(kept->fieldCount(), read->fieldCount());
+        for (int f = 0; f < read->fieldCount(); ++f) {
+            const FieldDef &a = read->fieldDef(f), &b = kept->fieldDef(f);
+            EXPECT_EQ(b.name, a.name);
+            EXPECT_EQ(b.kind, a.kind) << qPrintable(a.name);
+            EXPECT_EQ(b.size, a.size) << qPrintable(a.name);
+            EXPECT_EQ(b.scale, a.scale) << qPrintable(a.name);
+            EXPECT_EQ(b.required, a.required) << qPrintable(a.name);
+        }
+    }
+    EXPECT_EQ(lines.rowOrderField(), QStringLiteral("SerialNo"));
+    fill(header, lines);
+    const StoreResult saved = store.save(header, lines, true);
+    ASSERT_TRUE(saved.ok) << qPrintable(saved.text);
+    EXPECT_EQ(lines.recordCount(), 2);
+    EXPECT_EQ(ScalarQuery(db(), "select string_agg(GoodsNo, ',' order by SerialNo) from CKJHCheckDetail where OrderNo = ?",
+                          {saved.orderNo})
+                  .toString(),
+              "G1,G2");
 }
 
 // The window shows the next number as a proposal; the save draws its own. When another
