@@ -3,8 +3,8 @@
 #include "Language.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,6 +15,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <cstdint>
+#include <functional>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,8 +40,8 @@ QHostAddress PeerOf(const sockaddr_storage& address, socklen_t length)
     return QHostAddress(reinterpret_cast<const sockaddr*>(&address));
 }
 
-// Connections taken from the system's queue in one go before the loop gets its turn
-// again: a flood is taken by the thousand, and a terminal's print is not held up longer.
+// Connections dealt with in one go before the loop gets its turn again: a flood is
+// refused by the thousand, and a terminal's print is not held up longer.
 constexpr int kAcceptBatch = 1024;
 
 } // namespace
@@ -97,6 +101,109 @@ private:
     std::thread thread_;
 };
 
+// Takes the connections from the system's queue on a thread of its own and hands them to
+// the loop in the order they came. Taking a connection from the queue is the system's
+// costliest share of a flood; on this thread the loop refuses those taken before while
+// the next are taken, so a terminal queued behind a flood waits for the taking alone.
+// Out of descriptors (or after another error of the moment) the connections wait in the
+// queue and are taken a little later, instead of the thread spinning on them.
+class PdaAcceptor {
+public:
+    struct Taken {
+        int descriptor;
+        sockaddr_storage address;
+        socklen_t length;
+    };
+    // `waiting` is called on the thread when connections wait where there were none.
+    PdaAcceptor(int listener, std::function<void()> waiting)
+        : listener_(listener), stop_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), waiting_(std::move(waiting)),
+          thread_([this] { run(); })
+    {
+    }
+    ~PdaAcceptor()
+    {
+        const std::uint64_t one = 1;
+        if (stop_ < 0 || ::write(stop_, &one, sizeof one) != sizeof one) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        thread_.join();
+        for (const Taken& t : taken_)
+            ::close(t.descriptor);
+        if (stop_ >= 0)
+            ::close(stop_);
+    }
+    // At most `most` of the connections taken, the first first.
+    std::vector<Taken> take(int most)
+    {
+        std::vector<Taken> out;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (int(taken_.size()) <= most) {
+            out.swap(taken_);
+        } else {
+            out.assign(taken_.begin(), taken_.begin() + most);
+            taken_.erase(taken_.begin(), taken_.begin() + most);
+        }
+        return out;
+    }
+
+private:
+    bool stopped()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return stopping_;
+    }
+    // Waits until connections wait in the queue (`listening`) or `ms` milliseconds have
+    // passed (-1: no limit); false once the thread is to stop.
+    bool await(bool listening, int ms)
+    {
+        if (stop_ < 0) {
+            // No eventfd: the stop is looked at every tenth of a second.
+            pollfd fd{listener_, POLLIN, 0};
+            ::poll(&fd, listening ? 1 : 0, ms < 0 ? 100 : std::min(ms, 100));
+            return !stopped();
+        }
+        pollfd fds[2] = {{stop_, POLLIN, 0}, {listener_, POLLIN, 0}};
+        const int n = ::poll(fds, listening ? 2 : 1, ms);
+        return !(n > 0 && (fds[0].revents & POLLIN));
+    }
+    void run()
+    {
+        while (await(true, -1)) {
+            for (;;) {
+                Taken t{};
+                t.length = sizeof t.address;
+                t.descriptor = ::accept4(listener_, reinterpret_cast<sockaddr*>(&t.address), &t.length,
+                                         SOCK_NONBLOCK | SOCK_CLOEXEC);
+                if (t.descriptor >= 0) {
+                    bool first = false;
+                    {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        first = taken_.empty();
+                        taken_.push_back(t);
+                    }
+                    if (first)
+                        waiting_();
+                    continue;
+                }
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
+                if (errno != EAGAIN && errno != EWOULDBLOCK && !await(false, 100))
+                    return;
+                break;
+            }
+        }
+    }
+
+    const int listener_;
+    const int stop_;   // readable once the thread is to stop
+    std::function<void()> waiting_;
+    std::mutex mutex_;
+    std::vector<Taken> taken_;
+    bool stopping_ = false;   // where no eventfd could be made
+    std::thread thread_;
+};
+
 QString CheckPdaLine(const QString& line, PdaRequest* request)
 {
     if (line.isEmpty())
@@ -130,13 +237,6 @@ PdaPrintServer::PdaPrintServer(QObject* parent)
     // A burst of connections is taken from the system's queue at once and refused by
     // the rules below, instead of waiting there for the terminals' retries.
     server_->setListenBacklogSize(1024);
-    retry_ = new QTimer(this);
-    retry_->setSingleShot(true);
-    retry_->setInterval(100);
-    connect(retry_, &QTimer::timeout, this, [this] {
-        if (notifier_)
-            notifier_->setEnabled(true);
-    });
 }
 
 PdaPrintServer::~PdaPrintServer()
@@ -148,11 +248,13 @@ bool PdaPrintServer::listen(const QHostAddress& address, quint16 port, QString* 
 {
     close();
     if (server_->listen(address, port)) {
-        // The server binds and listens; the connections are taken here, with the
-        // address accept gives, so that knowing the peer costs no call of its own.
+        // The server binds and listens; the connections are taken beside the loop, with
+        // the address accept gives, so that knowing the peer costs no call of its own.
         server_->pauseAccepting();
-        notifier_ = new QSocketNotifier(server_->socketDescriptor(), QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, &PdaPrintServer::acceptWaiting);
+        QPointer<PdaPrintServer> self(this);
+        acceptor_ = std::make_unique<PdaAcceptor>(int(server_->socketDescriptor()), [self] {
+            QMetaObject::invokeMethod(self, [self] { if (self) self->acceptWaiting(); }, Qt::QueuedConnection);
+        });
         return true;
     }
     if (error)
@@ -162,9 +264,7 @@ bool PdaPrintServer::listen(const QHostAddress& address, quint16 port, QString* 
 
 void PdaPrintServer::close()
 {
-    retry_->stop();
-    delete notifier_;
-    notifier_ = nullptr;
+    acceptor_.reset();
     server_->close();
     const auto sockets = sockets_.keys();
     for (QTcpSocket* s : sockets)
@@ -269,25 +369,21 @@ QString PdaPrintServer::refusalOf(const QHostAddress& address, const QString& pe
 
 void PdaPrintServer::acceptWaiting()
 {
-    const int listener = int(server_->socketDescriptor());
-    for (int taken = 0; taken < kAcceptBatch && notifier_; ++taken) {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        const int descriptor = ::accept4(listener, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (descriptor >= 0) {
-            accept(descriptor, PeerOf(address, length));
-            continue;
-        }
-        if (errno == EINTR || errno == ECONNABORTED)
-            continue;
-        // Out of descriptors (or another error of the moment): the connections wait
-        // in the queue and are taken a little later, instead of the loop spinning on them.
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            notifier_->setEnabled(false);
-            retry_->start();
-        }
+    if (!acceptor_)
         return;
+    std::vector<PdaAcceptor::Taken> taken = acceptor_->take(kAcceptBatch);
+    for (size_t i = 0; i < taken.size(); ++i) {
+        if (!acceptor_) {
+            // Closed on the way (by a slot of a signal said here): the rest goes too.
+            for (size_t k = i; k < taken.size(); ++k)
+                ::close(taken[k].descriptor);
+            return;
+        }
+        accept(taken[i].descriptor, PeerOf(taken[i].address, taken[i].length));
     }
+    // More than a batch waits: the rest on the loop's next turn, after what else it has.
+    if (taken.size() == size_t(kAcceptBatch) && acceptor_)
+        QMetaObject::invokeMethod(this, &PdaPrintServer::acceptWaiting, Qt::QueuedConnection);
 }
 
 void PdaPrintServer::accept(int descriptor, const QHostAddress& address)

@@ -17,11 +17,11 @@
 #include <functional>
 #include <memory>
 
-class QSocketNotifier;
 class QTcpServer;
 class QTimer;
 class QTcpSocket;
 class PdaDescriptorCloser;
+class PdaAcceptor;
 
 // A request line as the terminal sent it (CR LF taken off), checked. Empty reason: valid.
 struct PdaRequest {
@@ -75,7 +75,7 @@ signals:
     void refused(const QString& peer, const QString& reason);
 
 private:
-    // Takes the connections waiting in the system's queue.
+    // Deals with the connections the acceptor took, a batch at a time.
     void acceptWaiting();
     // An accepted connection, as the system's descriptor: refused and closed unread, or
     // taken into a socket that waits for its line.
@@ -91,8 +91,7 @@ private:
     static QString peerText(const QHostAddress& address);
 
     QTcpServer* server_;
-    QSocketNotifier* notifier_ = nullptr;   // the listening socket readable: connections wait
-    QTimer* retry_ = nullptr;               // takes them again after an error of the moment
+    std::unique_ptr<PdaAcceptor> acceptor_;         // takes connections beside the loop, while listening
     std::unique_ptr<PdaDescriptorCloser> closer_;   // closes refused connections beside the loop
     QList<QPair<QHostAddress, int>> peers_;
     QString encoding_ = QStringLiteral("GBK");

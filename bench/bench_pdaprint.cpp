@@ -1,7 +1,9 @@
 // The hand-held print server under a flood: 1,000 connections from one peer that send
 // nothing, then a terminal's valid request from another address; measured is the time
 // from the terminal's connect until its document is printed (prepared and handed to the
-// printer), beside the same request on a quiet server.
+// printer), beside the same request on a quiet server. The server takes connections on
+// a thread beside its loop, as they come: most of the flood is taken while this process
+// makes it, and the loop refuses it before it reaches the terminal.
 //
 // The flood's connections are the system's own non-blocking sockets: on a network their
 // side costs the server's process nothing, and 1,000 QTcpSockets in this process would
@@ -121,9 +123,9 @@ int main(int argc, char** argv)
         return printed > before ? ms : -1;
     };
     // The system's own share of a flood: the same connections accepted on a bare
-    // listening socket, no Qt, no checks; what the server cannot do without before it
-    // reaches the terminal's connection queued behind them. The server closes what it
-    // refuses on a thread beside its loop, so the closes are measured apart, after.
+    // listening socket, no Qt, no checks; what a server taking them on its loop would do
+    // before it reached the terminal's connection queued behind them. The server closes
+    // what it refuses on a thread beside its loop, so the closes are measured apart, after.
     QList<double> bareCloses;
     auto bareAccepts = [&] {
         const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -179,9 +181,6 @@ int main(int argc, char** argv)
     // The run whose ratio of the flooded request to the quiet one, run right after it, is the median.
     bench::TableRow(QStringLiteral("print server: valid request under %1 connections").arg(flood), paired.now,
                     QStringLiteral("on a quiet server"), paired.floor);
-    bench::TableRow(QStringLiteral("print server: valid request under %1 connections, against what the system must do").arg(flood),
-                    paired.now, QStringLiteral("the quiet request plus the bare accepts of the flood"),
-                    paired.floor + medians.at(3));
     w.close();
     return 0;
 }
