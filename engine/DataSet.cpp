@@ -950,38 +950,17 @@ void KeepDisplay(const QVector<FieldDef>& old, qsizetype i, FieldDef& d)
 
 } // namespace
 
-void DataSet::load(QSqlQuery& q)
-{
-    PsqlResult pq(q);
-    const QVector<ReadColumn> columns = ColumnsRead(q, pq, sql_);
-    QVector<FieldDef> old = fields_;
-    fields_.clear();
-    fieldByLowerName_.clear();
-    forgetFieldLookups();
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        const ReadColumn& c = columns.at(i);
-        FieldDef d;
-        d.name = c.name;
-        d.kind = c.kind;
-        d.size = c.size;
-        d.scale = c.scale;
-        d.required = c.required;
-        KeepDisplay(old, i, d);
-        if (!fieldByLowerName_.contains(c.lower))
-            fieldByLowerName_.insert(c.lower, int(fields_.size()));
-        fields_.push_back(d);
-    }
-    loadRows(&q, &pq);
-}
-
-void DataSet::takeFields(const QVector<FieldDef>& read)
+// The fields made anew from the columns read (name, kind, size, scale, required), each
+// keeping the display settings of a field of its name it had before.
+template <class Column, class Lower>
+void DataSet::takeFields(const QVector<Column>& read, Lower lowerOf)
 {
     QVector<FieldDef> old = fields_;
     fields_.clear();
     fieldByLowerName_.clear();
     forgetFieldLookups();
     for (qsizetype i = 0; i < read.size(); ++i) {
-        const FieldDef& c = read.at(i);
+        const Column& c = read.at(i);
         FieldDef d;
         d.name = c.name;
         d.kind = c.kind;
@@ -989,11 +968,18 @@ void DataSet::takeFields(const QVector<FieldDef>& read)
         d.scale = c.scale;
         d.required = c.required;
         KeepDisplay(old, i, d);
-        const QString lower = d.name.toLower();
+        const QString lower = lowerOf(c);
         if (!fieldByLowerName_.contains(lower))
             fieldByLowerName_.insert(lower, int(fields_.size()));
         fields_.push_back(d);
     }
+}
+
+void DataSet::load(QSqlQuery& q)
+{
+    PsqlResult pq(q);
+    takeFields(ColumnsRead(q, pq, sql_), [](const ReadColumn& c) { return c.lower; });
+    loadRows(&q, &pq);
 }
 
 void DataSet::openWithoutRows(const QSqlDatabase& db, const QString& sql, const QVariantList& values,
@@ -1003,7 +989,7 @@ void DataSet::openWithoutRows(const QSqlDatabase& db, const QString& sql, const 
         close();
     db_ = db;
     setCommandText(sql, values, rowOrderField);
-    takeFields(columns);
+    takeFields(columns, [](const FieldDef& c) { return c.name.toLower(); });
     loadRows(nullptr, nullptr);
 }
 

@@ -340,8 +340,10 @@ private:
     // Loads the rows of the query's current result, its fields taken from it.
     void load(QSqlQuery& q);
     // The fields made anew from the columns read (name, kind, size, scale, required),
-    // each keeping the display settings of a field of its name it had before.
-    void takeFields(const QVector<FieldDef>& read);
+    // each keeping the display settings of a field of its name it had before; `lowerOf`
+    // gives a column's name in small letters.
+    template <class Column, class Lower>
+    void takeFields(const QVector<Column>& read, Lower lowerOf);
     // The rows of the query's current result (none without a query); the data set is
     // browsing them after.
     void loadRows(QSqlQuery* q, PsqlResult* result);
