@@ -143,10 +143,8 @@ KindColumns ColumnsOfKind(const QSqlDatabase& db, const DocumentKind& kind)
 // account), each statement giving back the keys it locked: the posting's first round
 // trip takes them with the document's own header, before anything is read to plan.
 struct StoredLocks {
-    DataSet stock;       // goods, store
-    DataSet suppliers;   // one key each, or none
-    DataSet clients;
-    DataSet accounts;
+    DataSet stock;      // goods, store
+    DataSet partners;   // which (1 supplier, 2 client, 3 account), key: one row each, or none
 };
 
 // (goods, store) of the stored lines, as StockKeys gives them: the line's store, else
@@ -179,18 +177,30 @@ QList<DataSet::Opening> StoredLockOpenings(const DocumentKind& kind, const KindC
                                         "select k.g, k.s from k, locked")
                              .arg(keys),
                          {orderNo}});
-    const auto partner = [&](DataSet& set, const char* table, const char* key, const char* headerField) {
+    // The partners the header names, in one statement: each taken after the one before
+    // it (the count of the one before in its condition), in the frame's order.
+    QStringList ctes, rows;
+    QVariantList values;
+    const auto partner = [&](int which, const char* table, const char* key, const char* headerField) {
         if (!columns.header.contains(QString::fromLatin1(headerField).toLower()))
             return;
-        openings.append({&set,
-                         QStringLiteral("select %2 from %1 where %2 = (select trim(h.%3) from %4 h where h.OrderNo = ?) "
-                                        "for update")
-                             .arg(QLatin1String(table), QLatin1String(key), QLatin1String(headerField), HeaderIdent(kind)),
-                         {orderNo}});
+        const QString after = ctes.isEmpty() ? QString() : QStringLiteral(" and (select count(*) from p%1) >= 0").arg(ctes.size());
+        ctes << QStringLiteral("p%1 as materialized (select %2 as which, cast(%3 as text) as key from %4 where %3 = "
+                               "(select trim(h.%5) from %6 h where h.OrderNo = ?)%7 for update)")
+                    .arg(ctes.size() + 1)
+                    .arg(which)
+                    .arg(QLatin1String(key), QLatin1String(table), QLatin1String(headerField), HeaderIdent(kind), after);
+        rows << QStringLiteral("select which, key from p%1").arg(ctes.size());
+        values << orderNo;
     };
-    partner(into.suppliers, "JBSupplier", "SupplierNo", "SupplierNo");
-    partner(into.clients, "JBClient", "ClientNo", "ClientNo");
-    partner(into.accounts, "JBAccountDetail", "AccSubjectNo", "RePayType");
+    partner(1, "JBSupplier", "SupplierNo", "SupplierNo");
+    partner(2, "JBClient", "ClientNo", "ClientNo");
+    partner(3, "JBAccountDetail", "AccSubjectNo", "RePayType");
+    if (!ctes.isEmpty())
+        openings.append({&into.partners,
+                         QStringLiteral("with ") + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ')
+                             + rows.join(QStringLiteral(" union all ")),
+                         values});
     return openings;
 }
 
@@ -213,15 +223,19 @@ LockPlan StoredLockPlan(const PostingContext& c, const StoredLocks& held)
     plan.headers.append({&c.kind, c.orderNo});
     for (int r = 0; held.stock.isActive() && r < held.stock.recordCount(); ++r)
         plan.stock << StockKey(held.stock.valueAt(r, 0).toString(), held.stock.valueAt(r, 1).toString());
-    const auto keys = [](const DataSet& set) {
-        QStringList values;
-        for (int r = 0; set.isActive() && r < set.recordCount(); ++r)
-            values << set.valueAt(r, 0).toString();
-        return values;
-    };
-    plan.suppliers = keys(held.suppliers);
-    plan.clients = keys(held.clients);
-    plan.accounts = keys(held.accounts);
+    for (int r = 0; held.partners.isActive() && r < held.partners.recordCount(); ++r) {
+        const QString key = held.partners.valueAt(r, 1).toString();
+        switch (held.partners.valueAt(r, 0).toInt()) {
+        case 1:
+            plan.suppliers << key;
+            break;
+        case 2:
+            plan.clients << key;
+            break;
+        default:
+            plan.accounts << key;
+        }
+    }
     return plan;
 }
 
@@ -258,7 +272,9 @@ DataSet::Opening OwnHeaderTaking(DataSet& taken, const Session& session, const D
                                  PostingAction action, const QString& orderNo, const QDate& date)
 {
     const SqlStatement update = OwnHeaderUpdate(session, kind, action, orderNo, date);
-    return {&taken, QStringLiteral("with taken as (") + update.sql + QStringLiteral(" returning 1) select count(*) from taken"),
+    // With the server's day, which the posting reads with the document.
+    return {&taken,
+            QStringLiteral("with taken as (") + update.sql + QStringLiteral(" returning 1) select count(*), current_date from taken"),
             update.values};
 }
 
@@ -620,8 +636,10 @@ LockPlan PostingRun::lockAndRead(TransactionGuard& tx, const SqlStatement& right
     if (held_)
         DataSet::openTogether(db_, first + after);
     else
-        ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, steps_.lineColumns, fromStored ? &c_.date : nullptr, first,
-                     after);
+        ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, steps_.lineColumns, nullptr, first, after);
+    // The server's day came with the taking of the header.
+    if (fromStored && !held_)
+        c_.date = taken.isEmpty() ? QDate() : taken.valueAt(0, 1).toDate();
     if (fromStored && c_.header.isEmpty())
         throw missing();
     // The action's update took no row: the refusal says why (or, where the row it
