@@ -3,7 +3,6 @@
 #include "Language.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTcpServer>
@@ -251,9 +250,10 @@ bool PdaPrintServer::listen(const QHostAddress& address, quint16 port, QString* 
         // The server binds and listens; the connections are taken beside the loop, with
         // the address accept gives, so that knowing the peer costs no call of its own.
         server_->pauseAccepting();
-        QPointer<PdaPrintServer> self(this);
-        acceptor_ = std::make_unique<PdaAcceptor>(int(server_->socketDescriptor()), [self] {
-            QMetaObject::invokeMethod(self, [self] { if (self) self->acceptWaiting(); }, Qt::QueuedConnection);
+        // The thread is stopped (close()) before this object goes, and a call queued for an
+        // object that has gone is dropped by Qt.
+        acceptor_ = std::make_unique<PdaAcceptor>(int(server_->socketDescriptor()), [this] {
+            QMetaObject::invokeMethod(this, &PdaPrintServer::acceptWaiting, Qt::QueuedConnection);
         });
         return true;
     }
