@@ -338,12 +338,18 @@ GoodsLock LockOfGoods(const LineArrays& a, int valuesBefore)
 // alone, as long as the statement runs.
 SqlStatement NewDocumentStatement(const QString& headerTable, const Mapping& headerMap, const DataSet& header,
                                   const QString& lineTable, const Mapping& lineMap, const DataSet& lines,
-                                  const QVector<int>& lineRecs, const SqlStatement& number, bool withLines)
+                                  const QVector<int>& lineRecs, const SqlStatement& number, bool withLines,
+                                  const SqlStatement& right)
 {
+    // The right test (`right`, when given) runs first: the statement's result waits on
+    // it, so the number is drawn and the rows written only once it has passed.
+    QString sql = right.sql.isEmpty() ? QStringLiteral("with ")
+                                      : QStringLiteral("with tested as materialized (") + right.sql + QStringLiteral("), ");
+    QVariantList values = right.values;
     // "OrderNo" spelled as the header's field is named when read by its own statement.
-    QString sql = QStringLiteral("with counted as (") + number.sql
-                  + QStringLiteral("), drawn (OrderNo) as (select P_DrawnNumber((select OrderNo from counted)))");
-    QVariantList values = number.values;
+    sql += QStringLiteral("counted as (") + number.sql
+           + QStringLiteral("), drawn (OrderNo) as (select P_DrawnNumber((select OrderNo from counted)))");
+    values += number.values;
     QStringList names, marks;
     for (int i = 0; i < headerMap.columns.size(); ++i) {
         names << QuoteIdent(headerMap.columns[i].name);
@@ -372,6 +378,8 @@ SqlStatement NewDocumentStatement(const QString& headerTable, const Mapping& hea
         values += a.values;
     }
     sql += QStringLiteral(" select * from stored");
+    if (!right.sql.isEmpty())
+        sql += QStringLiteral(" where (select count(*) from tested) >= 0");
     return {sql, values};
 }
 
@@ -892,9 +900,9 @@ StoreResult DocumentStore::saveNew(DataSet& header, DataSet& lines, bool showSto
         if (TransactionGuard::active(db))
             tx.emplace(db);
         PrepareSave(db, kind_, header, lines, orderNo, work);
-        // A new document goes in one round trip, one transaction: the right tested,
-        // then one statement that draws its number, writes header and lines and
-        // gives the header back as stored. The counter row is held while that
+        // A new document goes in one round trip, one transaction: one statement that
+        // tests the right, then draws its number, writes header and lines and gives
+        // the header back as stored. The counter row is held while that
         // statement runs, not longer: saves of one kind still run side by side,
         // each waiting for the other's number only as long as its statement takes.
         // A save that fails gives its number back; a number is never given twice.
@@ -902,12 +910,11 @@ StoreResult DocumentStore::saveNew(DataSet& header, DataSet& lines, bool showSto
         // until the caller ends it).
         const SqlStatement number = draws ? DrawNumberStatement(session_, kind_.counter)
                                           : SqlStatement{QStringLiteral("select cast(? as varchar) as OrderNo"), {orderNo}};
+        const SqlStatement test = RightCheckStatement(session_, kind_.moduleNo, QStringLiteral("bAdd"));
+        const SqlStatement right = rightWithSave ? test : SqlStatement{};
         const SqlStatement write = NewDocumentStatement(kind_.headerTable, work.headerMap, header, kind_.lineTable,
-                                                        work.lineMap, lines, work.lineRecs, number, work.withLines);
+                                                        work.lineMap, lines, work.lineRecs, number, work.withLines, right);
         QList<DataSet::Opening> batch;
-        if (const SqlStatement right = RightCheckStatement(session_, kind_.moduleNo, QStringLiteral("bAdd"));
-            rightWithSave && !right.sql.isEmpty())
-            batch.append({nullptr, right.sql, right.values});
         DataSet& written = showStored ? header : stored;
         batch.append({&written, write.sql, write.values});
         DataSet::openTogether(db, batch);

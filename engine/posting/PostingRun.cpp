@@ -268,14 +268,23 @@ SqlStatement OwnHeaderUpdate(const Session& session, const DocumentKind& kind, P
 }
 
 // The same update as a statement of a batch whose one row counts the rows it took.
+// Given the posting's right test (`right`, RightCheckStatement), the statement runs it
+// first, before the header's row is looked at, and fails with its refusal.
 DataSet::Opening OwnHeaderTaking(DataSet& taken, const Session& session, const DocumentKind& kind,
-                                 PostingAction action, const QString& orderNo, const QDate& date)
+                                 PostingAction action, const QString& orderNo, const QDate& date,
+                                 const SqlStatement& right = {})
 {
     const SqlStatement update = OwnHeaderUpdate(session, kind, action, orderNo, date);
     // With the server's day, which the posting reads with the document.
+    if (right.sql.isEmpty())
+        return {&taken,
+                QStringLiteral("with taken as (") + update.sql
+                    + QStringLiteral(" returning 1) select count(*), current_date from taken"),
+                update.values};
     return {&taken,
-            QStringLiteral("with taken as (") + update.sql + QStringLiteral(" returning 1) select count(*), current_date from taken"),
-            update.values};
+            QStringLiteral("with tested as materialized (") + right.sql + QStringLiteral("), taken as (") + update.sql
+                + QStringLiteral(" and (select count(*) from tested) >= 0 returning 1) select count(*), current_date from taken"),
+            right.values + update.values};
 }
 
 void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const DocumentKind& kind, PostingAction action,
@@ -625,10 +634,11 @@ LockPlan PostingRun::lockAndRead(TransactionGuard& tx, const SqlStatement& right
     restart.clear();
     if (const QString begin = tx.takeBegin(); !begin.isEmpty())
         first.append({nullptr, begin, {}});
-    if (!rightCheck.sql.isEmpty())
+    // A stored document's right is tested by the statement that takes its header.
+    if (!rightCheck.sql.isEmpty() && !fromStored)
         first.append({nullptr, rightCheck.sql, rightCheck.values});
     if (fromStored) {
-        first.append(OwnHeaderTaking(taken, session_, c_.kind, c_.action, c_.sourceNo, c_.date));
+        first.append(OwnHeaderTaking(taken, session_, c_.kind, c_.action, c_.sourceNo, c_.date, rightCheck));
         first += StoredLockOpenings(c_.kind, columns_, c_.sourceNo, stored);
     } else {
         first += lockOpenings(taken);
