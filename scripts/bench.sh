@@ -87,7 +87,7 @@ runs=(
     "bench_cardlist 100000 5"
     "bench_reset 100000 5"
     "bench_bom 10000 5"
-    "bench_dayclose 20000 5"
+    "bench_dayclose 20000 9"
     "bench_dayclose 200000 5"
     "bench_mrp 5"
     "bench_import 100000 3"

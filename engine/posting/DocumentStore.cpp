@@ -333,7 +333,8 @@ GoodsLock LockOfGoods(const LineArrays& a, int valuesBefore)
 // A new document in one statement: its number (drawn by the statement `number`, whose
 // one row holds it in OrderNo, or typed: a select of it), its header and its lines,
 // the header as stored its result. Where no number was drawn (the kind has no counter
-// row) the statement stops with BR006 before anything is written (P_DrawnNumber).
+// row) the statement stops with BR006 before anything is written (P_DrawnNumber, called
+// only then).
 // Statement and number are one transaction, so the counter row is held for the save
 // alone, as long as the statement runs.
 SqlStatement NewDocumentStatement(const QString& headerTable, const Mapping& headerMap, const DataSet& header,
@@ -348,7 +349,8 @@ SqlStatement NewDocumentStatement(const QString& headerTable, const Mapping& hea
     QVariantList values = right.values;
     // "OrderNo" spelled as the header's field is named when read by its own statement.
     sql += QStringLiteral("counted as (") + number.sql
-           + QStringLiteral("), drawn (OrderNo) as (select P_DrawnNumber((select OrderNo from counted)))");
+           + QStringLiteral("), drawn (OrderNo) as (select coalesce((select OrderNo from counted), "
+                            "P_DrawnNumber(cast(null as varchar))))");
     values += number.values;
     QStringList names, marks;
     for (int i = 0; i < headerMap.columns.size(); ++i) {

@@ -143,8 +143,9 @@ KindColumns ColumnsOfKind(const QSqlDatabase& db, const DocumentKind& kind)
 // account), each statement giving back the keys it locked: the posting's first round
 // trip takes them with the document's own header, before anything is read to plan.
 struct StoredLocks {
-    DataSet stock;      // goods, store
-    DataSet partners;   // which (1 supplier, 2 client, 3 account), key: one row each, or none
+    // which (0 a stock row, 1 supplier, 2 client, 3 account), key (the goods, or the
+    // partner), store (a stock row's): one row each.
+    DataSet rows;
 };
 
 // (goods, store) of the stored lines, as StockKeys gives them: the line's store, else
@@ -168,40 +169,42 @@ QString StoredStockKeys(const DocumentKind& kind, const KindColumns& columns)
 QList<DataSet::Opening> StoredLockOpenings(const DocumentKind& kind, const KindColumns& columns, const QString& orderNo,
                                            StoredLocks& into)
 {
-    QList<DataSet::Opening> openings;
-    if (const QString keys = StoredStockKeys(kind, columns); !keys.isEmpty())
-        openings.append({&into.stock,
-                         QStringLiteral("with k as materialized (%1), "
-                                        "locked as materialized (select P_LockStockRows(array_agg(k.g order by k.g, k.s), "
-                                        "array_agg(k.s order by k.g, k.s)) from k) "
-                                        "select k.g, k.s from k, locked")
-                             .arg(keys),
-                         {orderNo}});
-    // The partners the header names, in one statement: each taken after the one before
-    // it (the count of the one before in its condition), in the frame's order.
+    // One statement: the goods rows, then the stock rows (P_LockStockRows), then the
+    // partners the header names, each taken after the one before it (the count of the
+    // one before in its condition), in the frame's order.
     QStringList ctes, rows;
     QVariantList values;
+    if (const QString keys = StoredStockKeys(kind, columns); !keys.isEmpty()) {
+        ctes << QStringLiteral("k as materialized (%1)").arg(keys)
+             << QStringLiteral("locked as materialized (select P_LockStockRows(array_agg(k.g order by k.g, k.s), "
+                               "array_agg(k.s order by k.g, k.s)) from k)");
+        rows << QStringLiteral("select 0 as which, cast(k.g as text) as key, cast(k.s as text) as store from k, locked");
+        values << orderNo;
+    }
+    QString before = ctes.isEmpty() ? QString() : QStringLiteral("locked");
     const auto partner = [&](int which, const char* table, const char* key, const char* headerField) {
         if (!columns.header.contains(QString::fromLatin1(headerField).toLower()))
             return;
-        const QString after = ctes.isEmpty() ? QString() : QStringLiteral(" and (select count(*) from p%1) >= 0").arg(ctes.size());
-        ctes << QStringLiteral("p%1 as materialized (select %2 as which, cast(%3 as text) as key from %4 where %3 = "
+        const QString name = QStringLiteral("p%1").arg(which);
+        const QString after = before.isEmpty() ? QString() : QStringLiteral(" and (select count(*) from %1) >= 0").arg(before);
+        ctes << QStringLiteral("%1 as materialized (select %2 as which, cast(%3 as text) as key from %4 where %3 = "
                                "(select trim(h.%5) from %6 h where h.OrderNo = ?)%7 for update)")
-                    .arg(ctes.size() + 1)
+                    .arg(name)
                     .arg(which)
                     .arg(QLatin1String(key), QLatin1String(table), QLatin1String(headerField), HeaderIdent(kind), after);
-        rows << QStringLiteral("select which, key from p%1").arg(ctes.size());
+        rows << QStringLiteral("select which, key, cast(null as text) from %1").arg(name);
         values << orderNo;
+        before = name;
     };
     partner(1, "JBSupplier", "SupplierNo", "SupplierNo");
     partner(2, "JBClient", "ClientNo", "ClientNo");
     partner(3, "JBAccountDetail", "AccSubjectNo", "RePayType");
-    if (!ctes.isEmpty())
-        openings.append({&into.partners,
-                         QStringLiteral("with ") + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ')
-                             + rows.join(QStringLiteral(" union all ")),
-                         values});
-    return openings;
+    if (ctes.isEmpty())
+        return {};
+    return {{&into.rows,
+             QStringLiteral("with ") + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ')
+                 + rows.join(QStringLiteral(" union all ")),
+             values}};
 }
 
 // The cost state of the goods of the stored lines' stock rows, read under the locks
@@ -221,11 +224,12 @@ LockPlan StoredLockPlan(const PostingContext& c, const StoredLocks& held)
 {
     LockPlan plan;
     plan.headers.append({&c.kind, c.orderNo});
-    for (int r = 0; held.stock.isActive() && r < held.stock.recordCount(); ++r)
-        plan.stock << StockKey(held.stock.valueAt(r, 0).toString(), held.stock.valueAt(r, 1).toString());
-    for (int r = 0; held.partners.isActive() && r < held.partners.recordCount(); ++r) {
-        const QString key = held.partners.valueAt(r, 1).toString();
-        switch (held.partners.valueAt(r, 0).toInt()) {
+    for (int r = 0; held.rows.isActive() && r < held.rows.recordCount(); ++r) {
+        const QString key = held.rows.valueAt(r, 1).toString();
+        switch (held.rows.valueAt(r, 0).toInt()) {
+        case 0:
+            plan.stock << StockKey(key, held.rows.valueAt(r, 2).toString());
+            break;
         case 1:
             plan.suppliers << key;
             break;
