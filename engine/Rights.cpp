@@ -198,6 +198,14 @@ SqlStatement RightCheckStatement(const Session& session, const QString& moduleNo
     return RightTest("P_RequireRight", session, moduleNo, actionName);
 }
 
+RightGuard GuardedByRight(const SqlStatement& right)
+{
+    if (right.sql.isEmpty())
+        return {QStringLiteral("with "), {}, {}};
+    return {QStringLiteral("with tested as materialized (") + right.sql + QStringLiteral("), "),
+            QStringLiteral("(select count(*) from tested) >= 0"), right.values};
+}
+
 bool IsNoRightError(const DbError& e)
 {
     return e.sqlState() == QLatin1String(BusinessCode::NoRight);

@@ -79,6 +79,18 @@ QString RightRefusal(const Session& session, const QString& moduleNo, const QStr
 // program it sends nothing: it raises the refusal itself (IsOlderSetError), and a
 // caller that would read the set before sending it asks RightRefusal first.
 SqlStatement RightCheckStatement(const Session& session, const QString& moduleNo, const QString& actionName);
+// The same test inside the statement it guards (one statement fewer in the round trip):
+// `with` opens that statement with the test as its first CTE ("with " alone where
+// `right` is empty), `gate` is a condition that holds once the test has passed (empty
+// without a test), for the statement to put where its writes wait on it (a
+// pseudo-constant condition runs before the rows are looked at), and `values` are the
+// test's, which come before the statement's own.
+struct RightGuard {
+    QString with;
+    QString gate;
+    QVariantList values;
+};
+RightGuard GuardedByRight(const SqlStatement& right);
 bool IsNoRightError(const DbError& e);
 // A refusal of work in a set older than the program; its message is the text to show.
 bool IsOlderSetError(const DbError& e);

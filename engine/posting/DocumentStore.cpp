@@ -344,9 +344,9 @@ SqlStatement NewDocumentStatement(const QString& headerTable, const Mapping& hea
 {
     // The right test (`right`, when given) runs first: the statement's result waits on
     // it, so the number is drawn and the rows written only once it has passed.
-    QString sql = right.sql.isEmpty() ? QStringLiteral("with ")
-                                      : QStringLiteral("with tested as materialized (") + right.sql + QStringLiteral("), ");
-    QVariantList values = right.values;
+    const RightGuard guard = GuardedByRight(right);
+    QString sql = guard.with;
+    QVariantList values = guard.values;
     // "OrderNo" spelled as the header's field is named when read by its own statement.
     sql += QStringLiteral("counted as (") + number.sql
            + QStringLiteral("), drawn (OrderNo) as (select coalesce((select OrderNo from counted), "
@@ -380,8 +380,8 @@ SqlStatement NewDocumentStatement(const QString& headerTable, const Mapping& hea
         values += a.values;
     }
     sql += QStringLiteral(" select * from stored");
-    if (!right.sql.isEmpty())
-        sql += QStringLiteral(" where (select count(*) from tested) >= 0");
+    if (!guard.gate.isEmpty())
+        sql += QStringLiteral(" where ") + guard.gate;
     return {sql, values};
 }
 
@@ -912,8 +912,8 @@ StoreResult DocumentStore::saveNew(DataSet& header, DataSet& lines, bool showSto
         // until the caller ends it).
         const SqlStatement number = draws ? DrawNumberStatement(session_, kind_.counter)
                                           : SqlStatement{QStringLiteral("select cast(? as varchar) as OrderNo"), {orderNo}};
-        const SqlStatement test = RightCheckStatement(session_, kind_.moduleNo, QStringLiteral("bAdd"));
-        const SqlStatement right = rightWithSave ? test : SqlStatement{};
+        const SqlStatement right =
+            rightWithSave ? RightCheckStatement(session_, kind_.moduleNo, QStringLiteral("bAdd")) : SqlStatement{};
         const SqlStatement write = NewDocumentStatement(kind_.headerTable, work.headerMap, header, kind_.lineTable,
                                                         work.lineMap, lines, work.lineRecs, number, work.withLines, right);
         QList<DataSet::Opening> batch;

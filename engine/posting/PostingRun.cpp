@@ -279,16 +279,13 @@ DataSet::Opening OwnHeaderTaking(DataSet& taken, const Session& session, const D
                                  const SqlStatement& right = {})
 {
     const SqlStatement update = OwnHeaderUpdate(session, kind, action, orderNo, date);
+    const RightGuard guard = GuardedByRight(right);
     // With the server's day, which the posting reads with the document.
-    if (right.sql.isEmpty())
-        return {&taken,
-                QStringLiteral("with taken as (") + update.sql
-                    + QStringLiteral(" returning 1) select count(*), current_date from taken"),
-                update.values};
     return {&taken,
-            QStringLiteral("with tested as materialized (") + right.sql + QStringLiteral("), taken as (") + update.sql
-                + QStringLiteral(" and (select count(*) from tested) >= 0 returning 1) select count(*), current_date from taken"),
-            right.values + update.values};
+            guard.with + QStringLiteral("taken as (") + update.sql
+                + (guard.gate.isEmpty() ? QString() : QStringLiteral(" and ") + guard.gate)
+                + QStringLiteral(" returning 1) select count(*), current_date from taken"),
+            guard.values + update.values};
 }
 
 void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const DocumentKind& kind, PostingAction action,
