@@ -144,7 +144,9 @@ KindColumns ColumnsOfKind(const QSqlDatabase& db, const DocumentKind& kind)
 // trip takes them with the document's own header, before anything is read to plan.
 struct StoredLocks {
     // which (0 a stock row, 1 supplier, 2 client, 3 account), key (the goods, or the
-    // partner), store (a stock row's): one row each.
+    // partner), store (a stock row's): one row each. Before them one row (which -1)
+    // whose taken counts the header rows the action's update took, and whose today is
+    // the server's day.
     DataSet rows;
 };
 
@@ -164,47 +166,6 @@ QString StoredStockKeys(const DocumentKind& kind, const KindColumns& columns)
                           "where l.OrderNo = ?) k where k.g <> '' and k.s <> ''")
         .arg(store, LineIdent(kind),
              headerStore ? QStringLiteral(" join %1 h on h.OrderNo = l.OrderNo").arg(HeaderIdent(kind)) : QString());
-}
-
-QList<DataSet::Opening> StoredLockOpenings(const DocumentKind& kind, const KindColumns& columns, const QString& orderNo,
-                                           StoredLocks& into)
-{
-    // One statement: the goods rows, then the stock rows (P_LockStockRows), then the
-    // partners the header names, each taken after the one before it (the count of the
-    // one before in its condition), in the frame's order.
-    QStringList ctes, rows;
-    QVariantList values;
-    if (const QString keys = StoredStockKeys(kind, columns); !keys.isEmpty()) {
-        ctes << QStringLiteral("k as materialized (%1)").arg(keys)
-             << QStringLiteral("locked as materialized (select P_LockStockRows(array_agg(k.g order by k.g, k.s), "
-                               "array_agg(k.s order by k.g, k.s)) from k)");
-        rows << QStringLiteral("select 0 as which, cast(k.g as text) as key, cast(k.s as text) as store from k, locked");
-        values << orderNo;
-    }
-    QString before = ctes.isEmpty() ? QString() : QStringLiteral("locked");
-    const auto partner = [&](int which, const char* table, const char* key, const char* headerField) {
-        if (!columns.header.contains(QString::fromLatin1(headerField).toLower()))
-            return;
-        const QString name = QStringLiteral("p%1").arg(which);
-        const QString after = before.isEmpty() ? QString() : QStringLiteral(" and (select count(*) from %1) >= 0").arg(before);
-        ctes << QStringLiteral("%1 as materialized (select %2 as which, cast(%3 as text) as key from %4 where %3 = "
-                               "(select trim(h.%5) from %6 h where h.OrderNo = ?)%7 for update)")
-                    .arg(name)
-                    .arg(which)
-                    .arg(QLatin1String(key), QLatin1String(table), QLatin1String(headerField), HeaderIdent(kind), after);
-        rows << QStringLiteral("select which, key, cast(null as text) from %1").arg(name);
-        values << orderNo;
-        before = name;
-    };
-    partner(1, "JBSupplier", "SupplierNo", "SupplierNo");
-    partner(2, "JBClient", "ClientNo", "ClientNo");
-    partner(3, "JBAccountDetail", "AccSubjectNo", "RePayType");
-    if (ctes.isEmpty())
-        return {};
-    return {{&into.rows,
-             QStringLiteral("with ") + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ')
-                 + rows.join(QStringLiteral(" union all ")),
-             values}};
 }
 
 // The cost state of the goods of the stored lines' stock rows, read under the locks
@@ -227,6 +188,8 @@ LockPlan StoredLockPlan(const PostingContext& c, const StoredLocks& held)
     for (int r = 0; held.rows.isActive() && r < held.rows.recordCount(); ++r) {
         const QString key = held.rows.valueAt(r, 1).toString();
         switch (held.rows.valueAt(r, 0).toInt()) {
+        case -1:
+            break;
         case 0:
             plan.stock << StockKey(key, held.rows.valueAt(r, 2).toString());
             break;
@@ -272,20 +235,59 @@ SqlStatement OwnHeaderUpdate(const Session& session, const DocumentKind& kind, P
 }
 
 // The same update as a statement of a batch whose one row counts the rows it took.
-// Given the posting's right test (`right`, RightCheckStatement), the statement runs it
-// first, before the header's row is looked at, and fails with its refusal.
 DataSet::Opening OwnHeaderTaking(DataSet& taken, const Session& session, const DocumentKind& kind,
-                                 PostingAction action, const QString& orderNo, const QDate& date,
-                                 const SqlStatement& right = {})
+                                 PostingAction action, const QString& orderNo, const QDate& date)
+{
+    const SqlStatement update = OwnHeaderUpdate(session, kind, action, orderNo, date);
+    return {&taken, QStringLiteral("with taken as (") + update.sql + QStringLiteral(" returning 1) select count(*) from taken"),
+            update.values};
+}
+
+// One statement: the posting's right test (`right`, RightCheckStatement) where given, then
+// the document's own header taken by the action's update, then the goods rows and the
+// stock rows (P_LockStockRows), then the partners the header names, each taken after the
+// one before it (the count of the one before in its condition), in the frame's order.
+DataSet::Opening StoredTakingAndLocks(const Session& session, const DocumentKind& kind, const KindColumns& columns,
+                                      PostingAction action, const QString& orderNo, const QDate& date,
+                                      const SqlStatement& right, StoredLocks& into)
 {
     const SqlStatement update = OwnHeaderUpdate(session, kind, action, orderNo, date);
     const RightGuard guard = GuardedByRight(right);
-    // With the server's day, which the posting reads with the document.
-    return {&taken,
-            guard.with + QStringLiteral("taken as (") + update.sql
-                + (guard.gate.isEmpty() ? QString() : QStringLiteral(" and ") + guard.gate)
-                + QStringLiteral(" returning 1) select count(*), current_date from taken"),
-            guard.values + update.values};
+    QStringList ctes{QStringLiteral("taken as (") + update.sql
+                     + (guard.gate.isEmpty() ? QString() : QStringLiteral(" and ") + guard.gate)
+                     + QStringLiteral(" returning 1)")};
+    QStringList rows{QStringLiteral("select -1 as which, cast(null as text) as key, cast(null as text) as store, "
+                                    "count(*) as taken, current_date as today from taken")};
+    QVariantList values = guard.values + update.values;
+    QString before = QStringLiteral("taken");
+    const auto after = [&] { return QStringLiteral("(select count(*) from %1) >= 0").arg(before); };
+    if (const QString keys = StoredStockKeys(kind, columns); !keys.isEmpty()) {
+        ctes << QStringLiteral("k as materialized (%1)").arg(keys)
+             << QStringLiteral("locked as materialized (select P_LockStockRows(array_agg(k.g order by k.g, k.s), "
+                               "array_agg(k.s order by k.g, k.s)) from k where %1)")
+                    .arg(after());
+        rows << QStringLiteral("select 0, cast(k.g as text), cast(k.s as text), null, null from k, locked");
+        values << orderNo;
+        before = QStringLiteral("locked");
+    }
+    const auto partner = [&](int which, const char* table, const char* key, const char* headerField) {
+        if (!columns.header.contains(QString::fromLatin1(headerField).toLower()))
+            return;
+        const QString name = QStringLiteral("p%1").arg(which);
+        ctes << QStringLiteral("%1 as materialized (select %2 as which, cast(%3 as text) as key from %4 where %3 = "
+                               "(select trim(h.%5) from %6 h where h.OrderNo = ?) and %7 for update)")
+                    .arg(name)
+                    .arg(which)
+                    .arg(QLatin1String(key), QLatin1String(table), QLatin1String(headerField), HeaderIdent(kind), after());
+        rows << QStringLiteral("select which, key, null, null, null from %1").arg(name);
+        values << orderNo;
+        before = name;
+    };
+    partner(1, "JBSupplier", "SupplierNo", "SupplierNo");
+    partner(2, "JBClient", "ClientNo", "ClientNo");
+    partner(3, "JBAccountDetail", "AccSubjectNo", "RePayType");
+    return {&into.rows, guard.with + ctes.join(QStringLiteral(", ")) + QLatin1Char(' ') + rows.join(QStringLiteral(" union all ")),
+            values};
 }
 
 void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const DocumentKind& kind, PostingAction action,
@@ -638,24 +640,35 @@ LockPlan PostingRun::lockAndRead(TransactionGuard& tx, const SqlStatement& right
     // A stored document's right is tested by the statement that takes its header.
     if (!rightCheck.sql.isEmpty() && !fromStored)
         first.append({nullptr, rightCheck.sql, rightCheck.values});
-    if (fromStored) {
-        first.append(OwnHeaderTaking(taken, session_, c_.kind, c_.action, c_.sourceNo, c_.date, rightCheck));
-        first += StoredLockOpenings(c_.kind, columns_, c_.sourceNo, stored);
-    } else {
+    if (fromStored)
+        first.append(StoredTakingAndLocks(session_, c_.kind, columns_, c_.action, c_.sourceNo, c_.date, rightCheck, stored));
+    else
         first += lockOpenings(taken);
-    }
     if (held_)
         DataSet::openTogether(db_, first + after);
     else
         ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, steps_.lineColumns, nullptr, first, after);
-    // The server's day came with the taking of the header.
+    // The header rows the action's update took, and the server's day, which came with
+    // them: the taking's own row (the first of the stored locks' rows, or taken's one).
+    qint64 tookRows = 0;
+    QDate today;
+    if (fromStored) {
+        for (int r = 0; stored.rows.isActive() && r < stored.rows.recordCount(); ++r)
+            if (stored.rows.valueAt(r, 0).toInt() == -1) {
+                tookRows = stored.rows.valueAt(r, 3).toLongLong();
+                today = stored.rows.valueAt(r, 4).toDate();
+                break;
+            }
+    } else if (!taken.isEmpty()) {
+        tookRows = taken.valueAt(0, 0).toLongLong();
+    }
     if (fromStored && !held_)
-        c_.date = taken.isEmpty() ? QDate() : taken.valueAt(0, 1).toDate();
+        c_.date = today;
     if (fromStored && c_.header.isEmpty())
         throw missing();
     // The action's update took no row: the refusal says why (or, where the row it
     // waited on was written again meanwhile, the update is tried again).
-    if (taken.isEmpty() || taken.valueAt(0, 0).toLongLong() == 0) {
+    if (tookRows == 0) {
         TakeOwnHeader(db_, session_, c_.kind, c_.action, c_.sourceNo, c_.date);
         if (!held_)
             ReadDocument(db_, c_.kind, c_.sourceNo, c_.header, c_.lines, steps_.lineColumns);
