@@ -557,7 +557,7 @@ PostingSteps GoodsDocumentSteps(SettlementSide side)
             // the amount goes to the balance (back to it, for a reversal). Goods sent
             // back to a supplier move no money then. No later step reads the balance:
             // it goes with the commit.
-            c.atCommit << s.partnerAmountStatement(partner, PartnerFigure::Balance, primary, amount);
+            BalanceAtCommit(c, s.partnerAmountStatement(partner, PartnerFigure::Balance, primary, amount));
         }
         // A document without a source names no order line: no progress to post.
         if (s.progressNeedsSource && source.isEmpty())

@@ -461,6 +461,7 @@ void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& 
     // the last buying date and price, the stock and, where the frame leaves it to the
     // lines (PostingContext::trailWithStock), the goods' cost trail.
     const bool trail = c.trailWithStock && withCost;
+    c.stockLinesAtCommit = int(c.atCommit.size());
     c.atCommit << SqlStatement{
         QStringLiteral("select P_PostAuditLines(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
                        "cast(? as numeric[]), ?, ?, ?, ?, ?, cast(? as timestamp), cast(? as varchar), cast(? as varchar))"),
@@ -469,6 +470,20 @@ void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& 
          lastBuy.has_value(), lastBuy ? QVariant(*lastBuy) : QVariant(QMetaType(QMetaType::QDateTime)),
          trail ? QVariant(c.kind.headerTable) : QVariant(QMetaType(QMetaType::QString)),
          trail ? QVariant(c.sourceNo) : QVariant(QMetaType(QMetaType::QString))}};
+}
+
+void BalanceAtCommit(PostingContext& c, const SqlStatement& balance)
+{
+    if (c.stockLinesAtCommit < 0 || c.stockLinesAtCommit != c.atCommit.size() - 1) {
+        c.atCommit << balance;
+        return;
+    }
+    // The balance's update ends in its key's condition: it waits there for the lines.
+    SqlStatement& lines = c.atCommit[c.stockLinesAtCommit];
+    lines = {QStringLiteral("with lines as materialized (") + lines.sql + QStringLiteral("), balance as (") + balance.sql
+                 + QStringLiteral(" and (select count(*) from lines) >= 0 returning 1) select count(*) from balance"),
+             lines.values + balance.values};
+    c.stockLinesAtCommit = -1;
 }
 
 DbError WordedStockRefusal(const QSqlDatabase& db, const DbError& e)

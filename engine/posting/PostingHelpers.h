@@ -92,6 +92,11 @@ void PostStockLines(const PostingContext& c, DataSet& lines, const QString& stor
 // the lines' Price too (withCost, not costFromCKPrice).
 void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& storeNo, int inOutFlag, bool withCost,
                               bool costFromCKPrice = false, const std::optional<QDateTime>& lastBuy = std::nullopt);
+// A partner's balance moved with the commit (`balance` as SupplierAmountStatement or
+// ClientAmountStatement give it). Straight after the stock lines' statement, whose
+// function names no partner's row, it goes in that statement, run after the lines:
+// one statement fewer in the commit's round trip.
+void BalanceAtCommit(PostingContext& c, const SqlStatement& balance);
 // A refused stock-out raised by the server with the commit (P_PostStockLinesOrRefuse,
 // BR001) worded as PostStockLines words it, naming the goods and its stock: read once
 // the posting's transaction has ended. Any other failure comes back as it is.

@@ -75,6 +75,8 @@ struct PostingContext {
     // go to the server with its commit, in one round trip, after every step has run. A
     // step leaves here only writes no later step reads.
     QList<SqlStatement> atCommit;
+    // Where in atCommit the stock lines' statement is (PostStockLinesWithCommit), or -1.
+    int stockLinesAtCommit = -1;
     // The frame commits a transaction of its own: what goes to atCommit is sent with
     // that commit (inside a caller's transaction it runs before the caller goes on).
     bool commitsOwn = false;
