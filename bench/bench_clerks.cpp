@@ -9,11 +9,14 @@
 // The measure is the server's processor time per document: each backend's own, read
 // from /proc (the benchmark runs on the server's machine) at the start line and after
 // its clerk has reported, while it is still connected, summed and divided by the
-// documents. Each clerk does 200 documents by default, so that its backend's warm-up
-// (caches, first plans) does not count. Documents per second (all clerks' documents
-// from the start line until the last one has reported) and the gain of N connections
-// over one are printed for information: the gain follows the machine's other work and
-// rewards a document that idles between round trips.
+// documents. Each clerk does 200 documents by default. At one connection its backend's
+// warm-up (caches, first plans) then counts little; at sixteen, both sides' time per
+// document still falls by a quarter to a third from 200 documents a connection to 600
+// (what a session costs once weighs that much there), their ratio much the same.
+// Documents per second (all clerks' documents from the start line until the last one
+// has reported) and the gain of N connections over one are printed for information:
+// the gain follows the machine's other work and rewards a document that idles between
+// round trips.
 //
 // The comparator, in the same rounds at the same connections: pgbench running
 // bench/pgbench_goods_received.sql, the same 10-line goods received and goods
