@@ -234,12 +234,20 @@ SqlStatement OwnHeaderUpdate(const Session& session, const DocumentKind& kind, P
             {orderNo}};
 }
 
+// The same update as the CTE `taken`, one row for each header row it took; where a
+// gate is given (RightGuard::gate), the update waits on it.
+QString TakenCte(const SqlStatement& update, const QString& gate = {})
+{
+    return QStringLiteral("taken as (") + update.sql + (gate.isEmpty() ? QString() : QStringLiteral(" and ") + gate)
+         + QStringLiteral(" returning 1)");
+}
+
 // The same update as a statement of a batch whose one row counts the rows it took.
 DataSet::Opening OwnHeaderTaking(DataSet& taken, const Session& session, const DocumentKind& kind,
                                  PostingAction action, const QString& orderNo, const QDate& date)
 {
     const SqlStatement update = OwnHeaderUpdate(session, kind, action, orderNo, date);
-    return {&taken, QStringLiteral("with taken as (") + update.sql + QStringLiteral(" returning 1) select count(*) from taken"),
+    return {&taken, QStringLiteral("with ") + TakenCte(update) + QStringLiteral(" select count(*) from taken"),
             update.values};
 }
 
@@ -253,9 +261,7 @@ DataSet::Opening StoredTakingAndLocks(const Session& session, const DocumentKind
 {
     const SqlStatement update = OwnHeaderUpdate(session, kind, action, orderNo, date);
     const RightGuard guard = GuardedByRight(right);
-    QStringList ctes{QStringLiteral("taken as (") + update.sql
-                     + (guard.gate.isEmpty() ? QString() : QStringLiteral(" and ") + guard.gate)
-                     + QStringLiteral(" returning 1)")};
+    QStringList ctes{TakenCte(update, guard.gate)};
     QStringList rows{QStringLiteral("select -1 as which, cast(null as text) as key, cast(null as text) as store, "
                                     "count(*) as taken, current_date as today from taken")};
     QVariantList values = guard.values + update.values;
