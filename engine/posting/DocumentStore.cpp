@@ -515,6 +515,18 @@ void SetAll(DataSet& ds, const QString& field, const QVariant& value)
 
 } // namespace
 
+std::pair<QStringList, QStringList> DocumentColumnNames(const QSqlDatabase& db, const QString& headerTable,
+                                                        const QString& lineTable)
+{
+    const DocumentColumns columns = Columns(db, headerTable, lineTable);
+    std::pair<QStringList, QStringList> names;
+    for (const Column& c : columns.first)
+        names.first << c.name;
+    for (const Column& c : columns.second)
+        names.second << c.name;
+    return names;
+}
+
 void DocumentStore::open(const QString& orderNo, DataSet& header, DataSet& lines) const
 {
     const QSqlDatabase& db = session_.db;

@@ -14,6 +14,9 @@
 #include "posting/DocumentKind.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <utility>
 
 struct StoreResult {
     bool ok = false;
@@ -25,6 +28,12 @@ struct StoreResult {
     QString field;
     int line = 0;
 };
+
+// The names of the columns of a document's header table and of its line table (none
+// without one), lower case, each table's in their order: what a save writes, read once
+// per server session and let go with what the save keeps of them.
+std::pair<QStringList, QStringList> DocumentColumnNames(const QSqlDatabase& db, const QString& headerTable,
+                                                        const QString& lineTable);
 
 enum class DocumentMove { First, Prior, Next, Last };
 

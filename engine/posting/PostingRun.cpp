@@ -5,14 +5,15 @@
 #include "Numbering.h"
 #include "Rights.h"
 #include "SqlUtil.h"
+#include "posting/DocumentStore.h"
 #include "posting/GeneratedDocuments.h"
 #include "posting/PostingHelpers.h"
 
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
-#include <any>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -36,18 +37,6 @@ QString HeaderIdent(const DocumentKind& kind)
 QString LineIdent(const DocumentKind& kind)
 {
     return QuoteIdent(kind.lineTable.toLower());
-}
-
-QStringList TableColumns(const QSqlDatabase& db, const QString& table)
-{
-    QStringList columns;
-    QSqlQuery q = ExecQuery(db,
-                            QStringLiteral("select column_name from information_schema.columns "
-                                           "where table_schema = current_schema() and table_name = ? order by ordinal_position"),
-                            {table.toLower()});
-    while (q.next())
-        columns << q.value(0).toString();
-    return columns;
 }
 
 // The header and lines in one round trip, with the server's date where asked for.
@@ -117,24 +106,13 @@ void LockKeys(QList<SqlStatement>& into, const char* table, const char* key, QSt
                  {TextArrayLiteral(values)}});
 }
 
-// The column names of a kind's tables, kept for the session.
 using KindColumns = PostingRun::KindColumns;
 
+// The column names of a kind's tables, kept for the session with those a save writes.
 KindColumns ColumnsOfKind(const QSqlDatabase& db, const DocumentKind& kind)
 {
-    const QString headerTable = kind.headerTable.toLower(), lineTable = kind.lineTable.toLower();
-    const QString key = QStringLiteral("posting columns\n") + headerTable + QLatin1Char('\n') + lineTable;
-    if (const std::any kept = SessionMemo(db, key); kept.has_value())
-        return std::any_cast<KindColumns>(kept);
     KindColumns columns;
-    QSqlQuery q = ExecQuery(db,
-                            QStringLiteral("select table_name, column_name from information_schema.columns "
-                                           "where table_schema = current_schema() and table_name in (?, ?) "
-                                           "order by ordinal_position"),
-                            {headerTable, lineTable});
-    while (q.next())
-        (q.value(0).toString() == headerTable ? columns.header : columns.lines) << q.value(1).toString();
-    KeepSessionMemo(db, key, columns);
+    std::tie(columns.header, columns.lines) = DocumentColumnNames(db, kind.headerTable, kind.lineTable);
     return columns;
 }
 
@@ -348,7 +326,7 @@ void TakeOwnHeader(const QSqlDatabase& db, const Session& session, const Documen
 void WriteRedCopy(const QSqlDatabase& db, const Session& session, const DocumentKind& kind, const QString& orderNo,
                   const QString& redNo, const QDate& date)
 {
-    const QStringList headerColumns = TableColumns(db, kind.headerTable);
+    const auto [headerColumns, lineColumns] = DocumentColumnNames(db, kind.headerTable, kind.lineTable);
     QStringList pairs{QStringLiteral("'orderno', cast(? as text)"), QStringLiteral("'redflag', 1"),
                       QStringLiteral("'hasred', 0"), QStringLiteral("'checkflag', 1"),
                       QStringLiteral("'redman', cast(? as text)"), QStringLiteral("'reddate', cast(? as timestamp)"),
@@ -366,7 +344,6 @@ void WriteRedCopy(const QSqlDatabase& db, const Session& session, const Document
               {redNo, session.operatorName, date.startOfDay(), memo, orderNo});
     if (kind.lineTable.isEmpty())
         return;
-    const QStringList lineColumns = TableColumns(db, kind.lineTable);
     QStringList linePairs{QStringLiteral("'orderno', cast(? as text)")};
     for (const QString& c : kind.redNegatedLines) {
         const QString col = c.toLower();
