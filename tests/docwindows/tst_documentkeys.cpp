@@ -1981,8 +1981,12 @@ void HeaderWalkRows(const QList<QPair<const char*, QStringList>>& windows)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(className), language ? QStringLiteral("English")
                                                                                                    : QStringLiteral("中文"))))
                 << QString::fromLatin1(className) << language << codes
-                // The whole stock-taking's lines are made by 开始盘点, the next thing to press.
-                << (className == QLatin1String("TfrmCKAllCheck") ? QStringList{"suibtCreateGoods"} : QStringList())
+                // The whole stock-taking's lines are made by 开始盘点, the next thing to press;
+                // a material issue's, return's or production receipt's by 选生产单.
+                << (className == QLatin1String("TfrmCKAllCheck") ? QStringList{"suibtCreateGoods"}
+                    : QStringList{"TfrmSCTakeMaterial", "TfrmReturnMaterial", "TfrmSCInStoreOrder"}.contains(QLatin1String(className))
+                        ? QStringList{"btBB"}
+                        : QStringList())
                 // A plan has no lines: Tab goes round its header.
                 << (className != QLatin1String("TfrmSCMPlan"));
 }
