@@ -162,6 +162,7 @@ void TfrmSelectExpense::IniForm()
     openRows(QStringLiteral(" And ") + condition + typedAddition_, values + typedValues_);
     if (noRowChosenAtOpening && typedAddition_.isEmpty())
         clearChosenRow();
+    goToTypedCode();
     // The keyboard is in the rows, where Enter takes the chosen one.
     dbgSelect->setFocus();
 }

@@ -25,6 +25,9 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TfrmSelect::TfrmSelect(const QString& name, QWidget* parent) : TfrmRootDialog(name, parent)
@@ -133,6 +136,7 @@ void TfrmSelect::IniForm()
         } catch (const DbError& e) {
             ShowErrorBox(e.message());
         }
+        fitTreePane();
     }
 
     // The typed text narrows the rows on opening; both given: code or name contains it.
@@ -169,7 +173,41 @@ void TfrmSelect::IniForm()
     blnSelect = false;
     if (noRowChosenAtOpening && addition.isEmpty())
         clearChosenRow();
+    goToTypedCode();
     dbgSelect->setFocus();
+}
+
+void TfrmSelect::goToTypedCode()
+{
+    // A code typed that a row has exactly: that row is current, not the first row whose
+    // code merely holds it ("001" before "0010"), so that Enter takes what was typed.
+    const QString code = (handOver_.startCode.isEmpty() ? strCodeFieldValue : handOver_.startCode).trimmed();
+    if (code.isEmpty() || strCodeFieldName.isEmpty() || !hasField(strCodeFieldName))
+        return;
+    for (int r = 0; r < rowCount(); ++r)
+        if (valueAt(r, strCodeFieldName).toString().trimmed().compare(code, Qt::CaseInsensitive) == 0) {
+            waitForChoice_ = false;
+            setCurrentRow(r);
+            return;
+        }
+}
+
+void TfrmSelect::fitTreePane()
+{
+    // The categories' names are read whole in either language (the English ones are
+    // longer): the tree's pane is at least as wide as its widest name at its depth.
+    const QFontMetrics metrics(suiTreeSelect->font());
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(suiTreeSelect); *it; ++it) {
+        int depth = 1;   // the root's own branch mark
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        widest = qMax(widest, depth * suiTreeSelect->indentation() + metrics.horizontalAdvance(TranslateText((*it)->text(0))));
+    }
+    const int wanted = widest + 2 * suiTreeSelect->frameWidth()
+                       + suiTreeSelect->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, suiTreeSelect) + 16;
+    // The splitter gives the pane no less, whatever width was kept for it.
+    suiTreeSelect->setMinimumWidth(qMin(wanted, 360));
 }
 
 void TfrmSelect::clearChosenRow()

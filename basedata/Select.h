@@ -102,11 +102,14 @@ protected:
 
 protected:
     bool openRows(const QString& addition, const QVariantList& values);
+    // The row of the code typed (or handed over as the start code) made current.
+    void goToTypedCode();
     // What the text handed in at opening narrows the rows by (empty when none was).
     QString typedAddition_;
     QVariantList typedValues_;
 
 private:
+    void fitTreePane();
     QString baseTemplate_;    // the module SQL before the placeholder was filled
     QString addition_;
     QVariantList values_;

@@ -17,6 +17,7 @@
 #include "SqlUtil.h"
 #include "WindowCatalogue.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QAbstractButton>
@@ -39,6 +40,10 @@
 #include <QToolButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextCharFormat>
@@ -394,6 +399,112 @@ void startEmptyDateOnToday(QWidget* control, const QKeyEvent* key)
     date->setSelectedSection(date->currentSection());
 }
 
+// A date typed as a clerk writes it (2026-12-25, 2026/12/25, 2026.12.25 or the digits
+// alone) goes into the box's year, month and day as typed. The box moves on to the next
+// part by itself once a part is whole, and a dash typed then moved it on once more (the
+// day went into the month's place); a slash or a dot it did not take at all. So a
+// separator typed where the box already moved on is passed over, one typed inside a
+// part ends that part as the box's own separator does, and a digit the box refuses (a
+// thirteenth month, a 30th of February) is refused in words, not dropped without one.
+// True when the key was dealt with here.
+bool typeIntoDate(QWidget* control, QKeyEvent* key)
+{
+    auto* date = qobject_cast<QDateTimeEdit*>(control);
+    if (!date || date->isReadOnly() || key->text().size() != 1
+        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    auto* line = date->findChild<QLineEdit*>();
+    if (!line)
+        return false;
+    const QChar typed = key->text().at(0);
+    if (typed == u'-' || typed == u'/' || typed == u'.') {
+        // A part freshly entered stands selected, waiting for its digits.
+        if (line->hasSelectedText())
+            return true;
+        QChar separator = u'-';
+        for (const QChar f : date->displayFormat())
+            if (!f.isLetter()) {
+                separator = f;
+                break;
+            }
+        if (typed == separator)
+            return false;
+        QKeyEvent own(QEvent::KeyPress, separator == u'-' ? Qt::Key_Minus : Qt::Key_unknown, key->modifiers(),
+                      QString(separator));
+        QCoreApplication::sendEvent(date, &own);
+        return true;
+    }
+    if (!typed.isDigit())
+        return false;
+    static bool inside = false;
+    if (inside)
+        return false;
+    const QString before = line->text();
+    const int at = line->cursorPosition();
+    const bool selected = line->hasSelectedText();
+    {
+        const QScopedValueRollback<bool> once(inside, true);
+        QCoreApplication::sendEvent(date, key);
+    }
+    if (!selected && line->text() == before && line->cursorPosition() == at) {
+        ShowInfoBox(before.left(at) + typed + TranslateText(QStringLiteral("不是有效的日期")));
+        date->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
+// Alt+Down opens a date box's calendar, an empty one's too (the arrows without Alt move
+// between the fields): the press the calendar's arrow takes from the mouse.
+bool openDateCalendar(QWidget* control)
+{
+    auto* date = qobject_cast<QDateTimeEdit*>(control);
+    if (!date || !date->calendarPopup() || date->isReadOnly() || !date->isEnabled())
+        return false;
+    QStyleOptionComboBox option;
+    option.initFrom(date);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = date->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, date);
+    if (!arrow.isValid())
+        return false;
+    const QPointF at = arrow.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, date->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(date, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, date->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(date, &release);
+    return true;
+}
+
+// The arrows move a choice of radio buttons to the one before or after it, as they are
+// read (row by row, left to right), whether the buttons stand side by side or one under
+// another: Qt's own arrows follow the direction pressed only, and Down from a row of
+// buttons side by side went nowhere. True when the choice moved.
+bool moveRadioChoice(QRadioButton* from, bool forward)
+{
+    if (!from->autoExclusive() || !from->parentWidget())
+        return false;
+    QList<QRadioButton*> choices;
+    for (QRadioButton* r : from->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (r->autoExclusive() && r->isEnabled() && r->isVisibleTo(from->parentWidget()))
+            choices << r;
+    std::sort(choices.begin(), choices.end(), [](const QRadioButton* a, const QRadioButton* b) {
+        const QPoint p = a->pos(), q = b->pos();
+        // Buttons whose tops lie within half a button's height are on one row.
+        if (qAbs(p.y() - q.y()) > a->height() / 2)
+            return p.y() < q.y();
+        return p.x() < q.x();
+    });
+    const int i = int(choices.indexOf(from));
+    const int to = forward ? i + 1 : i - 1;
+    if (i < 0 || to < 0 || to >= choices.size())
+        return false;
+    QRadioButton* next = choices.at(to);
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (from->isChecked())
+        next->click();
+    return true;
+}
+
 } // namespace
 
 bool TfrmRoot::eventFilter(QObject* watched, QEvent* event)
@@ -435,6 +546,8 @@ bool TfrmRoot::eventFilter(QObject* watched, QEvent* event)
                     && qobject_cast<QAbstractItemView*>(control))
                     return false;
                 startEmptyDateOnToday(w, static_cast<QKeyEvent*>(event));
+                if (typeIntoDate(w, static_cast<QKeyEvent*>(event)))
+                    return true;
                 return FormKeyDown(control, static_cast<QKeyEvent*>(event));
             }
         }
@@ -497,14 +610,24 @@ bool TfrmRoot::FormKeyDown(QWidget* control, QKeyEvent* event)
         // keys still move between those).
         focusNeighbour(control, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
         consumed = true;
+    } else if ((key == Qt::Key_Left || key == Qt::Key_Right) && !(mods & (Qt::ControlModifier | Qt::AltModifier))
+               && qobject_cast<QRadioButton*>(control)) {
+        consumed = moveRadioChoice(static_cast<QRadioButton*>(control), key == Qt::Key_Right);
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
         const bool up = key == Qt::Key_Up;
         bool move = true;
         // A group of radio buttons is one stop in Qt's tab order (only its checked
         // button takes the keyboard): the arrows move its choice, or no other choice could
         // be reached by keys.
-        if (isMemo(control) || isTree(control) || isKeyCombo(control) || qobject_cast<QRadioButton*>(control)) {
+        if (auto* radio = qobject_cast<QRadioButton*>(control)) {
             move = false;
+            consumed = moveRadioChoice(radio, !up);
+        } else if (isMemo(control) || isTree(control) || isKeyCombo(control)) {
+            move = false;
+        } else if (qobject_cast<QDateTimeEdit*>(control) && (mods & Qt::AltModifier)) {
+            move = false;
+            if (!up && openDateCalendar(control))
+                consumed = true;
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             if ((mods & Qt::AltModifier) || (combo->view() && combo->view()->isVisible()))
                 move = false;

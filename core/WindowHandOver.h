@@ -28,6 +28,10 @@ struct WindowHandOver {
     QString pickedTypeName;
     QString pickedAutoCode;
 
+    // The code a picker's cursor starts on, among every row it offers (a code typed into
+    // a field whose picker always opens).
+    QString startCode;
+
     // The customer code a share or transfer wizard searches for when it opens.
     QString clientCode;
 

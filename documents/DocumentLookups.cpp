@@ -375,8 +375,12 @@ void DocumentLookups::lineAccountChange(const QString& field)
                   type = side + QStringLiteral("RePayType");
     LookupsBusy busy(linesBusy_);
     DataSet found;
-    const bool hit =
-        FindOrPickAccount(QStringLiteral("AccSubjectName"), QString(), QString(), found) && !found.isEmpty();
+    // Every account is offered, the cursor on the one whose code was typed.
+    WindowHandOver handOver;
+    handOver.startCode = lines_.hasField(code) ? lines_.value(code).toString() : QString();
+    const bool hit = FindOrPick(QStringLiteral("Account"), QStringLiteral("AccSubjectName"), QString(), QString(), found,
+                                handOver)
+                     && !found.isEmpty();
     LookupsEnsureEditing(lines_);
     auto put = [this](const QString& f, const QVariant& v) {
         if (lines_.hasField(f))

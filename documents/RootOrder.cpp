@@ -18,6 +18,7 @@
 #include "posting/DocumentStore.h"
 #include "posting/HeaderTotals.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -498,6 +499,23 @@ QWidget* TfrmRootOrder::controlOfField(const QString& field) const
         if (b.control && b.field.compare(field, Qt::CaseInsensitive) == 0)
             return b.control;
     return nullptr;
+}
+
+void TfrmRootOrder::keepLinesCursor()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || (focused != dbgDetail && !dbgDetail->isAncestorOf(focused)))
+        return;
+    if (dbgDetail->currentIndex().isValid() || dbgDetail->model()->rowCount() == 0)
+        return;
+    const QHeaderView* h = dbgDetail->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int column = h->logicalIndex(v);
+        if (!h->isSectionHidden(column)) {
+            dbgDetail->setCurrentIndex(dbgDetail->model()->index(0, column));
+            return;
+        }
+    }
 }
 
 void TfrmRootOrder::loadControls()
@@ -1326,6 +1344,7 @@ void TfrmRootOrder::bSaveExecute()
     for (const char* name : {"grbSelectType", "chkCollateMoney"})
         if (QWidget* w = findChild<QWidget*>(QLatin1String(name)))
             w->setEnabled(false);
+    keepLinesCursor();
     WriteCommandLog(verb, true, number, {});
     if (!shownOrderNo().isEmpty())
         strMTableIDValue = shownOrderNo();
@@ -1343,6 +1362,7 @@ void TfrmRootOrder::bCheckExecute()
         WriteCommandLog(QStringLiteral("审核"), false, number, error);
         return;
     }
+    keepLinesCursor();
     WriteCommandLog(QStringLiteral("审核"), true, number, {});
     imgCheck->show();
     if (!shownOrderNo().isEmpty())
@@ -1360,6 +1380,7 @@ void TfrmRootOrder::bRedExecute()
         WriteCommandLog(QStringLiteral("冲红"), false, number, error);
         return;
     }
+    keepLinesCursor();
     WriteCommandLog(QStringLiteral("冲红"), true, number, {});
     imgCheck->show();
     if (!shownOrderNo().isEmpty())
@@ -1375,6 +1396,7 @@ void TfrmRootOrder::bUnCheckExecute()
         WriteCommandLog(QStringLiteral("反审核"), false, number, error);
         return;
     }
+    keepLinesCursor();
     WriteCommandLog(QStringLiteral("反审核"), true, number, {});
     imgCheck->hide();
     if (!shownOrderNo().isEmpty())

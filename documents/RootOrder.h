@@ -100,6 +100,9 @@ public:
     // Puts the keyboard on a value the save refused: the header control bound to field
     // (when it takes typing) or, for a line (1-based), that line's cell of field.
     void focusRefusedValue(const QString& field, int line);
+    // A command that read the document anew (a save, an audit) left the lines without a
+    // current cell: the keyboard in them goes on from the first line's first cell.
+    void keepLinesCursor();
     // Shows the header's current values in the bound controls.
     void loadControls();
 

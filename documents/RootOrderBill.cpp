@@ -443,9 +443,10 @@ void TfrmRootOrderBill::FocusFirstEntry()
     // A document whose lines are only shown goes from its header to the buttons that fill
     // them (the keyboard's, unlike the header's other buttons), then to the lines to read:
     // the read-only stamps after the header are never the next stop.
+    // Tab's only: a click on one leaves the keyboard where the clerk was typing.
     const QList<QWidget*> after = TabStopsAfterHeader();
     for (QWidget* b : after)
-        b->setFocusPolicy(Qt::StrongFocus);
+        b->setFocusPolicy(Qt::TabFocus);
     const QList<QWidget*> chain = HeaderFieldsInReadingOrder(nullptr, true) + after;
     for (int i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i), chain.at(i + 1));

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace {
@@ -168,6 +169,7 @@ bool TfrmSelectSettleDetail::openGrid(const QString& condition, const QVariantLi
         return false;
     }
     translateValues();
+    // The first row is current and none is marked: Space marks what the clerk wants.
     if (dtsMain->recordCount() > 0)
         selectRows({});
     return true;
@@ -234,17 +236,52 @@ void TfrmSelectSettleDetail::selectRows(const QList<int>& rows)
             continue;
         if (first)
             selection->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
-        selection->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!rows.isEmpty())
+            selection->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         first = false;
     }
+}
+
+bool TfrmSelectSettleDetail::moveCurrentRow(int key)
+{
+    const QAbstractItemModel* m = dbgMain->model();
+    const int count = m ? m->rowCount() : 0;
+    if (count == 0)
+        return false;
+    const QModelIndex current = dbgMain->currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    const int rowHeight = qMax(1, dbgMain->verticalHeader()->defaultSectionSize());
+    const int page = qMax(1, dbgMain->viewport()->height() / rowHeight - 1);
+    int target = row;
+    switch (key) {
+    case Qt::Key_Up:
+        // Up from the first row leaves the list, as in every grid.
+        if (row <= 0)
+            return false;
+        target = row - 1;
+        break;
+    case Qt::Key_Down: target = qMin(count - 1, row + 1); break;
+    case Qt::Key_PageUp: target = qMax(0, row - page); break;
+    case Qt::Key_PageDown: target = qMin(count - 1, qMax(0, row) + page); break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = count - 1; break;
+    default: return false;
+    }
+    const QModelIndex to = m->index(target, current.isValid() ? current.column() : 0);
+    dbgMain->selectionModel()->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+    dbgMain->scrollTo(to);
+    return true;
 }
 
 void TfrmSelectSettleDetail::btSelectClick()
 {
     if (dtsReturn && dtsReturn->isActive() && dtsMain->isActive() && !dtsMain->isEmpty()) {
-        // Rows in the order the operator selected them.
+        // Rows in the order the operator marked them; none marked: the current one.
         QList<int> rows;
-        for (QModelIndex i : dbgMain->selectionModel()->selectedIndexes()) {
+        QModelIndexList marked = dbgMain->selectionModel()->selectedIndexes();
+        if (marked.isEmpty() && dbgMain->currentIndex().isValid())
+            marked << dbgMain->currentIndex();
+        for (QModelIndex i : marked) {
             if (auto* proxy = qobject_cast<QAbstractProxyModel*>(dbgMain->model()))
                 i = proxy->mapToSource(i);
             if (i.isValid() && !rows.contains(i.row()))
@@ -296,11 +333,15 @@ bool TfrmSelectSettleDetail::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == dbgMain && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier)) {
-            if (dbgMain->selectionModel()->hasSelection())
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            if (dbgMain->selectionModel()->hasSelection() || dbgMain->currentIndex().isValid())
                 btSelectClick();
             return true;
         }
+        // The arrows and the page keys move the cursor and leave the marks as they are.
+        if ((mods == Qt::NoModifier || mods == Qt::ControlModifier) && moveCurrentRow(key->key()))
+            return true;
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             const QModelIndex current = dbgMain->currentIndex();
             if (current.isValid())

@@ -50,7 +50,8 @@ public:
     // The statement and values the grid was last opened with.
     QString lastStatement() const { return statement_; }
     QVariantList lastValues() const { return values_; }
-    // Selects these grid rows (data-set rows), the first current.
+    // Marks these grid rows (data-set rows), the first current; none given: the first
+    // row current and none marked.
     void selectRows(const QList<int>& rows);
 
     // The fixed condition of a settlement: audited, neither a red copy nor reversed, not
@@ -68,12 +69,16 @@ protected:
     // The partner column of the list and the partner chosen (bound); empty: every one.
     virtual QString partnerField() const = 0;
     virtual QString partnerNo() const = 0;
-    // In the list: Enter takes the selected documents as "选择" does; Space adds the
-    // current one to them or takes it out again (the arrows choose one alone). Enter
-    // in a date looks the period up.
+    // In the list: Space marks the current document or takes its mark off again, the
+    // arrows and page keys move the cursor and leave the marks, and Enter takes the
+    // marked documents as "选择" does (none marked: the current one). Enter in a date
+    // looks the period up.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The cursor moved by a navigation key without touching the marks; false when the
+    // key is not one or leaves the list (Up from the first row).
+    bool moveCurrentRow(int key);
     bool openGrid(const QString& condition, const QVariantList& values);
     QString dateText(const QDateEdit* edit) const;
     void translateValues();

@@ -30,8 +30,16 @@ const QList<SeededColumn>& seededColumns()
         // otherwise (the follow-ups and sale chances of customer relations).
         {{QStringLiteral("Operator"), QStringLiteral("CheckMan"), QStringLiteral("UserName")}, {admin, mobile, cashier}},
         {{QStringLiteral("CashierName")}, {admin}},
+        // The log of customers shared and handed over: its kind of change, and who gave
+        // and who took them (the administrator among them).
+        {{QStringLiteral("ChangeType")}, {QStringLiteral("共享"), QStringLiteral("转移")}},
+        {{QStringLiteral("OldOpName"), QStringLiteral("NewOpName")}, {admin}},
         // Who paid an expense, and the accounts every set starts with.
         {{QStringLiteral("ExpenseType")}, {QStringLiteral("对方垫付"), QStringLiteral("我方垫付"), QStringLiteral("自营费用")}},
+        // The categories of income and expense items every set starts with.
+        {{QStringLiteral("TypeName")},
+         {QStringLiteral("收入类"), QStringLiteral("支出类"), QStringLiteral("对方垫付"), QStringLiteral("我方垫付"),
+          QStringLiteral("自营费用")}},
         {{QStringLiteral("AccSubjectName")}, {QStringLiteral("现金"), QStringLiteral("工商银行"), QStringLiteral("零售账户")}},
         // The kinds of stock movement, of payables and receivables rows and of account movements.
         {{QStringLiteral("Type")},

@@ -26,6 +26,10 @@ public:
 public slots:
     void btBBClick();
 
+protected:
+    // "选生产单" is the keyboard's too: Tab reaches it after the header, Space presses it.
+    QList<QWidget*> TabStopsAfterHeader() const override { return {btBB}; }
+
 private:
     bool issue_;
 };

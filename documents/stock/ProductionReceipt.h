@@ -34,6 +34,8 @@ public slots:
 protected:
     void dtsMainAfterOpen() override;
     void LinesAfterPost() override;
+    // "选生产单" is the keyboard's too: Tab reaches it after the header, Space presses it.
+    QList<QWidget*> TabStopsAfterHeader() const override { return {btBB}; }
 
 private:
     void masterChanged(int field);

@@ -74,7 +74,12 @@ const char* const kMoreKinds =
     "RedFlag) select 'EV-JHFY-1', OrderDate, Operator, SupplierNo, '对方垫付', RePayType, Amount, '', 1, 0 "
     "from JHExpense where OrderNo = 'YS-JHFY-0001';"
     "insert into JHExpenseDetail (OrderNo, SerialNo, ExpenseNo, Amount, Memo) select 'EV-JHFY-1', SerialNo, ExpenseNo, "
-    "Amount, Memo from JHExpenseDetail where OrderNo = 'YS-JHFY-0001'";
+    "Amount, Memo from JHExpenseDetail where OrderNo = 'YS-JHFY-0001';"
+    // Every customer shared and handed over by the administrator, so that the customers'
+    // progress shows both kinds of change whichever customer it opens on.
+    "insert into KHOPChange (KHOPChangeNo, ChangeDate, ClientNo, OldOpName, NewOpName, Reasons, ChangeType) "
+    "select 'EV' || k.Kind || right(c.ClientNo, 10), localtimestamp, c.ClientNo, '系统管理员', k.NewOp, '', k.Kind "
+    "from JBClient c, (values ('共享', '系统管理员'), ('转移', '操作员101')) k(Kind, NewOp)";
 
 // Columns that keep the words of their template in either language, each for its reason.
 const QList<QPair<const char*, const char*>> kTemplateWords = {
@@ -94,14 +99,16 @@ bool keepsTemplateWords(const QString& window, const QString& field)
 using testsupport::HasChinese;
 
 // Columns of the base data that hold what the program writes, not what a user typed: the
-// stamps of who did something, and the fixed choices of the card editor.
+// stamps of who did something, the fixed choices of the card editor and the kind of
+// change the customers' log notes.
 bool programWritten(const QString& table, const QString& column)
 {
     static const QStringList stamps = {QStringLiteral("operator"), QStringLiteral("checkman"),
                                        QStringLiteral("redman")};
     static const QStringList cardChoices = {QStringLiteral("cardtype"), QStringLiteral("salestype"),
                                             QStringLiteral("sex")};
-    return stamps.contains(column) || (table == QLatin1String("qtcards") && cardChoices.contains(column));
+    return stamps.contains(column) || (table == QLatin1String("qtcards") && cardChoices.contains(column))
+           || (table == QLatin1String("khopchange") && column == QLatin1String("changetype"));
 }
 
 } // namespace
@@ -168,7 +175,9 @@ void TestEnglishValues::openEnglishSet()
     scratch = std::make_unique<testsupport::ScratchDatabases>();
     ResetLoginState();
     QVERIFY(testsupport::Connect(db(), scratch->freshDemoSet()));
-    testsupport::LogInOperator(db(), QStringLiteral("001"), QStringLiteral("001"), true);
+    // Not the administrator: the name he stamps rows with is the program's, and would pass
+    // as the logged-in clerk's typed name.
+    testsupport::LogInOperator(db(), QStringLiteral("101"), QStringLiteral("101"), true);
     ExecPlain(db(), kMoreKinds);
     QSet<QString> seeded;
     {

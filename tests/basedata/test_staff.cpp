@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QFontMetrics>
+#include "Grid/BrimGrid.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -476,6 +479,50 @@ TEST_F(Staff, TheExpensePickerOpensOnIncomeOrExpenseItems)
         EXPECT_EQ(shown, c.rows);
         EXPECT_TRUE(c.rows.contains(ds.value("ExpenseNo").toString()));
     }
+}
+
+// In English the item picker's grid shows the categories every set starts with as its
+// tree does, in English (a category a firm named stays as written), and the tree shows
+// its texts whole.
+TEST_F(Staff, TheExpensePickerShowsTheSeededKindsInEnglishAndItsTreeWhole)
+{
+    ExecPlain(db(), "insert into JBExpenseType (TypeNo, TypeCode, TypeName, ParentNo, AutoCode) values "
+                    "('11110001', '204', '运杂费', 2, '0000000211110001')");
+    ExecPlain(db(), "insert into JBExpense (ExpenseNo, ExpenseCode, ExpenseName, TypeNo) values "
+                    "('X1', 'E01', 'Rent', '00000003'), ('X2', 'E02', 'Freight', '00000005'), "
+                    "('X3', 'E03', 'Tolls', '11110001')");
+    GLanguageFlag = 1;
+    QStringList kinds;
+    QStringList cut;
+    onNextDialog([&](QDialog* d) {
+        auto* s = qobject_cast<TfrmSelectExpense*>(d);
+        ASSERT_NE(s, nullptr);
+        d->show();
+        QCoreApplication::processEvents();
+        const int column = s->dbgSelect->modelColumnOf(s->dbgSelect->columnIndexOf("TypeName"));
+        ASSERT_GE(column, 0);
+        const QAbstractItemModel* rows = s->dbgSelect->model();
+        for (int r = 0; r < rows->rowCount(); ++r)
+            kinds << s->dbgSelect->displayText(column, rows->index(r, column).data(Qt::EditRole));
+        kinds.sort();
+        QTreeWidget* tree = s->suiTreeSelect;
+        tree->expandAll();
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(tree->font());
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect place = tree->visualItemRect(*it);
+            if (place.left() + metrics.horizontalAdvance((*it)->text(0)) + 6 > tree->viewport()->width())
+                cut << (*it)->text(0);
+        }
+        s->suibtQuit->click();
+    });
+    DataSet ds;
+    FindOrPickExpense("ExpenseCode", "", "", ds, WindowHandOver());
+    GLanguageFlag = 0;
+    QStringList expected{TranslateTo(QStringLiteral("对方垫付"), 1), TranslateTo(QStringLiteral("自营费用"), 1), QStringLiteral("运杂费")};
+    expected.sort();
+    EXPECT_EQ(kinds, expected);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(" | ").toStdString();
 }
 
 TEST_F(Staff, TheExpenseListShowsTheKindsTranslated)

@@ -365,6 +365,39 @@ TEST_F(Windows, TheCreationPageOffersNoAttachingOfDatabaseFiles)
     EXPECT_TRUE(dlg.suichkDemo->isVisibleTo(&dlg));
 }
 
+// The choice between 正式数据 and 演示数据 follows the arrow keys, in both languages: the
+// two stand side by side, and Down and Right choose the next as Up and Left the one before.
+TEST_F(Windows, TheKindOfNewSetFollowsTheArrowKeys)
+{
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        GLanguageFlag = language;
+        TranslationLanguage() = language;
+        TfrmCreateAccount dlg;
+        dlg.setPage(0);
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        dlg.suichkEmpty->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == dlg.suichkEmpty; }));
+        const struct {
+            Qt::Key key;
+            bool demo;
+        } presses[] = {{Qt::Key_Down, true}, {Qt::Key_Up, false}, {Qt::Key_Right, true}, {Qt::Key_Left, false},
+                       {Qt::Key_Up, false}};
+        for (const auto& p : presses) {
+            SCOPED_TRACE(int(p.key));
+            QTest::keyClick(QApplication::focusWidget(), p.key);
+            EXPECT_EQ(dlg.suichkDemo->isChecked(), p.demo);
+            EXPECT_EQ(dlg.suichkEmpty->isChecked(), !p.demo);
+            EXPECT_EQ(QApplication::focusWidget(), p.demo ? static_cast<QWidget*>(dlg.suichkDemo) : dlg.suichkEmpty);
+        }
+        dlg.reject();
+    }
+    GLanguageFlag = 0;
+    TranslationLanguage() = 0;
+}
+
 TEST_F(Windows, DeletionNeedsTheAdministratorAndThenRemovesTheSet)
 {
     const QString dbName = scratch.uniqueName(QStringLiteral("wdel"));

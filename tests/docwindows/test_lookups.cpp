@@ -2,6 +2,7 @@
 // document window, on a plain window with a master and a lines data set.
 #include "BillPartsTest.h"
 #include "DocumentLookups.h"
+#include "Grid/BrimGrid.h"
 #include "Select.h"
 #include "TypeBase.h"
 #include "posting/DocumentKind.h"
@@ -392,6 +393,42 @@ TEST_F(Lookups, TheSameAccountOnBothSidesOfALineIsRefused)
     lines->setValue("InRePayCode", "z");
     EXPECT_TRUE(lines->value("InRePayType").isNull());
     EXPECT_EQ(lines->value("InRePayName").toString(), "");
+}
+
+// The account picker of a transfer line offers every account and opens on the row of
+// the code typed (whatever its case), so that Enter in it takes what was typed; a code
+// no account has leaves the first row current.
+TEST_F(Lookups, TheLineAccountPickerOpensOnTheCodeTyped)
+{
+    makeDataSet(*lines, {"OutRePayType", "OutRePayCode", "OutRePayName", "InRePayType", "InRePayCode", "InRePayName"});
+    lines->append();
+    lookups = new DocumentLookups(window.get(), *master, *lines, nullptr);
+    lookups->bindLines();
+    const struct {
+        const char* field;
+        const char* typed;
+        QString current;   // empty: the first row shown
+    } cases[] = {{"OutRePayCode", "ac02", "A2"}, {"InRePayCode", "AC01", "A1"}, {"InRePayCode", "nothing", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString current, first;
+        int rows = 0;
+        onNextDialog([&](QDialog* d) {
+            auto* s = qobject_cast<TfrmSelect*>(d);
+            ASSERT_NE(s, nullptr);
+            rows = s->rowCount();
+            current = s->currentText("AccSubjectNo");
+            first = s->valueAt(0, "AccSubjectNo").toString();
+            d->show();
+            QTest::keyClick(s->dbgSelect, Qt::Key_Return);
+        });
+        lines->setValue(QLatin1String(c.field), QString::fromLatin1(c.typed));
+        EXPECT_EQ(rows, ScalarQuery(db(), "select count(*) from JBAccountDetail").toInt());
+        const QString expected = c.current.isEmpty() ? first : c.current;
+        EXPECT_EQ(current, expected);
+        const QString side = QString::fromLatin1(c.field).left(QString::fromLatin1(c.field).indexOf("RePay"));
+        EXPECT_EQ(lines->value(side + "RePayType").toString(), expected);
+    }
 }
 
 TEST_F(Lookups, TheLineStoreIsPickedFromTheWholeListAndClosingKeepsTheLine)

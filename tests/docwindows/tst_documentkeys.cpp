@@ -44,6 +44,9 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QLabel>
+#include <QCalendarWidget>
+#include <QHeaderView>
 #include <numeric>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -202,6 +205,16 @@ private slots:
     void theWholeStockTakingsLinesByTabAndBack();
     void theRecordCountFollowsTheItemsTyped_data();
     void theRecordCountFollowsTheItemsTyped();
+    void theProductionOrderChosenByKeys_data();
+    void theProductionOrderChosenByKeys();
+    void aDocumentDateTypedAsAClerkWritesIt_data();
+    void aDocumentDateTypedAsAClerkWritesIt();
+    void altDownOpensAnEmptyDatesCalendar_data();
+    void altDownOpensAnEmptyDatesCalendar();
+    void theLinesKeepACurrentCellAfterSaveAndAudit_data();
+    void theLinesKeepACurrentCellAfterSaveAndAudit();
+    void theHeaderCaptionsSayWhichInEnglish_data();
+    void theHeaderCaptionsSayWhichInEnglish();
 
 private:
     // A module window of the class opened as the menu opens it (made with the main window
@@ -1743,13 +1756,22 @@ void TestDocumentKeys::settledDocumentsPickedByKeys_data()
     QTest::addColumn<QString>("lines");   // the documents settled, by their numbers
     QTest::newRow("Enter 中文") << 0 << QVariant::fromValue(Keys{kEnter}) << "JH-1";
     QTest::newRow("Down, Enter English") << 1 << QVariant::fromValue(Keys{kDown, kEnter}) << "JH-2";
-    QTest::newRow("Space adds the next, Enter 中文")
-        << 0 << QVariant::fromValue(Keys{{Qt::Key_Down, Qt::ControlModifier}, kSpace, kEnter}) << "JH-1,JH-2";
+    // Space marks the current row and the arrows leave the marks as they are: two
+    // documents marked are both taken, the row merely moved to is not.
+    QTest::newRow("Space, Down, Space, Enter 中文") << 0 << QVariant::fromValue(Keys{kSpace, kDown, kSpace, kEnter}) << "JH-1,JH-2";
+    QTest::newRow("Space, Down, Space, Enter English") << 1 << QVariant::fromValue(Keys{kSpace, kDown, kSpace, kEnter}) << "JH-1,JH-2";
+    QTest::newRow("Space, Down, Enter 中文") << 0 << QVariant::fromValue(Keys{kSpace, kDown, kEnter}) << "JH-1";
+    QTest::newRow("Space twice, Down, Enter English") << 1 << QVariant::fromValue(Keys{kSpace, kSpace, kDown, kEnter}) << "JH-2";
+    QTest::newRow("Ctrl+Down, Space, Enter 中文")
+        << 0 << QVariant::fromValue(Keys{{Qt::Key_Down, Qt::ControlModifier}, kSpace, kEnter}) << "JH-2";
+    QTest::newRow("Down, Space, Up, Space, Enter English")
+        << 1 << QVariant::fromValue(Keys{kDown, kSpace, {Qt::Key_Up, 0}, kSpace, kEnter}) << "JH-1,JH-2";
 }
 
 // The supplier payment by keys: the supplier's code with Enter, "选单" clicked, and in
-// its document picker the documents chosen by keys alone (Enter takes the chosen ones,
-// Space adds the current one); the lines are the documents chosen, and Ctrl+S and
+// its document picker the documents chosen by keys alone (Space marks the current one or
+// takes its mark off, the arrows move without marking, Enter takes the marked ones or,
+// with none marked, the current one); the lines are the documents chosen, and Ctrl+S and
 // Ctrl+Alt+C settle them.
 void TestDocumentKeys::settledDocumentsPickedByKeys()
 {
@@ -1959,8 +1981,12 @@ void HeaderWalkRows(const QList<QPair<const char*, QStringList>>& windows)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(className), language ? QStringLiteral("English")
                                                                                                    : QStringLiteral("中文"))))
                 << QString::fromLatin1(className) << language << codes
-                // The whole stock-taking's lines are made by 开始盘点, the next thing to press.
-                << (className == QLatin1String("TfrmCKAllCheck") ? QStringList{"suibtCreateGoods"} : QStringList())
+                // The whole stock-taking's lines are made by 开始盘点, the next thing to press;
+                // a material issue's, return's or production receipt's by 选生产单.
+                << (className == QLatin1String("TfrmCKAllCheck") ? QStringList{"suibtCreateGoods"}
+                    : QStringList{"TfrmSCTakeMaterial", "TfrmReturnMaterial", "TfrmSCInStoreOrder"}.contains(QLatin1String(className))
+                        ? QStringList{"btBB"}
+                        : QStringList())
                 // A plan has no lines: Tab goes round its header.
                 << (className != QLatin1String("TfrmSCMPlan"));
 }
@@ -2344,6 +2370,278 @@ void TestDocumentKeys::theRecordCountFollowsTheItemsTyped()
     QVERIFY2(w->toolbarKind() == 3, qPrintable(fx.boxes->messages().join('|')));
     QCOMPARE(w->lbRecordCount->text(), QStringLiteral("2"));
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+
+void TestDocumentKeys::theProductionOrderChosenByKeys_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("order");   // the only order its picker offers
+    QTest::addColumn<QString>("lines");   // the lines the order gave, as stored
+    for (int language : {0, 1}) {
+        const char* tongue = language ? " English" : " 中文";
+        QTest::addRow("领料单%s", tongue) << "TfrmSCTakeMaterial" << language << "MO1" << "G1:12,G2:4";
+        QTest::addRow("退料单%s", tongue) << "TfrmReturnMaterial" << language << "MO1" << "G1:8,G2:1";
+        QTest::addRow("生产验收入库单%s", tongue) << "TfrmSCInStoreOrder" << language << "MO2" << "G1:6,G2:2";
+    }
+}
+
+// "选生产单" on the keyboard's road: the store and the workshop typed with Enter, Tab on
+// through the header to the button, Space presses it and Enter takes the workshop's
+// order in its picker; the lines are the order's, Enter on the button goes on into them
+// and Ctrl+S stores them.
+void TestDocumentKeys::theProductionOrderChosenByKeys()
+{
+    QFETCH(QString, window);
+    QFETCH(int, language);
+    QFETCH(QString, order);
+    QFETCH(QString, lines);
+    setLanguage(language);
+    // MO1 open (what an issue or a return takes), MO2 completed (what a receipt takes).
+    ExecPlain(fx.db(), "insert into JBGoods (GoodsNo, GoodsCode, GoodsName, CostPrice, BaseUnit, CombineFlag) values "
+                       "('P', 'p', '成品甲', 10, '台', 1);"
+                       "insert into JBDepartMent (DepartmentNo, DepartmentCode, DepartmentName) values ('D1', 'd1', '一车间');"
+                       "insert into SCManuOrder (OrderNo, OrderDate, DepartmentNo, GoodsNo, Quantity, CheckFlag, InAllFlag) values "
+                       "('MO1', now(), 'D1', 'P', 10, 1, 0), ('MO2', now(), 'D1', 'P', 4, 1, 1);"
+                       "insert into SCManuOrderDetail (OrderNo, SerialNo, GoodsNo, Quantity, TakeQuantity, UsedQty, CKPrice) values "
+                       "('MO1', 1, 'G1', 20, 8, 0, 8), ('MO1', 2, 'G2', 5, 1, 0, 2), "
+                       "('MO2', 1, 'G1', 8, 8, 2, 8), ('MO2', 2, 'G2', 2, 2, 0, 2)");
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(window);
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    QCOMPARE(FocusName(), QStringLiteral("suidbStoreName"));
+    for (const char* code : {"w", "d1"}) {
+        QVERIFY(type(QString::fromLatin1(code)));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QCOMPARE(w->dtsMain->value(QStringLiteral("DepartmentNo")).toString(), QStringLiteral("D1"));
+    auto* choose = w->findChild<QPushButton*>(QStringLiteral("btBB"));
+    QVERIFY(choose);
+    QStringList path;
+    for (int guard = 0; guard < 12 && QApplication::focusWidget() != choose && !inGrid(w); ++guard) {
+        path << FocusName();
+        QVERIFY(press(Qt::Key_Tab));
+    }
+    QVERIFY2(QApplication::focusWidget() == choose, qPrintable(path.join(',') + QStringLiteral(" -> ") + FocusName()));
+    // In the picker Enter on its only order, in its list.
+    bool taken = false;
+    inPicker_ = [&taken](QDialog* d) {
+        auto* picker = qobject_cast<TfrmRootSelectOrder*>(d);
+        if (!picker || picker->rowCount() != 1)
+            return;
+        picker->dbgMain->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(picker->dbgMain, Qt::Key_Return);
+        taken = !d->isVisible();
+    };
+    QVERIFY(press(Qt::Key_Space));
+    QCOMPARE(pickers_, 1);
+    QVERIFY(taken);
+    QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == main_.get(); }));
+    QStringList filled;
+    const int goods = w->dtsDetail->fieldIndex(QStringLiteral("GoodsNo"));
+    const int related = w->dtsDetail->fieldIndex(QStringLiteral("RelatedOrderNo"));
+    for (int r = 0; r < w->dtsDetail->recordCount(); ++r)
+        if (!w->dtsDetail->valueAt(r, goods).toString().isEmpty())
+            filled << w->dtsDetail->valueAt(r, goods).toString() + QLatin1Char('@') + w->dtsDetail->valueAt(r, related).toString();
+    QCOMPARE(filled.join(','), QStringLiteral("G1@%1,G2@%1").arg(order));
+    // Enter on the button goes on to the lines (Space is what presses it), as Tab would.
+    QCOMPARE(QApplication::focusWidget(), choose);
+    QVERIFY(press(Qt::Key_Return));
+    QCOMPARE(pickers_, 1);
+    QVERIFY2(inGrid(w), qPrintable(FocusName()));
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty() && w->toolbarKind() == 3, qPrintable(fx.boxes->messages().join('|')));
+    const DocumentKind* kind = w->documentKind();
+    QVERIFY(kind);
+    QCOMPARE(fx.scalar(QStringLiteral("select string_agg(GoodsNo || ':' || trim_scale(Quantity)::text, ',' order by SerialNo) "
+                                      "from %1 where OrderNo = ?")
+                           .arg(kind->lineTable),
+                       {no}),
+             lines);
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::aDocumentDateTypedAsAClerkWritesIt_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("refusal");   // what the clerk is told; empty: nothing
+    for (int language : {0, 1}) {
+        const char* tongue = language ? " English" : " 中文";
+        QTest::addRow("dashes%s", tongue) << language << "2026-12-25" << "2026-12-25" << "";
+        QTest::addRow("slashes%s", tongue) << language << "2026/12/25" << "2026-12-25" << "";
+        QTest::addRow("digits%s", tongue) << language << "20261225" << "2026-12-25" << "";
+        QTest::addRow("short parts%s", tongue) << language << "2026-3-7" << "2026-03-07" << "";
+        QTest::addRow("no 13th month%s", tongue) << language << "2026-13" << "" << "2026-13";
+    }
+}
+
+// The delivery date (empty: shown blank), reached by Enter from the store, typed as a
+// clerk writes dates: what is stored is what was typed; a month that is none is refused
+// in words and the keyboard stays in the date.
+void TestDocumentKeys::aDocumentDateTypedAsAClerkWritesIt()
+{
+    QFETCH(int, language);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    setLanguage(language);
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    for (const QString& code : KeyedWindowOf(QStringLiteral("TfrmBuyOrder"))->headerCodes) {
+        QVERIFY(type(code));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    QCOMPARE(FocusName(), QStringLiteral("dbDtDeleryDate"));
+    auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+    QVERIFY(date);
+    QCOMPARE(date->dateTime(), date->minimumDateTime());   // empty
+    fx.boxes->clear();
+    QVERIFY(type(typed));
+    if (!refusal.isEmpty()) {
+        const QString words = language ? QStringLiteral(" is not a valid date") : QStringLiteral("不是有效的日期");
+        QCOMPARE(fx.boxes->messages(), QStringList{refusal + words});
+        // The box answered, the keyboard is back in the date once the window is active again.
+        QVERIFY2(QTest::qWaitFor([date] { return QApplication::focusWidget() == date; }), qPrintable(FocusName()));
+        QCOMPARE(date->date().month(), 1);   // the month as far as it was typed
+        QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+        return;
+    }
+    QVERIFY2(fx.boxes->messages().isEmpty(), qPrintable(fx.boxes->messages().join('|')));
+    QCOMPARE(date->date().toString(Qt::ISODate), stored);
+    tabIntoTheLines(w);
+    if (QTest::currentTestFailed())
+        return;
+    typeLine(w, 0, QStringLiteral("g1"), QStringLiteral("2"), QStringLiteral("5"));
+    QVERIFY(press(Qt::Key_S, Qt::ControlModifier));
+    const QString no = w->shownOrderNo();
+    QVERIFY2(!no.isEmpty() && w->toolbarKind() == 3, qPrintable(fx.boxes->messages().join('|')));
+    QCOMPARE(fx.scalar("select to_char(DeliveryDate, 'YYYY-MM-DD') from JHOrder where OrderNo = ?", {no}), stored);
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::altDownOpensAnEmptyDatesCalendar_data()
+{
+    InBothLanguages();
+}
+
+// Alt+Down in the empty delivery date opens its calendar on today, taking no date;
+// Down without Alt goes on to the next field, as it does from every field.
+void TestDocumentKeys::altDownOpensAnEmptyDatesCalendar()
+{
+    QFETCH(int, language);
+    setLanguage(language);
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    QVERIFY(press(Qt::Key_A, Qt::ControlModifier));
+    for (const QString& code : KeyedWindowOf(QStringLiteral("TfrmBuyOrder"))->headerCodes) {
+        QVERIFY(type(code));
+        QVERIFY(press(Qt::Key_Return));
+    }
+    auto* date = qobject_cast<QDateTimeEdit*>(QApplication::focusWidget());
+    QVERIFY(date);
+    QCOMPARE(date->objectName(), QStringLiteral("dbDtDeleryDate"));
+    // The calendar is the box's own: no dialog for the guard to close.
+    guard_.answer = [date](QWidget* shown) {
+        return qobject_cast<TfrmMessageBoxDialog*>(shown) != nullptr || date->isAncestorOf(shown);
+    };
+    QVERIFY(press(Qt::Key_Down, Qt::AltModifier));
+    QCalendarWidget* calendar = date->calendarWidget();
+    QVERIFY(calendar);
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->selectedDate(), QDate::currentDate());
+    QCOMPARE(date->dateTime(), date->minimumDateTime());   // still empty
+    calendar->window()->hide();
+    QTRY_VERIFY(!calendar->isVisible());
+    date->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), date);
+    QVERIFY(press(Qt::Key_Down));
+    QVERIFY2(QApplication::focusWidget() != date, qPrintable(FocusName()));
+    QCOMPARE(date->dateTime(), date->minimumDateTime());
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::theLinesKeepACurrentCellAfterSaveAndAudit_data()
+{
+    InBothLanguages();
+}
+
+// Ctrl+S and Ctrl+Alt+C pressed in the lines read the document anew: the keyboard stays
+// in the lines on the first line's first cell, from where the arrows go on.
+void TestDocumentKeys::theLinesKeepACurrentCellAfterSaveAndAudit()
+{
+    QFETCH(int, language);
+    setLanguage(language);
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(QStringLiteral("TfrmBuyOrder"));
+    QVERIFY(w);
+    typeHeader(w, *KeyedWindowOf(QStringLiteral("TfrmBuyOrder")));
+    if (QTest::currentTestFailed())
+        return;
+    typeLine(w, 0, QStringLiteral("g1"), QStringLiteral("2"), QStringLiteral("5"));
+    typeLine(w, 1, QStringLiteral("g2"), QStringLiteral("3"), QStringLiteral("4"));
+    const auto firstCell = [w] {
+        const QHeaderView* h = w->dbgDetail->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v)
+            if (!h->isSectionHidden(h->logicalIndex(v)))
+                return h->logicalIndex(v);
+        return -1;
+    };
+    for (const auto& [key, mods] : {QPair<Qt::Key, Qt::KeyboardModifiers>{Qt::Key_S, Qt::ControlModifier},
+                                    QPair<Qt::Key, Qt::KeyboardModifiers>{Qt::Key_C, Qt::ControlModifier | Qt::AltModifier}}) {
+        QVERIFY2(inGrid(w), qPrintable(FocusName()));
+        QVERIFY(press(key, mods));
+        QVERIFY2(inGrid(w), qPrintable(FocusName()));
+        const QModelIndex current = w->dbgDetail->currentIndex();
+        QVERIFY(current.isValid());
+        QCOMPARE(current.row(), 0);
+        QCOMPARE(current.column(), firstCell());
+        QVERIFY(press(Qt::Key_Down));
+        QCOMPARE(w->dbgDetail->currentIndex().row(), 1);
+    }
+    QCOMPARE(fx.scalar("select CheckFlag from JHOrder where OrderNo = ?", {w->shownOrderNo()}), QStringLiteral("1"));
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_.join('|')));
+}
+
+void TestDocumentKeys::theHeaderCaptionsSayWhichInEnglish_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("labels");     // object names of the captions
+    QTest::addColumn<QStringList>("captions");   // what each reads in English
+    QTest::newRow("other in/out: the direction and the kind")
+        << "TfrmCKOtherInOut" << QStringList{"lblStoreType", "lblInOutType"} << QStringList{"Direction", "In/out type"};
+    QTest::newRow("purchase expense: its one account")
+        << "TfrmJHExpense" << QStringList{"lblRePayType"} << QStringList{"Settlement account"};
+    QTest::newRow("sales expense: its one account")
+        << "TfrmXSExpense" << QStringList{"lblRePayType"} << QStringList{"Settlement account"};
+}
+
+// In English each header caption says what its box holds: the other in/out's two type
+// boxes say which is the direction and which the kind, an expense's one account reads
+// as one.
+void TestDocumentKeys::theHeaderCaptionsSayWhichInEnglish()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, captions);
+    setLanguage(1);
+    QVERIFY(useTheProgramsMainWindow());
+    TfrmRootOrderBill* w = open(window);
+    QVERIFY(w);
+    QStringList shown;
+    for (const QString& name : labels) {
+        auto* label = w->findChild<QLabel*>(name);
+        QVERIFY2(label, qPrintable(name));
+        shown << label->text().trimmed();
+    }
+    QCOMPARE(shown, captions);
 }
 
 BRIMTEK_QTEST_MAIN(TestDocumentKeys)
