@@ -3,6 +3,7 @@
 #include "Buttons.h"
 #include "CurrentSession.h"
 #include "DataRoutines.h"
+#include "DataSetModel.h"
 #include "DbError.h"
 #include "DesktopData.h"
 #include "DmBrim.h"
@@ -17,6 +18,7 @@
 #include <QCategoryAxis>
 #include <QCursor>
 #include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QLineSeries>
 #include <QMap>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -65,6 +68,21 @@ void mainDockSwitchSystemInputMethod(const QString& name)
     if (!name.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("ibus")).isEmpty())
         QProcess::startDetached(QStringLiteral("ibus"), {QStringLiteral("engine"), name});
 }
+
+// The turnover chart's view: it tells the window where the pointer moves.
+class TurnoverChartView : public QChartView {
+public:
+    using QChartView::QChartView;
+    std::function<void(const QPoint&)> pointerMoved;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        QChartView::mouseMoveEvent(event);   // the line's hover first: it says whether the pointer is on it
+        if (pointerMoved)
+            pointerMoved(event->position().toPoint());
+    }
+};
 
 QDateEdit* mainDockDateEdit(QWidget* parent, const char* name)
 {
@@ -115,9 +133,9 @@ TfrmMainDock::TfrmMainDock(QWidget* parent) : TfrmRootMDI(QStringLiteral("frmMai
     pen.setWidth(2);
     LineSeries1->setPen(pen);
     LineSeries1->setPointsVisible(true);
-    LineSeries1->setPointLabelsVisible(true);
-    LineSeries1->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    LineSeries1->setPointLabelsClipping(false);
+    // The series writes its values as short numbers ("1e+07"); the window draws the
+    // amounts itself (placeValueLabels), as the grids show money.
+    LineSeries1->setPointLabelsVisible(false);
     chart_->addSeries(LineSeries1);
     // The axes stay for the life of the window; a query gives them new days and values.
     axisX_ = new QCategoryAxis(chart_);
@@ -130,7 +148,7 @@ TfrmMainDock::TfrmMainDock(QWidget* parent) : TfrmRootMDI(QStringLiteral("frmMai
     chart_->addAxis(axisY_, Qt::AlignLeft);
     LineSeries1->attachAxis(axisX_);
     LineSeries1->attachAxis(axisY_);
-    dbChartLine = new QChartView(chart_, dxLayoutGroup2);
+    dbChartLine = new TurnoverChartView(chart_, dxLayoutGroup2);
     dbChartLine->setObjectName(QStringLiteral("dbChartLine"));
     dbChartLine->setRenderHint(QPainter::Antialiasing);
     dbChartLine->setMinimumHeight(220);
@@ -141,6 +159,9 @@ TfrmMainDock::TfrmMainDock(QWidget* parent) : TfrmRootMDI(QStringLiteral("frmMai
     // The days labelled depend on the room the plot has; a resize labels them anew.
     connect(chart_, &QChart::plotAreaChanged, this, [this] { labelTurnoverDays(); });
     connect(LineSeries1, &QLineSeries::hovered, this, &TfrmMainDock::showTurnoverTip);
+    // The series tells only when the pointer comes onto the line or leaves it: on the
+    // line, the tip follows the pointer from day to day.
+    static_cast<TurnoverChartView*>(dbChartLine)->pointerMoved = [this](const QPoint& at) { followTurnoverTip(at); };
     auto* chartBox = static_cast<QVBoxLayout*>(dxLayoutGroup2->layout());
     chartBox->addLayout(chartRow);
     chartBox->addWidget(dbChartLine, 1);
@@ -436,7 +457,9 @@ void TfrmMainDock::ClearTurnoverSeries()
     LineSeries1->clear();
     chartLabels_.clear();
     chartValues_.clear();
-    chartSold_.clear();
+    chartAmounts_.clear();
+    qDeleteAll(valueLabels_);
+    valueLabels_.clear();
     for (QAbstractSeries* s : chart_->series())
         if (s != LineSeries1) {
             chart_->removeSeries(s);
@@ -463,29 +486,39 @@ void TfrmMainDock::runTurnover()
 {
     const QDate begin = dtSBeginDate->date();
     const QDate end = dtSEndDate->date();
-    QMap<QDate, double> sums;
+    QMap<QDate, Decimal> sums;
     for (const DeskTurnoverDay& d : LoadDeskTurnover(DMFM->PADOConnetion1, {begin, end}))
-        sums.insert(d.day, d.amount.toDouble());
+        sums.insert(d.day, d.amount);
     LineSeries1->clear();
-    LineSeries1->clearPointsConfiguration();
     chartLabels_.clear();
     chartValues_.clear();
-    chartSold_.clear();
+    chartAmounts_.clear();
+    qDeleteAll(valueLabels_);
+    valueLabels_.clear();
     chartBegin_ = begin;
     // Every day of the period is a point: a day without deliveries is 0, so the line
     // does not run straight between two days with sales. Only days with deliveries carry
-    // their value as a label.
+    // their amount as a label.
     double low = 0;
     double high = 0;
     for (QDate day = begin; day.isValid() && day <= end; day = day.addDays(1)) {
-        const double value = sums.value(day, 0);
+        const Decimal amount = sums.value(day, Decimal());
+        const double value = amount.toDouble();
         const int at = int(chartValues_.size());
         chartLabels_ << day.toString(QStringLiteral("yyyy-MM-dd"));
         chartValues_ << value;
+        // Money as the grids show it: to its two places.
+        chartAmounts_ << FormatNumber(amount, QStringLiteral("0.00"));
         LineSeries1->append(at, value);
-        chartSold_ << sums.contains(day);
-        if (!sums.contains(day))
-            LineSeries1->setPointConfiguration(at, QXYSeries::PointConfiguration::LabelVisibility, false);
+        QGraphicsSimpleTextItem* label = nullptr;
+        if (sums.contains(day)) {
+            label = new QGraphicsSimpleTextItem(chartAmounts_.last(), chart_);
+            label->setFont(LineSeries1->pointLabelsFont());
+            label->setBrush(LineSeries1->pointLabelsColor());
+            label->setZValue(kValueLabelZ);
+            label->hide();   // placed, and shown where it has room, once the plot has its size
+        }
+        valueLabels_ << label;
         low = qMin(low, value);
         high = qMax(high, value);
     }
@@ -600,7 +633,7 @@ void TfrmMainDock::labelTurnoverDays()
     axisX_->setRange(min, max);
     // Value labels only where the days are a line of text apart, and marks where they do
     // not run into one another; a denser period (a year) is read by the tip of each point.
-    LineSeries1->setPointLabelsVisible(dayWidth >= QFontMetricsF(LineSeries1->pointLabelsFont()).height());
+    valueLabelsShown_ = dayWidth >= QFontMetricsF(LineSeries1->pointLabelsFont()).height();
     LineSeries1->setPointsVisible(dayWidth >= LineSeries1->markerSize() + 2);
     placeValueLabels();
 }
@@ -610,37 +643,52 @@ void TfrmMainDock::placeValueLabels()
     // Before the first layout the points have no place yet; the plot's change comes back here.
     if (chart_->plotArea().width() < 1)
         return;
-    // A label stands centred above its point, as the series draws it; from the first day on,
-    // one that would run into a label already standing (neighbouring days of like amounts
-    // in a narrow window) is left out, and its figure is read from the point's tip.
+    // A label stands centred above its point; from the first day on, one that would run
+    // into a label already standing (neighbouring days of like amounts in a narrow window)
+    // is left out, and its amount is read from the point's tip.
     const QFontMetricsF fm(LineSeries1->pointLabelsFont());
     const double lift = LineSeries1->pen().widthF() / 2 + 2;
     const double gap = 4;
     QList<QRectF> standing;
-    for (int at = 0; at < chartValues_.size() && at < chartSold_.size(); ++at) {
-        if (!chartSold_.at(at))
+    for (int at = 0; at < chartValues_.size() && at < valueLabels_.size(); ++at) {
+        QGraphicsSimpleTextItem* label = valueLabels_.at(at);
+        if (!label)
             continue;
         const QPointF point = chart_->mapToPosition(QPointF(at, chartValues_.at(at)), LineSeries1);
-        const double width = fm.horizontalAdvance(QString::number(chartValues_.at(at))) + gap;
+        const double width = fm.horizontalAdvance(label->text()) + gap;
         const QRectF box(point.x() - width / 2, point.y() - lift - fm.ascent(), width, fm.height());
-        bool room = true;
+        bool room = valueLabelsShown_;
         for (const QRectF& other : standing)
             room = room && !other.intersects(box);
         if (room)
             standing << box;
-        LineSeries1->setPointConfiguration(at, QXYSeries::PointConfiguration::LabelVisibility, room);
+        label->setPos(box.left() + gap / 2, box.top());
+        label->setVisible(room);
     }
 }
 
 void TfrmMainDock::showTurnoverTip(const QPointF& point, bool over)
 {
-    const int day = int(std::lround(point.x()));
-    if (!over || day < 0 || day >= chartLabels_.size()) {
+    onTurnoverLine_ = over;
+    showTurnoverDay(over ? int(std::lround(point.x())) : -1);
+}
+
+void TfrmMainDock::followTurnoverTip(const QPoint& at)
+{
+    if (!onTurnoverLine_)
+        return;
+    // The day nearest the pointer along the axis.
+    const QPointF inChart = chart_->mapFromScene(dbChartLine->mapToScene(at));
+    showTurnoverDay(int(std::lround(chart_->mapToValue(inChart, LineSeries1).x())));
+}
+
+void TfrmMainDock::showTurnoverDay(int day)
+{
+    if (day < 0 || day >= chartLabels_.size() || day >= chartAmounts_.size()) {
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(QCursor::pos(), chartLabels_.at(day) + QStringLiteral("  ") + QString::number(chartValues_.at(day), 'f', 2),
-                       dbChartLine);
+    QToolTip::showText(QCursor::pos(), chartLabels_.at(day) + QStringLiteral("  ") + chartAmounts_.at(day), dbChartLine);
 }
 
 // ---------------------------------------------------------------- entry clicks

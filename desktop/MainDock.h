@@ -16,6 +16,7 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QDateEdit;
+class QGraphicsSimpleTextItem;
 class QGroupBox;
 class QLabel;
 class QLineSeries;
@@ -97,7 +98,11 @@ private:
     void runTurnover();
     void labelTurnoverDays();
     void placeValueLabels();
+    // The tip of the turnover line: on coming onto it or leaving it (the series' hover),
+    // and following the pointer (the view's moves) to the day nearest it.
     void showTurnoverTip(const QPointF& point, bool over);
+    void followTurnoverTip(const QPoint& at);
+    void showTurnoverDay(int day);
     QGroupBox* panel(const char* name, const QString& caption);
     QTreeWidget* entryList(const char* name, int columns);
     void addEntry(QTreeWidget* list, const QString& caption, const QString& detail, const QString& key);
@@ -109,6 +114,11 @@ private:
     QDate chartBegin_;
     QStringList chartLabels_;
     QList<double> chartValues_;
-    QList<bool> chartSold_;   // a day with deliveries (its value labelled where there is room)
+    QStringList chartAmounts_;   // each day's amount as the tip and the labels write it
+    // Each day's value label, drawn by the window over the chart; none on a day without deliveries.
+    QList<QGraphicsSimpleTextItem*> valueLabels_;
+    static constexpr qreal kValueLabelZ = 100;   // above the line and its marks
+    bool valueLabelsShown_ = true;   // the days are far enough apart for labels at all
+    bool onTurnoverLine_ = false;
     bool loadingIme_ = false;
 };

@@ -12,8 +12,10 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
@@ -26,6 +28,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QStackedWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -48,6 +51,43 @@ QString qryChartPercent(double part, double whole)
 {
     const double p = whole > 0 ? part * 100.0 / whole : 0.0;
     return QString::number(p, 'f', 1) + QLatin1Char('%');
+}
+
+// A bar's name in lines no wider than room, as the axis draws its labels (rich text):
+// broken between words, and a word wider than the room (a Chinese name has no spaces)
+// between its characters. A name that fits stands as it is.
+QString qryChartWrappedName(const QString& name, double room, const QFontMetricsF& fm)
+{
+    if (fm.horizontalAdvance(name) <= room)
+        return name;
+    QStringList lines;
+    QString line;
+    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fm.horizontalAdvance(joined) <= room) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line.clear();
+        for (qsizetype i = 0; i < word.size();) {
+            // A character outside the basic plane is two code units; they stay together.
+            const qsizetype width = word.at(i).isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+            const QString c = word.mid(i, width);
+            if (!line.isEmpty() && fm.horizontalAdvance(line + c) > room) {
+                lines << line;
+                line.clear();
+            }
+            line += c;
+            i += width;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    for (QString& l : lines)
+        l = l.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
 }
 
 QSlider* qryChartSlider(int position, QWidget* parent)
@@ -78,17 +118,25 @@ TQryChartPanel::TQryChartPanel(QWidget* parent) : QWidget(parent)
     Series2->setLabelsVisible(true);                   // each bar shows its value
     Series2->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     Series2->setLabelsFormat(QStringLiteral("@value"));
+    Series2->setLabelsPrecision(15);                   // a count reads whole, never as 1e+06
     Series2Bars = new QBarSet(QString(), Series2);
     Series2->append(Series2Bars);
     barChart->addSeries(Series2);
     Series2Labels = new QBarCategoryAxis(barChart);
+    // A name wider than its bar is drawn on more lines (fitBarNames), never cut short.
+    Series2Labels->setTruncateLabels(false);
     Series2Values = new QValueAxis(barChart);
     Series2Values->setLabelFormat(QStringLiteral("%g"));
     barChart->addAxis(Series2Labels, Qt::AlignBottom);
     barChart->addAxis(Series2Values, Qt::AlignLeft);
     Series2->attachAxis(Series2Labels);
     Series2->attachAxis(Series2Values);
+    // The values stand above the bars, on the plot: the theme colours them to stand out
+    // from the bar (white), which vanishes on the plot; they take the axis labels' colour.
+    Series2Bars->setLabelColor(Series2Labels->labelsBrush().color());
     barChart->legend()->setVisible(false);             // the axis names each bar
+    connect(barChart, &QChart::plotAreaChanged, this, &TQryChartPanel::fitBarNames);
+    connect(Series2, &QBarSeries::hovered, this, &TQryChartPanel::showBarTip);
     DBChart2 = qryChartMakeView(barChart, TabSheet1);
     DBChart2->setObjectName(QStringLiteral("DBChart2"));
 
@@ -194,17 +242,10 @@ void TQryChartPanel::redraw()
     }
 
     Series2Bars->remove(0, Series2Bars->count());
-    Series2Labels->clear();
-    QStringList categories;
-    for (int i = 0; i < n; ++i) {
-        // Equal labels would fold into one category of the axis; a row keeps its own bar.
-        QString label = labels_.at(i);
-        while (categories.contains(label))
-            label += QLatin1Char(' ');
-        categories << label;
+    for (int i = 0; i < n; ++i)
         Series2Bars->append(values_.at(i));
-    }
-    Series2Labels->append(categories);
+    fittedSize_ = QSizeF();
+    fitBarNames();
     // Room above the highest bar for its value; whole numbers as whole steps.
     Series2Values->setRange(0, top > 0 ? top * 1.15 : 1);
     Series2Values->applyNiceNumbers();
@@ -215,6 +256,41 @@ void TQryChartPanel::redraw()
                                       values_.at(i));
         slice->setLabelVisible(values_.at(i) > 0);   // a slice of nothing has no room for a mark
     }
+}
+
+void TQryChartPanel::fitBarNames()
+{
+    QChart* chart = DBChart2->chart();
+    // New names of their own change the axis and call again: the same chart size keeps them.
+    if (!fittedSize_.isEmpty() && chart->size() == fittedSize_)
+        return;
+    const qsizetype n = std::min(labels_.size(), values_.size());
+    const QFontMetricsF fm(Series2Labels->labelsFont());
+    const double room = n > 0 ? chart->plotArea().width() / double(n) - fm.averageCharWidth() : 0;
+    QStringList categories;
+    for (qsizetype i = 0; i < n; ++i) {
+        // Before the first layout there is no room to measure: the names stand whole until then.
+        QString name = room > 0 ? qryChartWrappedName(labels_.at(i), room, fm) : labels_.at(i);
+        // Equal names would fold into one category of the axis; a row keeps its own bar.
+        while (categories.contains(name))
+            name += QLatin1Char(' ');
+        categories << name;
+    }
+    fittedSize_ = room > 0 ? chart->size() : QSizeF();
+    if (categories == Series2Labels->categories())
+        return;
+    Series2Labels->clear();
+    Series2Labels->append(categories);
+}
+
+void TQryChartPanel::showBarTip(bool over, int index)
+{
+    if (!over || index < 0 || index >= std::min(labels_.size(), values_.size())) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(QCursor::pos(), labels_.at(index) + QStringLiteral("  ") + QString::number(values_.at(index), 'g', 15),
+                       DBChart2);
 }
 
 int TQryChartPanel::chartType() const

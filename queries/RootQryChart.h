@@ -3,6 +3,7 @@
 // of one figure per row, the chart-type box, the zoom and "保存图形". The window hands
 // it the rows after every query; the panel keeps no data of its own beyond the series.
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -78,10 +79,15 @@ public slots:
 
 private:
     void redraw();
+    // The bars' names on the axis, each on as many lines as its bar's width needs.
+    void fitBarNames();
+    // The pointer on a bar: its name and value.
+    void showBarTip(bool over, int index);
 
     QString title_;
     QStringList labels_;
     QList<double> values_;
+    QSizeF fittedSize_;   // the chart size the names were fitted to
 };
 
 // ---------------------------------------------------------------- the window

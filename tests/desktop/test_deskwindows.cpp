@@ -18,8 +18,10 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QToolTip>
@@ -123,6 +125,33 @@ protected:
         typeDate(w.dtSEndDate, end);
         QTest::mouseClick(w.cxButton4, Qt::LeftButton);
         settle();
+    }
+    // The value labels the turnover chart draws over its plot (not the axes' labels): for
+    // each, the day of the point nearest below it, its text and where it stands in the scene.
+    static QMap<int, QPair<QString, QRectF>> drawnValueLabels(TfrmMainDock& w)
+    {
+        QChart* chart = w.dbChartLine->chart();
+        QLineSeries* series = w.LineSeries1;
+        const QRectF plot = chart->mapRectToScene(chart->plotArea());
+        QMap<int, QPair<QString, QRectF>> out;
+        for (QGraphicsItem* item : chart->scene()->items()) {
+            QString text;
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
+                text = t->toPlainText();
+            else if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                text = t->text();
+            const QRectF box = item->sceneBoundingRect();
+            if (!item->isVisible() || text.isEmpty() || box.center().x() < plot.left() || box.center().y() > plot.bottom())
+                continue;   // the axes' labels
+            int day = 0;
+            for (int at = 1; at < series->count(); ++at)
+                if (std::abs(chart->mapToScene(chart->mapToPosition(series->at(at), series)).x() - box.center().x())
+                    < std::abs(chart->mapToScene(chart->mapToPosition(series->at(day), series)).x() - box.center().x()))
+                    day = at;
+            EXPECT_FALSE(out.contains(day)) << s(text) << " and " << s(out.value(day).first);
+            out.insert(day, {text, box});
+        }
+        return out;
     }
     static QValueAxis* valueAxis(TfrmMainDock& w)
     {
@@ -833,8 +862,8 @@ TEST_F(DeskWindow, ACurrentSetShowsNoOlderSetSentence)
 }
 
 // A value label stands only where it has room: two neighbouring days of the same amount in a
-// narrow window do not print their figures over each other (each label as the series draws
-// it, centred above its point), while every point's tip keeps its figure.
+// narrow window do not print their figures over each other (each label where the chart draws
+// it), while every point's tip keeps its figure.
 TEST_F(DeskWindow, ValueLabelsStandOnlyWhereTheyHaveRoom)
 {
     grantModule("101", "SeeMonthMoney");
@@ -853,26 +882,18 @@ TEST_F(DeskWindow, ValueLabelsStandOnlyWhereTheyHaveRoom)
         settle();
         queryChart(*w, QDate(2026, 6, 1), QDate(2026, 6, 16));
         QLineSeries* series = w->LineSeries1;
-        ASSERT_TRUE(series->pointLabelsVisible());
-        const QFontMetricsF fm(series->pointLabelsFont());
         QStringList shown;
         QList<QRectF> boxes;
-        for (int at = 0; at < series->count(); ++at) {
-            const QPointF p = series->at(at);
-            if (!series->pointConfiguration(at).value(QXYSeries::PointConfiguration::LabelVisibility, true).toBool())
-                continue;
-            const QString text = QString::number(p.y());
-            const QPointF place = w->dbChartLine->chart()->mapToPosition(p, series);
-            const double width = fm.horizontalAdvance(text);
-            boxes << QRectF(place.x() - width / 2, place.y() - series->pen().widthF() / 2 - 2 - fm.ascent(), width, fm.height());
-            shown << QDate(2026, 6, 1).addDays(at).toString("MM-dd") + " " + text;
+        for (const auto& [day, label] : drawnValueLabels(*w).asKeyValueRange()) {
+            shown << QDate(2026, 6, 1).addDays(day).toString("MM-dd") + " " + label.first;
+            boxes << label.second;
         }
         for (int i = 0; i < boxes.size(); ++i)
             for (int j = i + 1; j < boxes.size(); ++j)
                 EXPECT_FALSE(boxes.at(i).intersects(boxes.at(j))) << s(shown.at(i)) << " over " << s(shown.at(j));
         // The first of the two and the lone day keep their labels; a wide window shows all three.
-        EXPECT_TRUE(shown.contains("06-10 1234.5")) << s(shown.join(", "));
-        EXPECT_TRUE(shown.contains("06-14 80")) << s(shown.join(", "));
+        EXPECT_TRUE(shown.contains("06-10 1234.50")) << s(shown.join(", "));
+        EXPECT_TRUE(shown.contains("06-14 80.00")) << s(shown.join(", "));
         EXPECT_EQ(shown.size(), c.width >= 1600 ? 3 : 2) << s(shown.join(", "));
         // Every day's tip keeps its figure.
         for (int day : {9, 10}) {
@@ -880,6 +901,80 @@ TEST_F(DeskWindow, ValueLabelsStandOnlyWhereTheyHaveRoom)
             EXPECT_EQ(QToolTip::text(), QDate(2026, 6, 1).addDays(day).toString("yyyy-MM-dd") + "  1234.50");
             emit series->hovered(QPointF(day, 0), false);
         }
+    }
+}
+
+// Sliding the pointer along the turnover line, the tip names the day nearest the pointer
+// and its amount; each labelled day reads its amount above its own point; both show the
+// amount as the grids show money, to two places.
+TEST_F(DeskWindow, TheTurnoverTipAndLabelsReadTheDaysUnderThem)
+{
+    grantModule("101", "SeeMonthMoney");
+    ExecPlain(db(), "insert into CKXSCheck (OrderNo, OrderDate, InOutTypeNo, Amount, CheckFlag) values "
+                    "('T1', '2026-06-03', 1, 9999999.99, 0), ('T2', '2026-06-05', 1, 12345.67, 0), "
+                    "('T3', '2026-06-09', 1, 800.5, 0), ('T4', '2026-06-12', 1, 4000000, 1)");
+    const QDate begin(2026, 6, 1);
+    const QMap<int, QString> amounts{{2, "9999999.99"}, {4, "12345.67"}, {8, "800.50"}, {11, "4000000.00"}};
+    struct DeskTipCase {
+        const char* name;
+        int width;
+    };
+    const DeskTipCase cases[] = {{"narrow", 700}, {"wide", 1280}};
+    auto w = showDesk();
+    for (const DeskTipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->resize(c.width, 700);
+        settle();
+        queryChart(*w, begin, QDate(2026, 6, 16));
+        QChartView* view = w->dbChartLine;
+        QChart* chart = view->chart();
+        QLineSeries* series = w->LineSeries1;
+        ASSERT_EQ(series->count(), 16);
+        QList<QPointF> points;   // each day's point, in the view
+        for (int day = 0; day < series->count(); ++day)
+            points << QPointF(view->mapFromScene(chart->mapToPosition(series->at(day), series)));
+        const double dayWidth = points.at(1).x() - points.at(0).x();
+        const auto reading = [&](int day) {
+            return begin.addDays(day).toString("yyyy-MM-dd") + "  " + amounts.value(day, "0.00");
+        };
+
+        // The labels: each day with deliveries its own amount, over its own point.
+        QMap<int, QString> labelled;
+        for (const auto& [day, label] : drawnValueLabels(*w).asKeyValueRange()) {
+            const QPointF middle = view->mapFromScene(label.second.center());
+            EXPECT_LT(std::abs(middle.x() - points.at(day).x()), 2.0) << s(label.first);
+            EXPECT_LT(middle.y(), points.at(day).y()) << s(label.first);
+            labelled.insert(day, label.first);
+        }
+        EXPECT_EQ(labelled, amounts);
+
+        // The pointer slides along the line, from the first day's point to the last's.
+        const int from = int(std::ceil(points.first().x())), to = int(std::floor(points.last().x()));
+        int readings = 0;
+        for (int k = 0; k <= 40; ++k) {
+            const int x = from + (to - from) * k / 40;
+            int seg = 0;
+            while (seg + 2 < points.size() && points.at(seg + 1).x() < x)
+                ++seg;
+            const QPointF a = points.at(seg), b = points.at(seg + 1);
+            const QPoint at(x, int(std::lround(a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()))));
+            int nearest = 0;
+            for (int day = 1; day < points.size(); ++day)
+                if (std::abs(points.at(day).x() - x) < std::abs(points.at(nearest).x() - x))
+                    nearest = day;
+            if (std::abs(std::abs(points.at(nearest).x() - x) - dayWidth / 2) < 1)
+                continue;   // halfway between two days
+            QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &move);
+            EXPECT_EQ(QToolTip::text(), reading(nearest)) << "at " << x << "," << at.y();
+            ++readings;
+        }
+        EXPECT_GE(readings, 30);
+        // Off the line, the next period's line is come onto afresh.
+        QMouseEvent away(QEvent::MouseMove, QPointF(1, 1), view->viewport()->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &away);
     }
 }
 

@@ -15,21 +15,29 @@
 #include "TestServer.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <memory>
 
 class TestQryChart : public QObject {
@@ -51,6 +59,8 @@ private slots:
     void gridToggles();
     void newQueryRedrawsAndKeepsTheGridHidden();
     void englishWindowKeepsTheDesignedTitle();
+    void everyBarShowsItsNameAndValueReadably_data();
+    void everyBarShowsItsNameAndValueReadably();
 
 private:
     QSqlDatabase& db() { return dm->PADOConnetion1; }
@@ -69,6 +79,59 @@ private:
                         "insert into JBClient (ClientNo, ClientCode, ClientName, ClientLevelNo, StopFlag) values "
                         "('C1', 'c1', '客户一', 'L1', 0), ('C2', 'c2', '客户二', 'L1', 1), "
                         "('C3', 'c3', '客户三', 'L2', 0), ('C4', 'c4', '客户四', null, 0)");
+    }
+    // Customers over every table the customer charts count by: three levels, the sources,
+    // kinds, industries and statuses a fresh set starts with, and industries of a firm's
+    // own with long names (six bars leave a narrow window too little room for them level).
+    void seedCustomerSpread()
+    {
+        ExecPlain(db(), "insert into JBClientLevel (ClientLevelNo, LevelCode, LevelName) values "
+                        "('L1', '01', '普通客户'), ('L2', '02', '重要客户'), ('L3', '03', 'VIP客户');"
+                        "insert into KHBIndustry (IndustryNo, IndustryName, SysFlag) values "
+                        "('0000000004', '交通运输及仓储物流', 0), ('0000000005', 'Hospitality and catering', 0), "
+                        "('0000000006', 'Information technology', 0);"
+                        "insert into JBClient (ClientNo, ClientCode, ClientName, ClientLevelNo, KHSoureceNo, "
+                        "ClientKindNo, IndustryNo, KHStatusNo) values "
+                        "('C1', 'c1', '客户一', 'L1', '0000000001', '0000000001', '0000000001', '0000000001'), "
+                        "('C2', 'c2', '客户二', 'L1', '0000000001', '0000000001', '0000000003', '0000000002'), "
+                        "('C3', 'c3', '客户三', 'L2', '0000000002', '0000000002', '0000000003', '0000000002'), "
+                        "('C4', 'c4', '客户四', null, '0000000001', '0000000001', '0000000003', '0000000003'), "
+                        "('C5', 'c5', '客户五', 'L3', '0000000003', '0000000002', '0000000005', '0000000001')");
+    }
+    // A text the chart draws: what it reads and the outline it covers in the scene.
+    struct DrawnText {
+        QGraphicsItem* item;
+        QString text;
+        QPolygonF outline;
+    };
+    static QList<DrawnText> drawnTexts(const QChartView& view)
+    {
+        QList<DrawnText> out;
+        for (QGraphicsItem* item : view.scene()->items()) {
+            if (!item->isVisible())
+                continue;
+            QString text;
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
+                text = t->toPlainText();
+            else if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+                text = t->text();
+            if (!text.isEmpty())
+                out << DrawnText{item, text, item->mapToScene(item->boundingRect())};
+        }
+        return out;
+    }
+    // The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+    static double contrast(QRgb a, QRgb b)
+    {
+        const auto luminance = [](QRgb c) {
+            const auto channel = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+        };
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     }
     static QStringList barLabels(const TQryChartPanel& p) { return p.Series2Labels->categories(); }
     static QList<double> barValues(const TQryChartPanel& p)
@@ -385,6 +448,106 @@ void TestQryChart::englishWindowKeepsTheDesignedTitle()
     QCOMPARE(p.lblZoom->text(), QStringLiteral("Zoom"));
     w->tbB->click();
     QCOMPARE(w->tbB->text(), QStringLiteral("Show grid"));
+}
+
+void TestQryChart::everyBarShowsItsNameAndValueReadably_data()
+{
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("width");
+    const char* names[] = {"level", "source", "kind", "industry", "status"};
+    // Each chart wide in Chinese and narrow in English, where its names are longest.
+    for (int chart = 0; chart < 5; ++chart) {
+        QTest::addRow("%s, zh, 1280", names[chart]) << chart << 0 << 1280;
+        QTest::addRow("%s, en, 700", names[chart]) << chart << 1 << 700;
+    }
+}
+
+// Each of the customer charts, in either language, narrow or wide: every bar's count is
+// drawn above it in a colour that stands out from what lies behind it (the plot, not the
+// bar), the pointer on a bar tells its name and count, and every name under the bars is
+// drawn whole, none over another.
+void TestQryChart::everyBarShowsItsNameAndValueReadably()
+{
+    QFETCH(int, chart);
+    QFETCH(int, language);
+    QFETCH(int, width);
+    seedCustomerSpread();
+    GLanguageFlag = language;
+    const QueryDescriptor descriptor = chart == 0 ? QryClientLevelDescriptor() : CustomerChartDescriptors().at(chart - 1);
+    TfrmQryClientLevel w(descriptor);
+    w.resize(width, 640);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const TQryChartPanel& p = *w.pnlChart;
+    QChartView& view = *p.DBChart2;
+    QChart& bars = *view.chart();
+    const QStringList names = p.labels();
+    const QList<double> counts = barValues(p);
+    QVERIFY(counts.size() >= 2);
+    QVERIFY(std::accumulate(counts.begin(), counts.end(), 0.0) > 0);
+    const QRectF plot = bars.plotArea();
+    const double step = plot.width() / counts.size();
+    const QList<DrawnText> texts = drawnTexts(view);
+    const QPoint origin = view.viewport()->geometry().topLeft();
+    const QRect seen(QPoint(0, 0), view.viewport()->size());
+    for (int i = 0; i < counts.size(); ++i) {
+        if (counts.at(i) == 0)
+            continue;   // a bar of nothing: no bar and no mark (Qt Charts leaves it out)
+        const QString count = QString::number(counts.at(i));
+        const QPointF top = bars.mapToPosition(QPointF(i, counts.at(i)), p.Series2);
+        // The count: in the bar's column, over the plot.
+        const auto mark = std::find_if(texts.begin(), texts.end(), [&](const DrawnText& t) {
+            const QPointF c = t.outline.boundingRect().center();
+            return t.text == count && std::abs(c.x() - top.x()) < step / 2 && c.y() < plot.bottom();
+        });
+        QVERIFY2(mark != texts.end(), qPrintable(names.at(i) + " " + count));
+        const QRect box = view.mapFromScene(mark->outline).boundingRect();
+        QVERIFY2(seen.contains(box), qPrintable(names.at(i)));
+        // Drawn, the count's pixels against the same pixels without it.
+        const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        mark->item->setVisible(false);
+        const QImage behind = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        mark->item->setVisible(true);
+        double best = 1;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QPoint at = origin + QPoint(x, y);
+                best = std::max(best, contrast(drawn.pixel(at), behind.pixel(at)));
+            }
+        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 %2: contrast %3").arg(names.at(i), count).arg(best)));
+        // The pointer on the bar: its name and its count.
+        const QPoint middle = view.mapFromScene(QPointF(top.x(), (top.y() + plot.bottom()) / 2));
+        QMouseEvent move(QEvent::MouseMove, middle, view.viewport()->mapToGlobal(middle), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        QCOMPARE(QToolTip::text(), names.at(i) + QStringLiteral("  ") + count);
+    }
+    // The names: each drawn whole (on one line or more), inside the chart, none over another.
+    QList<DrawnText> shownNames;
+    for (const DrawnText& t : texts)
+        if (const QPointF c = t.outline.boundingRect().center(); c.y() > plot.bottom() && c.x() >= plot.left())
+            shownNames << t;
+    // Every letter of a name, however many lines it takes.
+    const auto letters = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        return text;
+    };
+    QStringList read;
+    for (const DrawnText& t : shownNames)
+        read << letters(t.text);
+    read.sort();
+    QStringList expected;
+    for (const QString& n : names)
+        expected << letters(n);
+    expected.sort();
+    QCOMPARE(read, expected);
+    for (int i = 0; i < shownNames.size(); ++i) {
+        QVERIFY2(view.sceneRect().contains(shownNames.at(i).outline.boundingRect()), qPrintable(shownNames.at(i).text));
+        for (int j = i + 1; j < shownNames.size(); ++j)
+            QVERIFY2(!shownNames.at(i).outline.intersects(shownNames.at(j).outline),
+                     qPrintable(shownNames.at(i).text + " over " + shownNames.at(j).text));
+    }
 }
 
 BRIMTEK_QTEST_MAIN(TestQryChart)
