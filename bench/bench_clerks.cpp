@@ -67,6 +67,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -332,11 +333,12 @@ public:
     // every millisecond until pgbench ends (the time after the last reading, at most a
     // millisecond's, is not counted).
     Round run(int connections, int transactionsEach) { return run(connections, transactionsEach, true); }
-    // The script run by one client `transactions` times, unmeasured; false when pgbench failed.
-    bool runOnce(int transactions) { return run(1, transactions, false).docsPerSecond >= 0; }
+    // The script run `transactions` times by one client, its goods drawn from `seed`,
+    // unmeasured.
+    void runOnce(quint32 seed, int transactions) { run(1, transactions, false, seed); }
 
 private:
-    Round run(int connections, int transactionsEach, bool measured)
+    Round run(int connections, int transactionsEach, bool measured, std::optional<quint32> seed = std::nullopt)
     {
         QString host;
         int port = 0;
@@ -347,6 +349,8 @@ private:
                          scratchsets::ServerUser()};
         if (port > 0)
             args << QStringLiteral("-p") << QString::number(port);
+        if (seed)
+            args << QStringLiteral("--random-seed=%1").arg(*seed);
         args << database_;
         QProcess p;
         // Every document is ten lines: the plans the planner would pick for the lines of
@@ -488,13 +492,72 @@ QStringList RowsText(const QSqlDatabase& db, const char* sql)
     return rows;
 }
 
-// The comparator's check: pgbench runs the script for client 0 three times on one set
-// (three goods received and three delivered); a clerk saves and audits the same
+// The check's costs and stocks, under which a goods bought on two lines comes out
+// otherwise averaged line after line (as the program averages) than averaged once for
+// the document. Bought at the cost price, every average comes out even and the two ways
+// agree; here each goods has a stock between 20 and 30 (not 21, 23 or 28, at which no
+// such cost is found) and a cost between 7.001 and 7.999, the first from a stepping
+// start at which the script's two lines of 2 at 10 end a millionth apart: two steps
+// each rounded to the cost's six places against one.
+void MakeUnevenCosts(const QSqlDatabase& db)
+{
+    ExecPlain(db, "update CKCurrStore set Quantity = (array[20, 22, 24, 25, 26, 27, 29, 30])[1 + substr(GoodsNo, 2)::int % 8]");
+    ExecPlain(db,
+              "update JBGoods j set CostPrice = p.c "
+              "from (select g.GoodsNo, "
+              "             (select x.c from generate_series(0, 999) k "
+              "               cross join lateral (select 7 + ((g.i * 37 + k) % 999 + 1) / 1000.0 as c) x "
+              "               where round(((g.s + 2) * round((g.s * x.c + 20) / (g.s + 2), 6) + 20) / (g.s + 4), 6) "
+              "                     <> round((g.s * x.c + 40) / (g.s + 4), 6) "
+              "               order by k limit 1) as c "
+              "        from (select c.GoodsNo, c.Quantity as s, substr(c.GoodsNo, 2)::int as i from CKCurrStore c) g) p "
+              "where j.GoodsNo = p.GoodsNo");
+    if (ScalarQuery(db, "select count(*) from JBGoods where CostPrice is null or CostPrice = 10").toInt() > 0) {
+        std::fprintf(stderr, "a goods of the check has no uneven cost\n");
+        std::exit(1);
+    }
+}
+
+// The goods on several lines of the script's goods received (as saved on `db`), and those
+// among them that come out otherwise averaged line after line than averaged once for the
+// document, both worked out from the cost and stock the document found (its cost trail's
+// cost before, and the stock it left less its lines): what either side wrote as the cost
+// after does not count.
+std::pair<int, int> GoodsOnSeveralLines(const QSqlDatabase& db)
+{
+    const QVariantList n = RowQuery(
+        db,
+        "with recursive r as materialized ("
+        "    select d.OrderNo, d.GoodsNo, d.Quantity as q, d.Price as p,"
+        "           row_number() over (partition by d.OrderNo, d.GoodsNo order by d.SerialNo) as k,"
+        "           count(*) over (partition by d.OrderNo, d.GoodsNo) as n"
+        "      from CKJHCheckDetail d join CKJHCheck h using (OrderNo) where h.CheckMan = 'pgbench'),"
+        "b as materialized ("
+        "    select t.OrderNo, t.GoodsNo, t.CostBefore as c, t.StockAfter - x.q as s, x.q, x.v, x.n"
+        "      from CKCostTrail t"
+        "      join (select r.OrderNo, r.GoodsNo, sum(r.q) as q, sum(r.q * r.p) as v, count(*) as n from r"
+        "             group by r.OrderNo, r.GoodsNo having count(*) > 1) x"
+        "        on x.OrderNo = t.OrderNo and x.GoodsNo = t.GoodsNo"
+        "     where t.DocTable = 'ckjhcheck' and t.StockAfter - x.q > 0),"
+        "steps (OrderNo, GoodsNo, k, s, c) as ("
+        "    select b.OrderNo, b.GoodsNo, 0::bigint, b.s::numeric, b.c::numeric from b"
+        "    union all"
+        "    select st.OrderNo, st.GoodsNo, r.k, st.s + r.q, round((st.s * st.c + r.q * r.p) / (st.s + r.q), 6)"
+        "      from steps st join r on r.OrderNo = st.OrderNo and r.GoodsNo = st.GoodsNo and r.k = st.k + 1)"
+        "select count(*), count(*) filter (where st.c <> round((b.s * b.c + b.v) / (b.s + b.q), 6))"
+        "  from b join steps st on st.OrderNo = b.OrderNo and st.GoodsNo = b.GoodsNo and st.k = b.n");
+    return {n.value(0).toInt(), n.value(1).toInt()};
+}
+
+// The comparator's check: pgbench runs the script for client 0 on one set, a run at a
+// time (a goods received and a delivery each), five runs' goods drawn from a seed of
+// their own (1, 2, …), until a goods received names a goods on several lines that
+// averages unevenly there (the first five have one); a clerk saves and audits the same
 // documents (the same lines, in the same order) through DocumentStore and
-// PostingService on a second set made the same way. Every row either side wrote must
-// be the same on both: counters, headers, lines, goods (cost, last buying price and
-// date), cost trail, stock and partners. Exit 0 when they are, 1 when not, 77 without
-// pgbench.
+// PostingService on a second set made the same way. Both sets have the uneven costs of
+// MakeUnevenCosts. Every row either side wrote must be the same on both: counters,
+// headers, lines, goods (cost, last buying price and date), cost trail, stock and
+// partners. Exit 0 when they are, 1 when not, 77 without pgbench.
 int Check()
 {
     scratchsets::ScratchDatabases scratch;
@@ -504,15 +567,26 @@ int Check()
         std::fprintf(stderr, "cannot connect: set BRIMTEK_TEST_SERVER (scripts/throwaway-server.sh)\n");
         return 2;
     }
-    PrepareSet(script.db());
-    PrepareSet(clerk.db());
+    for (const QSqlDatabase& db : {script.db(), clerk.db()}) {
+        PrepareSet(db);
+        MakeUnevenCosts(db);
+    }
     PgbenchDocuments pgbench(script.db(), scriptSide);
     if (!pgbench.ok()) {
         std::fprintf(stderr, "no pgbench: nothing to check\n");
         return 77;
     }
-    constexpr int kRuns = 3;
-    pgbench.runOnce(kRuns);
+    constexpr int kRunsEach = 5, kMaxRuns = 100;
+    int runs = 0;
+    for (int uneven = 0; uneven == 0;) {
+        if (runs == kMaxRuns) {
+            std::fprintf(stderr, "no goods received of %d runs names a goods on several lines that averages unevenly\n", runs);
+            return 1;
+        }
+        pgbench.runOnce(quint32(1 + runs / kRunsEach), kRunsEach);
+        runs += kRunsEach;
+        uneven = GoodsOnSeveralLines(script.db()).second;
+    }
     // The script's documents in the order it wrote them: a goods received, then a delivery.
     QList<QStringList> of[2];   // the lines' goods of each goods received, of each delivery
     for (int k = 0; k < 2; ++k) {
@@ -526,8 +600,8 @@ int Check()
     QList<std::pair<bool, QStringList>> documents;
     for (qsizetype i = 0; i < std::min(of[0].size(), of[1].size()); ++i)
         documents << std::make_pair(true, of[0].at(i)) << std::make_pair(false, of[1].at(i));
-    if (documents.size() != 2 * kRuns) {
-        std::fprintf(stderr, "the script wrote %d documents, not %d\n", int(documents.size()), 2 * kRuns);
+    if (documents.size() != 2 * runs) {
+        std::fprintf(stderr, "the script wrote %d documents, not %d\n", int(documents.size()), 2 * runs);
         return 1;
     }
     Session session = ProgramActsSession(clerk.db());
@@ -571,8 +645,11 @@ int Check()
     const int written = ScalarQuery(script.db(), "select count(*) from CKCostTrail t join CKJHCheck h using (OrderNo) "
                                                  "where h.CheckMan = 'pgbench'")
                             .toInt();
-    std::printf("%d documents, %d rows of their cost trail: %d differences\n", int(documents.size()), written, differences);
-    return differences == 0 && written > 0 ? 0 : 1;
+    const auto [several, uneven] = GoodsOnSeveralLines(clerk.db());
+    std::printf("%d documents, %d rows of their cost trail, %d goods on several lines of a goods received (%d averaged "
+                "unevenly): %d differences\n",
+                int(documents.size()), written, several, uneven, differences);
+    return differences == 0 && written > 0 && uneven > 0 ? 0 : 1;
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 -- goods G0001…G5000, suppliers S0…S63, customers C0…C63), with -M prepared:
 --   pgbench -n -M prepared -f bench/pgbench_goods_received.sql -c 16 -j 16 -t 100 <account set>
 -- As the clerks do, client n buys and sells goods of the n-th share of 312 goods (n modulo
--- 16), from supplier S<n> and to customer C<n>. `bench_clerks --check` runs it beside a
+-- 16), from supplier S<n> and to customer C<n>; pgbench draws each line's goods (so that
+-- --random-seed repeats a run's documents). `bench_clerks --check` runs it beside a
 -- clerk for the same documents and compares every row each wrote.
 --
 -- A document is two round trips, as the floor of the program's two commits:
@@ -21,11 +22,25 @@
 --   the lines and their stock rows, each in key order: what keeps postings over the same
 --   goods from deadlocking; then the partner); its second, with a snapshot taken under
 --   those locks, writes everything else from one read of the lines, goods and stock: the
---   goods received's cost (the moving average), last buying date and price, cost trail
---   (the chain's latest posting of each goods read with it) and stock and the supplier's
---   payable; the goods delivered's stock (negative stock refused: a line it does not
---   cover fails the transaction) and the customer's receivable.
+--   goods received's cost (the moving average, taken line after line in line order as
+--   the program takes it: a goods on two lines is averaged twice, each step rounded to
+--   the cost's six places), last buying date and price (the goods' last line's), cost
+--   trail (the chain's latest posting of each goods read with it, one row a goods) and
+--   stock and the supplier's payable; the goods delivered's stock (negative stock
+--   refused: a line it does not cover fails the transaction) and the customer's
+--   receivable. The stock rows carry their goods' cost (the program's triggers keep
+--   them so), which a cost that moves and comes back leaves as it was.
 \set share (:client_id % 16) * 312
+\set g1 random(1, 312)
+\set g2 random(1, 312)
+\set g3 random(1, 312)
+\set g4 random(1, 312)
+\set g5 random(1, 312)
+\set g6 random(1, 312)
+\set g7 random(1, 312)
+\set g8 random(1, 312)
+\set g9 random(1, 312)
+\set g10 random(1, 312)
 with c as (update JBBill set
              BillLine = case when BillDate is not null and cast(BillDate as date) >= cast(localtimestamp as date)
                              then coalesce(BillLine, 0) + 1 else 1 end,
@@ -38,7 +53,8 @@ h as (insert into CKJHCheck (OrderNo, OrderDate, SupplierNo, StoreNo, InOutTypeN
                              PayAmount, AdjustAmount, PatchAmount, RedFlag, HasRed)
       select c.no, localtimestamp(0), 'S' || :client_id::int, 'W', 1, 200, 10, null, null, null, null, null, null
         from c returning OrderNo),
-g as materialized (select i, 'G' || lpad((1 + :share::int + floor(random() * 312))::int::text, 4, '0') as GoodsNo
+g as materialized (select i, 'G' || lpad((:share::int + (array[:g1, :g2, :g3, :g4, :g5, :g6, :g7, :g8, :g9, :g10]::int[])[i])::text, 4, '0')
+                            as GoodsNo
                      from generate_series(1, 10) i),
 locked as materialized (select 1 from JBGoods j where j.GoodsNo in (select g.GoodsNo from g)
                          order by j.GoodsNo for key share),
@@ -58,19 +74,30 @@ lockstock as materialized (select 1 from CKCurrStore c where c.StoreNo = 'W' and
                             order by c.GoodsNo, c.StoreNo for update)
 select 1 from JBSupplier p where p.SupplierNo = (select SupplierNo from stamp)
    and (select count(*) from lockstock) >= 0 for update;
-with l as (select d.GoodsNo, sum(d.Quantity) as q, sum(d.Quantity * d.Price) as v, sum(d.Amount) as a,
-                  (array_agg(d.Price order by d.SerialNo desc))[1] as p
-             from CKJHCheckDetail d where d.OrderNo = :n group by d.GoodsNo),
+with recursive l as materialized (
+    select d.GoodsNo, d.Quantity as q, d.Price as p, d.Amount as a,
+           row_number() over (partition by d.GoodsNo order by d.SerialNo) as k
+      from CKJHCheckDetail d where d.OrderNo = :n),
+o as materialized (
+    select g.GoodsNo, g.CostPrice as before, s.total, t.Seq, t.CostAfter
+      from JBGoods g
+     cross join lateral (select coalesce(sum(c.Quantity), 0) as total from CKCurrStore c where c.GoodsNo = g.GoodsNo) s
+      left join lateral (select t.Seq, t.CostAfter from CKCostTrail t where t.GoodsNo = g.GoodsNo
+                          order by t.Seq desc limit 1) t on true
+     where g.GoodsNo in (select l.GoodsNo from l)),
+steps (GoodsNo, k, total, cost, p) as (
+    select o.GoodsNo, 0::bigint, o.total::numeric, o.before::numeric, null::numeric from o
+    union all
+    select s.GoodsNo, l.k, s.total + l.q,
+           case when s.total + l.q <= 0 then s.cost
+                when s.total <= 0 then round(l.p, 6)
+                when s.total * coalesce(s.cost, 0) + l.q * l.p < 0 then s.cost
+                else round((s.total * coalesce(s.cost, 0) + l.q * l.p) / (s.total + l.q), 6) end, l.p
+      from steps s join l on l.GoodsNo = s.GoodsNo and l.k = s.k + 1),
 b as materialized (
-    select l.GoodsNo, l.q, l.p, l.a, g.CostPrice as before, s.total, t.Seq, t.CostAfter,
-           case when s.total + l.q <= 0 then g.CostPrice
-                when s.total <= 0 then round(l.v / l.q, 6)
-                when s.total * coalesce(g.CostPrice, 0) + l.v < 0 then g.CostPrice
-                else round((s.total * coalesce(g.CostPrice, 0) + l.v) / (s.total + l.q), 6) end as cost
-      from l join JBGoods g on g.GoodsNo = l.GoodsNo
-     cross join lateral (select coalesce(sum(c.Quantity), 0) as total from CKCurrStore c where c.GoodsNo = l.GoodsNo) s
-      left join lateral (select t.Seq, t.CostAfter from CKCostTrail t where t.GoodsNo = l.GoodsNo
-                          order by t.Seq desc limit 1) t on true),
+    select distinct on (s.GoodsNo) s.GoodsNo, s.total - o.total as q, s.p, s.cost, o.before, o.total, o.Seq, o.CostAfter
+      from steps s join o on o.GoodsNo = s.GoodsNo
+     order by s.GoodsNo, s.k desc),
 u as (update JBGoods g set CostPrice = b.cost, LastBuyPrice = b.p,
              LastBuyDate = (select h.OrderDate from CKJHCheck h where h.OrderNo = :n)
         from b where g.GoodsNo = b.GoodsNo),
@@ -81,10 +108,20 @@ stale as (update CKCostTrail t set Known = 0 from b
            where t.GoodsNo = b.GoodsNo and t.Known = 1 and b.Seq is not null and b.CostAfter is distinct from b.before
              and (b.cost is distinct from b.before or b.q <> 0)),
 stock as (update CKCurrStore c set Quantity = c.Quantity + b.q from b where c.GoodsNo = b.GoodsNo and c.StoreNo = 'W')
-update JBSupplier set NeedPay = coalesce(NeedPay, 0) + (select sum(b.a) from b)
+update JBSupplier set NeedPay = coalesce(NeedPay, 0) + (select sum(l.a) from l)
  where SupplierNo = 'S' || :client_id::int;
 commit;
 \endpipeline
+\set g1 random(1, 312)
+\set g2 random(1, 312)
+\set g3 random(1, 312)
+\set g4 random(1, 312)
+\set g5 random(1, 312)
+\set g6 random(1, 312)
+\set g7 random(1, 312)
+\set g8 random(1, 312)
+\set g9 random(1, 312)
+\set g10 random(1, 312)
 with c as (update JBBill set
              BillLine = case when BillDate is not null and cast(BillDate as date) >= cast(localtimestamp as date)
                              then coalesce(BillLine, 0) + 1 else 1 end,
@@ -97,7 +134,8 @@ h as (insert into CKXSCheck (OrderNo, OrderDate, ClientNo, StoreNo, InOutTypeNo,
                              PayAmount, AdjustAmount, PatchAmount, RedFlag, HasRed, QTCloseFlag)
       select c.no, localtimestamp(0), 'C' || :client_id::int, 'W', 1, 200, 10, null, null, null, null, null, null, null
         from c returning OrderNo),
-g as materialized (select i, 'G' || lpad((1 + :share::int + floor(random() * 312))::int::text, 4, '0') as GoodsNo
+g as materialized (select i, 'G' || lpad((:share::int + (array[:g1, :g2, :g3, :g4, :g5, :g6, :g7, :g8, :g9, :g10]::int[])[i])::text, 4, '0')
+                            as GoodsNo
                      from generate_series(1, 10) i),
 locked as materialized (select 1 from JBGoods j where j.GoodsNo in (select g.GoodsNo from g)
                          order by j.GoodsNo for key share),

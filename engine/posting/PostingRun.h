@@ -9,16 +9,19 @@
 //                  taken again while the plan made from it names a row not locked;
 //   steps          postSteps(): the red copy written (a reversal), the kind's steps run;
 //   commit         commit(): what the steps left to the end sent with the commit.
-// Which of them run before the posting's transaction depends on who owns it:
-// - in a transaction of its own, an audit or un-audit plans nothing first: its first
-//   round trip (takeAndLock) tests the right, takes its own header and locks what the
-//   stored document names, read by the server under the header's lock;
-// - a reversal in a transaction of its own plans first and draws its copy's number,
-//   outside any transaction, and is read again under its locks;
-// - inside a caller's transaction the right is tested first, then the document is read
-//   and planned in that transaction.
+// Which of them run before the posting's transaction depends on its lock mode
+// (PostingRun::LockMode), decided once when the run is made:
+// - Stored: in a transaction of its own, an audit or un-audit plans nothing first: its
+//   first round trip (takeAndLock) tests the right, takes its own header and locks what
+//   the stored document names, read by the server under the header's lock;
+// - PlannedFirst: a reversal in a transaction of its own plans first and draws its
+//   copy's number, outside any transaction, and is read again under its locks;
+// - InCallers: inside a caller's transaction the right is tested first, then the
+//   document is read and planned in that transaction.
+// The locks' statements are PostingLocks.h's, the red copy RedCopy.h's.
 // A phase refuses by throwing PostingRefusal and fails by throwing DbError; the
 // transaction guard the caller holds then rolls back whatever the phases did.
+#include "posting/PostingLocks.h"
 #include "posting/PostingService.h"
 
 class PostingRun {
@@ -28,13 +31,19 @@ public:
     PostingRun(const PostingRun&) = delete;
     PostingRun& operator=(const PostingRun&) = delete;
 
+    enum class LockMode {
+        Stored,         // its own transaction, an audit or un-audit: locks what is stored first
+        PlannedFirst,   // its own transaction, a reversal: plans before the transaction
+        InCallers,      // a caller's transaction: plans in it, then locks
+    };
+    LockMode lockMode() const { return mode_; }
     // The posting runs in a transaction of its own (no caller's is open): it opens it
     // with takeAndLock's first round trip (TransactionGuard::Begin::WithNextRoundTrip).
-    bool ownTransaction() const { return ownTransaction_; }
+    bool ownTransaction() const { return mode_ != LockMode::InCallers; }
     // It reads the document and plans before its transaction: a reversal in its own.
-    bool plansBeforeTransaction() const { return ownTransaction_ && !lockStored_; }
+    bool plansBeforeTransaction() const { return mode_ == LockMode::PlannedFirst; }
     // It reads and plans inside the transaction, before the locks: in a caller's.
-    bool plansInTransaction() const { return !ownTransaction_; }
+    bool plansInTransaction() const { return mode_ == LockMode::InCallers; }
 
     // right: refuses (not as information) when the operator may not; in a transaction
     // of its own an audit or un-audit leaves the test to the server instead: it gives
@@ -65,31 +74,38 @@ public:
     const LockPlan& planned() const { return planned_; }
     const QString& redNo() const { return redNo_; }
 
-    // The column names (lower case) of the kind's header and line tables.
-    struct KindColumns {
-        QStringList header, lines;
-    };
-
 private:
     // The plan of the document as it stands in c_.
     LockPlan planOfDocument() const;
-    // One round of takeAndLock: the locks sent with the reading of the document (after
-    // rightCheck, when not empty); gives back the plan of the document as read under them.
-    LockPlan lockAndRead(TransactionGuard& tx, const SqlStatement& rightCheck, bool fromStored, QStringList& restart);
-    // The statements of the planned locks, in order, the document's own header taken by
-    // the action's update, whose one row in taken counts the rows it took.
-    QList<DataSet::Opening> lockOpenings(DataSet& taken) const;
+    // The first round of takeAndLock in the Stored mode: the right test (rightCheck, when
+    // not empty), the own header's taking and the locks of what the stored document
+    // names, sent with the reading of the document; gives back the plan of the document
+    // as read under them.
+    LockPlan lockStoredAndRead(TransactionGuard& tx, const SqlStatement& rightCheck, QStringList& restart);
+    // Any other round: the locks of planned_ (after rightCheck, when not empty) sent with
+    // the reading of the document (only the locks where the caller holds it); gives back
+    // the plan of the document as read under them (planned_ where held).
+    LockPlan lockPlannedAndRead(TransactionGuard& tx, const SqlStatement& rightCheck, QStringList& restart);
+    // What opens a round's round trip: the statements of restart (a transaction begun
+    // again), then the posting's own begin where it is still to be sent.
+    QList<DataSet::Opening> roundTripOpening(TransactionGuard& tx, QStringList& restart) const;
+    // The round's update of the own header took no row: it is taken on its own (the
+    // refusal worded from what is stored, or the update tried again) and the document
+    // read again, where the caller does not hold it.
+    void takeOwnHeaderAlone();
     // Lets the locks of a plan that fell short go: the statements that open the next
     // round trip, the transaction begun again.
     QStringList beginAgain();
+    // The goods' cost before the steps is read and the goods' cost trail kept or taken
+    // back by the frame (not by the stock lines' statement, PostingContext::trailWithStock).
+    bool frameKeepsCostTrail() const { return c_.kind.postsCost && !c_.trailWithStock; }
     void refuseClosedByCounter() const;
     PostingRefusal missing() const;
 
     Session session_;
     const PostingSteps& steps_;
     QSqlDatabase db_;
-    bool ownTransaction_ = false;
-    bool lockStored_ = false;   // the first locks are those the stored document names
+    LockMode mode_;
     bool held_ = false;         // the caller holds the document's header locked
     PostingContext c_;
     LockPlan planned_;

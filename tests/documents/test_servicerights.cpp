@@ -692,6 +692,8 @@ TEST(ServiceEntryPoints, NoneWritesOnABareConnectionUnlessListed)
         {"UpdateManuFinish", "posting step"}, {"UpdateOrderFinish", "posting step"},
         {"UpdateOrderReturnQty", "posting step"}, {"UpdateReturnQtyFromReOrder", "posting step"},
         {"UpdateSupplierAmount", "posting step"},
+        // the posting frame's own header taken by its flag, a reversal's red copy written
+        {"TakeOwnHeader", "posting step"}, {"WriteRedCopy", "posting step"},
         // steps of a record save (SaveRecord asks the list's right) or of the share service
         {"ShiftPartnerBalance", "record step"}, {"StorePasswordHash", "record step"},
         {"WriteCashierRights", "record step"}, {"WriteComponents", "record step"},
