@@ -30,6 +30,23 @@ enum class ExportFormat { Xlsx, Html, Rtf };
 // anything else a workbook.
 ExportFormat ExportFormatForFileName(const QString& fileName);
 
+// The rows a sheet of an .xlsx holds, its title row included (the format's limit).
+// An .xlsx whose rows go past it continues on further sheets under the same titles.
+inline constexpr int XlsxSheetRows = 1048576;
+int XlsxSheetRowsNow();
+// Lowers the rows a sheet holds while it lives, so that a test of a list past one
+// sheet stays small; the writer never goes above XlsxSheetRows.
+class XlsxSheetRowsForTests {
+public:
+    explicit XlsxSheetRowsForTests(int rows);
+    ~XlsxSheetRowsForTests();
+    XlsxSheetRowsForTests(const XlsxSheetRowsForTests&) = delete;
+    XlsxSheetRowsForTests& operator=(const XlsxSheetRowsForTests&) = delete;
+
+private:
+    int before_;
+};
+
 // Each throws ExportError when the file cannot be written.
 void WriteXlsx(const ExportTable& table, const QString& fileName, const QString& sheetName);
 void WriteHtml(const ExportTable& table, const QString& fileName, const QString& title);

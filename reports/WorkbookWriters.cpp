@@ -326,6 +326,27 @@ bool WriteServerCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const Serv
 
 } // namespace
 
+static_assert(XlsxSheetRows == LXW_ROW_MAX, "a sheet's rows as libxlsxwriter counts them");
+
+namespace {
+int sheetRowsNow = XlsxSheetRows;
+} // namespace
+
+int XlsxSheetRowsNow()
+{
+    return sheetRowsNow;
+}
+
+XlsxSheetRowsForTests::XlsxSheetRowsForTests(int rows) : before_(sheetRowsNow)
+{
+    sheetRowsNow = rows;
+}
+
+XlsxSheetRowsForTests::~XlsxSheetRowsForTests()
+{
+    sheetRowsNow = before_;
+}
+
 void WriteXlsx(const ExportTable& table, const QString& fileName, const QString& sheetName)
 {
     CheckWritable(fileName);
@@ -335,9 +356,6 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
     options.use_zip64 = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
     if (!wb) ThrowNotWritten(fileName, QStringLiteral("libxlsxwriter"));
-    const QByteArray sheet = SheetNameFor(sheetName).toUtf8();
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.isEmpty() ? nullptr : sheet.constData());
-    if (!ws) ws = workbook_add_worksheet(wb, nullptr);
     lxw_format* dateFormat = workbook_add_format(wb);
     format_set_num_format(dateFormat, "yyyy-mm-dd");
     lxw_format* timeFormat = workbook_add_format(wb);
@@ -345,18 +363,41 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
     lxw_format* titleFormat = workbook_add_format(wb);
     format_set_bold(titleFormat);
 
-    for (int c = 0; c < table.titles.size(); ++c) {
-        worksheet_write_string(ws, 0, lxw_col_t(c), table.titles.at(c).toUtf8().constData(), titleFormat);
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::max(10.0, std::min(40.0, table.titles.at(c).size() * 2.2)), nullptr);
-    }
+    // A sheet holds so many rows; the rows past it go on in further sheets, each under
+    // the same titles, so that every row is in the file.
+    const int perSheet = std::max(1, std::min(XlsxSheetRowsNow(), XlsxSheetRows) - 1);
+    const QString baseName = SheetNameFor(sheetName);
+    lxw_worksheet* ws = nullptr;
+    int sheetCount = 0;
+    auto addSheet = [&] {
+        ++sheetCount;
+        QString name = baseName;
+        if (sheetCount > 1 && !name.isEmpty()) {
+            const QString suffix = QStringLiteral(" (%1)").arg(sheetCount);
+            name = name.left(31 - int(suffix.size())) + suffix;
+        }
+        const QByteArray utf8 = name.toUtf8();
+        ws = workbook_add_worksheet(wb, utf8.isEmpty() ? nullptr : utf8.constData());
+        if (!ws) ws = workbook_add_worksheet(wb, nullptr);
+        if (!ws) {
+            workbook_close(wb);
+            ThrowNotWritten(fileName, QStringLiteral("libxlsxwriter"));
+        }
+        for (int c = 0; c < table.titles.size(); ++c) {
+            worksheet_write_string(ws, 0, lxw_col_t(c), table.titles.at(c).toUtf8().constData(), titleFormat);
+            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::max(10.0, std::min(40.0, table.titles.at(c).size() * 2.2)), nullptr);
+        }
+    };
+    addSheet();
     const QVector<FieldType> types = ColumnTypes(table);
     const int rows = table.rows ? table.rows->rowCount() : 0;
     // Where the source hands over the server's texts, a cell goes from that text into the
     // file, without a QVariant or QString between them.
     ServerText server;
     for (int r = 0; r < rows; ++r) {
+        if (r > 0 && r % perSheet == 0) addSheet();
         for (int c = 0; c < table.columns.size(); ++c) {
-            const lxw_row_t row = lxw_row_t(r + 1);
+            const lxw_row_t row = lxw_row_t(r % perSheet + 1);
             const lxw_col_t col = lxw_col_t(c);
             if (table.rows->serverText(r, table.columns.at(c), server)
                 && WriteServerCell(ws, row, col, server, types.at(c), dateFormat, timeFormat))

@@ -272,6 +272,7 @@ public:
     {
         if (!takePairs() || !requiredFieldsMapped())
             return result_;
+        dropBlankRows();
         // A sheet of titles alone: nothing to import, and not "导入数据完毕".
         if (total_ == 0) {
             result_.setupError = tr8("没有找到要导入的数据行！");
@@ -283,6 +284,8 @@ public:
 
         result_.log.clear();
         result_.log << QStringLiteral("--------------") + tr8("系统开始导入数据") + QStringLiteral("------------");
+        if (skipped_ > 0)
+            result_.log << tr8("跳过%1个空行").arg(skipped_);
         TransactionGuard tx(db_);
         startNumbers();
         if (!importAtOnce())
@@ -299,6 +302,32 @@ public:
     }
 
 private:
+    // A row whose every mapped cell is empty (a blank line in the sheet) is passed over;
+    // the rows kept keep the numbers the clerk sees.
+    void dropBlankRows()
+    {
+        QList<int> sources;
+        for (const ImportPair& p : pairs_)
+            sources << sourceIndex(p.source);
+        ImportRows kept;
+        kept.columns = rows_.columns;
+        kept.firstRowNumber = rows_.firstRowNumber;
+        for (int r = 0; r < rows_.rows.size(); ++r) {
+            const QVariantList& row = rows_.rows.at(r);
+            bool blank = true;
+            for (int src : sources)
+                blank = blank && cell(row, src).trimmed().isEmpty();
+            if (blank) {
+                ++skipped_;
+                continue;
+            }
+            kept.rows << row;
+            rowNumbers_ << rows_.firstRowNumber + r;
+        }
+        rows_ = kept;
+        total_ = int(rows_.rows.size());
+    }
+
     // The pairs with both sides chosen; false when there is none.
     bool takePairs()
     {
@@ -560,7 +589,7 @@ private:
     void logImported(int r)
     {
         // Said to have been imported only once the whole import is kept (logNothingKept).
-        passed_ << std::pair{int(result_.log.size()), std::pair{rows_.firstRowNumber + r, cell(rows_.rows.at(r), nameSource_)}};
+        passed_ << std::pair{int(result_.log.size()), std::pair{rowNumbers_.at(r), cell(rows_.rows.at(r), nameSource_)}};
         result_.log << QStringLiteral("【") + cell(rows_.rows.at(r), nameSource_) + QStringLiteral("】") + tr8("导入")
                            + QLatin1Char(' ') + tr8("成功") + QStringLiteral("！");
     }
@@ -704,7 +733,7 @@ private:
         int downLogNo = firstDownLogNo_;
         for (int r = 0; r < total_; ++r) {
             const QVariantList& row = rows_.rows.at(r);
-            const int rowNumber = rows_.firstRowNumber + r;
+            const int rowNumber = rowNumbers_.at(r);
             key = key.isEmpty() ? firstKey_ : IncrementDigits(key);
             ++downLogNo;
             QList<std::pair<int, QString>> created;   // categories this row made
@@ -757,10 +786,12 @@ private:
     const Session& session_;
     const QSqlDatabase& db_;
     const ImportKind& kind_;
-    const ImportRows& rows_;
+    ImportRows rows_;   // the rows to import: the blank ones dropped once the mapping is known
     const QList<ImportPair>& map_;
     const std::function<void(int, int)>& progress_;
-    const int total_;
+    int total_;
+    QVector<int> rowNumbers_;   // the number the clerk sees of each row kept
+    int skipped_ = 0;           // blank rows passed over
 
     ImportResult result_;
     QList<ImportPair> pairs_;

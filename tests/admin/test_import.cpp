@@ -7,6 +7,7 @@
 #include "ImportBaseInfo.h"
 #include "system/ImportService.h"
 #include "InjectionStrings.h"
+#include "OfficeSheets.h"
 #include "Rights.h"
 #include "StockLocks.h"
 #include "TestHelpers.h"
@@ -22,6 +23,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -727,6 +730,129 @@ TEST_F(Import, EachSourcePageChecksItsInputAndKeepsThePage)
         EXPECT_EQ(w.cmbSourceTable->count(), 0) << s(c.message);
         EXPECT_EQ(count("select count(*) from JBGoods"), 0) << s(c.message);
     }
+}
+
+TEST_F(Import, BlankRowsArePassedOverAndAPartlyFilledRowIsStillChecked)
+{
+    const QStringList columns = {"GoodsCode", "GoodsName", "SRefPrice", "Unmapped"};
+    const QList<ImportPair> map = {{"GoodsCode", "GoodsCode"}, {"GoodsName", "GoodsName"}, {"SRefPrice", "SRefPrice"}};
+    // Empty cells as the readers give them: missing, invalid, null, empty or blank text;
+    // a cell in a column nobody mapped does not make a row.
+    const QVector<QVariantList> blanks = {{},
+                                          {QVariant(), QVariant()},
+                                          {QString(), QString(""), QVariant(QMetaType(QMetaType::Double))},
+                                          {"  ", "", QVariant(), "注"}};
+    QVector<QVariantList> rows = {{"B1", "甲", 1.5}};
+    rows += blanks;
+    rows << QVariantList{"B2", "乙", QVariant()};
+    ImportResult r = run("商品资料", columns, rows, map);
+    ASSERT_TRUE(r.committed) << s(r.log.join('\n'));
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_EQ(count("select count(*) from JBGoods"), 2);
+    EXPECT_TRUE(r.log.contains("跳过4个空行")) << s(r.log.join('\n'));
+
+    // A row with one mapped cell filled is a row, refused by the number the clerk sees.
+    ExecPlain(db(), "delete from JBGoods");
+    rows.insert(3, QVariantList{QVariant(), QVariant(), 2.5});
+    r = run("商品资料", columns, rows, map);
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.failedRows, QList<int>{4}) << s(r.log.join('\n'));
+    EXPECT_TRUE(r.log.join('\n').contains("第4行 导入 失败")) << s(r.log.join('\n'));
+    EXPECT_TRUE(r.log.join('\n').contains("【GoodsCode】不能为空")) << s(r.log.join('\n'));
+    // The row after the blanks keeps its number.
+    EXPECT_TRUE(r.log.contains("【乙】第7行 数据无误，因其他行失败未导入")) << s(r.log.join('\n'));
+    EXPECT_EQ(count("select count(*) from JBGoods"), 0);
+
+    // Nothing but blank rows: nothing to import.
+    r = run("商品资料", columns, blanks, map);
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.setupError, QString("没有找到要导入的数据行！"));
+}
+
+// Workbooks LibreOffice Calc saved (tests/fixtures/sheets/make_fixtures.sh): formula
+// cells, dates, a merged title and a blank row midway. Each sheet goes in through the
+// wizard, and what is stored is what Calc shows of the same file.
+class ImportCalcWorkbook : public Import {
+protected:
+    void importSheet(TfrmImportBaseInfo& w, const char* kind, const QString& sheet)
+    {
+        pick(w.cmbDestKind, w.cmbDestKind->findText(QString::fromUtf8(kind)));
+        pickFirstTable(w, sheet);
+        ASSERT_GE(w.dbgFiedls->rowCount(), 5);
+        for (int r = 0; r < 5; ++r)
+            EXPECT_FALSE(w.mappedField(r).isEmpty()) << s(w.dbgFiedls->item(r, 0)->text());
+        boxes->clear();
+        click(w.btnImport);
+        EXPECT_TRUE(w.memLog->toPlainText().contains("导入数据完毕")) << s(w.memLog->toPlainText());
+        EXPECT_TRUE(w.memLog->toPlainText().contains("跳过1个空行")) << s(w.memLog->toPlainText());
+        EXPECT_TRUE(boxes->messages().isEmpty()) << s(boxes->messages().join('\n'));
+    }
+
+    // Each row Calc shows against the stored row of its code, column by column.
+    void expectStoredAsShown(const testsupport::OfficeSheet& shown, const char* table,
+                             const QList<std::pair<QString, QString>>& columns)
+    {
+        ASSERT_GE(shown.rows.size(), 2);
+        int rows = 0;
+        for (const QStringList& row : shown.rows.mid(1)) {
+            if (row.join(QString()).trimmed().isEmpty())
+                continue;
+            ++rows;
+            for (int c = 0; c < columns.size(); ++c) {
+                const QString calc = row.value(c);
+                const QVariant stored = ScalarQuery(
+                    db(), QStringLiteral("select %1::text from %2 where %3 = ?").arg(columns.at(c).second, table, columns.at(0).second),
+                    {row.value(0)});
+                const QString got = stored.toString();
+                bool isNumber = false;
+                const double number = calc.toDouble(&isNumber);
+                if (isNumber)
+                    EXPECT_LT(std::abs(got.toDouble() - number), 1e-9) << s(columns.at(c).first + ": " + got + " != " + calc);
+                else if (QDate::fromString(calc, Qt::ISODate).isValid())
+                    EXPECT_EQ(got.left(10), calc) << s(columns.at(c).first);
+                else
+                    EXPECT_EQ(got, calc) << s(columns.at(c).first);
+            }
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(table)), rows);
+    }
+
+    void importAsCalcShows(const QString& fixture)
+    {
+        QString error;
+        const QList<testsupport::OfficeSheet> shown = testsupport::OfficeSheets(fixture, &error);
+        ASSERT_EQ(shown.size(), 2) << s(error);
+        ASSERT_EQ(shown.at(0).name, QString("商品"));
+        ASSERT_EQ(shown.at(1).name, QString("员工"));
+        // What Calc shows of the formulas: the fixture is the case it is meant to be.
+        ASSERT_GE(shown.at(0).rows.size(), 2);
+        ASSERT_EQ(shown.at(0).rows.at(1).value(3), QString("2.5"));
+
+        TfrmImportBaseInfo w;
+        w.show();
+        click(w.nextButton(TfrmImportBaseInfo::pgSource));
+        QTest::keyClicks(w.edtExcelPath, fixture);
+        click(w.nextButton(TfrmImportBaseInfo::pgExcel));
+        ASSERT_EQ(w.pages->currentIndex(), int(TfrmImportBaseInfo::pgFields)) << s(boxes->messages().join('\n'));
+        importSheet(w, "商品资料", "商品");
+        expectStoredAsShown(shown.at(0), "JBGoods",
+                            {{"商品编号", "GoodsCode"}, {"商品名称", "GoodsName"}, {"成本价", "CostPrice"},
+                             {"参考销价", "SRefPrice"}, {"备注", "Memo"}});
+        importSheet(w, "员工资料", "员工");
+        expectStoredAsShown(shown.at(1), "JBEmployee",
+                            {{"员工编号", "EmployeeCode"}, {"员工姓名", "EmployeeName"}, {"出生日期", "BirthDay"},
+                             {"入职日期", "JoinDate"}, {"工资", "Wage"}});
+    }
+};
+
+TEST_F(ImportCalcWorkbook, AnXlsSavedByCalcImportsTheFormulasResults)
+{
+    importAsCalcShows(BRIMTEK_SOURCE_DIR "/tests/fixtures/sheets/basedata.xls");
+}
+
+TEST_F(ImportCalcWorkbook, AnXlsxSavedByCalcImportsTheFormulasResults)
+{
+    importAsCalcShows(BRIMTEK_SOURCE_DIR "/tests/fixtures/sheets/basedata.xlsx");
 }
 
 } // namespace
