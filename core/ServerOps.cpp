@@ -378,9 +378,7 @@ bool KillDatabaseSessions(const QSqlDatabase& conn, const QString& database)
 
 QString OtherRoleSessionsText()
 {
-    return TranslateText(QStringLiteral(
-        "其他程序以另一个数据库角色连接着该帐套，本程序无权断开它们。请先关闭这些程序，"
-        "或请数据库服务器的管理员断开它们（或授予本程序的数据库角色 pg_signal_backend），然后再恢复数据。"));
+    return TranslateText(QStringLiteral("其他程序以另一个数据库角色连接着该帐套，本程序无权断开它们。请先关闭这些程序，或请数据库服务器的管理员断开它们（或授予本程序的数据库角色 pg_signal_backend），然后再恢复数据。"));
 }
 
 bool IsConnectionAlive(const QSqlDatabase& conn)
