@@ -265,9 +265,18 @@ void TfrmDataBaseRestore::btnStartClick()
     pbProgress->show();
     pbProgress->setValue(20);
     QSqlDatabase& main = DMFM->PADOConnetion1;
-    if (!KillDatabaseSessions(main, GDBName)) {
+    bool ended = false;
+    QString why = failed;
+    try {
+        ended = KillDatabaseSessions(main, GDBName);
+    } catch (const DbError& e) {
+        // Sessions the program may not end (another role's), or the server lost: said,
+        // and nothing is read.
+        why = tr8("恢复数据") + tr8("失败") + QStringLiteral("！") + tr8("出错原因") + QStringLiteral("：") + e.message();
+    }
+    if (!ended) {
         pbProgress->setValue(100);
-        ShowErrorBox(failed);
+        ShowErrorBox(why);
         pbProgress->hide();
         UseDatabase(main, GDBName);
         return;

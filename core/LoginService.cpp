@@ -1,5 +1,6 @@
 #include "LoginService.h"
 
+#include "AccountBranches.h"
 #include "AccountRegistry.h"
 #include "DataRoutines.h"
 #include "SharedRoutines.h"
@@ -118,6 +119,106 @@ void OpenListReadConnection()
         PagedQueryModel::readConnection(DMFM->PADOConnetion1);
     } catch (const DbError&) {
     }
+}
+
+LoginState TakeLoginState()
+{
+    LoginState s;
+    s.accountNo = GAccountNo;
+    s.accountName = GAccountName;
+    s.dbName = GDBName;
+    s.sqlPath = GSqlPath;
+    s.orgDptNo = GOrgDptNo;
+    s.storageCountType = GStorageCountType;
+    s.getBillType = GGetBillType;
+    s.orderNoLength = GOrderNoLength;
+    s.minusStorage = GMinusStorage;
+    s.underCostSale = GUnderCostSale;
+    s.printPreview = GPrintPreview;
+    s.useOA = GUseOA;
+    s.dayAlarm = GDayAlarm;
+    s.birthAlarm = GBirthAlarm;
+    s.posAccount = GPosAccount;
+    s.alarmBeforeDay = GAlarmBeforeDay;
+    s.salePriceType = GSalePriceType;
+    s.buyPriceType = GBuyPriceType;
+    s.useProduce = GUseProduce;
+    s.useCRM = GUseCRM;
+    s.useReturnOrder = GUseReturnOrder;
+    s.setOlderThanProgram = GSetOlderThanProgram;
+    s.operatorNo = GOperatorNo;
+    s.operatorCode = GOperatorCode;
+    s.operatorName = GOperatorName;
+    s.clientRightFilter = GClientRightFilter;
+    s.serverName = GServerName;
+    if (DMFM) {
+        const QSqlDatabase& main = DMFM->PADOConnetion1;
+        s.open = main.isOpen();
+        s.host = main.hostName();
+        s.port = main.port();
+        s.user = main.userName();
+        s.password = main.password();
+        s.database = main.databaseName();
+        s.options = main.connectOptions();
+        s.readConnectionOpen = PagedQueryModel::readConnectionOpen(main);
+    }
+    return s;
+}
+
+bool RestoreLoginState(const LoginState& s)
+{
+    GAccountNo = s.accountNo;
+    GAccountName = s.accountName;
+    GDBName = s.dbName;
+    GSqlPath = s.sqlPath;
+    GOrgDptNo = s.orgDptNo;
+    GStorageCountType = s.storageCountType;
+    GGetBillType = s.getBillType;
+    GOrderNoLength = s.orderNoLength;
+    GMinusStorage = s.minusStorage;
+    GUnderCostSale = s.underCostSale;
+    GPrintPreview = s.printPreview;
+    GUseOA = s.useOA;
+    GDayAlarm = s.dayAlarm;
+    GBirthAlarm = s.birthAlarm;
+    GPosAccount = s.posAccount;
+    GAlarmBeforeDay = s.alarmBeforeDay;
+    GSalePriceType = s.salePriceType;
+    GBuyPriceType = s.buyPriceType;
+    GUseProduce = s.useProduce;
+    GUseCRM = s.useCRM;
+    GUseReturnOrder = s.useReturnOrder;
+    GSetOlderThanProgram = s.setOlderThanProgram;
+    GOperatorNo = s.operatorNo;
+    GOperatorCode = s.operatorCode;
+    GOperatorName = s.operatorName;
+    GClientRightFilter = s.clientRightFilter;
+    GServerName = s.serverName;
+    if (!DMFM)
+        return true;
+    QSqlDatabase& main = DMFM->PADOConnetion1;
+    const bool moved = main.isOpen() != s.open || main.hostName() != s.host || main.port() != s.port
+                       || main.userName() != s.user || main.password() != s.password
+                       || main.databaseName() != s.database || main.connectOptions() != s.options;
+    if (moved) {
+        // The lists' read connection follows the main one: whatever it stands in goes.
+        PagedQueryModel::closeReadConnections();
+        main.close();
+        main.setHostName(s.host);
+        main.setPort(s.port);
+        main.setUserName(s.user);
+        main.setPassword(s.password);
+        main.setDatabaseName(s.database);
+        main.setConnectOptions(s.options);
+        if (s.open) {
+            if (!main.open())
+                return false;
+            SetStatementTimeout(main, kCommandTimeout);
+        }
+    }
+    if (s.readConnectionOpen)
+        OpenListReadConnection();
+    return true;
 }
 
 bool AskExitQuestion()

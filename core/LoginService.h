@@ -31,6 +31,34 @@ void ApplyOperatorLogin(const OperatorIdentity& who);
 // opens it itself when it is missing).
 void OpenListReadConnection();
 
+// The session in force as a switch of account set may change it before its login:
+// the login state (set, options, operator, rights, the older-set mark, the server's
+// name), where the main connection stands and whether the lists' read connection was
+// open. A switch whose login never succeeded gives it all back, so that nothing of the
+// other set is worked on under the operator of this one.
+struct LoginState {
+    int accountNo = 0;
+    QString accountName, dbName, sqlPath, orgDptNo;
+    int storageCountType = 0, getBillType = 0, orderNoLength = 0;
+    bool minusStorage = false, underCostSale = false, printPreview = false, useOA = false;
+    bool dayAlarm = false, birthAlarm = false, posAccount = false;
+    int alarmBeforeDay = 0, salePriceType = 0, buyPriceType = 0;
+    bool useProduce = false, useCRM = false, useReturnOrder = false;
+    bool setOlderThanProgram = false;
+    QString operatorNo, operatorCode, operatorName, clientRightFilter;
+    QString serverName;
+    // The main connection.
+    bool open = false;
+    QString host, user, password, database, options;
+    int port = -1;
+    bool readConnectionOpen = false;
+};
+LoginState TakeLoginState();
+// Puts the login state back and the main connection where it stood (reconnected only
+// when it moved). False when the connection could not be opened again: it is then
+// left closed, never in another set.
+bool RestoreLoginState(const LoginState& state);
+
 // Asking "你真的要退出系统吗？" and writing "退出系统" to the log, for the main window,
 // which closes its windows in between; the log line also closes the lists' read
 // connection.

@@ -519,6 +519,13 @@ void TfrmMain::NXTChangeAccountClick()
     for (const auto& w : std::as_const(moduleWindows_))
         if (w && w->isWindow() && w != this)
             w->close();
+    // Choosing a set moves the connection into it before anyone has logged in there: a
+    // switch whose login does not succeed (cancelled, a wrong password, a set whose
+    // database is gone) leaves the program in the set and the session it had. Meanwhile
+    // the message poll waits, for it would read the other set as this operator.
+    const LoginState before = TakeLoginState();
+    const bool polling = Timer1->isActive();
+    Timer1->stop();
     bool login = false, select = false;
     if (useAccountDialog) {
         useAccountDialog(kAccountPage, login, select);
@@ -530,8 +537,13 @@ void TfrmMain::NXTChangeAccountClick()
         dlg.rbEnglish->setEnabled(false);
         dlg.exec();
         select = dlg.SelectAccountFlag;
+        login = dlg.Loginflag;
     }
-    if (select) {
+    if (!(select && login))
+        RestoreLoginState(before);
+    if (polling)
+        Timer1->start();
+    if (select && login) {
         // The set logged into brings its own options (the start page closed with the
         // module windows; "导航窗体" builds it from this menu).
         applyAccountMenus(menus_, actions_);

@@ -340,12 +340,16 @@ bool KillDatabaseSessions(const QSqlDatabase& conn, const QString& database)
     // The program's own connections (the lists' read connection and their count's) are
     // no other user: closed here, and any the server still lists ended, without asking.
     PagedQueryModel::closeReadConnections();
-    // Other users are other clients: the server's own workers in the database (an
-    // autovacuum worker, a parallel worker) are no one to ask about, and the restore's
-    // drop ends them itself.
+    // Other users are other clients, under any role: the server shows a role that is no
+    // superuser the sessions of other roles with their details (the kind of process
+    // among them) hidden, but with their database and role. The server's own workers in
+    // the database (an autovacuum worker) have no role and are no one to ask about; the
+    // restore's drop ends them itself.
     QSqlQuery q = ExecQuery(conn,
-        QStringLiteral("select pid, application_name = ? from pg_stat_activity where datname = ? "
-                       "and pid <> pg_backend_pid() and backend_type = 'client backend' order by pid"),
+        QStringLiteral("select pid, coalesce(usename = current_user and application_name = ?, false) "
+                       "from pg_stat_activity where datname = ? and pid <> pg_backend_pid() "
+                       "and (backend_type = 'client backend' or (backend_type is null and usesysid is not null)) "
+                       "order by pid"),
         {ProgramApplicationName(), database});
     QList<qint64> own, others;
     while (q.next())
@@ -354,9 +358,27 @@ bool KillDatabaseSessions(const QSqlDatabase& conn, const QString& database)
         && AskQuestionBox(TranslateText(QStringLiteral("有其他用户正在使用该帐套，要还原数据库必须断开，连接确实要断开吗？")))
                != mrYes)
         return false;
-    for (qint64 pid : own + others)
-        ExecQuery(conn, QStringLiteral("select pg_terminate_backend(?)"), {pid});
+    // Another role's session is the program's to end only when its role is granted that
+    // role, or pg_signal_backend: else the server refuses, and the operator is told who
+    // can end them.
+    bool refused = false;
+    for (qint64 pid : own + others) {
+        try {
+            ExecQuery(conn, QStringLiteral("select pg_terminate_backend(?)"), {pid});
+        } catch (const DbError& e) {
+            if (e.sqlState() != QLatin1String("42501"))
+                throw;
+            refused = true;
+        }
+    }
+    if (refused)
+        throw DbError(OtherRoleSessionsText(), QStringLiteral("42501"));
     return true;
+}
+
+QString OtherRoleSessionsText()
+{
+    return TranslateText(QStringLiteral("其他程序以另一个数据库角色连接着该帐套，本程序无权断开它们。请先关闭这些程序，或请数据库服务器的管理员断开它们（或授予本程序的数据库角色 pg_signal_backend），然后再恢复数据。"));
 }
 
 bool IsConnectionAlive(const QSqlDatabase& conn)

@@ -64,10 +64,13 @@ QString DamagedBackupText();
 void SetRestoreSwapHook(std::function<void(const QString& copy)> hook);
 bool ExecuteSQLScript(const QSqlDatabase& conn, const QString& fileName);
 
-// Ends the other sessions on a database: the program's own (ProgramApplicationName)
-// without a word, another copy's or program's after asking; true when none were there
-// or all were ended, false when the operator declined.
+// Ends the other sessions on a database: the program's own (ProgramApplicationName,
+// under the program's role) without a word, another copy's or program's, under any
+// role, after asking; true when none were there or all were ended, false when the
+// operator declined. Sessions the program's role may not end (another role's) raise a
+// DbError worded OtherRoleSessionsText once the others were ended.
 bool KillDatabaseSessions(const QSqlDatabase& conn, const QString& database);
+QString OtherRoleSessionsText();
 bool IsConnectionAlive(const QSqlDatabase& conn);
 // Data folder of the server's databases, ending with a separator; empty when unknown.
 QString GetSQLDataFolder();

@@ -36,6 +36,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QTest>
+#include <ostream>
 
 namespace {
 
@@ -213,6 +214,113 @@ TEST_F(BackupWindows, AnOperatorWithoutTheRightEndsNobodysConnection)
     QSqlQuery alive(other.db());
     EXPECT_TRUE(alive.exec("select 1")) << s(alive.lastError().text());
 }
+
+// Another program connected under a database role of its own (a report tool, psql as
+// another user): the program's role sees that session without its details, and still
+// asks about it. Whether it may end it is the server's to say: with the role granted to
+// the program's role the restore goes on; without, the operator reads in the program's
+// words who can end it, and the set stays as it was.
+struct OtherRoleCase {
+    const char* name;
+    bool grantedToProgram;   // the other role is granted to the program's role
+};
+
+void PrintTo(const OtherRoleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OtherRoleRestore : public BackupWindows, public ::testing::WithParamInterface<OtherRoleCase> {
+protected:
+    void SetUp() override
+    {
+        BackupWindows::SetUp();
+        // A role is made by the server's superuser, which the throw-away server trusts.
+        QString host;
+        int port = 0;
+        testsupport::ServerHostPort(&host, &port);
+        superuser = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("other_role_superuser"));
+        superuser.setHostName(host);
+        superuser.setPort(port);
+        superuser.setUserName(QStringLiteral("postgres"));
+        superuser.setDatabaseName(QStringLiteral("postgres"));
+        if (!superuser.open())
+            GTEST_SKIP() << "no superuser on the test server to make a second role: " << s(superuser.lastError().text());
+        role = scratch.uniqueName(QStringLiteral("reporter"));
+        ExecPlain(superuser, QStringLiteral("create role ") + QuoteIdent(role) + QStringLiteral(" login"));
+        if (GetParam().grantedToProgram)
+            ExecPlain(superuser, QStringLiteral("grant ") + QuoteIdent(role) + QStringLiteral(" to ")
+                                     + QuoteIdent(testsupport::ServerUser()));
+        reporter = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("other_role_reporter"));
+        reporter.setHostName(host);
+        reporter.setPort(port);
+        reporter.setUserName(role);
+        reporter.setDatabaseName(accountDb);
+        reporter.setConnectOptions(QStringLiteral("application_name=report_tool"));
+    }
+    void TearDown() override
+    {
+        reporter.close();
+        reporter = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other_role_reporter"));
+        if (superuser.isOpen() && !role.isEmpty()) {
+            QSqlQuery end(superuser);
+            end.prepare(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where usename = ?"));
+            end.addBindValue(role);
+            end.exec();
+            QSqlQuery(superuser).exec(QStringLiteral("drop role if exists ") + QuoteIdent(role));
+        }
+        superuser.close();
+        superuser = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other_role_superuser"));
+        BackupWindows::TearDown();
+    }
+    QSqlDatabase superuser, reporter;
+    QString role;
+};
+
+TEST_P(OtherRoleRestore, IsAskedAboutAndEndedOrToldInTheProgramsWords)
+{
+    backUpTo("roles.dat");
+    ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('902', 'after backup')");
+    ASSERT_TRUE(reporter.open()) << s(reporter.lastError().text());
+    boxes->clear();
+    TfrmDataBaseRestore w;
+    w.show();
+    QTest::keyClicks(w.edtPath, "roles.dat");
+    boxes->answerNext(mrYes);   // overwrite the set
+    boxes->answerNext(mrYes);   // the default folder
+    boxes->answerNext(mrYes);   // disconnect the other user
+    QTest::mouseClick(w.btnStart, Qt::LeftButton);
+    const QStringList said = boxes->messages();
+    EXPECT_TRUE(said.contains(QStringLiteral("有其他用户正在使用该帐套，要还原数据库必须断开，连接确实要断开吗？")))
+        << s(said.join('\n'));
+    QSqlQuery alive(reporter);
+    if (GetParam().grantedToProgram) {
+        EXPECT_EQ(programEnds, 1) << s(said.join('\n'));
+        EXPECT_EQ(count("select count(*) from JBUser where UserNo = '902'"), 0);
+        EXPECT_FALSE(alive.exec("select 1"));
+        return;
+    }
+    EXPECT_EQ(programEnds, 0);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_EQ(said.last(), QStringLiteral("恢复数据失败！出错原因：") + OtherRoleSessionsText());
+    EXPECT_EQ(db().databaseName(), accountDb);
+    EXPECT_EQ(count("select count(*) from JBUser where UserNo = '902'"), 1);
+    EXPECT_TRUE(alive.exec("select 1")) << s(alive.lastError().text());
+    // The same words in English.
+    const int language = GLanguageFlag;
+    GLanguageFlag = 1;
+    const QString english = OtherRoleSessionsText();
+    GLanguageFlag = language;
+    EXPECT_TRUE(english.startsWith(QStringLiteral("Other programs are connected to this account set under another database role")))
+        << s(english);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, OtherRoleRestore,
+                         ::testing::Values(OtherRoleCase{"GrantedToTheProgramsRole", true},
+                                           OtherRoleCase{"NotTheProgramsToEnd", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A backup cut short is told as damaged or incomplete, in the program's words: no
 // text of the restore tool, no word of other users, the set as it was.

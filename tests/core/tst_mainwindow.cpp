@@ -153,6 +153,7 @@ private slots:
     void switchAccountClosesModuleWindowsFirst();
     void switchAccountStopsWhenAWindowRefuses();
     void switchAccountBringsTheMenuOfTheNewSet();
+    void switchAccountWithoutALoginKeepsTheSession();
     void tabbedDisplay();
     void windowActionsNeedAModuleWindow();
     void helpOpensTheManualOfTheLanguage_data();
@@ -567,12 +568,13 @@ void TestMainWindow::switchAccountClosesModuleWindowsFirst()
     QStringList journal;
     for (const char* n : {"NJBSupplier", "NJBClient"})
         static_cast<FakeModule*>(w.runCommand(QLatin1String(n)))->journal = &journal;
-    w.useAccountDialog = [&](int page, bool&, bool& select) {
+    w.useAccountDialog = [&](int page, bool& login, bool& select) {
         journal << QStringLiteral("dialog %1").arg(page);
         GServerName = QStringLiteral("srv2");
         GAccountName = QStringLiteral("第二帐套");
         GOperatorName = QStringLiteral("李四");
         select = true;
+        login = true;
     };
     w.runCommand(QStringLiteral("NXTChangeAccount"));
     QCOMPARE(journal.size(), 3);
@@ -589,10 +591,11 @@ void TestMainWindow::switchAccountBringsTheMenuOfTheNewSet()
     w.show();
     QVERIFY(!w.commandMenu(QStringLiteral("NKH"))->menuAction()->isVisible());
     QVERIFY(!w.commandAction(QStringLiteral("NJHReORder"))->isVisible());
-    w.useAccountDialog = [&](int, bool&, bool& select) {
+    w.useAccountDialog = [&](int, bool& login, bool& select) {
         GUseCRM = true;   // as the login into the other set reads its row
         GUseReturnOrder = true;
         select = true;
+        login = true;
     };
     w.runCommand(QStringLiteral("NXTChangeAccount"));
     QVERIFY(w.commandMenu(QStringLiteral("NKH"))->menuAction()->isVisible());
@@ -605,6 +608,35 @@ void TestMainWindow::switchAccountBringsTheMenuOfTheNewSet()
     };
     w.runCommand(QStringLiteral("NXTChangeAccount"));
     QVERIFY(w.commandMenu(QStringLiteral("NKH"))->menuAction()->isVisible());
+    QVERIFY(GUseCRM);
+}
+
+// A set chosen (its row read into the login state) but no login there: the session
+// stays the one before, and so do the status bar and the menu.
+void TestMainWindow::switchAccountWithoutALoginKeepsTheSession()
+{
+    TfrmMain w;
+    w.show();
+    QString panels[4];
+    for (int i = 0; i < 4; ++i)
+        panels[i] = w.statusPanels[i]->text();
+    const QString account = GAccountName, dbName = GDBName, operatorNo = GOperatorNo, operatorName = GOperatorName;
+    w.useAccountDialog = [&](int, bool& login, bool& select) {
+        GAccountName = QStringLiteral("第二帐套");
+        GDBName = QStringLiteral("second");
+        GUseCRM = true;
+        select = true;
+        login = false;
+    };
+    w.runCommand(QStringLiteral("NXTChangeAccount"));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(w.statusPanels[i]->text(), panels[i]);
+    QCOMPARE(GAccountName, account);
+    QCOMPARE(GDBName, dbName);
+    QCOMPARE(GOperatorNo, operatorNo);
+    QCOMPARE(GOperatorName, operatorName);
+    QVERIFY(!GUseCRM);
+    QVERIFY(!w.commandMenu(QStringLiteral("NKH"))->menuAction()->isVisible());
 }
 
 void TestMainWindow::switchAccountStopsWhenAWindowRefuses()
