@@ -97,6 +97,18 @@ DocumentColumns Columns(const QSqlDatabase& db, const QString& headerTable, cons
     return columns;
 }
 
+// The characters a document's number may have: the narrowest of its OrderNo columns,
+// header's and lines'; 0 where none is bounded.
+int NumberColumnWidth(const QVector<Column>& headerColumns, const QVector<Column>& lineColumns)
+{
+    int width = 0;
+    for (const QVector<Column>* table : {&headerColumns, &lineColumns})
+        for (const Column& c : *table)
+            if (c.name == QLatin1String("orderno") && c.length > 0)
+                width = width > 0 ? qMin(width, c.length) : c.length;
+    return width;
+}
+
 bool BlankLine(const DataSet& lines, int recNo)
 {
     const int goods = lines.fieldIndex(QStringLiteral("GoodsNo"));
@@ -909,11 +921,18 @@ StoreResult DocumentStore::saveNew(DataSet& header, DataSet& lines, bool showSto
         if (!draws && orderNo.isEmpty())
             throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
                                + TranslateText(QStringLiteral("不能为空"))};
+        PrepareSave(db, kind_, header, lines, orderNo, work);
+        // A running number longer than its column would reach the server only to be
+        // refused there: it is refused before it is drawn.
+        if (draws)
+            if (const QString refusal = RunningNumberRefusal(session_, kind_.counter,
+                                                             NumberColumnWidth(work.headerColumns, work.lineColumns));
+                !refusal.isEmpty())
+                throw StoreRefusal{refusal};
         // A save inside a caller's transaction runs in a guard's.
         std::optional<TransactionGuard> tx;
         if (TransactionGuard::active(db))
             tx.emplace(db);
-        PrepareSave(db, kind_, header, lines, orderNo, work);
         // A new document goes in one round trip, one transaction: one statement that
         // tests the right, then draws its number, writes header and lines and gives
         // the header back as stored. The counter row is held while that
