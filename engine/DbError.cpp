@@ -47,6 +47,18 @@ DbFailure ClassifySqlError(const QSqlError& e)
     return byState == DbFailure::None ? DbFailure::Other : byState;
 }
 
+bool IsColumnsChangedError(const QString& sqlState, const QString& message)
+{
+    if (sqlState == QLatin1String("42703") || sqlState == QLatin1String("42P01") || sqlState == QLatin1String("42804"))
+        return true;
+    return sqlState == QLatin1String("0A000") && message.contains(QLatin1String("cached plan must not change result type"));
+}
+
+bool IsColumnsChangedError(const QSqlError& e)
+{
+    return IsColumnsChangedError(e.nativeErrorCode(), e.databaseText());
+}
+
 namespace {
 QString textOf(const QSqlError& e)
 {
@@ -83,6 +95,11 @@ QString MessageOf(const QSqlError& e)
 DbError::DbError(const QSqlError& e)
     : DbError(MessageOf(e), e.nativeErrorCode(), KindOf(e))
 {
+}
+
+bool IsColumnsChangedError(const DbError& e)
+{
+    return IsColumnsChangedError(e.sqlState(), e.message());
 }
 
 QString DuplicateBillNoText()
