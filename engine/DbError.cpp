@@ -49,8 +49,12 @@ DbFailure ClassifySqlError(const QSqlError& e)
 
 bool IsColumnsChangedError(const QString& sqlState, const QString& message)
 {
-    if (sqlState == QLatin1String("42703") || sqlState == QLatin1String("42P01") || sqlState == QLatin1String("42804"))
-        return true;
+    // In the server's words: the program's own refusal of a name the catalogue lacks
+    // now ("【名称】不存在", ModuleMeta) carries the same states and is no change.
+    if (sqlState == QLatin1String("42703") || sqlState == QLatin1String("42P01"))
+        return message.contains(QLatin1String("does not exist"));
+    if (sqlState == QLatin1String("42804"))
+        return message.contains(QLatin1String(" is of type "));
     return sqlState == QLatin1String("0A000") && message.contains(QLatin1String("cached plan must not change result type"));
 }
 

@@ -25,7 +25,8 @@ DbFailure ClassifySqlError(const QSqlError& error);
 // A statement that failed because a table's columns are no longer those it was written
 // or prepared for: a column or table gone (42703, 42P01), a column of another type now
 // (42804), a kept statement whose rows changed their columns (0A000 "cached plan must
-// not change result type"). Another connection changed the table (an upgrade).
+// not change result type"), each as the server words it. Another connection changed
+// the table (an upgrade).
 bool IsColumnsChangedError(const QString& sqlState, const QString& message);
 bool IsColumnsChangedError(const QSqlError& error);
 
