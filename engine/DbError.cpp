@@ -47,6 +47,22 @@ DbFailure ClassifySqlError(const QSqlError& e)
     return byState == DbFailure::None ? DbFailure::Other : byState;
 }
 
+bool IsColumnsChangedError(const QString& sqlState, const QString& message)
+{
+    // In the server's words: the program's own refusal of a name the catalogue lacks
+    // now ("【名称】不存在", ModuleMeta) carries the same states and is no change.
+    if (sqlState == QLatin1String("42703") || sqlState == QLatin1String("42P01"))
+        return message.contains(QLatin1String("does not exist"));
+    if (sqlState == QLatin1String("42804"))
+        return message.contains(QLatin1String(" is of type "));
+    return sqlState == QLatin1String("0A000") && message.contains(QLatin1String("cached plan must not change result type"));
+}
+
+bool IsColumnsChangedError(const QSqlError& e)
+{
+    return IsColumnsChangedError(e.nativeErrorCode(), e.databaseText());
+}
+
 namespace {
 QString textOf(const QSqlError& e)
 {
@@ -83,6 +99,11 @@ QString MessageOf(const QSqlError& e)
 DbError::DbError(const QSqlError& e)
     : DbError(MessageOf(e), e.nativeErrorCode(), KindOf(e))
 {
+}
+
+bool IsColumnsChangedError(const DbError& e)
+{
+    return IsColumnsChangedError(e.sqlState(), e.message());
 }
 
 QString DuplicateBillNoText()

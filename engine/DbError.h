@@ -22,6 +22,14 @@ enum class DbFailure {
 DbFailure ClassifySqlState(const QString& sqlState);
 DbFailure ClassifySqlError(const QSqlError& error);
 
+// A statement that failed because a table's columns are no longer those it was written
+// or prepared for: a column or table gone (42703, 42P01), a column of another type now
+// (42804), a kept statement whose rows changed their columns (0A000 "cached plan must
+// not change result type"), each as the server words it. Another connection changed
+// the table (an upgrade).
+bool IsColumnsChangedError(const QString& sqlState, const QString& message);
+bool IsColumnsChangedError(const QSqlError& error);
+
 // Codes the account set's functions raise (SQLSTATE class BR, a BusinessRule).
 namespace BusinessCode {
 inline constexpr char NegativeStock[] = "BR001";   // a movement would leave the stock negative
@@ -49,6 +57,9 @@ private:
     QString sqlState_;
     DbFailure kind_;
 };
+
+// IsColumnsChangedError of a failure raised.
+bool IsColumnsChangedError(const DbError& error);
 
 // The texts of a failed document save. A duplicate key means the document number
 // is taken already; any other failure is worded as FailureText words a save

@@ -56,6 +56,14 @@ QString ConflictText()
     return TranslateText(QStringLiteral("其他用户正在同时处理相同的数据，操作发生冲突，请重试"));
 }
 
+// A table's columns changed under the statement (IsColumnsChangedError): the session
+// has let go what it kept of them, and doing it again works on the columns as they
+// stand now.
+QString ColumnsChangedText()
+{
+    return TranslateText(QStringLiteral("表结构已被其他用户修改，请重试"));
+}
+
 QString PostingFailed(FailedAction action, const QString& reason)
 {
     const char* verb = action == FailedAction::Audit           ? "审核"
@@ -125,6 +133,8 @@ QString FailureText(const DbError& e, const FailureContext& c)
             return PostingFailed(c.action, TranslateText(QStringLiteral("与服务器的连接已断开")));
         if (e.kind() == DbFailure::Conflict)
             return PostingFailed(c.action, ConflictText());
+        if (IsColumnsChangedError(e))
+            return PostingFailed(c.action, ColumnsChangedText());
         // A refusal the program raised itself (a stock-out past zero) carries its own
         // words, line breaks included; a server's error gives its primary line.
         const bool ownWords = e.kind() == DbFailure::BusinessRule && !e.message().startsWith(QLatin1String("ERROR"))
@@ -132,6 +142,8 @@ QString FailureText(const DbError& e, const FailureContext& c)
         return PostingFailed(c.action, ownWords ? e.message() : ServerReason(e));
     }
     const bool deleting = c.action == FailedAction::Delete;
+    if (!deleting && IsColumnsChangedError(e))
+        return SaveFailed(ColumnsChangedText());
     switch (e.kind()) {
     case DbFailure::DuplicateKey: {
         QString value;

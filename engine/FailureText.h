@@ -41,6 +41,8 @@ struct FailureContext {
 
 // The message of a failed save or delete. A missing right (BusinessCode::NoRight) or a
 // set older than the program (OlderSet) is the refusal alone, as the window words it.
+// A save or a posting that failed because a table's columns changed under it
+// (IsColumnsChangedError) gives the reason "表结构已被其他用户修改，请重试".
 QString FailureText(const DbError& error, const FailureContext& context);
 
 // The message of a failed save of a document: a duplicate key is the number taken (or,

@@ -225,6 +225,32 @@ QString KeyPastColumnText(int columnWidth)
     return TranslateText(QStringLiteral("机构标志过长，内码不能超过%1位！")).arg(columnWidth);
 }
 
+QString NumberPastColumnText(int columnWidth)
+{
+    return TranslateText(QStringLiteral("机构标志过长，单号不能超过%1位！")).arg(columnWidth);
+}
+
+QString RunningNumberRefusal(const Session& session, const QString& billName, int columnWidth)
+{
+    if (session.options.getBillType == kBillNoDaily || columnWidth <= 0)
+        return {};
+    const int serialWidth = qMax(session.options.orderNoLength, 0);
+    const qsizetype codeAndSerial = session.orgCode.size() + serialWidth;
+    if (codeAndSerial > columnWidth)
+        return NumberPastColumnText(columnWidth);
+    const int prefixWidth = KeyColumnWidth(session.db, QStringLiteral("JBBill"), QStringLiteral("PreNo"));
+    if (prefixWidth > 0 && codeAndSerial + prefixWidth <= columnWidth)
+        return {};
+    QSqlQuery q = ExecQuery(session.db,
+                            QStringLiteral("select coalesce(PreNo, ''), coalesce(OrderNo, 0) + 1 from JBBill where BillName = ?"),
+                            {billName});
+    if (!q.next())
+        return {};
+    const qsizetype length =
+        session.orgCode.size() + q.value(0).toString().size() + RunningSerial(AsInteger(q.value(1)), serialWidth).size();
+    return length > columnWidth ? NumberPastColumnText(columnWidth) : QString();
+}
+
 NumberResult NextSerialCode(const Session& session, const QString& table, const QString& keyField, int width)
 {
     const QString& org = session.orgCode;

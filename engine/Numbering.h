@@ -77,6 +77,16 @@ int KeyColumnWidth(const QSqlDatabase& db, const QString& table, const QString& 
 // The refusal of keys past their column (KeyPastColumn), naming the column's width.
 QString KeyPastColumnText(int columnWidth);
 
+// The refusal of running document numbers past the column they are written to,
+// naming its width: "机构标志过长，单号不能超过%1位！".
+QString NumberPastColumnText(int columnWidth);
+// That refusal where the next running number of billName (organisation code, prefix and
+// serial) would pass a column of columnWidth characters (0: any length), asked before
+// it is drawn; empty where it fits, for daily numbers, and where the kind has no
+// counter row (the draw says so). The counter is read only where the code and the
+// serial leave less room than its widest prefix.
+QString RunningNumberRefusal(const Session& session, const QString& billName, int columnWidth);
+
 // Next internal key of a base-data table: organisation code + serial of `width`
 // digits (6 for records, 4 for category nodes). An organisation code too long for
 // the key column is refused before any key is read (KeyPastColumn).

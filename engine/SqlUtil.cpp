@@ -12,6 +12,7 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <any>
 
 namespace {
@@ -49,6 +50,8 @@ namespace {
 // Failed queries per connection name, kept until their statements can be freed.
 QMutex failedMutex;
 QHash<QString, QList<QSqlQuery>> failedQueries;
+
+void LetKeptColumnsGo(const QSqlDatabase& db);
 } // namespace
 
 void RaiseQueryError(const QSqlDatabase& db, const QSqlQuery& query)
@@ -58,6 +61,10 @@ void RaiseQueryError(const QSqlDatabase& db, const QSqlQuery& query)
         QMutexLocker lock(&failedMutex);
         failedQueries[db.connectionName()].append(query);
     }
+    // Another connection changed a table under the session: what it keeps of columns
+    // goes, so that nothing is written again by the names it read before.
+    if (IsColumnsChangedError(error))
+        LetKeptColumnsGo(db);
     throw DbError(error);
 }
 
@@ -303,6 +310,20 @@ bool MayChangeColumns(const QString& sql)
     return ddl.match(sql).hasMatch();
 }
 
+// What the session keeps of tables' columns (its memos) and the statements it keeps
+// prepared for them go, the statements freed on the server with the next one run by
+// name outside a transaction: the connection may be in the middle of a batch's
+// results, or in a transaction a failure has spoilt.
+void LetKeptColumnsGo(const QSqlDatabase& db)
+{
+    SessionStatements* kept = StatementsOf(db);
+    if (!kept)
+        return;
+    kept->memos.clear();
+    kept->stale += kept->names.values();
+    kept->names.clear();
+}
+
 void ForgetSessionStatements(const QSqlDatabase& db)
 {
     SessionStatements* kept = StatementsOf(db);
@@ -400,7 +421,13 @@ QSqlQuery ExecForwardBatch(const QSqlDatabase& db, const QList<SqlStatement>& st
         }
         QSqlQuery q(db);
         SetForward(q, true);
-        if (q.exec(text)) {
+        const bool ran = q.exec(text);
+        // Text among them that may change a table's columns lets the session's go, as
+        // it does sent alone.
+        if (std::any_of(statements.cbegin(), statements.cend(),
+                        [](const SqlStatement& s) { return s.values.isEmpty() && MayChangeColumns(s.sql); }))
+            LetKeptColumnsGo(db);
+        if (ran) {
             ReleaseFailedStatements(db);
             return q;
         }

@@ -12,6 +12,7 @@
 #include "posting/PostingService.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -47,9 +48,12 @@ struct Column {
 
 // The columns of the header table and of the line table (when there is one), read in
 // one statement once per server session: they change only with the tables, and text
-// run on the connection that may change a table lets them go (SessionMemo). A save
-// that fails lets them go as well (ForgetColumns), so one stale after another clerk's
-// upgrade costs one failed save at most.
+// run on the connection that may change a table lets them go (SessionMemo), as does a
+// statement that failed for a column or table changed by another connection
+// (RaiseQueryError). A save handed a field they lack reads them again first
+// (PrepareSave); a save that fails lets them go as well (ForgetColumns), so one stale
+// after another clerk's upgrade costs one refused save at most, and writes no value
+// into nothing.
 using DocumentColumns = std::pair<QVector<Column>, QVector<Column>>;
 
 QString ColumnsKey(const QString& headerTable, const QString& lineTable)
@@ -66,17 +70,36 @@ QString NewDocumentKey(const QString& headerTable)
     return QStringLiteral("new document\n") + headerTable.toLower();
 }
 
+// The fields of the data sets saves were handed that are no columns of the tables as
+// last read (a window's joined names: GoodsCode, StoreName), lower case, header's and
+// lines': found when the columns were read, kept and let go with them, so that only a
+// field outside both has a save read the columns again.
+using NotColumns = std::pair<QSet<QString>, QSet<QString>>;
+
+QString NotColumnsKey(const QString& headerTable, const QString& lineTable)
+{
+    return QStringLiteral("document fields not columns\n") + headerTable.toLower() + QLatin1Char('\n')
+           + lineTable.toLower();
+}
+
 void ForgetColumns(const QSqlDatabase& db, const QString& headerTable, const QString& lineTable)
 {
     ForgetSessionMemo(db, ColumnsKey(headerTable, lineTable));
+    ForgetSessionMemo(db, NotColumnsKey(headerTable, lineTable));
     ForgetSessionMemo(db, NewDocumentKey(headerTable));
 }
 
-DocumentColumns Columns(const QSqlDatabase& db, const QString& headerTable, const QString& lineTable)
+// fresh, when given, tells whether the columns were read now rather than kept.
+DocumentColumns Columns(const QSqlDatabase& db, const QString& headerTable, const QString& lineTable,
+                        bool* fresh = nullptr)
 {
     const QString key = ColumnsKey(headerTable, lineTable);
+    if (fresh)
+        *fresh = false;
     if (const std::any kept = SessionMemo(db, key); kept.has_value())
         return *std::any_cast<std::shared_ptr<const DocumentColumns>>(kept);
+    if (fresh)
+        *fresh = true;
     DocumentColumns columns;
     const QString header = headerTable.toLower();
     QSqlQuery q = ExecQuery(db,
@@ -95,6 +118,18 @@ DocumentColumns Columns(const QSqlDatabase& db, const QString& headerTable, cons
     }
     KeepSessionMemo(db, key, std::make_shared<const DocumentColumns>(columns));
     return columns;
+}
+
+// The characters a document's number may have: the narrowest of its OrderNo columns,
+// header's and lines'; 0 where none is bounded.
+int NumberColumnWidth(const QVector<Column>& headerColumns, const QVector<Column>& lineColumns)
+{
+    int width = 0;
+    for (const QVector<Column>* table : {&headerColumns, &lineColumns})
+        for (const Column& c : *table)
+            if (c.name == QLatin1String("orderno") && c.length > 0)
+                width = width > 0 ? qMin(width, c.length) : c.length;
+    return width;
 }
 
 bool BlankLine(const DataSet& lines, int recNo)
@@ -826,13 +861,60 @@ void RefuseBeforeWriting(const Session& session, const DocumentKind& kind, const
         throw StoreRefusal{refusal};
 }
 
+// The fields of a data set (lower case) that are not among the columns and, where
+// notColumns is given, not among the fields known to be none either.
+QSet<QString> FieldsNotIn(const DataSet& ds, const QVector<Column>& columns, const QSet<QString>* notColumns = nullptr)
+{
+    QSet<QString> names;
+    if (!ds.isActive())
+        return names;
+    QSet<QString> have;
+    for (const Column& c : columns)
+        have.insert(c.name);
+    for (int f = 0; f < ds.fieldCount(); ++f) {
+        const QString name = ds.fieldDef(f).name.toLower();
+        if (!have.contains(name) && !(notColumns && notColumns->contains(name)))
+            names.insert(name);
+    }
+    return names;
+}
+
+// The tables' columns for a save of header and lines. A field the columns kept for the
+// session lack may be a column another connection added since (an upgrade), shown in
+// a document opened afterwards: its value would go nowhere. The columns are read again
+// then, and the fields they still lack are kept as no columns.
+void SaveColumns(const QSqlDatabase& db, const DocumentKind& kind, const DataSet& header, const DataSet& lines,
+                 SaveWork& work)
+{
+    const QString lineTable = work.withLines ? kind.lineTable : QString();
+    bool fresh = false;
+    std::tie(work.headerColumns, work.lineColumns) = Columns(db, kind.headerTable, lineTable, &fresh);
+    const QString key = NotColumnsKey(kind.headerTable, lineTable);
+    NotColumns known;
+    if (const std::any kept = SessionMemo(db, key); kept.has_value())
+        known = *std::any_cast<std::shared_ptr<const NotColumns>>(kept);
+    NotColumns unknown{FieldsNotIn(header, work.headerColumns, &known.first),
+                       work.withLines ? FieldsNotIn(lines, work.lineColumns, &known.second) : QSet<QString>()};
+    if (unknown.first.isEmpty() && unknown.second.isEmpty())
+        return;
+    if (!fresh) {
+        ForgetColumns(db, kind.headerTable, lineTable);
+        std::tie(work.headerColumns, work.lineColumns) = Columns(db, kind.headerTable, lineTable);
+        known = {};
+        unknown = {FieldsNotIn(header, work.headerColumns),
+                   work.withLines ? FieldsNotIn(lines, work.lineColumns) : QSet<QString>()};
+    }
+    known.first += unknown.first;
+    known.second += unknown.second;
+    KeepSessionMemo(db, key, std::make_shared<const NotColumns>(known));
+}
+
 // The columns, the line costs a made-goods line lacks, the header's totals and the
 // lines to write, into work (whose withLines is set).
 void PrepareSave(const QSqlDatabase& db, const DocumentKind& kind, const DataSet& header, DataSet& lines,
                  const QString& orderNo, SaveWork& work)
 {
-    std::tie(work.headerColumns, work.lineColumns) =
-        Columns(db, kind.headerTable, work.withLines ? kind.lineTable : QString());
+    SaveColumns(db, kind, header, lines, work);
     if (work.withLines)
         FillMissingLineCosts(db, kind, work.lineColumns, lines);
     work.headerMap = HeaderMapWithTotals(db, kind, work.headerColumns, work.lineColumns, header, lines, work.withLines,
@@ -909,11 +991,18 @@ StoreResult DocumentStore::saveNew(DataSet& header, DataSet& lines, bool showSto
         if (!draws && orderNo.isEmpty())
             throw StoreRefusal{QStringLiteral("【") + TranslateText(QStringLiteral("单号")) + QStringLiteral("】")
                                + TranslateText(QStringLiteral("不能为空"))};
+        PrepareSave(db, kind_, header, lines, orderNo, work);
+        // A running number longer than its column would reach the server only to be
+        // refused there: it is refused before it is drawn.
+        if (draws)
+            if (const QString refusal = RunningNumberRefusal(session_, kind_.counter,
+                                                             NumberColumnWidth(work.headerColumns, work.lineColumns));
+                !refusal.isEmpty())
+                throw StoreRefusal{refusal};
         // A save inside a caller's transaction runs in a guard's.
         std::optional<TransactionGuard> tx;
         if (TransactionGuard::active(db))
             tx.emplace(db);
-        PrepareSave(db, kind_, header, lines, orderNo, work);
         // A new document goes in one round trip, one transaction: one statement that
         // tests the right, then draws its number, writes header and lines and gives
         // the header back as stored. The counter row is held while that

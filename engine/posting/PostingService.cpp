@@ -89,7 +89,7 @@ bool PostingService::LockUnaudited(const QSqlDatabase& db, const DocumentKind& k
 }
 
 PostingResult PostingService::run(PostingAction action, const DocumentKind& kind, const QString& orderNo,
-                                  const PostingSteps& steps)
+                                  const PostingSteps& steps, bool again)
 {
     PostingResult result;
     // A kind whose steps were never written would be stamped audited with nothing
@@ -119,6 +119,12 @@ PostingResult PostingService::run(PostingAction action, const DocumentKind& kind
         result.information = r.information;
         result.text = r.text;
     } catch (const DbError& e) {
+        // Another connection changed a table of the posting since this session read its
+        // columns (an upgrade): the session let them go with the failure. A posting in a
+        // transaction of its own, rolled back whole, runs once more on the columns as they
+        // stand; in a caller's the refusal says so.
+        if (!again && posting.ownTransaction() && IsColumnsChangedError(e))
+            return run(action, kind, orderNo, steps, true);
         FailureContext context;
         context.action = FailedActionOf(action);
         // The transaction has ended here: a refused stock-out sent with the commit is

@@ -154,8 +154,10 @@ public:
     static bool LockUnaudited(const QSqlDatabase& db, const DocumentKind& kind, const QString& orderNo);
 
 private:
-    // The phases of PostingRun (PostingRun.h) in order, their refusal or failure worded.
-    PostingResult run(PostingAction action, const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps);
+    // The phases of PostingRun (PostingRun.h) in order, their refusal or failure worded;
+    // again: the second run of a posting whose tables changed under the first.
+    PostingResult run(PostingAction action, const DocumentKind& kind, const QString& orderNo, const PostingSteps& steps,
+                      bool again = false);
     Session session_;
     bool documentHeld_ = false;
 };

@@ -235,6 +235,50 @@ TEST_F(DocumentStoreTest, ColumnsChangedUnderTheSavesAreReadAgain)
     EXPECT_EQ(count("select ExtraNote from CKJHCheckDetail where OrderNo = ? and SerialNo = 1", {fresh.orderNo}), 7);
 }
 
+// A running number is the organisation code, the kind's prefix ("CG") and the serial;
+// an engine caller's code may be longer than the window's four characters. A number
+// that would pass the 30 characters of OrderNo is refused before it is drawn, in words
+// naming the width, as a key past its column is; one that fills the column is stored.
+TEST_F(DocumentStoreTest, ARunningNumberPastItsColumnIsRefusedBeforeItIsDrawn)
+{
+    struct Case {
+        const char* name;
+        int codeLength;
+        int serialWidth;
+        int counter;   // the counter's last number
+        const char* stored;   // the number stored, or nullptr when refused
+    };
+    const Case cases[] = {
+        {"code and serial past the column", 27, 4, 41, nullptr},
+        {"code, prefix and serial past the column", 25, 4, 41, nullptr},
+        {"a serial grown past its width", 20, 9, 999999999, nullptr},
+        {"filling the column", 24, 4, 41, "777777777777777777777777CG0042"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExecQuery(db(), "update JBBill set OrderNo = ? where BillName = 'CKJHCheck'", {c.counter});
+        Session s = withNumbering(1);
+        s.orgCode = QString(c.codeLength, QLatin1Char('7'));
+        s.options.orderNoLength = c.serialWidth;
+        DocumentStore store(s, Receipts());
+        DataSet header, lines;
+        store.open({}, header, lines);
+        fill(header, lines);
+        const StoreResult r = store.save(header, lines, true);
+        const int counter = count("select OrderNo from JBBill where BillName = 'CKJHCheck'");
+        if (c.stored) {
+            ASSERT_TRUE(r.ok) << qPrintable(r.text);
+            EXPECT_EQ(r.orderNo, QString::fromLatin1(c.stored));
+            EXPECT_EQ(counter, c.counter + 1);
+        } else {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.text, QStringLiteral("机构标志过长，单号不能超过30位！"));
+            EXPECT_EQ(counter, c.counter) << "no number is drawn";
+            EXPECT_EQ(count("select count(*) from CKJHCheck"), 0);
+        }
+    }
+}
+
 // A kind's rules before saving hold for every caller of the save, not only for the
 // window that asks them first: refused documents store nothing and use no number.
 struct KindRuleCase {

@@ -87,6 +87,38 @@ TEST_F(NumberResults, WhatCannotBeNumberedComesBackAsAFailure)
     }
 }
 
+// A key that fills its column to the last character is drawn, both ways: a 14-character
+// code and 6-digit serials make 20 characters, what the key column takes; one more
+// character of code is refused.
+TEST_F(NumberResults, AKeyFillingItsColumnExactlyIsDrawn)
+{
+    ExecPlain(db(), QStringLiteral("create table probe_full (KeyNo varchar(20) primary key)"));
+    const QString org = QStringLiteral("12345678901234");
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "NextRecordKey" : "NextSerialCode");
+        ExecPlain(db(), QStringLiteral("delete from probe_full"));
+        const auto draw = [&](const QString& code) -> QString {
+            if (way == 0)
+                return NextRecordKey(db(), QStringLiteral("probe_full"), QStringLiteral("KeyNo"), code, 6);
+            const NumberResult r = NextSerialCode(running(code, 6), QStringLiteral("probe_full"), QStringLiteral("KeyNo"), 6);
+            EXPECT_TRUE(r.ok()) << int(r.failure) << " " << r.detail.toStdString();
+            return r.number;
+        };
+        for (const char* expected : {"12345678901234000001", "12345678901234000002"}) {
+            QString key;
+            EXPECT_NO_THROW(key = draw(org));
+            EXPECT_EQ(key, QString::fromLatin1(expected));
+            if (!key.isEmpty())
+                ExecQuery(db(), QStringLiteral("insert into probe_full values (?)"), {key});
+        }
+    }
+    // One character more than the column leaves room for.
+    const QString longer = org + QLatin1Char('5');
+    EXPECT_THROW(NextRecordKey(db(), QStringLiteral("probe_full"), QStringLiteral("KeyNo"), longer, 6), DbError);
+    EXPECT_EQ(NextSerialCode(running(longer, 6), QStringLiteral("probe_full"), QStringLiteral("KeyNo"), 6).failure,
+              NumberingFailure::KeyPastColumn);
+}
+
 // Two keys drawn in a row, each stored before the next is drawn, whatever the
 // organisation code: an empty code, a long one (its keys too long for a number), one
 // with a leading zero and one of letters. Beside them, keys of another shape that
