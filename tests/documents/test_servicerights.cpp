@@ -706,6 +706,9 @@ TEST(ServiceEntryPoints, NoneWritesOnABareConnectionUnlessListed)
         {"DiscardDemandRun", "program"},
         // fill a data set, write nothing
         {"FillComponents", "reads"}, {"FillWholeCountLines", "reads"},
+        // ask the older set's mark of a connection and set its session's mode to it,
+        // write nothing
+        {"WritesRefusedOn", "older set mark"}, {"ApplyOlderSetMode", "older set mark"},
     };
     static const QRegularExpression declaration(QStringLiteral(
         "^\\s*(?:static\\s+)?[\\w:<>]+\\s+((?:Save|Write|Delete|Insert|Import|Store|Apply|Finish|Discard|Update|Post|Move|"
