@@ -188,7 +188,7 @@ void TfrmSetColumns::LoadModuleTree()
 void TfrmSetColumns::LoadModuleColumns(const QString& dataNo)
 {
     try {
-        FillEmptyOwnColumnSettings(DMFM->PADOConnetion1);
+        FillEmptyOwnColumnSettings(CurrentSession());
         OpenOwnColumnSettings(DMFM->PADOConnetion1, *dtsColumns, dataNo);
     } catch (const DbError& e) {
         ShowErrorBox(e.message());

@@ -5,9 +5,12 @@
 #include "Globals.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "SqlUtil.h"
 #include "WindowCatalogue.h"
 
 #include <QApplication>
+
+#include <optional>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -339,6 +342,17 @@ bool WriteUserLog(const QString& operatorNo, const QString& text)
         return true;
     ShowErrorBox(TranslateText(QStringLiteral("日志写入错误，连接服务器失败或日志已满")));
     return false;
+}
+
+bool WriteVisitLog(const QString& operatorNo, const QString& text)
+{
+    std::optional<OlderSetWritesAllowed> allowed;
+    try {
+        allowed.emplace(MainDb());
+    } catch (const DbError&) {
+        // The connection is lost: the log's own write says so.
+    }
+    return WriteUserLog(operatorNo, text);
 }
 
 ModuleRights ReadModuleRights(const QString& moduleNo)

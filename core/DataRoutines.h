@@ -68,5 +68,9 @@ void MaskCostFields(DataSet& ds, const QString& field1, const QString& field2 = 
 // ---- the operation log: a failure shows "日志写入错误，连接服务器失败或日志已满" and is
 // otherwise ignored. Returns whether the row was written.
 bool WriteUserLog(const QString& operatorNo, const QString& text);
+// The same for the log of the login and logout and of the windows opened and closed,
+// which is written in a set marked older than the program as in any other: it records
+// who looked, and changes nothing the set's upgrade brings.
+bool WriteVisitLog(const QString& operatorNo, const QString& text);
 // Rights of the logged-in operator on a module.
 ModuleRights ReadModuleRights(const QString& moduleNo);

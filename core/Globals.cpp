@@ -19,7 +19,7 @@ int GSalePriceType = 0;
 int GBuyPriceType = 0;
 QString GOrgDptNo;
 bool GPosAccount = false;
-bool GSetOlderThanProgram = false;
+OlderSetMark GSetOlderThanProgram;
 bool GUseProduce = false;
 bool GUseCRM = false;
 bool GUseReturnOrder = false;
@@ -58,6 +58,27 @@ void ResetLoginState()
 
 #include "CurrentSession.h"
 #include "DmBrim.h"
+#include "SqlUtil.h"
+
+OlderSetMark& OlderSetMark::operator=(bool older)
+{
+    older_ = older;
+    database_ = older && DMFM ? DMFM->PADOConnetion1.databaseName() : QString();
+    return *this;
+}
+
+bool OlderSetMark::covers(const QSqlDatabase& db) const
+{
+    return older_ && !database_.isEmpty() && db.databaseName() == database_;
+}
+
+namespace {
+// Every connection the program opens asks the mark whether it may write.
+[[maybe_unused]] const bool olderSetTestInstalled = [] {
+    SetOlderSetTest([](const QSqlDatabase& db) { return GSetOlderThanProgram.covers(db); });
+    return true;
+}();
+} // namespace
 
 Session CurrentSession()
 {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 // The account set in use (loaded from its AccountInfo row).
 extern int GAccountNo;
 extern QString GAccountName;
@@ -26,8 +28,22 @@ extern int GBuyPriceType;
 extern QString GOrgDptNo;
 extern bool GPosAccount;
 // The set stands below the program's schema version: its upgrade was declined at login
-// (Session::setOlderThanProgram).
-extern bool GSetOlderThanProgram;
+// (Session::setOlderThanProgram). Set and read as a flag; raised, it keeps the database
+// of the main connection it was raised for, and nothing is written into that database
+// but what the program names (SqlUtil.h, OlderSetWritesAllowed). A mark left over from
+// the set switched away from holds no other set.
+class OlderSetMark {
+public:
+    OlderSetMark& operator=(bool older);
+    operator bool() const { return older_; }
+    // The connection reaches the set the mark was raised for.
+    bool covers(const QSqlDatabase& db) const;
+
+private:
+    bool older_ = false;
+    QString database_;
+};
+extern OlderSetMark GSetOlderThanProgram;
 
 // The operator logged in.
 extern QString GOperatorNo;

@@ -105,7 +105,7 @@ void ApplyOperatorLogin(const OperatorIdentity& who)
     GOperatorName = who.userName;
     GClientRightFilter = ClientRightFilter(GOperatorNo, GOperatorCode, 0);
     if (!GOrgDptNo.isEmpty())
-        WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("登陆系统")));
+        WriteVisitLog(GOperatorNo, TranslateText(QStringLiteral("登陆系统")));
     OpenListReadConnection();
 }
 
@@ -228,7 +228,7 @@ bool AskExitQuestion()
 
 void WriteExitSystemLog()
 {
-    WriteUserLog(GOperatorNo, TranslateText(QStringLiteral("退出系统")));   // a failure says so itself
+    WriteVisitLog(GOperatorNo, TranslateText(QStringLiteral("退出系统")));   // a failure says so itself
     PagedQueryModel::closeReadConnections();
 }
 

@@ -224,7 +224,7 @@ void TfrmRoot::FormShow()
             name = windowTitle();
         strModuleCName = TranslateText(name);
         trace(QStringLiteral("WriteUserLog"));
-        WriteUserLog(GOperatorNo, EnterLogLine(strModuleCName));
+        ::WriteVisitLog(GOperatorNo, EnterLogLine(strModuleCName));
     }
     trace(QStringLiteral("TranslateComponent"));
     TranslateComponent();
@@ -268,7 +268,7 @@ void TfrmRoot::FormClose()
         return;
     if (strModuleCName.isEmpty())
         strModuleCName = windowTitle();
-    WriteUserLog(GOperatorNo, ExitLogLine(strModuleCName));
+    ::WriteVisitLog(GOperatorNo, ExitLogLine(strModuleCName));
 }
 
 void TfrmRoot::changeEvent(QEvent* event)

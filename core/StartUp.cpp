@@ -294,6 +294,9 @@ void LeaveServer()
 void EnsureLayByGoods()
 {
     QSqlDatabase& db = DMFM->PADOConnetion1;
+    // The goods row the counter's lay-bys are sold under: written at the login of a set
+    // of any version, older than the program or not.
+    OlderSetWritesAllowed allowed(db);
     if (ScalarQuery(db, QStringLiteral("Select 1 From JBGoods Where GoodsName = 'LayBy'")).isValid())
         return;
     QString goodsNo;

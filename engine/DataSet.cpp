@@ -781,6 +781,7 @@ void DataSet::open()
 {
     if (isActive())
         close();
+    ApplyOlderSetMode(db_);
     QSqlQuery q(db_);
     if (sqlValues_.isEmpty()) {
         q.setForwardOnly(true);

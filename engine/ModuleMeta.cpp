@@ -235,6 +235,7 @@ void ExecForEachRecord(const QSqlDatabase& db, const QString& sql, DataSet& ds)
     QVector<int> fields;
     for (const QString& name : names)
         fields << ds.requireField(name);
+    ApplyOlderSetMode(db);
     QSqlQuery q(db);
     if (!q.prepare(text))
         throw DbError(q.lastError());

@@ -122,8 +122,11 @@ QList<ModuleTreeNode> ReadModuleTree(const QSqlDatabase& db)
     return moduleSqlTreeLevel(db, QStringLiteral("0"), path);
 }
 
-void FillEmptyOwnColumnSettings(const QSqlDatabase& db)
+void FillEmptyOwnColumnSettings(const Session& session)
 {
+    if (session.setOlderThanProgram)
+        return;
+    const QSqlDatabase& db = session.db;
     TransactionGuard tx(db);
     ExecQuery(db, QStringLiteral("update XTSqlField set CClientName = SqCFieldName where coalesce(CClientName, '') = ''"));
     ExecQuery(db, QStringLiteral("update XTSqlField set ClientWidth = FieldWidth where coalesce(ClientWidth, 0) = 0"));
@@ -148,6 +151,7 @@ void SaveOwnColumnSettings(const Session& session, const DataSet& columns)
     const int caption = columns.requireField(QStringLiteral("CClientName"));
     const int width = columns.requireField(QStringLiteral("ClientWidth"));
     const int visible = columns.requireField(QStringLiteral("ClientVisibleFlag"));
+    RequireCurrentSet(session);
     TransactionGuard tx(session.db);
     for (int r = 0; r < columns.recordCount(); ++r) {
         ExecQuery(session.db,
@@ -161,6 +165,7 @@ void SaveOwnColumnSettings(const Session& session, const DataSet& columns)
 
 void RestoreDefaultColumnSettings(const Session& session, const QString& dataNo)
 {
+    RequireCurrentSet(session);
     TransactionGuard tx(session.db);
     ExecQuery(session.db,
               QStringLiteral("update XTSqlField set CClientName = SqCFieldName, ClientWidth = FieldWidth, "

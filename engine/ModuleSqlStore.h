@@ -47,14 +47,16 @@ struct ModuleTreeNode {
 // its own ancestors ends the branch.
 QList<ModuleTreeNode> ReadModuleTree(const QSqlDatabase& db);
 // Fills the own caption, width and visibility of every column row where they are
-// empty (no caption, no width, no visibility) from the design values.
-void FillEmptyOwnColumnSettings(const QSqlDatabase& db);
+// empty (no caption, no width, no visibility) from the design values. In a set older
+// than the program nothing is filled: the rows are shown as they stand.
+void FillEmptyOwnColumnSettings(const Session& session);
 // The columns of a module an operator may set: not fixed, and only when the module
 // allows operators' settings; in column order.
 void OpenOwnColumnSettings(const QSqlDatabase& db, DataSet& columns, const QString& dataNo);
 // Writes CClientName, ClientWidth and ClientVisibleFlag of every row by its FieldID in
-// one transaction; nothing else of the rows (a caption translated for display stays
+// one transaction (refused in a set older than the program, RequireCurrentSet); nothing else of the rows (a caption translated for display stays
 // on the client).
 void SaveOwnColumnSettings(const Session& session, const DataSet& columns);
-// The module's own caption, width and visibility become the design values again.
+// The module's own caption, width and visibility become the design values again
+// (refused in a set older than the program).
 void RestoreDefaultColumnSettings(const Session& session, const QString& dataNo);

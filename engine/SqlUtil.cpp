@@ -3,6 +3,7 @@
 #include "Language.h"
 #include "ProgramConnection.h"
 #include "PsqlResult.h"
+#include "Rights.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <any>
+#include <atomic>
 
 namespace {
 QAtomicInt scopedCounter;
@@ -65,6 +67,9 @@ void RaiseQueryError(const QSqlDatabase& db, const QSqlQuery& query)
     // goes, so that nothing is written again by the names it read before.
     if (IsColumnsChangedError(error))
         LetKeptColumnsGo(db);
+    // A write the server refused because the session is read only: the set's refusal.
+    if (error.nativeErrorCode() == QLatin1String("25006") && WritesRefusedOn(db))
+        throw DbError(OlderSetText(), QString::fromLatin1(BusinessCode::OlderSet), DbFailure::BusinessRule);
     throw DbError(error);
 }
 
@@ -98,6 +103,7 @@ struct SessionStatements {
     QHash<QString, QString> names;   // statement text -> name on the server
     QStringList stale;               // names no longer kept, still to free on the server
     QHash<QString, std::any> memos;  // what callers keep for the session (SessionMemo)
+    bool readOnly = false;           // the session's transactions run read only (an older set)
 };
 constexpr int kMaxSessionStatements = 400;
 constexpr char kSessionStatementsProperty[] = "brimtekSessionStatements";
@@ -141,11 +147,24 @@ SessionStatements* StatementsOf(const QSqlDatabase& db)
         kept->names.clear();
         kept->stale.clear();
         kept->memos.clear();
+        kept->readOnly = false;
         kept->connection = connection;
         kept->backend = backend;
     }
     return kept;
 }
+
+// ---- the older set's mark
+std::function<bool(const QSqlDatabase&)>& OlderSetTestSlot()
+{
+    static std::function<bool(const QSqlDatabase&)> test;
+    return test;
+}
+// Open OlderSetWritesAllowed scopes per connection name.
+QMutex allowedMutex;
+QHash<QString, int> allowedScopes;
+// Some session was set read only: from then on every connection's mode is looked at.
+std::atomic<bool> anySessionReadOnly{false};
 
 // The text with its '?' placeholders numbered $1, $2 ... as the server's PREPARE
 // takes them; a '?' between quotes is no placeholder.
@@ -339,12 +358,75 @@ void ForgetSessionStatements(const QSqlDatabase& db)
 
 } // namespace
 
+void SetOlderSetTest(std::function<bool(const QSqlDatabase&)> test)
+{
+    OlderSetTestSlot() = std::move(test);
+}
+
+bool WritesRefusedOn(const QSqlDatabase& db)
+{
+    const auto& test = OlderSetTestSlot();
+    if (!test || !test(db))
+        return false;
+    QMutexLocker lock(&allowedMutex);
+    return allowedScopes.value(db.connectionName()) == 0;
+}
+
+void ApplyOlderSetMode(const QSqlDatabase& db)
+{
+    if (!OlderSetTestSlot())
+        return;
+    const bool refuse = WritesRefusedOn(db);
+    if (!refuse && !anySessionReadOnly.load(std::memory_order_relaxed))
+        return;
+    SessionStatements* kept = StatementsOf(db);
+    if (kept ? kept->readOnly == refuse : !refuse)
+        return;
+    // The characteristics of a transaction are fixed once it has begun; the mode
+    // changes with the next one.
+    if (TransactionGuard::active(db))
+        return;
+    QSqlQuery q(db);
+    if (!q.exec(refuse ? QStringLiteral("set session characteristics as transaction read only")
+                       : QStringLiteral("set session characteristics as transaction read write")))
+        RaiseQueryError(db, q);
+    if (refuse)
+        anySessionReadOnly.store(true, std::memory_order_relaxed);
+    if (kept)
+        kept->readOnly = refuse;
+}
+
+OlderSetWritesAllowed::OlderSetWritesAllowed(QSqlDatabase db) : db_(std::move(db))
+{
+    {
+        QMutexLocker lock(&allowedMutex);
+        ++allowedScopes[db_.connectionName()];
+    }
+    ApplyOlderSetMode(db_);
+}
+
+OlderSetWritesAllowed::~OlderSetWritesAllowed()
+{
+    {
+        QMutexLocker lock(&allowedMutex);
+        auto it = allowedScopes.find(db_.connectionName());
+        if (it != allowedScopes.end() && --*it <= 0)
+            allowedScopes.erase(it);
+    }
+    try {
+        ApplyOlderSetMode(db_);
+    } catch (const DbError&) {
+        // The connection is lost: a new session starts in the mode the next statement sets.
+    }
+}
+
 namespace {
 
 // Prepared by the driver for this run alone and freed with the query.
 QSqlQuery RunPreparedOnce(const QSqlDatabase& db, const QString& sql, const QVariantList& values, bool forward)
 {
     RefuseUnsendable(values);
+    ApplyOlderSetMode(db);
     QSqlQuery q(db);
     SetForward(q, forward);
     if (!q.prepare(sql))
@@ -359,6 +441,7 @@ QSqlQuery RunPreparedOnce(const QSqlDatabase& db, const QString& sql, const QVar
 
 QSqlQuery RunQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& values, bool forward)
 {
+    ApplyOlderSetMode(db);
     QSqlQuery q(db);
     SetForward(q, forward);
     if (values.isEmpty()) {
@@ -398,6 +481,7 @@ QSqlQuery ExecForwardBatch(const QSqlDatabase& db, const QList<SqlStatement>& st
     SessionStatements* kept = StatementsOf(db);
     if (!kept)
         return QSqlQuery();
+    ApplyOlderSetMode(db);
     for (int attempt = 0;; ++attempt) {
         QStringList names;
         qsizetype size = 0;
@@ -522,6 +606,7 @@ int KeptPreparedStatements(const QSqlDatabase& db)
 
 void ExecPlain(const QSqlDatabase& db, const QString& sql)
 {
+    ApplyOlderSetMode(db);
     QSqlQuery q(db);
     if (!q.exec(sql))
         RaiseQueryError(db, q);
@@ -676,6 +761,8 @@ TransactionGuard::TransactionGuard(QSqlDatabase db, Begin begin) : db_(std::move
     // table only, never a round trip to the server, so that one clerk's BEGIN does not
     // hold up another's.
     const QString name = db_.connectionName();
+    if (!active(db_))
+        ApplyOlderSetMode(db_);
     bool first = false;
     {
         QMutexLocker lock(&txMutex);

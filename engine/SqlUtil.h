@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <any>
+#include <functional>
 
 // Runs sql (positional '?' placeholders) with the values bound in order. A statement
 // with values is prepared once per server session and run by name afterwards (see
@@ -79,6 +80,37 @@ int KeptPreparedStatements(const QSqlDatabase& db);
 std::any SessionMemo(const QSqlDatabase& db, const QString& key);
 void KeepSessionMemo(const QSqlDatabase& db, const QString& key, std::any value);
 void ForgetSessionMemo(const QSqlDatabase& db, const QString& key);
+
+// ---- an account set older than the program: nothing is written into it
+// The program tells here which connections reach a set it has marked older than itself
+// (the login's mark). On such a connection the server runs every transaction read only,
+// so that no statement that writes changes the set, whatever sends it: a window's own
+// statement, a service that skips its check, a server function's body. The server's
+// refusal (SQLSTATE 25006) is raised as the set's: DbError with OlderSetText and
+// BusinessCode::OlderSet (IsOlderSetError). Installed once, before any connection is
+// used; without it no connection is marked.
+void SetOlderSetTest(std::function<bool(const QSqlDatabase&)> test);
+// The connection reaches a set marked older and no OlderSetWritesAllowed is open on it.
+bool WritesRefusedOn(const QSqlDatabase& db);
+// Puts the connection's server session in the mode its mark asks for, between
+// transactions. Every helper here runs it before it sends a statement, and the first
+// TransactionGuard of a connection before its BEGIN; code that runs a statement of its
+// own on a QSqlQuery runs it first.
+void ApplyOlderSetMode(const QSqlDatabase& db);
+// The writes the program makes in a set marked older all the same, each named where it
+// runs: the log of the login and of the windows opened and closed, the login's own
+// goods row. For the scope's length the connection writes; made and left outside a
+// transaction.
+class OlderSetWritesAllowed {
+public:
+    explicit OlderSetWritesAllowed(QSqlDatabase db);
+    ~OlderSetWritesAllowed();
+    OlderSetWritesAllowed(const OlderSetWritesAllowed&) = delete;
+    OlderSetWritesAllowed& operator=(const OlderSetWritesAllowed&) = delete;
+
+private:
+    QSqlDatabase db_;
+};
 
 // A connection of its own for the length of a scope, on the server of another
 // connection; removed from Qt's registry when the scope ends.

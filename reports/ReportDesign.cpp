@@ -1,11 +1,15 @@
 #include "ReportDesign.h"
 
+#include "CurrentSession.h"
+#include "DbError.h"
 #include "DmBrim.h"
+#include "FailureText.h"
 #include "GridExport.h"
 #include "Language.h"
 #include "MessageBox.h"
 #include "ReportDesigner.h"
 #include "ReportOutput.h"
+#include "Rights.h"
 #include "TemplateDialogs.h"
 #include "TemplateFactory.h"
 
@@ -158,8 +162,41 @@ void TfrmReportDesign::runDesigner()
     designer.exec();
 }
 
+namespace {
+
+// A set older than the program takes no template: said before anything is asked.
+bool RefusedInOlderSet()
+{
+    try {
+        RequireCurrentSet(CurrentSession());
+        return false;
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+        return true;
+    }
+}
+
+// Runs a write of the templates' table; its failure is shown in the words of a failed
+// save or delete (the refusal alone where the set refuses it). False when it failed.
+template <class Write>
+bool Written(FailedAction action, Write write)
+{
+    try {
+        write();
+        return true;
+    } catch (const DbError& e) {
+        FailureContext context;
+        context.action = action;
+        ShowErrorBox(FailureText(e, context));
+        return false;
+    }
+}
+
+} // namespace
+
 void TfrmReportDesign::suitbAddClick()
 {
+    if (RefusedInOlderSet()) return;
     const QString name = askNewTemplateName();
     if (name.isEmpty()) return;
     const QString model = askModelTemplate();
@@ -169,7 +206,8 @@ void TfrmReportDesign::suitbAddClick()
     }
     // With or without a model the new template gets a row of its own, so that a save in
     // the designer can never land on another template.
-    const int no = store().insert(name, strPrintModule);
+    int no = 0;
+    if (!Written(FailedAction::Save, [&] { no = store().insert(name, strPrintModule); })) return;
     IniForm();
     setCurrentReportNo(no);
     reportFileName = name;
@@ -197,7 +235,7 @@ void TfrmReportDesign::frDesigner1SaveReport(const QByteArray& xml, const QStrin
 {
     const int no = currentReportNo();
     if (!no) return;
-    store().saveDesign(no, xml, fileName, strPrintModule);
+    if (!Written(FailedAction::Save, [&] { store().saveDesign(no, xml, fileName, strPrintModule); })) return;
     frReport1.fromXml(xml);
 }
 
@@ -211,7 +249,7 @@ void TfrmReportDesign::suitbPrintClick()
     }
     const QString name = askNewName();
     if (name.isEmpty()) return;
-    store().rename(row->reportNo, name);
+    if (!Written(FailedAction::Save, [&] { store().rename(row->reportNo, name); })) return;
     IniForm();
 }
 
@@ -224,7 +262,7 @@ void TfrmReportDesign::suitbDeleteOrderClick()
     }
     if (AskQuestionBox(TranslateText(QStringLiteral("您确实要删除吗？"))) != mrYes) return;
     if (!row) return;
-    store().remove(row->reportNo);
+    if (!Written(FailedAction::Delete, [&] { store().remove(row->reportNo); })) return;
     IniForm();
 }
 
@@ -245,6 +283,7 @@ void TfrmReportDesign::suitbSaveClick()
 
 void TfrmReportDesign::suitbQueryClick()
 {
+    if (RefusedInOlderSet()) return;
     const QString file = askImportFile();
     if (file.isEmpty()) return;
     QFile f(file);
@@ -252,7 +291,9 @@ void TfrmReportDesign::suitbQueryClick()
         ShowErrorBox(QStringLiteral("无法打开文件: %1").arg(file));
         return;
     }
-    const int no = store().insert(ReportStore::importedName(file), strPrintModule, f.readAll());
+    int no = 0;
+    if (!Written(FailedAction::Save, [&] { no = store().insert(ReportStore::importedName(file), strPrintModule, f.readAll()); }))
+        return;
     IniForm();
     setCurrentReportNo(no);
 }

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Language.h"
 #include "MessageBox.h"
+#include "Rights.h"
 #include "SharedRoutines.h"
 #include "SqlUtil.h"
 
@@ -83,25 +84,31 @@ bool SaveGridLayout(const QSqlDatabase& db, const QString& dataNo, const TBrimGr
     }
     const QString insert = QStringLiteral("insert into XTSqlField (%1) values (%2)").arg(names.join(u','), marks.join(u','));
 
-    TransactionGuard tx(db);
-    ExecQuery(db, QStringLiteral("delete from XTSqlField where DataNo=?"), {dataNo});
-    int serial = 0;
-    for (const auto& [row, width] : order) {
-        const QSqlRecord& r = snapshot.at(row);
-        QVariantList values;
-        for (int f = 0; f < r.count(); ++f) {
-            const QString n = r.fieldName(f).toLower();
-            if (n == QLatin1String("serialno"))
-                values << ++serial;
-            else if (n == QLatin1String("clientwidth"))
-                values << width;
-            else if (n == QLatin1String("datano"))
-                values << dataNo;
-            else
-                values << r.value(f);
+    try {
+        TransactionGuard tx(db);
+        ExecQuery(db, QStringLiteral("delete from XTSqlField where DataNo=?"), {dataNo});
+        int serial = 0;
+        for (const auto& [row, width] : order) {
+            const QSqlRecord& r = snapshot.at(row);
+            QVariantList values;
+            for (int f = 0; f < r.count(); ++f) {
+                const QString n = r.fieldName(f).toLower();
+                if (n == QLatin1String("serialno"))
+                    values << ++serial;
+                else if (n == QLatin1String("clientwidth"))
+                    values << width;
+                else if (n == QLatin1String("datano"))
+                    values << dataNo;
+                else
+                    values << r.value(f);
+            }
+            ExecQuery(db, insert, values);
         }
-        ExecQuery(db, insert, values);
+        tx.commit();
+    } catch (const DbError& e) {
+        // A set older than the program keeps its layout: its refusal in its own words.
+        ShowErrorBox(IsOlderSetError(e) ? e.message() : TranslateText(QStringLiteral("存取数据库错误")) + QStringLiteral("！"));
+        return false;
     }
-    tx.commit();
     return true;
 }

@@ -42,5 +42,6 @@ QList<TBrimGridColumn> GridColumnsFromFieldRows(const QList<SqlFieldRow>& rows);
 // order with the current widths, in one transaction. Rows of columns the grid does
 // not show from a stored row (tag 0 or unknown) are kept after the others in their
 // old order, so no definition is lost. Returns false (after a box) when the data
-// number has no rows or they cannot be read; errors of the write are raised.
+// number has no rows, they cannot be read or the write fails (in a set older than the
+// program: its refusal, OlderSetText).
 bool SaveGridLayout(const QSqlDatabase& db, const QString& dataNo, const TBrimGrid& grid);

@@ -12,6 +12,7 @@
 #include "Language.h"
 #include "Main/MainCommands.h"
 #include "MessageBox.h"
+#include "Rights.h"
 #include "RootSet.h"
 #include "posting/ProductionPostings.h"
 
@@ -201,6 +202,13 @@ void TfrmAutoCreatePlan::suiButton2Click()
     if (!dtsAutoPlan->isActive() || dtsAutoPlan->isEmpty())
         return;
     dtsAutoPlan->checkBrowseMode();
+    // A set older than the program converts no line: said once, not line by line.
+    try {
+        RequireCurrentSet(CurrentSession());
+    } catch (const DbError& e) {
+        ShowErrorBox(e.message());
+        return;
+    }
     QStringList failures;
     int made = 0;
     {

@@ -509,6 +509,12 @@ PlanConversion CreatePlanFromSalesLine(const Session& session, const SalesLineTo
     const QString failed = PostingT("转主计划单失败！出错原因：");
     const QSqlDatabase& db = session.db;
     try {
+        RequireCurrentSet(session);
+    } catch (const DbError& e) {
+        result.text = e.message();
+        return result;
+    }
+    try {
         TransactionGuard tx(db);
         QSqlQuery marked = ExecQuery(db,
                                      QStringLiteral("update XSOrderDetail set PlanFlag = 1 where OrderNo = ? and SerialNo = ? "

@@ -70,7 +70,7 @@ struct SalesLineToPlan {
 struct PlanConversion {
     bool ok = false;
     QString planNo;
-    QString text;          // "请选择【送货日期】", "转主计划单失败！出错原因：…"
+    QString text;          // "请选择【送货日期】", "转主计划单失败！出错原因：…", OlderSetText
 };
 PlanConversion CreatePlanFromSalesLine(const Session& session, const SalesLineToPlan& line);
 

@@ -104,6 +104,7 @@ OperatorService::PasswordResult OperatorService::changePassword(const Session& s
                                                                 const QString& newPassword,
                                                                 const QString& confirmation)
 {
+    RequireCurrentSet(session);
     if (!CheckUserPassword(session.db, session.operatorCode, oldPassword))
         return PasswordResult::WrongOldPassword;
     if (newPassword != confirmation)

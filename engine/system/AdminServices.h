@@ -54,7 +54,8 @@ public:
 class OperatorService {
 public:
     enum class PasswordResult { Changed, WrongOldPassword, ConfirmationDiffers };
-    // The logged-in operator's password: the old one checked against its hash, the
+    // The logged-in operator's password: refused in a set older than the program
+    // (RequireCurrentSet), then the old one checked against its hash, the
     // confirmation compared exactly, the new one stored as a salted hash by UserNo.
     static PasswordResult changePassword(const Session& session, const QString& oldPassword,
                                          const QString& newPassword, const QString& confirmation);

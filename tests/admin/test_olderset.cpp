@@ -226,7 +226,11 @@ TEST_P(OlderSet, SaidOnceAtLoginBackedUpAndRestoredAndEverySaveRefusedInWords)
                                            << s(OnlyIn(afterRefusals, contents)) << "\n----\n" << s(OnlyIn(contents, afterRefusals));
 
     // Work done after the backup goes when the file is restored: the set is as it was.
-    ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('905', 'after backup')");
+    {
+        // The test's own write past the mark, standing for work done in the set after it.
+        OlderSetWritesAllowed allowed(db());
+        ExecPlain(db(), "insert into JBUser (UserNo, UserCode) values ('905', 'after backup')");
+    }
     boxes->clear();
     {
         TfrmDataBaseRestore w;

@@ -702,12 +702,15 @@ TEST(ServiceEntryPoints, NoneWritesOnABareConnectionUnlessListed)
         {"SetClientOperatorRight", "record step"},
         // the import's bulk copy into its staging table, after the import's check
         {"CopyRows", "import step"},
-        // the program's own work: the demonstration set, the log, the column settings'
-        // defaults filled as their window opens, an unconfirmed demand run dropped
+        // the program's own work: the demonstration set, the log, an unconfirmed demand
+        // run dropped
         {"PostDemonstrationDocuments", "program"}, {"WriteUserLog", "program"},
-        {"FillEmptyOwnColumnSettings", "program"}, {"DiscardDemandRun", "program"},
+        {"DiscardDemandRun", "program"},
         // fill a data set, write nothing
         {"FillComponents", "reads"}, {"FillWholeCountLines", "reads"},
+        // ask the older set's mark of a connection and set its session's mode to it,
+        // write nothing
+        {"WritesRefusedOn", "older set mark"}, {"ApplyOlderSetMode", "older set mark"},
     };
     static const QRegularExpression declaration(QStringLiteral(
         "^\\s*(?:static\\s+)?[\\w:<>]+\\s+((?:Save|Write|Delete|Insert|Import|Store|Apply|Finish|Discard|Update|Post|Move|"
