@@ -49,6 +49,16 @@ public:
         return false;
     }
 
+    // The cell as the operator reads it, where the source shows a value otherwise than
+    // as it is (a grid's choices in the operator's language, its number and date
+    // formats); false where it shows the value itself. Asked after value() of the same
+    // cell. Exports write this text, typed as the field is.
+    virtual bool shownText(int row, int field, QString& text) const
+    {
+        Q_UNUSED(row); Q_UNUSED(field); Q_UNUSED(text);
+        return false;
+    }
+
     // Index of a field, -1 when the source has none of that name.
     int fieldIndex(const QString& name) const;
     QVariant value(int row, const QString& field) const;
