@@ -104,6 +104,19 @@ private:
     QString old_;
 };
 
+// The grid's footer under the columns given, as it shows it; empty where it shows none.
+QStringList FooterOfGrid(const QTableView* grid, const QList<int>& gridColumns)
+{
+    const auto* brim = qobject_cast<const TBrimGrid*>(grid);
+    if (!brim || !brim->isFooterVisible()) return {};
+    QStringList footer;
+    for (int c : gridColumns) {
+        const TBrimGridColumn* def = brim->columnForModelColumn(c);
+        footer << (def ? brim->footerValue(def->fieldName) : QString());
+    }
+    return footer;
+}
+
 // Models that fetch in pages are fetched to their end before an export.
 void FetchAll(QAbstractItemModel* model)
 {
@@ -207,12 +220,13 @@ GridStreamSource::GridStreamSource(QTableView* grid, const PagedQueryModel& rows
           QVariantList values;
           for (const QVariant& v : rows.statementValues()) values << SqlValue(v);
           return values;
-      }(), {}, rows.statement())
+      }(), {}, rows.statement()),
+      grid_(qobject_cast<const TBrimGrid*>(grid))
 {
     // The grid's proxy keeps the list's columns one for one.
     const QAbstractItemModel* model = grid->model();
     const QHeaderView* header = grid->horizontalHeader();
-    const auto* brim = qobject_cast<const TBrimGrid*>(grid);
+    const TBrimGrid* brim = grid_;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (logical < 0 || grid->isColumnHidden(logical) || logical >= rows.fieldNames().size()) continue;
@@ -220,10 +234,12 @@ GridStreamSource::GridStreamSource(QTableView* grid, const PagedQueryModel& rows
         const int f = rows_.fieldIndex(field);
         if (f < 0) continue;
         columns_ << f;
+        gridColumns_ << logical;
         fields_ << field;
         titles_ << model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
         const TBrimGridColumn* def = brim ? brim->columnForModelColumn(logical) : nullptr;
         yesNo_ << (def && def->yesNo);
+        asStored_ << (!brim || brim->showsValuesAsStored(logical));
     }
 }
 
@@ -249,9 +265,17 @@ QVariant GridStreamSource::value(int row, int field) const
 
 bool GridStreamSource::serverText(int row, int field, report::ServerText& cell) const
 {
-    // A yes/no column shows ticks, not the server's values.
-    if (field < 0 || field >= columns_.size() || yesNo_.at(field)) return false;
+    // A yes/no column shows ticks, and a column the grid shows in its own words or
+    // format shows other texts than the server's.
+    if (field < 0 || field >= columns_.size() || yesNo_.at(field) || !asStored_.at(field)) return false;
     return rows_.serverText(row, columns_.at(field), cell);
+}
+
+bool GridStreamSource::shownText(int row, int field, QString& text) const
+{
+    if (field < 0 || field >= columns_.size() || yesNo_.at(field) || asStored_.at(field)) return false;
+    text = grid_->displayText(gridColumns_.at(field), rows_.value(row, columns_.at(field)));
+    return true;
 }
 
 GridRowSource::GridRowSource(QTableView* grid) : grid_(grid)
@@ -282,6 +306,25 @@ QVariant GridRowSource::value(int row, int field) const
     return CellValue(grid_->model()->index(row, columns_.value(field, -1)));
 }
 
+bool GridRowSource::shownText(int row, int field, QString& text) const
+{
+    text = grid_->model()->index(row, columns_.value(field, -1)).data(Qt::DisplayRole).toString();
+    return true;
+}
+
+namespace {
+
+// The grid as a file holds it: its columns, rows and footer.
+template <typename Source>
+report::ExportTable GridTable(const QTableView* grid, const Source& rows)
+{
+    report::ExportTable table = report::ExportTable::allFields(&rows);
+    table.footer = FooterOfGrid(grid, rows.gridColumns());
+    return table;
+}
+
+} // namespace
+
 void ExportGridToFile(QTableView* grid, const QString& fileName, const QString& sheetName)
 {
     if (fileName.isEmpty() || !grid || !grid->model()) return;
@@ -293,12 +336,11 @@ void ExportGridToFile(QTableView* grid, const QString& fileName, const QString& 
         } catch (const DbError& e) {
             throw report::ExportError(e.message());
         }
-        report::WriteTable(report::ExportTable::allFields(rows.get()), fileName, sheetName);
+        report::WriteTable(GridTable(grid, *rows), fileName, sheetName);
         return;
     }
     GridRowSource rows(grid);
-    report::ExportTable table = report::ExportTable::allFields(&rows);
-    report::WriteTable(table, fileName, sheetName);
+    report::WriteTable(GridTable(grid, rows), fileName, sheetName);
 }
 
 bool ExportGrid(QTableView* grid, const QString& title)
@@ -359,10 +401,10 @@ bool ExportGridToXls(QTableView* grid, const QString& fileName)
         const QString name = ExportFileNameForFilter(fileName, ExportFileFilters().first());
         if (const PagedQueryModel* paged = PagedListOfGrid(grid)) {
             const GridStreamSource rows(grid, *paged);
-            report::WriteXlsx(report::ExportTable::allFields(&rows), name, QString());
+            report::WriteXlsx(GridTable(grid, rows), name, QString());
         } else {
             GridRowSource rows(grid);
-            report::WriteXlsx(report::ExportTable::allFields(&rows), name, QString());
+            report::WriteXlsx(GridTable(grid, rows), name, QString());
         }
         return true;
     } catch (const report::ExportError& e) {

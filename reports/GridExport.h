@@ -33,9 +33,12 @@ void AskExportFileName(const QString& proposedName, QString& fileName, const QSt
 // The name as an export of the given filter writes it.
 QString ExportFileNameForFilter(const QString& fileName, const QString& filter);
 
-// Writes the grid's visible columns, titled as the grid titles them, and all its rows
-// in the form the file name's ending chooses; nothing for an empty name. A column's
-// cells are typed by its field's type. Throws report::ExportError.
+// Writes the grid's visible columns, titled as the grid titles them, all its rows and its
+// footer, each cell as the grid shows it (its choices in the operator's language, its
+// number and date formats), in the form the file name's ending chooses; nothing for an
+// empty name. A column's cells are typed by its field's type: a number column's figures
+// are numbers showing the places the grid shows, a date column's dates are dates.
+// Throws report::ExportError.
 void ExportGridToFile(QTableView* grid, const QString& fileName, const QString& sheetName);
 // Asks for a file (the title made safe is proposed) and writes the grid; a file that
 // cannot be written is named in an error box with the reason. Always false.
@@ -57,7 +60,8 @@ bool ExportGridToXls(QTableView* grid, const QString& fileName);
 void LoadReportMenu(const QString& moduleNo, QMenu* menu);
 
 // The grid's visible columns in display order as a row source (the grid's model
-// fetched to its end first). For a grid over a paged list, see GridStreamSource.
+// fetched to its end first): the stored values, and each cell's text as the grid shows
+// it. For a grid over a paged list, see GridStreamSource.
 class GridRowSource : public report::RowSource {
 public:
     explicit GridRowSource(QTableView* grid);
@@ -65,6 +69,9 @@ public:
     int rowCount() const override;
     QVariant value(int row, int field) const override;
     report::FieldType fieldType(int field) const override;
+    bool shownText(int row, int field, QString& text) const override;
+    // The grid's (model) columns the fields are, in the same order.
+    QList<int> gridColumns() const { return columns_; }
 
 private:
     QTableView* grid_;
@@ -73,11 +80,13 @@ private:
 };
 
 class PagedQueryModel;
+class TBrimGrid;
 
 // A grid over a paged list as a row source: its visible columns in display order,
 // titled as the grid titles them, and every row in the order shown, read once and
 // forward from the list's ordered statement on a connection of its own (never all in
-// memory). Yes/no cells read as the grid shows them. Throws DbError.
+// memory). Each cell's text is the grid's text of its value; yes/no cells read as the grid
+// shows them. Throws DbError.
 class GridStreamSource : public report::RowSource {
 public:
     GridStreamSource(QTableView* grid, const PagedQueryModel& rows);
@@ -87,13 +96,19 @@ public:
     report::FieldType fieldType(int field) const override;
     bool forwardOnly() const override { return true; }
     bool serverText(int row, int field, report::ServerText& cell) const override;
+    bool shownText(int row, int field, QString& text) const override;
     // The fields of the list the columns show, in the same order.
     QStringList listFields() const { return fields_; }
+    // The grid's (model) columns the fields are, in the same order.
+    QList<int> gridColumns() const { return gridColumns_; }
 
 private:
     report::StatementRowSource rows_;
+    const TBrimGrid* grid_;
     QList<int> columns_;     // fields of rows_
+    QList<int> gridColumns_;
     QList<bool> yesNo_;
+    QList<bool> asStored_;   // the grid shows the column's values as they are
     QStringList titles_;
     QStringList fields_;
 };

@@ -39,6 +39,17 @@ QString ListNumberFormat(const TBrimGridColumn& c, const FieldDef* field)
     return QStringLiteral("#,##0.00##");
 }
 
+// The most places a number pattern prints.
+int MostPlaces(const QString& format)
+{
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    if (point < 0) return 0;
+    int places = 0;
+    for (qsizetype i = point + 1; i < format.size() && (format.at(i) == QLatin1Char('0') || format.at(i) == QLatin1Char('#')); ++i)
+        ++places;
+    return places;
+}
+
 QString ListCaption(const QString& title)
 {
     const auto [band, own] = SplitBandedTitle(title);
@@ -100,17 +111,27 @@ ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout
     ReportTemplate t;
     t.name = name;
 
-    // What each column needs and would like, in millimetres at the list's type size.
+    // What each column needs and would like, in millimetres at the list's type size:
+    // its texts on one line (text), and its widest word, which no wrap breaks (word).
     const ListMeasure measure(t.fontFamily);
-    QList<double> need, want;
+    QList<double> need, want, text, word;
     for (const ListColumn& c : layout.columns) {
-        double cell = 0;
-        for (const QString& text : c.texts) cell = std::max(cell, measure.width(text, false));
-        if (!c.sumText.isEmpty()) cell = std::max(cell, measure.width(c.sumText, true));
+        double cell = 0, cellWord = 0;
+        for (const QString& s : c.texts) {
+            cell = std::max(cell, measure.width(s, false));
+            cellWord = std::max(cellWord, measure.narrowest(s, false));
+        }
+        // The total prints in bold under the values.
+        if (!c.sumText.isEmpty()) {
+            cell = std::max(cell, measure.width(c.sumText, true));
+            cellWord = std::max(cellWord, measure.width(c.sumText, true));
+        }
         // A caption may wrap, into two lines or so, never within a word.
         const double captionLine = measure.width(c.caption, true);
         const double captionLeast = std::max(measure.narrowest(c.caption, true), captionLine / 2);
-        const double least = std::max({cell + kTextRoom, captionLeast + kTextRoom, 4.0});
+        text << std::max({cell, captionLeast, 4.0 - kTextRoom});
+        word << std::max({cellWord, captionLeast, 4.0 - kTextRoom});
+        const double least = text.last() + kTextRoom;
         need << least;
         want << std::max({least, captionLine + kTextRoom,
                           std::max(8, c.widthPixels) * kMillimetresPerPixel});
@@ -124,16 +145,34 @@ ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout
     const double width = t.page.pageWidth() - margins;
     QList<double> widths;
     double size = kListFontSize;
+    bool valuesWrap = false;
+    // A text's width grows with the type; the room beside it does not.
+    const double room = kTextRoom * double(layout.columns.size());
+    const double texts = std::accumulate(text.cbegin(), text.cend(), 0.0);
     if (wanted <= width || needed <= 0) {
         for (double w : want) widths << (wanted > 0 ? w * width / wanted : w);
     } else if (needed <= width) {
         // Every column its need, the rest of the page shared by what each would like more.
         for (int i = 0; i < need.size(); ++i)
             widths << need.at(i) + (want.at(i) - need.at(i)) * (width - needed) / (wanted - needed);
+    } else if (const double fitting = kListFontSize * (width - room) / texts; fitting >= kMinFontSize) {
+        // Smaller type, every text on its line.
+        size = fitting;
+        for (double w : text) widths << w * size / kListFontSize + kTextRoom;
     } else {
-        // Smaller type; below the smallest the columns are cut to the page.
-        size = std::max(kMinFontSize, kListFontSize * width / needed);
-        for (double w : need) widths << w * width / needed;
+        // At the smallest type a value wraps within its cell: each column its widest word,
+        // the rest of the page shared by what each needs more to keep its texts on a line.
+        // Only where even the words are wider than the page are they cut.
+        size = kMinFontSize;
+        valuesWrap = true;
+        const double scale = size / kListFontSize;
+        const double words = std::accumulate(word.cbegin(), word.cend(), 0.0) * scale + room;
+        const double lines = texts * scale + room;
+        for (int i = 0; i < text.size(); ++i) {
+            const double least = word.at(i) * scale + kTextRoom, line = text.at(i) * scale + kTextRoom;
+            widths << (words > width ? least * width / words
+                                     : least + (line - least) * (width - words) / std::max(1e-9, lines - words));
+        }
     }
     const double rowHeight = std::max(4.5, size * 0.65);
     // The captions' line: as high as the most lines a caption wraps into.
@@ -173,6 +212,7 @@ ReportTemplate MakeTabularTemplate(const QString& name, const ListLayout& layout
         ReportObject value = FramedText(QRectF(x, 0, w, rowHeight), QStringLiteral("[%1]").arg(c.field), size,
                                   c.number ? Qt::AlignRight : Qt::AlignLeft);
         value.displayFormat = c.format;
+        value.wordWrap = value.stretch = valuesWrap;
         lines.objects << value;
         if (c.sum) {
             firstSumX = std::min(firstSumX, x);
@@ -283,10 +323,10 @@ QString PrintedText(const ListColumn& c, const QVariant& v)
 }
 
 // The widest of a column's texts by their length, each Chinese character counted twice
-// (about its width beside a letter): the few the page is measured against.
+// (about its width beside a letter): the few the page measures in its font.
 void KeepWidest(QStringList& texts, const QString& text)
 {
-    constexpr int kKept = 4;
+    constexpr int kKept = 6;
     const auto weight = [](const QString& s) {
         int w = 0;
         for (QChar ch : s) w += ch.unicode() >= 0x2E80 ? 2 : 1;
@@ -406,12 +446,17 @@ StreamedListPrint::StreamedListPrint(const TBrimGrid& grid, const PagedQueryMode
     }
     QVariantList values;
     for (const QVariant& v : list.statementValues()) values << SqlValue(v);
-    // The widest value of every column printed, read in the same pass as the count.
-    QStringList printed;
+    // The widest values of every column printed, read in the same pass as the count: a
+    // number's at the places it prints to.
+    QList<StatementRowSource::Widest> printed;
+    QStringList printedFields;
     for (int def : grid.columnsInDisplayOrder()) {
         const TBrimGridColumn& c = grid.columns().at(def);
         const int f = list.fieldIndex(c.fieldName);
-        if (c.visible && f >= 0 && !printed.contains(list.fieldNames().at(f))) printed << list.fieldNames().at(f);
+        if (!c.visible || f < 0 || printedFields.contains(list.fieldNames().at(f))) continue;
+        printedFields << list.fieldNames().at(f);
+        const bool number = model && list.rowCount() > 0 && ListColumnAlignedRight(*model, f);
+        printed << StatementRowSource::Widest{list.fieldNames().at(f), number ? MostPlaces(ListNumberFormat(c, nullptr)) : -1};
     }
     rows_ = std::make_unique<StatementRowSource>(list.database(), list.orderedStatement(), values, sums, QString(), printed);
     ListLayout layout = ListLayoutOfGrid(grid, *rows_);
@@ -428,8 +473,8 @@ StreamedListPrint::StreamedListPrint(const TBrimGrid& grid, const PagedQueryMode
     for (ListColumn& c : layout.columns) {
         for (const QString& shown : c.shownValues) KeepWidest(c.texts, shown);
         const int f = list.fieldIndex(c.field);
-        const QString widest = f >= 0 ? rows_->widest(list.fieldNames().at(f)) : QString();
-        if (!widest.isEmpty()) KeepWidest(c.texts, PrintedText(c, widest));
+        if (f < 0) continue;
+        for (const QString& widest : rows_->widest(list.fieldNames().at(f))) KeepWidest(c.texts, PrintedText(c, widest));
     }
     shown_ = std::make_unique<ShownValuesRowSource>(*rows_, layout);
     template_ = MakeTabularTemplate(name, layout);

@@ -106,7 +106,7 @@ FieldType FieldTypeOfColumn(const QSqlField& field)
 
 StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values,
                                        const QStringList& sumFields, const QString& countedSql,
-                                       const QStringList& widestFields)
+                                       const QList<Widest>& widestFields)
 {
     // Bound through the driver, which writes values into the statement's text: a NUL
     // would end it early. Refused before any connection is made.
@@ -144,9 +144,22 @@ StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& 
     QString count = QStringLiteral("select count(*)");
     for (const QString& f : sumFields)
         count += QStringLiteral(", sum(") + QuoteIdent(f) + QLatin1Char(')');
-    // The longest text of a field in the same pass: its length before it, so that max picks it.
-    for (const QString& f : widestFields)
-        count += QStringLiteral(", max(lpad(octet_length(%1::text)::text, 10, '0') || %1::text)").arg(QuoteIdent(f));
+    // The widest values of a field in the same pass, each found by max over a measure
+    // written before the value.
+    QList<int> candidates;   // per field, how many columns of the count's row
+    for (const Widest& w : widestFields) {
+        const QString f = QuoteIdent(w.field);
+        const QString longest = QStringLiteral(", max(lpad((%1)::text, 10, '0') || %2::text)");
+        if (w.places >= 0) {
+            count += longest.arg(QStringLiteral("length(trim_scale(round(%1::numeric, %2))::text)").arg(f).arg(w.places), f)
+                     + QStringLiteral(", max(%1)::text, min(%1)::text").arg(f);
+            candidates << 3;
+        } else {
+            count += longest.arg(QStringLiteral("char_length(%1::text)").arg(f), f)
+                     + longest.arg(QStringLiteral("char_length(%1::text) + (octet_length(%1::text) - char_length(%1::text)) / 2").arg(f), f);
+            candidates << 2;
+        }
+    }
     if (!q.prepare(count + QStringLiteral(" from (") + counted + QStringLiteral("\n) as counted_rows")))
         fail(q.lastError());
     for (const QVariant& v : values)
@@ -158,8 +171,18 @@ StatementRowSource::StatementRowSource(const QSqlDatabase& like, const QString& 
         const QVariant v = q.value(i + 1);
         totals_.insert(sumFields.at(i).toLower(), v.isNull() ? QVariant() : Decimal::fromVariant(v).toVariant());
     }
-    for (int i = 0; i < widestFields.size(); ++i)
-        widest_.insert(widestFields.at(i).toLower(), q.value(1 + int(sumFields.size()) + i).toString().mid(10));
+    for (int i = 0, at = 1 + int(sumFields.size()); i < widestFields.size(); ++i) {
+        const Widest& w = widestFields.at(i);
+        QStringList values;
+        for (int k = 0; k < candidates.at(i); ++k, ++at) {
+            const QVariant v = q.value(at);
+            if (v.isNull()) continue;
+            // The measured ones carry their measure before them.
+            const QString text = w.places < 0 || k == 0 ? v.toString().mid(10) : v.toString();
+            if (!values.contains(text)) values << text;
+        }
+        widest_.insert(w.field.toLower(), values);
+    }
     q.finish();
     if (!q.prepare(text))
         fail(q.lastError());

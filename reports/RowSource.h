@@ -49,6 +49,16 @@ public:
         return false;
     }
 
+    // The cell as the operator reads it, where the source shows a value otherwise than
+    // as it is (a grid's choices in the operator's language, its number and date
+    // formats); false where it shows the value itself. Asked after value() of the same
+    // cell. Exports write this text, typed as the field is.
+    virtual bool shownText(int row, int field, QString& text) const
+    {
+        Q_UNUSED(row); Q_UNUSED(field); Q_UNUSED(text);
+        return false;
+    }
+
     // Index of a field, -1 when the source has none of that name.
     int fieldIndex(const QString& name) const;
     QVariant value(int row, const QString& field) const;
@@ -119,9 +129,15 @@ private:
 // Throws DbError when the statement cannot be run.
 class StatementRowSource : public RowSource {
 public:
+    // A field whose widest values are read with the count (see widest()).
+    struct Widest {
+        QString field;
+        // A number printed to at most this many places; -1 for any other field.
+        int places = -1;
+    };
     StatementRowSource(const QSqlDatabase& like, const QString& sql, const QVariantList& values = {},
                        const QStringList& sumFields = {}, const QString& countedSql = {},
-                       const QStringList& widestFields = {});
+                       const QList<Widest>& widestFields = {});
     ~StatementRowSource() override;
     StatementRowSource(const StatementRowSource&) = delete;
     StatementRowSource& operator=(const StatementRowSource&) = delete;
@@ -134,10 +150,12 @@ public:
     bool serverText(int row, int field, ServerText& cell) const override;
     // The exact sum of a field named in sumFields over all rows (null without rows).
     QVariant total(const QString& field) const { return totals_.value(field.toLower()); }
-    // The longest value of a field named in widestFields, as the server writes it as text
-    // (by its bytes, so a Chinese character counts about as wide as it prints); empty
-    // without rows.
-    QString widest(const QString& field) const { return widest_.value(field.toLower()); }
+    // The values of a field named in widestFields among which its widest printed one is,
+    // as the server writes them as text: of a text, the longest in characters and the
+    // longest with a Chinese character counted twice (about as wide as it prints beside a
+    // letter); of a number, the greatest, the least and the one of most digits at the
+    // places it prints to. Empty without rows.
+    QStringList widest(const QString& field) const { return widest_.value(field.toLower()); }
 
 private:
     bool advanceTo(int row) const;
@@ -149,7 +167,7 @@ private:
     QVector<bool> exact_;   // numeric columns: values handed over as exact decimals
     int rows_ = 0;
     QHash<QString, QVariant> totals_;
-    QHash<QString, QString> widest_;
+    QHash<QString, QStringList> widest_;
     mutable std::unique_ptr<QSqlQuery> query_;
     mutable int at_ = -1;
     // The current row's values, converted when value() first asks for one of them.

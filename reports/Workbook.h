@@ -22,6 +22,9 @@ struct ExportTable {
     const RowSource* rows = nullptr;
     QList<int> columns;      // fields of rows, in output order
     QStringList titles;      // one per column
+    // A last line under the rows as the grid's footer shows it (sums, "合计"), one text
+    // per column; empty: none.
+    QStringList footer;
     static ExportTable allFields(const RowSource* rows);
 };
 

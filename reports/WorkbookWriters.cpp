@@ -8,10 +8,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include <xlsxwriter.h>
 
@@ -43,9 +46,18 @@ namespace {
 struct Cell {
     enum Kind { Empty, Number, Date, DateTime, Text } kind = Empty;
     double number = 0;
+    int decimals = -1;      // a number shows this many places (-1: as the reading program likes)
+    bool grouped = false;   // a number shows its thousands separated
     QDateTime time;
     QString text;
 };
+
+// The places after the point of a number's text ("12.50": 2).
+int DecimalsOfText(const QString& text)
+{
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : int(text.size() - point - 1);
+}
 
 // A value's own type, for columns whose source does not declare one.
 FieldType TypeOfValue(const QVariant& v)
@@ -113,6 +125,7 @@ Cell CellOf(const QVariant& v, FieldType column)
             c.kind = Cell::Number;
             c.number = d.toDouble();
             c.text = d.toString();
+            c.decimals = d.scale();   // shown as stored, "12.50"
             return c;
         }
         if (v.typeId() == QMetaType::Bool) {
@@ -134,6 +147,7 @@ Cell CellOf(const QVariant& v, FieldType column)
         c.kind = Cell::Number;
         c.number = d.toDouble();
         c.text = text;
+        c.decimals = DecimalsOfText(text);
         return c;
     }
     case FieldType::Date:
@@ -159,6 +173,70 @@ Cell CellOf(const QVariant& v, FieldType column)
     return TextCell(v.toString());
 }
 
+// A cell as the operator reads it, typed as its column: a number column's figure is that
+// number showing as many places as it shows (thousands separated where they are), a date
+// column's date or time that date or time, anything else the text itself.
+Cell ShownCell(const QString& shown, FieldType column)
+{
+    if (shown.isEmpty()) return {};
+    switch (column) {
+    case FieldType::Number: {
+        static const QRegularExpression figure(QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d+)?$"));
+        const QRegularExpressionMatch m = figure.match(shown);
+        if (!m.hasMatch()) break;
+        const std::optional<Decimal> d = Decimal::parse(QString(shown).remove(QLatin1Char(',')));
+        if (!d) break;
+        Cell c;
+        c.kind = Cell::Number;
+        c.number = d->toDouble();
+        c.decimals = DecimalsOfText(shown);
+        c.grouped = m.capturedLength(2) > 0;
+        c.text = shown;
+        return c;
+    }
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        Cell c;
+        if (const QDate day = QDate::fromString(shown, QStringLiteral("yyyy-MM-dd")); day.isValid() && shown.size() == 10) {
+            c.kind = Cell::Date;
+            c.time = QDateTime(day, QTime(0, 0));
+            return c;
+        }
+        if (const QDateTime time = QDateTime::fromString(shown, QStringLiteral("yyyy-MM-dd HH:mm:ss")); time.isValid()) {
+            c.kind = Cell::DateTime;
+            c.time = time;
+            return c;
+        }
+        break;
+    }
+    case FieldType::Text:
+    case FieldType::Unknown:
+        break;
+    }
+    return TextCell(shown);
+}
+
+// A cell of the table: as its source shows it where it shows it otherwise than its value.
+Cell TableCell(const ExportTable& table, int row, int column, FieldType type)
+{
+    const int field = table.columns.at(column);
+    const QVariant v = table.rows->value(row, field);
+    QString shown;
+    if (table.rows->shownText(row, field, shown)) return ShownCell(shown, type);
+    return CellOf(v, type);
+}
+
+// The footer's text of a column as a cell.
+Cell FooterCell(const ExportTable& table, int column, FieldType type)
+{
+    return ShownCell(table.footer.value(column), type);
+}
+
+bool HasFooter(const ExportTable& table)
+{
+    return std::any_of(table.footer.cbegin(), table.footer.cend(), [](const QString& t) { return !t.isEmpty(); });
+}
+
 QString DisplayText(const Cell& c)
 {
     switch (c.kind) {
@@ -171,13 +249,48 @@ QString DisplayText(const Cell& c)
     return {};
 }
 
-QString DisplayText(const QVariant& v, FieldType column)
+// The text of a table's cell in a document (HTML, RTF), and its cell: as its source
+// shows it, or the value's own text.
+QString DisplayText(const ExportTable& table, int row, int column, FieldType type, Cell& cell)
 {
-    const Cell c = CellOf(v, column);
+    const int field = table.columns.at(column);
+    const QVariant v = table.rows->value(row, field);
+    QString shown;
+    if (table.rows->shownText(row, field, shown)) {
+        cell = ShownCell(shown, type);
+        return shown;
+    }
+    cell = CellOf(v, type);
+    const Cell& c = cell;
     if (c.kind == Cell::Text || c.kind == Cell::Empty) return c.text;
     if (c.kind == Cell::Number && (v.typeId() == QMetaType::QString || !c.text.isEmpty())) return c.text.isEmpty() ? v.toString() : c.text;
     return DisplayText(c);
 }
+
+// The number formats of a workbook by the places shown and the thousands' separation,
+// each made once when a cell first needs it.
+class NumberFormats {
+public:
+    explicit NumberFormats(lxw_workbook* wb) : wb_(wb) {}
+    lxw_format* of(int decimals, bool grouped)
+    {
+        if (decimals < 0) return nullptr;
+        const qsizetype key = qsizetype(decimals) * 2 + (grouped ? 1 : 0);
+        if (key >= formats_.size()) formats_.resize(key + 1, nullptr);
+        lxw_format*& f = formats_[key];
+        if (!f) {
+            QByteArray code = grouped ? QByteArrayLiteral("#,##0") : QByteArrayLiteral("0");
+            if (decimals > 0) code += '.' + QByteArray(decimals, '0');
+            f = workbook_add_format(wb_);
+            format_set_num_format(f, code.constData());
+        }
+        return f;
+    }
+
+private:
+    lxw_workbook* wb_;
+    QVector<lxw_format*> formats_;
+};
 
 QString SheetNameFor(const QString& name)
 {
@@ -276,7 +389,7 @@ bool LocalTimeIsPlain()
 // written (CellOf): the same number, text, date or time. False where the text is not
 // one known to come out the same; then the value is written instead.
 bool WriteServerCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const ServerText& cell, FieldType column,
-                     lxw_format* dateFormat, lxw_format* timeFormat)
+                     lxw_format* dateFormat, lxw_format* timeFormat, NumberFormats& numberFormats)
 {
     if (!cell.text) return true;   // null: an empty cell
     const char* s = cell.text;
@@ -291,7 +404,8 @@ bool WriteServerCell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const Serv
             return false;
         double number = 0;
         if (std::from_chars(s, s + n, number).ec != std::errc()) return false;
-        worksheet_write_number(ws, row, col, number == 0 ? 0.0 : number, nullptr);
+        // As many places as the text has, as a Decimal of it shows them.
+        worksheet_write_number(ws, row, col, number == 0 ? 0.0 : number, numberFormats.of(fraction, false));
         return true;
     }
     case FieldType::Text:
@@ -362,6 +476,22 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
     format_set_num_format(timeFormat, "yyyy-mm-dd hh:mm:ss");
     lxw_format* titleFormat = workbook_add_format(wb);
     format_set_bold(titleFormat);
+    NumberFormats numberFormats(wb);
+    const auto writeCell = [&](lxw_row_t row, lxw_col_t col, const Cell& cell) {
+        switch (cell.kind) {
+        case Cell::Empty: break;
+        case Cell::Number: worksheet_write_number(ws, row, col, cell.number, numberFormats.of(cell.decimals, cell.grouped)); break;
+        case Cell::Date:
+        case Cell::DateTime: {
+            lxw_datetime dt{cell.time.date().year(), cell.time.date().month(), cell.time.date().day(),
+                            cell.time.time().hour(), cell.time.time().minute(),
+                            cell.time.time().second() + cell.time.time().msec() / 1000.0};
+            worksheet_write_datetime(ws, row, col, &dt, cell.kind == Cell::Date ? dateFormat : timeFormat);
+            break;
+        }
+        case Cell::Text: worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(), nullptr); break;
+        }
+    };
 
     // A sheet holds so many rows; the rows past it go on in further sheets, each under
     // the same titles, so that every row is in the file.
@@ -400,24 +530,14 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
             const lxw_row_t row = lxw_row_t(r % perSheet + 1);
             const lxw_col_t col = lxw_col_t(c);
             if (table.rows->serverText(r, table.columns.at(c), server)
-                && WriteServerCell(ws, row, col, server, types.at(c), dateFormat, timeFormat))
+                && WriteServerCell(ws, row, col, server, types.at(c), dateFormat, timeFormat, numberFormats))
                 continue;
-            const Cell cell = CellOf(table.rows->value(r, table.columns.at(c)), types.at(c));
-            switch (cell.kind) {
-            case Cell::Empty: break;
-            case Cell::Number: worksheet_write_number(ws, row, col, cell.number, nullptr); break;
-            case Cell::Date:
-            case Cell::DateTime: {
-                lxw_datetime dt{cell.time.date().year(), cell.time.date().month(), cell.time.date().day(),
-                                cell.time.time().hour(), cell.time.time().minute(),
-                                cell.time.time().second() + cell.time.time().msec() / 1000.0};
-                worksheet_write_datetime(ws, row, col, &dt, cell.kind == Cell::Date ? dateFormat : timeFormat);
-                break;
-            }
-            case Cell::Text: worksheet_write_string(ws, row, col, cell.text.toUtf8().constData(), nullptr); break;
-            }
+            writeCell(row, col, TableCell(table, r, c, types.at(c)));
         }
     }
+    if (HasFooter(table))
+        for (int c = 0; c < table.columns.size(); ++c)
+            writeCell(lxw_row_t(rows + 1), lxw_col_t(c), FooterCell(table, c, types.at(c)));
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR)
         ThrowNotWritten(fileName, QString::fromLatin1(lxw_strerror(rc)));
@@ -439,10 +559,17 @@ void WriteHtml(const ExportTable& table, const QString& fileName, const QString&
     for (int r = 0; r < rows; ++r) {
         out << "<tr>";
         for (int c = 0; c < table.columns.size(); ++c) {
-            const QVariant v = table.rows->value(r, table.columns.at(c));
-            const bool number = CellOf(v, types.at(c)).kind == Cell::Number;
-            out << (number ? "<td class=\"n\">" : "<td>") << HtmlEscape(DisplayText(v, types.at(c))) << "</td>";
+            Cell cell;
+            const QString text = DisplayText(table, r, c, types.at(c), cell);
+            out << (cell.kind == Cell::Number ? "<td class=\"n\">" : "<td>") << HtmlEscape(text) << "</td>";
         }
+        out << "</tr>\n";
+    }
+    if (HasFooter(table)) {
+        out << "<tr>";
+        for (int c = 0; c < table.columns.size(); ++c)
+            out << (FooterCell(table, c, types.at(c)).kind == Cell::Number ? "<td class=\"n\"><b>" : "<td><b>")
+                << HtmlEscape(table.footer.value(c)) << "</b></td>";
         out << "</tr>\n";
     }
     out << "</table>\n</body></html>\n";
@@ -474,10 +601,17 @@ void WriteRtf(const ExportTable& table, const QString& fileName, const QString& 
     for (int r = 0; r < rows; ++r) {
         rowStart();
         for (int c = 0; c < table.columns.size(); ++c) {
-            const QVariant v = table.rows->value(r, table.columns.at(c));
-            const FieldType type = types.at(c);
-            out << (CellOf(v, type).kind == Cell::Number ? "\\pard\\intbl\\qr " : "\\pard\\intbl ") << RtfEscape(DisplayText(v, type)) << "\\cell ";
+            Cell cell;
+            const QString text = DisplayText(table, r, c, types.at(c), cell);
+            out << (cell.kind == Cell::Number ? "\\pard\\intbl\\qr " : "\\pard\\intbl ") << RtfEscape(text) << "\\cell ";
         }
+        out << "\\row\n";
+    }
+    if (HasFooter(table)) {
+        rowStart();
+        for (int c = 0; c < table.columns.size(); ++c)
+            out << (FooterCell(table, c, types.at(c)).kind == Cell::Number ? "\\pard\\intbl\\qr\\b " : "\\pard\\intbl\\b ")
+                << RtfEscape(table.footer.value(c)) << "\\b0\\cell ";
         out << "\\row\n";
     }
     out << "\\pard\\par}\n";

@@ -1452,6 +1452,12 @@ QString TBrimGrid::displayText(int modelColumn, const QVariant& value) const
     return value.toString();
 }
 
+bool TBrimGrid::showsValuesAsStored(int modelColumn) const
+{
+    const TBrimGridColumn* def = columnForModelColumn(modelColumn);
+    return !def || (def->pickList.isEmpty() && def->displayFormat.isEmpty() && def->decimals < 0);
+}
+
 TBrimGridExport TBrimGrid::exportData() const
 {
     TBrimGridExport out;

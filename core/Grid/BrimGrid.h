@@ -249,6 +249,10 @@ public:
     // Value shown in a cell of the source model's column for a value (combo items,
     // decimals) — also what the footer and the exporter use.
     QString displayText(int modelColumn, const QVariant& value) const;
+    // True when displayText gives every value of the column its own text: no choices,
+    // no number or date format, no fixed places (a number shows its stored places, a
+    // point in time at midnight its date).
+    bool showsValuesAsStored(int modelColumn) const;
 
 signals:
     void exportRequested();

@@ -10,6 +10,7 @@
 #include "Grid/BrimGrid.h"
 #include "KeyDates.h"
 #include "Language.h"
+#include "ListWindows.h"
 #include "Main/MainCommands.h"
 #include "MenuClicks.h"
 #include "PdfText.h"
@@ -19,9 +20,11 @@
 #include "ReportEngine.h"
 #include "ReportOutput.h"
 #include "ReportTemplate.h"
+#include "RootBaseInfo.h"
 #include "RootOrder.h"
 #include "RootReport.h"
 #include "SqlUtil.h"
+#include "TextBoxes.h"
 #include "TypedTexts.h"
 
 #include <QAbstractProxyModel>
@@ -71,6 +74,16 @@ const char* const kMoreKinds =
     "Unit, UnitRate, UnitQuantity, Price, SaleAmount, TaxRate, TaxAmount, Amount, CKPrice, CKAmount from CKXSCheckDetail "
     "where OrderNo = (select min(OrderNo) from CKXSCheck where OrderNo <> 'EP-RJ-1')";
 
+// Goods names of both scripts standing in the same columns: an English one of 30
+// letters, which prints wider than the Chinese one of 12 characters (36 bytes); and sums
+// wider than any value they add up (two counter sales and two deliveries of 60000).
+const char* const kLongValues =
+    "update JBGoods set GoodsName = 'Industrial Air Compressor 500L' where GoodsNo = '1001000001';"
+    "update JBGoods set GoodsName = '工业用空气压缩机储气罐组' where GoodsNo = '1001000002';"
+    "update QTSaleOrderDetail set Amount = 60000 where (OrderNo, SerialNo) in (('LS-0001', 1), ('LS-0003', 1));"
+    "update CKXSCheckDetail set Amount = 60000, SaleAmount = 60000 "
+    "where (OrderNo, SerialNo) in (select OrderNo, SerialNo from CKXSCheckDetail order by OrderNo, SerialNo limit 2)";
+
 using testsupport::HasChinese;
 
 // What a user typed: every text of the base data (names, codes, units, the firm's name,
@@ -116,31 +129,7 @@ QString FixedText(const QString& text)
     return out;
 }
 
-// The texts of a printed page that run out of their boxes, measured in the font each
-// prints in against its box less the engine's padding (0.5 mm each side, a quarter of a
-// millimetre above and below): a line within the width, a wrapped text within the height
-// too and with no word wider than the box.
-QStringList TextsOutOfTheirBoxes(const report::PreparedReport& r, int page)
-{
-    QStringList out;
-    for (const report::PreparedItem& item : r.pages.at(page).items) {
-        if (item.kind != report::ObjectKind::Text || item.text.trimmed().isEmpty())
-            continue;
-        const report::ReportObject& style = r.styles.at(item.style);
-        const QFontMetricsF fm(report::StyleFont(r, style));
-        const double inner = (item.rect.width() - 1.0) * 100;
-        const double high = (item.rect.height() - 0.5) * 100;
-        if (style.wordWrap) {
-            const QRectF need = fm.boundingRect(QRectF(0, 0, inner, 1e7), Qt::TextWordWrap, item.text);
-            if (need.width() > inner + 1 || need.height() > high + 1)
-                out << QStringLiteral("\"%1\" needs %2 x %3 mm of %4 x %5")
-                           .arg(item.text).arg(need.width() / 100).arg(need.height() / 100).arg(inner / 100).arg(high / 100);
-        } else if (const double need = fm.horizontalAdvance(item.text); need > inner + 1) {
-            out << QStringLiteral("\"%1\" needs %2 mm of %3").arg(item.text).arg(need / 100).arg(inner / 100);
-        }
-    }
-    return out;
-}
+using testsupport::TextsOutOfTheirBoxes;
 
 // The query window opened, shown and queried over every document of the set (null where
 // the class makes none), and its default list's print action: null where it has none or
@@ -175,6 +164,8 @@ private slots:
     void queryListsPrintWhatTheGridShows();
     void everyQueryListFitsItsWords_data();
     void everyQueryListFitsItsWords();
+    void everyBaseDataListFitsItsWords_data();
+    void everyBaseDataListFitsItsWords();
 
 private:
     // The query window's default list printed: one report in printed, or false and the
@@ -483,11 +474,13 @@ void TestEnglishPrints::everyQueryListFitsItsWords_data()
     QTest::newRow("English") << 1;
 }
 
-// The default list of every query window with rows, printed in either language: each
-// caption, value, sum and fixed text stands whole within its box.
+// The default list of every query window with rows, printed in either language over long
+// names of both scripts and wide sums: each caption, value, sum and fixed text stands
+// whole within its box.
 void TestEnglishPrints::everyQueryListFitsItsWords()
 {
     QFETCH(int, language);
+    ExecPlain(db(), kLongValues);
     GLanguageFlag = language;
     const QStringList windows = RegisteredQueryWindows();
     QVERIFY(windows.size() > 50);
@@ -518,6 +511,56 @@ void TestEnglishPrints::everyQueryListFitsItsWords()
         qWarning("%s", qPrintable(f));   // a failure's message is cut short; each text is told here
     QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" texts out of their boxes")));
     QVERIFY(listed > 50);
+}
+
+void TestEnglishPrints::everyBaseDataListFitsItsWords_data()
+{
+    everyQueryListFitsItsWords_data();
+}
+
+// The default list of every list of base data (the goods, and every row of the list
+// table), printed in either language over the same long names: each text whole in its box.
+void TestEnglishPrints::everyBaseDataListFitsItsWords()
+{
+    QFETCH(int, language);
+    ExecPlain(db(), kLongValues);
+    GLanguageFlag = language;
+    QStringList windows{QStringLiteral("TfrmGoodsInfo")};
+    for (const ListWindowRow& row : BaseDataListWindows())
+        windows << QString::fromLatin1(row.className);
+    // A row's window as the list table builds it (some commands open theirs once, in place).
+    const auto open = [](const QString& cls) -> std::unique_ptr<QWidget> {
+        if (const ListWindowRow* row = FindListWindowRow(cls))
+            return std::unique_ptr<QWidget>(CreateListWindow(*row, nullptr));
+        const WindowFactory make = WindowFactoryFor(cls);
+        return std::unique_ptr<QWidget>(make ? make(nullptr, {}) : nullptr);
+    };
+    QStringList faults;
+    int listed = 0;
+    for (const QString& cls : windows) {
+        std::unique_ptr<QWidget> shown = open(cls);
+        auto* w = qobject_cast<TfrmRootBaseInfo*>(shown.get());
+        QVERIFY2(w, qPrintable(cls));
+        w->show();
+        QAction* list = w->suiPrintMenu->findChild<QAction*>(QStringLiteral("PmDefaultList"));
+        QVERIFY2(list, qPrintable(cls));
+        printed.clear();
+        w->PrintMenuClick(list);
+        if (printed.size() != 1) {
+            faults << cls + QStringLiteral(": no default list printed ") + boxes->messages().join(QLatin1Char('|'));
+            continue;
+        }
+        ++listed;
+        for (const QString& f : TextsOutOfTheirBoxes(printed.first()))
+            faults << QStringLiteral("%1: %2").arg(cls, f);
+        shown.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    GLanguageFlag = 0;
+    for (const QString& f : faults)
+        qWarning("%s", qPrintable(f));
+    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" texts out of their boxes")));
+    QCOMPARE(listed, windows.size());
 }
 
 BRIMTEK_QTEST_MAIN(TestEnglishPrints)

@@ -231,6 +231,24 @@ TEST_F(StreamExport, CellsFromTheServersTextsAreTheCellsOfTheValues)
     EXPECT_EQ(a.rows.at(4).value(6).toString(), QStringLiteral("x\"<&>"));
 }
 
+// The values a printed column is measured against, read with the count: a long English
+// name beside a Chinese one of more bytes, and a figure of more printed digits beside a
+// greater one with more stored places (98.67 prints wider than 100 at two places).
+TEST_F(StreamExport, TheWidestCandidatesAreByCharactersAndByPrintedPlaces)
+{
+    ExecPlain(db(), "create table widths (name text, discount numeric(9,4))");
+    ExecPlain(db(), "insert into widths values ('Industrial Air Compressor 500L', 100), "
+                    "('工业用空气压缩机储气罐组合套装型', 98.67), ('abc', -5)");
+    const report::StatementRowSource rows(db(), "select name, discount from widths", {}, {}, {},
+                                          {{QStringLiteral("name"), -1}, {QStringLiteral("discount"), 2}});
+    const QStringList names = rows.widest(QStringLiteral("name"));
+    EXPECT_TRUE(names.contains(QStringLiteral("Industrial Air Compressor 500L"))) << qPrintable(names.join('|'));
+    EXPECT_TRUE(names.contains(QStringLiteral("工业用空气压缩机储气罐组合套装型"))) << qPrintable(names.join('|'));
+    const QStringList discounts = rows.widest(QStringLiteral("discount"));
+    EXPECT_TRUE(discounts.contains(QStringLiteral("98.6700"))) << qPrintable(discounts.join('|'));
+    EXPECT_TRUE(discounts.contains(QStringLiteral("-5.0000"))) << qPrintable(discounts.join('|'));
+}
+
 // A value holding a NUL would end the statement's text where the driver writes it in:
 // the source refuses it in the program's words before it opens a connection.
 TEST_F(StreamExport, AConditionValueWithANulIsRefusedBeforeTheServer)
