@@ -64,6 +64,15 @@ QString ColumnsChangedText()
     return TranslateText(QStringLiteral("表结构已被其他用户修改，请重试"));
 }
 
+namespace {
+// A column changed under the statement. A table missing altogether lets the kept names
+// go as well (IsColumnsChangedError), but its reason is the server's own.
+bool ColumnsChangedUnder(const DbError& e)
+{
+    return IsColumnsChangedError(e) && e.sqlState() != QLatin1String("42P01");
+}
+} // namespace
+
 QString PostingFailed(FailedAction action, const QString& reason)
 {
     const char* verb = action == FailedAction::Audit           ? "审核"
@@ -133,7 +142,7 @@ QString FailureText(const DbError& e, const FailureContext& c)
             return PostingFailed(c.action, TranslateText(QStringLiteral("与服务器的连接已断开")));
         if (e.kind() == DbFailure::Conflict)
             return PostingFailed(c.action, ConflictText());
-        if (IsColumnsChangedError(e))
+        if (ColumnsChangedUnder(e))
             return PostingFailed(c.action, ColumnsChangedText());
         // A refusal the program raised itself (a stock-out past zero) carries its own
         // words, line breaks included; a server's error gives its primary line.
@@ -142,7 +151,7 @@ QString FailureText(const DbError& e, const FailureContext& c)
         return PostingFailed(c.action, ownWords ? e.message() : ServerReason(e));
     }
     const bool deleting = c.action == FailedAction::Delete;
-    if (!deleting && IsColumnsChangedError(e))
+    if (!deleting && ColumnsChangedUnder(e))
         return SaveFailed(ColumnsChangedText());
     switch (e.kind()) {
     case DbFailure::DuplicateKey: {

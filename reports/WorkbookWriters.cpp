@@ -477,6 +477,7 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
     lxw_format* titleFormat = workbook_add_format(wb);
     format_set_bold(titleFormat);
     NumberFormats numberFormats(wb);
+    lxw_worksheet* ws = nullptr;
     const auto writeCell = [&](lxw_row_t row, lxw_col_t col, const Cell& cell) {
         switch (cell.kind) {
         case Cell::Empty: break;
@@ -497,7 +498,6 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
     // the same titles, so that every row is in the file.
     const int perSheet = std::max(1, std::min(XlsxSheetRowsNow(), XlsxSheetRows) - 1);
     const QString baseName = SheetNameFor(sheetName);
-    lxw_worksheet* ws = nullptr;
     int sheetCount = 0;
     auto addSheet = [&] {
         ++sheetCount;
@@ -535,9 +535,16 @@ void WriteXlsx(const ExportTable& table, const QString& fileName, const QString&
             writeCell(row, col, TableCell(table, r, c, types.at(c)));
         }
     }
-    if (HasFooter(table))
+    if (HasFooter(table)) {
+        // The footer follows the last row, on a sheet of its own when that one is full.
+        int footerRow = rows == 0 ? 1 : (rows - 1) % perSheet + 2;
+        if (footerRow > perSheet) {
+            addSheet();
+            footerRow = 1;
+        }
         for (int c = 0; c < table.columns.size(); ++c)
-            writeCell(lxw_row_t(rows + 1), lxw_col_t(c), FooterCell(table, c, types.at(c)));
+            writeCell(lxw_row_t(footerRow), lxw_col_t(c), FooterCell(table, c, types.at(c)));
+    }
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR)
         ThrowNotWritten(fileName, QString::fromLatin1(lxw_strerror(rc)));

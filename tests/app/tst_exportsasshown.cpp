@@ -5,6 +5,7 @@
 // footer, the system's own values in the operator's language, figures to the places the
 // grid shows, dates as the grid formats them. A column the grid shows as dates holds date
 // cells, a column of figures number cells.
+#include "OfficeSheets.h"
 #include "Decimal.h"
 #include "Grid/BrimGrid.h"
 #include "GridExport.h"
@@ -117,50 +118,13 @@ void ReadGrid(const QTableView& grid, Exported& e)
     }
 }
 
-// The rows of a CSV file (RFC 4180: quoted fields may hold commas, quotes and line breaks).
+// The rows of a CSV file, as Calc writes it.
 QList<QStringList> ReadCsv(const QString& fileName)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QString text = QString::fromUtf8(f.readAll());
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false, any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (quoted) {
-            if (ch == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else if (ch == u'"') {
-                quoted = false;
-            } else {
-                field += ch;
-            }
-            continue;
-        }
-        if (ch == u'"') {
-            quoted = any = true;
-        } else if (ch == u',') {
-            row << field;
-            field.clear();
-            any = true;
-        } else if (ch == u'\n') {
-            row << field;
-            rows << row;
-            row.clear();
-            field.clear();
-            any = false;
-        } else if (ch != u'\r') {
-            field += ch;
-            any = true;
-        }
-    }
-    if (any)
-        rows << (row << field);
-    return rows;
+    return testsupport::ParseCsv(QString::fromUtf8(f.readAll()));
 }
 
 // Rows compared cell by cell, without the empty cells and rows that end them.
@@ -271,7 +235,7 @@ private:
 void TestExportsAsShown::initTestCase()
 {
     if (Soffice().isEmpty())
-        QSKIP("LibreOffice (soffice) is not installed: apt-get install libreoffice-calc-nogui");
+        QFAIL("LibreOffice (soffice) is not installed: scripts/install-deps.sh installs it");
     installWindows();
 }
 

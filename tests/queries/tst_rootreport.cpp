@@ -224,6 +224,19 @@ private:
     QList<PreparedReport> printed;
 };
 
+namespace {
+// The grid shows a footer with a text in it: an export writes it as its last line.
+bool ShowsFooter(TBrimGrid* grid)
+{
+    if (!grid->isFooterVisible())
+        return false;
+    for (const TBrimGridColumn& c : grid->columns())
+        if (!grid->footerValue(c.fieldName).isEmpty())
+            return true;
+    return false;
+}
+} // namespace
+
 void TestRootReport::init()
 {
     dm = std::make_unique<TDMFM>();
@@ -820,6 +833,9 @@ void TestRootReport::twoMarkedTitlesOrderGridExportAndPrintAlike()
     QStringList exported;
     for (int r = 1; r < sheet.rows.size(); ++r)
         exported << sheet.rows.at(r).value(0).toString();
+    // The grid's footer is the file's last line.
+    if (ShowsFooter(w->dbgReport))
+        exported.removeLast();
     QCOMPARE(exported, expected);
 
     QAction* item = nullptr;
@@ -1012,7 +1028,7 @@ void TestRootReport::everyRegisteredQueryWindowWorksOnTheDemoSet()
             }
             const QString xlsx = dir.filePath(QStringLiteral("h.xlsx"));
             ExportGridToFile(w->dbgReport, xlsx, w->windowTitle());
-            QCOMPARE(report::ReadWorkbook(xlsx).rows.size(), w->rowCount() + 1);
+            QCOMPARE(report::ReadWorkbook(xlsx).rows.size(), w->rowCount() + 1 + (ShowsFooter(w->dbgReport) ? 1 : 0));
             QVERIFY2(boxes->messages().isEmpty(), qPrintable(where + boxes->messages().join('|')));
         }
     }

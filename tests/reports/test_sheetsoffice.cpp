@@ -173,4 +173,39 @@ TEST_F(SheetsInOffice, AGridInMemoryPastASheetGoesOnInFurtherSheetsAndCalcReadsE
     ExpectWhole(file, QStringLiteral("明细"), shown);
 }
 
+// A list that fills its last sheet to the end: its footer goes on a sheet of its own,
+// under the same titles, rather than past the sheet's last row.
+TEST_F(SheetsInOffice, TheFooterOfAListFillingItsLastSheetGoesOnASheetOfItsOwn)
+{
+    ExecPlain(db(), QStringLiteral("delete from sheet_rows where id = %1").arg(kRows));
+    openPagedList();
+    QList<TBrimGridColumn> columns = pagedGrid.columns();
+    for (TBrimGridColumn& c : columns)
+        if (c.fieldName == QLatin1String("amount"))
+            c.footer = TBrimGridColumn::SumFooter;
+    pagedGrid.setColumns(columns);
+    pagedGrid.setFooterVisible(true);
+    const QString sum = pagedGrid.footerValue("amount");
+    ASSERT_FALSE(sum.isEmpty());
+    const report::XlsxSheetRowsForTests lowered(kSheetRows);
+    const QString file = dir.filePath("footer.xlsx");
+    ExportGridToFile(&pagedGrid, file, QStringLiteral("商品列表"));
+    const QList<QStringList> shown = Shown(pagedGrid);
+    ASSERT_EQ(shown.size(), kRows);
+    QString error;
+    const QList<testsupport::OfficeSheet> sheets = testsupport::OfficeSheets(file, &error);
+    ASSERT_EQ(sheets.size(), 3) << error.toStdString();
+    EXPECT_EQ(sheets.at(0).rows.size(), kSheetRows);
+    EXPECT_EQ(sheets.at(1).rows.size(), kSheetRows);
+    ASSERT_EQ(sheets.at(2).rows.size(), 2);
+    EXPECT_EQ(sheets.at(2).rows.first(), shown.first());
+    const QStringList footer = sheets.at(2).rows.at(1);
+    const int amount = int(shown.first().indexOf(QStringLiteral("金额")));
+    ASSERT_GE(amount, 0);
+    ASSERT_GT(footer.size(), amount);
+    EXPECT_TRUE(SameCell(footer.at(amount), sum)) << footer.join('|').toStdString() << " against " << sum.toStdString();
+    // The last row of the list stands last on the second sheet.
+    EXPECT_TRUE(SameCell(sheets.at(1).rows.last().value(0), shown.last().value(0)));
+}
+
 } // namespace
