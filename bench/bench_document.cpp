@@ -29,6 +29,7 @@
 #include "OwnFreshSet.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
+#include "posting/AuditLines.h"
 #include "posting/DocumentKind.h"
 #include "posting/DocumentStore.h"
 #include "posting/PostingService.h"
@@ -311,6 +312,8 @@ int main(int argc, char** argv)
                   "Locked, LastBuy, BuyDate); "
                   "if TrailTable is not null then perform P_KeepCostTrail(TrailTable, TrailOrderNo, g, s, c, true); end if; "
                   "end $$");
+    // The engine's lines through the function so replaced, not its own statement.
+    const AuditLinesThroughFunction called;
     ThroughEngine(session, kind);
     for (int r = 1; r <= runs; ++r)
         loop << ThroughEngine(session, kind) / 1000.0;

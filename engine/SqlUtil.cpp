@@ -89,6 +89,28 @@ int KeptFailedStatements(const QSqlDatabase& db)
     return int(failedQueries.value(db.connectionName()).size());
 }
 
+QString NumberedPlaceholders(const QString& sql, int first)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar closing;
+    int n = first - 1;
+    for (const QChar ch : sql) {
+        if (!closing.isNull()) {
+            if (ch == closing)
+                closing = QChar();
+            out += ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`'))
+                closing = ch;
+            out += ch;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 // Statements with values are prepared once per server session and afterwards run by
@@ -165,30 +187,6 @@ QMutex allowedMutex;
 QHash<QString, int> allowedScopes;
 // Some session was set read only: from then on every connection's mode is looked at.
 std::atomic<bool> anySessionReadOnly{false};
-
-// The text with its '?' placeholders numbered $1, $2 ... as the server's PREPARE
-// takes them; a '?' between quotes is no placeholder.
-QString NumberedPlaceholders(const QString& sql)
-{
-    QString out;
-    out.reserve(sql.size() + 16);
-    QChar closing;
-    int n = 0;
-    for (const QChar ch : sql) {
-        if (!closing.isNull()) {
-            if (ch == closing)
-                closing = QChar();
-            out += ch;
-        } else if (ch == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++n);
-        } else {
-            if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`'))
-                closing = ch;
-            out += ch;
-        }
-    }
-    return out;
-}
 
 // EXECUTE name (values): each value written by the driver as a literal of its type,
 // exactly as the driver sends the values of a statement it prepared itself. The text

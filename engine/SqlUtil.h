@@ -40,6 +40,11 @@ bool NextBatchResult(const QSqlDatabase& db, QSqlQuery& q, const QList<SqlStatem
 // Runs statements whose rows nobody reads in one round trip, in order; the first
 // failure is raised and the rest do not run.
 void ExecStatements(const QSqlDatabase& db, const QList<SqlStatement>& statements);
+
+// The text with its '?' placeholders numbered $first, $first + 1 ... as the server's
+// PREPARE takes them; a '?' between quotes is no placeholder, and a $n already written
+// stays as it is.
+QString NumberedPlaceholders(const QString& sql, int first = 1);
 // The same, all or none: outside a transaction the statements go in one round trip,
 // which the server runs as one transaction of its own (a failure undoes those before
 // it); inside one they join it.

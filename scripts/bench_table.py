@@ -6,9 +6,9 @@ benchmark of the list in <logs>/runs.txt, each round a whole run of every benchm
 the machine's load at each round's start and end (<logs>/<round>/load-before,
 load-after). Every measure's row (`BENCH| measure | now | floor | ratio |`) is taken
 from each round: the figures shown are those of the round whose ratio is the median,
-with the ratios' least and greatest beside it. The speed targets are judged as the
-house judges them: the three ratios named below on the median of the rounds, every
-other target in every round.
+with the ratios' least and greatest and every round's own ratio beside it. The speed
+targets are judged as the house judges them: the ratios named below on the median of
+the rounds, every other target in every round.
 
     bench_table.py <logs> <rounds> <started> <doc>
 
@@ -25,7 +25,7 @@ MARKER = "<!-- scripts/bench.sh writes everything below this line -->"
 # (pattern of the measure, what is compared: "ratio" or "now", the bound, judged on
 # "median" or "every" round, the text of the target)
 TARGETS = [
-    (r"^16 clerks, server processor time per document$", "ratio", 1.5, "median", "≤ 1.5×"),
+    (r"^16 clerks, server processor time per document$", "ratio", 1.35, "median", "≤ 1.35×"),
     (r"^16 clerks, deadlocks \+ failures \+ duplicate numbers", "now", 0, "every", "0"),
     (r"^round trips of a 50-line goods received, save \+ audit$", "now", 4, "every", "≤ 4"),
     (r"^50-line goods received, save \+ audit$", "ratio", 1.5, "median", "≤ 1.5×"),
@@ -38,6 +38,7 @@ TARGETS = [
     (r"^import of \d+ goods from \.xlsx$", "ratio", 3.0, "every", "≤ 3×"),
     (r"^daily close of \d+ counter lines$", "ratio", 1.5, "every", "≤ 1.5×"),
     (r"^streamed `\.xlsx`, 1000000 rows$", "ratio", 1.5, "every", "≤ 1.5×"),
+    (r"^采购入库单明细表 first screen, 1000000 lines$", "ratio", 1.5, "median", "≤ 1.5×"),
 ]
 
 # The benchmarks whose rows the targets judge, and the card list's English beside its
@@ -56,6 +57,7 @@ TABLE_RUNS = [
     "bench_dayclose 20000 5",
     "bench_dayclose 200000 5",
     "bench_streamexport 1000000",
+    "bench_detailpaging 5 1000000",
 ]
 
 
@@ -106,6 +108,11 @@ def main():
         fmt = (lambda v: f"{v:.2f}×") if field == "r" else (lambda v: f"{v:g}")
         return f"{fmt(min(values))}–{fmt(max(values))}"
 
+    def each(rows, field):
+        # Every run's figure, in the order of the runs.
+        fmt = (lambda v: f"{v:.2f}") if field == "r" else (lambda v: f"{v:g}")
+        return ", ".join(fmt(x[field]) if x[field] is not None else "?" for x in sorted(rows, key=lambda x: x["round"]))
+
     def load(r, which):
         path = os.path.join(logs, str(r), which)
         if not os.path.exists(path):
@@ -120,18 +127,18 @@ def main():
     out.append("## The speed targets, median of %d whole runs" % rounds)
     out.append("")
     out.append("Each figure is that of the run whose ratio is the median of the %d runs; the ratios' least and "
-               "greatest (min–max) are beside it. The three ratios of the sixteen clerks, the 50-line goods "
-               "received and the 5,000-line stock-taking are judged on their median, every other target in "
-               "every run." % rounds)
+               "greatest (min–max) and every run's ratio, run 1 first, are beside it. The ratios of the sixteen "
+               "clerks, the 50-line goods received, the 5,000-line stock-taking and the goods-received detail's "
+               "first screen are judged on their median, every other target in every run." % rounds)
     out.append("")
-    out.append("| measure | now | floor | ratio (median) | min–max | target | judged on | met |")
-    out.append("|---|---|---|---|---|---|---|---|")
+    out.append("| measure | now | floor | ratio (median) | min–max | each run | target | judged on | met |")
+    out.append("|---|---|---|---|---|---|---|---|---|")
     all_met = True
     for pattern, field, bound, judged, text in TARGETS:
         matched = [m for m in order if re.search(pattern, m)]
         if not matched:
             name = re.sub(r"\\d\+", "N", pattern).replace("\\", "").strip("^$ ").rstrip(": ")
-            out.append(f"| {name} | not measured | | | | {text} | | no |")
+            out.append(f"| {name} | not measured | | | | | {text} | | no |")
             all_met = False
             continue
         for measure in matched:
@@ -149,7 +156,7 @@ def main():
             ranged = spread(rows, key)
             if len(rows) != rounds:
                 ranged += f" ({len(rows)} of {rounds} runs)"
-            out.append(f"| {measure} | {m['now']} | {m['floor']} | {med} | {ranged} | {text} | "
+            out.append(f"| {measure} | {m['now']} | {m['floor']} | {med} | {ranged} | {each(rows, key)} | {text} | "
                        f"{'median' if judged == 'median' else 'every run'} | {'yes' if met else 'no'} |")
     out.append("")
     out.append("Every target met." if all_met else "Not every target met: see the rows marked no.")
@@ -177,8 +184,8 @@ def main():
         out.append(f"- run {r}: load average (1, 5, 15 minutes) {load(r, 'load-before')} at its start, "
                    f"{load(r, 'load-after')} at its end")
     out.append("")
-    out.append("| measure | now | floor | ratio (median) | min–max |")
-    out.append("|---|---|---|---|---|")
+    out.append("| measure | now | floor | ratio (median) | min–max | each run |")
+    out.append("|---|---|---|---|---|---|")
     for measure in order:
         rows = by_measure[measure]
         m = median_row(rows)
@@ -187,7 +194,7 @@ def main():
         ranged = spread(rows, "r") if values else spread(rows, "n")
         if len(rows) != rounds:
             ranged += f" ({len(rows)} of {rounds} runs)"
-        out.append(f"| {measure} | {m['now']} | {m['floor']} | {med} | {ranged} |")
+        out.append(f"| {measure} | {m['now']} | {m['floor']} | {med} | {ranged} | {each(rows, 'r' if values else 'n')} |")
     out.append("")
     out.append("## Each benchmark's output, the last run")
     for n, run in enumerate(runs, start=1):

@@ -6,7 +6,9 @@
 #include "PriceStock.h"
 #include "SqlUtil.h"
 #include "StockLocks.h"
+#include "posting/AuditLines.h"
 #include "posting/DocumentKind.h"
+#include "posting/DocumentStore.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -354,6 +356,15 @@ QString NumericArrayLiteral(const QList<std::optional<Decimal>>& values)
 
 namespace {
 
+// The chain of cost postings keeps the stock each posting left (as every set built by
+// the program's scripts does; a chain made again by an older script alone does not, and
+// P_PostAuditLines keeps it its own way). Read once a session, with the columns the
+// session keeps.
+bool TrailKeepsStock(const QSqlDatabase& db)
+{
+    return DocumentColumnNames(db, QStringLiteral("CKCostTrail"), QString()).first.contains(QStringLiteral("stockafter"));
+}
+
 // The lines a stock posting sends (blank lines left out), and whether the frame holds
 // the stock row of every one of them.
 struct StockLinesArgs {
@@ -457,14 +468,24 @@ void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& 
     const StockLinesArgs a = StockLinesOf(lines, storeNo, withCost, costFromCKPrice, &c.lockedStock);
     if (a.goods.isEmpty())
         return;
-    // Set-based from one read of the lines' goods and stock (P_PostAuditLines): the cost,
-    // the last buying date and price, the stock and, where the frame leaves it to the
-    // lines (PostingContext::trailWithStock), the goods' cost trail.
+    // Set-based from one read of the lines' goods and stock: the cost, the last buying
+    // date and price, the stock and, where the frame leaves it to the lines
+    // (PostingContext::trailWithStock), the goods' cost trail. Lines whose stock rows
+    // the frame holds go as the program's own statement (AuditLinesSql); the others, and
+    // a trail kept without the stock each posting left, through P_PostAuditLines, which
+    // takes them line by line.
     const bool trail = c.trailWithStock && withCost;
+    const bool direct = a.locked && !AuditLinesThroughFunction::active() && (!trail || TrailKeepsStock(c.db()));
+    // The statement is planned once for any lines, as the function's are: planned for
+    // each document's arrays it would cost more to plan than to run.
+    if (direct)
+        c.atCommit << SqlStatement{QStringLiteral("set local plan_cache_mode = force_generic_plan"), {}};
     c.stockLinesAtCommit = int(c.atCommit.size());
     c.atCommit << SqlStatement{
-        QStringLiteral("select P_PostAuditLines(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
-                       "cast(? as numeric[]), ?, ?, ?, ?, ?, cast(? as timestamp), cast(? as varchar), cast(? as varchar))"),
+        direct ? AuditLinesSql(AuditLinesFormOf(a.goods, withCost))
+               : QStringLiteral("select P_PostAuditLines(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
+                                "cast(? as numeric[]), ?, ?, ?, ?, ?, cast(? as timestamp), cast(? as varchar), "
+                                "cast(? as varchar))"),
         {TextArrayLiteral(a.goods), TextArrayLiteral(a.stores), NumericArrayLiteral(a.quantities),
          NumericArrayLiteral(a.prices), withCost, c.session.options.minusStorage ? 0 : 1, inOutFlag, a.locked,
          lastBuy.has_value(), lastBuy ? QVariant(*lastBuy) : QVariant(QMetaType(QMetaType::QDateTime)),
@@ -480,6 +501,11 @@ void BalanceAtCommit(PostingContext& c, const SqlStatement& balance)
     }
     // The balance's update ends in its key's condition: it waits there for the lines.
     SqlStatement& lines = c.atCommit[c.stockLinesAtCommit];
+    if (IsAuditLinesSql(lines.sql)) {
+        lines = AuditLinesThenBalance(lines, balance);
+        c.stockLinesAtCommit = -1;
+        return;
+    }
     lines = {QStringLiteral("with lines as materialized (") + lines.sql + QStringLiteral("), balance as (") + balance.sql
                  + QStringLiteral(" and (select count(*) from lines) >= 0 returning 1) select count(*) from balance"),
              lines.values + balance.values};

@@ -1,19 +1,22 @@
 // The audit of a goods received or delivered writes its cost, last buying price, cost
-// trail and stock set-based (P_PostAuditLines, one statement from one read of the
-// lines, goods and stock). Held against the way it went before: the frame reading the
+// trail and stock set-based (the program's own statement, AuditLinesSql, or the same
+// work through P_PostAuditLines: one statement from one read of the lines, goods and
+// stock). Held against each other and against the way it went before: the frame reading the
 // goods' cost and stock under its locks, the stock lines posted by
 // P_PostStockLinesOrRefuse and the trail kept by P_KeepCostTrail. A sequence of
 // documents (receipts at changing costs, deliveries, red copies, an un-audit, a goods
 // on two and three lines, a delivery taking one goods out of one store on two lines and
 // one refused at its second, a receipt at the goods' own cost, a cost written outside
 // the chain, a cost that moves and comes back) runs through DocumentStore and
-// PostingService on two fresh sets with the same rows, once each way; after every
+// PostingService on three fresh sets with the same rows, once each way; after every
 // action every row of the chain of cost postings, every stock row and every goods'
 // cost and last buying price must be the same.
 #include "ClerkSet.h"
 #include "DataSet.h"
+#include "DbError.h"
 #include "SqlUtil.h"
 #include "TestDatabases.h"
+#include "posting/AuditLines.h"
 #include "posting/DocumentKind.h"
 #include "posting/DocumentStore.h"
 #include "posting/PostingService.h"
@@ -22,6 +25,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <optional>
 #include <gtest/gtest.h>
 
 // Named: the folder's files are compiled together, and their own Line and Step differ.
@@ -50,6 +54,10 @@ end $$)";
 // cost of the goods' stock rows taken away (as the cost recomputation leaves a goods
 // it never saw received).
 enum class Act { Receive, Deliver, Red, UnAudit, Card, Rows };
+
+// Before: the stub above, the frame keeping the trail. Function: P_PostAuditLines as the
+// set has it, called. Statement: the program's own statement.
+enum class Way { Before, Function, Statement };
 
 struct Line {
     const char* goods;
@@ -122,8 +130,12 @@ protected:
 
     // The sequence on a fresh set: what the clerk was told and what the set held after
     // each action.
-    QStringList run(bool before)
+    QStringList run(Way way)
     {
+        const bool before = way == Way::Before;
+        std::optional<AuditLinesThroughFunction> called;
+        if (way != Way::Statement)
+            called.emplace();
         clerkset::ClerkSet set(scratch, session(),
                                "insert into JBClient (ClientNo, ClientCode, ClientName, NeedRecive) values ('K', 'k', 'client', 0);"
                                "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('A', 'S1', 4), ('C', 'S2', 1)");
@@ -206,12 +218,15 @@ protected:
 
 TEST_F(AuditTrail, EveryTrailRowAsThePresentWayKeepsIt)
 {
-    const QStringList now = run(false);
-    const QStringList before = run(true);
+    const QStringList now = run(Way::Statement);
+    const QStringList called = run(Way::Function);
+    const QStringList before = run(Way::Before);
     ASSERT_EQ(now.size(), before.size());
+    ASSERT_EQ(now.size(), called.size());
     for (qsizetype i = 0; i < now.size(); ++i) {
         SCOPED_TRACE(QStringLiteral("after action %1").arg(i + 1).toStdString());
         EXPECT_EQ(now.at(i).toStdString(), before.at(i).toStdString());
+        EXPECT_EQ(now.at(i).toStdString(), called.at(i).toStdString());
         // Every action was done (a refusal on both sides would compare nothing), but the
         // one meant to be refused, which names its line's goods and stock.
         if (Steps().at(i).refused)
@@ -222,6 +237,81 @@ TEST_F(AuditTrail, EveryTrailRowAsThePresentWayKeepsIt)
     }
     // The sequence kept trail rows that moved the cost and rows it only moved the stock of.
     EXPECT_TRUE(now.last().contains(QLatin1String("ckjhcheck"))) << qPrintable(now.last());
+}
+
+// Lines the program's statement does not post itself (a quantity past the stock's four
+// places, a document already in the trail) go from inside it to P_PostAuditLines, line
+// by line; a shortfall and a missing stock row are refused in the function's words.
+// Each case runs on one set both ways, each in a transaction rolled back after it.
+TEST_F(AuditTrail, TheStatementHandsOnAndRefusesAsTheFunctionDoes)
+{
+    clerkset::ClerkSet set(scratch, session(),
+                           "insert into CKCurrStore (GoodsNo, StoreNo, Quantity) values ('A', 'S1', 4), ('C', 'S1', 1), "
+                           "('C', 'S2', 1)");
+    QSqlDatabase& db = set.db();
+    const QVariant noText{QMetaType(QMetaType::QString)};
+    const QVariant bought{QDateTime(QDate(2026, 12, 5), QTime(10, 0))};
+    struct Case {
+        const char* name;
+        AuditLinesForm form;
+        QVariantList values;
+        const char* first = "";     // run in the transaction before
+        const char* expected = "";  // "done", or the code the refusal raises
+    };
+    const QList<Case> cases{
+        {"a received quantity past four places", AuditLinesForm::WithCost,
+         {"{A,C}", "{S1,S1}", "{1.00001,2}", "{6,3}", true, 1, 0, true, true, bought, "CKJHCheck", "T1"}, "", "done"},
+        {"a received goods on two lines, one past four places", AuditLinesForm::WithCostRepeated,
+         {"{A,A}", "{S1,S1}", "{1.00001,2}", "{6,3}", true, 1, 0, true, true, bought, "CKJHCheck", "T1"}, "", "done"},
+        {"a goods received already in the trail", AuditLinesForm::WithCost,
+         {"{A,C}", "{S1,S2}", "{1,2}", "{6,3}", true, 1, 0, true, false, QVariant(QMetaType(QMetaType::QDateTime)),
+          "CKJHCheck", "T1"},
+         "insert into CKCostTrail (DocTable, OrderNo, GoodsNo, Seq, CostBefore, CostAfter, Known, StockAfter) "
+         "values ('ckjhcheck', 'T1', 'C', 1, 1, 2, 1, 2)",
+         "done"},
+        {"a delivered quantity past four places", AuditLinesForm::WithoutCost,
+         {"{A}", "{S1}", "{1.00001}", "{NULL}", false, 1, 1, true, false, QVariant(QMetaType(QMetaType::QDateTime)),
+          noText, noText},
+         "", "done"},
+        {"a delivery short at its second line", AuditLinesForm::WithoutCost,
+         {"{C,A,A}", "{S1,S1,S1}", "{1,3,2}", "{NULL,NULL,NULL}", false, 1, 1, true, false,
+          QVariant(QMetaType(QMetaType::QDateTime)), noText, noText},
+         "", "BR001"},
+        {"a delivery short, negative stock allowed", AuditLinesForm::WithoutCost,
+         {"{A,A}", "{S1,S1}", "{3,2}", "{NULL,NULL}", false, 0, 1, true, false,
+          QVariant(QMetaType(QMetaType::QDateTime)), noText, noText},
+         "", "done"},
+        {"a goods received whose stock row is missing", AuditLinesForm::WithCost,
+         {"{A,B}", "{S1,S2}", "{1,1}", "{6,3}", true, 1, 0, true, true, bought, "CKJHCheck", "T2"}, "", "BR002"},
+        {"a goods on two lines whose stock row is missing", AuditLinesForm::WithCostRepeated,
+         {"{B,B}", "{S2,S2}", "{1,1}", "{6,3}", true, 1, 0, true, true, bought, "CKJHCheck", "T2"}, "", "BR002"},
+    };
+    const QString called = QStringLiteral(
+        "select P_PostAuditLines(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), cast(? as numeric[]), "
+        "?, ?, ?, ?, ?, cast(? as timestamp), cast(? as varchar), cast(? as varchar))");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList told;
+        for (const QString& sql : {AuditLinesSql(c.form), called}) {
+            ExecPlain(db, QStringLiteral("begin"));
+            if (*c.first)
+                ExecPlain(db, QString::fromUtf8(c.first));
+            QString result;
+            try {
+                ExecStatement(db, sql, c.values);
+                result = QStringLiteral("done\n") + Stored(db);
+            } catch (const DbError& e) {
+                // The refusal's code and words, its stock and line, not where it was raised.
+                QStringList said = e.message().split(QLatin1Char('\n'));
+                said.removeIf([](const QString& l) { return l.startsWith(QLatin1String("CONTEXT:")); });
+                result = e.sqlState() + QLatin1Char(' ') + said.join(QLatin1Char('\n'));
+            }
+            ExecPlain(db, QStringLiteral("rollback"));
+            told << result;
+        }
+        EXPECT_EQ(told.at(0).toStdString(), told.at(1).toStdString());
+        EXPECT_TRUE(told.at(0).startsWith(QLatin1String(c.expected))) << qPrintable(told.at(0));
+    }
 }
 
 } // namespace audittrail
