@@ -41,6 +41,14 @@ bool NextBatchResult(const QSqlDatabase& db, QSqlQuery& q, const QList<SqlStatem
 // failure is raised and the rest do not run.
 void ExecStatements(const QSqlDatabase& db, const QList<SqlStatement>& statements);
 
+// Sent before statements in a transaction, or among several sent in one round trip
+// (which the server runs as one transaction): the statements after it, to the end of
+// that transaction, are planned once for any values. A document's statements carry its
+// lines as arrays, whose contents no plan looks into; planned for each call's values
+// (as the server plans a statement the first five times a session) they cost more to
+// plan than to run.
+inline constexpr const char* kPlanForAnyValues = "set local plan_cache_mode = force_generic_plan";
+
 // The text with its '?' placeholders numbered $first, $first + 1 ... as the server's
 // PREPARE takes them; a '?' between quotes is no placeholder, and a $n already written
 // stays as it is.

@@ -1018,6 +1018,9 @@ StoreResult DocumentStore::saveNew(DataSet& header, DataSet& lines, bool showSto
         const SqlStatement write = NewDocumentStatement(kind_.headerTable, work.headerMap, header, kind_.lineTable,
                                                         work.lineMap, lines, work.lineRecs, number, work.withLines, right);
         QList<DataSet::Opening> batch;
+        // On its own the save's round trip is one transaction, planned once for any values.
+        if (!tx)
+            batch.append({nullptr, QString::fromLatin1(kPlanForAnyValues), {}});
         DataSet& written = showStored ? header : stored;
         batch.append({&written, write.sql, write.values});
         DataSet::openTogether(db, batch);

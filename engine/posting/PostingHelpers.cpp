@@ -477,9 +477,11 @@ void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& 
     const bool trail = c.trailWithStock && withCost;
     const bool direct = a.locked && !AuditLinesThroughFunction::active() && (!trail || TrailKeepsStock(c.db()));
     // The statement is planned once for any lines, as the function's are: planned for
-    // each document's arrays it would cost more to plan than to run.
+    // each document's arrays it costs more to plan than to run. (A posting's own
+    // transaction says so from its first round trip; said here too, the statement does
+    // not depend on how its transaction began.)
     if (direct)
-        c.atCommit << SqlStatement{QStringLiteral("set local plan_cache_mode = force_generic_plan"), {}};
+        c.atCommit << SqlStatement{QString::fromLatin1(kPlanForAnyValues), {}};
     c.stockLinesAtCommit = int(c.atCommit.size());
     c.atCommit << SqlStatement{
         direct ? AuditLinesSql(AuditLinesFormOf(a.goods, withCost))

@@ -201,6 +201,9 @@ QList<DataSet::Opening> PostingRun::roundTripOpening(TransactionGuard& tx, QStri
     restart.clear();
     if (const QString begin = tx.takeBegin(); !begin.isEmpty())
         first.append({nullptr, begin, {}});
+    // The posting's own transaction plans its statements once for any values.
+    if (!first.isEmpty() && first.last().sql == QLatin1String("begin"))
+        first.append({nullptr, QString::fromLatin1(kPlanForAnyValues), {}});
     return first;
 }
 
