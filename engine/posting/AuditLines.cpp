@@ -234,12 +234,6 @@ AuditLinesForm AuditLinesFormOf(const QStringList& goods, bool withCost)
     return AuditLinesForm::WithCost;
 }
 
-bool IsAuditLinesSql(const QString& sql)
-{
-    return sql == Text(AuditLinesForm::WithCost) || sql == Text(AuditLinesForm::WithCostRepeated)
-           || sql == Text(AuditLinesForm::WithoutCost);
-}
-
 SqlStatement AuditLinesThenBalance(const SqlStatement& lines, const SqlStatement& balance)
 {
     const QString head = lines.sql.left(lines.sql.size() - qsizetype(qstrlen(kTail)));

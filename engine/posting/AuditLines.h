@@ -28,9 +28,6 @@ QString AuditLinesSql(AuditLinesForm form);
 // The form for the lines' goods: repeated where one goods stands on two lines.
 AuditLinesForm AuditLinesFormOf(const QStringList& goods, bool withCost);
 
-// Whether sql is one of AuditLinesSql's texts.
-bool IsAuditLinesSql(const QString& sql);
-
 // The audit's lines with a partner's balance after them, in one statement: the
 // balance's update waits for the lines' result.
 SqlStatement AuditLinesThenBalance(const SqlStatement& lines, const SqlStatement& balance);

@@ -477,12 +477,12 @@ void PostStockLinesWithCommit(PostingContext& c, DataSet& lines, const QString& 
     const bool trail = c.trailWithStock && withCost;
     const bool direct = a.locked && !AuditLinesThroughFunction::active() && (!trail || TrailKeepsStock(c.db()));
     // The statement is planned once for any lines, as the function's are: planned for
-    // each document's arrays it costs more to plan than to run. (A posting's own
-    // transaction says so from its first round trip; said here too, the statement does
-    // not depend on how its transaction began.)
-    if (direct)
+    // each document's arrays it costs more to plan than to run. A transaction that did
+    // not say so from its first round trip says so here.
+    if (direct && !c.plansForAnyValues)
         c.atCommit << SqlStatement{QString::fromLatin1(kPlanForAnyValues), {}};
     c.stockLinesAtCommit = int(c.atCommit.size());
+    c.stockLinesOwnStatement = direct;
     c.atCommit << SqlStatement{
         direct ? AuditLinesSql(AuditLinesFormOf(a.goods, withCost))
                : QStringLiteral("select P_PostAuditLines(cast(? as varchar[]), cast(? as varchar[]), cast(? as numeric[]), "
@@ -503,7 +503,7 @@ void BalanceAtCommit(PostingContext& c, const SqlStatement& balance)
     }
     // The balance's update ends in its key's condition: it waits there for the lines.
     SqlStatement& lines = c.atCommit[c.stockLinesAtCommit];
-    if (IsAuditLinesSql(lines.sql)) {
+    if (c.stockLinesOwnStatement) {
         lines = AuditLinesThenBalance(lines, balance);
         c.stockLinesAtCommit = -1;
         return;

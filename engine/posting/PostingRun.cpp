@@ -193,7 +193,7 @@ void PostingRun::takeAndLock(TransactionGuard& tx, const SqlStatement& rightChec
     }
 }
 
-QList<DataSet::Opening> PostingRun::roundTripOpening(TransactionGuard& tx, QStringList& restart) const
+QList<DataSet::Opening> PostingRun::roundTripOpening(TransactionGuard& tx, QStringList& restart)
 {
     QList<DataSet::Opening> first;
     for (const QString& statement : std::as_const(restart))
@@ -202,8 +202,10 @@ QList<DataSet::Opening> PostingRun::roundTripOpening(TransactionGuard& tx, QStri
     if (const QString begin = tx.takeBegin(); !begin.isEmpty())
         first.append({nullptr, begin, {}});
     // The posting's own transaction plans its statements once for any values.
-    if (!first.isEmpty() && first.last().sql == QLatin1String("begin"))
+    if (!first.isEmpty() && first.last().sql == QLatin1String("begin")) {
         first.append({nullptr, QString::fromLatin1(kPlanForAnyValues), {}});
+        c_.plansForAnyValues = true;
+    }
     return first;
 }
 

@@ -88,7 +88,7 @@ private:
     LockPlan lockPlannedAndRead(TransactionGuard& tx, const SqlStatement& rightCheck, QStringList& restart);
     // What opens a round's round trip: the statements of restart (a transaction begun
     // again), then the posting's own begin where it is still to be sent.
-    QList<DataSet::Opening> roundTripOpening(TransactionGuard& tx, QStringList& restart) const;
+    QList<DataSet::Opening> roundTripOpening(TransactionGuard& tx, QStringList& restart);
     // The round's update of the own header took no row: it is taken on its own (the
     // refusal worded from what is stored, or the update tried again) and the document
     // read again, where the caller does not hold it.

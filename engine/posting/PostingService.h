@@ -75,8 +75,14 @@ struct PostingContext {
     // go to the server with its commit, in one round trip, after every step has run. A
     // step leaves here only writes no later step reads.
     QList<SqlStatement> atCommit;
-    // Where in atCommit the stock lines' statement is (PostStockLinesWithCommit), or -1.
+    // Where in atCommit the stock lines' statement is (PostStockLinesWithCommit), or -1;
+    // whether it is the program's own statement (AuditLinesSql) or a call of
+    // P_PostAuditLines.
     int stockLinesAtCommit = -1;
+    bool stockLinesOwnStatement = false;
+    // The transaction plans its statements once for any values from its first round
+    // trip (kPlanForAnyValues sent after its begin), until it ends.
+    bool plansForAnyValues = false;
     // The frame commits a transaction of its own: what goes to atCommit is sent with
     // that commit (inside a caller's transaction it runs before the caller goes on).
     bool commitsOwn = false;
