@@ -4,6 +4,7 @@
 // status bar, connection and the lists' read connection, the message poll), a price
 // saved afterwards is stored there, and nothing in the other set changed. The right
 // password then takes the program into the other set.
+#include "AccountDialogSteps.h"
 #include "AccountRegistry.h"
 #include "BaseDataTest.h"
 #include "DataSet.h"
@@ -120,12 +121,7 @@ protected:
             if (!dlg)
                 return;
             ran = true;
-            QTest::keyClick(dlg->dbgAccount, Qt::Key_Home, Qt::ControlModifier);
-            for (int i = 0; i < dlg->dtsAccount->rowCount() && dlg->currentDBName() != other; ++i)
-                QTest::keyClick(dlg->dbgAccount, Qt::Key_Down);
-            EXPECT_EQ(dlg->currentDBName(), other);
-            QTest::mouseClick(dlg->suibtNext, Qt::LeftButton);
-            EXPECT_EQ(dlg->page(), int(kLoginPage));
+            ChooseSetByKeys(dlg, other);
             EXPECT_EQ(dlg->suicmbName->currentData().toString(), QStringLiteral("系统管理员"));
             // While nobody is logged in there, the poll does not read the other set.
             EXPECT_FALSE(main.Timer1->isActive());

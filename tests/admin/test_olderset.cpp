@@ -5,6 +5,7 @@
 // a goods import and an audit are refused in that one text, and nothing is written.
 // Table: the set one version below the newest, and the first version's (which lacks
 // the server's rights test altogether).
+#include "AccountDialogSteps.h"
 #include "AccountRegistry.h"
 #include "AccountUpgrade.h"
 #include "BackupService.h"
@@ -312,12 +313,7 @@ protected:
                 return;
             }
             stepRan = true;
-            QTest::keyClick(dlg->dbgAccount, Qt::Key_Home, Qt::ControlModifier);
-            for (int i = 0; i < dlg->dtsAccount->rowCount() && dlg->currentDBName() != dbName; ++i)
-                QTest::keyClick(dlg->dbgAccount, Qt::Key_Down);
-            EXPECT_EQ(dlg->currentDBName(), dbName);
-            QTest::mouseClick(dlg->suibtNext, Qt::LeftButton);
-            EXPECT_EQ(dlg->page(), int(kLoginPage));
+            ChooseSetByKeys(dlg, dbName);
             // The operator from the combo box's list opened by the keyboard: in a window the
             // arrows on a closed combo box move between the controls, and the open list takes
             // a click only once the pointer has moved over it and the double-click interval
