@@ -92,7 +92,7 @@ create temp table f_lines on commit drop as
         case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Quantity, 0)) else sum(coalesce(a.Quantity, 0)) end as Quantity,
         case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.Amount, 0)) else sum(coalesce(a.Amount, 0)) end as Amount,
         case when coalesce(a.Quantity, 0) < 0 then -sum(coalesce(a.CKAmount, 0)) else sum(coalesce(a.CKAmount, 0)) end as CKAmount
-       from QTSaleOrderDetail a join QTSaleORder b on b.OrderNo = a.OrderNo where coalesce(b.TotalFlag, 0) = 0
+       from QTSaleOrderDetail a join QTSaleORder b on b.OrderNo = a.OrderNo where (b.TotalFlag = 0 or b.TotalFlag is null)
        group by 1, 2, 3, 4, a.GoodsNo, a.Price, a.Discount, a.CKPrice, coalesce(a.Memo, '')) g;
 create temp table f_groups on commit drop as
  select g.*, coalesce(a.Adjust, 0) as Adjust, s.Amount, s.CKAmount, s.Amount - coalesce(a.Adjust, 0) as Net,
@@ -101,11 +101,12 @@ create temp table f_groups on commit drop as
   'FR' || lpad((n.r + g.GroupNo)::text, 8, '0') as ReceiptNo
  from (select distinct IsReturn, Day, StoreNo, EmployeeNo, GroupNo,
         dense_rank() over (partition by IsReturn order by GroupNo) as Ord from f_lines) g
- cross join lateral (select sum(Amount) as Amount, sum(CKAmount) as CKAmount from f_lines l where l.GroupNo = g.GroupNo) s
+ join (select GroupNo, sum(Amount) as Amount, sum(CKAmount) as CKAmount from f_lines group by GroupNo) s
+  on s.GroupNo = g.GroupNo
  left join (select not s.HasSale as IsReturn, cast(h.OrderDate as date) as Day, h.StoreNo, h.EmployeeNo,
    sum(h.AdjustAmount) as Adjust from QTSaleORder h
    cross join lateral (select bool_or(coalesce(d.Quantity, 0) >= 0) as HasSale from QTSaleOrderDetail d where d.OrderNo = h.OrderNo) s
-   where coalesce(h.TotalFlag, 0) = 0 and coalesce(h.AdjustAmount, 0) <> 0 and s.HasSale is not null group by 1, 2, 3, 4) a
+   where (h.TotalFlag = 0 or h.TotalFlag is null) and coalesce(h.AdjustAmount, 0) <> 0 and s.HasSale is not null group by 1, 2, 3, 4) a
   on a.IsReturn = g.IsReturn and a.Day = g.Day and a.StoreNo = g.StoreNo and a.EmployeeNo is not distinct from g.EmployeeNo
  cross join (select
    (select coalesce(OrderNo, 0) from JBBill where BillName = 'XSOrder') as o,

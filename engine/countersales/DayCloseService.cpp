@@ -154,7 +154,7 @@ int TakeAndGroupSales(const QSqlDatabase& db)
     ExecQuery(db, QStringLiteral("select pg_advisory_xact_lock(?)"), {DayCloseLockKey});
     ExecPlain(db, QStringLiteral("lock table QTSaleORder in share row exclusive mode"));
     const QString sales = QStringLiteral("(select OrderNo, cast(OrderDate as date) as Day, StoreNo, EmployeeNo, AdjustAmount "
-                                         "from QTSaleORder where coalesce(TotalFlag, 0) = 0)");
+                                         "from QTSaleORder where TotalFlag = 0 or TotalFlag is null)");
     // Made by each close and dropped by its commit; one left by a close earlier in the
     // same transaction goes first (only where it is: "if exists" would have the server
     // say so each time).

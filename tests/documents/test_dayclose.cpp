@@ -417,6 +417,25 @@ TEST_F(DayClose, SecondCloseFindsNothingAndDocumentsCannotBeTakenBack)
     EXPECT_EQ(text("select count(*) from CKXSCheck"), "1");
 }
 
+// A sale is open while its close flag is 0 or not set at all; one marked closed stays
+// out of the close.
+TEST_F(DayClose, SalesOpenByAZeroOrAMissingFlag)
+{
+    write(db(), {"S1", "2026-12-01 09:00", "W1", "E1", "0", {{"G1", "1", "10", nullptr, "10"}}});
+    write(db(), {"S2", "2026-12-01 10:00", "W1", "E1", "0", {{"G1", "2", "10", nullptr, "20"}}});
+    write(db(), {"S3", "2026-12-01 11:00", "W1", "E1", "0", {{"G1", "4", "10", nullptr, "40"}}});
+    ExecPlain(db(), "update QTSaleORder set TotalFlag = 0 where OrderNo = 'S1';"
+                    "update QTSaleORder set TotalFlag = null where OrderNo = 'S2';"
+                    "update QTSaleORder set TotalFlag = 1 where OrderNo = 'S3'");
+    const DayCloseResult r = DayCloseService(desk()).close();
+    ASSERT_TRUE(r.ok) << qPrintable(r.text);
+    EXPECT_EQ(stock("G1", "W1"), "97.00");
+    EXPECT_EQ(account(), "1030.00");
+    EXPECT_EQ(text("select string_agg(OrderNo || ':' || coalesce(TotalFlag, -1), ',' order by OrderNo) from QTSaleORder"),
+              "S1:1,S2:1,S3:1");
+    EXPECT_EQ(text("select cast(sum(Quantity) as integer) from XSOrderDetail"), "3");
+}
+
 // Four workstations close at once while a fifth holds the close's lock: all four
 // wait on it, then exactly one makes documents and the others find nothing.
 TEST_F(DayClose, FourClosesAtOnceMakeOneSetOfDocuments)
