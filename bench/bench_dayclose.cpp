@@ -155,7 +155,7 @@ update CKCurrStore c set Quantity = c.Quantity - m.Quantity from (select GoodsNo
  sum(case when IsReturn then -Quantity else Quantity end) as Quantity from f_lines group by 1, 2) m
  where c.GoodsNo = m.GoodsNo and c.StoreNo = m.StoreNo;
 update JBAccountDetail set Amount = coalesce(Amount, 0) + (select sum(Sign * Net) from f_groups) where AccSubjectCode = '003';
-update QTSaleORder set TotalFlag = 1, Memo = '' where coalesce(TotalFlag, 0) = 0
+update QTSaleORder set TotalFlag = 1, Memo = '' where TotalFlag = 0 or TotalFlag is null
 )SQL";
 
 double Floor(const QSqlDatabase& db, int* groupedLines)

@@ -153,8 +153,12 @@ int TakeAndGroupSales(const QSqlDatabase& db)
     // is still open.
     ExecQuery(db, QStringLiteral("select pg_advisory_xact_lock(?)"), {DayCloseLockKey});
     ExecPlain(db, QStringLiteral("lock table QTSaleORder in share row exclusive mode"));
+    // The open sales, by a condition the planner counts from the column's statistics (a
+    // coalesce it would count as one row in two hundred); the grouping and the update
+    // that closes them take the same rows.
+    const QString open = QStringLiteral("(TotalFlag = 0 or TotalFlag is null)");
     const QString sales = QStringLiteral("(select OrderNo, cast(OrderDate as date) as Day, StoreNo, EmployeeNo, AdjustAmount "
-                                         "from QTSaleORder where TotalFlag = 0 or TotalFlag is null)");
+                                         "from QTSaleORder where %1)").arg(open);
     // Made by each close and dropped by its commit; one left by a close earlier in the
     // same transaction goes first (only where it is: "if exists" would have the server
     // say so each time).
@@ -192,7 +196,7 @@ int TakeAndGroupSales(const QSqlDatabase& db)
                              "from QTSaleOrderDetail d where d.OrderNo = t.OrderNo) s "
                              "where coalesce(t.AdjustAmount, 0) <> 0 and s.HasSale is not null group by 1, 2, 3, 4")
                   .arg(sales));
-    return ExecQuery(db, QStringLiteral("update QTSaleORder set TotalFlag = 1, Memo = '' where coalesce(TotalFlag, 0) = 0"))
+    return ExecQuery(db, QStringLiteral("update QTSaleORder set TotalFlag = 1, Memo = '' where %1").arg(open))
         .numRowsAffected();
 }
 
