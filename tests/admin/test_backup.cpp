@@ -17,6 +17,7 @@
 #include "TestHelpers.h"
 #include "TestDatabases.h"
 #include "DmBrim.h"
+#include "FileDialogs.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -435,12 +436,8 @@ BackupDialogSeen browseBackupFolder(TfrmBackUpBase& w)
         auto* model = dialog->findChild<QFileSystemModel*>();
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         if (model && view) {
+            WaitForFolderListed(model, seen.folder);
             const QModelIndex root = model->index(seen.folder);
-            if (model->rowCount(root) == 0) {
-                QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
-                loaded.wait();
-            }
-            QCoreApplication::processEvents();
             // A text shows whole when its cell is as wide as the view would make it and
             // lies inside the part of the view the dialog shows.
             for (int r = 0; r < model->rowCount(root); ++r) {

@@ -13,6 +13,7 @@
 #include "Splash.h"
 #include "SqlUtil.h"
 #include "StartUp.h"
+#include "FileDialogs.h"
 #include "TestServer.h"
 #include "UseAccount.h"
 
@@ -318,12 +319,7 @@ TEST_F(Windows, QtFileDialogsWriteDatesInTheProgramsLanguage)
             auto* files = dialog->findChild<QFileSystemModel*>();
             auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
             if (files && view) {
-                const QModelIndex root = files->index(dir.path());
-                if (files->rowCount(root) == 0) {
-                    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
-                    loaded.wait();
-                }
-                QCoreApplication::processEvents();
+                WaitForFolderListed(files, dir.path());
                 const QModelIndex source = files->index(file.fileName()).siblingAtColumn(3);
                 const QModelIndex folder = files->index(dir.filePath(QStringLiteral("inner"))).siblingAtColumn(2);
                 const auto* proxy = qobject_cast<QAbstractProxyModel*>(view->model());
