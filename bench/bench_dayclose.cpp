@@ -66,8 +66,8 @@ double Close(const Session& session)
     return ms;
 }
 
-// The floor: the same documents written by hand, set-based, in one transaction. The
-// taken sales are grouped once into their day-order lines; each counter is drawn for
+// The floor: the same documents written by hand, set-based, in one transaction, without
+// JIT as the close runs. The taken sales are grouped once into their day-order lines; each counter is drawn for
 // all its numbers by one update; each table gets its rows from one insert (the day
 // orders' lines, the day orders, the deliveries with their lines at the goods' cost,
 // the receipts with their lines); the stock moves by one update of the grouped
@@ -81,6 +81,7 @@ double Close(const Session& session)
 // through P_PostStockLines with its rows held, so that a refused stock-out names its
 // goods and stock.
 const char* const kFloor = R"SQL(
+set local jit = off;
 create temp table f_lines on commit drop as
  select IsReturn, Day, StoreNo, EmployeeNo,
   dense_rank() over (order by IsReturn, Day, StoreNo, EmployeeNo nulls first) as GroupNo,

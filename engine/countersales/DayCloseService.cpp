@@ -528,6 +528,10 @@ DayCloseResult DayCloseService::close(const Progress& progress)
     // one statement for all day orders, however many lines the day had.
     try {
         TransactionGuard tx(db);
+        // Each statement reads the day's lines once or a few small tables: compiling its
+        // expressions costs more than it saves (a quarter of a second where the planner
+        // counts the lateral reads of the rounding-off high).
+        ExecPlain(db, QStringLiteral("set local jit = off"));
         const int taken = TakeAndGroupSales(db);
         step(10);
         RefuseLinesWithoutGoods(db);
