@@ -206,9 +206,11 @@ int main(int argc, char** argv)
                       "case when (i + j) % 10 = 0 then -1 else 2 end, 2 + (i % 2), 100, "
                       "(case when (i + j) % 10 = 0 then -1 else 2 end) * (2 + (i % 2)), 1, "
                       "case when (i + j) % 10 = 0 then -1 else 2 end "
-                      "from generate_series(1, %1) i cross join generate_series(1, 5) j;"
-                      "analyze")
+                      "from generate_series(1, %1) i cross join generate_series(1, 5) j")
                       .arg(sales));
+    // The new lines are vacuumed here, not by the server's own vacuum in the middle of
+    // whichever side runs when it wakes (a million lines take it seconds).
+    ExecPlain(db, QStringLiteral("vacuum analyze"));
     Session session;
     session.db = db;
     session.operatorNo = QStringLiteral("001");
