@@ -67,11 +67,12 @@ double Close(const Session& session)
 }
 
 // The floor: the same documents written by hand, set-based, in one transaction, without
-// JIT as the close runs. The taken sales are grouped once into their day-order lines; each counter is drawn for
-// all its numbers by one update; each table gets its rows from one insert (the day
-// orders' lines, the day orders, the deliveries with their lines at the goods' cost,
-// the receipts with their lines); the stock moves by one update of the grouped
-// quantities per store and goods, the account by one, and the counter sales close by one.
+// JIT as the close runs. The taken sales are grouped once into their day-order lines;
+// each counter is drawn for all its numbers by one update; each table gets its rows
+// from one insert (the day orders' lines, the day orders, the deliveries with their
+// lines at the goods' cost, the receipts with their lines); the stock moves by one update
+// of the grouped quantities per store and goods, the account by one, and the counter
+// sales close by one.
 // The rounding-off is looked up only for the sales that dropped some, each by one read
 // of its lines (whether it sold anything, or only took goods back), as the close does.
 // What the close does beyond it: the sales table held before the grouping, the
